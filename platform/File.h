@@ -1,0 +1,139 @@
+#pragma once
+// Files with the framework's open flags. Errors come back as results (false, or -1)
+// with a text that says what the operating system reported; nothing throws.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CFile
+{
+public:
+    // The framework's flag values: the system passes them as numbers (0x8040 for
+    // archives, 0xA042 for read-write copies).
+    enum OpenFlags : unsigned
+    {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000,
+    };
+    enum SeekPosition
+    {
+        begin = 0,
+        current = 1,
+        end = 2
+    };
+
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    CFile(CFile&& other) noexcept;
+    CFile& operator=(CFile&& other) noexcept;
+    virtual ~CFile();
+
+    // Files created here are readable and writable by their owner only: the system's
+    // files hold Social Security numbers.
+    bool Open(const std::string& path, unsigned flags);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Reads up to count bytes; returns how many were read (0 at the end), -1 on error.
+    int64_t Read(void* buffer, size_t count);
+    // Writes all count bytes or fails.
+    bool Write(const void* buffer, size_t count);
+    // Returns the new position, or -1.
+    int64_t Seek(int64_t offset, SeekPosition from);
+    void SeekToBegin() { Seek(0, begin); }
+    int64_t SeekToEnd() { return Seek(0, end); }
+    int64_t GetPosition() const;
+    int64_t GetLength() const;
+    bool SetLength(int64_t length);
+    // Pushes written bytes to the disk (not only to the operating system).
+    bool Flush();
+
+    const std::string& GetFilePath() const { return m_path; }
+    std::string GetFileName() const;
+    // What went wrong last, as a sentence fragment from the operating system.
+    const std::string& GetErrorText() const { return m_error; }
+
+    static bool Remove(const std::string& path, std::string* error = nullptr);
+    static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
+
+private:
+    bool Fail(const char* what);
+
+    int m_fd = -1;
+    std::string m_path;
+    std::string m_error;
+};
+
+// A text file read line by line, the line end (LF or CR LF) removed; written in text
+// mode, where each "\n" is stored as CR LF as the system's text files expect.
+class CStdioFile : public CFile
+{
+public:
+    bool Open(const std::string& path, unsigned flags);
+    bool ReadString(std::string& line);
+    bool WriteString(const std::string& text);
+
+private:
+    bool m_text = true;
+    std::string m_buffer;
+    size_t m_bufferPos = 0;
+    bool m_eof = false;
+};
+
+// Writes a file so that the old one is never lost: a temporary file in the same folder
+// is written, flushed to disk and renamed over the target. Until Commit the target is
+// untouched; an instance destroyed without Commit removes its temporary file. The
+// target behind a symbolic link is the one replaced, and the link stays.
+class CAtomicFile
+{
+public:
+    CAtomicFile() = default;
+    CAtomicFile(const CAtomicFile&) = delete;
+    CAtomicFile& operator=(const CAtomicFile&) = delete;
+    ~CAtomicFile();
+
+    bool Open(const std::string& targetPath);
+    CFile& File() { return m_file; }
+    bool Write(const void* data, size_t count) { return m_file.Write(data, count); }
+    bool Commit();
+    void Abandon();
+    const std::string& GetErrorText() const { return m_error; }
+
+private:
+    CFile m_file;
+    std::string m_target;
+    std::string m_temp;
+    std::string m_error;
+};
+
+// Replaces a whole file with the given bytes through CAtomicFile.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// Reads a whole file; false (and an error text) when it cannot be read or is larger
+// than maxBytes.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
+                   size_t maxBytes = size_t(1) << 30);
+
+// Tests make writes fail, as a disk that fills up or a device that goes away, to prove
+// that no file is lost: after the given number of further bytes every write fails,
+// and a flush or a rename can be made to fail too.
+struct FileFaults
+{
+    static void FailWritesAfter(int64_t bytes);
+    static void FailFlush(bool fail);
+    static void FailRename(bool fail);
+    static void Clear();
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Bringing the platform up: the toolkit's application object for the program and for
+// tests (headless under QT_QPA_PLATFORM=offscreen).
+
+// Creates the toolkit's application object once; later calls do nothing. argc and
+// argv must outlive it (they are the program's own).
+void InitPlatform(int& argc, char** argv);
+// True once InitPlatform has run and there is a screen to draw on.
+bool HasGui();
+// Runs the toolkit's event loop until the program quits; returns the exit code.
+int RunEventLoop();

@@ -1,0 +1,33 @@
+#pragma once
+// Text inside the system is 8-bit Windows-1252, as return files, archives and pages
+// hold it. These convert at the toolkit's boundary and compare without regard to case.
+
+#include <string>
+#include <string_view>
+
+// Windows-1252 bytes to UTF-8. The five bytes that code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same number.
+std::string Cp1252ToUtf8(std::string_view text);
+
+// UTF-8 to Windows-1252; a character the code page cannot hold becomes '?', and so
+// does a malformed UTF-8 sequence.
+std::string Utf8ToCp1252(std::string_view text);
+
+// One Windows-1252 byte's Unicode code point, and the reverse (-1 when unmapped).
+char32_t Cp1252ToUnicode(unsigned char byte);
+int UnicodeToCp1252(char32_t codePoint);
+
+// Case mapping of Windows-1252 letters (ASCII, the accented Latin letters, and the
+// pairs Š/š, Œ/œ, Ž/ž, Ÿ/ÿ).
+char ToUpper1252(char c);
+char ToLower1252(char c);
+std::string MakeUpper(std::string_view text);
+std::string MakeLower(std::string_view text);
+
+// Comparison without regard to case: <0, 0 or >0, as the framework's CompareNoCase.
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
+// Removes blanks (space, tab, CR, LF) from either end.
+std::string Trim(std::string_view text);

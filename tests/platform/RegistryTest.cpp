@@ -1,0 +1,93 @@
+#include "platform/Path.h"
+#include "platform/Registry.h"
+
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kProduct = "Software\\Halvornstead Software\\Brelix 2007";
+
+struct FileStamp
+{
+    ino_t inode = 0;
+    timespec mtime{};
+};
+
+FileStamp Stamp(const std::string& path)
+{
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return {st.st_ino, st.st_mtim};
+}
+
+} // namespace
+
+TEST(Registry, MissingValuesAreEmptyAndNamesIgnoreCase)
+{
+    EXPECT_FALSE(Registry::GetString(RegRoot::CurrentUser, kProduct, "LAST FILE OPENED"));
+    EXPECT_FALSE(Registry::KeyExists(RegRoot::CurrentUser, kProduct));
+
+    ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, std::string(kProduct) + "\\DATA", "LAST FILE OPENED",
+                                    "/home/a/Smith \"2007\".bx7\n\xE9"));
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, std::string(kProduct) + "\\DATA", "CLOSED", 1));
+    EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, "software\\halvornstead software\\brelix 2007\\data",
+                                  "last file opened"),
+              "/home/a/Smith \"2007\".bx7\n\xE9");
+    EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, std::string(kProduct) + "\\Data", "closed"), 1u);
+    // A string is not read as a number, nor the other way round.
+    EXPECT_FALSE(Registry::GetDword(RegRoot::CurrentUser, std::string(kProduct) + "\\DATA", "LAST FILE OPENED"));
+    EXPECT_FALSE(Registry::GetString(RegRoot::CurrentUser, std::string(kProduct) + "\\DATA", "CLOSED"));
+    // Parents exist as keys; roots are apart.
+    EXPECT_TRUE(Registry::KeyExists(RegRoot::CurrentUser, "Software\\Halvornstead Software"));
+    EXPECT_FALSE(Registry::KeyExists(RegRoot::LocalMachine, kProduct));
+    EXPECT_EQ(Registry::SubKeys(RegRoot::CurrentUser, kProduct), std::vector<std::string>{"DATA"});
+}
+
+TEST(Registry, DeletingValuesAndSubtrees)
+{
+    const std::string print = std::string(kProduct) + "\\Print";
+    Registry::SetString(RegRoot::CurrentUser, print + "\\CUSTOMFORMS\\123456789", "USF1040", "1");
+    Registry::SetString(RegRoot::CurrentUser, print + "\\CUSTOMFORMS", "Count", "1");
+    Registry::SetString(RegRoot::CurrentUser, print + "\\CUSTOMFORMSX", "Other", "1");
+    Registry::SetDword(RegRoot::CurrentUser, print, "Copies", 2);
+
+    EXPECT_TRUE(Registry::DeleteValue(RegRoot::CurrentUser, print, "copies"));
+    EXPECT_FALSE(Registry::DeleteValue(RegRoot::CurrentUser, print, "copies"));
+    EXPECT_TRUE(Registry::DeleteKey(RegRoot::CurrentUser, print + "\\customforms"));
+    EXPECT_FALSE(Registry::KeyExists(RegRoot::CurrentUser, print + "\\CUSTOMFORMS\\123456789"));
+    // A key whose name merely starts the same stays.
+    EXPECT_TRUE(Registry::KeyExists(RegRoot::CurrentUser, print + "\\CUSTOMFORMSX"));
+    EXPECT_FALSE(Registry::DeleteKey(RegRoot::CurrentUser, print + "\\CUSTOMFORMS"));
+}
+
+TEST(Registry, AnotherProcessSeesWritesAndNothingChangedWritesNothing)
+{
+    const std::string data = std::string(kProduct) + "\\DATA";
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 0));
+    const FileStamp before = Stamp(Registry::StorePath());
+
+    // Writing the same value again does not touch the file.
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 0));
+    const FileStamp after = Stamp(Registry::StorePath());
+    EXPECT_EQ(before.inode, after.inode);
+    EXPECT_EQ(before.mtime.tv_nsec, after.mtime.tv_nsec);
+
+    // Another running copy of the program writes; this one sees it at once.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool ok = Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 1) &&
+                        Registry::SetString(RegRoot::CurrentUser, data, "FROMCHILD", "yes");
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "CLOSED"), 1u);
+    EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, data, "FromChild"), "yes");
+}

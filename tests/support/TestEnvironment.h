@@ -1,0 +1,13 @@
+#pragma once
+// What every test starts with: its own empty folders for the data, configuration and
+// temporary places (the program folder is the build's), the real clock, no file
+// faults, and a modal handler that fails the test on any unexpected dialog.
+
+#include <string>
+
+// The current test's own folder; removed when the test ends.
+const std::string& TestFolder();
+// A path inside it.
+std::string TestPath(const std::string& name);
+// The folder of the test fixtures in the source tree.
+std::string FixturePath(const std::string& name);
