@@ -14,6 +14,13 @@ using WORD = uint16_t;
 using BYTE = uint8_t;
 using COLORREF = uint32_t;
 
+// Opaque handles that can cross the tax-module interface: a window, and the program's
+// instance. They are checked for validity before use (IsWindow).
+struct WindowHandleTag;
+using HWND = WindowHandleTag*;
+struct InstanceHandleTag;
+using HINSTANCE = InstanceHandleTag*;
+
 // ---- Message boxes: button sets, icons, default button, results ----
 inline constexpr UINT MB_OK = 0x00000000;
 inline constexpr UINT MB_OKCANCEL = 0x00000001;
