@@ -1,0 +1,463 @@
+#include "core/ReturnDataFile.h"
+
+#include "core/Bytes.h"
+#include "core/CipherKeys.h"
+#include "core/PC1Cipher.h"
+#include "core/ZBuffer.h"
+
+#include "platform/Path.h"
+#include "platform/Text.h"
+
+#include <cstring>
+#include <limits>
+#include <new>
+
+CReturnDataFile theReturnFile;
+
+namespace {
+
+constexpr size_t kMaxOffset = static_cast<size_t>(std::numeric_limits<int32_t>::max());
+// deflate never compresses better than about 1032 to 1: a prefix that claims more plain
+// bytes than that is not a return file.
+constexpr size_t kMaxExpansion = 1032;
+
+} // namespace
+
+uint32_t ComputeImageChecksum(const void* bytes, size_t length)
+{
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    uint32_t h = 0;
+    for (; length >= 4; p += 4, length -= 4)
+        h ^= LoadLE32(p);
+    for (; length > 0; ++p, --length) {
+        const uint32_t extended = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*p)));
+        h = ((h << 8) | (h >> 24)) ^ extended;
+    }
+    return h;
+}
+
+CReturnDataFile::CReturnDataFile() { m_isInMemory = true; }
+
+CReturnDataFile::~CReturnDataFile() = default;
+
+int CReturnDataFile::Open(const std::string& path, unsigned)
+{
+    m_file.Close();
+    FreeEntries();
+    m_isOpen = false;
+    m_lastError.clear();
+
+    if (!m_file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) {
+        m_lastError = m_file.GetErrorText();
+        return -1;
+    }
+    m_isOpen = true;
+    const int64_t length = m_file.GetLength();
+    if (length < 0) {
+        m_lastError = m_file.GetErrorText();
+        return -1;
+    }
+    if (static_cast<uint64_t>(length) > kMaxReturnFileSize) {
+        m_lastError = "\"" + path + "\" is too large to be a return file";
+        return -4;
+    }
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<size_t>(length));
+    } catch (const std::bad_alloc&) {
+        m_lastError = "out of memory";
+        return -4;
+    }
+    // The whole file in one read; a read that fails part-way is a failed load.
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const int64_t got = m_file.Read(bytes.data() + done, bytes.size() - done);
+        if (got <= 0) {
+            m_lastError = got < 0 ? m_file.GetErrorText() : "\"" + path + "\" was cut short while it was read";
+            return -1;
+        }
+        done += static_cast<size_t>(got);
+    }
+    const int result = LoadFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    if (result == 1)
+        m_path = AbsolutePath(path);
+    return result;
+}
+
+int CReturnDataFile::LoadFileBytes(const uint8_t* bytes, size_t length)
+{
+    FreeEntries();
+    if (length < kEncryptedSignatureLength || std::memcmp(bytes, kEncryptedSignature, kEncryptedSignatureLength) != 0) {
+        // A plain container: read as it is, enciphered at the next save.
+        if (!ReadHeader(bytes, length)) {
+            m_lastError = "the file is not a return file";
+            return -2;
+        }
+        if (!ParseImage(bytes, length)) {
+            m_lastError = "the return's directory is damaged";
+            return -3;
+        }
+        return 1;
+    }
+
+    // The prefix: missing bytes of a short file count as zero.
+    uint8_t prefix[kEncryptedPrefixSize] = {};
+    std::memcpy(prefix, bytes, length < sizeof prefix ? length : sizeof prefix);
+    const int32_t plainLength = LoadLE32s(prefix + 80);
+    const size_t bodyLength = length > kEncryptedPrefixSize ? length - kEncryptedPrefixSize : 0;
+    // The declared plain length bounds the expansion, so it must be one a real return
+    // could have: at least a header, and no more than the body can expand to.
+    if (plainLength < static_cast<int32_t>(sizeof(DataFileHeader)) ||
+        static_cast<size_t>(plainLength) > kMaxReturnImageSize ||
+        static_cast<size_t>(plainLength) > bodyLength * kMaxExpansion + 1024) {
+        m_lastError = "the return file's prefix is damaged";
+        return -4;
+    }
+    const std::string key = ReturnFileKey();
+    if (key.empty()) {
+        std::string error;
+        LoadCipherKeys(&error);
+        m_lastError = error;
+        return -4;
+    }
+    std::string image;
+    try {
+        std::string body(bodyLength, '\0');
+        PC1DecryptBuffer(key, bytes + kEncryptedPrefixSize, bodyLength, body.data());
+        if (!ZExpand(body.data(), body.size(), image, static_cast<size_t>(plainLength))) {
+            m_lastError = "the return file's contents are damaged";
+            return -4;
+        }
+    } catch (const std::bad_alloc&) {
+        m_lastError = "out of memory";
+        return -4;
+    }
+    const auto* plain = reinterpret_cast<const uint8_t*>(image.data());
+    if (!ReadHeader(plain, image.size())) {
+        m_lastError = "the return file's contents are damaged";
+        return -2;
+    }
+    if (!ParseImage(plain, image.size())) {
+        m_lastError = "the return's directory is damaged";
+        return -3;
+    }
+    return 1;
+}
+
+int CReturnDataFile::Close(int freeEntries)
+{
+    CDataFile::Close(freeEntries);
+    std::memset(&m_header, 0, sizeof m_header);
+    m_headerText.clear();
+    return 1;
+}
+
+int CReturnDataFile::ParseImage(const uint8_t* image, size_t length)
+{
+    std::string fileBytes;
+    if (!image) {
+        // The whole open file, read once and parsed as an image.
+        if (!m_file.IsOpen())
+            return 0;
+        const int64_t fileLength = m_file.GetLength();
+        if (fileLength < 0 || static_cast<uint64_t>(fileLength) > kMaxReturnFileSize ||
+            m_file.Seek(0, CFile::begin) != 0)
+            return 0;
+        fileBytes.resize(static_cast<size_t>(fileLength));
+        size_t done = 0;
+        while (done < fileBytes.size()) {
+            const int64_t got = m_file.Read(fileBytes.data() + done, fileBytes.size() - done);
+            if (got <= 0)
+                return 0;
+            done += static_cast<size_t>(got);
+        }
+        image = reinterpret_cast<const uint8_t*>(fileBytes.data());
+        length = fileBytes.size();
+    }
+
+    FreeEntries();
+    if (length < sizeof(DataFileHeader))
+        return 0;
+    const int32_t version = LoadLE32s(image + 100);
+    const int32_t entryCount = LoadLE32s(image + 104);
+    size_t pos = sizeof(DataFileHeader);
+    if (version == kDataFileVersion20) {
+        if (length < 110)
+            return 0;
+        pos = 110 + LoadLE16(image + 108);
+    } else if (version != kDataFileVersion10) {
+        return 0;
+    }
+    if (entryCount < 0)
+        return 0;
+
+    // The name table: names up to an empty one or the end of the image.
+    std::vector<std::string> names;
+    while (pos < length) {
+        const auto* start = reinterpret_cast<const char*>(image + pos);
+        const size_t n = strnlen(start, length - pos);
+        pos += n + 1; // past the NUL (or past the end when there is none)
+        if (n == 0)
+            break;
+        names.push_back(MakeUpper(std::string_view(start, n)));
+    }
+    if (names.size() != static_cast<size_t>(entryCount))
+        return 0;
+
+    // Entries lie side by side in a real image, so together they are never larger than
+    // the image; a directory that says otherwise would make us copy without bound.
+    uint64_t total = 0;
+    m_entries.reserve(names.size());
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (pos > length || length - pos < 8)
+            break;
+        const int32_t offset = LoadLE32s(image + pos);
+        const int32_t size = LoadLE32s(image + pos + 4);
+        pos += 8;
+        total += static_cast<uint64_t>(size < 0 ? 0 : size);
+        if (offset < 0 || size < 0 || uint64_t(offset) + uint64_t(size) > length || total > length)
+            break;
+        DataFileEntry entry;
+        entry.name = std::move(names[k]);
+        entry.size = size;
+        entry.bytes.assign(reinterpret_cast<const char*>(image + offset), static_cast<size_t>(size));
+        m_entries.push_back(std::move(entry));
+    }
+    if (m_entries.size() != names.size()) {
+        FreeEntries();
+        return 0;
+    }
+    return 1;
+}
+
+int CReturnDataFile::AddEntry(std::string_view name, const void* bytes, size_t size)
+{
+    if (!m_isInMemory || name.empty() || name.size() > kMaxEntryNameLength ||
+        name.find('\0') != std::string_view::npos || size > kMaxOffset || (size > 0 && !bytes))
+        return 0;
+    try {
+        DataFileEntry entry;
+        entry.name = MakeUpper(name);
+        entry.size = static_cast<int32_t>(size);
+        entry.bytes.assign(static_cast<const char*>(bytes), size);
+        DeleteEntry(entry.name);
+        m_entries.push_back(std::move(entry));
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+int CReturnDataFile::DeleteEntry(std::string_view name)
+{
+    const int index = FindEntryIndex(name);
+    if (index < 0)
+        return 0;
+    m_entries.erase(m_entries.begin() + index);
+    return 1;
+}
+
+void CReturnDataFile::SetHeaderText(std::string_view text)
+{
+    text = text.substr(0, text.find('\0'));
+    m_headerText.assign(text.substr(0, 65534)); // N = length + 1 must fit 16 bits
+}
+
+size_t CReturnDataFile::GetImageSize() const
+{
+    size_t size = 111 + m_headerText.size() + 1;
+    for (const DataFileEntry& entry : m_entries)
+        size += entry.name.size() + 1 + 8 + entry.bytes.size();
+    return size;
+}
+
+size_t CReturnDataFile::WriteHeader(uint8_t* buffer) const
+{
+    std::memset(buffer, 0, sizeof(DataFileHeader));
+    std::memcpy(buffer, kDataFileSignature, kDataFileSignatureLength);
+    StoreLE32(buffer + 100, kDataFileVersion20);
+    StoreLE32(buffer + 104, static_cast<uint32_t>(m_entries.size()));
+    const size_t n = m_headerText.size() + 1;
+    StoreLE16(buffer + 108, static_cast<uint16_t>(n));
+    std::memcpy(buffer + 110, m_headerText.c_str(), n);
+    return 110 + n;
+}
+
+size_t CReturnDataFile::SerializeImage(uint8_t* buffer) const
+{
+    const size_t total = GetImageSize();
+    if (total > kMaxOffset)
+        return 0;
+    size_t pos = WriteHeader(buffer);
+    for (const DataFileEntry& entry : m_entries) {
+        std::memcpy(buffer + pos, entry.name.c_str(), entry.name.size() + 1);
+        pos += entry.name.size() + 1;
+    }
+    buffer[pos++] = 0;
+    // Each entry's bytes follow the directory, in directory order, side by side.
+    size_t offset = pos + 8 * m_entries.size();
+    for (const DataFileEntry& entry : m_entries) {
+        StoreLE32(buffer + pos, static_cast<uint32_t>(offset));
+        StoreLE32(buffer + pos + 4, static_cast<uint32_t>(entry.bytes.size()));
+        pos += 8;
+        offset += entry.bytes.size();
+    }
+    for (const DataFileEntry& entry : m_entries) {
+        std::memcpy(buffer + pos, entry.bytes.data(), entry.bytes.size());
+        pos += entry.bytes.size();
+    }
+    return pos;
+}
+
+std::string CReturnDataFile::BuildImage(int version) const
+{
+    std::string image;
+    if (version == kDataFileVersion20) {
+        image.resize(GetImageSize());
+        if (SerializeImage(reinterpret_cast<uint8_t*>(image.data())) != image.size())
+            image.clear();
+        return image;
+    }
+    if (version != kDataFileVersion10)
+        return image;
+    // Version 10: the same without the text length and the header text.
+    const size_t textField = 2 + m_headerText.size() + 1;
+    const size_t total = GetImageSize() - textField;
+    if (total > kMaxOffset)
+        return image;
+    std::string v20 = BuildImage(kDataFileVersion20);
+    image.reserve(total);
+    image.assign(v20, 0, sizeof(DataFileHeader));
+    StoreLE32(reinterpret_cast<uint8_t*>(image.data()) + 100, kDataFileVersion10);
+    const size_t tableStart = sizeof(DataFileHeader) + textField;
+    size_t pos = tableStart;
+    for (const DataFileEntry& entry : m_entries)
+        pos += entry.name.size() + 1;
+    ++pos; // the empty name
+    image.append(v20, tableStart, pos - tableStart);
+    size_t offset = image.size() + 8 * m_entries.size();
+    for (const DataFileEntry& entry : m_entries) {
+        uint8_t record[8];
+        StoreLE32(record, static_cast<uint32_t>(offset));
+        StoreLE32(record + 4, static_cast<uint32_t>(entry.bytes.size()));
+        image.append(reinterpret_cast<const char*>(record), sizeof record);
+        offset += entry.bytes.size();
+    }
+    for (const DataFileEntry& entry : m_entries)
+        image += entry.bytes;
+    return image;
+}
+
+bool CReturnDataFile::EncodeImage(const std::string& image, std::string& fileBytes, std::string* error)
+{
+    fileBytes.clear();
+    const std::string key = ReturnFileKey();
+    if (key.empty()) {
+        std::string why;
+        LoadCipherKeys(&why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    if (image.size() > kMaxOffset) {
+        if (error)
+            *error = "the return is too large to be saved";
+        return false;
+    }
+    try {
+        std::string compressed;
+        if (!ZCompress(image.data(), image.size(), compressed)) {
+            if (error)
+                *error = "the return could not be compressed";
+            return false;
+        }
+        fileBytes.assign(kEncryptedPrefixSize, '\0');
+        auto* prefix = reinterpret_cast<uint8_t*>(fileBytes.data());
+        std::memcpy(prefix, kEncryptedSignature, kEncryptedSignatureLength);
+        StoreLE32(prefix + 80, static_cast<uint32_t>(image.size()));
+        StoreLE32(prefix + 84, ComputeImageChecksum(image.data(), image.size()));
+        fileBytes.resize(kEncryptedPrefixSize + compressed.size());
+        PC1EncryptBuffer(key, compressed.data(), compressed.size(), fileBytes.data() + kEncryptedPrefixSize);
+    } catch (const std::bad_alloc&) {
+        fileBytes.clear();
+        if (error)
+            *error = "out of memory";
+        return false;
+    }
+    return true;
+}
+
+int CReturnDataFile::CreateEmpty(const std::string& path)
+{
+    m_file.Close();
+    m_isOpen = false;
+    m_lastError.clear();
+    std::memset(&m_header, 0, sizeof m_header);
+    m_headerText.clear();
+    m_path = AbsolutePath(path);
+
+    // 111 bytes: the header with no entries, text length 1 and one NUL. The count is
+    // 0 whatever is held in memory: a count without names would be refused on loading.
+    std::string image(111, '\0');
+    auto* p = reinterpret_cast<uint8_t*>(image.data());
+    std::memcpy(p, kDataFileSignature, kDataFileSignatureLength);
+    StoreLE32(p + 100, kDataFileVersion20);
+    StoreLE32(p + 104, 0);
+    StoreLE16(p + 108, 1);
+    std::string fileBytes;
+    if (!EncodeImage(image, fileBytes, &m_lastError))
+        return -4;
+    // Replaced only once the new file is whole, so a failure keeps what was there.
+    if (!WriteFileAtomically(m_path, fileBytes, &m_lastError))
+        return -1;
+    if (!m_file.Open(m_path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) {
+        m_lastError = m_file.GetErrorText();
+        return -1;
+    }
+    m_isOpen = true;
+    return 1;
+}
+
+int CReturnDataFile::CopyTo(const std::string& destination)
+{
+    m_lastError.clear();
+    if (!m_file.IsOpen()) {
+        // Reopened without create: a return whose file is gone must not turn into an
+        // empty backup.
+        if (!m_file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+            m_lastError = m_file.GetErrorText();
+            return 0;
+        }
+        m_isOpen = true;
+    }
+    if (m_file.Seek(0, CFile::begin) != 0) {
+        m_lastError = m_file.GetErrorText();
+        return 0;
+    }
+    // The copy replaces the destination only once it is whole: a failure part-way
+    // keeps the previous backup.
+    CAtomicFile copy;
+    if (!copy.Open(destination)) {
+        m_lastError = copy.GetErrorText();
+        return 0;
+    }
+    std::string block(65536, '\0');
+    for (;;) {
+        const int64_t got = m_file.Read(block.data(), block.size());
+        if (got < 0) {
+            m_lastError = m_file.GetErrorText();
+            return 0;
+        }
+        if (got == 0)
+            break;
+        if (!copy.Write(block.data(), static_cast<size_t>(got))) {
+            m_lastError = copy.File().GetErrorText();
+            return 0;
+        }
+    }
+    if (!copy.Commit()) {
+        m_lastError = copy.GetErrorText();
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// CReturnDataFile: a return held wholly in memory as a data-file container, so that any
+// part of the system can add, replace, read and delete named entries while the file
+// itself is closed. On disk the container's plain image (version 20) is compressed
+// with zlib, enciphered with PC1-128 under the installation's return-file key and
+// preceded by an 88-byte prefix; files without the prefix are read as plain
+// containers. It is also the only writer of the container format: the archive builder
+// makes module archives with BuildImage.
+
+#include "core/DataFile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+inline constexpr char kEncryptedSignature[] = "Brelix Encrypted Data 02";
+inline constexpr size_t kEncryptedSignatureLength = sizeof kEncryptedSignature - 1; // 24
+inline constexpr size_t kEncryptedPrefixSize = 88; // signature field 80, plainLength 4, checksum 4
+
+// Limits on what a return file may claim, so that a damaged or crafted file cannot
+// make the loader allocate without bound. Real returns are a few megabytes at most.
+inline constexpr size_t kMaxReturnFileSize = size_t(256) << 20;
+inline constexpr size_t kMaxReturnImageSize = size_t(512) << 20;
+
+class CReturnDataFile : public CDataFile
+{
+public:
+    CReturnDataFile();
+    ~CReturnDataFile() override;
+
+    // 1 loaded; -1 the file could not be opened or read; -2 bad header; -3 bad
+    // directory; -4 out of memory, or the body does not decipher and expand. A failed
+    // load frees every entry. The caller's flags are not used. The file stays open
+    // until Close.
+    int Open(const std::string& path, unsigned flags = 0) override;
+    // Like CDataFile::Close; also forgets the header and the header text.
+    int Close(int freeEntries = 1) override;
+    // Parses a plain image held in memory (image null: the whole open file) into
+    // entries with their own bytes: 1, or 0 (entries freed) for a bad directory.
+    virtual int ParseImage(const uint8_t* image = nullptr, size_t length = 0);
+
+    // Loads a return from the bytes of its file (what Open does once it has read the
+    // file); results as Open's.
+    int LoadFileBytes(const uint8_t* bytes, size_t length);
+
+    // Stores a copy of the bytes under the name (upper-cased); an entry of that name
+    // is replaced and moves to the end. 0 for a name that is empty, holds a NUL or is
+    // longer than 255 bytes, or for more bytes than the format can address.
+    int AddEntry(std::string_view name, const void* bytes, size_t size);
+    int AddEntry(std::string_view name, std::string_view bytes) { return AddEntry(name, bytes.data(), bytes.size()); }
+    // 1 when an entry of that name was deleted, else 0.
+    int DeleteEntry(std::string_view name);
+
+    // The header text written into every image (cut at its first NUL and at 65534 bytes).
+    void SetHeaderText(std::string_view text);
+    // The return's path (the program folder's "Untitled" for a new return).
+    void SetPath(const std::string& path) { m_path = path; }
+
+    // Writes a new return with no entries: the file form of a 111-byte header-only
+    // image. 1 written (the file stays open); -1 the file could not be created; -4 out
+    // of memory or compression failed.
+    int CreateEmpty(const std::string& path);
+
+    // The byte length of the plain image (version 20).
+    size_t GetImageSize() const;
+    // The 108-byte header, the text length and the header text with its NUL: returns
+    // 110 + N bytes written.
+    size_t WriteHeader(uint8_t* buffer) const;
+    // Writes the plain image (version 20) into a buffer of GetImageSize bytes; returns
+    // the bytes written, 0 when the image would not fit the format's 32-bit offsets.
+    size_t SerializeImage(uint8_t* buffer) const;
+    // The plain image as a container of version 20 or 10 (version 10 has no header
+    // text). Empty when it would not fit the format's 32-bit offsets.
+    std::string BuildImage(int version = kDataFileVersion20) const;
+
+    // Copies the return's file (reopened from its path when closed) to destination,
+    // replacing it only once the copy is whole: 1 copied, 0 failed.
+    int CopyTo(const std::string& destination);
+
+    // Why the last Open, CreateEmpty or CopyTo failed, for the log.
+    const std::string& GetLastError() const { return m_lastError; }
+
+    // The file form of a plain image: the prefix (signature, plain length, checksum),
+    // then the zlib stream enciphered under the return-file key. False when memory runs
+    // out, compression fails or the key cannot be read.
+    static bool EncodeImage(const std::string& image, std::string& fileBytes, std::string* error = nullptr);
+
+private:
+    std::string m_lastError;
+};
+
+// The 32-bit checksum of a plain image stored in the file's prefix: the XOR of its
+// little-endian words, then each of the 0 to 3 tail bytes, sign-extended, XORed into
+// the sum rotated left by 8 bits.
+uint32_t ComputeImageChecksum(const void* bytes, size_t length);
+
+// The open return.
+extern CReturnDataFile theReturnFile;

@@ -1,0 +1,32 @@
+#pragma once
+// The settings store as the return-data code reaches it. The application object
+// (CTaxApp, in the shell) is the store and installs itself when it is constructed, so
+// this library never depends on the shell. Without a store (a build-time tool that
+// reads or writes archives) reads give the default and writes are dropped, so such a
+// tool never touches the user's settings.
+
+#include <string>
+
+class CSettingsStore
+{
+public:
+    virtual ~CSettingsStore() = default;
+
+    virtual int GetSettingInt(const char* section, const char* key, int defaultValue) = 0;
+    // A null default reads as the empty text.
+    virtual std::string GetSettingString(const char* section, const char* key, const char* defaultValue) = 0;
+    virtual bool WriteSettingInt(const char* section, const char* key, int value) = 0;
+    virtual bool WriteSettingString(const char* section, const char* key, const char* value) = 0;
+};
+
+// The installed store, or a store that keeps nothing when none is installed.
+CSettingsStore& Settings();
+// Installs the store (null removes it); returns the one it replaces.
+CSettingsStore* SetSettingsStore(CSettingsStore* store);
+
+// The per-taxpayer settings section "DATA\<name>" of a Social Security number. The
+// name is a keyed one-way digest of the number: nothing ever reads the number back
+// from a section name, and the settings file must not show it. An empty number gives
+// the section "DATA\" (which the store reads as "DATA"). Empty as well when the
+// installation's keys cannot be read (the caller then keeps no per-taxpayer values).
+std::string TaxpayerSection(const std::string& ssn);
