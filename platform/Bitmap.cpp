@@ -344,9 +344,12 @@ bool CBitmap::LoadFromBmpBytes(const void* data, size_t size)
 bool CBitmap::LoadFromFile(const std::string& path)
 {
     const std::string native = NativePath(path);
-    std::string found = FileExists(native) ? native : FindFileNoCase(PathFolder(native), PathFileName(native));
-    if (found.empty())
-        found = ResolvePathNoCase("", native);
+    // The system names its pictures in any case: every folder of the path is looked
+    // up without regard to case.
+    std::string found = native;
+    if (!FileExists(found))
+        found = !native.empty() && native[0] == '/' ? ResolvePathNoCase("/", native.substr(1))
+                                                    : ResolvePathNoCase(".", native);
     std::string bytes;
     m_error.clear();
     if (!ReadWholeFile(found, bytes, &m_error)) {

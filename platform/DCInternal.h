@@ -17,6 +17,8 @@
 #include <vector>
 
 class QPaintDevice;
+class QPrinter;
+class CPrinterDC;
 
 // What a device reports through GetDeviceCaps; sizes in device units.
 struct DeviceCaps
@@ -246,6 +248,9 @@ void AttachPainter(CDC& dc, QPainter* painter, int width, int height, int dpi, c
 // Makes dc a context that measures at dpi and draws nothing (a window context outside
 // painting: layout, hit tests).
 void AttachMeasureOnly(CDC& dc, int width, int height, int dpi);
+// Makes dc print on printer (from a print dialog); the context owns it from now on.
+bool AttachPrinter(CPrinterDC& dc, std::unique_ptr<QPrinter> printer);
+QPrinter* GetPrinter(CPrinterDC& dc);
 // The picture behind a bitmap (null when none), shared with the bitmap.
 QImage* BitmapImage(const CBitmap& bitmap);
 std::shared_ptr<QImage> SharedBitmapImage(const CBitmap& bitmap);

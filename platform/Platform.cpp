@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/FontCache.h"
+
 #include <QApplication>
 #include <clocale>
 
@@ -11,6 +13,8 @@ void InitPlatform(int& argc, char** argv)
     // The toolkit sets the user's locale; the system's own formatting (numbers in
     // return files, log dates) relies on the C locale for the C library.
     std::setlocale(LC_NUMERIC, "C");
+    // The OCR-A face the printed returns use, when fontconfig does not list it.
+    RegisterPlatformFonts();
 }
 
 bool HasGui() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }

@@ -3,10 +3,16 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
+#include "platform/File.h"
 #include "platform/MeasureDC.h"
+#include "platform/Path.h"
+#include "platform/PdfDocument.h"
+#include "platform/PrinterDC.h"
 #include "platform/RecordedPage.h"
 #include "platform/TestDC.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,6 +140,109 @@ TEST(DrawingDevices, MemoryContextsBlitTheirBitmaps)
     EXPECT_EQ(page.GetPixel(7, 2), RGB(255, 255, 255));
     EXPECT_EQ(page.GetPixel(15, 2), RGB(128, 128, 128));
     memory.SelectObject(old);
+}
+
+} // namespace
+
+namespace {
+
+std::string RunPdfToText(const std::string& pdf)
+{
+    const std::string txt = pdf + ".txt";
+    const std::string command = "pdftotext -layout '" + pdf + "' '" + txt + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return "(pdftotext failed)";
+    std::string text;
+    ReadWholeFile(txt, text);
+    return text;
+}
+
+TEST(DrawingDevices, PdfPagesAreLetterSizeAndTheirTextExtractsAgain)
+{
+    const std::string path = TestPath("return.pdf");
+    CPdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(path, "2007 Tax Return", "Brelix 2007"));
+    CDC* page = pdf.BeginPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDeviceCaps(HORZRES), 2550);
+    EXPECT_EQ(page->GetDeviceCaps(VERTRES), 3300);
+    EXPECT_EQ(page->GetDeviceCaps(LOGPIXELSX), 300);
+    EXPECT_TRUE(page->IsPrinting());
+    CFont font;
+    font.CreateFontIndirect(MakeLogFont("Courier New", MulDiv(-12, 300, 72), FW_BOLD));
+    page->SelectObject(&font);
+    page->SetBkMode(TRANSPARENT);
+    page->TextOut(300, 300, "Adjusted gross income 52,000");
+    DrawSamplePage(*page);
+    EXPECT_TRUE(pdf.EndPage());
+    page = pdf.BeginPage();
+    ASSERT_NE(page, nullptr);
+    page->SelectObject(&font);
+    page->TextOut(300, 3000, "Page two");
+    pdf.EndPage();
+    EXPECT_FALSE(FileExists(path)); // nothing on disk before Close
+    ASSERT_TRUE(pdf.Close());
+    EXPECT_FALSE(pdf.IsOpen());
+    EXPECT_EQ(pdf.BeginPage(), nullptr);
+
+    const std::string text = RunPdfToText(path);
+    EXPECT_NE(text.find("Adjusted gross income 52,000"), std::string::npos) << text;
+    EXPECT_NE(text.find("Form 1040"), std::string::npos) << text;
+    EXPECT_NE(text.find("Page two"), std::string::npos) << text;
+    std::string info;
+    std::system(("pdfinfo '" + path + "' > '" + path + ".info' 2>/dev/null").c_str());
+    ReadWholeFile(path + ".info", info);
+    EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+    EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+    EXPECT_NE(info.find("2007 Tax Return"), std::string::npos) << info;
+}
+
+TEST(DrawingDevices, PdfDocumentsThatFailOrAreDiscardedLeaveNothing)
+{
+    CPdfDocument pdf;
+    EXPECT_FALSE(pdf.Open(TestPath("no-such-folder/x.pdf"), "t"));
+    EXPECT_EQ(pdf.BeginPage(), nullptr);
+    EXPECT_FALSE(pdf.EndPage());
+    EXPECT_FALSE(pdf.Close());
+
+    const std::string first = TestPath("first.pdf");
+    ASSERT_TRUE(pdf.Open(first, "first"));
+    pdf.BeginPage();
+    // Opening again discards the first document unwritten.
+    const std::string second = TestPath("second.pdf");
+    ASSERT_TRUE(pdf.Open(second, "second"));
+    pdf.Discard();
+    EXPECT_FALSE(pdf.Close());
+    EXPECT_FALSE(FileExists(first));
+    EXPECT_FALSE(FileExists(second));
+}
+
+TEST(DrawingDevices, PrinterContextPrintsPagesIntoAFile)
+{
+    CPrinterDC printer;
+    PrinterSetup setup;
+    setup.outputFile = TestPath("printed.pdf");
+    setup.dpi = 300;
+    ASSERT_TRUE(printer.CreatePrinterDC(setup));
+    EXPECT_TRUE(printer.IsPrinting());
+    EXPECT_EQ(printer.GetDeviceCaps(LOGPIXELSX), 300);
+    // The printable area lies inside the paper.
+    EXPECT_EQ(printer.GetDeviceCaps(PHYSICALWIDTH), 2550);
+    EXPECT_LE(printer.GetDeviceCaps(HORZRES) + printer.GetDeviceCaps(PHYSICALOFFSETX), 2550);
+    ASSERT_GT(printer.StartDoc("Brelix 2007"), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    CFont font;
+    font.CreateFontIndirect(MakeLogFont("Arial", -60));
+    printer.SelectObject(&font);
+    printer.TextOut(100, 100, "Printed page one");
+    printer.EndPage();
+    printer.StartPage();
+    printer.TextOut(100, 100, "Printed page two");
+    printer.EndPage();
+    ASSERT_GT(printer.EndDoc(), 0);
+    const std::string text = RunPdfToText(setup.outputFile);
+    EXPECT_NE(text.find("Printed page one"), std::string::npos) << text;
+    EXPECT_NE(text.find("Printed page two"), std::string::npos) << text;
 }
 
 } // namespace

@@ -1,0 +1,282 @@
+// Bitmaps: .bmp files and packed DIBs of every depth, the program's bitmap resources,
+// key-colour transparency, tiling and image lists.
+
+#include "tests/platform/DrawingTestSupport.h"
+
+#include "platform/Bitmap.h"
+#include "platform/File.h"
+#include "platform/ImageList.h"
+#include "platform/Path.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Put16(std::string& s, int v)
+{
+    s += static_cast<char>(v & 0xFF);
+    s += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& s, int64_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        s += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+// A .bmp file written the way the platform's tools write them: the 14-byte file
+// header, a 40-byte info header, the colour table and bottom-up rows padded to four
+// bytes. pixel(x, y) gives an index (depths up to 8) or a COLORREF.
+template <typename Pixel>
+std::string MakeBmp(int width, int height, int bpp, const std::vector<COLORREF>& table, Pixel pixel)
+{
+    const int stride = ((width * bpp + 31) / 32) * 4;
+    std::string dib;
+    Put32(dib, 40);
+    Put32(dib, width);
+    Put32(dib, height);
+    Put16(dib, 1);
+    Put16(dib, bpp);
+    Put32(dib, 0);
+    Put32(dib, stride * height);
+    Put32(dib, 2835);
+    Put32(dib, 2835);
+    Put32(dib, static_cast<int64_t>(table.size()));
+    Put32(dib, 0);
+    for (COLORREF c : table) {
+        dib += static_cast<char>(GetBValue(c));
+        dib += static_cast<char>(GetGValue(c));
+        dib += static_cast<char>(GetRValue(c));
+        dib += '\0';
+    }
+    for (int row = height - 1; row >= 0; --row) {
+        std::string line(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const uint32_t v = pixel(x, row);
+            switch (bpp) {
+            case 1:
+                if (v)
+                    line[x / 8] = static_cast<char>(line[x / 8] | (0x80 >> (x % 8)));
+                break;
+            case 4:
+                line[x / 2] = static_cast<char>(line[x / 2] | (v << ((x % 2) ? 0 : 4)));
+                break;
+            case 8:
+                line[x] = static_cast<char>(v);
+                break;
+            case 24:
+                line[3 * x] = static_cast<char>(GetBValue(v));
+                line[3 * x + 1] = static_cast<char>(GetGValue(v));
+                line[3 * x + 2] = static_cast<char>(GetRValue(v));
+                break;
+            case 32:
+                line[4 * x] = static_cast<char>(GetBValue(v));
+                line[4 * x + 1] = static_cast<char>(GetGValue(v));
+                line[4 * x + 2] = static_cast<char>(GetRValue(v));
+                break;
+            }
+        }
+        dib += line;
+    }
+    std::string file = "BM";
+    Put32(file, 14 + static_cast<int64_t>(dib.size()));
+    Put32(file, 0);
+    Put32(file, 14 + 40 + 4 * static_cast<int64_t>(table.size()));
+    return file + dib;
+}
+
+std::string WriteFixture(const std::string& name, const std::string& bytes)
+{
+    const std::string path = TestPath(name);
+    EXPECT_TRUE(WriteFileAtomically(path, bytes));
+    return path;
+}
+
+TEST(Bitmap, LoadsEveryDepthFromBmpFiles)
+{
+    const std::vector<COLORREF> table16 = {RGB(0, 0, 0),     RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0),
+                                           RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+                                           RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
+                                           RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    std::vector<COLORREF> table256;
+    for (int i = 0; i < 256; ++i)
+        table256.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
+    struct Case
+    {
+        int bpp;
+        std::vector<COLORREF> table;
+    } cases[] = {{1, {RGB(0, 0, 0), RGB(255, 255, 255)}}, {4, table16}, {8, table256}, {24, {}}, {32, {}}};
+    // 13 x 5: odd widths exercise the row padding of every depth.
+    const int w = 13, h = 5;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bpp);
+        auto pixel = [&](int x, int y) -> uint32_t {
+            if (c.bpp <= 8)
+                return static_cast<uint32_t>((x * 3 + y * 5) % (1 << c.bpp));
+            return RGB(x * 19, y * 50, (x + y) * 9);
+        };
+        const std::string path = WriteFixture("depth" + std::to_string(c.bpp) + ".bmp",
+                                              MakeBmp(w, h, c.bpp, c.table, pixel));
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadFromFile(path)) << bitmap.LoadError();
+        EXPECT_EQ(bitmap.GetSize(), CSize(w, h));
+        EXPECT_EQ(bitmap.GetBitsPerPixel(), c.bpp);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const COLORREF expected = c.bpp <= 8 ? c.table[pixel(x, y)] : pixel(x, y);
+                ASSERT_EQ(bitmap.GetPixel(x, y), expected) << x << "," << y;
+            }
+        // Saved and loaded again, it is the same picture at the same depth.
+        ASSERT_TRUE(bitmap.SaveBmp(path + ".again.bmp"));
+        CBitmap again;
+        ASSERT_TRUE(again.LoadFromFile(path + ".again.bmp"));
+        EXPECT_EQ(again.GetBitsPerPixel(), c.bpp <= 8 ? c.bpp : 24);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(again.GetPixel(x, y), bitmap.GetPixel(x, y));
+    }
+}
+
+TEST(Bitmap, FindsFilesWithBackslashesAndAnyCase)
+{
+    CreateFolder(TestPath("Images"));
+    WriteFixture("Images/IDB_White.bmp", MakeBmp(2, 2, 24, {}, [](int, int) { return RGB(255, 255, 255); }));
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.LoadFromFile(TestFolder() + "\\IMAGES\\idb_white.BMP"));
+    EXPECT_EQ(bitmap.GetPixel(1, 1), RGB(255, 255, 255));
+}
+
+TEST(Bitmap, RefusesDamagedFilesWithAReason)
+{
+    const std::string good = MakeBmp(8, 8, 8, std::vector<COLORREF>(256, RGB(1, 2, 3)), [](int, int) { return 7u; });
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"not a bitmap", "GIF89a............................................"},
+        {"cut in the header", good.substr(0, 30)},
+        {"cut in the table", good.substr(0, 200)},
+        {"cut in the pixels", good.substr(0, good.size() - 10)},
+        {"huge", [&] {
+             std::string s = good;
+             s[18] = '\xFF';
+             s[19] = '\xFF';
+             s[20] = '\xFF';
+             s[21] = '\x7F';
+             return s;
+         }()},
+        {"compressed", [&] {
+             std::string s = good;
+             s[30] = 1; // run-length encoded
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        CBitmap bitmap;
+        EXPECT_FALSE(bitmap.LoadFromBmpBytes(c.bytes.data(), c.bytes.size())) << c.name;
+        EXPECT_FALSE(bitmap.LoadError().empty()) << c.name;
+        EXPECT_FALSE(bitmap.IsCreated()) << c.name;
+    }
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadFromFile(TestPath("none.bmp")));
+}
+
+TEST(Bitmap, ResourcesByNameWithoutCaseAndByNumber)
+{
+    ClearBitmapResources();
+    const std::string white = MakeBmp(4, 4, 24, {}, [](int, int) { return RGB(255, 255, 255); });
+    RegisterBitmapResource(ResourceId("IDB_WHITE"), std::vector<uint8_t>(white.begin(), white.end()));
+    // A packed DIB (no file header) registers as well.
+    const std::string red = MakeBmp(3, 2, 24, {}, [](int, int) { return RGB(255, 0, 0); }).substr(14);
+    RegisterBitmapResource(892, std::vector<uint8_t>(red.begin(), red.end()));
+    CreateFolder(TestPath("res"));
+    WriteFixture("res/251-IDB_BACK.bmp", MakeBmp(5, 5, 8, {RGB(0, 0, 255)}, [](int, int) { return 0u; }));
+    WriteFixture("res/idb_ltgray.BMP", MakeBmp(5, 5, 24, {}, [](int, int) { return RGB(192, 192, 192); }));
+    EXPECT_EQ(RegisterBitmapFolder(TestPath("res")), 2);
+
+    CBitmap a, b, c, d, e;
+    EXPECT_TRUE(a.LoadBitmap("idb_white"));
+    EXPECT_EQ(a.GetSize(), CSize(4, 4));
+    EXPECT_TRUE(b.LoadBitmap(892));
+    EXPECT_EQ(b.GetPixel(2, 1), RGB(255, 0, 0));
+    EXPECT_TRUE(c.LoadBitmap(251));
+    EXPECT_TRUE(d.LoadBitmap("IDB_Back"));
+    EXPECT_EQ(d.GetPixel(0, 0), RGB(0, 0, 255));
+    EXPECT_TRUE(e.LoadBitmap("#892"));
+    CBitmap f;
+    EXPECT_TRUE(f.LoadBitmap("IDB_LTGRAY"));
+    CBitmap none;
+    EXPECT_FALSE(none.LoadBitmap("IDB_NOTHING"));
+    EXPECT_NE(none.LoadError().find("IDB_NOTHING"), std::string::npos);
+    ClearBitmapResources();
+}
+
+TEST(Bitmap, KeyColourPixelsAreLeftOut)
+{
+    CBitmap icon;
+    icon.CreateDib(4, 4, 24);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            icon.SetPixel(x, y, (x + y) % 2 ? RGB(255, 0, 255) : RGB(0, 0, 128));
+    icon.SetPixel(0, 0, RGB(254, 0, 255)); // near the key is not the key
+    CImageDC dc(10, 10, RGB(0, 255, 0));
+    ASSERT_TRUE(dc.DrawBitmapTransparent(icon, 2, 3));
+    EXPECT_EQ(dc.GetPixel(2, 3), RGB(254, 0, 255));
+    EXPECT_EQ(dc.GetPixel(3, 3), RGB(0, 255, 0)); // key: the background shows
+    EXPECT_EQ(dc.GetPixel(4, 3), RGB(0, 0, 128));
+    // A white key, as the navigation icons use.
+    CImageDC white(10, 10, RGB(0, 255, 0));
+    white.DrawBitmapTransparent(icon, 0, 0, RGB(0, 0, 128));
+    EXPECT_EQ(white.GetPixel(2, 0), RGB(0, 255, 0));
+    EXPECT_EQ(white.GetPixel(1, 0), RGB(255, 0, 255));
+
+    // TransparentBlt from a memory context does the same.
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    memory.SelectObject(&icon);
+    CImageDC blt(10, 10, RGB(0, 255, 0));
+    blt.TransparentBlt(0, 0, 4, 4, &memory, 0, 0, 4, 4, RGB(255, 0, 255));
+    EXPECT_EQ(blt.GetPixel(1, 0), RGB(0, 255, 0));
+    EXPECT_EQ(blt.GetPixel(2, 0), RGB(0, 0, 128));
+}
+
+TEST(Bitmap, TilesFromAnOffsetAndStretches)
+{
+    CBitmap tile;
+    tile.CreateDib(3, 2, 24);
+    tile.SetPixel(0, 0, RGB(255, 0, 0));
+    CImageDC dc(20, 20);
+    // Scrolled by (1, 1): the first whole tile starts at (2, 1) and repeats every 3 x 2.
+    ASSERT_TRUE(dc.TileBitmap(tile, CRect(0, 0, 20, 20), CPoint(-1, -1)));
+    EXPECT_EQ(dc.GetPixel(2, 1), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(5, 3), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(dc.GetPixel(3, 1), RGB(0, 0, 0));
+
+    CImageDC big(20, 20);
+    ASSERT_TRUE(big.DrawBitmap(tile, 0, 0, 9, 6, 0, 0, 3, 2));
+    EXPECT_EQ(big.GetPixel(2, 2), RGB(255, 0, 0));
+    EXPECT_EQ(big.GetPixel(3, 3), RGB(0, 0, 0));
+}
+
+TEST(Bitmap, ImageListsCutStripsAndMaskAColour)
+{
+    CBitmap strip;
+    strip.CreateDib(48, 15, 24);
+    for (int x = 0; x < 48; ++x)
+        for (int y = 0; y < 15; ++y)
+            strip.SetPixel(x, y, y == 7 ? RGB(0, 0, 200 + x / 16) : RGB(255, 255, 255));
+    CImageList list;
+    ASSERT_TRUE(list.Create(16, 15, ILC_COLOR8 | ILC_MASK, 3, 2));
+    EXPECT_EQ(list.Add(&strip, RGB(255, 255, 255)), 0);
+    EXPECT_EQ(list.GetImageCount(), 3);
+    CImageDC dc(40, 20, RGB(0, 255, 0));
+    ASSERT_TRUE(list.Draw(&dc, 2, CPoint(10, 2), ILD_TRANSPARENT));
+    EXPECT_EQ(dc.GetPixel(12, 9), RGB(0, 0, 202));
+    EXPECT_EQ(dc.GetPixel(12, 3), RGB(0, 255, 0)); // white was the mask
+    EXPECT_FALSE(list.Draw(&dc, 3, CPoint(0, 0), ILD_NORMAL));
+}
+
+} // namespace
