@@ -75,7 +75,10 @@ bool ReadExactly(CFile& file, void* out, size_t count)
 
 CDataFile::CDataFile() = default;
 
-CDataFile::~CDataFile() { FreeEntries(); }
+CDataFile::~CDataFile()
+{
+    FreeEntries();
+}
 
 int CDataFile::Open(const std::string& path, unsigned flags)
 {
@@ -258,7 +261,10 @@ int32_t CDataFile::GetEntrySize(std::string_view name) const
     return entry ? entry->size : 0;
 }
 
-bool CDataFile::HasEntry(std::string_view name) const { return FindEntry(name) != nullptr; }
+bool CDataFile::HasEntry(std::string_view name) const
+{
+    return FindEntry(name) != nullptr;
+}
 
 int CDataFile::GetEntryName(std::string& name, int index) const
 {

@@ -17,7 +17,7 @@
 
 inline constexpr char kDataFileSignature[] = "Brelix Data File, by Halvornstead Software,Inc.";
 inline constexpr size_t kDataFileSignatureLength = sizeof kDataFileSignature - 1; // 47: only these are compared
-inline constexpr int kDataFileVersion10 = 10; // no header text
+inline constexpr int kDataFileVersion10 = 10;                                     // no header text
 inline constexpr int kDataFileVersion20 = 20; // a 16-bit text length and the header text follow the header
 // Entry names are at most this long (writers copy them through a 256-byte field).
 inline constexpr size_t kMaxEntryNameLength = 255;

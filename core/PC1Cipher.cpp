@@ -2,15 +2,13 @@
 
 #include <cstring>
 
-template <int Words, bool SignedKeyBytes>
-CPC1Cipher<Words, SignedKeyBytes>::CPC1Cipher(std::string_view key)
+template <int Words, bool SignedKeyBytes> CPC1Cipher<Words, SignedKeyBytes>::CPC1Cipher(std::string_view key)
 {
     // At most Words * 2 characters; a shorter key is padded with zero bytes.
     std::memcpy(m_key, key.data(), key.size() < sizeof m_key - 1 ? key.size() : sizeof m_key - 1);
 }
 
-template <int Words, bool SignedKeyBytes>
-CPC1Cipher<Words, SignedKeyBytes>::~CPC1Cipher()
+template <int Words, bool SignedKeyBytes> CPC1Cipher<Words, SignedKeyBytes>::~CPC1Cipher()
 {
     // The key and the state are secrets: leave nothing of them behind.
     volatile uint8_t* key = m_key;
@@ -22,8 +20,7 @@ CPC1Cipher<Words, SignedKeyBytes>::~CPC1Cipher()
     m_x1a2 = m_si = 0;
 }
 
-template <int Words, bool SignedKeyBytes>
-uint16_t CPC1Cipher<Words, SignedKeyBytes>::KeystreamWord()
+template <int Words, bool SignedKeyBytes> uint16_t CPC1Cipher<Words, SignedKeyBytes>::KeystreamWord()
 {
     uint16_t inter = 0;
     for (int i = 0; i < Words; ++i) {
@@ -47,23 +44,20 @@ uint16_t CPC1Cipher<Words, SignedKeyBytes>::KeystreamWord()
     return inter;
 }
 
-template <int Words, bool SignedKeyBytes>
-void CPC1Cipher<Words, SignedKeyBytes>::MixIntoKey(uint8_t plain)
+template <int Words, bool SignedKeyBytes> void CPC1Cipher<Words, SignedKeyBytes>::MixIntoKey(uint8_t plain)
 {
     for (int i = 0; i < Words * 2; ++i)
         m_key[i] ^= plain;
 }
 
-template <int Words, bool SignedKeyBytes>
-uint8_t CPC1Cipher<Words, SignedKeyBytes>::Encipher(uint8_t plain)
+template <int Words, bool SignedKeyBytes> uint8_t CPC1Cipher<Words, SignedKeyBytes>::Encipher(uint8_t plain)
 {
     const uint16_t inter = KeystreamWord();
     MixIntoKey(plain);
     return static_cast<uint8_t>(plain ^ (inter >> 8) ^ (inter & 0xFF));
 }
 
-template <int Words, bool SignedKeyBytes>
-uint8_t CPC1Cipher<Words, SignedKeyBytes>::Decipher(uint8_t cipher)
+template <int Words, bool SignedKeyBytes> uint8_t CPC1Cipher<Words, SignedKeyBytes>::Decipher(uint8_t cipher)
 {
     const uint16_t inter = KeystreamWord();
     const uint8_t plain = static_cast<uint8_t>(cipher ^ (inter >> 8) ^ (inter & 0xFF));

@@ -18,8 +18,7 @@
 // form forms its key words from sign-extended bytes, as its first implementation did;
 // the 128-bit form takes them unsigned, as published. Both must stay so: files and
 // scrambled names written by earlier versions depend on it.
-template <int Words, bool SignedKeyBytes>
-class CPC1Cipher
+template <int Words, bool SignedKeyBytes> class CPC1Cipher
 {
 public:
     explicit CPC1Cipher(std::string_view key);

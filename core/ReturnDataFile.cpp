@@ -3,6 +3,9 @@
 #include "core/Bytes.h"
 #include "core/CipherKeys.h"
 #include "core/PC1Cipher.h"
+#include "core/ReturnBackups.h"
+#include "core/ReturnFileHost.h"
+#include "core/SettingsStore.h"
 #include "core/ZBuffer.h"
 
 #include "platform/Path.h"
@@ -36,7 +39,10 @@ uint32_t ComputeImageChecksum(const void* bytes, size_t length)
     return h;
 }
 
-CReturnDataFile::CReturnDataFile() { m_isInMemory = true; }
+CReturnDataFile::CReturnDataFile()
+{
+    m_isInMemory = true;
+}
 
 CReturnDataFile::~CReturnDataFile() = default;
 
@@ -460,4 +466,64 @@ int CReturnDataFile::CopyTo(const std::string& destination)
         return 0;
     }
     return 1;
+}
+
+int CReturnDataFile::WriteReturnFile()
+{
+    std::string image, fileBytes;
+    try {
+        image.resize(GetImageSize());
+    } catch (const std::bad_alloc&) {
+        m_lastError = "out of memory";
+        return 0;
+    }
+    if (SerializeImage(reinterpret_cast<uint8_t*>(image.data())) != image.size()) {
+        m_lastError = "the return is too large to be saved";
+        return 0;
+    }
+    if (!EncodeImage(image, fileBytes, &m_lastError))
+        return 0;
+    // A file the user made read-only is not replaced behind their back.
+    if (FileExists(m_path) && IsReadOnly(m_path)) {
+        m_lastError = "\"" + m_path + "\" is read-only";
+        return 0;
+    }
+    // The handle of the loaded file would keep the old contents after the rename.
+    m_file.Close();
+    m_isOpen = false;
+    return WriteFileAtomically(m_path, fileBytes, &m_lastError) ? 1 : 0;
+}
+
+int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
+{
+    CReturnFileHost& host = ReturnFileHost();
+    const bool autoSave = host.GetAutoSave();
+    host.SetAutoSave(false); // no autosave tick while this save runs, the reminder included
+    m_lastError.clear();
+
+    // The crash marker: a 0 found later means this save never finished.
+    Settings().WriteSettingInt("DATA", "CLOSED", 0);
+    if (newPath)
+        m_path = AbsolutePath(*newPath);
+    const int result = WriteReturnFile();
+    Settings().WriteSettingInt("DATA", "CLOSED", 1);
+
+    const std::string ssn = host.GetTaxpayerSSN();
+    CReturnBackups backups(*this, TaxpayerSection(ssn));
+    if (host.GetAutoBackup()) {
+        if (newPath && result == 1)
+            backups.MakeAutomaticBackups(m_path);
+    } else if (Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0) != 1) {
+        backups.WeeklyReminder(ssn);
+    }
+
+    if (!keepOpen) {
+        const std::string error = m_lastError;
+        Close(0);
+        m_lastError = error;
+    } else if (!m_file.IsOpen()) {
+        m_isOpen = m_file.Open(m_path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary);
+    }
+    host.SetAutoSave(autoSave);
+    return result;
 }

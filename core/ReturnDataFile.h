@@ -77,7 +77,14 @@ public:
     // replacing it only once the copy is whole: 1 copied, 0 failed.
     int CopyTo(const std::string& destination);
 
-    // Why the last Open, CreateEmpty or CopyTo failed, for the log.
+    // Writes the return to its file, then makes the automatic backups (or the weekly
+    // reminder when they are off). newPath is null or the return's own path; only a
+    // save with a path makes backups. The file is written to a temporary file in the
+    // same folder, flushed to disk and renamed over the return, so a failure at any
+    // point leaves the previous file whole. 1 written, 0 not. With keepOpen 0 the file
+    // is closed at the end and the entries stay.
+    int Save(const std::string* newPath, int keepOpen = 0);
+    // Why the last Open, CreateEmpty, CopyTo or Save failed, for the log.
     const std::string& GetLastError() const { return m_lastError; }
 
     // The file form of a plain image: the prefix (signature, plain length, checksum),
@@ -86,6 +93,8 @@ public:
     static bool EncodeImage(const std::string& image, std::string& fileBytes, std::string* error = nullptr);
 
 private:
+    int WriteReturnFile();
+
     std::string m_lastError;
 };
 

@@ -23,7 +23,10 @@ CSettingsStore* g_store = nullptr;
 
 } // namespace
 
-CSettingsStore& Settings() { return g_store ? *g_store : g_null; }
+CSettingsStore& Settings()
+{
+    return g_store ? *g_store : g_null;
+}
 
 CSettingsStore* SetSettingsStore(CSettingsStore* store)
 {

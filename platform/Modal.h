@@ -7,6 +7,7 @@
 #include "platform/Constants.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ struct ModalRequest
     std::vector<std::string> files;
 
     COLORREF color = 0; // the colour dialog's colour, in and out
+
+    // A dialog's control states by control id (a check box: 0 or 1), in and out: what a
+    // handler reads and sets for a dialog that has no window of its own yet.
+    std::map<int, int> controlValues;
 };
 
 // Answers one modal request with its result (IDOK, IDYES, a command id ...).
@@ -54,6 +59,12 @@ bool HasModalHandler();
 // Runs one modal interaction: the handler answers when one is installed, else realRun
 // shows it.
 int RunModal(ModalRequest& request, const std::function<int()>& realRun);
+
+// Shows a question with Yes and No and one check box, the plain form of a small dialog
+// whose own window does not exist yet: Yes answers IDOK, No (and Esc, and the title
+// bar's close) IDCANCEL. The check box starts as controlValues[checkBoxId] says and its
+// state is written back there. Called as RunModal's realRun.
+int ShowQuestionWithCheckBox(ModalRequest& request, int checkBoxId, const std::string& checkBoxText);
 
 // The application's title: the caption of message boxes and the main window.
 void SetAppTitle(const std::string& title);

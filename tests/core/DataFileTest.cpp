@@ -122,17 +122,24 @@ TEST(DataFile, RefusesDamagedFiles)
         int entries; // after a successful open
     };
     const Case cases[] = {
-        {"anything after the 47 signature characters", with([](std::string& b) { b[47] = 'X'; b[99] = 7; }), 1, 3},
+        {"anything after the 47 signature characters", with([](std::string& b) {
+             b[47] = 'X';
+             b[99] = 7;
+         }),
+         1, 3},
         {"a signature that differs", with([](std::string& b) { b[0] = 'b'; }), -2, 0},
         {"an unknown version", with([](std::string& b) { SetLE32(b, 100, 30); }), -2, 0},
         {"a file too short to hold the version", good.substr(0, 100), -2, 0},
         {"an empty file", "", -2, 0},
-        {"a header text longer than the file", with([](std::string& b) { b[108] = '\xFF'; b[109] = '\x7F'; }), -2, 0},
+        {"a header text longer than the file", with([](std::string& b) {
+             b[108] = '\xFF';
+             b[109] = '\x7F';
+         }),
+         -2, 0},
         {"too few names for the count", with([](std::string& b) { SetLE32(b, 104, 4); }), -3, 0},
         {"a negative entry count", with([](std::string& b) { SetLE32(b, 104, 0xFFFFFFFF); }), -3, 0},
         // The complete record points at bytes that are still there (the signature).
-        {"a directory cut short",
-         with([&](std::string& b) {
+        {"a directory cut short", with([&](std::string& b) {
              SetLE32(b, layout.directory, 0);
              SetLE32(b, layout.directory + 4, 47);
              b.resize(layout.directory + 8 + 5);
@@ -141,8 +148,7 @@ TEST(DataFile, RefusesDamagedFiles)
         {"an entry past the end", with([&](std::string& b) { SetLE32(b, layout.directory + 4, 1000); }), -3, 0},
         {"a negative offset", with([&](std::string& b) { SetLE32(b, layout.directory, 0xFFFFFFF0); }), -3, 0},
         {"a negative size", with([&](std::string& b) { SetLE32(b, layout.directory + 4, 0xFFFFFFFF); }), -3, 0},
-        {"an offset and size that overflow 32 bits",
-         with([&](std::string& b) {
+        {"an offset and size that overflow 32 bits", with([&](std::string& b) {
              SetLE32(b, layout.directory, 0x7FFFFFF0);
              SetLE32(b, layout.directory + 4, 0x7FFFFFF0);
          }),
@@ -168,7 +174,7 @@ TEST(DataFile, ANameTableCutByTheEndOfTheFileEndsThere)
     const std::string good = MakeContainer(10, "", {{"A", "1"}, {"BB", "2"}}, &layout);
     CDataFile file;
     EXPECT_EQ(file.Open(WriteContainer(good.substr(0, layout.nameTable + 5))), 1); // "A\0BB\0"
-    EXPECT_EQ(file.GetEntryCount(), 0); // two names, no directory
+    EXPECT_EQ(file.GetEntryCount(), 0);                                            // two names, no directory
     // A name the end of the file cut off is no name: one name for two entries.
     EXPECT_EQ(file.Open(WriteContainer(good.substr(0, layout.nameTable + 4))), -3);
 }

@@ -246,16 +246,14 @@ TEST(ReturnDataFile, RefusesDamagedReturns)
         {"neither signature", std::string(200, 'x'), -2},
         {"an empty file", "", -2},
         {"an image with a bad header", EncodeWithPrefix(imageWith([](std::string& b) { b[3] = '?'; }), size, sum), -2},
-        {"more entries than names",
-         EncodeWithPrefix(imageWith([](std::string& b) { SetLE32(b, 104, 5); }), size, sum), -3},
-        {"fewer entries than names",
-         EncodeWithPrefix(imageWith([](std::string& b) { SetLE32(b, 104, 3); }), size, sum), -3},
-        {"an entry past the end",
-         EncodeWithPrefix(imageWith([&](std::string& b) { SetLE32(b, layout.directory + 12, size); }), size, sum),
+        {"more entries than names", EncodeWithPrefix(imageWith([](std::string& b) { SetLE32(b, 104, 5); }), size, sum),
          -3},
+        {"fewer entries than names", EncodeWithPrefix(imageWith([](std::string& b) { SetLE32(b, 104, 3); }), size, sum),
+         -3},
+        {"an entry past the end",
+         EncodeWithPrefix(imageWith([&](std::string& b) { SetLE32(b, layout.directory + 12, size); }), size, sum), -3},
         {"a negative offset",
-         EncodeWithPrefix(imageWith([&](std::string& b) { SetLE32(b, layout.directory + 8, 0x80000000); }), size,
-                          sum),
+         EncodeWithPrefix(imageWith([&](std::string& b) { SetLE32(b, layout.directory + 8, 0x80000000); }), size, sum),
          -3},
         {"entries that overlap to more than the image",
          EncodeWithPrefix(imageWith([&](std::string& b) {
@@ -374,4 +372,26 @@ TEST(ReturnDataFile, NeedsTheInstallationKeys)
     EXPECT_TRUE(LoadCipherKeys());
     EXPECT_EQ(file.Open(Write("copy.bx7", enciphered)), 1);
     ForgetCipherKeys();
+}
+
+// A return written by a separate encoder (zlib's own compressor, the cipher as
+// published, the format as documented) opens, entries and header text intact.
+TEST(ReturnDataFile, OpensAReturnWrittenElsewhere)
+{
+    CReturnDataFile file;
+    ASSERT_EQ(file.Open(FixturePath("core/Doe.bx7")), 1) << file.GetLastError();
+    EXPECT_EQ(file.GetHeaderText(), "Doe,Jane,,111-22-3333,jane@example.com");
+    ASSERT_EQ(file.GetEntryCount(), 4);
+    std::string bytes;
+    ASSERT_TRUE(file.ReadEntry("MODDATA_FEDERAL", bytes));
+    EXPECT_EQ(bytes, std::string("12/15/2007 1 ACTIVE") + '\0');
+    ASSERT_TRUE(file.ReadEntry("FormData_Federal_USDW2_1", bytes));
+    ASSERT_EQ(bytes.size(), 768u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[767]), 255);
+    EXPECT_EQ(file.GetEntrySize("DL_FEDERAL_USF1040_001_L8_001"), 141);
+    // Its prefix holds what this system would write.
+    const std::string image = file.BuildImage();
+    const std::string raw = ReadAll(FixturePath("core/Doe.bx7"));
+    EXPECT_EQ(GetLE32(raw, 80), image.size());
+    EXPECT_EQ(GetLE32(raw, 84), ComputeImageChecksum(image.data(), image.size()));
 }

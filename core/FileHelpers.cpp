@@ -1,0 +1,104 @@
+#include "core/FileHelpers.h"
+
+#include "platform/Path.h"
+#include "platform/Places.h"
+#include "platform/Text.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+size_t LastSeparator(std::string_view path)
+{
+    return path.find_last_of("/\\");
+}
+
+} // namespace
+
+std::string GetProgramDir()
+{
+    std::string folder = Places::Program();
+    if (folder.empty() || folder.back() != kPathSeparator)
+        folder += kPathSeparator;
+    return folder;
+}
+
+bool PathOrPatternExists(const std::string& pathOrPattern)
+{
+    const std::string path = NativePath(pathOrPattern);
+    if (path.empty())
+        return false;
+    std::string folder = PathFolder(path);
+    if (folder.empty())
+        folder = path.front() == kPathSeparator ? "/" : ".";
+    const std::string name = PathFileName(path);
+    if (name.find_first_of("*?") == std::string::npos)
+        return !FindFileNoCase(folder, name).empty();
+    for (const std::string& entry : ListFolder(folder)) {
+        if (MatchWildcard(name, entry))
+            return true;
+    }
+    return false;
+}
+
+void SplitFileName(std::string_view path, std::string& out, bool withExtension)
+{
+    const size_t slash = LastSeparator(path);
+    std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    if (!withExtension) {
+        const size_t dot = name.rfind('.');
+        if (dot != std::string_view::npos)
+            name = name.substr(0, dot);
+    }
+    out.assign(name);
+}
+
+void SplitFileDir(std::string_view path, std::string& out)
+{
+    const size_t slash = LastSeparator(path);
+    out.assign(slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1));
+}
+
+bool IsUntitledPath(std::string_view path)
+{
+    std::string stem;
+    SplitFileName(path, stem, false);
+    return EqualsNoCase(stem, "UNTITLED");
+}
+
+int ClearReadOnly(const std::string& path)
+{
+    struct stat st
+    {};
+    if (::stat(path.c_str(), &st) != 0 || !IsReadOnly(path))
+        return 1;
+    if (!SetReadOnly(path, false))
+        return 0;
+    return IsReadOnly(path) ? 0 : 1;
+}
+
+int ExpandLongPath(const std::string& path, std::string& out)
+{
+    std::string result;
+    std::string current; // the path so far, as found
+    size_t start = 0;
+    for (;;) {
+        const size_t slash = path.find(kPathSeparator, start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty()) {
+            const std::string found = FindFileNoCase(current.empty() ? "." : current, part);
+            if (found.empty())
+                return 0;
+            const std::string name = PathFileName(found);
+            result += name;
+            current += name;
+        }
+        if (slash == std::string::npos)
+            break;
+        result += kPathSeparator;
+        current += kPathSeparator;
+        start = slash + 1;
+    }
+    out = result;
+    return 1;
+}

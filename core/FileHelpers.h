@@ -1,0 +1,25 @@
+#pragma once
+// The shared file and folder helpers. Paths use '/'; the file-name splitters also
+// accept the backslashes of stored paths.
+
+#include <string>
+#include <string_view>
+
+// The program file's folder, ending in a separator.
+std::string GetProgramDir();
+// True when a file or folder matches the path, whose last part may hold the wildcards
+// '*' and '?'; names are matched without regard to case, as the system names its
+// files in any case ("folder/." tests for a folder).
+bool PathOrPatternExists(const std::string& pathOrPattern);
+// The file name of a path, with or without its extension.
+void SplitFileName(std::string_view path, std::string& out, bool withExtension);
+// The folder of a path, ending in a separator ("" for a bare name).
+void SplitFileDir(std::string_view path, std::string& out);
+// True when the file name without its extension is "Untitled" in any case.
+bool IsUntitledPath(std::string_view path);
+// Makes a read-only file writable by its owner: 1 when it is (now) writable or cannot
+// be examined (a missing file), 0 when it stays read-only.
+int ClearReadOnly(const std::string& path);
+// The path with each component spelled as it is on disk: 1, or 0 (out unchanged) when
+// a component does not exist.
+int ExpandLongPath(const std::string& path, std::string& out);

@@ -1,0 +1,99 @@
+#include "core/ReturnBackups.h"
+
+#include "core/BackupPromptDlg.h"
+#include "core/Helpers.h"
+#include "core/ReturnDataFile.h"
+#include "core/ReturnFileHost.h"
+#include "core/SettingsStore.h"
+
+#include "platform/Clock.h"
+#include "platform/Constants.h"
+#include "platform/Path.h"
+#include "platform/Places.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kDailyKey = "BACKUPDATEDAILY";
+constexpr const char* kWeeklyKey = "BACKUPDATEWEEKLY";
+
+} // namespace
+
+CReturnBackups::CReturnBackups(CReturnDataFile& file, std::string section)
+    : m_file(file), m_section(std::move(section)), m_today(FormatLocalTime("%m/%d/%Y", CurrentTime()))
+{}
+
+std::string CReturnBackups::BackupFolder()
+{
+    return PathJoin(Places::Data(), "Auto-Backup");
+}
+
+std::optional<long> CReturnBackups::DaysSince(const std::string& date)
+{
+    const int month = std::atoi(GetToken(date, 1, '/').c_str());
+    const int day = std::atoi(GetToken(date, 2, '/').c_str());
+    const int year = std::atoi(GetToken(date, 3, '/').c_str());
+    // Out-of-range parts are normalised, as the C library's local-time conversion does.
+    const std::time_t then = MakeLocalTime(year, month, day);
+    if (then == static_cast<std::time_t>(-1))
+        return std::nullopt;
+    return static_cast<long>((CurrentTime() - then) / 86400); // whole days, truncated
+}
+
+bool CReturnBackups::IsDue(const char* key, long days) const
+{
+    if (m_section.empty())
+        return true;
+    const std::string last = Settings().GetSettingString(m_section.c_str(), key, "");
+    if (last.empty())
+        return true;
+    const std::optional<long> since = DaysSince(last);
+    return !since || *since >= days;
+}
+
+bool CReturnBackups::Copy(const std::string& target)
+{
+    if (!m_file.CopyTo(target))
+        return false;
+    // The companion file goes along when there is one; its failure does not matter.
+    if (!m_companion.empty() && FileExists(m_companion))
+        CopyFile(m_companion, target + ".da7", true);
+    return true;
+}
+
+void CReturnBackups::MakeAutomaticBackups(const std::string& newPath)
+{
+    // A companion file itself, and a bare name without a folder, get no backups.
+    if (newPath.size() >= 3 && newPath.compare(newPath.size() - 3, 3, "da7") == 0)
+        return;
+    if (newPath.find(kPathSeparator) == std::string::npos)
+        return;
+    m_companion = newPath + ".da7";
+    const std::string base = PathJoin(BackupFolder(), PathFileName(newPath));
+    CreateFolders(BackupFolder());
+
+    Copy(base + ".bk7");
+    // A failed copy leaves its date alone, so the next save tries again.
+    if (IsDue(kDailyKey, 1) && Copy(base + "_Daily.bk7") && !m_section.empty())
+        Settings().WriteSettingString(m_section.c_str(), kDailyKey, m_today.c_str());
+    if (IsDue(kWeeklyKey, 7) && Copy(base + "_Weekly.bk7") && !m_section.empty())
+        Settings().WriteSettingString(m_section.c_str(), kWeeklyKey, m_today.c_str());
+}
+
+void CReturnBackups::WeeklyReminder(const std::string& ssn)
+{
+    if (ssn.empty() || m_section.empty())
+        return;
+    const std::string last = Settings().GetSettingString(m_section.c_str(), kWeeklyKey, "");
+    if (!last.empty()) {
+        if (!IsDue(kWeeklyKey, 7))
+            return;
+        CBackupPromptDlg prompt;
+        if (prompt.DoModal() == IDOK)
+            ReturnFileHost().RunBackupCommand();
+    }
+    // The first save only records the date; after the reminder, either answer restarts
+    // the week.
+    Settings().WriteSettingString(m_section.c_str(), kWeeklyKey, m_today.c_str());
+}
