@@ -717,9 +717,9 @@ int CDC::GetDeviceCaps(int index) const
     case COLORRES:
         return 24;
     case PHYSICALWIDTH:
-        return c.printing ? c.physicalWidth : 0;
+        return c.printing ? (c.physicalWidth ? c.physicalWidth : c.width) : 0;
     case PHYSICALHEIGHT:
-        return c.printing ? c.physicalHeight : 0;
+        return c.printing ? (c.physicalHeight ? c.physicalHeight : c.height) : 0;
     case PHYSICALOFFSETX:
         return c.printing ? c.offsetX : 0;
     case PHYSICALOFFSETY:
@@ -733,6 +733,12 @@ int CDC::GetDeviceCaps(int index) const
 }
 
 bool CDC::IsPrinting() const { return m_impl->device && m_impl->device->Caps().printing; }
+
+void CDC::SetPrinting(bool printing)
+{
+    if (m_impl->device)
+        m_impl->device->MutableCaps().printing = printing;
+}
 
 int CDC::StartDoc(const std::string& documentName)
 {

@@ -105,6 +105,9 @@ public:
     // ---- The device ----
     int GetDeviceCaps(int index) const;
     bool IsPrinting() const;
+    // Makes the context answer IsPrinting as a printed page's does (print preview drawn
+    // on a picture, a page laid out for print); printer and PDF contexts start printing.
+    void SetPrinting(bool printing);
     // Print jobs (printer and PDF contexts); elsewhere they answer 0 and do nothing.
     int StartDoc(const std::string& documentName);
     int StartPage();
@@ -186,7 +189,8 @@ public:
     int ExcludeClipRect(int left, int top, int right, int bottom); // logical
     int ExcludeClipRect(const CRect& r) { return ExcludeClipRect(r.left, r.top, r.right, r.bottom); }
     int OffsetClipRgn(int dx, int dy); // logical
-    // The smallest logical rectangle around what can be drawn.
+    // The smallest logical rectangle around what can be drawn: its device corners
+    // mapped back, so under a y-up mapping its top is above (greater than) its bottom.
     int GetClipBox(CRect* rect) const;
     bool GetClipRgn(CRgn* region) const; // false when there is no clipping region
     bool RectVisible(const CRect& rect) const;

@@ -235,6 +235,20 @@ TEST(DrawingShapes, ClipRegionsAreDeviceUnitsAndClipRectanglesLogical)
     EXPECT_EQ(box, CRect(0, 0, 50, 50));
 }
 
+TEST(DrawingShapes, FocusRectangleInvertsAlternatePixelsAndUndoesItself)
+{
+    CImageDC dc(20, 20);
+    CBrush red(kRed);
+    dc.FillRect(CRect(0, 0, 20, 20), &red);
+    dc.DrawFocusRect(CRect(2, 2, 12, 8));
+    EXPECT_EQ(dc.GetPixel(2, 2), RGB(0, 255, 255)); // red inverted
+    EXPECT_EQ(dc.GetPixel(3, 2), kRed);
+    EXPECT_EQ(dc.GetPixel(5, 5), kRed);
+    EXPECT_EQ(InkBounds(dc, kRed), CRect(2, 2, 12, 8));
+    dc.DrawFocusRect(CRect(2, 2, 12, 8)); // drawn again, it is gone
+    EXPECT_EQ(InkBounds(dc, kRed), CRect());
+}
+
 TEST(DrawingShapes, TheTestContextRecordsShapesInDeviceUnits)
 {
     CTestDC dc;

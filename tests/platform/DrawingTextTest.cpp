@@ -262,6 +262,45 @@ TEST(DrawingText, PrefixesEllipsesAndWrappedHeightsUnderYUpMapping)
     EXPECT_EQ(r.right, 72 * 15);
 }
 
+TEST(DrawingText, WrappedTextOnAFormPageStaysInTheRectangleCalcRectGives)
+{
+    // A caption box of a form in the form window's twips, y up.
+    CImageDC dc(500, 300);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExt(1440, -1440);
+    dc.SetViewportExt(96, 96);
+    dc.SetWindowOrg(-125, 500);
+    CFont font;
+    font.CreateFontIndirect(MakeLogFont("Arial", -160));
+    dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    const std::string text = "Wages, salaries, tips, etc. Attach Form(s) W-2. If you did not get a W-2, see "
+                             "the instructions for this line before you go on.";
+    CRect box(0, 0, 4000, -2000);
+    CRect need = box;
+    const int height = dc.DrawText(text, need, DT_WORDBREAK | DT_CALCRECT);
+    EXPECT_EQ(need.top, 0);
+    EXPECT_EQ(need.bottom, -height);
+    EXPECT_LE(need.right, 4000);
+    dc.DrawText(text, box, DT_WORDBREAK);
+    CPen pen(PS_SOLID, 0, RGB(255, 0, 0));
+    dc.SelectObject(&pen);
+    dc.SelectStockObject(NULL_BRUSH);
+    CRect frame = need;
+    KeepDrawing(dc, "wrapped-caption");
+    CRect device = need;
+    dc.LPtoDP(&device);
+    device.NormalizeRect();
+    const CRect ink = InkBounds(dc);
+    EXPECT_GE(ink.left, device.left);
+    EXPECT_GE(ink.top, device.top);
+    EXPECT_LE(ink.right, device.right);
+    EXPECT_LE(ink.bottom, device.bottom);
+    EXPECT_GE(ink.bottom, device.bottom - 16); // the last line is drawn where measured
+    dc.Rectangle(frame);
+    KeepDrawing(dc, "wrapped-caption-framed");
+}
+
 TEST(DrawingText, OpaqueBackgroundFillsTheTextCell)
 {
     CImageDC dc(100, 40);
