@@ -171,40 +171,40 @@ CTaxDate CTaxDate::GetToday()
     return today;
 }
 
+bool CTaxDate::GetParts(int& day, int& month, int& year) const
+{
+    day = month = year = 0;
+    if (m_day <= 0)
+        return false;
+    DayNumberToDate(m_day, day, month, year);
+    return true;
+}
+
 int CTaxDate::GetYear() const
 {
-    if (m_day <= 0)
-        return 0;
     int d, m, y;
-    DayNumberToDate(m_day, d, m, y);
+    GetParts(d, m, y);
     return y;
 }
 
 int CTaxDate::GetMonth() const
 {
-    if (m_day <= 0)
-        return 0;
     int d, m, y;
-    DayNumberToDate(m_day, d, m, y);
+    GetParts(d, m, y);
     return m;
 }
 
 int CTaxDate::GetDay() const
 {
-    if (m_day <= 0)
-        return 0;
     int d, m, y;
-    DayNumberToDate(m_day, d, m, y);
+    GetParts(d, m, y);
     return d;
 }
 
 int CTaxDate::GetDaysInMonth() const
 {
-    if (m_day <= 0)
-        return 0;
     int d, m, y;
-    DayNumberToDate(m_day, d, m, y);
-    return DaysInMonth(m, y);
+    return GetParts(d, m, y) ? DaysInMonth(m, y) : 0;
 }
 
 int CTaxDate::GetDayOfWeek() const

@@ -67,6 +67,9 @@ public:
     auto operator<=>(const CTaxDate& other) const = default;
 
 private:
+    // The calendar parts of a date; false (all 0) for an empty or special value.
+    bool GetParts(int& day, int& month, int& year) const;
+
     int m_day = 0;
 };
 
