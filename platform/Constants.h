@@ -13,6 +13,7 @@ using DWORD = uint32_t;
 using WORD = uint16_t;
 using BYTE = uint8_t;
 using COLORREF = uint32_t;
+using BOOL = int32_t; // the platform's truth value: non-zero is true (it crosses the tax-module interface)
 
 // Opaque handles that can cross the tax-module interface: a window, and the program's
 // instance. They are checked for validity before use (IsWindow).

@@ -1,0 +1,516 @@
+// The federal calculations for tax year 2007, as the 2007 Form 1040 and its
+// instructions work them: wages from the W-2s, interest from Schedule B, business
+// income from Schedule C, self-employment tax, adjusted gross income, the standard or
+// itemized deduction, exemptions, the tax from the Tax Table or the rate schedules,
+// withholding, and the refund or amount owed. Not computed: credits, the alternative
+// minimum tax, and the capital-gain rates.
+
+#include "modules/federal/Federal.h"
+
+#include "modules/kit/Calc.h"
+#include "modules/kit/DayNumber.h"
+#include "modules/kit/ModuleFormManager.h"
+#include "modules/kit/TaxSchedule.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// ---- 2007 figures (Rev. Proc. 2006-53 and the 2007 Form 1040 instructions) ----
+
+// 2007 tax rate schedules X, Y-1, Y-2 and Z.
+constexpr TaxBracket kSingle2007[] = {{7'825'00, 1000},   {31'850'00, 1500},  {77'100'00, 2500},
+                                      {160'850'00, 2800}, {349'700'00, 3300}, {kNoLimit, 3500}};
+constexpr TaxBracket kJoint2007[] = {{15'650'00, 1000},  {63'700'00, 1500},  {128'500'00, 2500},
+                                     {195'850'00, 2800}, {349'700'00, 3300}, {kNoLimit, 3500}};
+constexpr TaxBracket kSeparate2007[] = {{7'825'00, 1000},  {31'850'00, 1500},  {64'250'00, 2500},
+                                        {97'925'00, 2800}, {174'850'00, 3300}, {kNoLimit, 3500}};
+constexpr TaxBracket kHead2007[] = {{11'200'00, 1000},  {42'650'00, 1500},  {110'100'00, 2500},
+                                    {178'350'00, 2800}, {349'700'00, 3300}, {kNoLimit, 3500}};
+// Below $100,000 of taxable income the tax comes from the Tax Table, which taxes the
+// middle of each $50 line ($25 lines below $3,000; 0-5, 5-15 and 15-25 at the start).
+constexpr int64_t kTaxTableLimit = 100'000'00;
+
+// 2007 standard deduction by filing status (1 single, 2 joint, 3 separate, 4 head of
+// household, 5 qualifying widow(er)), and the additional amount for each box on line
+// 39a: $1,050 when married or a qualifying widow(er), $1,300 when single or head of
+// household. A filer someone else can claim gets the larger of $850 and earned income
+// plus $300, at most the basic amount.
+constexpr int64_t kStandardDeduction2007[6] = {0, 5'350'00, 10'700'00, 5'350'00, 7'850'00, 10'700'00};
+constexpr int64_t kAdditionalMarried2007 = 1'050'00;
+constexpr int64_t kAdditionalUnmarried2007 = 1'300'00;
+constexpr int64_t kDependentMinimum2007 = 850'00;
+constexpr int64_t kDependentEarnedAddition2007 = 300'00;
+
+// 2007 personal exemption, and where its phase-out begins: each exemption loses 2% for
+// every $2,500 ($1,250 if married filing separately) of AGI above the threshold, and
+// in 2007 only two thirds of that reduction applies (the worksheet divides it by 1.5).
+constexpr int64_t kExemption2007 = 3'400'00;
+constexpr int64_t kExemptionThreshold2007[6] = {0, 156'400'00, 234'600'00, 117'300'00, 195'500'00, 234'600'00};
+
+// 2007 itemized deduction limit: above $156,400 of AGI ($78,200 married filing
+// separately) the deductions other than medical, investment interest and casualty
+// losses shrink by the smaller of 3% of the excess and 80% of those deductions, of
+// which two thirds applies in 2007.
+constexpr int64_t kItemizedThreshold2007 = 156'400'00;
+constexpr int64_t kItemizedThresholdSeparate2007 = 78'200'00;
+
+// 2007 self-employment tax: 92.35% of net profit is subject; nothing below $400; 12.4%
+// social security up to the $97,500 wage base (less social security wages and tips
+// already taxed), 2.9% Medicare on all of it; half is deducted on line 27.
+constexpr int64_t kSocialSecurityWageBase2007 = 97'500'00;
+constexpr int64_t kSelfEmploymentMinimum = 400'00;
+
+// MACRS general depreciation, half-year convention (IRS Publication 946, table A-1), in
+// hundredths of a percent by year of the recovery period.
+constexpr int32_t kMacrs3[] = {3333, 4445, 1481, 741};
+constexpr int32_t kMacrs5[] = {2000, 3200, 1920, 1152, 1152, 576};
+constexpr int32_t kMacrs7[] = {1429, 2449, 1749, 1249, 893, 892, 893, 446};
+
+constexpr int kTaxYear = 2007;
+
+int64_t Positive(int64_t cents) { return std::max<int64_t>(0, cents); }
+
+// 1 single, 2 married filing jointly, 3 separately, 4 head of household, 5 qualifying
+// widow(er); a return without a status is figured as single.
+int FilingStatus(CCalc& c)
+{
+    for (int status = 2; status <= 5; ++status)
+        if (c.FormCheck("USF1040", ("FS" + std::to_string(status)).c_str()))
+            return status;
+    return 1;
+}
+
+const TaxBracket* Schedule(int status)
+{
+    switch (status) {
+    case 2:
+    case 5:
+        return kJoint2007;
+    case 3:
+        return kSeparate2007;
+    case 4:
+        return kHead2007;
+    default:
+        return kSingle2007;
+    }
+}
+
+int64_t IncomeTax(int status, int64_t taxable)
+{
+    if (taxable <= 0)
+        return 0;
+    if (taxable >= kTaxTableLimit)
+        return ScheduleTax(Schedule(status), taxable);
+    const int64_t dollars = taxable / 100;
+    int64_t low = 0, high = 5;
+    if (dollars >= 25 && dollars < 3000) {
+        low = dollars / 25 * 25;
+        high = low + 25;
+    } else if (dollars >= 3000) {
+        low = dollars / 50 * 50;
+        high = low + 50;
+    } else if (dollars >= 15) {
+        low = 15;
+        high = 25;
+    } else if (dollars >= 5) {
+        low = 5;
+        high = 15;
+    }
+    const int64_t middle = (low + high) * 50; // cents
+    return RoundCentsToDollars(ScheduleTax(Schedule(status), middle));
+}
+
+int64_t W2Wages(CCalc& w) { return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWages") : w.Money("wages"); }
+int64_t W2Withholding(CCalc& w) { return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWH") : w.Money("wh"); }
+int64_t W2SocialSecurity(CCalc& w) { return w.Money("sswages") + w.Money("sstips"); }
+int64_t TaxpayerSocialSecurity(CCalc& w) { return w.Check("Spouse") ? 0 : W2SocialSecurity(w); }
+int64_t SpouseSocialSecurity(CCalc& w) { return w.Check("Spouse") ? W2SocialSecurity(w) : 0; }
+int64_t TaxpayerProfit(CCalc& b) { return b.Check("Spouse") ? 0 : b.Money("L31"); }
+int64_t SpouseProfit(CCalc& b) { return b.Check("Spouse") ? b.Money("L31") : 0; }
+
+int64_t NetEarnings(int64_t profit)
+{
+    const int64_t net = MulDivRound(Positive(profit), 9235, 10000);
+    return net < kSelfEmploymentMinimum ? 0 : net;
+}
+
+int64_t SelfEmploymentTax(int64_t net, int64_t socialSecurityWages)
+{
+    const int64_t room = Positive(kSocialSecurityWageBase2007 - socialSecurityWages);
+    return MulDivRound(std::min(net, room), 1240, 10000) + MulDivRound(net, 290, 10000);
+}
+
+int BoxesChecked(CCalc& c)
+{
+    int boxes = c.FormCheck("USF1040", "TP65") + c.FormCheck("USF1040", "TPBlind");
+    if (FilingStatus(c) == 2)
+        boxes += c.FormCheck("USF1040", "SP65") + c.FormCheck("USF1040", "SPBlind");
+    return boxes;
+}
+
+int64_t EarnedIncome(CCalc& c)
+{
+    return Positive(c.FormMoney("USF1040", "L7") + c.FormMoney("USF1040", "L12") - c.FormMoney("USF1040", "L27"));
+}
+
+int64_t StandardDeduction(CCalc& c)
+{
+    const int status = FilingStatus(c);
+    if (status == 3 && c.FormCheck("USF1040", "SpouseItemizes"))
+        return 0; // a separate return must itemize when the spouse does
+    int64_t basic = kStandardDeduction2007[status];
+    if (c.FormCheck("USF1040", "TPDependent"))
+        basic = std::min(basic, std::max(kDependentMinimum2007, EarnedIncome(c) + kDependentEarnedAddition2007));
+    const int64_t additional = (status == 1 || status == 4) ? kAdditionalUnmarried2007 : kAdditionalMarried2007;
+    return basic + additional * BoxesChecked(c);
+}
+
+int64_t ExemptionCount(CCalc& c)
+{
+    int64_t count = c.FormCheck("USF1040", "TPDependent") ? 0 : 1;
+    if (FilingStatus(c) == 2)
+        ++count;
+    CModuleFormCopy* form1040 = c.Module().FirstCopy("USF1040");
+    if (form1040) {
+        CCalc f(c.Module(), *form1040);
+        count += f.CountFilledRows("DepName");
+    }
+    return count;
+}
+
+int64_t ExemptionDeduction(CCalc& c)
+{
+    const int status = FilingStatus(c);
+    const int64_t full = ExemptionCount(c) * kExemption2007;
+    const int64_t excess = c.FormMoney("USF1040", "L38") - kExemptionThreshold2007[status];
+    if (excess <= 0 || full == 0)
+        return full;
+    const int64_t step = status == 3 ? 1'250'00 : 2'500'00;
+    const int64_t steps = (excess + step - 1) / step;
+    const int64_t percent = std::min<int64_t>(100, 2 * steps);
+    return full - MulDivRound(full, percent, 150);
+}
+
+int64_t ItemizedLimitation(CCalc& a)
+{
+    const int64_t total = a.Money("TotalBeforeLimit");
+    const int64_t threshold = FilingStatus(a) == 3 ? kItemizedThresholdSeparate2007 : kItemizedThreshold2007;
+    const int64_t excess = a.Money("L2") - threshold;
+    const int64_t subject = total - a.Money("L4") - a.Money("L13") - a.Money("L19");
+    if (excess <= 0 || subject <= 0)
+        return 0;
+    const int64_t reduction = std::min(MulDivRound(subject, 80, 100), MulDivRound(excess, 3, 100));
+    return MulDivRound(reduction, 2, 3);
+}
+
+int64_t Depreciation(CCalc& d)
+{
+    const int64_t year = d.Number("RECOVERYYEAR");
+    const std::string life = d.Text("LIFE");
+    const int32_t* table = kMacrs5;
+    int64_t years = std::size(kMacrs5);
+    if (life == "3") {
+        table = kMacrs3;
+        years = std::size(kMacrs3);
+    } else if (life == "7") {
+        table = kMacrs7;
+        years = std::size(kMacrs7);
+    }
+    if (year < 1 || year > years)
+        return 0;
+    const int64_t business = int64_t(std::llround(double(d.Money("BASIS")) * d.Decimal("BUSPCT") / 100.0));
+    return MulDivRound(business, table[year - 1], 10000);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& ch : text)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return text;
+}
+
+std::string JoinNames(const std::string& first, const std::string& middle, const std::string& last)
+{
+    std::string name = first;
+    if (!middle.empty())
+        name += " " + middle;
+    if (!last.empty())
+        name += (name.empty() ? "" : " ") + last;
+    return name;
+}
+
+std::string CombinedNames(CCalc& c)
+{
+    const std::string first = c.FormText("USF1040", "TPFName");
+    const std::string last = c.FormText("USF1040", "TPLName");
+    const std::string spouseFirst = c.FormText("USF1040", "SPFName");
+    const std::string spouseLast = c.FormText("USF1040", "SPLName");
+    if (FilingStatus(c) != 2 || spouseFirst.empty())
+        return JoinNames(first, c.FormText("USF1040", "TPMInit"), last);
+    if (spouseLast.empty() || spouseLast == last)
+        return first + " & " + spouseFirst + (last.empty() ? "" : " " + last);
+    return JoinNames(first, "", last) + " & " + JoinNames(spouseFirst, "", spouseLast);
+}
+
+int64_t NoFilingStatus(CCalc& c)
+{
+    for (int status = 1; status <= 5; ++status)
+        if (c.FormCheck("USF1040", ("FS" + std::to_string(status)).c_str()))
+            return 0;
+    return 1;
+}
+
+int64_t MissingEmployerId(CCalc& w) { return w.Text("EIN").empty() ? 1 : 0; }
+
+} // namespace
+
+const RuleDef kFederalRules[] = {
+    // Forms W-2 and W-2c
+    {"USDW2", "EmpSSN", [](CCalc& w) {
+         const std::string imported = w.Text("ImportSSN");
+         if (!imported.empty())
+             return imported;
+         return w.FormText("USF1040", w.Check("Spouse") ? "SPSSN" : "SSN");
+     }},
+    {"USDW2C", "EmpName", [](CCalc& c) { return c.ParentText("EmpName"); }},
+    {"USDW2C", "PrevWages", [](CCalc& c) { return c.ParentMoney("wages"); }},
+    {"USDW2C", "PrevWH", [](CCalc& c) { return c.ParentMoney("wh"); }},
+    // Schedule B
+    {"USSchB", "L2", [](CCalc& b) { return b.SumRows("INTAMT"); }},
+    {"USSchB", "L4", [](CCalc& b) { return Positive(b.Money("L2") - b.Money("L3")); }},
+    // Depreciation: listed property, each asset, Form 4562, Schedule C
+    {"USWLISTED", "BUSPCT", [](CCalc& l) {
+         const int64_t total = l.Number("TOTALMILES");
+         return total > 0 ? std::round(10000.0 * double(l.Number("BUSMILES")) / double(total)) / 100.0 : 0.0;
+     }},
+    {"USWDEPR", "BUSPCT", [](CCalc& d) {
+         CFormCopy* listed = d.Module().GetChildCopy(&d.Copy(), d.Module().FormId("USWLISTED"), 1);
+         CFormField* percent = FieldOfCopy(listed, "BUSPCT");
+         return percent ? percent->GetDecimal() : 100.0;
+     }},
+    {"USWDEPR", "RECOVERYYEAR", [](CCalc& d) -> int64_t {
+         int day = 0, month = 0, year = 0;
+         if (!DayNumberToDate(int32_t(d.Number("DPIS")), day, month, year) || year > kTaxYear)
+             return 0;
+         return kTaxYear - year + 1;
+     }},
+    {"USWDEPR", "DEPR", Depreciation},
+    {"USF4562", "BUSNAME", [](CCalc& f) { return f.ParentText("BUSNAME"); }},
+    {"USF4562", "L22", [](CCalc& f) { return f.SumChildren("USWDEPR", "DEPR"); }},
+    {"USSCHC", "L7", [](CCalc& b) { return b.Money("L1") - b.Money("L2") - b.Money("L4") + b.Money("L6"); }},
+    {"USSCHC", "L13", [](CCalc& b) { return b.SumChildren("USF4562", "L22"); }},
+    {"USSCHC", "L28", [](CCalc& b) {
+         return b.Money("L8") + b.Money("L9") + b.Money("L13") + b.Money("L15") + b.Money("L17") + b.Money("L18") +
+                b.Money("L22") + b.Money("L25") + b.Money("L27");
+     }},
+    {"USSCHC", "L31", [](CCalc& b) { return b.Money("L7") - b.Money("L28"); }},
+    // Schedule SE, for each of the two people
+    {"USWTAXCALC", "SENetTP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", TaxpayerProfit)); }},
+    {"USWTAXCALC", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", SpouseProfit)); }},
+    {"USWTAXCALC", "SETaxTP", [](CCalc& w) {
+         return SelfEmploymentTax(w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurity));
+     }},
+    {"USWTAXCALC", "SETaxSP", [](CCalc& w) {
+         return SelfEmploymentTax(w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurity));
+     }},
+    // Form 1040: exemptions, income, adjusted gross income
+    {"USF1040", "L6d", ExemptionCount},
+    {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
+    {"USF1040", "L8a", [](CCalc& c) { return c.FormMoney("USSchB", "L4"); }},
+    {"USF1040", "L12", [](CCalc& c) { return c.SumMoney("USSCHC", "L31"); }},
+    {"USF1040", "L22",
+     [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L21"); }},
+    {"USF1040", "L27", [](CCalc& c) {
+         return MulDivRound(c.FormMoney("USWTAXCALC", "SETaxTP"), 1, 2) +
+                MulDivRound(c.FormMoney("USWTAXCALC", "SETaxSP"), 1, 2);
+     }},
+    {"USF1040", "L36", [](CCalc& c) { return c.Money("L27"); }},
+    {"USF1040", "L37", [](CCalc& c) { return c.Money("L22") - c.Money("L36"); }},
+    {"USF1040", "L38", [](CCalc& c) { return c.Money("L37"); }},
+    {"USF1040", "L39a", [](CCalc& c) -> int64_t { return BoxesChecked(c); }},
+    // Schedule A
+    {"USSchA", "L2", [](CCalc& a) { return a.FormMoney("USF1040", "L38"); }},
+    {"USSchA", "L3", [](CCalc& a) { return MulDivRound(Positive(a.Money("L2")), 75, 1000); }},
+    {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},
+    {"USSchA", "L9", [](CCalc& a) { return a.Money("L5") + a.Money("L6") + a.Money("L7") + a.Money("L8"); }},
+    {"USSchA", "L14", [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("L13"); }},
+    {"USSchA", "L18", [](CCalc& a) {
+         // Gifts to charity are deductible up to half of the adjusted gross income.
+         return std::min(a.Money("CASHCON") + a.Money("L16") + a.Money("L17"),
+                         MulDivRound(Positive(a.Money("L2")), 1, 2));
+     }},
+    {"USSchA", "L23", [](CCalc& a) { return a.Money("L20") + a.Money("L21") + a.Money("L22"); }},
+    {"USSchA", "L24", [](CCalc& a) { return a.Money("L2"); }},
+    {"USSchA", "L25", [](CCalc& a) { return MulDivRound(Positive(a.Money("L24")), 2, 100); }},
+    {"USSchA", "L26", [](CCalc& a) { return Positive(a.Money("L23") - a.Money("L25")); }},
+    {"USSchA", "TotalBeforeLimit", [](CCalc& a) {
+         return a.Money("L4") + a.Money("L9") + a.Money("L14") + a.Money("L18") + a.Money("L19") + a.Money("L26") +
+                a.Money("L27");
+     }},
+    {"USSchA", "L28", [](CCalc& a) { return a.Money("TotalBeforeLimit") - ItemizedLimitation(a); }},
+    // Deductions, exemptions, taxable income, tax
+    {"USWTAXCALC", "Status", [](CCalc& w) -> int64_t { return FilingStatus(w); }},
+    {"USWTAXCALC", "StdDed", StandardDeduction},
+    {"USWTAXCALC", "ItemDed", [](CCalc& w) { return w.FormMoney("USSchA", "L28"); }},
+    {"USWTAXCALC", "Exemptions", ExemptionDeduction},
+    {"USF1040", "L40", [](CCalc& c) {
+         const int64_t standard = c.FormMoney("USWTAXCALC", "StdDed");
+         const int64_t itemized = c.FormMoney("USWTAXCALC", "ItemDed");
+         const bool mustItemize = FilingStatus(c) == 3 && c.Check("SpouseItemizes");
+         return c.Check("ForceItemize") || mustItemize ? itemized : std::max(standard, itemized);
+     }},
+    {"USF1040", "L41", [](CCalc& c) { return c.Money("L38") - c.Money("L40"); }},
+    {"USF1040", "L42", [](CCalc& c) { return c.FormMoney("USWTAXCALC", "Exemptions"); }},
+    {"USF1040", "L43", [](CCalc& c) { return Positive(c.Money("L41") - c.Money("L42")); }},
+    {"USWTAXCALC", "TaxableIncome", [](CCalc& w) { return w.FormMoney("USF1040", "L43"); }},
+    {"USWTAXCALC", "Tax", [](CCalc& w) { return IncomeTax(FilingStatus(w), w.Money("TaxableIncome")); }},
+    {"USWTAXCALC", "Method", [](CCalc& w) {
+         return std::string(w.Money("TaxableIncome") < kTaxTableLimit ? "Tax Table" : "Tax Computation Worksheet");
+     }},
+    {"USWTAXCALC", "EffRate", [](CCalc& w) {
+         const int64_t taxable = w.Money("TaxableIncome");
+         return taxable > 0 ? std::round(10000.0 * double(w.Money("Tax")) / double(taxable)) / 100.0 : 0.0;
+     }},
+    {"USF1040", "L44", [](CCalc& c) { return c.FormMoney("USWTAXCALC", "Tax"); }},
+    {"USF1040", "L46", [](CCalc& c) { return c.Money("L44"); }},
+    {"USF1040", "L57",
+     [](CCalc& c) { return c.FormMoney("USWTAXCALC", "SETaxTP") + c.FormMoney("USWTAXCALC", "SETaxSP"); }},
+    {"USF1040", "L63", [](CCalc& c) { return c.Money("L46") + c.Money("L57"); }},
+    // Payments, refund or amount owed
+    {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},
+    {"USF1040", "L71", [](CCalc& c) { return c.Money("L64") + c.Money("L65"); }},
+    {"USF1040", "L72", [](CCalc& c) { return Positive(c.Money("L71") - c.Money("L63")); }},
+    {"USF1040", "L73a", [](CCalc& c) { return c.Money("L72"); }},
+    {"USF1040", "L76", [](CCalc& c) { return Positive(c.Money("L63") - c.Money("L71")); }},
+    {"USF1040", "RefundOwe", [](CCalc& c) { return c.Money("L71") - c.Money("L63"); }},
+    // The interview's view of the return, and the alerts
+    {"USFInterview", "CombNames", CombinedNames},
+    {"USFInterview", "ClientState", [](CCalc& c) { return Upper(c.FormText("USF1040", "State")); }},
+    {"USFAudit", "AlertNoSSN", [](CCalc& c) -> int64_t { return c.FormText("USF1040", "SSN").empty() ? 1 : 0; }},
+    {"USFAudit", "AlertNoFilingStatus", NoFilingStatus},
+    {"USFAudit", "AlertW2NoEIN", [](CCalc& c) { return c.SumOver("USDW2", MissingEmployerId); }},
+    {"USFAudit", "AlertCount", [](CCalc& c) {
+         return c.Number("AlertNoSSN") + c.Number("AlertNoFilingStatus") + c.Number("AlertW2NoEIN");
+     }},
+    {},
+};
+
+namespace {
+
+int64_t FirstCopyMoney(CModuleFormManager& m, const char* form, const char* field)
+{
+    CModuleFormCopy* copy = m.FirstCopy(form);
+    CModuleFormField* f = copy ? copy->Field(field) : nullptr;
+    return f ? f->GetMoney() : 0;
+}
+
+} // namespace
+
+const NamedDef kFederalNames[] = {
+    {"TaxpayerSSN", "USF1040", "SSN"},
+    {"TPSSN", "USF1040", "SSN"},
+    {"TaxpayerFName", "USF1040", "TPFName"},
+    {"TaxpayerMName", "USF1040", "TPMInit"},
+    {"TaxpayerLName", "USF1040", "TPLName"},
+    {"ClientEmail", "USF1040", "Email"},
+    {"TPDependent", "USF1040", "TPDependent"},
+    {"TP65", "USF1040", "TP65"},
+    {"TPBlind", "USF1040", "TPBlind"},
+    {"SP65", "USF1040", "SP65"},
+    {"SPBlind", "USF1040", "SPBlind"},
+    {"SpouseItemizes", "USF1040", "SpouseItemizes"},
+    {"Modified", "USF1040", "Modified"},
+    {"RefundOwe", "USF1040", "RefundOwe"},
+    {"AGI", "USF1040", "L37"},
+    {"TotalTax", "USF1040", "L63"},
+    {"TotalPayments", "USF1040", "L71"},
+    {"CombNames", "USFInterview", "CombNames"},
+    {"ClientState", "USFInterview", "ClientState"},
+    {"AlertsFromIV", "USFInterview", "AlertsFromIV"},
+    {"StPlanRefOwe", "USFInterview", "StPlanRefOwe"},
+    {"StateInstructions", "USFInterview", "StateInstructions"},
+    {"EFileStatus", "USFInterview", "EFileStatus"},
+    {"EFAlerted", "USFInterview", "EFAlerted"},
+    {"EFByPass", "USFInterview", "EFByPass"},
+    {"EFN", "USFInterview", "EFN"},
+    {"PiggyBackN", "USFInterview", "PiggyBackN"},
+    {"FedEF", "USFInterview", "FedEF"},
+    {"EFiledFinal", "USFInterview", "EFiledFinal"},
+    {"EFileFTPOK", "USFInterview", "EFileFTPOK"},
+    {"EFileExtension", "USFInterview", "EFileExtension"},
+    {"HaveEFStatesAttached", "USFInterview", "HaveEFStatesAttached"},
+    {"AskStateRpt", "USFInterview", "AskStateRpt"},
+    {"STATEQNAY", "USFInterview", "STATEQNAY"},
+    {"AllAlerts", "USFAudit", "AlertCount"},
+    {"SignInError", "USFINTERVIEWA", "SignInError"},
+    {"ConnectionError", "USFINTERVIEWA", "ConnectionError"},
+    {"CopyLimitError", "USFINTERVIEWA", "CopyLimitError"},
+    {"GeneralError", "USFINTERVIEWA", "GeneralError"},
+    {"W2ImportExpress", "USFINTERVIEWA", "W2IMPORTEXPRESS"},
+    {"W2ImportPaylocity", "USFINTERVIEWA", "W2IMPORTPAYLOCITY"},
+    {"W2ImportSSN", "USFINTERVIEWA", "W2IMPORTSSN"},
+    {"W2ImportPIN", "USFINTERVIEWA", "W2IMPORTPIN"},
+    {"W2ImportCompany", "USFINTERVIEWA", "W2IMPORTCOMPANY"},
+    {"W2ImportUserName", "USFINTERVIEWA", "W2IMPORTUSERNAME"},
+    // Values worked out from the return
+    {"FilingStatus", [](CModuleFormManager& m) -> int64_t {
+         CModuleFormCopy* copy = m.FirstCopy("USF1040");
+         if (!copy)
+             return 1;
+         CCalc c(m, *copy);
+         return FilingStatus(c);
+     }},
+    {"HaveMFJReturn", [](CModuleFormManager& m) -> int64_t {
+         CModuleFormCopy* copy = m.FirstCopy("USF1040");
+         return copy && copy->Field("FS2")->GetCheck();
+     }},
+    {"DependentCount", [](CModuleFormManager& m) -> int64_t {
+         CModuleFormCopy* copy = m.FirstCopy("USF1040");
+         if (!copy)
+             return 0;
+         CCalc c(m, *copy);
+         return c.CountFilledRows("DepName");
+     }},
+    {"HaveDepreciation", [](CModuleFormManager& m) -> int64_t {
+         return !m.Copies(m.FormId("USWDEPR")).empty();
+     }},
+    {"EarnedIncome", [](CModuleFormManager& m) -> int64_t {
+         CModuleFormCopy* copy = m.FirstCopy("USF1040");
+         if (!copy)
+             return 0;
+         CCalc c(m, *copy);
+         return EarnedIncome(c);
+     }},
+    {"ItemizedBeforeLimit", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "TotalBeforeLimit"); }},
+    // Schedule A amounts the itemized deduction limits leave alone: medical, investment
+    // interest, casualty losses.
+    {"ItemizedNotLimited", [](CModuleFormManager& m) {
+         return FirstCopyMoney(m, "USSchA", "L4") + FirstCopyMoney(m, "USSchA", "L13") +
+                FirstCopyMoney(m, "USSchA", "L19");
+     }},
+    {"StateIncomeTaxDeducted", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "L5"); }},
+    // The refund side of the return: the amount refunded, and whether the return ends
+    // in a refund (1), a balance due (-1) or neither (0).
+    {"PropRefund", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USF1040", "L73a"); }},
+    {"RefundChangeIndicator", [](CModuleFormManager& m) -> int64_t {
+         const int64_t refundOwe = FirstCopyMoney(m, "USF1040", "RefundOwe");
+         return refundOwe > 0 ? 1 : refundOwe < 0 ? -1 : 0;
+     }},
+    {},
+};
+
+int32_t FederalNamedInt(CModuleFormManager& module, const char* name)
+{
+    // "LivesIn" and a state code: the state of the address on Form 1040.
+    if (std::strncmp(name, "LivesIn", 7) != 0 || std::strlen(name) != 9)
+        return 0;
+    CModuleFormCopy* copy = module.FirstCopy("USF1040");
+    if (!copy)
+        return 0;
+    const std::string state = Upper(copy->Field("State")->ValueText());
+    return !state.empty() && state == Upper(name + 7) ? 1 : 0;
+}

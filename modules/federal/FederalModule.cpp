@@ -1,0 +1,22 @@
+// FEDCALC: the federal module's calculation library.
+
+#include "modules/federal/Federal.h"
+#include "modules/kit/ModuleExport.h"
+#include "modules/kit/ModuleFormManager.h"
+#include "platform/VersionNote.h"
+
+TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX_MODULE_VERSION_PATCH, 0);
+
+const ModuleDefinition kFederalModule = {
+    .name = "FEDERAL",
+    .title = "Federal",
+    // The date of this version of the module's data and calculations, and its build.
+    .version = "12/14/2007 1",
+    .federal = true,
+    .forms = kFederalForms,
+    .rules = kFederalRules,
+    .named = kFederalNames,
+    .namedInt = FederalNamedInt,
+};
+
+TAX_MODULE_EXPORT CFormManager* CreateFormManager() { return MakeForExport<CModuleFormManager>(kFederalModule); }

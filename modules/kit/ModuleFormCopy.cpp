@@ -1,0 +1,239 @@
+#include "modules/kit/ModuleFormCopy.h"
+
+#include "modules/kit/ModuleFormManager.h"
+#include "modules/kit/SavedBlock.h"
+
+#include <cstring>
+
+namespace {
+// Flags of a copy that belong to the running program, not to the return: a window
+// shows the copy. They are neither saved nor read back.
+constexpr DWORD kTransientCopyFlags = COPY_SHOWN;
+} // namespace
+
+CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber)
+    : m_manager(manager), m_form(form), m_copyNumber(copyNumber)
+{
+    const std::vector<FieldInfo>& fields = manager.FieldsOf(form);
+    m_fields.reserve(fields.size());
+    for (const FieldInfo& info : fields)
+        m_fields.push_back(std::make_unique<CModuleFormField>(*this, info));
+}
+
+const FormDef& CModuleFormCopy::Def() const { return *m_manager.FormDefOf(m_form); }
+
+WORD CModuleFormCopy::GetPosition() { return m_manager.PositionOf(this); }
+
+CFormCopy* CModuleFormCopy::GetParent()
+{
+    if (m_parentModule.empty())
+        return nullptr;
+    CFormManager* owner = m_manager.ManagerNamed(m_parentModule.c_str());
+    if (!owner)
+        return nullptr;
+    const WORD form = owner->FindForm(m_parentForm.c_str());
+    return form ? owner->GetCopy(form, m_parentCopy) : nullptr;
+}
+
+bool CModuleFormCopy::IsChildOf(CFormCopy* parent) { return parent && !m_parentModule.empty() && GetParent() == parent; }
+
+void CModuleFormCopy::SetParent(CFormCopy* parent, int32_t attach)
+{
+    m_parentModule.clear();
+    m_parentForm.clear();
+    m_parentCopy = 0;
+    if (!parent || !attach)
+        return;
+    // The parent is kept by name and number, never by pointer: it may belong to another
+    // module and be deleted there without this module hearing of it.
+    CFormManager* owner = parent->GetFormManager();
+    char name[kModuleNameSize] = {};
+    owner->GetModuleName(name);
+    m_parentModule = name;
+    char form[kModuleNameSize] = {};
+    owner->GetFormName(form, parent->GetFormId());
+    m_parentForm = form;
+    m_parentCopy = parent->GetCopyNumber();
+}
+
+std::string CModuleFormCopy::Serialize()
+{
+    CBlockWriter block(kMagicCopyData);
+    block.Text(Def().name);
+    block.U16(m_copyNumber);
+    block.U32(m_flags & ~kTransientCopyFlags);
+    block.Text(m_parentModule);
+    block.Text(m_parentForm);
+    block.U16(m_parentCopy);
+    std::vector<CModuleFormField*> saved;
+    for (const auto& field : m_fields)
+        if (!field->IsEmpty() || field->Flags() != field->Info().def->flags)
+            saved.push_back(field.get());
+    block.U16(uint16_t(saved.size()));
+    for (CModuleFormField* field : saved) {
+        block.Text(field->Name());
+        block.U16(field->Info().occurrence);
+        block.U16(field->GetType());
+        block.U32(field->Flags());
+        if (field->GetType() == FIELD_DECIMAL)
+            block.F64(field->DecimalValue());
+        else if (field->IsNumeric())
+            block.I64(field->Number());
+        else
+            block.Text(field->TextValue());
+    }
+    return block.Finish();
+}
+
+int32_t CModuleFormCopy::GetDataSize() { return int32_t(Serialize().size()); }
+
+void CModuleFormCopy::SaveData(void* buffer)
+{
+    const std::string data = Serialize();
+    std::memcpy(buffer, data.data(), data.size());
+}
+
+bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
+{
+    if (!reader.Ok() || !EqualNoCase(reader.Text().c_str(), Def().name))
+        return false;
+    const WORD copyNumber = reader.U16();
+    const DWORD flags = reader.U32();
+    std::string parentModule = reader.Text();
+    std::string parentForm = reader.Text();
+    const WORD parentCopy = reader.U16();
+    const uint16_t count = reader.U16();
+    if (!reader.Ok())
+        return false;
+    // Read everything first: a block that turns out damaged half-way changes nothing.
+    struct Saved
+    {
+        std::string name;
+        WORD occurrence;
+        WORD type;
+        DWORD flags;
+        int64_t number = 0;
+        double decimal = 0;
+        std::string text;
+    };
+    std::vector<Saved> values(count);
+    for (Saved& value : values) {
+        value.name = reader.Text();
+        value.occurrence = reader.U16();
+        value.type = reader.U16();
+        value.flags = reader.U32();
+        if (value.type == FIELD_DECIMAL)
+            value.decimal = reader.F64();
+        else if (IsNumericFieldType(value.type))
+            value.number = reader.I64();
+        else
+            value.text = reader.Text();
+    }
+    if (!reader.Ok() || !reader.AtEnd())
+        return false;
+
+    if (copyNumber && m_manager.IsCopyNumberFree(m_form, copyNumber, this))
+        m_copyNumber = copyNumber;
+    m_manager.NoteCopyNumber(m_form, m_copyNumber);
+    m_parentModule = std::move(parentModule);
+    m_parentForm = std::move(parentForm);
+    m_parentCopy = parentCopy;
+    if (!onlyCarried)
+        m_flags = (flags & ~kTransientCopyFlags) | (m_flags & kTransientCopyFlags);
+    for (const Saved& value : values) {
+        CModuleFormField* field = Field(value.name.c_str(), value.occurrence);
+        if (!field || (onlyCarried && !field->Info().def->carryForward))
+            continue;
+        if (field->GetType() == value.type) {
+            if (value.type == FIELD_DECIMAL)
+                field->StoreDecimal(value.decimal);
+            else if (field->IsNumeric())
+                field->StoreNumber(value.number);
+            else
+                field->StoreText(value.text);
+        } else if (field->IsNumeric() && value.type != FIELD_DECIMAL && value.text.empty()) {
+            field->StoreNumber(value.number); // a field whose type changed between versions
+        } else {
+            continue;
+        }
+        if (!onlyCarried)
+            field->SetFlags(value.flags);
+    }
+    return true;
+}
+
+void CModuleFormCopy::LoadData(const void* buffer)
+{
+    CBlockReader reader(buffer, kMagicCopyData);
+    m_refused = !Deserialize(reader, false);
+}
+
+void CModuleFormCopy::SetFlag(DWORD mask, BOOL on)
+{
+    if (on)
+        m_flags |= mask;
+    else
+        m_flags &= ~mask;
+}
+
+void CModuleFormCopy::GetDescription(char* buffer256)
+{
+    std::string text;
+    if (const char* name = Def().descriptionField)
+        if (CModuleFormField* field = Field(name))
+            text = field->ValueText();
+    CopyText(text, buffer256, kLongTextSize);
+}
+
+void CModuleFormCopy::Calculate() { m_manager.Recalculate(); }
+
+BOOL CModuleFormCopy::IsGroupField(WORD field)
+{
+    CModuleFormField* f = Field(field);
+    return f && f->GetType() == FIELD_GROUPCHECK ? f->Info().def->group : 0;
+}
+
+void CModuleFormCopy::SelectGroupField(WORD field, int32_t select)
+{
+    const WORD group = WORD(IsGroupField(field));
+    if (!group)
+        return;
+    for (const auto& member : m_fields)
+        if (member->GetType() == FIELD_GROUPCHECK && member->Info().def->group == group)
+            member->StoreNumber(select && member->GetFieldId() == field ? 1 : 0);
+}
+
+void CModuleFormCopy::OverrideGroup(WORD field)
+{
+    const WORD group = WORD(IsGroupField(field));
+    for (const auto& member : m_fields)
+        if (group && member->GetType() == FIELD_GROUPCHECK && member->Info().def->group == group)
+            member->SetFlag(FLD_OVERRIDDEN, 1);
+}
+
+void CModuleFormCopy::ClearGroupOverride(WORD field)
+{
+    const WORD group = WORD(IsGroupField(field));
+    for (const auto& member : m_fields)
+        if (group && member->GetType() == FIELD_GROUPCHECK && member->Info().def->group == group)
+            member->SetFlag(FLD_OVERRIDDEN, 0);
+}
+
+CFormManager* CModuleFormCopy::GetFormManager() { return &m_manager; }
+
+CModuleFormField* CModuleFormCopy::Field(WORD id)
+{
+    return id >= 1 && id <= m_fields.size() ? m_fields[id - 1].get() : nullptr;
+}
+
+CModuleFormField* CModuleFormCopy::Field(const char* name, WORD occurrence)
+{
+    return Field(m_manager.FindField(m_form, name, occurrence));
+}
+
+void CModuleFormCopy::ApplyInitialValues()
+{
+    for (const auto& field : m_fields)
+        if (const char* initial = field->Info().def->initial)
+            field->StoreTyped(initial);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// One copy of a form of a table-driven module: its fields, flags, copy number and the
+// copy it hangs under.
+
+#include "modules/kit/ModuleFormField.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBlockReader;
+class CModuleFormManager;
+
+class CModuleFormCopy final : public CFormCopy
+{
+public:
+    CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber);
+
+    WORD GetFormId() override { return m_form; }
+    WORD GetCopyNumber() override { return m_copyNumber; }
+    WORD GetPosition() override;
+    CFormCopy* GetParent() override;
+    void SetParent(CFormCopy* parent, int32_t attach) override;
+    int32_t GetDataSize() override;
+    void SaveData(void* buffer) override;
+    void LoadData(const void* buffer) override;
+    BOOL TestFlag(DWORD mask) override { return (m_flags & mask) != 0; }
+    void SetFlag(DWORD mask, BOOL on) override;
+    void Placeholder10() override {}
+    CFormField* GetField(WORD field) override { return Field(field); }
+    void GetDescription(char* buffer256) override;
+    void Calculate() override;
+    void Placeholder14() override {}
+    void SelectGroupField(WORD field, int32_t select) override;
+    BOOL IsGroupField(WORD field) override;
+    CFormManager* GetFormManager() override;
+    void Placeholder18() override {}
+    void Placeholder19() override {}
+    void OverrideGroup(WORD field) override;
+    void ClearGroupOverride(WORD field) override;
+
+    // ---- For the module itself ----
+    CModuleFormManager& Manager() { return m_manager; }
+    const FormDef& Def() const;
+    CModuleFormField* Field(WORD id);
+    CModuleFormField* Field(const char* name, WORD occurrence = 0);
+    const std::vector<std::unique_ptr<CModuleFormField>>& Fields() const { return m_fields; }
+    void SetCopyNumber(WORD number) { m_copyNumber = number; }
+    DWORD Flags() const { return m_flags; }
+    // Gives every field of a new copy its initial value.
+    void ApplyInitialValues();
+    // The saved data of the copy.
+    std::string Serialize();
+    // Reads saved data; fields are found by name, so data of another version loads too
+    // (fields it does not know are skipped). onlyCarried keeps to the fields carried
+    // into next year's return. False when the block is refused.
+    bool Deserialize(CBlockReader& reader, bool onlyCarried);
+    bool WasRefused() const { return m_refused; }
+    // The copy this one hangs under, by module, form and copy number; "" = none.
+    bool HasParentReference() const { return !m_parentModule.empty(); }
+    bool IsChildOf(CFormCopy* parent);
+
+private:
+    CModuleFormManager& m_manager;
+    WORD m_form;
+    WORD m_copyNumber;
+    DWORD m_flags = 0;
+    std::vector<std::unique_ptr<CModuleFormField>> m_fields;
+    std::string m_parentModule;
+    std::string m_parentForm;
+    WORD m_parentCopy = 0;
+    bool m_refused = false;
+};

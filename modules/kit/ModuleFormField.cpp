@@ -1,0 +1,447 @@
+#include "modules/kit/ModuleFormField.h"
+
+#include "modules/kit/DayNumber.h"
+#include "modules/kit/ModuleFormCopy.h"
+#include "modules/kit/ModuleFormManager.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+namespace {
+
+// Bounds of a field whose table gives none.
+constexpr int64_t kMoneyBound = 99'999'999'999; // $999,999,999.99
+constexpr int64_t kIntegerBound = 999'999'999;
+constexpr double kDecimalBound = 999'999'999.0;
+constexpr int kTaxYear = 2007;
+constexpr int32_t kDefaultMaxLength = 255;
+
+std::string Digits(const char* text)
+{
+    std::string digits;
+    for (const char* p = text; *p; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p)))
+            digits += *p;
+    return digits;
+}
+
+int64_t RoundToDollars(int64_t cents)
+{
+    // Halves away from zero, as a taxpayer rounds.
+    const int64_t rest = cents % 100;
+    if (rest >= 50)
+        return cents - rest + 100;
+    if (rest <= -50)
+        return cents - rest - 100;
+    return cents - rest;
+}
+
+} // namespace
+
+std::string FormatCents(int64_t cents)
+{
+    const bool negative = cents < 0;
+    const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
+    std::string whole = std::to_string(magnitude / 100);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(size_t(i), ",");
+    char fraction[4];
+    std::snprintf(fraction, sizeof fraction, "%02u", unsigned(magnitude % 100));
+    return (negative ? "-" : "") + whole + "." + fraction;
+}
+
+bool ParseCents(const char* text, int64_t& cents)
+{
+    cents = 0;
+    if (!text)
+        return false;
+    const char* p = text;
+    while (*p == ' ' || *p == '$')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '(') {
+        negative = true;
+        ++p;
+    }
+    while (*p == ' ' || *p == '$')
+        ++p;
+    int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; *p && (std::isdigit(static_cast<unsigned char>(*p)) || *p == ','); ++p) {
+        if (*p == ',')
+            continue;
+        if (++wholeDigits > 15)
+            return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    int64_t fraction = 0;
+    int fractionDigits = 0;
+    if (*p == '.') {
+        for (++p; std::isdigit(static_cast<unsigned char>(*p)); ++p) {
+            if (fractionDigits < 2)
+                fraction = fraction * 10 + (*p - '0');
+            else if (fractionDigits == 2 && *p >= '5')
+                ++fraction; // the third decimal rounds the cents
+            ++fractionDigits;
+        }
+    }
+    if (fractionDigits == 1)
+        fraction *= 10;
+    while (*p == ' ' || *p == ')')
+        ++p;
+    if (*p || (wholeDigits == 0 && fractionDigits == 0))
+        return false;
+    cents = whole * 100 + fraction;
+    if (negative)
+        cents = -cents;
+    return true;
+}
+
+void CopyText(const std::string& text, char* buffer, int32_t size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const size_t n = std::min(text.size(), size_t(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+bool EqualNoCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+
+CModuleFormField::CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info)
+    : m_copy(copy), m_info(info), m_flags(info.def->flags)
+{
+    Clear();
+}
+
+CFormCopy* CModuleFormField::GetCopy() { return &m_copy; }
+
+void CModuleFormField::SetFlag(DWORD mask, BOOL on)
+{
+    if (on)
+        m_flags |= mask;
+    else
+        m_flags &= ~mask;
+}
+
+void CModuleFormField::Changed() { m_copy.Manager().Recalculate(); }
+
+bool IsNumericFieldType(WORD type)
+{
+    switch (type) {
+    case FIELD_MONEY:
+    case FIELD_INTEGER:
+    case FIELD_DATE:
+    case FIELD_CHECK:
+    case FIELD_GROUPCHECK:
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CModuleFormField::IsNumeric() const { return IsNumericFieldType(m_info.def->type); }
+
+bool CModuleFormField::IsTextual() const { return !IsNumeric() && m_info.def->type != FIELD_DECIMAL; }
+
+bool CModuleFormField::IsEmpty() const
+{
+    switch (m_info.def->type) {
+    case FIELD_DECIMAL:
+        return m_decimal == 0;
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL:
+        return m_number < 0;
+    default:
+        return IsNumeric() ? m_number == 0 : m_text.empty();
+    }
+}
+
+void CModuleFormField::Clear()
+{
+    const WORD type = m_info.def->type;
+    m_number = (type == FIELD_CHOICE || type == FIELD_CHOICELABEL) ? -1 : 0;
+    m_decimal = 0;
+    m_text.clear();
+}
+
+int32_t CModuleFormField::GetInteger()
+{
+    switch (m_info.def->type) {
+    case FIELD_MONEY:
+        return int32_t(m_number / 100);
+    case FIELD_DECIMAL:
+        return int32_t(m_decimal);
+    default:
+        return IsNumeric() ? int32_t(m_number) : int32_t(std::atol(m_text.c_str()));
+    }
+}
+
+int64_t CModuleFormField::GetMoney()
+{
+    switch (m_info.def->type) {
+    case FIELD_MONEY:
+        return m_number;
+    case FIELD_INTEGER:
+        return m_number * 100;
+    case FIELD_DECIMAL:
+        return int64_t(std::llround(m_decimal * 100));
+    default:
+        return 0;
+    }
+}
+
+double CModuleFormField::GetDecimal()
+{
+    switch (m_info.def->type) {
+    case FIELD_DECIMAL:
+        return m_decimal;
+    case FIELD_MONEY:
+        return double(m_number) / 100;
+    case FIELD_INTEGER:
+        return double(m_number);
+    default:
+        return 0;
+    }
+}
+
+int32_t CModuleFormField::GetCheck()
+{
+    const WORD type = m_info.def->type;
+    return (type == FIELD_CHECK || type == FIELD_GROUPCHECK) && m_number != 0 ? 1 : 0;
+}
+
+int32_t CModuleFormField::GetDate() { return m_info.def->type == FIELD_DATE ? int32_t(m_number) : 0; }
+
+std::string CModuleFormField::ValueText() const
+{
+    const FieldDef& def = *m_info.def;
+    switch (def.type) {
+    case FIELD_MONEY:
+        return FormatCents(m_number);
+    case FIELD_INTEGER:
+        return std::to_string(m_number);
+    case FIELD_DATE:
+        return FormatDayNumber(int32_t(m_number));
+    case FIELD_DECIMAL: {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6g", m_decimal);
+        return text;
+    }
+    case FIELD_CHECK:
+    case FIELD_GROUPCHECK:
+        return m_number ? "X" : "";
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL:
+        return m_number >= 0 && def.choices ? def.choices[m_number].value : "";
+    default:
+        return m_text;
+    }
+}
+
+void CModuleFormField::GetText(char* buffer, int32_t size) { CopyText(ValueText(), buffer, size); }
+
+int32_t CModuleFormField::GetTextLength() { return int32_t(ValueText().size()); }
+
+bool CModuleFormField::StoreNumber(int64_t value)
+{
+    if (m_info.def->type == FIELD_DECIMAL)
+        return StoreDecimal(double(value));
+    if (!IsNumeric())
+        return StoreText(std::to_string(value));
+    if ((m_info.def->type == FIELD_CHOICE || m_info.def->type == FIELD_CHOICELABEL) &&
+        (value < -1 || value >= GetChoiceCount()))
+        value = -1;
+    if (m_info.def->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS))
+        value = RoundToDollars(value);
+    if ((m_info.def->type == FIELD_CHECK || m_info.def->type == FIELD_GROUPCHECK) && value != 0)
+        value = 1;
+    const bool changed = value != m_number;
+    m_number = value;
+    return changed;
+}
+
+bool CModuleFormField::StoreDecimal(double value)
+{
+    if (m_info.def->type != FIELD_DECIMAL)
+        return StoreNumber(int64_t(std::llround(value)));
+    if (!std::isfinite(value))
+        value = 0;
+    const bool changed = value != m_decimal;
+    m_decimal = value;
+    return changed;
+}
+
+bool CModuleFormField::StoreText(const std::string& text)
+{
+    if (!IsTextual())
+        return StoreTyped(text.c_str());
+    std::string value = text.substr(0, size_t(MaxLength()));
+    const bool changed = value != m_text;
+    m_text = std::move(value);
+    return changed;
+}
+
+bool CModuleFormField::StoreTyped(const char* text)
+{
+    if (!text)
+        text = "";
+    const FieldDef& def = *m_info.def;
+    switch (def.type) {
+    case FIELD_MONEY: {
+        int64_t cents = 0;
+        if (*text && !ParseCents(text, cents))
+            return false;
+        StoreNumber(cents);
+        return true;
+    }
+    case FIELD_INTEGER: {
+        char* end = nullptr;
+        const long long value = std::strtoll(text, &end, 10);
+        StoreNumber(value);
+        return true;
+    }
+    case FIELD_DATE: {
+        int32_t day = 0;
+        if (*text && !ParseDateText(text, GetDefaultYear(), day))
+            return false;
+        StoreNumber(day);
+        return true;
+    }
+    case FIELD_DECIMAL:
+        StoreDecimal(*text ? std::strtod(text, nullptr) : 0);
+        return true;
+    case FIELD_CHECK:
+    case FIELD_GROUPCHECK:
+        StoreNumber(*text && *text != '0' && strcasecmp(text, "no") != 0 && strcasecmp(text, "false") != 0);
+        return true;
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL:
+        for (int32_t i = 0; def.choices && def.choices[i].value; ++i)
+            if (EqualNoCase(def.choices[i].value, text) || EqualNoCase(def.choices[i].label, text)) {
+                StoreNumber(i);
+                return true;
+            }
+        StoreNumber(-1);
+        return *text == '\0';
+    case FIELD_SSN: {
+        const std::string d = Digits(text);
+        StoreText(d.size() == 9 ? d.substr(0, 3) + "-" + d.substr(3, 2) + "-" + d.substr(5) : std::string(text));
+        return true;
+    }
+    case FIELD_EIN: {
+        const std::string d = Digits(text);
+        StoreText(d.size() == 9 ? d.substr(0, 2) + "-" + d.substr(2) : std::string(text));
+        return true;
+    }
+    default:
+        StoreText(text);
+        return true;
+    }
+}
+
+void CModuleFormField::SetInteger(int32_t value) { StoreNumber(value); }
+
+void CModuleFormField::SetMoney(int64_t cents)
+{
+    if (m_info.def->type == FIELD_MONEY)
+        StoreNumber(cents);
+    else if (m_info.def->type == FIELD_DECIMAL)
+        StoreDecimal(double(cents) / 100);
+    else
+        StoreNumber(cents / 100);
+}
+
+void CModuleFormField::SetDecimal(double value) { StoreDecimal(value); }
+
+void CModuleFormField::SetCheck(int32_t value) { StoreNumber(value != 0); }
+
+void CModuleFormField::SetDateText(const char* monthDayYear)
+{
+    int32_t day = 0;
+    if (monthDayYear && *monthDayYear && !ParseDateText(monthDayYear, GetDefaultYear(), day))
+        return; // a text that is not a date leaves the value as it was
+    StoreNumber(day);
+}
+
+void CModuleFormField::SetText(const char* text) { StoreTyped(text); }
+
+int32_t CModuleFormField::GetIntegerMin()
+{
+    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->min) : int32_t(-kIntegerBound);
+}
+
+int32_t CModuleFormField::GetIntegerMax()
+{
+    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->max) : int32_t(kIntegerBound);
+}
+
+int64_t CModuleFormField::GetMoneyMin() { return m_info.def->min || m_info.def->max ? m_info.def->min : -kMoneyBound; }
+
+int64_t CModuleFormField::GetMoneyMax() { return m_info.def->min || m_info.def->max ? m_info.def->max : kMoneyBound; }
+
+double CModuleFormField::GetDecimalMin()
+{
+    return m_info.def->decimalMin || m_info.def->decimalMax ? m_info.def->decimalMin : -kDecimalBound;
+}
+
+double CModuleFormField::GetDecimalMax()
+{
+    return m_info.def->decimalMin || m_info.def->decimalMax ? m_info.def->decimalMax : kDecimalBound;
+}
+
+int32_t CModuleFormField::GetChoiceIndex()
+{
+    const WORD type = m_info.def->type;
+    return type == FIELD_CHOICE || type == FIELD_CHOICELABEL ? int32_t(m_number) : -1;
+}
+
+int32_t CModuleFormField::GetChoiceCount()
+{
+    int32_t count = 0;
+    while (m_info.def->choices && m_info.def->choices[count].value)
+        ++count;
+    return count;
+}
+
+void CModuleFormField::GetChoiceValue(int32_t index, char* buffer, int32_t size)
+{
+    CopyText(index >= 0 && index < GetChoiceCount() ? m_info.def->choices[index].value : "", buffer, size);
+}
+
+void CModuleFormField::GetChoiceLabel(int32_t index, char* buffer, int32_t size)
+{
+    CopyText(index >= 0 && index < GetChoiceCount() ? m_info.def->choices[index].label : "", buffer, size);
+}
+
+void CModuleFormField::SetChoiceIndex(int32_t index) { StoreNumber(index < 0 ? -1 : index); }
+
+int32_t CModuleFormField::GetDateMin()
+{
+    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->min) : DateToDayNumber(1, 1, 1900);
+}
+
+int32_t CModuleFormField::GetDateMax()
+{
+    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->max) : DateToDayNumber(31, 12, 2099);
+}
+
+int32_t CModuleFormField::GetDefaultYear() { return m_info.def->type == FIELD_DATE ? kTaxYear : 0; }
+
+int32_t CModuleFormField::MaxLength() const
+{
+    return m_info.def->maxLength > 0 ? m_info.def->maxLength : kDefaultMaxLength;
+}
+
+bool CModuleFormField::TakesCalculation() const
+{
+    if (m_flags & FLD_OVERRIDDEN)
+        return false;
+    return !((m_flags & FLD_ENTERABLE) && (m_flags & FLD_USERENTERED));
+}

@@ -1,0 +1,105 @@
+#pragma once
+// One field of one form copy of a table-driven module: its value, held by type, and
+// its flags.
+
+#include "modules/kit/ModuleDefinition.h"
+
+#include <string>
+
+class CModuleFormCopy;
+
+// A field id of a form: its definition and, for a repeated field, its occurrence.
+struct FieldInfo
+{
+    const FieldDef* def;
+    WORD id;
+    WORD occurrence;
+};
+
+class CModuleFormField final : public CFormField
+{
+public:
+    CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info);
+
+    WORD GetFieldId() override { return m_info.id; }
+    WORD GetOccurrence() override { return m_info.occurrence; }
+    WORD GetType() override { return m_info.def->type; }
+    CFormCopy* GetCopy() override;
+    BOOL TestFlag(DWORD mask) override { return (m_flags & mask) != 0; }
+    void SetFlag(DWORD mask, BOOL on) override;
+    void Changed() override;
+    int32_t GetInteger() override;
+    int64_t GetMoney() override;
+    double GetDecimal() override;
+    int32_t GetCheck() override;
+    int32_t GetDate() override;
+    void GetText(char* buffer, int32_t size) override;
+    void SetInteger(int32_t value) override;
+    void SetMoney(int64_t cents) override;
+    void SetDecimal(double value) override;
+    void SetCheck(int32_t value) override;
+    void SetDateText(const char* monthDayYear) override;
+    void SetText(const char* text) override;
+    int32_t GetIntegerMin() override;
+    int32_t GetIntegerMax() override;
+    int64_t GetMoneyMin() override;
+    int64_t GetMoneyMax() override;
+    double GetDecimalMin() override;
+    double GetDecimalMax() override;
+    int32_t GetTextLength() override;
+    int32_t GetChoiceIndex() override;
+    int32_t GetChoiceCount() override;
+    void GetChoiceValue(int32_t index, char* buffer, int32_t size) override;
+    void GetChoiceLabel(int32_t index, char* buffer, int32_t size) override;
+    void Placeholder30() override {}
+    void SetChoiceIndex(int32_t index) override;
+    void Placeholder32() override {}
+    void Placeholder33() override {}
+    int32_t GetDateMin() override;
+    int32_t GetDateMax() override;
+    int32_t GetDefaultYear() override;
+
+    // ---- For the module itself ----
+    const FieldInfo& Info() const { return m_info; }
+    const char* Name() const { return m_info.def->name; }
+    DWORD Flags() const { return m_flags; }
+    void SetFlags(DWORD flags) { m_flags = flags; }
+    bool IsEmpty() const;
+    void Clear();
+    // The value as a whole number: cents, integers, marks, list indexes, day numbers.
+    int64_t Number() const { return m_number; }
+    double DecimalValue() const { return m_decimal; }
+    const std::string& TextValue() const { return m_text; }
+    // The value as GetText gives it.
+    std::string ValueText() const;
+    // Stores a value worked out by a calculation; true when the value changed.
+    bool StoreNumber(int64_t value);
+    bool StoreDecimal(double value);
+    bool StoreText(const std::string& text);
+    // A value typed as text (SetText, initial values, imports); false when it does not read.
+    bool StoreTyped(const char* text);
+    // True when the calculation may write the value: not overridden, and not typed
+    // into a field that is open to entry.
+    bool TakesCalculation() const;
+    bool IsNumeric() const;
+    bool IsTextual() const;
+
+private:
+    int32_t MaxLength() const;
+
+    CModuleFormCopy& m_copy;
+    FieldInfo m_info;
+    DWORD m_flags;
+    int64_t m_number = 0;
+    double m_decimal = 0;
+    std::string m_text;
+};
+
+// Types whose value is a whole number (money, integers, dates, marks, list indexes).
+bool IsNumericFieldType(WORD type);
+
+// Text helpers shared by the kit.
+std::string FormatCents(int64_t cents);                       // "-1,234.56"
+bool ParseCents(const char* text, int64_t& cents);            // "$1,234.5" -> 123450
+void CopyText(const std::string& text, char* buffer, int32_t size); // NUL-terminated, at most size - 1
+bool EqualNoCase(const char* a, const char* b);

@@ -1,0 +1,844 @@
+#include "modules/kit/ModuleFormManager.h"
+
+#include "modules/kit/Calc.h"
+#include "modules/kit/SavedBlock.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The calculation runs its rules again while values still move (a rule that reads a
+// value a later rule writes); the tables are ordered so that one pass normally settles.
+constexpr int kMaxCalculationPasses = 4;
+constexpr WORD kTaxYear = 2007;
+
+std::string Upper(const char* text)
+{
+    std::string upper = text ? text : "";
+    for (char& c : upper)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+std::string FieldKey(const char* name, WORD occurrence) { return Upper(name) + "#" + std::to_string(occurrence); }
+
+DWORD KindCopyFlags(DWORD kinds)
+{
+    DWORD flags = 0;
+    if (kinds & FORMKIND_REQUIRED)
+        flags |= COPY_REQUIRED;
+    if (kinds & FORMKIND_FORM)
+        flags |= COPY_KINDFORM;
+    if (kinds & FORMKIND_DOCUMENT)
+        flags |= COPY_KINDDOCUMENT;
+    return flags;
+}
+
+} // namespace
+
+CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_def(definition)
+{
+    for (const FormDef* form = definition.forms; form && form->name; ++form) {
+        FormState state;
+        state.def = form;
+        for (const FieldDef* field = form->fields; field && field->name; ++field) {
+            const WORD rows = field->rows ? field->rows : 1;
+            for (WORD row = 0; row < rows; ++row) {
+                const WORD occurrence = field->rows ? WORD(row + 1) : 0;
+                const WORD id = WORD(state.fields.size() + 1);
+                state.fields.push_back({field, id, occurrence});
+                state.fieldIds.emplace(FieldKey(field->name, occurrence), id);
+            }
+        }
+        m_forms.push_back(std::move(state));
+        m_formIds.emplace(Upper(form->name), WORD(m_forms.size()));
+    }
+}
+
+CModuleFormManager::~CModuleFormManager() = default;
+
+BOOL CModuleFormManager::Initialize()
+{
+    // The module's tables are checked once: a rule, link or name that points at a form
+    // or field the module does not have would silently compute nothing.
+    for (const RuleDef* rule = m_def.rules; rule && rule->form; ++rule) {
+        const WORD form = FormId(rule->form);
+        if (!form || !FindField(form, rule->field, 0))
+            return 0;
+    }
+    for (const NamedDef* named = m_def.named; named && named->name; ++named)
+        if (named->form && (!FormId(named->form) || !FindField(FormId(named->form), named->field, 0)))
+            return 0;
+    for (const FormState& state : m_forms) {
+        for (const FieldInfo& info : state.fields)
+            for (const LinkDef* link = info.def->links; link && link->targetForm; ++link)
+                if (!link->federal && !FormId(link->targetForm))
+                    return 0;
+        if (CountList(state.def->parents) != 0)
+            for (const char* const* parent = state.def->parents; *parent; ++parent)
+                if (!FormId(*parent))
+                    return 0;
+    }
+    return 1;
+}
+
+void CModuleFormManager::Release() { delete this; }
+
+BOOL CModuleFormManager::NewReturnData()
+{
+    ClearReturnData();
+    for (WORD form = 1; form <= m_forms.size(); ++form)
+        if (m_forms[form - 1].def->kinds & FORMKIND_REQUIRED)
+            MakeCopy(form, true, false);
+    Recalculate();
+    return 1;
+}
+
+void CModuleFormManager::ClearReturnData()
+{
+    for (FormState& state : m_forms) {
+        state.copies.clear();
+        state.highestCopyNumber = 0;
+    }
+}
+
+CModuleFormManager::FormState* CModuleFormManager::State(WORD form)
+{
+    return form >= 1 && form <= m_forms.size() ? &m_forms[form - 1] : nullptr;
+}
+
+const CModuleFormManager::FormState* CModuleFormManager::State(WORD form) const
+{
+    return form >= 1 && form <= m_forms.size() ? &m_forms[form - 1] : nullptr;
+}
+
+const FormDef* CModuleFormManager::FormDefOf(WORD form) const
+{
+    const FormState* state = State(form);
+    return state ? state->def : nullptr;
+}
+
+const std::vector<FieldInfo>& CModuleFormManager::FieldsOf(WORD form) const
+{
+    static const std::vector<FieldInfo> kNone;
+    const FormState* state = State(form);
+    return state ? state->fields : kNone;
+}
+
+WORD CModuleFormManager::FormId(const char* formName) const
+{
+    const auto it = m_formIds.find(Upper(formName));
+    return it == m_formIds.end() ? 0 : it->second;
+}
+
+WORD CModuleFormManager::FindForm(const char* formName) { return formName ? FormId(formName) : 0; }
+
+WORD CModuleFormManager::FindField(WORD form, const char* fieldName, WORD occurrence)
+{
+    const FormState* state = State(form);
+    if (!state || !fieldName)
+        return 0;
+    const auto it = state->fieldIds.find(FieldKey(fieldName, occurrence));
+    return it == state->fieldIds.end() ? 0 : it->second;
+}
+
+WORD CModuleFormManager::NextCopyNumber(WORD form)
+{
+    FormState& state = *State(form);
+    if (state.highestCopyNumber < 0xFFFF)
+        return WORD(state.highestCopyNumber + 1);
+    for (WORD number = 1; number != 0; ++number)
+        if (IsCopyNumberFree(form, number, nullptr))
+            return number;
+    return 0;
+}
+
+bool CModuleFormManager::IsCopyNumberFree(WORD form, WORD number, const CModuleFormCopy* except) const
+{
+    const FormState* state = State(form);
+    if (!state || !number)
+        return false;
+    return std::none_of(state->copies.begin(), state->copies.end(), [&](const auto& copy) {
+        return copy.get() != except && copy->GetCopyNumber() == number;
+    });
+}
+
+void CModuleFormManager::NoteCopyNumber(WORD form, WORD number)
+{
+    if (FormState* state = State(form))
+        state->highestCopyNumber = std::max(state->highestCopyNumber, number);
+}
+
+CModuleFormCopy* CModuleFormManager::MakeCopy(WORD form, bool initialise, bool recalculate)
+{
+    FormState* state = State(form);
+    if (!state || state->copies.size() >= state->def->maxCopies)
+        return nullptr;
+    const WORD number = NextCopyNumber(form);
+    if (!number)
+        return nullptr;
+    auto copy = std::make_unique<CModuleFormCopy>(*this, form, number);
+    copy->SetFlag(KindCopyFlags(state->def->kinds) | state->def->copyFlags, 1);
+    if (initialise)
+        copy->ApplyInitialValues();
+    CModuleFormCopy* made = copy.get();
+    state->copies.push_back(std::move(copy));
+    NoteCopyNumber(form, number);
+    if (recalculate)
+        Recalculate();
+    return made;
+}
+
+CFormCopy* CModuleFormManager::CreateCopy(WORD form, BOOL initialise, int32_t)
+{
+    return MakeCopy(form, initialise != 0, initialise != 0);
+}
+
+CFormCopy* CModuleFormManager::GetCopy(WORD form, WORD copyNumber)
+{
+    const FormState* state = State(form);
+    if (!state || !copyNumber)
+        return nullptr;
+    for (const auto& copy : state->copies)
+        if (copy->GetCopyNumber() == copyNumber)
+            return copy.get();
+    return nullptr;
+}
+
+CFormCopy* CModuleFormManager::GetCopyAt(WORD form, WORD position)
+{
+    const FormState* state = State(form);
+    return state && position >= 1 && position <= state->copies.size() ? state->copies[position - 1].get() : nullptr;
+}
+
+WORD CModuleFormManager::GetCopyCount(WORD form)
+{
+    const FormState* state = State(form);
+    return state ? WORD(state->copies.size()) : 0;
+}
+
+WORD CModuleFormManager::GetMaxCopies(WORD form)
+{
+    const FormState* state = State(form);
+    return state ? state->def->maxCopies : 0;
+}
+
+WORD CModuleFormManager::GetFieldCount(WORD form)
+{
+    const FormState* state = State(form);
+    return state ? WORD(state->fields.size()) : 0;
+}
+
+BOOL CModuleFormManager::TestFormKind(WORD form, DWORD kindMask)
+{
+    const FormState* state = State(form);
+    return state && (state->def->kinds & kindMask) ? 1 : 0;
+}
+
+void CModuleFormManager::GetModuleName(char* buffer64) { CopyText(m_def.name, buffer64, kModuleNameSize); }
+
+void CModuleFormManager::GetModuleVersion(char* buffer64) { CopyText(m_def.version, buffer64, kModuleNameSize); }
+
+void CModuleFormManager::GetModuleTitle(char* buffer64) { CopyText(m_def.title, buffer64, kModuleNameSize); }
+
+void CModuleFormManager::GetFormName(char* buffer64, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def ? def->name : "", buffer64, kModuleNameSize);
+}
+
+void CModuleFormManager::GetFieldName(char* buffer64, WORD form, WORD field)
+{
+    const std::vector<FieldInfo>& fields = FieldsOf(form);
+    CopyText(field >= 1 && field <= fields.size() ? fields[field - 1].def->name : "", buffer64, kModuleNameSize);
+}
+
+void CModuleFormManager::GetFormTitle(char* buffer128, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def ? def->title : "", buffer128, kFormTitleSize);
+}
+
+void CModuleFormManager::GetFormDescription(char* buffer256, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def ? def->description : "", buffer256, kLongTextSize);
+}
+
+WORD CModuleFormManager::GetFormOrder(WORD form, DWORD kind)
+{
+    const FormDef* def = FormDefOf(form);
+    return def && (def->kinds & kind) ? def->order : 0;
+}
+
+void CModuleFormManager::FinishLoad()
+{
+    // Copies whose saved data was refused hold nothing of the user's; they go, and a
+    // required form that lost its copy gets a fresh one.
+    for (WORD form = 1; form <= m_forms.size(); ++form) {
+        std::vector<CModuleFormCopy*> refused;
+        for (const auto& copy : m_forms[form - 1].copies)
+            if (copy->WasRefused())
+                refused.push_back(copy.get());
+        for (CModuleFormCopy* copy : refused)
+            RemoveCopy(copy);
+        if ((m_forms[form - 1].def->kinds & FORMKIND_REQUIRED) && m_forms[form - 1].copies.empty())
+            MakeCopy(form, true, false);
+    }
+    Recalculate();
+}
+
+WORD CModuleFormManager::GetLinkCount(WORD form, WORD field)
+{
+    const std::vector<FieldInfo>& fields = FieldsOf(form);
+    if (field < 1 || field > fields.size())
+        return 0;
+    WORD count = 0;
+    for (const LinkDef* link = fields[field - 1].def->links; link && link->targetForm; ++link)
+        ++count;
+    return count;
+}
+
+void CModuleFormManager::GetLink(SupportLink* link, WORD form, WORD field, WORD index)
+{
+    if (!link)
+        return;
+    *link = SupportLink{};
+    if (index < 1 || index > GetLinkCount(form, field))
+        return;
+    const LinkDef& def = FieldsOf(form)[field - 1].def->links[index - 1];
+    CFormManager* target = def.federal ? m_federal : this;
+    if (def.federal && m_def.federal)
+        target = this;
+    if (!target)
+        return;
+    link->targetForm = target->FindForm(def.targetForm);
+    link->kind = def.kind;
+    link->detail = def.targetField ? target->FindField(link->targetForm, def.targetField, 0) : 0;
+    link->matchParent = def.matchParent ? 1 : 0;
+    link->federal = def.federal ? 1 : 0;
+}
+
+const NamedDef* CModuleFormManager::FindNamed(const char* name) const
+{
+    for (const NamedDef* named = m_def.named; name && named && named->name; ++named)
+        if (EqualNoCase(named->name, name))
+            return named;
+    return nullptr;
+}
+
+int32_t CModuleFormManager::GetNamedInt(const char* name)
+{
+    if (const NamedDef* named = FindNamed(name)) {
+        if (named->value)
+            return int32_t(named->value(*this));
+        if (CFormField* field = FindNamedField(name))
+            return field->GetInteger();
+        return 0;
+    }
+    return m_def.namedInt && name ? m_def.namedInt(*this, name) : 0;
+}
+
+int64_t CModuleFormManager::GetNamedMoney(const char* name)
+{
+    const NamedDef* named = FindNamed(name);
+    if (!named)
+        return 0;
+    if (named->value)
+        return named->value(*this);
+    CFormField* field = FindNamedField(name);
+    return field ? field->GetMoney() : 0;
+}
+
+CFormField* CModuleFormManager::FindNamedField(const char* name) { return FindNamedFieldAt(name, 0); }
+
+CFormField* CModuleFormManager::FindNamedFieldAt(const char* name, WORD occurrence)
+{
+    const NamedDef* named = FindNamed(name);
+    if (!named || !named->form)
+        return nullptr;
+    CModuleFormCopy* copy = FirstCopy(named->form);
+    if (!copy)
+        return nullptr;
+    if (CModuleFormField* field = copy->Field(named->field, occurrence))
+        return field;
+    // A field that occurs once answers to occurrence 1 as well.
+    return occurrence == 1 ? copy->Field(named->field, 0) : nullptr;
+}
+
+void CModuleFormManager::AttachState(CFormManager* state)
+{
+    if (state && state != this && std::find(m_states.begin(), m_states.end(), state) == m_states.end())
+        m_states.push_back(state);
+}
+
+void CModuleFormManager::DetachState(CFormManager* state)
+{
+    m_states.erase(std::remove(m_states.begin(), m_states.end(), state), m_states.end());
+}
+
+std::vector<CModuleFormCopy*> CModuleFormManager::ChildrenOf(CFormCopy* parent, WORD childForm) const
+{
+    std::vector<CModuleFormCopy*> children;
+    if (!parent)
+        return children;
+    for (WORD form = 1; form <= m_forms.size(); ++form) {
+        if (childForm && form != childForm)
+            continue;
+        for (const auto& copy : m_forms[form - 1].copies)
+            if (copy->HasParentReference() && copy->IsChildOf(parent))
+                children.push_back(copy.get());
+    }
+    return children;
+}
+
+WORD CModuleFormManager::GetChildCount(CFormCopy* parent) { return WORD(ChildrenOf(parent).size()); }
+
+CFormCopy* CModuleFormManager::GetChild(CFormCopy* parent, WORD index)
+{
+    const std::vector<CModuleFormCopy*> children = ChildrenOf(parent);
+    return index >= 1 && index <= children.size() ? children[index - 1] : nullptr;
+}
+
+CModuleFormCopy* CModuleFormManager::OwnCopy(CFormCopy* copy) const
+{
+    for (const FormState& state : m_forms)
+        for (const auto& own : state.copies)
+            if (own.get() == copy)
+                return own.get();
+    return nullptr;
+}
+
+void CModuleFormManager::RemoveCopy(CModuleFormCopy* copy)
+{
+    FormState* state = State(copy->GetFormId());
+    if (!state)
+        return;
+    state->copies.erase(std::remove_if(state->copies.begin(), state->copies.end(),
+                                       [copy](const auto& own) { return own.get() == copy; }),
+                        state->copies.end());
+}
+
+void CModuleFormManager::DeleteCopy(CFormCopy* copy)
+{
+    CModuleFormCopy* own = OwnCopy(copy);
+    if (!own)
+        return;
+    // The copies that hang under it go with it, and theirs with them.
+    std::vector<CModuleFormCopy*> doomed{own};
+    for (size_t i = 0; i < doomed.size(); ++i)
+        for (CModuleFormCopy* child : ChildrenOf(doomed[i]))
+            if (std::find(doomed.begin(), doomed.end(), child) == doomed.end())
+                doomed.push_back(child);
+    const WORD form = own->GetFormId();
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+        RemoveCopy(*it);
+    // A required form always has a copy: deleting its last one makes a fresh one.
+    FormState* state = State(form);
+    if ((state->def->kinds & FORMKIND_REQUIRED) && state->copies.empty())
+        MakeCopy(form, true, false);
+    Recalculate();
+}
+
+WORD CModuleFormManager::CountList(const char* const* list)
+{
+    WORD count = 0;
+    while (list && list[count])
+        ++count;
+    return count;
+}
+
+WORD CModuleFormManager::ResolveList(const char* const* list, WORD index, CFormManager* owner) const
+{
+    if (!owner || index < 1 || index > CountList(list))
+        return 0;
+    return owner->FindForm(list[index - 1]);
+}
+
+BOOL CModuleFormManager::IsChildFormOf(WORD parentForm, WORD childForm)
+{
+    const FormDef* child = FormDefOf(childForm);
+    const FormDef* parent = FormDefOf(parentForm);
+    if (!child || !parent)
+        return 0;
+    for (const char* const* name = child->parents; name && *name; ++name)
+        if (EqualNoCase(*name, parent->name))
+            return 1;
+    return 0;
+}
+
+WORD CModuleFormManager::GetMaxChildCopies(WORD parentForm, WORD childForm)
+{
+    if (!IsChildFormOf(parentForm, childForm))
+        return 0;
+    const FormDef* child = FormDefOf(childForm);
+    return child->maxPerParent ? child->maxPerParent : child->maxCopies;
+}
+
+WORD CModuleFormManager::GetMaxChildCopiesAt(WORD parentForm, WORD second)
+{
+    // For the forms whose parents are FEDERAL forms. The second argument is a parent
+    // position or, for some callers, the child form; these modules allow the same
+    // number of copies under every parent copy, so the first form that has the FEDERAL
+    // parent answers unless the second argument names such a form itself.
+    if (!m_federal)
+        return 0;
+    const auto limit = [](const FormDef* def) { return def->maxPerParent ? def->maxPerParent : def->maxCopies; };
+    const auto hasParent = [&](const FormDef* def) {
+        for (WORD i = 1; i <= CountList(def->federalParents); ++i)
+            if (ResolveList(def->federalParents, i, m_federal) == parentForm)
+                return true;
+        return false;
+    };
+    if (const FormDef* named = FormDefOf(second); named && hasParent(named))
+        return limit(named);
+    for (const FormState& state : m_forms)
+        if (hasParent(state.def))
+            return limit(state.def);
+    return 0;
+}
+
+WORD CModuleFormManager::GetChildCopyCount(CFormCopy* parent, WORD childForm)
+{
+    if (!parent) {
+        // Without a parent: the copies of the form that hang under nothing.
+        WORD count = 0;
+        for (CModuleFormCopy* copy : Copies(childForm))
+            count += copy->GetParent() ? 0 : 1;
+        return count;
+    }
+    return childForm ? WORD(ChildrenOf(parent, childForm).size()) : 0;
+}
+
+CFormCopy* CModuleFormManager::GetChildCopy(CFormCopy* parent, WORD childForm, WORD index)
+{
+    if (!childForm)
+        return nullptr;
+    const std::vector<CModuleFormCopy*> children = ChildrenOf(parent, childForm);
+    return index >= 1 && index <= children.size() ? children[index - 1] : nullptr;
+}
+
+BOOL CModuleFormManager::HasParentForms(WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    return def && CountList(def->parents) ? 1 : 0;
+}
+
+BOOL CModuleFormManager::HasFederalParentForms(WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    return def && CountList(def->federalParents) ? 1 : 0;
+}
+
+WORD CModuleFormManager::GetParentFormCount(WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? CountList(def->parents) : 0;
+}
+
+WORD CModuleFormManager::GetParentForm(WORD form, WORD index)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? ResolveList(def->parents, index, this) : 0;
+}
+
+WORD CModuleFormManager::GetFederalParentFormCount(WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? CountList(def->federalParents) : 0;
+}
+
+WORD CModuleFormManager::GetFederalParentForm(WORD form, WORD index)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? ResolveList(def->federalParents, index, m_federal) : 0;
+}
+
+WORD CModuleFormManager::GetSourceFormCount(WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? CountList(def->sources) : 0;
+}
+
+WORD CModuleFormManager::GetSourceForm(WORD form, WORD index)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? ResolveList(def->sources, index, this) : 0;
+}
+
+WORD CModuleFormManager::GetFederalSourceFormCount(WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? CountList(def->federalSources) : 0;
+}
+
+WORD CModuleFormManager::GetFederalSourceForm(WORD form, WORD index)
+{
+    const FormDef* def = FormDefOf(form);
+    return def ? ResolveList(def->federalSources, index, m_federal) : 0;
+}
+
+// ---- Saved data ----
+// Module map: module name, version, tax year, then the form names in form-id order, so
+// that data of another version can be matched by name. Form map: form name, copy
+// count, highest copy number, the copy numbers in position order.
+
+std::string CModuleFormManager::ModuleMapBlock() const
+{
+    CBlockWriter writer(kMagicModuleMap);
+    writer.Text(m_def.name);
+    writer.Text(m_def.version);
+    writer.U16(kTaxYear);
+    writer.U16(WORD(m_forms.size()));
+    for (const FormState& state : m_forms)
+        writer.Text(state.def->name);
+    return writer.Finish();
+}
+
+std::string CModuleFormManager::FormMapBlock(WORD form) const
+{
+    const FormState* state = State(form);
+    if (!state)
+        return {};
+    CBlockWriter writer(kMagicFormMap);
+    writer.Text(state->def->name);
+    writer.U16(WORD(state->copies.size()));
+    writer.U16(state->highestCopyNumber);
+    for (const auto& copy : state->copies)
+        writer.U16(copy->GetCopyNumber());
+    return writer.Finish();
+}
+
+int32_t CModuleFormManager::GetModuleMapSize() { return int32_t(ModuleMapBlock().size()); }
+
+void CModuleFormManager::GetModuleMap(void* buffer)
+{
+    const std::string block = ModuleMapBlock();
+    if (buffer)
+        std::copy(block.begin(), block.end(), static_cast<char*>(buffer));
+}
+
+int32_t CModuleFormManager::GetFormMapSize(WORD form) { return int32_t(FormMapBlock(form).size()); }
+
+void CModuleFormManager::GetFormMap(void* buffer, WORD form)
+{
+    const std::string block = FormMapBlock(form);
+    if (buffer)
+        std::copy(block.begin(), block.end(), static_cast<char*>(buffer));
+}
+
+namespace {
+
+// The module map of saved data: whose it is, and the tax year it was written for.
+bool ReadModuleMap(const void* block, std::string& module, WORD& taxYear)
+{
+    CBlockReader reader(block, kMagicModuleMap);
+    module = reader.Text();
+    reader.Text(); // version
+    taxYear = reader.U16();
+    const uint16_t forms = reader.U16();
+    for (uint16_t i = 0; i < forms; ++i)
+        reader.Text();
+    return reader.Ok() && reader.AtEnd();
+}
+
+bool IsFormMap(const void* block, const char* formName)
+{
+    CBlockReader reader(block, kMagicFormMap);
+    const std::string name = reader.Text();
+    const uint16_t copies = reader.U16();
+    reader.U16();
+    for (uint16_t i = 0; i < copies; ++i)
+        reader.U16();
+    return reader.Ok() && reader.AtEnd() && EqualNoCase(name.c_str(), formName);
+}
+
+} // namespace
+
+bool CModuleFormManager::ReadCopy(WORD form, const void* copyData, bool onlyCarried)
+{
+    // The block is checked before any copy is made, so a refused block leaves nothing.
+    CBlockReader probe(copyData, kMagicCopyData);
+    if (!probe.Ok() || !EqualNoCase(probe.Text().c_str(), FormDefOf(form)->name))
+        return false;
+    CModuleFormCopy* copy = nullptr;
+    bool made = false;
+    if (onlyCarried && State(form)->def->maxCopies == 1 && !State(form)->copies.empty()) {
+        copy = State(form)->copies.front().get();
+    } else {
+        copy = MakeCopy(form, onlyCarried, false);
+        made = copy != nullptr;
+    }
+    if (!copy)
+        return false;
+    CBlockReader reader(copyData, kMagicCopyData);
+    if (!copy->Deserialize(reader, onlyCarried)) {
+        if (made)
+            RemoveCopy(copy);
+        return false;
+    }
+    return true;
+}
+
+void CModuleFormManager::ConvertFormData(const char* formName, int32_t, const void* moduleMap, const void*,
+                                         const void* formMap, const void* copyData)
+{
+    std::string module;
+    WORD taxYear = 0;
+    if (!formName || !ReadModuleMap(moduleMap, module, taxYear) || !EqualNoCase(module.c_str(), m_def.name) ||
+        taxYear != kTaxYear || !IsFormMap(formMap, formName))
+        return;
+    // A form this version no longer has is dropped; its fields are matched by name.
+    if (const WORD form = FormId(formName))
+        ReadCopy(form, copyData, false);
+}
+
+BOOL CModuleFormManager::ImportPriorYearForm(const char* formName, int32_t, const void* moduleMap,
+                                             const void* formMap, const void* copyData, int32_t)
+{
+    std::string module;
+    WORD taxYear = 0;
+    if (!formName || !ReadModuleMap(moduleMap, module, taxYear) || !EqualNoCase(module.c_str(), m_def.name) ||
+        taxYear > kTaxYear || !IsFormMap(formMap, formName))
+        return 0; // not last year's data of this module: the import stops
+    const WORD form = FormId(formName);
+    if (!form)
+        return 1; // a form this year's module does not have: nothing to carry
+    const bool read = ReadCopy(form, copyData, true);
+    Recalculate();
+    return read ? 1 : 0;
+}
+
+CFormCopy* CModuleFormManager::GetLinkedCopy(WORD form, CFormCopy* copy)
+{
+    if (!copy || !FormDefOf(form))
+        return nullptr;
+    CFormCopy* parent = copy->GetParent();
+    if (parent && parent->GetFormManager() == this && parent->GetFormId() == form)
+        return parent;
+    const std::vector<CModuleFormCopy*> children = ChildrenOf(copy, form);
+    return children.empty() ? nullptr : children.front();
+}
+
+void CModuleFormManager::GetFormHelpTopic(char* buffer256, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def ? (def->helpTopic ? def->helpTopic : def->name) : "", buffer256, kLongTextSize);
+}
+
+void CModuleFormManager::GetFormInterviewStart(char* buffer256, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def && def->interviewStart ? def->interviewStart : "", buffer256, kLongTextSize);
+}
+
+void CModuleFormManager::GetFormInterviewReview(char* buffer256, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def && def->interviewReview ? def->interviewReview : "", buffer256, kLongTextSize);
+}
+
+void CModuleFormManager::GetFormExpertHelpTopic(char* buffer256, WORD form)
+{
+    const FormDef* def = FormDefOf(form);
+    CopyText(def && def->expertTopic ? def->expertTopic : "", buffer256, kLongTextSize);
+}
+
+void CModuleFormManager::GetFieldHelpTopic(char* buffer256, WORD form, WORD field)
+{
+    const std::vector<FieldInfo>& fields = FieldsOf(form);
+    const char* help = field >= 1 && field <= fields.size() ? fields[field - 1].def->help : nullptr;
+    CopyText(help ? help : "", buffer256, kLongTextSize);
+}
+
+void CModuleFormManager::GetFieldCaption(char* buffer128, WORD form, WORD field)
+{
+    const std::vector<FieldInfo>& fields = FieldsOf(form);
+    CopyText(field >= 1 && field <= fields.size() ? fields[field - 1].def->caption : "", buffer128, kFormTitleSize);
+}
+
+// ---- For the module's own code ----
+
+WORD CModuleFormManager::PositionOf(CModuleFormCopy* copy) const
+{
+    const FormState* state = State(copy->GetFormId());
+    for (size_t i = 0; state && i < state->copies.size(); ++i)
+        if (state->copies[i].get() == copy)
+            return WORD(i + 1);
+    return 0;
+}
+
+std::vector<CModuleFormCopy*> CModuleFormManager::Copies(WORD form) const
+{
+    std::vector<CModuleFormCopy*> copies;
+    if (const FormState* state = State(form))
+        for (const auto& copy : state->copies)
+            copies.push_back(copy.get());
+    return copies;
+}
+
+CModuleFormCopy* CModuleFormManager::FirstCopy(const char* formName) const
+{
+    const FormState* state = State(FormId(formName));
+    return state && !state->copies.empty() ? state->copies.front().get() : nullptr;
+}
+
+CFormManager* CModuleFormManager::ManagerNamed(const char* moduleName)
+{
+    if (!moduleName || !*moduleName)
+        return nullptr;
+    if (EqualNoCase(moduleName, m_def.name))
+        return this;
+    char name[kModuleNameSize] = {};
+    if (m_federal) {
+        m_federal->GetModuleName(name);
+        if (EqualNoCase(moduleName, name))
+            return m_federal;
+    }
+    for (CFormManager* state : m_states) {
+        state->GetModuleName(name);
+        if (EqualNoCase(moduleName, name))
+            return state;
+    }
+    return m_host ? m_host->GetFormManagerByName(moduleName) : nullptr;
+}
+
+bool CModuleFormManager::RunRules()
+{
+    bool changed = false;
+    for (const RuleDef* rule = m_def.rules; rule && rule->form; ++rule) {
+        for (CModuleFormCopy* copy : Copies(FormId(rule->form))) {
+            CModuleFormField* field = copy->Field(rule->field);
+            if (!field || !field->TakesCalculation())
+                continue;
+            CCalc calc(*this, *copy);
+            if (rule->number)
+                changed |= field->StoreNumber(rule->number(calc));
+            else if (rule->decimal)
+                changed |= field->StoreDecimal(rule->decimal(calc));
+            else if (rule->text)
+                changed |= field->StoreText(rule->text(calc));
+        }
+    }
+    return changed;
+}
+
+void CModuleFormManager::Recalculate()
+{
+    if (m_calculating)
+        return;
+    m_calculating = true;
+    for (int pass = 0; pass < kMaxCalculationPasses && RunRules(); ++pass) {
+    }
+    m_calculating = false;
+    // An attached state reads this module's values: it recalculates after it. Any copy
+    // of a kit module recalculates the whole module.
+    const std::vector<CFormManager*> states = m_states;
+    for (CFormManager* state : states)
+        for (WORD form = 1; form <= state->GetFormCount(); ++form)
+            if (CFormCopy* copy = state->GetCopyAt(form, 1)) {
+                copy->Calculate();
+                break;
+            }
+}

@@ -1,0 +1,157 @@
+#pragma once
+// The form manager of a table-driven tax module: it holds the return's copies of the
+// module's forms, answers the program's questions from the module's tables, runs its
+// calculation rules after every change, and saves and reads its data as
+// self-describing blocks. A module's library makes one from its ModuleDefinition.
+
+#include "modules/kit/ModuleFormCopy.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CModuleFormManager : public CFormManager
+{
+public:
+    explicit CModuleFormManager(const ModuleDefinition& definition);
+    CModuleFormManager(const CModuleFormManager&) = delete;
+    CModuleFormManager& operator=(const CModuleFormManager&) = delete;
+    virtual ~CModuleFormManager();
+
+    BOOL Initialize() override;
+    void Release() override;
+    BOOL NewReturnData() override;
+    void ClearReturnData() override;
+    WORD FindForm(const char* formName) override;
+    WORD FindField(WORD form, const char* fieldName, WORD occurrence) override;
+    void Placeholder6() override {}
+    CFormCopy* CreateCopy(WORD form, BOOL initialise, int32_t reserved) override;
+    void Placeholder8() override {}
+    CFormCopy* GetCopy(WORD form, WORD copyNumber) override;
+    CFormCopy* GetCopyAt(WORD form, WORD position) override;
+    WORD GetCopyCount(WORD form) override;
+    WORD GetMaxCopies(WORD form) override;
+    WORD GetFieldCount(WORD form) override;
+    BOOL TestFormKind(WORD form, DWORD kindMask) override;
+    WORD GetFormCount() override { return WORD(m_forms.size()); }
+    BOOL IsFederal() override { return m_def.federal; }
+    BOOL IsState() override { return !m_def.federal; }
+    void GetModuleName(char* buffer64) override;
+    void GetModuleVersion(char* buffer64) override;
+    void GetModuleTitle(char* buffer64) override;
+    void GetFormName(char* buffer64, WORD form) override;
+    void GetFieldName(char* buffer64, WORD form, WORD field) override;
+    void GetFormTitle(char* buffer128, WORD form) override;
+    void GetFormDescription(char* buffer256, WORD form) override;
+    WORD GetFormOrder(WORD form, DWORD kind) override;
+    void FinishLoad() override;
+    WORD GetLinkCount(WORD form, WORD field) override;
+    void GetLink(SupportLink* link, WORD form, WORD field, WORD index) override;
+    int32_t GetNamedInt(const char* name) override;
+    int64_t GetNamedMoney(const char* name) override;
+    void Placeholder31() override {}
+    void Placeholder32() override {}
+    CFormField* FindNamedField(const char* name) override;
+    void SetFederalManager(CFormManager* federal) override { m_federal = federal; }
+    void AttachState(CFormManager* state) override;
+    void DetachState(CFormManager* state) override;
+    void Placeholder37() override {}
+    void Placeholder38() override {}
+    WORD GetChildCount(CFormCopy* parent) override;
+    CFormCopy* GetChild(CFormCopy* parent, WORD index) override;
+    void Placeholder41() override {}
+    void DeleteCopy(CFormCopy* copy) override;
+    BOOL IsChildFormOf(WORD parentForm, WORD childForm) override;
+    void Placeholder44() override {}
+    WORD GetMaxChildCopies(WORD parentForm, WORD childForm) override;
+    WORD GetMaxChildCopiesAt(WORD parentForm, WORD parentPosition) override;
+    WORD GetChildCopyCount(CFormCopy* parent, WORD childForm) override;
+    CFormCopy* GetChildCopy(CFormCopy* parent, WORD childForm, WORD index) override;
+    BOOL HasParentForms(WORD form) override;
+    BOOL HasFederalParentForms(WORD form) override;
+    WORD GetParentFormCount(WORD form) override;
+    WORD GetParentForm(WORD form, WORD index) override;
+    WORD GetFederalParentFormCount(WORD form) override;
+    WORD GetFederalParentForm(WORD form, WORD index) override;
+    WORD GetSourceFormCount(WORD form) override;
+    WORD GetSourceForm(WORD form, WORD index) override;
+    WORD GetFederalSourceFormCount(WORD form) override;
+    WORD GetFederalSourceForm(WORD form, WORD index) override;
+    int32_t GetModuleMapSize() override;
+    void GetModuleMap(void* buffer) override;
+    int32_t GetFormMapSize(WORD form) override;
+    void GetFormMap(void* buffer, WORD form) override;
+    void ConvertFormData(const char* formName, int32_t savedVersionDay, const void* moduleMap,
+                         const void* federalModuleMap, const void* formMap, const void* copyData) override;
+    void GetFormHelpTopic(char* buffer256, WORD form) override;
+    void Placeholder65() override {}
+    void SetHostServices(CHostInterface* host) override { m_host = host; }
+    BOOL ImportPriorYearForm(const char* formName, int32_t priorVersionDay, const void* moduleMap,
+                             const void* formMap, const void* copyData, int32_t reserved) override;
+    CFormCopy* GetLinkedCopy(WORD form, CFormCopy* copy) override;
+    void ReleaseLinkedCopies() override {}
+    void Placeholder70() override {}
+    void GetFormInterviewStart(char* buffer256, WORD form) override;
+    void GetFormInterviewReview(char* buffer256, WORD form) override;
+    void GetFormExpertHelpTopic(char* buffer256, WORD form) override;
+    void GetFieldHelpTopic(char* buffer256, WORD form, WORD field) override;
+    void Placeholder75() override {}
+    CFormField* FindNamedFieldAt(const char* name, WORD occurrence) override;
+    void GetFieldCaption(char* buffer128, WORD form, WORD field) override;
+
+    // ---- For the module's own code (copies, calculations, named values) ----
+    const ModuleDefinition& Definition() const { return m_def; }
+    const FormDef* FormDefOf(WORD form) const;
+    const std::vector<FieldInfo>& FieldsOf(WORD form) const;
+    WORD FormId(const char* formName) const;
+    WORD PositionOf(CModuleFormCopy* copy) const;
+    std::vector<CModuleFormCopy*> Copies(WORD form) const;
+    CModuleFormCopy* FirstCopy(const char* formName) const;
+    // Copies of this module attached to parent (of any module), of one form or of all.
+    std::vector<CModuleFormCopy*> ChildrenOf(CFormCopy* parent, WORD childForm = 0) const;
+    CModuleFormCopy* OwnCopy(CFormCopy* copy) const; // null when the copy is not this module's
+    bool IsCopyNumberFree(WORD form, WORD number, const CModuleFormCopy* except) const;
+    void NoteCopyNumber(WORD form, WORD number);
+    // The form manager of a module by name: this one, FEDERAL, or one the host knows.
+    CFormManager* ManagerNamed(const char* moduleName);
+    CFormManager* Federal() const { return m_federal; }
+    CHostInterface* Host() const { return m_host; }
+    const std::vector<CFormManager*>& AttachedStates() const { return m_states; }
+    // Runs every calculation rule until the values settle, then lets attached states
+    // recalculate (they read this module's values).
+    void Recalculate();
+
+protected:
+    CModuleFormCopy* MakeCopy(WORD form, bool initialise, bool recalculate);
+    void RemoveCopy(CModuleFormCopy* copy);
+    WORD NextCopyNumber(WORD form);
+    bool ReadCopy(WORD form, const void* copyData, bool onlyCarried);
+
+private:
+    struct FormState
+    {
+        const FormDef* def = nullptr;
+        std::vector<FieldInfo> fields;
+        std::map<std::string, WORD> fieldIds; // upper-case name and occurrence -> id
+        std::vector<std::unique_ptr<CModuleFormCopy>> copies; // in position order
+        WORD highestCopyNumber = 0;
+    };
+
+    FormState* State(WORD form);
+    const FormState* State(WORD form) const;
+    static WORD CountList(const char* const* list);
+    WORD ResolveList(const char* const* list, WORD index, CFormManager* owner) const;
+    const NamedDef* FindNamed(const char* name) const;
+    std::string ModuleMapBlock() const;
+    std::string FormMapBlock(WORD form) const;
+    bool RunRules();
+
+    const ModuleDefinition& m_def;
+    std::vector<FormState> m_forms;
+    std::map<std::string, WORD> m_formIds; // upper-case name -> id
+    CHostInterface* m_host = nullptr;
+    CFormManager* m_federal = nullptr;
+    std::vector<CFormManager*> m_states;
+    bool m_calculating = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+// The saved data of a module (module map, form maps, copy data) as self-describing
+// blocks: the 16-byte header of core/TaxModuleInterface.h (magic, version, length,
+// checksum), then the body. The reader refuses a block whose magic, version, length or
+// checksum is wrong, and never reads past the length the block declares.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr uint32_t kMagicModuleMap = 0x4D4D5842; // "BXMM"
+inline constexpr uint32_t kMagicFormMap = 0x4D465842;   // "BXFM"
+inline constexpr uint32_t kMagicCopyData = 0x44435842;  // "BXCD"
+inline constexpr uint16_t kSavedBlockVersion = 1;
+
+uint32_t SavedBlockChecksum(const unsigned char* data, size_t size);
+
+class CBlockWriter
+{
+public:
+    explicit CBlockWriter(uint32_t magic);
+    void U8(uint8_t v) { m_data.push_back(char(v)); }
+    void U16(uint16_t v);
+    void U32(uint32_t v);
+    void I64(int64_t v);
+    void F64(double v);
+    void Text(const std::string& text); // u16 length, then the bytes
+    // The finished block, its length and checksum filled in.
+    const std::string& Finish();
+
+private:
+    std::string m_data;
+};
+
+class CBlockReader
+{
+public:
+    // Checks the header; Ok() is false for a block that must be refused.
+    CBlockReader(const void* block, uint32_t magic);
+    bool Ok() const { return m_ok; }
+    uint16_t Version() const { return m_version; }
+    bool AtEnd() const { return m_pos == m_size; }
+
+    uint8_t U8();
+    uint16_t U16();
+    uint32_t U32();
+    int64_t I64();
+    double F64();
+    std::string Text();
+
+private:
+    bool Take(size_t count);
+
+    const unsigned char* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_pos = 0;
+    uint16_t m_version = 0;
+    bool m_ok = false;
+};
