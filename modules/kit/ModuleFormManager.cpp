@@ -50,6 +50,11 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
                 state.fields.push_back({field, id, occurrence});
                 state.fieldIds.emplace(FieldKey(field->name, occurrence), id);
             }
+            // Occurrence 0 of a repeated field names its first row, so that a layout
+            // record that gives no occurrence (a list choice adds an offset to it) finds
+            // the rows.
+            if (field->rows)
+                state.fieldIds.emplace(FieldKey(field->name, 0), WORD(state.fields.size() - field->rows + 1));
         }
         m_forms.push_back(std::move(state));
         m_formIds.emplace(Upper(form->name), WORD(m_forms.size()));
@@ -87,7 +92,7 @@ void CModuleFormManager::Release() { delete this; }
 
 BOOL CModuleFormManager::NewReturnData()
 {
-    ClearReturnData();
+    ClearCopies();
     for (WORD form = 1; form <= m_forms.size(); ++form)
         if (m_forms[form - 1].def->kinds & FORMKIND_REQUIRED)
             MakeCopy(form, true, false);
@@ -95,7 +100,9 @@ BOOL CModuleFormManager::NewReturnData()
     return 1;
 }
 
-void CModuleFormManager::ClearReturnData()
+void CModuleFormManager::ClearReturnData() { ClearCopies(); }
+
+void CModuleFormManager::ClearCopies()
 {
     for (FormState& state : m_forms) {
         state.copies.clear();

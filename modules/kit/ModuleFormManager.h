@@ -124,6 +124,7 @@ public:
 
 protected:
     CModuleFormCopy* MakeCopy(WORD form, bool initialise, bool recalculate);
+    void ClearCopies();
     void RemoveCopy(CModuleFormCopy* copy);
     WORD NextCopyNumber(WORD form);
     bool ReadCopy(WORD form, const void* copyData, bool onlyCarried);

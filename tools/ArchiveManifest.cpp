@@ -1,0 +1,172 @@
+#include "tools/ArchiveManifest.h"
+
+#include "core/ReturnDataFile.h"
+#include "platform/File.h"
+#include "platform/Path.h"
+#include "platform/Text.h"
+#include "tools/LayoutCompiler.h"
+
+#include <cctype>
+#include <set>
+
+namespace {
+
+// Splits a manifest line into words; a word in double quotes may hold blanks
+// (\" and \\ inside it stand for themselves).
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error)
+{
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i])))
+            ++i;
+        if (i >= line.size() || line[i] == '#')
+            break;
+        std::string word;
+        if (line[i] == '"') {
+            for (++i; i < line.size() && line[i] != '"'; ++i) {
+                if (line[i] == '\\' && i + 1 < line.size())
+                    ++i;
+                word += line[i];
+            }
+            if (i >= line.size()) {
+                error = "a text in quotes is not closed";
+                return false;
+            }
+            ++i;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                word += line[i++];
+        }
+        words.push_back(word);
+    }
+    return true;
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manifest, std::string& error)
+{
+    manifest = {};
+    std::string text;
+    std::string why;
+    if (!ReadWholeFile(manifestPath, text, &why)) {
+        error = manifestPath + ": unable to read the manifest: " + why;
+        return false;
+    }
+    manifest.inputs.push_back(manifestPath);
+    const std::string folder = PathFolder(manifestPath);
+    std::set<std::string> names;
+    size_t lineNumber = 0;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::string where = manifestPath + ":" + std::to_string(lineNumber) + ": ";
+        std::vector<std::string> words;
+        std::string problem;
+        if (!SplitWords(line, words, problem)) {
+            error = where + problem;
+            return false;
+        }
+        if (words.empty())
+            continue;
+        const std::string& kind = words[0];
+        const auto expect = [&](size_t count) {
+            if (words.size() == count)
+                return true;
+            error = where + "\"" + kind + "\" takes " + std::to_string(count - 1) + " value(s)";
+            return false;
+        };
+        ArchiveEntrySource entry;
+        if (kind == "version") {
+            if (!expect(2))
+                return false;
+            if (words[1] != "10" && words[1] != "20") {
+                error = where + "the version is 10 or 20";
+                return false;
+            }
+            manifest.version = std::stoi(words[1]);
+            continue;
+        } else if (kind == "header") {
+            if (!expect(2))
+                return false;
+            manifest.headerText = Utf8ToCp1252(words[1]);
+            continue;
+        } else if (kind == "layout") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
+            std::string source;
+            if (!ReadWholeFile(path, source, &why)) {
+                error = where + "unable to read " + path + ": " + why;
+                return false;
+            }
+            manifest.inputs.push_back(path);
+            CompiledLayout layout;
+            if (!CompileLayout(source, layout, problem)) {
+                error = path + ": " + problem;
+                return false;
+            }
+            entry.name = layout.formName;
+            entry.bytes = std::move(layout.records);
+        } else if (kind == "file") {
+            if (!expect(3))
+                return false;
+            const std::string path = PathJoin(folder, words[2]);
+            if (!ReadWholeFile(path, entry.bytes, &why)) {
+                error = where + "unable to read " + path + ": " + why;
+                return false;
+            }
+            manifest.inputs.push_back(path);
+            entry.name = words[1];
+        } else if (kind == "text") {
+            if (!expect(3))
+                return false;
+            entry.name = words[1];
+            entry.bytes = Utf8ToCp1252(words[2]);
+            entry.bytes.push_back('\0');
+        } else {
+            error = where + "unknown statement \"" + kind + "\"";
+            return false;
+        }
+        entry.name = Upper(entry.name);
+        if (entry.name.empty() || entry.name.size() > kMaxEntryNameLength) {
+            error = where + "an entry name has 1 to 255 characters";
+            return false;
+        }
+        if (!names.insert(entry.name).second) {
+            error = where + "the archive already has an entry " + entry.name;
+            return false;
+        }
+        manifest.entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+std::string BuildArchiveImage(const ArchiveManifest& manifest, std::string& error)
+{
+    CReturnDataFile container;
+    container.SetHeaderText(manifest.headerText);
+    for (const ArchiveEntrySource& entry : manifest.entries)
+        if (!container.AddEntry(entry.name, entry.bytes)) {
+            error = "unable to add the entry " + entry.name;
+            return {};
+        }
+    std::string image = container.BuildImage(manifest.version);
+    if (image.empty())
+        error = "the archive is too large for the container format";
+    return image;
+}
