@@ -1,0 +1,291 @@
+// The federal calculations for 2007 against returns worked by hand from the 2007 Form
+// 1040 instructions: the Tax Table below $100,000 of taxable income, the rate
+// schedules above, the standard deduction, exemptions and their phase-out, Schedule A
+// and the itemized-deduction limit, Schedule B, Schedule C with self-employment tax.
+
+#include "tests/modules/ModuleHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Expected
+{
+    int64_t agi;
+    int64_t deduction;
+    int64_t exemptions;
+    int64_t taxable;
+    int64_t tax;      // line 44
+    int64_t totalTax; // line 63
+    int64_t refundOwe; // positive: refund; negative: owed
+};
+
+struct Return
+{
+    const char* name;
+    void (*enter)(CFormManager*);
+    Expected expected;
+};
+
+CFormCopy* W2(CFormManager* federal, const char* wages, const char* withheld, bool spouse = false)
+{
+    CFormCopy* w2 = NewCopy(federal, "USDW2");
+    EXPECT_NE(w2, nullptr);
+    Enter(FieldOf(w2, "EIN"), "12-3456789");
+    Enter(FieldOf(w2, "wages"), wages);
+    Enter(FieldOf(w2, "sswages"), wages);
+    Enter(FieldOf(w2, "wh"), withheld);
+    if (spouse)
+        Enter(FieldOf(w2, "Spouse"), "1");
+    return w2;
+}
+
+void Dependent(CFormManager* federal, WORD row, const char* name)
+{
+    Enter(federal, "USF1040", "DepName", name, row);
+    Enter(federal, "USF1040", "DepRel", "Son", row);
+}
+
+const Return kReturns[] = {
+    // Single, one W-2. Taxable 45,000 - 5,350 - 3,400 = 36,250; the Tax Table line
+    // 36,250-36,300 taxes its middle, 36,275: 4,386.25 + 25% of 4,425 = 5,492.50 -> 5,493.
+    {"single with one W-2",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         W2(f, "45,000.00", "5,800.00");
+     },
+     {45'000'00, 5'350'00, 3'400'00, 36'250'00, 5'493'00, 5'493'00, 307'00}},
+    // Married filing jointly, two W-2s, $600 of interest on Schedule B, two children.
+    // AGI 91,100; taxable 91,100 - 10,700 - 4 x 3,400 = 66,800; the middle of its line,
+    // 66,825: 8,772.50 + 25% of 3,125 = 9,553.75 -> 9,554; withheld 10,300.
+    {"married filing jointly with two W-2s and interest",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         W2(f, "52,000.00", "6,100.00");
+         W2(f, "38,500.00", "4,200.00", true);
+         NewCopy(f, "USSchB");
+         Enter(f, "USSchB", "PAYER", "First Bank", 1);
+         Enter(f, "USSchB", "INTAMT", "420.00", 1);
+         Enter(f, "USSchB", "PAYER", "Credit Union", 2);
+         Enter(f, "USSchB", "INTAMT", "180.00", 2);
+         Dependent(f, 1, "Anna Smith");
+         Dependent(f, 2, "Ben Smith");
+     },
+     {91'100'00, 10'700'00, 13'600'00, 66'800'00, 9'554'00, 9'554'00, 746'00}},
+    // Itemizing: Schedule A taxes 7,300, mortgage interest 9,800, gifts 1,500; medical
+    // 2,000 is under 7.5% of AGI (6,375). Taxable 85,000 - 18,600 - 3,400 = 63,000;
+    // middle 63,025: 4,386.25 + 25% of 31,175 = 12,180.00.
+    {"itemizing with Schedule A",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         W2(f, "85,000.00", "14,000.00");
+         NewCopy(f, "USSchA");
+         Enter(f, "USSchA", "L1", "2,000.00");
+         Enter(f, "USSchA", "L5", "4,200.00");
+         Enter(f, "USSchA", "L6", "3,100.00");
+         Enter(f, "USSchA", "L10", "9,800.00");
+         Enter(f, "USSchA", "CASHCON", "1,500.00");
+     },
+     {85'000'00, 18'600'00, 3'400'00, 63'000'00, 12'180'00, 12'180'00, 1'820'00}},
+    // Head of household with one child, a balance due. Taxable 40,000 - 7,850 - 6,800 =
+    // 25,350; the printed Tax Table line 25,350-25,400 reads 3,246 for this status.
+    {"a balance due",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS4");
+         W2(f, "40,000.00", "2,000.00");
+         Dependent(f, 1, "Cara Jones");
+     },
+     {40'000'00, 7'850'00, 6'800'00, 25'350'00, 3'246'00, 3'246'00, -1'246'00}},
+    // Schedule C net profit 54,000: net earnings 92.35% = 49,869; self-employment tax
+    // 12.4% (6,183.76) + 2.9% (1,446.20) = 7,629.96, half deducted: AGI 50,185.02.
+    // Taxable 41,435.02; middle of 41,400-41,450: 4,386.25 + 25% of 9,575 = 6,780.
+    // Estimated payments 10,000 leave 4,409.96 to pay.
+    {"self-employed with Schedule C",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         CFormCopy* business = NewCopy(f, "USSCHC");
+         Enter(FieldOf(business, "BUSNAME"), "Smith Consulting");
+         Enter(FieldOf(business, "L1"), "60,000.00");
+         Enter(FieldOf(business, "L22"), "5,000.00");
+         Enter(FieldOf(business, "L25"), "1,000.00");
+         Enter(f, "USF1040", "L65", "10,000");
+     },
+     {50'185'02, 5'350'00, 3'400'00, 41'435'02, 6'780'00, 14'409'96, -4'409'96}},
+    // Above the limits: AGI 300,000, joint. Itemized 56,000 lose the smaller of 3% of
+    // (300,000 - 156,400) = 4,308 and 80% of 56,000, by two thirds: 2,872 -> 53,128.
+    // Two exemptions (6,800): (300,000 - 234,600) / 2,500 = 26.16 -> 27 steps, 54%, by
+    // two thirds 36% -> 4,352. Taxable 242,520 from schedule Y-1: 43,830.50 + 33% of
+    // 46,670 = 59,231.60.
+    {"high income with both limits",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         W2(f, "300,000.00", "70,000.00");
+         NewCopy(f, "USSchA");
+         Enter(f, "USSchA", "L5", "18,000.00");
+         Enter(f, "USSchA", "L6", "8,000.00");
+         Enter(f, "USSchA", "L10", "24,000.00");
+         Enter(f, "USSchA", "CASHCON", "6,000.00");
+     },
+     {300'000'00, 53'128'00, 4'352'00, 242'520'00, 59'231'60, 59'231'60, 10'768'40}},
+    // Someone can claim her: no exemption, and a standard deduction of earned income
+    // plus 300 (6,300, above 850) but at most 5,350. Taxable 650; middle of 650-675:
+    // 66.25 -> 66.
+    {"a dependent with a summer job",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         Check(f, "USF1040", "TPDependent");
+         W2(f, "6,000.00", "100.00");
+     },
+     {6'000'00, 5'350'00, 0, 650'00, 66'00, 66'00, 34'00}},
+    // Born before January 2, 1943, and blind: two additional amounts of 1,300.
+    {"single, over 65 and blind",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         Check(f, "USF1040", "TP65");
+         Check(f, "USF1040", "TPBlind");
+         W2(f, "20,000.00", "1,000.00");
+     },
+     // 20,000 - 7,950 - 3,400 = 8,650; middle 8,675: 782.50 + 15% of 850 = 910.
+     {20'000'00, 7'950'00, 3'400'00, 8'650'00, 910'00, 910'00, 90'00}},
+};
+
+} // namespace
+
+TEST(FederalCalculation, HandWorkedReturns)
+{
+    for (const Return& r : kReturns) {
+        SCOPED_TRACE(r.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        r.enter(f);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L37"), r.expected.agi);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L40"), r.expected.deduction);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L42"), r.expected.exemptions);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), r.expected.taxable);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), r.expected.tax);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L63"), r.expected.totalTax);
+        EXPECT_EQ(f->GetNamedMoney("RefundOwe"), r.expected.refundOwe);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L73a"), std::max<int64_t>(0, r.expected.refundOwe));
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L76"), std::max<int64_t>(0, -r.expected.refundOwe));
+        EXPECT_EQ(f->GetNamedMoney("AGI"), r.expected.agi);
+    }
+}
+
+// Rows of the printed 2007 Tax Table, and the edges where the table gives way to the
+// rate schedules.
+TEST(FederalCalculation, TaxTableAndScheduleEdges)
+{
+    struct Row
+    {
+        const char* status;
+        const char* wages; // with the standard deduction and one exemption (two when joint)
+        int64_t taxable;
+        int64_t tax;
+    };
+    const Row rows[] = {
+        // The table's line 25,300-25,350 for each status: 3,408, 3,016, 3,408, 3,239.
+        {"FS1", "34,050.00", 25'300'00, 3'408'00},
+        {"FS2", "42,800.00", 25'300'00, 3'016'00},
+        {"FS3", "34,050.00", 25'300'00, 3'408'00},
+        {"FS4", "36,550.00", 25'300'00, 3'239'00},
+        // The first lines: 5-15 is taxed as 10, 15-25 as 20.
+        {"FS1", "8,760.00", 10'00, 1'00},
+        {"FS1", "8,770.00", 20'00, 2'00},
+        // The last table line, 99,950-100,000: its middle 99,975 gives 22,103.75.
+        {"FS1", "108,725.00", 99'975'00, 22'104'00},
+        // From 100,000 on, the schedule on the amount itself: 15,698.75 + 28% of 22,900.
+        {"FS1", "108,750.00", 100'000'00, 22'110'75},
+        // Qualifying widow(er) is taxed as a joint return, with one exemption.
+        {"FS5", "39,400.00", 25'300'00, 3'016'00},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.status) + " " + row.wages);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", row.status);
+        W2(f, row.wages, "0");
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), row.taxable);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), row.tax);
+    }
+}
+
+TEST(FederalCalculation, FollowsChangesAndKeepsOverrides)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS1");
+    CFormCopy* first = W2(f, "30,000.00", "3,000.00");
+    W2(f, "10,000.00", "1,000.00");
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 40'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L64"), 4'000'00);
+
+    // A W-2c under the first W-2 replaces what it corrects.
+    CFormCopy* correction = NewCopy(f, "USDW2C");
+    correction->SetParent(first, 1);
+    Enter(FieldOf(correction, "CorrWages"), "32,000.00");
+    Enter(FieldOf(correction, "CorrWH"), "3,100.00");
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 42'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L64"), 4'100'00);
+    EXPECT_EQ(FieldOf(correction, "PrevWages")->GetMoney(), 30'000'00);
+
+    // Wages are calculated but open to entry: a typed amount wins until it is emptied.
+    CFormField* wages = FieldOf(f, "USF1040", "L7");
+    Enter(wages, "50,000.00");
+    EXPECT_EQ(wages->GetMoney(), 50'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L37"), 50'000'00);
+    Enter(wages, "");
+    EXPECT_EQ(wages->GetMoney(), 42'000'00);
+
+    // An overridden total keeps the user's amount; clearing the override recalculates.
+    CFormField* total = FieldOf(f, "USF1040", "L22");
+    total->SetFlag(FLD_OVERRIDDEN, 1);
+    total->SetMoney(1'00);
+    total->Changed();
+    EXPECT_EQ(total->GetMoney(), 1'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L37"), 1'00);
+    total->SetFlag(FLD_OVERRIDDEN, 0);
+    total->Changed();
+    EXPECT_EQ(total->GetMoney(), 42'000'00);
+
+    // Deleting a W-2 takes its W-2c with it, and the totals follow.
+    f->DeleteCopy(first);
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USDW2C")), 0);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 10'000'00);
+}
+
+TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS1");
+    CFormCopy* business = NewCopy(f, "USSCHC");
+    Enter(FieldOf(business, "BUSNAME"), "Jones Delivery");
+    Enter(FieldOf(business, "L1"), "40,000.00");
+    CFormCopy* form4562 = NewCopy(f, "USF4562");
+    form4562->SetParent(business, 1);
+    CFormCopy* truck = NewCopy(f, "USWDEPR");
+    truck->SetParent(form4562, 1);
+    Enter(FieldOf(truck, "ASSETNAME"), "Delivery truck");
+    Enter(FieldOf(truck, "DPIS"), "3/1/2006");
+    Enter(FieldOf(truck, "BASIS"), "30,000.00");
+    Enter(FieldOf(truck, "LIFE"), "5");
+    // 80% business use from the listed-property worksheet under it.
+    CFormCopy* listed = NewCopy(f, "USWLISTED");
+    listed->SetParent(truck, 1);
+    Enter(FieldOf(listed, "TOTALMILES"), "20000");
+    Enter(FieldOf(listed, "BUSMILES"), "16000");
+    EXPECT_DOUBLE_EQ(FieldOf(truck, "BUSPCT")->GetDecimal(), 80.0);
+    // Second year of 5-year property: 32% of 24,000 = 7,680.
+    EXPECT_EQ(FieldOf(truck, "RECOVERYYEAR")->GetInteger(), 2);
+    EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), 7'680'00);
+    EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), 7'680'00);
+    EXPECT_EQ(TextOf(FieldOf(form4562, "BUSNAME")), "Jones Delivery");
+    EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), 7'680'00);
+    EXPECT_EQ(FieldOf(business, "L31")->GetMoney(), 32'320'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L12"), 32'320'00);
+    EXPECT_EQ(f->GetNamedInt("HaveDepreciation"), 1);
+}

@@ -1,0 +1,367 @@
+// A return's data saved through the interface and loaded back, as the program keeps
+// it in return entries: the module map, a form map per form with copies, the data of
+// each copy. The blocks are self-describing; a damaged one is refused.
+
+#include "tests/modules/ModuleHarness.h"
+
+#include "modules/kit/SavedBlock.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct SavedCopy
+{
+    std::string form;
+    WORD copyNumber;
+    std::string data;
+};
+
+struct SavedReturn
+{
+    std::string moduleMap;
+    std::vector<std::pair<std::string, std::string>> formMaps;
+    std::vector<SavedCopy> copies;
+};
+
+std::string Block(int32_t size, const std::function<void(void*)>& fill)
+{
+    std::string bytes(size_t(size), '\0');
+    fill(bytes.data());
+    return bytes;
+}
+
+// What the program writes when it saves a module's share of a return.
+SavedReturn Save(CFormManager* m)
+{
+    SavedReturn saved;
+    saved.moduleMap = Block(m->GetModuleMapSize(), [m](void* b) { m->GetModuleMap(b); });
+    for (WORD form = 1; form <= m->GetFormCount(); ++form) {
+        char name[kModuleNameSize] = {};
+        m->GetFormName(name, form);
+        for (WORD position = 1; position <= m->GetCopyCount(form); ++position) {
+            if (position == 1)
+                saved.formMaps.emplace_back(name, Block(m->GetFormMapSize(form), [m, form](void* b) {
+                                                 m->GetFormMap(b, form);
+                                             }));
+            CFormCopy* copy = m->GetCopyAt(form, position);
+            saved.copies.push_back({name, copy->GetCopyNumber(),
+                                    Block(copy->GetDataSize(), [copy](void* b) { copy->SaveData(b); })});
+        }
+    }
+    return saved;
+}
+
+// The data of a copy handed to the module in a buffer of exactly its size, so that a
+// read past its end is caught.
+void LoadCopy(CFormManager* m, const std::string& form, const std::string& data)
+{
+    const WORD id = m->FindForm(form.c_str());
+    ASSERT_NE(id, 0) << form;
+    CFormCopy* copy = m->CreateCopy(id, 0, 0);
+    ASSERT_NE(copy, nullptr) << form;
+    std::unique_ptr<unsigned char[]> exact(new unsigned char[data.size()]);
+    std::memcpy(exact.get(), data.data(), data.size());
+    copy->LoadData(exact.get());
+}
+
+DWORD FlagsOf(BOOL (*test)(void*, DWORD), void* object)
+{
+    DWORD flags = 0;
+    for (DWORD bit = 1; bit; bit <<= 1)
+        flags |= test(object, bit) ? bit : 0;
+    return flags;
+}
+
+// Every copy of every form by form and copy number, with its parent and flags, and
+// every field's type, text, value and flags: what a user would see of the return.
+std::map<std::string, std::vector<std::string>> Snapshot(CFormManager* m)
+{
+    std::map<std::string, std::vector<std::string>> copies;
+    for (WORD form = 1; form <= m->GetFormCount(); ++form) {
+        char name[kModuleNameSize] = {};
+        m->GetFormName(name, form);
+        for (WORD position = 1; position <= m->GetCopyCount(form); ++position) {
+            CFormCopy* copy = m->GetCopyAt(form, position);
+            std::vector<std::string>& lines = copies[std::string(name) + "#" + std::to_string(copy->GetCopyNumber())];
+            std::string parent = "-";
+            if (CFormCopy* p = copy->GetParent()) {
+                char parentName[kModuleNameSize] = {};
+                p->GetFormManager()->GetFormName(parentName, p->GetFormId());
+                parent = std::string(parentName) + "#" + std::to_string(p->GetCopyNumber());
+            }
+            const DWORD copyFlags =
+                FlagsOf([](void* c, DWORD bit) { return static_cast<CFormCopy*>(c)->TestFlag(bit); }, copy);
+            lines.push_back("under " + parent + " flags " + std::to_string(copyFlags));
+            for (WORD field = 1; field <= m->GetFieldCount(form); ++field) {
+                CFormField* f = copy->GetField(field);
+                const DWORD flags =
+                    FlagsOf([](void* x, DWORD bit) { return static_cast<CFormField*>(x)->TestFlag(bit); }, f);
+                lines.push_back(std::to_string(field) + " type " + std::to_string(f->GetType()) + " = [" + TextOf(f) +
+                                "] flags " + std::to_string(flags) + " money " + std::to_string(f->GetMoney()) +
+                                " date " + std::to_string(f->GetDate()) + " decimal " +
+                                std::to_string(f->GetDecimal()) + " choice " + std::to_string(f->GetChoiceIndex()));
+            }
+        }
+    }
+    return copies;
+}
+
+// A return with a value in a field of every type, entry marks, an override, an
+// estimate, and copies under other copies.
+void FillEveryType(CFormManager* f)
+{
+    Select(f, "USF1040", "FS2");                                   // 6 group member
+    Enter(f, "USF1040", "TPFName", "Jos\xE9");                     // 7 text, in Windows-1252
+    Enter(f, "USF1040", "SSN", "123456789");                       // 8 SSN
+    Enter(f, "USF1040", "PrepEIN", "98-7654321");                  // 9 EIN
+    Enter(f, "USF1040", "DayPhone", "(555) 123-4567");             // 10 phone
+    Enter(f, "USF1040", "TPSignDate", "4/15/2008");                // 3 date
+    Check(f, "USF1040", "PresElecTP");                             // 5 check
+    Enter(f, "USF1040", "DepName", "Second Child", 2);             // a row of a repeated field
+    Enter(f, "USF1040", "DepRel", "Daughter", 2);                  // 12 list
+    Enter(f, "USF1040", "L21", "-1,234.00");                       // 1 money, negative
+    FieldOf(f, "USF1040", "L21")->SetFlag(FLD_ESTIMATED, 1);
+    CFormField* total = FieldOf(f, "USF1040", "L22");
+    total->SetFlag(FLD_OVERRIDDEN, 1);
+    total->SetMoney(77'777'77);
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Enter(FieldOf(w2, "wages"), "40,000.50");
+    Enter(FieldOf(w2, "Code1"), "D");
+    CFormCopy* correction = NewCopy(f, "USDW2C");
+    correction->SetParent(w2, 1);
+    Enter(FieldOf(correction, "CorrWages"), "41,000.00");
+    CFormCopy* business = NewCopy(f, "USSCHC");
+    Enter(FieldOf(business, "AcctMethod"), "Accrual"); // 13 list shown by label
+    CFormCopy* form4562 = NewCopy(f, "USF4562");
+    form4562->SetParent(business, 1);
+    CFormCopy* asset = NewCopy(f, "USWDEPR");
+    asset->SetParent(form4562, 1);
+    Enter(FieldOf(asset, "BUSPCT"), "62.5"); // 4 decimal, typed into a calculated field
+    Enter(FieldOf(asset, "DPIS"), "Various");
+    CFormCopy* listed = NewCopy(f, "USWLISTED");
+    listed->SetParent(asset, 1);
+    Enter(FieldOf(listed, "TOTALMILES"), "12345"); // 2 integer
+    CopyOf(f, "USF1040")->Calculate();
+}
+
+} // namespace
+
+TEST(SavedData, AReturnSavedAndLoadedBackIsTheSame)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    FillEveryType(f);
+    const auto before = Snapshot(f);
+    const SavedReturn saved = Save(f);
+    for (const SavedCopy& copy : saved.copies)
+        EXPECT_TRUE(IsWholeSavedBlock(copy.data.data(), uint32_t(copy.data.size()))) << copy.form;
+    EXPECT_TRUE(IsWholeSavedBlock(saved.moduleMap.data(), uint32_t(saved.moduleMap.size())));
+
+    // Load as the program does, with the copies in the reverse order: children come
+    // before their parents, and still find them.
+    f->ClearReturnData();
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USF1040")), 0);
+    for (auto it = saved.copies.rbegin(); it != saved.copies.rend(); ++it)
+        LoadCopy(f, it->form, it->data);
+    f->FinishLoad();
+    EXPECT_EQ(Snapshot(f), before);
+
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "TPFName")), "Jos\xE9");
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "SSN")), "123-45-6789");
+    EXPECT_EQ(FieldOf(f, "USF1040", "L22")->GetMoney(), 77'777'77);
+    EXPECT_TRUE(FieldOf(f, "USF1040", "L21")->TestFlag(FLD_ESTIMATED));
+    EXPECT_EQ(FieldOf(f, "USF1040", "DepRel", 2)->GetChoiceIndex(), 1);
+    CFormCopy* listed = CopyOf(f, "USWLISTED");
+    ASSERT_NE(listed, nullptr);
+    ASSERT_NE(listed->GetParent(), nullptr);
+    EXPECT_EQ(FieldOf(listed->GetParent(), "DPIS")->GetDate(), -2); // Various
+    // Wages follow the W-2c under the W-2 after the load as before it.
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 41'000'00);
+}
+
+TEST(SavedData, DamagedBlocksAreRefused)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Enter(FieldOf(w2, "wages"), "40,000.00");
+    const std::string good = Block(w2->GetDataSize(), [w2](void* b) { w2->SaveData(b); });
+    const auto put32 = [](std::string& block, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            block[at + size_t(i)] = char(v >> (8 * i));
+    };
+    const auto resum = [&](std::string& block) {
+        put32(block, 12,
+              SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16));
+    };
+
+    std::vector<std::pair<std::string, std::string>> damaged;
+    {
+        std::string b = good;
+        b[b.size() / 2] ^= 0x20;
+        damaged.emplace_back("a byte changed", b);
+    }
+    {
+        std::string b = good;
+        b[0] = 'X';
+        resum(b);
+        damaged.emplace_back("another kind of block", b);
+    }
+    {
+        std::string b = good;
+        b[4] = 9;
+        damaged.emplace_back("a newer layout", b);
+    }
+    {
+        std::string b = good.substr(0, 16);
+        put32(b, 8, 10);
+        damaged.emplace_back("a length shorter than the header", b);
+    }
+    // Cut short at every length, with a header that agrees: the fields run out.
+    for (size_t length = 16; length < good.size(); ++length) {
+        std::string b = good.substr(0, length);
+        put32(b, 8, uint32_t(length));
+        resum(b);
+        damaged.emplace_back("cut to " + std::to_string(length) + " bytes", b);
+    }
+    // A block of the copy data of another form.
+    const std::string other = Block(CopyOf(f, "USFAudit")->GetDataSize(),
+                                    [f](void* b) { CopyOf(f, "USFAudit")->SaveData(b); });
+    damaged.emplace_back("the data of another form", other);
+
+    f->ClearReturnData();
+    for (const auto& [what, block] : damaged) {
+        SCOPED_TRACE(what);
+        LoadCopy(f, "USDW2", block);
+        f->FinishLoad();
+        // The refused copy is gone; nothing of the damaged data reached the return, and
+        // the required forms have their copies.
+        EXPECT_EQ(f->GetCopyCount(f->FindForm("USDW2")), 0);
+        EXPECT_EQ(f->GetCopyCount(f->FindForm("USF1040")), 1);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 0);
+    }
+    // The good block still loads.
+    LoadCopy(f, "USDW2", good);
+    f->FinishLoad();
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 40'000'00);
+
+    // The program's own check of a stored entry before the module sees it: a block
+    // shorter than it says it is, or shorter than a header, is not handed over.
+    EXPECT_TRUE(IsWholeSavedBlock(good.data(), uint32_t(good.size())));
+    EXPECT_FALSE(IsWholeSavedBlock(good.data(), uint32_t(good.size() - 1)));
+    EXPECT_FALSE(IsWholeSavedBlock(good.data(), 15));
+    EXPECT_FALSE(IsWholeSavedBlock(nullptr, 100));
+}
+
+TEST(SavedData, DataOfAnotherVersionConvertsByName)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Enter(f, "USF1040", "TPFName", "Dana");
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    Enter(FieldOf(w2, "wages"), "10,000.00");
+    const SavedReturn saved = Save(f);
+    const auto formMap = [&](const std::string& form) {
+        for (const auto& [name, map] : saved.formMaps)
+            if (name == form)
+                return map;
+        return std::string();
+    };
+    // A copy written by another version: a field this version no longer has is left
+    // out, the others are matched by name.
+    CBlockWriter old(kMagicCopyData);
+    old.Text("USF1040");
+    old.U16(1);
+    old.U32(COPY_REQUIRED | COPY_KINDFORM);
+    old.Text("");
+    old.Text("");
+    old.U16(0);
+    old.U16(2);
+    old.Text("TPLName");
+    old.U16(0);
+    old.U16(FIELD_TEXT);
+    old.U32(FLD_ENTRYMARK);
+    old.Text("Reyes");
+    old.Text("RetiredField");
+    old.U16(0);
+    old.U16(FIELD_MONEY);
+    old.U32(0);
+    old.I64(5);
+    const std::string oldCopy = old.Finish();
+
+    f->ClearReturnData();
+    const int32_t day = 732'650; // a version date of December 2006
+    f->ConvertFormData("USF1040", day, saved.moduleMap.data(), nullptr, formMap("USF1040").data(), oldCopy.data());
+    for (const SavedCopy& copy : saved.copies)
+        if (copy.form == "USDW2")
+            f->ConvertFormData("USDW2", day, saved.moduleMap.data(), nullptr, formMap("USDW2").data(),
+                               copy.data.data());
+    // A form this version does not have is dropped.
+    f->ConvertFormData("USF9999", day, saved.moduleMap.data(), nullptr, formMap("USF1040").data(), oldCopy.data());
+    // Maps that are not this module's refuse the copy.
+    f->ConvertFormData("USDW2", day, formMap("USDW2").data(), nullptr, formMap("USDW2").data(),
+                       saved.copies.back().data.data());
+    f->FinishLoad();
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USF1040")), 1);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "TPLName")), "Reyes");
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "TPFName")), "");
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USDW2")), 1);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 10'000'00);
+}
+
+TEST(SavedData, LastYearsReturnCarriesForwardWhatStaysTheSame)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS2");
+    Enter(f, "USF1040", "TPFName", "Dana");
+    Enter(f, "USF1040", "SSN", "123-45-6789");
+    Enter(f, "USF1040", "L65", "2,000");
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Enter(FieldOf(w2, "EIN"), "12-3456789");
+    Enter(FieldOf(w2, "wages"), "10,000.00");
+    const SavedReturn saved = Save(f);
+    const auto formMap = [&](const std::string& form) {
+        for (const auto& [name, map] : saved.formMaps)
+            if (name == form)
+                return map;
+        return std::string();
+    };
+
+    ASSERT_TRUE(f->NewReturnData());
+    for (const SavedCopy& copy : saved.copies)
+        EXPECT_TRUE(f->ImportPriorYearForm(copy.form.c_str(), 732'300, saved.moduleMap.data(),
+                                           formMap(copy.form).data(), copy.data.data(), 0))
+            << copy.form;
+    // The people, their filing status and the employer come over; last year's amounts
+    // do not.
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USF1040")), 1);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "TPFName")), "Dana");
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "SSN")), "123-45-6789");
+    EXPECT_EQ(f->GetNamedInt("FilingStatus"), 2);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L65"), 0);
+    ASSERT_EQ(f->GetCopyCount(f->FindForm("USDW2")), 1);
+    EXPECT_EQ(TextOf(FieldOf(CopyOf(f, "USDW2"), "EmpName")), "Acme Tools");
+    EXPECT_EQ(MoneyOf(f, "USDW2", "wages"), 0);
+
+    // Data that is not this module's, or damaged, stops the import.
+    const std::string& block = saved.copies.front().data;
+    EXPECT_FALSE(f->ImportPriorYearForm(saved.copies.front().form.c_str(), 732'300, formMap("USF1040").data(),
+                                        formMap("USF1040").data(), block.data(), 0));
+    std::string damaged = block;
+    damaged[damaged.size() - 1] ^= 1;
+    EXPECT_FALSE(f->ImportPriorYearForm(saved.copies.front().form.c_str(), 732'300, saved.moduleMap.data(),
+                                        formMap(saved.copies.front().form).data(), damaged.data(), 0));
+}
