@@ -449,7 +449,12 @@ private:
         CRecord record(kLayoutEntry, kLayoutEntrySize);
         record.U8(1, framed || Flag("border"));
         record.U16(2, MoneyFormat(moneyDefault));
-        record.I16(8, Item());
+        // "Exit" is the place of the form's back button, not a field: it takes no place
+        // in the keyboard order.
+        const bool exitPlace = name.size() == 4 && std::equal(name.begin(), name.end(), "exit", [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == b;
+        });
+        record.I16(8, exitPlace && !Has("item") ? 0 : Item());
         if (Has("places") && Has("maxlen"))
             Fail("an entry has either places= or maxlen=");
         if (Has("places") || Has("maxlen")) {

@@ -27,7 +27,8 @@
 // A font is face,points[,bold][,italic][,underline][,strike] with the faces arial,
 // symbol, arrow (kind 2), arrow4 (kind 4) and default. Alignments are lists of left,
 // center, right, vcenter, bottom, joined by '+'. Colours are #RRGGBB. Field records
-// take item numbers 1, 2, 3 ... in their order unless item= gives one. Texts are UTF-8
+// take item numbers 1, 2, 3 ... in their order unless item= gives one; the entry named
+// "Exit" (the place of the form's back button) takes 0. Texts are UTF-8
 // and are stored in Windows-1252.
 
 #include <string>
