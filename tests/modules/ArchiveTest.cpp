@@ -79,8 +79,9 @@ void CheckLayouts(CFormManager* module, const char* archiveName)
                 ASSERT_NE(copy, nullptr);
                 CFormField* f =
                     copy->GetField(module->FindField(form, record.Name().c_str(), WORD(record.Occurrence())));
-                if (f && f->GetType() == FIELD_DECIMAL)
+                if (f && f->GetType() == FIELD_DECIMAL) {
                     EXPECT_GT(record.U8(10), 0) << record.Name();
+                }
             }
     }
     archive.Close();
