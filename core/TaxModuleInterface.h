@@ -38,15 +38,15 @@ inline constexpr int32_t kChoiceLabelSize = 100; // the list text of a list choi
 inline constexpr int32_t kPagePathSize = 260;    // the page path of an HTML print item
 
 // ---- Field types (CFormField::GetType) ----
-inline constexpr WORD FIELD_MONEY = 1;        // signed 64-bit cents
-inline constexpr WORD FIELD_INTEGER = 2;      // 32-bit whole number
-inline constexpr WORD FIELD_DATE = 3;         // day number, typed as month/day/year
-inline constexpr WORD FIELD_DECIMAL = 4;      // double; places from the form layout
-inline constexpr WORD FIELD_CHECK = 5;        // a mark on its own
-inline constexpr WORD FIELD_GROUPCHECK = 6;   // a mark that is one member of a choice group
+inline constexpr WORD FIELD_MONEY = 1;      // signed 64-bit cents
+inline constexpr WORD FIELD_INTEGER = 2;    // 32-bit whole number
+inline constexpr WORD FIELD_DATE = 3;       // day number, typed as month/day/year
+inline constexpr WORD FIELD_DECIMAL = 4;    // double; places from the form layout
+inline constexpr WORD FIELD_CHECK = 5;      // a mark on its own
+inline constexpr WORD FIELD_GROUPCHECK = 6; // a mark that is one member of a choice group
 inline constexpr WORD FIELD_TEXT = 7;
-inline constexpr WORD FIELD_SSN = 8;          // "###-##-####"
-inline constexpr WORD FIELD_EIN = 9;          // "##-#######"
+inline constexpr WORD FIELD_SSN = 8; // "###-##-####"
+inline constexpr WORD FIELD_EIN = 9; // "##-#######"
 inline constexpr WORD FIELD_PHONE = 10;
 inline constexpr WORD FIELD_DISPLAY = 11;     // shown only, no editor
 inline constexpr WORD FIELD_CHOICE = 12;      // a list; the form shows the choice's value
@@ -68,23 +68,23 @@ inline constexpr DWORD FLD_USERENTERED = 0x100000;
 inline constexpr DWORD FLD_ENTRYMARK = 0x120000; // set after every entry, cleared when it is emptied
 
 // ---- Copy flags (CFormCopy::TestFlag, CFormCopy::SetFlag) ----
-inline constexpr DWORD COPY_NOTDIRTY = 0x1;         // entries do not mark the return modified
-inline constexpr DWORD COPY_REQUIRED = 0x2;         // a required copy; kept when its window closes
-inline constexpr DWORD COPY_KINDFORM = 0x4;         // the form is an official form or schedule
-inline constexpr DWORD COPY_KINDDOCUMENT = 0x8;     // the form is a document received
-inline constexpr DWORD COPY_NOMODULETITLE = 0x400;  // titled without the module title; required
-inline constexpr DWORD COPY_SHOWN = 0x20000;        // shown in a form window
-inline constexpr DWORD COPY_ENTERED = 0x40000;      // holds entered data; kept when its window closes
+inline constexpr DWORD COPY_NOTDIRTY = 0x1;        // entries do not mark the return modified
+inline constexpr DWORD COPY_REQUIRED = 0x2;        // a required copy; kept when its window closes
+inline constexpr DWORD COPY_KINDFORM = 0x4;        // the form is an official form or schedule
+inline constexpr DWORD COPY_KINDDOCUMENT = 0x8;    // the form is a document received
+inline constexpr DWORD COPY_NOMODULETITLE = 0x400; // titled without the module title; required
+inline constexpr DWORD COPY_SHOWN = 0x20000;       // shown in a form window
+inline constexpr DWORD COPY_ENTERED = 0x40000;     // holds entered data; kept when its window closes
 inline constexpr DWORD COPY_IMPORTED = 0x80000;
 inline constexpr DWORD COPY_USEREDITED = 0x100000;
-inline constexpr DWORD COPY_EDITMARK = 0x140000;    // set after every edit and on a new child copy
+inline constexpr DWORD COPY_EDITMARK = 0x140000; // set after every edit and on a new child copy
 
 // ---- Form kinds (CFormManager::TestFormKind masks) ----
-inline constexpr DWORD FORMKIND_REQUIRED = 2;    // always has a copy
-inline constexpr DWORD FORMKIND_FORM = 4;        // "Forms and Schedules"
-inline constexpr DWORD FORMKIND_DOCUMENT = 8;    // "Documents Received"
-inline constexpr DWORD FORMKIND_WORKSHEET = 16;  // "Worksheets"
-inline constexpr DWORD FORMKIND_NOSOURCE = 64;   // left out of source-form lists and of the tree
+inline constexpr DWORD FORMKIND_REQUIRED = 2;   // always has a copy
+inline constexpr DWORD FORMKIND_FORM = 4;       // "Forms and Schedules"
+inline constexpr DWORD FORMKIND_DOCUMENT = 8;   // "Documents Received"
+inline constexpr DWORD FORMKIND_WORKSHEET = 16; // "Worksheets"
+inline constexpr DWORD FORMKIND_NOSOURCE = 64;  // left out of source-form lists and of the tree
 inline constexpr DWORD FORMKIND_INTERVIEW = 1024;
 
 // ---- Supporting-form link kinds (SupportLink::kind) ----
@@ -106,12 +106,12 @@ inline constexpr DWORD PES_BOLD = 0x8;
 inline constexpr DWORD PES_ALTERNATE = 0x10; // italic
 inline constexpr DWORD PES_FITTED = 0x10000; // shrink the text to its box
 // Element types the stand-in modules use (the drawing of every type is the print code's).
-inline constexpr WORD PE_TEXT = 1;          // Courier New 12 bold, on the character grid
-inline constexpr WORD PE_PICTURE = 2;       // a picture block of the print manager
-inline constexpr WORD PE_TEXTREGULAR = 4;   // Courier New 12 regular
-inline constexpr WORD PE_SMALLTEXT = 6;     // Courier New 8 bold
-inline constexpr WORD PE_FOOTSTAMP = 7;     // print time at the foot of the page
-inline constexpr WORD PE_MEDIUMTEXT = 8;    // Courier New 10 bold
+inline constexpr WORD PE_TEXT = 1;        // Courier New 12 bold, on the character grid
+inline constexpr WORD PE_PICTURE = 2;     // a picture block of the print manager
+inline constexpr WORD PE_TEXTREGULAR = 4; // Courier New 12 regular
+inline constexpr WORD PE_SMALLTEXT = 6;   // Courier New 8 bold
+inline constexpr WORD PE_FOOTSTAMP = 7;   // print time at the foot of the page
+inline constexpr WORD PE_MEDIUMTEXT = 8;  // Courier New 10 bold
 inline constexpr WORD PE_FREECOURIER12 = 11;
 inline constexpr WORD PE_FREEARIAL10 = 20;
 inline constexpr WORD PE_FREEARIAL14 = 22;
@@ -140,7 +140,7 @@ struct FormLocator
     BYTE category;    // Forms Explorer category
     WORD formId;
     WORD copyNumber;
-    WORD fieldId;     // 0 = the copy as a whole
+    WORD fieldId; // 0 = the copy as a whole
 };
 static_assert(sizeof(FormLocator) == 8, "FormLocator is 8 bytes");
 

@@ -54,7 +54,12 @@ public:
     bool FindVersion(FileProductVersion& version)
     {
         unsigned char header[64] = {};
-        if (!ReadAt(0, header, 52) || std::memcmp(header, "\x7f" "ELF", 4) != 0 || header[5] != 1)
+        if (!ReadAt(0, header, 52) ||
+            std::memcmp(header,
+                        "\x7f"
+                        "ELF",
+                        4) != 0 ||
+            header[5] != 1)
             return false; // not ELF, or not little-endian
         const bool wide = header[4] == 2;
         if (!wide && header[4] != 1)

@@ -19,14 +19,16 @@ inline constexpr char kTaxVersionNoteOwner[] = "Brelix";
 // sanitizer pads globals) changes its bytes.
 #define TAX_VERSION_NOTE_STRING(x) #x
 #define TAX_VERSION_NOTE_TEXT(x) TAX_VERSION_NOTE_STRING(x)
-#define TAX_PRODUCT_VERSION_NOTE(major, minor, patch, build)                                                    \
-    __asm__(".pushsection .note.brelix.version,\"a\",%note\n"                                               \
-            ".balign 4\n"                                                                                      \
-            ".long 7\n"                                                                                        \
-            ".long 8\n"                                                                                        \
-            ".long 1\n"                                                                                        \
-            ".asciz \"Brelix\"\n"                                                                             \
-            ".balign 4\n"                                                                                      \
-            ".long ((" TAX_VERSION_NOTE_TEXT(major) ") << 16) | (" TAX_VERSION_NOTE_TEXT(minor) ")\n"          \
-            ".long ((" TAX_VERSION_NOTE_TEXT(patch) ") << 16) | (" TAX_VERSION_NOTE_TEXT(build) ")\n"          \
-            ".popsection\n")
+#define TAX_PRODUCT_VERSION_NOTE(major, minor, patch, build)                                                           \
+    __asm__(".pushsection .note.brelix.version,\"a\",%note\n"                                                          \
+            ".balign 4\n"                                                                                              \
+            ".long 7\n"                                                                                                \
+            ".long 8\n"                                                                                                \
+            ".long 1\n"                                                                                                \
+            ".asciz \"Brelix\"\n"                                                                                      \
+            ".balign 4\n"                                                                                              \
+            ".long ((" TAX_VERSION_NOTE_TEXT(major) ") << 16) | (" TAX_VERSION_NOTE_TEXT(                              \
+                minor) ")\n"                                                                                           \
+                       ".long ((" TAX_VERSION_NOTE_TEXT(patch) ") << 16) | (" TAX_VERSION_NOTE_TEXT(                   \
+                           build) ")\n"                                                                                \
+                                  ".popsection\n")

@@ -47,7 +47,10 @@ private:
     std::string m_text;
 };
 
-[[noreturn]] void Fail(const std::string& text) { throw CLayoutError(text); }
+[[noreturn]] void Fail(const std::string& text)
+{
+    throw CLayoutError(text);
+}
 
 std::vector<Token> Tokenize(std::string_view line)
 {
@@ -452,13 +455,14 @@ private:
         // "Exit" is the place of the form's back button, not a field: it takes no place
         // in the keyboard order.
         const bool exitPlace = name.size() == 4 && std::equal(name.begin(), name.end(), "exit", [](char a, char b) {
-            return std::tolower(static_cast<unsigned char>(a)) == b;
-        });
+                                   return std::tolower(static_cast<unsigned char>(a)) == b;
+                               });
         record.I16(8, exitPlace && !Has("item") ? 0 : Item());
         if (Has("places") && Has("maxlen"))
             Fail("an entry has either places= or maxlen=");
         if (Has("places") || Has("maxlen")) {
-            const long byte = Has("places") ? ParseNumber(Option("places"), "places") : ParseNumber(Option("maxlen"), "maxlen");
+            const long byte =
+                Has("places") ? ParseNumber(Option("places"), "places") : ParseNumber(Option("maxlen"), "maxlen");
             if (byte < 0 || byte > 255)
                 Fail("places and maxlen lie between 0 and 255");
             record.U8(10, byte);
@@ -538,8 +542,8 @@ private:
     void Shape(const std::string& kind)
     {
         static const std::map<std::string, long> kKinds = {{"rect", 0}, {"ellipse", 2}, {"round", 4}};
-        static const std::map<std::string, long> kPens = {
-            {"solid", 0}, {"dash", 1}, {"dot", 2}, {"dashdot", 3}, {"dashdotdot", 4}, {"none", 5}};
+        static const std::map<std::string, long> kPens = {{"solid", 0},   {"dash", 1},       {"dot", 2},
+                                                          {"dashdot", 3}, {"dashdotdot", 4}, {"none", 5}};
         const auto shape = kKinds.find(kind);
         if (shape == kKinds.end())
             Fail("a shape is rect, ellipse or round");

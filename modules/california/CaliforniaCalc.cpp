@@ -14,6 +14,8 @@
 #include <cctype>
 #include <strings.h>
 
+using namespace modulekit;
+
 namespace {
 
 // ---- 2007 figures (Franchise Tax Board, 2007 California tax rates and exemptions;
@@ -50,7 +52,10 @@ constexpr int64_t kCreditThreshold2007[6] = {0, 155'416'00, 310'837'00, 155'416'
 // The Mental Health Services Tax: 1% of taxable income above $1,000,000.
 constexpr int64_t kMentalHealthThreshold = 1'000'000'00;
 
-int64_t Positive(int64_t cents) { return std::max<int64_t>(0, cents); }
+int64_t Positive(int64_t cents)
+{
+    return std::max<int64_t>(0, cents);
+}
 
 int Status(CCalc& c)
 {
@@ -58,7 +63,10 @@ int Status(CCalc& c)
     return status >= 1 && status <= 5 ? status : 1;
 }
 
-bool Joint(int status) { return status == 2 || status == 5; }
+bool Joint(int status)
+{
+    return status == 2 || status == 5;
+}
 
 const TaxBracket* Schedule(int status)
 {
@@ -94,8 +102,8 @@ int64_t StandardDeduction(CCalc& c)
         return 0;
     int64_t amount = (status == 1 || status == 3) ? kStandardDeductionSingle2007 : kStandardDeductionJoint2007;
     if (c.FederalNamedInt("TPDependent"))
-        amount = std::min(amount,
-                          std::max(kDependentMinimum2007, c.FederalNamedMoney("EarnedIncome") + kDependentEarnedAddition2007));
+        amount = std::min(amount, std::max(kDependentMinimum2007,
+                                           c.FederalNamedMoney("EarnedIncome") + kDependentEarnedAddition2007));
     return amount;
 }
 
@@ -103,8 +111,8 @@ int64_t ItemizedDeductions(CCalc& c)
 {
     // The federal itemized deductions before the federal limit, without the state
     // income tax, which California does not allow.
-    const int64_t itemized = Positive(c.FederalNamedMoney("ItemizedBeforeLimit") -
-                                      c.FederalNamedMoney("StateIncomeTaxDeducted"));
+    const int64_t itemized =
+        Positive(c.FederalNamedMoney("ItemizedBeforeLimit") - c.FederalNamedMoney("StateIncomeTaxDeducted"));
     const int64_t excess = c.FederalNamedMoney("AGI") - kCreditThreshold2007[Status(c)];
     const int64_t subject = itemized - c.FederalNamedMoney("ItemizedNotLimited");
     if (excess <= 0 || subject <= 0)
@@ -112,7 +120,10 @@ int64_t ItemizedDeductions(CCalc& c)
     return itemized - std::min(MulDivRound(excess, 6, 100), MulDivRound(subject, 80, 100));
 }
 
-CFormField* FederalField(CFormCopy* copy, const std::string& name) { return FieldOfCopy(copy, name.c_str()); }
+CFormField* FederalField(CFormCopy* copy, const std::string& name)
+{
+    return FieldOfCopy(copy, name.c_str());
+}
 
 int64_t CaliforniaWithholding(CCalc& c)
 {
@@ -167,22 +178,26 @@ const RuleDef kCaliforniaRules[] = {
     {"CA540", "FS", [](CCalc& c) -> int64_t { return Status(c); }},
     // A filer someone else can claim takes no personal credit of their own.
     {"CA540", "L7",
-     [](CCalc& c) -> int64_t { return c.FederalNamedInt("TPDependent") ? 0 : Joint(Status(c)) ? 2 : 1; }},
-    {"CA540", "L8", [](CCalc& c) -> int64_t {
+     [](CCalc& c) -> int64_t { return c.FederalNamedInt("TPDependent") ? 0
+                                      : Joint(Status(c))               ? 2
+                                                                       : 1; }},
+    {"CA540", "L8",
+     [](CCalc& c) -> int64_t {
          return c.FederalNamedInt("TPBlind") + (Status(c) == 2 ? c.FederalNamedInt("SPBlind") : 0);
      }},
-    {"CA540", "L9", [](CCalc& c) -> int64_t {
-         return c.FederalNamedInt("TP65") + (Status(c) == 2 ? c.FederalNamedInt("SP65") : 0);
-     }},
+    {"CA540", "L9",
+     [](CCalc& c) -> int64_t { return c.FederalNamedInt("TP65") + (Status(c) == 2 ? c.FederalNamedInt("SP65") : 0); }},
     {"CA540", "L10", [](CCalc& c) -> int64_t { return c.FederalNamedInt("DependentCount"); }},
     {"CA540", "L11", ExemptionCredits},
     {"CA540", "L13", [](CCalc& c) { return c.FederalNamedMoney("AGI"); }},
     {"CA540", "L17", [](CCalc& c) { return c.Money("L13") - c.Money("L14") + c.Money("L16"); }},
     {"CA540", "StdDed", StandardDeduction},
-    {"CA540", "ItemDed", [](CCalc& c) -> int64_t {
+    {"CA540", "ItemDed",
+     [](CCalc& c) -> int64_t {
          return c.Federal() && c.Federal()->GetCopyCount(c.Federal()->FindForm("USSchA")) ? ItemizedDeductions(c) : 0;
      }},
-    {"CA540", "L18", [](CCalc& c) {
+    {"CA540", "L18",
+     [](CCalc& c) {
          const bool mustItemize = Status(c) == 3 && c.FederalNamedInt("SpouseItemizes");
          return mustItemize ? c.Money("ItemDed") : std::max(c.Money("StdDed"), c.Money("ItemDed"));
      }},

@@ -38,6 +38,12 @@ const PrintDefinition kCaliforniaPrint = {
     .summaryTitle = "2007 California Income Tax Return Summary",
 };
 
-TAX_MODULE_EXPORT CFormManager* CreateFormManager() { return MakeForExport<CModuleFormManager>(kCaliforniaModule); }
+TAX_MODULE_EXPORT CFormManager* CreateFormManager()
+{
+    return MakeForExport<CModuleFormManager>(kCaliforniaModule);
+}
 
-TAX_MODULE_EXPORT CPrintManager* CreatePrintManager() { return MakeForExport<CModulePrintManager>(kCaliforniaPrint); }
+TAX_MODULE_EXPORT CPrintManager* CreatePrintManager()
+{
+    return MakeForExport<CModulePrintManager>(kCaliforniaPrint);
+}

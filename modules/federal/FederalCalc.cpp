@@ -17,6 +17,8 @@
 #include <cmath>
 #include <cstring>
 
+using namespace modulekit;
+
 namespace {
 
 // ---- 2007 figures (Rev. Proc. 2006-53 and the 2007 Form 1040 instructions) ----
@@ -72,7 +74,10 @@ constexpr int32_t kMacrs7[] = {1429, 2449, 1749, 1249, 893, 892, 893, 446};
 
 constexpr int kTaxYear = 2007;
 
-int64_t Positive(int64_t cents) { return std::max<int64_t>(0, cents); }
+int64_t Positive(int64_t cents)
+{
+    return std::max<int64_t>(0, cents);
+}
 
 // 1 single, 2 married filing jointly, 3 separately, 4 head of household, 5 qualifying
 // widow(er); a return without a status is figured as single.
@@ -124,13 +129,34 @@ int64_t IncomeTax(int status, int64_t taxable)
     return RoundCentsToDollars(ScheduleTax(Schedule(status), middle));
 }
 
-int64_t W2Wages(CCalc& w) { return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWages") : w.Money("wages"); }
-int64_t W2Withholding(CCalc& w) { return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWH") : w.Money("wh"); }
-int64_t W2SocialSecurity(CCalc& w) { return w.Money("sswages") + w.Money("sstips"); }
-int64_t TaxpayerSocialSecurity(CCalc& w) { return w.Check("Spouse") ? 0 : W2SocialSecurity(w); }
-int64_t SpouseSocialSecurity(CCalc& w) { return w.Check("Spouse") ? W2SocialSecurity(w) : 0; }
-int64_t TaxpayerProfit(CCalc& b) { return b.Check("Spouse") ? 0 : b.Money("L31"); }
-int64_t SpouseProfit(CCalc& b) { return b.Check("Spouse") ? b.Money("L31") : 0; }
+int64_t W2Wages(CCalc& w)
+{
+    return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWages") : w.Money("wages");
+}
+int64_t W2Withholding(CCalc& w)
+{
+    return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWH") : w.Money("wh");
+}
+int64_t W2SocialSecurity(CCalc& w)
+{
+    return w.Money("sswages") + w.Money("sstips");
+}
+int64_t TaxpayerSocialSecurity(CCalc& w)
+{
+    return w.Check("Spouse") ? 0 : W2SocialSecurity(w);
+}
+int64_t SpouseSocialSecurity(CCalc& w)
+{
+    return w.Check("Spouse") ? W2SocialSecurity(w) : 0;
+}
+int64_t TaxpayerProfit(CCalc& b)
+{
+    return b.Check("Spouse") ? 0 : b.Money("L31");
+}
+int64_t SpouseProfit(CCalc& b)
+{
+    return b.Check("Spouse") ? b.Money("L31") : 0;
+}
 
 int64_t NetEarnings(int64_t profit)
 {
@@ -264,13 +290,17 @@ int64_t NoFilingStatus(CCalc& c)
     return 1;
 }
 
-int64_t MissingEmployerId(CCalc& w) { return w.Text("EIN").empty() ? 1 : 0; }
+int64_t MissingEmployerId(CCalc& w)
+{
+    return w.Text("EIN").empty() ? 1 : 0;
+}
 
 } // namespace
 
 const RuleDef kFederalRules[] = {
     // Forms W-2 and W-2c
-    {"USDW2", "EmpSSN", [](CCalc& w) {
+    {"USDW2", "EmpSSN",
+     [](CCalc& w) {
          const std::string imported = w.Text("ImportSSN");
          if (!imported.empty())
              return imported;
@@ -283,16 +313,19 @@ const RuleDef kFederalRules[] = {
     {"USSchB", "L2", [](CCalc& b) { return b.SumRows("INTAMT"); }},
     {"USSchB", "L4", [](CCalc& b) { return Positive(b.Money("L2") - b.Money("L3")); }},
     // Depreciation: listed property, each asset, Form 4562, Schedule C
-    {"USWLISTED", "BUSPCT", [](CCalc& l) {
+    {"USWLISTED", "BUSPCT",
+     [](CCalc& l) {
          const int64_t total = l.Number("TOTALMILES");
          return total > 0 ? std::round(10000.0 * double(l.Number("BUSMILES")) / double(total)) / 100.0 : 0.0;
      }},
-    {"USWDEPR", "BUSPCT", [](CCalc& d) {
+    {"USWDEPR", "BUSPCT",
+     [](CCalc& d) {
          CFormCopy* listed = d.Module().GetChildCopy(&d.Copy(), d.Module().FormId("USWLISTED"), 1);
          CFormField* percent = FieldOfCopy(listed, "BUSPCT");
          return percent ? percent->GetDecimal() : 100.0;
      }},
-    {"USWDEPR", "RECOVERYYEAR", [](CCalc& d) -> int64_t {
+    {"USWDEPR", "RECOVERYYEAR",
+     [](CCalc& d) -> int64_t {
          int day = 0, month = 0, year = 0;
          if (!DayNumberToDate(int32_t(d.Number("DPIS")), day, month, year) || year > kTaxYear)
              return 0;
@@ -303,7 +336,8 @@ const RuleDef kFederalRules[] = {
     {"USF4562", "L22", [](CCalc& f) { return f.SumChildren("USWDEPR", "DEPR"); }},
     {"USSCHC", "L7", [](CCalc& b) { return b.Money("L1") - b.Money("L2") - b.Money("L4") + b.Money("L6"); }},
     {"USSCHC", "L13", [](CCalc& b) { return b.SumChildren("USF4562", "L22"); }},
-    {"USSCHC", "L28", [](CCalc& b) {
+    {"USSCHC", "L28",
+     [](CCalc& b) {
          return b.Money("L8") + b.Money("L9") + b.Money("L13") + b.Money("L15") + b.Money("L17") + b.Money("L18") +
                 b.Money("L22") + b.Money("L25") + b.Money("L27");
      }},
@@ -311,20 +345,18 @@ const RuleDef kFederalRules[] = {
     // Schedule SE, for each of the two people
     {"USWTAXCALC", "SENetTP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", TaxpayerProfit)); }},
     {"USWTAXCALC", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", SpouseProfit)); }},
-    {"USWTAXCALC", "SETaxTP", [](CCalc& w) {
-         return SelfEmploymentTax(w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurity));
-     }},
-    {"USWTAXCALC", "SETaxSP", [](CCalc& w) {
-         return SelfEmploymentTax(w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurity));
-     }},
+    {"USWTAXCALC", "SETaxTP",
+     [](CCalc& w) { return SelfEmploymentTax(w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurity)); }},
+    {"USWTAXCALC", "SETaxSP",
+     [](CCalc& w) { return SelfEmploymentTax(w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurity)); }},
     // Form 1040: exemptions, income, adjusted gross income
     {"USF1040", "L6d", ExemptionCount},
     {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
     {"USF1040", "L8a", [](CCalc& c) { return c.FormMoney("USSchB", "L4"); }},
     {"USF1040", "L12", [](CCalc& c) { return c.SumMoney("USSCHC", "L31"); }},
-    {"USF1040", "L22",
-     [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L21"); }},
-    {"USF1040", "L27", [](CCalc& c) {
+    {"USF1040", "L22", [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L21"); }},
+    {"USF1040", "L27",
+     [](CCalc& c) {
          return MulDivRound(c.FormMoney("USWTAXCALC", "SETaxTP"), 1, 2) +
                 MulDivRound(c.FormMoney("USWTAXCALC", "SETaxSP"), 1, 2);
      }},
@@ -338,7 +370,8 @@ const RuleDef kFederalRules[] = {
     {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},
     {"USSchA", "L9", [](CCalc& a) { return a.Money("L5") + a.Money("L6") + a.Money("L7") + a.Money("L8"); }},
     {"USSchA", "L14", [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("L13"); }},
-    {"USSchA", "L18", [](CCalc& a) {
+    {"USSchA", "L18",
+     [](CCalc& a) {
          // Gifts to charity are deductible up to half of the adjusted gross income.
          return std::min(a.Money("CASHCON") + a.Money("L16") + a.Money("L17"),
                          MulDivRound(Positive(a.Money("L2")), 1, 2));
@@ -347,7 +380,8 @@ const RuleDef kFederalRules[] = {
     {"USSchA", "L24", [](CCalc& a) { return a.Money("L2"); }},
     {"USSchA", "L25", [](CCalc& a) { return MulDivRound(Positive(a.Money("L24")), 2, 100); }},
     {"USSchA", "L26", [](CCalc& a) { return Positive(a.Money("L23") - a.Money("L25")); }},
-    {"USSchA", "TotalBeforeLimit", [](CCalc& a) {
+    {"USSchA", "TotalBeforeLimit",
+     [](CCalc& a) {
          return a.Money("L4") + a.Money("L9") + a.Money("L14") + a.Money("L18") + a.Money("L19") + a.Money("L26") +
                 a.Money("L27");
      }},
@@ -357,7 +391,8 @@ const RuleDef kFederalRules[] = {
     {"USWTAXCALC", "StdDed", StandardDeduction},
     {"USWTAXCALC", "ItemDed", [](CCalc& w) { return w.FormMoney("USSchA", "L28"); }},
     {"USWTAXCALC", "Exemptions", ExemptionDeduction},
-    {"USF1040", "L40", [](CCalc& c) {
+    {"USF1040", "L40",
+     [](CCalc& c) {
          const int64_t standard = c.FormMoney("USWTAXCALC", "StdDed");
          const int64_t itemized = c.FormMoney("USWTAXCALC", "ItemDed");
          const bool mustItemize = FilingStatus(c) == 3 && c.Check("SpouseItemizes");
@@ -368,10 +403,12 @@ const RuleDef kFederalRules[] = {
     {"USF1040", "L43", [](CCalc& c) { return Positive(c.Money("L41") - c.Money("L42")); }},
     {"USWTAXCALC", "TaxableIncome", [](CCalc& w) { return w.FormMoney("USF1040", "L43"); }},
     {"USWTAXCALC", "Tax", [](CCalc& w) { return IncomeTax(FilingStatus(w), w.Money("TaxableIncome")); }},
-    {"USWTAXCALC", "Method", [](CCalc& w) {
+    {"USWTAXCALC", "Method",
+     [](CCalc& w) {
          return std::string(w.Money("TaxableIncome") < kTaxTableLimit ? "Tax Table" : "Tax Computation Worksheet");
      }},
-    {"USWTAXCALC", "EffRate", [](CCalc& w) {
+    {"USWTAXCALC", "EffRate",
+     [](CCalc& w) {
          const int64_t taxable = w.Money("TaxableIncome");
          return taxable > 0 ? std::round(10000.0 * double(w.Money("Tax")) / double(taxable)) / 100.0 : 0.0;
      }},
@@ -393,9 +430,8 @@ const RuleDef kFederalRules[] = {
     {"USFAudit", "AlertNoSSN", [](CCalc& c) -> int64_t { return c.FormText("USF1040", "SSN").empty() ? 1 : 0; }},
     {"USFAudit", "AlertNoFilingStatus", NoFilingStatus},
     {"USFAudit", "AlertW2NoEIN", [](CCalc& c) { return c.SumOver("USDW2", MissingEmployerId); }},
-    {"USFAudit", "AlertCount", [](CCalc& c) {
-         return c.Number("AlertNoSSN") + c.Number("AlertNoFilingStatus") + c.Number("AlertW2NoEIN");
-     }},
+    {"USFAudit", "AlertCount",
+     [](CCalc& c) { return c.Number("AlertNoSSN") + c.Number("AlertNoFilingStatus") + c.Number("AlertW2NoEIN"); }},
     {},
 };
 
@@ -457,28 +493,30 @@ const NamedDef kFederalNames[] = {
     {"W2ImportCompany", "USFINTERVIEWA", "W2IMPORTCOMPANY"},
     {"W2ImportUserName", "USFINTERVIEWA", "W2IMPORTUSERNAME"},
     // Values worked out from the return
-    {"FilingStatus", [](CModuleFormManager& m) -> int64_t {
+    {"FilingStatus",
+     [](CModuleFormManager& m) -> int64_t {
          CModuleFormCopy* copy = m.FirstCopy("USF1040");
          if (!copy)
              return 1;
          CCalc c(m, *copy);
          return FilingStatus(c);
      }},
-    {"HaveMFJReturn", [](CModuleFormManager& m) -> int64_t {
+    {"HaveMFJReturn",
+     [](CModuleFormManager& m) -> int64_t {
          CModuleFormCopy* copy = m.FirstCopy("USF1040");
          return copy && copy->Field("FS2")->GetCheck();
      }},
-    {"DependentCount", [](CModuleFormManager& m) -> int64_t {
+    {"DependentCount",
+     [](CModuleFormManager& m) -> int64_t {
          CModuleFormCopy* copy = m.FirstCopy("USF1040");
          if (!copy)
              return 0;
          CCalc c(m, *copy);
          return c.CountFilledRows("DepName");
      }},
-    {"HaveDepreciation", [](CModuleFormManager& m) -> int64_t {
-         return !m.Copies(m.FormId("USWDEPR")).empty();
-     }},
-    {"EarnedIncome", [](CModuleFormManager& m) -> int64_t {
+    {"HaveDepreciation", [](CModuleFormManager& m) -> int64_t { return !m.Copies(m.FormId("USWDEPR")).empty(); }},
+    {"EarnedIncome",
+     [](CModuleFormManager& m) -> int64_t {
          CModuleFormCopy* copy = m.FirstCopy("USF1040");
          if (!copy)
              return 0;
@@ -488,7 +526,8 @@ const NamedDef kFederalNames[] = {
     {"ItemizedBeforeLimit", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "TotalBeforeLimit"); }},
     // Schedule A amounts the itemized deduction limits leave alone: medical, investment
     // interest, casualty losses.
-    {"ItemizedNotLimited", [](CModuleFormManager& m) {
+    {"ItemizedNotLimited",
+     [](CModuleFormManager& m) {
          return FirstCopyMoney(m, "USSchA", "L4") + FirstCopyMoney(m, "USSchA", "L13") +
                 FirstCopyMoney(m, "USSchA", "L19");
      }},
@@ -496,7 +535,8 @@ const NamedDef kFederalNames[] = {
     // The refund side of the return: the amount refunded, and whether the return ends
     // in a refund (1), a balance due (-1) or neither (0).
     {"PropRefund", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USF1040", "L73a"); }},
-    {"RefundChangeIndicator", [](CModuleFormManager& m) -> int64_t {
+    {"RefundChangeIndicator",
+     [](CModuleFormManager& m) -> int64_t {
          const int64_t refundOwe = FirstCopyMoney(m, "USF1040", "RefundOwe");
          return refundOwe > 0 ? 1 : refundOwe < 0 ? -1 : 0;
      }},

@@ -19,4 +19,7 @@ const ModuleDefinition kFederalModule = {
     .namedInt = FederalNamedInt,
 };
 
-TAX_MODULE_EXPORT CFormManager* CreateFormManager() { return MakeForExport<CModuleFormManager>(kFederalModule); }
+TAX_MODULE_EXPORT CFormManager* CreateFormManager()
+{
+    return MakeForExport<CModuleFormManager>(kFederalModule);
+}

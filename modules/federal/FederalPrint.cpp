@@ -11,8 +11,8 @@ TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX
 namespace {
 
 // The forms of a return in the order they are filed.
-constexpr const char* kReturnOrder[] = {"USF1040", "USSchA", "USSchB", "USSCHC", "USF4562", "USDW2", "USDW2C",
-                                        "USWTAXCALC", "USWDEPR", "USWLISTED", nullptr};
+constexpr const char* kReturnOrder[] = {"USF1040", "USSchA",     "USSchB",  "USSCHC",    "USF4562", "USDW2",
+                                        "USDW2C",  "USWTAXCALC", "USWDEPR", "USWLISTED", nullptr};
 constexpr const char* kFederalFormGroup[] = {"USF1040", "USSchA", "USSchB", "USSCHC", "USF4562", nullptr};
 constexpr const char* kEFileForms[] = {"USF1040", "USDW2", nullptr};
 constexpr const char* kNoForms[] = {nullptr};
@@ -60,4 +60,7 @@ const PrintDefinition kFederalPrint = {
     .summaryTitle = "2007 Federal Income Tax Return Summary",
 };
 
-TAX_MODULE_EXPORT CPrintManager* CreatePrintManager() { return MakeForExport<CModulePrintManager>(kFederalPrint); }
+TAX_MODULE_EXPORT CPrintManager* CreatePrintManager()
+{
+    return MakeForExport<CModulePrintManager>(kFederalPrint);
+}

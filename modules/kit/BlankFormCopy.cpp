@@ -1,6 +1,9 @@
 #include "modules/kit/BlankFormCopy.h"
 
-CFormCopy* CBlankFormField::GetCopy() { return &m_copy; }
+CFormCopy* CBlankFormField::GetCopy()
+{
+    return &m_copy;
+}
 
 CFormField* CBlankFormCopy::GetField(WORD field)
 {

@@ -2,7 +2,9 @@
 
 #include "modules/kit/ModuleFormManager.h"
 
-CFormField* FieldOfCopy(CFormCopy* copy, const char* field, WORD occurrence)
+using namespace modulekit;
+
+CFormField* modulekit::FieldOfCopy(CFormCopy* copy, const char* field, WORD occurrence)
 {
     if (!copy)
         return nullptr;
@@ -106,9 +108,15 @@ int64_t CCalc::SumOver(const char* form, NumberRule each)
     return total;
 }
 
-int CCalc::CountCopies(const char* form) { return int(m_module.Copies(m_module.FormId(form)).size()); }
+int CCalc::CountCopies(const char* form)
+{
+    return int(m_module.Copies(m_module.FormId(form)).size());
+}
 
-bool CCalc::HasParent() { return m_copy.GetParent() != nullptr; }
+bool CCalc::HasParent()
+{
+    return m_copy.GetParent() != nullptr;
+}
 
 int64_t CCalc::ParentMoney(const char* field)
 {
@@ -151,7 +159,10 @@ bool CCalc::HasChild(const char* childForm)
     return form && !m_module.ChildrenOf(&m_copy, form).empty();
 }
 
-CFormManager* CCalc::Federal() { return m_module.IsFederal() ? &m_module : m_module.Federal(); }
+CFormManager* CCalc::Federal()
+{
+    return m_module.IsFederal() ? &m_module : m_module.Federal();
+}
 
 int64_t CCalc::FederalNamedMoney(const char* name)
 {

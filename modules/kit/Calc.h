@@ -26,16 +26,16 @@ public:
     bool Check(const char* field, WORD occurrence = 0);
     double Decimal(const char* field, WORD occurrence = 0);
     std::string Text(const char* field, WORD occurrence = 0);
-    int64_t SumRows(const char* field);  // every occurrence of a repeated field
+    int64_t SumRows(const char* field); // every occurrence of a repeated field
     int CountFilledRows(const char* field);
 
     // ---- Other forms of this module ----
-    int64_t FormMoney(const char* form, const char* field);  // the copy at position 1
+    int64_t FormMoney(const char* form, const char* field); // the copy at position 1
     int64_t FormNumber(const char* form, const char* field);
     bool FormCheck(const char* form, const char* field);
     std::string FormText(const char* form, const char* field);
-    int64_t SumMoney(const char* form, const char* field);   // over every copy
-    int64_t SumOver(const char* form, NumberRule each);      // each copy, calculated as its own CCalc
+    int64_t SumMoney(const char* form, const char* field); // over every copy
+    int64_t SumOver(const char* form, NumberRule each);    // each copy, calculated as its own CCalc
     int CountCopies(const char* form);
 
     // ---- Parent and children ----
@@ -58,5 +58,9 @@ private:
     CModuleFormCopy& m_copy;
 };
 
+namespace modulekit {
+
 // Reads a field of any copy through the interface: form manager, then field by name.
 CFormField* FieldOfCopy(CFormCopy* copy, const char* field, WORD occurrence = 0);
+
+} // namespace modulekit

@@ -4,9 +4,14 @@
 #include <cstdio>
 #include <strings.h>
 
+using namespace modulekit;
+
 namespace {
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool IsLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int DaysInMonth(int month, int year)
 {
@@ -33,12 +38,12 @@ long TakeNumber(const char*& p)
 
 } // namespace
 
-bool IsValidCalendarDate(int day, int month, int year)
+bool modulekit::IsValidCalendarDate(int day, int month, int year)
 {
     return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
 }
 
-int32_t DateToDayNumber(int day, int month, int year)
+int32_t modulekit::DateToDayNumber(int day, int month, int year)
 {
     if (!IsValidCalendarDate(day, month, year))
         return 0;
@@ -49,7 +54,7 @@ int32_t DateToDayNumber(int day, int month, int year)
     return days + day - 1;
 }
 
-bool DayNumberToDate(int32_t dayNumber, int& day, int& month, int& year)
+bool modulekit::DayNumberToDate(int32_t dayNumber, int& day, int& month, int& year)
 {
     if (dayNumber <= 0 || dayNumber > DateToDayNumber(31, 12, 9999))
         return false;
@@ -70,7 +75,7 @@ bool DayNumberToDate(int32_t dayNumber, int& day, int& month, int& year)
     return true;
 }
 
-std::string FormatDayNumber(int32_t dayNumber)
+std::string modulekit::FormatDayNumber(int32_t dayNumber)
 {
     switch (dayNumber) {
     case kDateVarious:
@@ -90,7 +95,7 @@ std::string FormatDayNumber(int32_t dayNumber)
     return text;
 }
 
-bool ParseDateText(const char* text, int defaultYear, int32_t& dayNumber)
+bool modulekit::ParseDateText(const char* text, int defaultYear, int32_t& dayNumber)
 {
     dayNumber = 0;
     if (!text)

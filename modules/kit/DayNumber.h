@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace modulekit {
+
 inline constexpr int32_t kDateVarious = -2;
 inline constexpr int32_t kDateInherited = -3;
 inline constexpr int32_t kDateBankrupt = -5;
@@ -30,3 +32,5 @@ std::string FormatDayNumber(int32_t dayNumber);
 // The words Various, Inherited and Bankrupt (by their first letters) give their
 // values. False when the text is not a valid date.
 bool ParseDateText(const char* text, int defaultYear, int32_t& dayNumber);
+
+} // namespace modulekit

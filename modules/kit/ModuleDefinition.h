@@ -36,13 +36,13 @@ struct FieldDef
     WORD type;
     DWORD flags = 0;
     const char* caption = "";
-    WORD rows = 0;           // 0: the field occurs once; n: a repeated field, occurrences 1..n
-    int64_t min = 0;         // money in cents, integers, dates as day numbers
+    WORD rows = 0;   // 0: the field occurs once; n: a repeated field, occurrences 1..n
+    int64_t min = 0; // money in cents, integers, dates as day numbers
     int64_t max = 0;
     double decimalMin = 0;
     double decimalMax = 0;
     const ChoiceDef* choices = nullptr;
-    WORD group = 0;          // the choice group of a FIELD_GROUPCHECK
+    WORD group = 0; // the choice group of a FIELD_GROUPCHECK
     const LinkDef* links = nullptr;
     const char* initial = nullptr; // value of a new copy made for the user, as typed text
     const char* help = nullptr;    // line-instructions topic
@@ -56,7 +56,7 @@ struct FormDef
     const char* title;
     const char* description;
     DWORD kinds;
-    WORD order;      // place in its Forms Explorer category (4, 8 or 16); 0 = not listed
+    WORD order; // place in its Forms Explorer category (4, 8 or 16); 0 = not listed
     WORD maxCopies;
     const FieldDef* fields;
     const char* const* parents = nullptr;        // same-module parent forms: the form exists only under them
@@ -66,10 +66,10 @@ struct FormDef
     const char* const* federalSources = nullptr; // FEDERAL forms that feed a state form
     const char* descriptionField = nullptr;      // the field whose text tells copies apart
     const char* helpTopic = nullptr;
-    const char* interviewStart = nullptr;        // "script_question"
+    const char* interviewStart = nullptr; // "script_question"
     const char* interviewReview = nullptr;
     const char* expertTopic = nullptr;
-    DWORD copyFlags = 0;                         // flags of every new copy, besides those of its kinds
+    DWORD copyFlags = 0; // flags of every new copy, besides those of its kinds
 };
 
 // A calculation: for every copy of the form, the field gets the rule's value (unless
@@ -121,8 +121,8 @@ struct PrintGroupDef
 struct BlankFormDef
 {
     const char* title;
-    const char* form;       // the blank-form id is the form's name
-    bool consumer = false;  // listed under "CONSUMERBLANKFORMS" instead of "BLANKFORMS"
+    const char* form;      // the blank-form id is the form's name
+    bool consumer = false; // listed under "CONSUMERBLANKFORMS" instead of "BLANKFORMS"
 };
 
 struct ResourceDef
@@ -134,11 +134,11 @@ struct ResourceDef
 
 struct PrintDefinition
 {
-    const char* const* returnOrder;   // the forms of a whole return, in print order
+    const char* const* returnOrder; // the forms of a whole return, in print order
     const PrintGroupDef* groups;
     const BlankFormDef* blankForms;
     const ResourceDef* resources;
-    const char* summaryTitle;         // heading of the module-drawn summary page
+    const char* summaryTitle; // heading of the module-drawn summary page
 };
 
 struct ModuleDefinition

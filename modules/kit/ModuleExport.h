@@ -8,8 +8,7 @@
 #define TAX_MODULE_EXPORT extern "C" __attribute__((visibility("default")))
 
 // Makes an object for an export; null when it cannot be made.
-template <typename Made, typename... Args>
-Made* MakeForExport(Args&&... args) noexcept
+template <typename Made, typename... Args> Made* MakeForExport(Args&&... args) noexcept
 {
     try {
         return new Made(static_cast<Args&&>(args)...);

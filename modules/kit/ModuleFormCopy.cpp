@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+using namespace modulekit;
+
 namespace {
 // Flags of a copy that belong to the running program, not to the return: a window
 // shows the copy. They are neither saved nor read back.
@@ -20,9 +22,15 @@ CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD co
         m_fields.push_back(std::make_unique<CModuleFormField>(*this, info));
 }
 
-const FormDef& CModuleFormCopy::Def() const { return *m_manager.FormDefOf(m_form); }
+const FormDef& CModuleFormCopy::Def() const
+{
+    return *m_manager.FormDefOf(m_form);
+}
 
-WORD CModuleFormCopy::GetPosition() { return m_manager.PositionOf(this); }
+WORD CModuleFormCopy::GetPosition()
+{
+    return m_manager.PositionOf(this);
+}
 
 CFormCopy* CModuleFormCopy::GetParent()
 {
@@ -35,7 +43,10 @@ CFormCopy* CModuleFormCopy::GetParent()
     return form ? owner->GetCopy(form, m_parentCopy) : nullptr;
 }
 
-bool CModuleFormCopy::IsChildOf(CFormCopy* parent) { return parent && !m_parentModule.empty() && GetParent() == parent; }
+bool CModuleFormCopy::IsChildOf(CFormCopy* parent)
+{
+    return parent && !m_parentModule.empty() && GetParent() == parent;
+}
 
 void CModuleFormCopy::SetParent(CFormCopy* parent, int32_t attach)
 {
@@ -85,7 +96,10 @@ std::string CModuleFormCopy::Serialize()
     return block.Finish();
 }
 
-int32_t CModuleFormCopy::GetDataSize() { return int32_t(Serialize().size()); }
+int32_t CModuleFormCopy::GetDataSize()
+{
+    return int32_t(Serialize().size());
+}
 
 void CModuleFormCopy::SaveData(void* buffer)
 {
@@ -185,7 +199,10 @@ void CModuleFormCopy::GetDescription(char* buffer256)
     CopyText(text, buffer256, kLongTextSize);
 }
 
-void CModuleFormCopy::Calculate() { m_manager.Recalculate(); }
+void CModuleFormCopy::Calculate()
+{
+    m_manager.Recalculate();
+}
 
 BOOL CModuleFormCopy::IsGroupField(WORD field)
 {
@@ -219,7 +236,10 @@ void CModuleFormCopy::ClearGroupOverride(WORD field)
             member->SetFlag(FLD_OVERRIDDEN, 0);
 }
 
-CFormManager* CModuleFormCopy::GetFormManager() { return &m_manager; }
+CFormManager* CModuleFormCopy::GetFormManager()
+{
+    return &m_manager;
+}
 
 CModuleFormField* CModuleFormCopy::Field(WORD id)
 {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <strings.h>
 
+using namespace modulekit;
+
 namespace {
 
 // Bounds of a field whose table gives none.
@@ -42,7 +44,7 @@ int64_t RoundToDollars(int64_t cents)
 
 } // namespace
 
-std::string FormatCents(int64_t cents)
+std::string modulekit::FormatCents(int64_t cents)
 {
     const bool negative = cents < 0;
     const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
@@ -54,7 +56,7 @@ std::string FormatCents(int64_t cents)
     return (negative ? "-" : "") + whole + "." + fraction;
 }
 
-bool ParseCents(const char* text, int64_t& cents)
+bool modulekit::ParseCents(const char* text, int64_t& cents)
 {
     cents = 0;
     if (!text)
@@ -101,7 +103,7 @@ bool ParseCents(const char* text, int64_t& cents)
     return true;
 }
 
-void CopyText(const std::string& text, char* buffer, int32_t size)
+void modulekit::CopyText(const std::string& text, char* buffer, int32_t size)
 {
     if (!buffer || size <= 0)
         return;
@@ -110,7 +112,10 @@ void CopyText(const std::string& text, char* buffer, int32_t size)
     buffer[n] = '\0';
 }
 
-bool EqualNoCase(const char* a, const char* b) { return a && b && strcasecmp(a, b) == 0; }
+bool modulekit::EqualNoCase(const char* a, const char* b)
+{
+    return a && b && strcasecmp(a, b) == 0;
+}
 
 CModuleFormField::CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info)
     : m_copy(copy), m_info(info), m_flags(info.def->flags)
@@ -118,7 +123,10 @@ CModuleFormField::CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info)
     Clear();
 }
 
-CFormCopy* CModuleFormField::GetCopy() { return &m_copy; }
+CFormCopy* CModuleFormField::GetCopy()
+{
+    return &m_copy;
+}
 
 void CModuleFormField::SetFlag(DWORD mask, BOOL on)
 {
@@ -128,9 +136,12 @@ void CModuleFormField::SetFlag(DWORD mask, BOOL on)
         m_flags &= ~mask;
 }
 
-void CModuleFormField::Changed() { m_copy.Manager().Recalculate(); }
+void CModuleFormField::Changed()
+{
+    m_copy.Manager().Recalculate();
+}
 
-bool IsNumericFieldType(WORD type)
+bool modulekit::IsNumericFieldType(WORD type)
 {
     switch (type) {
     case FIELD_MONEY:
@@ -146,9 +157,15 @@ bool IsNumericFieldType(WORD type)
     }
 }
 
-bool CModuleFormField::IsNumeric() const { return IsNumericFieldType(m_info.def->type); }
+bool CModuleFormField::IsNumeric() const
+{
+    return IsNumericFieldType(m_info.def->type);
+}
 
-bool CModuleFormField::IsTextual() const { return !IsNumeric() && m_info.def->type != FIELD_DECIMAL; }
+bool CModuleFormField::IsTextual() const
+{
+    return !IsNumeric() && m_info.def->type != FIELD_DECIMAL;
+}
 
 bool CModuleFormField::IsEmpty() const
 {
@@ -217,7 +234,10 @@ int32_t CModuleFormField::GetCheck()
     return (type == FIELD_CHECK || type == FIELD_GROUPCHECK) && m_number != 0 ? 1 : 0;
 }
 
-int32_t CModuleFormField::GetDate() { return m_info.def->type == FIELD_DATE ? int32_t(m_number) : 0; }
+int32_t CModuleFormField::GetDate()
+{
+    return m_info.def->type == FIELD_DATE ? int32_t(m_number) : 0;
+}
 
 std::string CModuleFormField::ValueText() const
 {
@@ -245,9 +265,15 @@ std::string CModuleFormField::ValueText() const
     }
 }
 
-void CModuleFormField::GetText(char* buffer, int32_t size) { CopyText(ValueText(), buffer, size); }
+void CModuleFormField::GetText(char* buffer, int32_t size)
+{
+    CopyText(ValueText(), buffer, size);
+}
 
-int32_t CModuleFormField::GetTextLength() { return int32_t(ValueText().size()); }
+int32_t CModuleFormField::GetTextLength()
+{
+    return int32_t(ValueText().size());
+}
 
 bool CModuleFormField::StoreNumber(int64_t value)
 {
@@ -346,7 +372,10 @@ bool CModuleFormField::StoreTyped(const char* text)
     }
 }
 
-void CModuleFormField::SetInteger(int32_t value) { StoreNumber(value); }
+void CModuleFormField::SetInteger(int32_t value)
+{
+    StoreNumber(value);
+}
 
 void CModuleFormField::SetMoney(int64_t cents)
 {
@@ -358,9 +387,15 @@ void CModuleFormField::SetMoney(int64_t cents)
         StoreNumber(cents / 100);
 }
 
-void CModuleFormField::SetDecimal(double value) { StoreDecimal(value); }
+void CModuleFormField::SetDecimal(double value)
+{
+    StoreDecimal(value);
+}
 
-void CModuleFormField::SetCheck(int32_t value) { StoreNumber(value != 0); }
+void CModuleFormField::SetCheck(int32_t value)
+{
+    StoreNumber(value != 0);
+}
 
 void CModuleFormField::SetDateText(const char* monthDayYear)
 {
@@ -370,7 +405,10 @@ void CModuleFormField::SetDateText(const char* monthDayYear)
     StoreNumber(day);
 }
 
-void CModuleFormField::SetText(const char* text) { StoreTyped(text); }
+void CModuleFormField::SetText(const char* text)
+{
+    StoreTyped(text);
+}
 
 int32_t CModuleFormField::GetIntegerMin()
 {
@@ -382,9 +420,15 @@ int32_t CModuleFormField::GetIntegerMax()
     return m_info.def->min || m_info.def->max ? int32_t(m_info.def->max) : int32_t(kIntegerBound);
 }
 
-int64_t CModuleFormField::GetMoneyMin() { return m_info.def->min || m_info.def->max ? m_info.def->min : -kMoneyBound; }
+int64_t CModuleFormField::GetMoneyMin()
+{
+    return m_info.def->min || m_info.def->max ? m_info.def->min : -kMoneyBound;
+}
 
-int64_t CModuleFormField::GetMoneyMax() { return m_info.def->min || m_info.def->max ? m_info.def->max : kMoneyBound; }
+int64_t CModuleFormField::GetMoneyMax()
+{
+    return m_info.def->min || m_info.def->max ? m_info.def->max : kMoneyBound;
+}
 
 double CModuleFormField::GetDecimalMin()
 {
@@ -420,7 +464,10 @@ void CModuleFormField::GetChoiceLabel(int32_t index, char* buffer, int32_t size)
     CopyText(index >= 0 && index < GetChoiceCount() ? m_info.def->choices[index].label : "", buffer, size);
 }
 
-void CModuleFormField::SetChoiceIndex(int32_t index) { StoreNumber(index < 0 ? -1 : index); }
+void CModuleFormField::SetChoiceIndex(int32_t index)
+{
+    StoreNumber(index < 0 ? -1 : index);
+}
 
 int32_t CModuleFormField::GetDateMin()
 {
@@ -432,7 +479,10 @@ int32_t CModuleFormField::GetDateMax()
     return m_info.def->min || m_info.def->max ? int32_t(m_info.def->max) : DateToDayNumber(31, 12, 2099);
 }
 
-int32_t CModuleFormField::GetDefaultYear() { return m_info.def->type == FIELD_DATE ? kTaxYear : 0; }
+int32_t CModuleFormField::GetDefaultYear()
+{
+    return m_info.def->type == FIELD_DATE ? kTaxYear : 0;
+}
 
 int32_t CModuleFormField::MaxLength() const
 {

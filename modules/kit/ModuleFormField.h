@@ -95,11 +95,15 @@ private:
     std::string m_text;
 };
 
+namespace modulekit {
+
 // Types whose value is a whole number (money, integers, dates, marks, list indexes).
 bool IsNumericFieldType(WORD type);
 
 // Text helpers shared by the kit.
-std::string FormatCents(int64_t cents);                       // "-1,234.56"
-bool ParseCents(const char* text, int64_t& cents);            // "$1,234.5" -> 123450
+std::string FormatCents(int64_t cents);                             // "-1,234.56"
+bool ParseCents(const char* text, int64_t& cents);                  // "$1,234.5" -> 123450
 void CopyText(const std::string& text, char* buffer, int32_t size); // NUL-terminated, at most size - 1
 bool EqualNoCase(const char* a, const char* b);
+
+} // namespace modulekit

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace modulekit;
+
 namespace {
 
 // The calculation runs its rules again while values still move (a rule that reads a
@@ -21,7 +23,10 @@ std::string Upper(const char* text)
     return upper;
 }
 
-std::string FieldKey(const char* name, WORD occurrence) { return Upper(name) + "#" + std::to_string(occurrence); }
+std::string FieldKey(const char* name, WORD occurrence)
+{
+    return Upper(name) + "#" + std::to_string(occurrence);
+}
 
 DWORD KindCopyFlags(DWORD kinds)
 {
@@ -88,7 +93,10 @@ BOOL CModuleFormManager::Initialize()
     return 1;
 }
 
-void CModuleFormManager::Release() { delete this; }
+void CModuleFormManager::Release()
+{
+    delete this;
+}
 
 BOOL CModuleFormManager::NewReturnData()
 {
@@ -100,7 +108,10 @@ BOOL CModuleFormManager::NewReturnData()
     return 1;
 }
 
-void CModuleFormManager::ClearReturnData() { ClearCopies(); }
+void CModuleFormManager::ClearReturnData()
+{
+    ClearCopies();
+}
 
 void CModuleFormManager::ClearCopies()
 {
@@ -139,7 +150,10 @@ WORD CModuleFormManager::FormId(const char* formName) const
     return it == m_formIds.end() ? 0 : it->second;
 }
 
-WORD CModuleFormManager::FindForm(const char* formName) { return formName ? FormId(formName) : 0; }
+WORD CModuleFormManager::FindForm(const char* formName)
+{
+    return formName ? FormId(formName) : 0;
+}
 
 WORD CModuleFormManager::FindField(WORD form, const char* fieldName, WORD occurrence)
 {
@@ -166,9 +180,8 @@ bool CModuleFormManager::IsCopyNumberFree(WORD form, WORD number, const CModuleF
     const FormState* state = State(form);
     if (!state || !number)
         return false;
-    return std::none_of(state->copies.begin(), state->copies.end(), [&](const auto& copy) {
-        return copy.get() != except && copy->GetCopyNumber() == number;
-    });
+    return std::none_of(state->copies.begin(), state->copies.end(),
+                        [&](const auto& copy) { return copy.get() != except && copy->GetCopyNumber() == number; });
 }
 
 void CModuleFormManager::NoteCopyNumber(WORD form, WORD number)
@@ -243,11 +256,20 @@ BOOL CModuleFormManager::TestFormKind(WORD form, DWORD kindMask)
     return state && (state->def->kinds & kindMask) ? 1 : 0;
 }
 
-void CModuleFormManager::GetModuleName(char* buffer64) { CopyText(m_def.name, buffer64, kModuleNameSize); }
+void CModuleFormManager::GetModuleName(char* buffer64)
+{
+    CopyText(m_def.name, buffer64, kModuleNameSize);
+}
 
-void CModuleFormManager::GetModuleVersion(char* buffer64) { CopyText(m_def.version, buffer64, kModuleNameSize); }
+void CModuleFormManager::GetModuleVersion(char* buffer64)
+{
+    CopyText(m_def.version, buffer64, kModuleNameSize);
+}
 
-void CModuleFormManager::GetModuleTitle(char* buffer64) { CopyText(m_def.title, buffer64, kModuleNameSize); }
+void CModuleFormManager::GetModuleTitle(char* buffer64)
+{
+    CopyText(m_def.title, buffer64, kModuleNameSize);
+}
 
 void CModuleFormManager::GetFormName(char* buffer64, WORD form)
 {
@@ -358,7 +380,10 @@ int64_t CModuleFormManager::GetNamedMoney(const char* name)
     return field ? field->GetMoney() : 0;
 }
 
-CFormField* CModuleFormManager::FindNamedField(const char* name) { return FindNamedFieldAt(name, 0); }
+CFormField* CModuleFormManager::FindNamedField(const char* name)
+{
+    return FindNamedFieldAt(name, 0);
+}
 
 CFormField* CModuleFormManager::FindNamedFieldAt(const char* name, WORD occurrence)
 {
@@ -400,7 +425,10 @@ std::vector<CModuleFormCopy*> CModuleFormManager::ChildrenOf(CFormCopy* parent, 
     return children;
 }
 
-WORD CModuleFormManager::GetChildCount(CFormCopy* parent) { return WORD(ChildrenOf(parent).size()); }
+WORD CModuleFormManager::GetChildCount(CFormCopy* parent)
+{
+    return WORD(ChildrenOf(parent).size());
+}
 
 CFormCopy* CModuleFormManager::GetChild(CFormCopy* parent, WORD index)
 {
@@ -617,7 +645,10 @@ std::string CModuleFormManager::FormMapBlock(WORD form) const
     return writer.Finish();
 }
 
-int32_t CModuleFormManager::GetModuleMapSize() { return int32_t(ModuleMapBlock().size()); }
+int32_t CModuleFormManager::GetModuleMapSize()
+{
+    return int32_t(ModuleMapBlock().size());
+}
 
 void CModuleFormManager::GetModuleMap(void* buffer)
 {
@@ -626,7 +657,10 @@ void CModuleFormManager::GetModuleMap(void* buffer)
         std::copy(block.begin(), block.end(), static_cast<char*>(buffer));
 }
 
-int32_t CModuleFormManager::GetFormMapSize(WORD form) { return int32_t(FormMapBlock(form).size()); }
+int32_t CModuleFormManager::GetFormMapSize(WORD form)
+{
+    return int32_t(FormMapBlock(form).size());
+}
 
 void CModuleFormManager::GetFormMap(void* buffer, WORD form)
 {
@@ -701,8 +735,8 @@ void CModuleFormManager::ConvertFormData(const char* formName, int32_t, const vo
         ReadCopy(form, copyData, false);
 }
 
-BOOL CModuleFormManager::ImportPriorYearForm(const char* formName, int32_t, const void* moduleMap,
-                                             const void* formMap, const void* copyData, int32_t)
+BOOL CModuleFormManager::ImportPriorYearForm(const char* formName, int32_t, const void* moduleMap, const void* formMap,
+                                             const void* copyData, int32_t)
 {
     std::string module;
     WORD taxYear = 0;

@@ -87,8 +87,8 @@ public:
     void GetFormHelpTopic(char* buffer256, WORD form) override;
     void Placeholder65() override {}
     void SetHostServices(CHostInterface* host) override { m_host = host; }
-    BOOL ImportPriorYearForm(const char* formName, int32_t priorVersionDay, const void* moduleMap,
-                             const void* formMap, const void* copyData, int32_t reserved) override;
+    BOOL ImportPriorYearForm(const char* formName, int32_t priorVersionDay, const void* moduleMap, const void* formMap,
+                             const void* copyData, int32_t reserved) override;
     CFormCopy* GetLinkedCopy(WORD form, CFormCopy* copy) override;
     void ReleaseLinkedCopies() override {}
     void Placeholder70() override {}
@@ -134,7 +134,7 @@ private:
     {
         const FormDef* def = nullptr;
         std::vector<FieldInfo> fields;
-        std::map<std::string, WORD> fieldIds; // upper-case name and occurrence -> id
+        std::map<std::string, WORD> fieldIds;                 // upper-case name and occurrence -> id
         std::vector<std::unique_ptr<CModuleFormCopy>> copies; // in position order
         WORD highestCopyNumber = 0;
     };

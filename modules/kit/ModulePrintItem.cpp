@@ -2,23 +2,26 @@
 
 #include "modules/kit/ModuleFormField.h"
 
-CModulePrintElement::CModulePrintElement(WORD type, DWORD style, int32_t page, int32_t top, int32_t left,
-                                         int32_t width, std::string text)
+using namespace modulekit;
+
+CModulePrintElement::CModulePrintElement(WORD type, DWORD style, int32_t page, int32_t top, int32_t left, int32_t width,
+                                         std::string text)
     : m_type(type), m_style(style), m_page(page), m_top(top), m_left(left), m_width(width), m_text(std::move(text))
-{
-}
+{}
 
 CModulePrintItem::CModulePrintItem(CPrintManager& manager, int32_t type, DWORD flags)
     : m_manager(manager), m_type(type), m_flags(flags)
-{
-}
+{}
 
 CPrintElement* CModulePrintItem::GetElement(int32_t index)
 {
     return index >= 0 && index < GetElementCount() ? m_elements[size_t(index)].get() : nullptr;
 }
 
-void CModulePrintItem::GetPagePath(char* buffer260) { CopyText(m_path, buffer260, kPagePathSize); }
+void CModulePrintItem::GetPagePath(char* buffer260)
+{
+    CopyText(m_path, buffer260, kPagePathSize);
+}
 
 void CModulePrintItem::AddElement(WORD type, DWORD style, int32_t page, int32_t top, int32_t left, int32_t width,
                                   const std::string& text)
@@ -74,4 +77,7 @@ void CPageBuilder::Amount(const std::string& label, const std::string& amount)
     Advance();
 }
 
-void CPageBuilder::Finish() { m_item.SetPageCount(m_stampedPage > 0 ? m_stampedPage : 1); }
+void CPageBuilder::Finish()
+{
+    m_item.SetPageCount(m_stampedPage > 0 ? m_stampedPage : 1);
+}

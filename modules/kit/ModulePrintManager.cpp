@@ -5,13 +5,18 @@
 
 #include <cstring>
 
+using namespace modulekit;
+
 namespace {
 
 // A line-item detail row: day number, 128-byte description, amount in cents.
 constexpr int32_t kDetailRowSize = 140;
 constexpr int32_t kDetailDescriptionSize = 128;
 
-int32_t Get32(const unsigned char* p) { return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24); }
+int32_t Get32(const unsigned char* p)
+{
+    return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
 
 int64_t Get64(const unsigned char* p)
 {
@@ -53,7 +58,10 @@ DWORD CModulePrintManager::FlagsFor(WORD form)
     return m_forms && m_forms->TestFormKind(form, FORMKIND_WORKSHEET) ? PRINTFLAG_DONOTFILE | PRINTFLAG_MARKBOTTOM : 0;
 }
 
-BOOL CModulePrintManager::PrintsPerCopy(WORD form) { return m_forms && m_forms->GetMaxCopies(form) > 1 ? 1 : 0; }
+BOOL CModulePrintManager::PrintsPerCopy(WORD form)
+{
+    return m_forms && m_forms->GetMaxCopies(form) > 1 ? 1 : 0;
+}
 
 void CModulePrintManager::QueueCopy(CFormCopy* copy)
 {
@@ -167,8 +175,8 @@ bool CModulePrintManager::AddCopyDetails(CPageBuilder& page, CFormCopy* copy)
         m_forms->GetFieldCaption(caption, form, id);
         if (!*caption)
             m_forms->GetFieldName(caption, form, id);
-        AddDetailRows(page, std::string(title) + " - " + caption,
-                      reinterpret_cast<const unsigned char*>(rows.data()), int32_t(rows.size()), note);
+        AddDetailRows(page, std::string(title) + " - " + caption, reinterpret_cast<const unsigned char*>(rows.data()),
+                      int32_t(rows.size()), note);
         any = true;
     }
     return any;
@@ -270,7 +278,10 @@ std::string CModulePrintManager::Resource(const char* name) const
     return {};
 }
 
-int32_t CModulePrintManager::GetResourceSize(const char* name) { return int32_t(Resource(name).size()); }
+int32_t CModulePrintManager::GetResourceSize(const char* name)
+{
+    return int32_t(Resource(name).size());
+}
 
 BOOL CModulePrintManager::GetResource(const char* name, void* buffer)
 {

@@ -4,12 +4,17 @@
 
 #include <cstring>
 
+using namespace modulekit;
+
 namespace {
 // No block of these modules comes anywhere near this size; a larger declared length
 // means a damaged block.
 constexpr uint32_t kMaxBlockLength = 16u << 20;
 
-uint32_t Get32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+uint32_t Get32(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 void Put32(std::string& s, size_t at, uint32_t v)
 {
@@ -18,7 +23,7 @@ void Put32(std::string& s, size_t at, uint32_t v)
 }
 } // namespace
 
-uint32_t SavedBlockChecksum(const unsigned char* data, size_t size)
+uint32_t modulekit::SavedBlockChecksum(const unsigned char* data, size_t size)
 {
     // FNV-1a: cheap, and any change of a byte changes the sum.
     uint32_t hash = 2166136261u;

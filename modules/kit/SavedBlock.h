@@ -7,12 +7,16 @@
 #include <cstdint>
 #include <string>
 
+namespace modulekit {
+
 inline constexpr uint32_t kMagicModuleMap = 0x4D4D5842; // "BXMM"
 inline constexpr uint32_t kMagicFormMap = 0x4D465842;   // "BXFM"
 inline constexpr uint32_t kMagicCopyData = 0x44435842;  // "BXCD"
 inline constexpr uint16_t kSavedBlockVersion = 1;
 
 uint32_t SavedBlockChecksum(const unsigned char* data, size_t size);
+
+} // namespace modulekit
 
 class CBlockWriter
 {

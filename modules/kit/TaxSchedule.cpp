@@ -1,6 +1,8 @@
 #include "modules/kit/TaxSchedule.h"
 
-int64_t MulDivRound(int64_t a, int64_t numerator, int64_t denominator)
+using namespace modulekit;
+
+int64_t modulekit::MulDivRound(int64_t a, int64_t numerator, int64_t denominator)
 {
     if (denominator == 0)
         return 0;
@@ -14,7 +16,7 @@ int64_t MulDivRound(int64_t a, int64_t numerator, int64_t denominator)
     return int64_t(negative ? -rounded : rounded);
 }
 
-int64_t ScheduleTax(const TaxBracket* brackets, int64_t incomeCents)
+int64_t modulekit::ScheduleTax(const TaxBracket* brackets, int64_t incomeCents)
 {
     if (incomeCents <= 0)
         return 0;
@@ -31,4 +33,7 @@ int64_t ScheduleTax(const TaxBracket* brackets, int64_t incomeCents)
     return int64_t((total + 5000) / 10000);
 }
 
-int64_t RoundCentsToDollars(int64_t cents) { return MulDivRound(cents, 1, 100) * 100; }
+int64_t modulekit::RoundCentsToDollars(int64_t cents)
+{
+    return MulDivRound(cents, 1, 100) * 100;
+}

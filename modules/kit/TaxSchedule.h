@@ -4,9 +4,11 @@
 
 #include <cstdint>
 
+namespace modulekit {
+
 struct TaxBracket
 {
-    int64_t upTo;      // the bracket's upper bound in cents; kNoLimit for the last
+    int64_t upTo; // the bracket's upper bound in cents; kNoLimit for the last
     int32_t basisPoints;
 };
 
@@ -20,3 +22,5 @@ int64_t RoundCentsToDollars(int64_t cents);
 
 // a * numerator / denominator, rounded to the nearest whole (halves away from zero).
 int64_t MulDivRound(int64_t a, int64_t numerator, int64_t denominator);
+
+} // namespace modulekit

@@ -43,10 +43,20 @@ constexpr FieldDef kDocumentFields[] = {
 };
 
 constexpr FormDef kForms[] = {
-    {.name = "TESTMAIN", .title = "Test Form", .description = "The form every test return has",
-     .kinds = FORMKIND_REQUIRED | FORMKIND_FORM, .order = 1, .maxCopies = 1, .fields = kMainFields},
-    {.name = "TESTDOC", .title = "Test Document", .description = "A document with copies",
-     .kinds = FORMKIND_DOCUMENT, .order = 1, .maxCopies = 5, .fields = kDocumentFields},
+    {.name = "TESTMAIN",
+     .title = "Test Form",
+     .description = "The form every test return has",
+     .kinds = FORMKIND_REQUIRED | FORMKIND_FORM,
+     .order = 1,
+     .maxCopies = 1,
+     .fields = kMainFields},
+    {.name = "TESTDOC",
+     .title = "Test Document",
+     .description = "A document with copies",
+     .kinds = FORMKIND_DOCUMENT,
+     .order = 1,
+     .maxCopies = 5,
+     .fields = kDocumentFields},
     {},
 };
 
@@ -70,8 +80,8 @@ ModuleDefinition g_module = {
     .named = kNames,
 };
 
-constexpr PrintDefinition kPrint = {.returnOrder = nullptr, .groups = nullptr, .blankForms = nullptr,
-                                    .resources = nullptr, .summaryTitle = nullptr};
+constexpr PrintDefinition kPrint = {
+    .returnOrder = nullptr, .groups = nullptr, .blankForms = nullptr, .resources = nullptr, .summaryTitle = nullptr};
 
 class CFaultFormManager final : public CModuleFormManager
 {
@@ -185,7 +195,10 @@ TAX_MODULE_EXPORT void ConfigureFaultModule(const char* name, const char* title,
     g_module.federal = g_name == "FEDERAL";
 }
 
-TAX_MODULE_EXPORT const char* FaultModuleCalls() { return g_calls.c_str(); }
+TAX_MODULE_EXPORT const char* FaultModuleCalls()
+{
+    return g_calls.c_str();
+}
 
 TAX_MODULE_EXPORT CFormManager* CreateFormManager()
 {

@@ -15,8 +15,8 @@ struct Expected
     int64_t deduction;
     int64_t exemptions;
     int64_t taxable;
-    int64_t tax;      // line 44
-    int64_t totalTax; // line 63
+    int64_t tax;       // line 44
+    int64_t totalTax;  // line 63
     int64_t refundOwe; // positive: refund; negative: owed
 };
 

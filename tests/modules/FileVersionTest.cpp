@@ -1,7 +1,7 @@
 // The product version a library carries on this platform, read from its file.
 
-#include "platform/File.h"
 #include "platform/FileVersion.h"
+#include "platform/File.h"
 #include "platform/Library.h"
 #include "platform/Path.h"
 #include "platform/Places.h"
@@ -11,7 +11,10 @@
 
 namespace {
 
-std::string ProgramFile(const char* name) { return PathJoin(Places::Program(), name); }
+std::string ProgramFile(const char* name)
+{
+    return PathJoin(Places::Program(), name);
+}
 
 std::string Bytes(const std::string& path)
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace modulekit;
+
 TEST(ModuleKit, AmountsAsTyped)
 {
     struct Row
@@ -18,10 +20,17 @@ TEST(ModuleKit, AmountsAsTyped)
         int64_t cents;
     };
     const Row rows[] = {
-        {"1234", true, 1234'00},         {"$1,234.5", true, 1234'50},  {"-12.34", true, -12'34},
-        {"(5.00)", true, -5'00},         {"0.125", true, 13},          {".5", true, 50},
-        {"1,000,000.00", true, 1'000'000'00}, {"", false, 0},          {"abc", false, 0},
-        {"12.34x", false, 0},            {"9999999999999999", false, 0},
+        {"1234", true, 1234'00},
+        {"$1,234.5", true, 1234'50},
+        {"-12.34", true, -12'34},
+        {"(5.00)", true, -5'00},
+        {"0.125", true, 13},
+        {".5", true, 50},
+        {"1,000,000.00", true, 1'000'000'00},
+        {"", false, 0},
+        {"abc", false, 0},
+        {"12.34x", false, 0},
+        {"9999999999999999", false, 0},
     };
     for (const Row& row : rows) {
         int64_t cents = -1;
@@ -42,11 +51,20 @@ TEST(ModuleKit, DatesAsTyped)
         const char* shown;
     };
     const Row rows[] = {
-        {"1/2/07", true, "01/02/2007"},     {"01-02-2007", true, "01/02/2007"}, {"Jan 1 2 07", true, "01/02/2007"},
-        {"12/31", true, "12/31/2007"},      {"2/29/07", false, ""},             {"2/29/2012", true, "02/29/2012"},
-        {"3/4/25", true, "03/04/1925"},     {"13/1/2007", false, ""},           {"0/1/2007", false, ""},
-        {"2/29/2100", false, ""},           {"various", true, "Various"},      {"Inherited", true, "Inherit"},
-        {"Bankrupt", true, "Bankrupt"},     {"", false, ""},
+        {"1/2/07", true, "01/02/2007"},
+        {"01-02-2007", true, "01/02/2007"},
+        {"Jan 1 2 07", true, "01/02/2007"},
+        {"12/31", true, "12/31/2007"},
+        {"2/29/07", false, ""},
+        {"2/29/2012", true, "02/29/2012"},
+        {"3/4/25", true, "03/04/1925"},
+        {"13/1/2007", false, ""},
+        {"0/1/2007", false, ""},
+        {"2/29/2100", false, ""},
+        {"various", true, "Various"},
+        {"Inherited", true, "Inherit"},
+        {"Bankrupt", true, "Bankrupt"},
+        {"", false, ""},
     };
     for (const Row& row : rows) {
         int32_t day = 99;
@@ -83,8 +101,13 @@ TEST(ModuleKit, ScheduleArithmetic)
 namespace {
 
 constexpr FieldDef kFields[] = {{.name = "Amount", .type = FIELD_MONEY}, {}};
-constexpr FormDef kForms[] = {{.name = "F", .title = "F", .description = "F", .kinds = FORMKIND_FORM, .order = 1,
-                               .maxCopies = 1, .fields = kFields},
+constexpr FormDef kForms[] = {{.name = "F",
+                               .title = "F",
+                               .description = "F",
+                               .kinds = FORMKIND_FORM,
+                               .order = 1,
+                               .maxCopies = 1,
+                               .fields = kFields},
                               {}};
 constexpr RuleDef kRuleOnAMissingField[] = {{"F", "NoSuchField", [](CCalc&) -> int64_t { return 0; }}, {}};
 constexpr RuleDef kRuleOnAMissingForm[] = {{"G", "Amount", [](CCalc&) -> int64_t { return 0; }}, {}};
@@ -96,8 +119,13 @@ constexpr NamedDef kNameOfAMissingField[] = {{"Total", "F", "Total"}, {}};
 // mistake shows the first time the module is loaded.
 TEST(ModuleKit, TablesAreCheckedWhenTheModuleStarts)
 {
-    const ModuleDefinition good{.name = "XX", .title = "X", .version = "12/01/2007 1", .federal = false,
-                                .forms = kForms, .rules = nullptr, .named = nullptr};
+    const ModuleDefinition good{.name = "XX",
+                                .title = "X",
+                                .version = "12/01/2007 1",
+                                .federal = false,
+                                .forms = kForms,
+                                .rules = nullptr,
+                                .named = nullptr};
     ModuleDefinition badRule = good;
     badRule.rules = kRuleOnAMissingField;
     ModuleDefinition badForm = good;

@@ -28,12 +28,12 @@ std::string Upper(std::string text)
 // The program's table of the federal child forms and the parents each may be made
 // under; a module may offer fewer relations, never others.
 const std::set<std::pair<std::string, std::string>> kAllowedSpawns = {
-    {"USDPARTK1", "USF4562"}, {"USSCHCSTEMP", "USF4562"}, {"USDSCORPK1", "USF4562"}, {"USSCHA", "USF4562"},
-    {"USSCHEP1", "USF4562"}, {"USSCHC", "USF4562"}, {"USF2106", "USF4562"}, {"USF4835", "USF4562"},
-    {"USSCHF", "USF4562"}, {"USF8829", "USF4562"}, {"USDW2", "USDW2C"}, {"USDW2", "USSCHCSTEMP"},
-    {"USWDEPR", "USWLISTED"}, {"USWDEPR", "USDBUSASSDEPR"}, {"USF4562", "USWACRS"}, {"USF4562", "USWAMORT"},
-    {"USF4562", "USWDEPR"}, {"USF4562", "USW4562P2"}, {"USF4562", "USW4562AM"}, {"USSCHC", "USF8829"},
-    {"USSCHC", "USD1099MISC"}, {"USSCHC", "USF6198"}, {"USSCHC", "USWSEHEALTH"}, {"USD1099R", "USWSGR"},
+    {"USDPARTK1", "USF4562"},  {"USSCHCSTEMP", "USF4562"},   {"USDSCORPK1", "USF4562"}, {"USSCHA", "USF4562"},
+    {"USSCHEP1", "USF4562"},   {"USSCHC", "USF4562"},        {"USF2106", "USF4562"},    {"USF4835", "USF4562"},
+    {"USSCHF", "USF4562"},     {"USF8829", "USF4562"},       {"USDW2", "USDW2C"},       {"USDW2", "USSCHCSTEMP"},
+    {"USWDEPR", "USWLISTED"},  {"USWDEPR", "USDBUSASSDEPR"}, {"USF4562", "USWACRS"},    {"USF4562", "USWAMORT"},
+    {"USF4562", "USWDEPR"},    {"USF4562", "USW4562P2"},     {"USF4562", "USW4562AM"},  {"USSCHC", "USF8829"},
+    {"USSCHC", "USD1099MISC"}, {"USSCHC", "USF6198"},        {"USSCHC", "USWSEHEALTH"}, {"USD1099R", "USWSGR"},
 };
 
 } // namespace
@@ -50,9 +50,9 @@ TEST(ModuleForms, KindsCategoriesAndPlaces)
         WORD place;
     };
     const Row rows[] = {
-        {"USF1040", FORMKIND_FORM, 1},       {"USSchA", FORMKIND_FORM, 2},         {"USSchB", FORMKIND_FORM, 3},
-        {"USSCHC", FORMKIND_FORM, 4},        {"USF4562", FORMKIND_FORM, 5},        {"USDW2", FORMKIND_DOCUMENT, 1},
-        {"USDW2C", FORMKIND_DOCUMENT, 2},    {"USWTAXCALC", FORMKIND_WORKSHEET, 1}, {"USWDEPR", FORMKIND_WORKSHEET, 3},
+        {"USF1040", FORMKIND_FORM, 1},        {"USSchA", FORMKIND_FORM, 2},          {"USSchB", FORMKIND_FORM, 3},
+        {"USSCHC", FORMKIND_FORM, 4},         {"USF4562", FORMKIND_FORM, 5},         {"USDW2", FORMKIND_DOCUMENT, 1},
+        {"USDW2C", FORMKIND_DOCUMENT, 2},     {"USWTAXCALC", FORMKIND_WORKSHEET, 1}, {"USWDEPR", FORMKIND_WORKSHEET, 3},
         {"USWLISTED", FORMKIND_WORKSHEET, 4},
     };
     for (const Row& row : rows) {
@@ -246,8 +246,8 @@ TEST(ModuleForms, FieldsOfEveryTypeWithTheirBoundsAndChoices)
     EXPECT_EQ(wages->GetMoneyMin(), 0);
     EXPECT_EQ(wages->GetMoneyMax(), 99'999'999'999);
     CFormField* placed = FieldOf(CopyOf(f, "USWDEPR"), "DPIS");
-    EXPECT_EQ(placed->GetDateMin(), 711'857);  // 1 January 1950
-    EXPECT_EQ(placed->GetDateMax(), 733'040);  // 31 December 2007
+    EXPECT_EQ(placed->GetDateMin(), 711'857); // 1 January 1950
+    EXPECT_EQ(placed->GetDateMax(), 733'040); // 31 December 2007
     EXPECT_EQ(placed->GetDefaultYear(), 2007);
     CFormField* percent = FieldOf(CopyOf(f, "USWDEPR"), "BUSPCT");
     EXPECT_EQ(percent->GetDecimalMin(), 0.0);

@@ -127,8 +127,8 @@ std::string LoadTestModule(const std::string& name, CTestHost& host, TestModule*
     module.printLibrary = isFederal ? LoadLibrary(PathJoin(folder, "FEDPRINT.DLL")) : nullptr;
     if (isFederal && !module.printLibrary)
         return fail("print library");
-    auto createPrint = GetProcAddress<CreatePrintManagerFunction>(
-        isFederal ? module.printLibrary : module.calcLibrary, kCreatePrintManagerExport);
+    auto createPrint = GetProcAddress<CreatePrintManagerFunction>(isFederal ? module.printLibrary : module.calcLibrary,
+                                                                  kCreatePrintManagerExport);
     if (!createPrint)
         return fail("CreatePrintManager");
     module.print = createPrint();

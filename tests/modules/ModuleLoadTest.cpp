@@ -142,8 +142,7 @@ TEST(ModuleLoad, EveryStepThatFailsRefusesTheModule)
         {"no archive", {"FEDERAL.DAT"}, nullptr, nullptr, nullptr, "archive"},
         {"NewReturnData fails", {}, nullptr, nullptr, "NewReturnData", "NewReturnData"},
         {"no print library", {"FEDPRINT.so"}, nullptr, nullptr, nullptr, "print library"},
-        {"a print library without CreatePrintManager", {}, "FEDCALC.so", "FEDPRINT.so", nullptr,
-         "CreatePrintManager"},
+        {"a print library without CreatePrintManager", {}, "FEDCALC.so", "FEDPRINT.so", nullptr, "CreatePrintManager"},
         {"CreatePrintManager gives nothing", {}, nullptr, nullptr, "CreatePrintManager", "print manager"},
         {"the print manager's Initialize fails", {}, nullptr, nullptr, "PrintInitialize", "PrintInitialize"},
     };

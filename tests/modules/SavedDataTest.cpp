@@ -8,9 +8,11 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+
+using namespace modulekit;
 
 namespace {
 
@@ -45,12 +47,11 @@ SavedReturn Save(CFormManager* m)
         m->GetFormName(name, form);
         for (WORD position = 1; position <= m->GetCopyCount(form); ++position) {
             if (position == 1)
-                saved.formMaps.emplace_back(name, Block(m->GetFormMapSize(form), [m, form](void* b) {
-                                                 m->GetFormMap(b, form);
-                                             }));
+                saved.formMaps.emplace_back(
+                    name, Block(m->GetFormMapSize(form), [m, form](void* b) { m->GetFormMap(b, form); }));
             CFormCopy* copy = m->GetCopyAt(form, position);
-            saved.copies.push_back({name, copy->GetCopyNumber(),
-                                    Block(copy->GetDataSize(), [copy](void* b) { copy->SaveData(b); })});
+            saved.copies.push_back(
+                {name, copy->GetCopyNumber(), Block(copy->GetDataSize(), [copy](void* b) { copy->SaveData(b); })});
         }
     }
     return saved;
@@ -115,16 +116,16 @@ std::map<std::string, std::vector<std::string>> Snapshot(CFormManager* m)
 // estimate, and copies under other copies.
 void FillEveryType(CFormManager* f)
 {
-    Select(f, "USF1040", "FS2");                                   // 6 group member
-    Enter(f, "USF1040", "TPFName", "Jos\xE9");                     // 7 text, in Windows-1252
-    Enter(f, "USF1040", "SSN", "123456789");                       // 8 SSN
-    Enter(f, "USF1040", "PrepEIN", "98-7654321");                  // 9 EIN
-    Enter(f, "USF1040", "DayPhone", "(555) 123-4567");             // 10 phone
-    Enter(f, "USF1040", "TPSignDate", "4/15/2008");                // 3 date
-    Check(f, "USF1040", "PresElecTP");                             // 5 check
-    Enter(f, "USF1040", "DepName", "Second Child", 2);             // a row of a repeated field
-    Enter(f, "USF1040", "DepRel", "Daughter", 2);                  // 12 list
-    Enter(f, "USF1040", "L21", "-1,234.00");                       // 1 money, negative
+    Select(f, "USF1040", "FS2");                       // 6 group member
+    Enter(f, "USF1040", "TPFName", "Jos\xE9");         // 7 text, in Windows-1252
+    Enter(f, "USF1040", "SSN", "123456789");           // 8 SSN
+    Enter(f, "USF1040", "PrepEIN", "98-7654321");      // 9 EIN
+    Enter(f, "USF1040", "DayPhone", "(555) 123-4567"); // 10 phone
+    Enter(f, "USF1040", "TPSignDate", "4/15/2008");    // 3 date
+    Check(f, "USF1040", "PresElecTP");                 // 5 check
+    Enter(f, "USF1040", "DepName", "Second Child", 2); // a row of a repeated field
+    Enter(f, "USF1040", "DepRel", "Daughter", 2);      // 12 list
+    Enter(f, "USF1040", "L21", "-1,234.00");           // 1 money, negative
     FieldOf(f, "USF1040", "L21")->SetFlag(FLD_ESTIMATED, 1);
     CFormField* total = FieldOf(f, "USF1040", "L22");
     total->SetFlag(FLD_OVERRIDDEN, 1);
@@ -234,8 +235,8 @@ TEST(SavedData, DamagedBlocksAreRefused)
         damaged.emplace_back("cut to " + std::to_string(length) + " bytes", b);
     }
     // A block of the copy data of another form.
-    const std::string other = Block(CopyOf(f, "USFAudit")->GetDataSize(),
-                                    [f](void* b) { CopyOf(f, "USFAudit")->SaveData(b); });
+    const std::string other =
+        Block(CopyOf(f, "USFAudit")->GetDataSize(), [f](void* b) { CopyOf(f, "USFAudit")->SaveData(b); });
     damaged.emplace_back("the data of another form", other);
 
     f->ClearReturnData();

@@ -45,11 +45,13 @@ TEST(ArchiveBuilder, WritesWhatTheManifestNames)
         SCOPED_TRACE(version);
         std::string error;
         const std::string image = BuildFrom("# an archive\n"
-                                            "version " + std::to_string(version) + "\n"
-                                            "header \"Test Module\"\n"
-                                            "layout layouts/USTEST.lay\n"
-                                            "file FILE_INTRO pages/intro.htm\n"
-                                            "text title \"Test \\\"Help\\\"\"\n",
+                                            "version " +
+                                                std::to_string(version) +
+                                                "\n"
+                                                "header \"Test Module\"\n"
+                                                "layout layouts/USTEST.lay\n"
+                                                "file FILE_INTRO pages/intro.htm\n"
+                                                "text title \"Test \\\"Help\\\"\"\n",
                                             error);
         ASSERT_FALSE(image.empty()) << error;
         const std::string path = TestPath("TEST.DAT");
@@ -108,8 +110,8 @@ TEST(ArchiveBuilder, TheModuleArchivesHoldTheirLayouts)
     ASSERT_EQ(federal.Open(PathJoin(Places::Program(), "FEDERAL.DAT")), 1);
     EXPECT_EQ(federal.GetHeader().version, 20);
     EXPECT_EQ(federal.GetHeaderText(), "Brelix 2007 Federal Module");
-    for (const char* form : {"USF1040", "USDW2", "USDW2C", "USSCHA", "USSCHB", "USSCHC", "USF4562", "USWTAXCALC",
-                             "USWDEPR", "USWLISTED"})
+    for (const char* form :
+         {"USF1040", "USDW2", "USDW2C", "USSCHA", "USSCHB", "USSCHC", "USF4562", "USWTAXCALC", "USWDEPR", "USWLISTED"})
         EXPECT_GT(federal.GetEntrySize(form), 0) << form;
 
     // Form 1040 prints on two pages: the header says how tall it is, and records lie

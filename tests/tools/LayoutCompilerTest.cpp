@@ -1,8 +1,8 @@
 // The layout compiler against the record format: each record read back field by field
 // by a reader written from the format alone.
 
-#include "tests/tools/LayoutRecords.h"
 #include "tools/LayoutCompiler.h"
+#include "tests/tools/LayoutRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,9 @@ amount L38 y=350 "38   Amount from line 37"
     const LayoutRecord& header = records[0];
     EXPECT_EQ(header.type, 0);
     EXPECT_EQ(header.bytes.size(), 26u);
-    EXPECT_EQ(header.U8(2), 0);  // Arial
-    EXPECT_EQ(header.U8(3), 8);  // points
-    EXPECT_EQ(header.U8(5), 4);  // weight 400
+    EXPECT_EQ(header.U8(2), 0); // Arial
+    EXPECT_EQ(header.U8(3), 8); // points
+    EXPECT_EQ(header.U8(5), 4); // weight 400
     EXPECT_EQ(header.I32(6), -22399);
     EXPECT_EQ(header.I32(10), 9400);
     EXPECT_EQ(header.U32(14), 0xF0FFFFu); // COLORREF of #FFFFF0
@@ -63,18 +63,18 @@ amount L38 y=350 "38   Amount from line 37"
 
     const LayoutRecord& text = records[1];
     EXPECT_EQ(text.type, 1);
-    EXPECT_EQ(text.U8(1), 1);         // border
+    EXPECT_EQ(text.U8(1), 1); // border
     EXPECT_EQ(text.U8(3), 14);
-    EXPECT_EQ(text.U8(4), 2);         // italic
-    EXPECT_EQ(text.U8(5), 7);         // bold
-    EXPECT_EQ(text.U8(6), 1 | 4);     // DT_CENTER | DT_VCENTER
-    EXPECT_EQ(text.I32(7), -200);     // y upward from the top
+    EXPECT_EQ(text.U8(4), 2);     // italic
+    EXPECT_EQ(text.U8(5), 7);     // bold
+    EXPECT_EQ(text.U8(6), 1 | 4); // DT_CENTER | DT_VCENTER
+    EXPECT_EQ(text.I32(7), -200); // y upward from the top
     EXPECT_EQ(text.I32(11), 100);
-    EXPECT_EQ(text.I32(15), -400);    // heights are negative
+    EXPECT_EQ(text.I32(15), -400); // heights are negative
     EXPECT_EQ(text.I32(19), 3000);
     EXPECT_EQ(text.I32(23), 9000);
     EXPECT_EQ(text.U8(27), 1);
-    EXPECT_EQ(text.U8(28), 1);        // visible
+    EXPECT_EQ(text.U8(28), 1); // visible
     EXPECT_EQ(text.U32(29), 0xFF0000u);
     EXPECT_EQ(text.U32(33), 0x0000FFu);
     EXPECT_EQ(text.U16(37), 9);
@@ -96,7 +96,7 @@ amount L38 y=350 "38   Amount from line 37"
     EXPECT_EQ(entry.Name(), "Wages");
     EXPECT_EQ(entry.U32(95), 0x00FF00u);
     EXPECT_EQ(entry.U32(99), 0x800000u);
-    EXPECT_EQ(entry.U32(103), 0u); // the bound-field slot is left for the reader
+    EXPECT_EQ(entry.U32(103), 0u);   // the bound-field slot is left for the reader
     EXPECT_EQ(records[3].U8(10), 2); // places
     EXPECT_EQ(records[3].Item(), 2);
 
@@ -140,7 +140,7 @@ amount L38 y=350 "38   Amount from line 37"
     const LayoutRecord& choice = records[7];
     EXPECT_EQ(choice.type, 32);
     EXPECT_EQ(choice.bytes.size(), 354u);
-    EXPECT_EQ(choice.U8(5), 0); // hidden
+    EXPECT_EQ(choice.U8(5), 0);   // hidden
     EXPECT_EQ(choice.I16(22), 2); // field offset
     EXPECT_EQ(choice.Item(), 10); // numbering goes on after the given 9
     EXPECT_EQ(choice.Name(), "Code");
@@ -217,11 +217,10 @@ TEST(LayoutCompiler, MistakesAreNamedWithTheirLine)
     // A name too long for its 64-byte field, and a caption for its 256 bytes.
     CompiledLayout layout;
     std::string error;
-    EXPECT_FALSE(CompileLayout("form F height=1 width=1\nentry " + std::string(64, 'n') + " at=0,0 size=1,1",
-                               layout, error));
+    EXPECT_FALSE(
+        CompileLayout("form F height=1 width=1\nentry " + std::string(64, 'n') + " at=0,0 size=1,1", layout, error));
     EXPECT_NE(error.find("a field name is longer than 63 bytes"), std::string::npos) << error;
-    EXPECT_FALSE(CompileLayout("form F height=1 width=1\ncheck X at=0,0 size=1,1 caption=\"" + std::string(256, 'c') +
-                                   "\"",
-                               layout, error));
+    EXPECT_FALSE(CompileLayout(
+        "form F height=1 width=1\ncheck X at=0,0 size=1,1 caption=\"" + std::string(256, 'c') + "\"", layout, error));
     EXPECT_NE(error.find("a caption is longer than 255 bytes"), std::string::npos) << error;
 }

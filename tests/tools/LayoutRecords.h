@@ -33,48 +33,74 @@ struct LayoutRecord
     std::string Name() const
     {
         switch (type) {
-        case 2: return Text(31, 64);
-        case 8: return Text(27, 64);
-        case 16: return Text(28, 64);
-        case 32: return Text(26, 64);
-        case 128: return Text(26, 64);
-        default: return "";
+        case 2:
+            return Text(31, 64);
+        case 8:
+            return Text(27, 64);
+        case 16:
+            return Text(28, 64);
+        case 32:
+            return Text(26, 64);
+        case 128:
+            return Text(26, 64);
+        default:
+            return "";
         }
     }
     int Occurrence() const
     {
         switch (type) {
-        case 2: return I16(12);
-        case 8: return I16(22);
-        case 16: return I16(23);
-        case 128: return I16(22);
-        default: return 0;
+        case 2:
+            return I16(12);
+        case 8:
+            return I16(22);
+        case 16:
+            return I16(23);
+        case 128:
+            return I16(22);
+        default:
+            return 0;
         }
     }
     int Item() const
     {
         switch (type) {
-        case 2: return I16(8);
-        case 8: return I16(24);
-        case 16: return I16(25);
-        case 32: return I16(24);
-        case 128: return I16(24);
-        default: return 0;
+        case 2:
+            return I16(8);
+        case 8:
+            return I16(24);
+        case 16:
+            return I16(25);
+        case 32:
+            return I16(24);
+        case 128:
+            return I16(24);
+        default:
+            return 0;
         }
     }
     // The top y of the record's box (the first end of a line).
     int32_t Top() const
     {
         switch (type) {
-        case 1: return I32(7);
-        case 2: return I32(14);
-        case 4: return I32(6);
-        case 8: return I32(6);
-        case 16: return I32(7);
-        case 32: return I32(6);
-        case 64: return I32(5);
-        case 128: return I32(6);
-        default: return 0;
+        case 1:
+            return I32(7);
+        case 2:
+            return I32(14);
+        case 4:
+            return I32(6);
+        case 8:
+            return I32(6);
+        case 16:
+            return I32(7);
+        case 32:
+            return I32(6);
+        case 64:
+            return I32(5);
+        case 128:
+            return I32(6);
+        default:
+            return 0;
         }
     }
 };
@@ -83,16 +109,26 @@ struct LayoutRecord
 inline size_t LayoutRecordSize(const std::string& layout, size_t at)
 {
     switch (uint8_t(layout[at])) {
-    case 0: return 26;
-    case 1: return at + 39 <= layout.size() ? 39 + (uint8_t(layout[at + 37]) | uint8_t(layout[at + 38]) << 8) : 39;
-    case 2: return 107;
-    case 4: return 22;
-    case 8: return 615;
-    case 16: return 612;
-    case 32: return 354;
-    case 64: return 31;
-    case 128: return 358;
-    default: return 0;
+    case 0:
+        return 26;
+    case 1:
+        return at + 39 <= layout.size() ? 39 + (uint8_t(layout[at + 37]) | uint8_t(layout[at + 38]) << 8) : 39;
+    case 2:
+        return 107;
+    case 4:
+        return 22;
+    case 8:
+        return 615;
+    case 16:
+        return 612;
+    case 32:
+        return 354;
+    case 64:
+        return 31;
+    case 128:
+        return 358;
+    default:
+        return 0;
     }
 }
 

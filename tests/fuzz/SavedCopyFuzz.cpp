@@ -1,0 +1,68 @@
+// A module reading saved copy data: the program hands it only blocks whose header
+// announces no more bytes than the entry holds (IsWholeSavedBlock). Within that, any
+// bytes must be refused or read without a read outside the block, and data that is read
+// must save to a block that reads back to the same copy.
+
+#include "modules/kit/ModuleFormCopy.h"
+#include "modules/kit/ModuleFormManager.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+using namespace modulekit;
+
+namespace {
+
+constexpr ChoiceDef kChoices[] = {{"A", "First"}, {"B", "Second"}, {nullptr, nullptr}};
+constexpr FieldDef kFields[] = {
+    {.name = "Money", .type = FIELD_MONEY},
+    {.name = "Count", .type = FIELD_INTEGER},
+    {.name = "When", .type = FIELD_DATE},
+    {.name = "Rate", .type = FIELD_DECIMAL},
+    {.name = "Mark", .type = FIELD_CHECK},
+    {.name = "One", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "Two", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "Name", .type = FIELD_TEXT, .rows = 3},
+    {.name = "Id", .type = FIELD_SSN},
+    {.name = "Pick", .type = FIELD_CHOICE, .choices = kChoices},
+    {},
+};
+constexpr FormDef kForms[] = {
+    {.name = "FORM", .title = "Form", .description = "A form", .kinds = FORMKIND_FORM, .order = 1, .maxCopies = 2,
+     .fields = kFields},
+    {},
+};
+const ModuleDefinition kModule = {.name = "FEDERAL", .title = "Federal", .version = "12/01/2007 1", .federal = true,
+                                  .forms = kForms, .rules = nullptr, .named = nullptr};
+
+std::string SavedData(CFormCopy* copy)
+{
+    std::string data(size_t(copy->GetDataSize()), '\0');
+    copy->SaveData(data.data());
+    return data;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > UINT32_MAX || !IsWholeSavedBlock(data, uint32_t(size)))
+        return 0;
+    CModuleFormManager module(kModule);
+    CFormCopy* copy = module.CreateCopy(1, 0, 0);
+    copy->LoadData(data);
+    if (static_cast<CModuleFormCopy*>(copy)->WasRefused())
+        return 0;
+    const std::string saved = SavedData(copy);
+    if (!IsWholeSavedBlock(saved.data(), uint32_t(saved.size())))
+        std::abort();
+    module.DeleteCopy(copy); // its copy number is free again
+    CFormCopy* again = module.CreateCopy(1, 0, 0);
+    std::unique_ptr<char[]> exact(new char[saved.size()]);
+    std::memcpy(exact.get(), saved.data(), saved.size());
+    again->LoadData(exact.get());
+    if (static_cast<CModuleFormCopy*>(again)->WasRefused() || SavedData(again).substr(16) != saved.substr(16))
+        std::abort();
+    return 0;
+}
