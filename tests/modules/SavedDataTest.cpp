@@ -30,6 +30,14 @@ struct SavedReturn
     std::vector<SavedCopy> copies;
 };
 
+std::string FormMapOf(const SavedReturn& saved, const std::string& form)
+{
+    for (const auto& [name, map] : saved.formMaps)
+        if (name == form)
+            return map;
+    return {};
+}
+
 std::string Block(int32_t size, const std::function<void(void*)>& fill)
 {
     std::string bytes(size_t(size), '\0');
@@ -272,12 +280,7 @@ TEST(SavedData, DataOfAnotherVersionConvertsByName)
     CFormCopy* w2 = NewCopy(f, "USDW2");
     Enter(FieldOf(w2, "wages"), "10,000.00");
     const SavedReturn saved = Save(f);
-    const auto formMap = [&](const std::string& form) {
-        for (const auto& [name, map] : saved.formMaps)
-            if (name == form)
-                return map;
-        return std::string();
-    };
+    const auto formMap = [&saved](const std::string& form) { return FormMapOf(saved, form); };
     // A copy written by another version: a field this version no longer has is left
     // out, the others are matched by name.
     CBlockWriter old(kMagicCopyData);
@@ -334,12 +337,7 @@ TEST(SavedData, LastYearsReturnCarriesForwardWhatStaysTheSame)
     Enter(FieldOf(w2, "EIN"), "12-3456789");
     Enter(FieldOf(w2, "wages"), "10,000.00");
     const SavedReturn saved = Save(f);
-    const auto formMap = [&](const std::string& form) {
-        for (const auto& [name, map] : saved.formMaps)
-            if (name == form)
-                return map;
-        return std::string();
-    };
+    const auto formMap = [&saved](const std::string& form) { return FormMapOf(saved, form); };
 
     ASSERT_TRUE(f->NewReturnData());
     for (const SavedCopy& copy : saved.copies)
