@@ -217,24 +217,26 @@ void PainterDevice::DrawText(const TextRun& run)
     glyphs.resize(run.count);
     for (int i = 0; i < run.count; ++i)
         glyphs[i] = font->glyphs[run.bytes[i]];
-    const QPointF* pos = run.positions;
+    // The glyphs are placed relative to the first one, drawn at its position: Qt draws
+    // underline and strike-out from the run's origin, so the origin must be the text's.
     const bool stretched = font->stretch != 1;
+    const double scaleX = stretched ? font->stretch : 1.0;
+    const QPointF origin(run.positions[0].x() / scaleX, run.positions[0].y());
+    positions.resize(run.count);
+    for (int i = 0; i < run.count; ++i)
+        positions[i] = QPointF(run.positions[i].x() / scaleX, run.positions[i].y()) - origin;
     if (stretched) {
         // A requested average width narrows or widens the glyphs themselves: draw in a
         // space scaled across, with the positions scaled back.
-        positions.resize(run.count);
-        for (int i = 0; i < run.count; ++i)
-            positions[i] = QPointF(run.positions[i].x() / font->stretch, run.positions[i].y());
-        pos = positions.data();
         m_painter->save();
         m_painter->scale(font->stretch, 1);
     }
     m_painter->setPen(run.color);
     m_run.setRawFont(font->raw);
-    m_run.setRawData(glyphs.data(), pos, run.count);
+    m_run.setRawData(glyphs.data(), positions.data(), run.count);
     m_run.setUnderline(font->underline);
     m_run.setStrikeOut(font->strikeOut);
-    m_painter->drawGlyphRun(QPointF(0, 0), m_run);
+    m_painter->drawGlyphRun(origin, m_run);
     if (stretched)
         m_painter->restore();
 }

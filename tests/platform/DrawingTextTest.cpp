@@ -99,6 +99,25 @@ TEST(DrawingText, DrawnTextStaysWithinItsMeasuredExtent)
     EXPECT_EQ(ink2.right - ink2.left, ink.right - ink.left);
 }
 
+TEST(DrawingText, UnderlineAndStrikeOutRunUnderTheText)
+{
+    // Decorations belong to the text where it is drawn, not to the left edge of the device.
+    for (const bool strike : {false, true}) {
+        CImageDC dc(400, 60);
+        LOGFONT lf = MakeLogFont("Arial", -16);
+        (strike ? lf.lfStrikeOut : lf.lfUnderline) = 1;
+        CFont font;
+        font.CreateFontIndirect(lf);
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(200, 20, "link");
+        const CRect ink = InkBounds(dc);
+        ASSERT_FALSE(ink.IsRectEmpty());
+        EXPECT_GE(ink.left, 199) << strike;
+        EXPECT_LE(ink.right, 200 + dc.GetTextExtent("link").cx + 2) << strike;
+    }
+}
+
 TEST(DrawingText, TextStaysUprightUnderTheFormWindowMapping)
 {
     // An "L" drawn under a y-up twips mapping: its foot must be at the bottom of the ink
