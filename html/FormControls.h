@@ -104,6 +104,7 @@ public:
 
 private:
     int m_widthChars = kDefaultWidth;
+    bool m_password = false;
 };
 
 // INPUT TYPE=submit or reset: a push button.

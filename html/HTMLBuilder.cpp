@@ -4,12 +4,14 @@
 #include "html/HTMLDocument.h"
 #include "html/HTMLForm.h"
 #include "html/HTMLParser.h"
+#include "html/HTMLTable.h"
 #include "html/ListItems.h"
 #include "html/PageHost.h"
 #include "html/Section.h"
 #include "platform/Modal.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {

@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 int CHTMLFont::SetRelativeSize(const CHTMLDocument* doc, int relative)
 {

@@ -9,6 +9,7 @@
 // downwards; what a block draws lands at its document y minus the document's scroll top.
 
 #include "html/HTMLAttribute.h"
+#include "platform/Constants.h"
 #include "platform/Geometry.h"
 
 #include <memory>
