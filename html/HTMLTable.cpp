@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <map>
 #include <set>
 
 // ---- Cells and rows ----
@@ -193,80 +194,74 @@ void CHTMLTable::Normalize()
         m_background = m_container->background;
     }
 
-    // Backgrounds, and column spans made into placeholders. A hostile page cannot make the
-    // grid unbounded: spans past the column limit are cut, and once the grid holds its
-    // most places spans stop adding more.
+    // Backgrounds, then every span made into placeholders: a cell spanning n columns is
+    // followed by n - 1 places (with its row span), and the places below a cell spanning
+    // rows are taken by placeholders, row by row from the top. A hostile page cannot make
+    // the grid unbounded: a row has at most kMaxColumns places, and once the grid holds
+    // kMaxGridCells places further spans are cut.
     long long places = 0;
-    for (auto& row : rows) {
-        auto& cells = row->cells;
-        int column = 0;
-        size_t keep = 0;
-        for (; keep < cells.size() && column < kMaxColumns; ++keep) {
-            CTableCell& cell = *cells[keep];
-            if (cell.colspan > kMaxColumns - column)
-                cell.colspan = kMaxColumns - column;
-            column += cell.colspan;
-        }
-        cells.resize(keep);
-        places += static_cast<long long>(cells.size());
-    }
-    for (auto& row : rows) {
-        auto& cells = row->cells;
-        for (auto& cell : cells) {
-            if (row->hasBackground && cell->content && !cell->content->hasBackground) {
+    for (const auto& row : rows)
+        places += static_cast<long long>(row->cells.size());
+    std::vector<int> pending; // per column: rows still covered by a span from above
+    for (size_t j = 0; j < rows.size(); ++j) {
+        CTableRow& row = *rows[j];
+        const int rowsBelow = static_cast<int>(rows.size() - j);
+        std::vector<std::unique_ptr<CTableCell>> grid;
+        grid.reserve(row.cells.size());
+        auto coverFromAbove = [&] {
+            while (grid.size() < pending.size() && pending[grid.size()] > 0) {
+                --pending[grid.size()];
+                grid.push_back(CTableCell::Placeholder(0));
+                ++places;
+            }
+        };
+        for (auto& cell : row.cells) {
+            if (row.hasBackground && cell->content && !cell->content->hasBackground) {
                 cell->content->hasBackground = true;
-                cell->content->background = row->background;
+                cell->content->background = row.background;
             }
-        }
-        for (size_t i = cells.size(); i-- > 0;) {
-            CTableCell& cell = *cells[i];
-            if (m_hasBackground && cell.content && !cell.content->hasBackground) {
-                cell.content->hasBackground = true;
-                cell.content->background = m_background;
+            if (m_hasBackground && cell->content && !cell->content->hasBackground) {
+                cell->content->hasBackground = true;
+                cell->content->background = m_background;
             }
-            if (cell.colspan > 1) {
-                if (places + cell.colspan - 1 > kMaxGridCells)
-                    cell.colspan = 1;
-                const int span = cell.colspan;
-                const int rowspan = cell.rowspan;
-                for (int k = 1; k < span; ++k)
-                    cells.insert(cells.begin() + static_cast<long>(i) + 1, CTableCell::Placeholder(rowspan));
-                places += span - 1;
-            }
-        }
-        for (const auto& cell : cells) {
             if (!cell->IsPlaceholder() && cell->widthAttr > 0 && !cell->widthIsPercent)
                 m_hasFixedCell = true;
+            coverFromAbove();
+            const int column = static_cast<int>(grid.size());
+            if (column >= kMaxColumns)
+                break;
+            cell->colspan = std::min(cell->colspan, kMaxColumns - column);
+            if (places + cell->colspan - 1 > kMaxGridCells)
+                cell->colspan = 1;
+            cell->rowspan = std::min(cell->rowspan, rowsBelow);
+            if (places + static_cast<long long>(cell->rowspan - 1) * cell->colspan > kMaxGridCells)
+                cell->rowspan = 1;
+            const int span = cell->colspan;
+            const int down = cell->rowspan;
+            grid.push_back(std::move(cell));
+            for (int k = 1; k < span; ++k)
+                grid.push_back(CTableCell::Placeholder(down));
+            places += span - 1;
+            if (pending.size() < grid.size())
+                pending.resize(grid.size(), 0);
+            for (int c = column; c < column + span; ++c)
+                pending[static_cast<size_t>(c)] = down - 1;
         }
-    }
-
-    // Row spans: the places below a spanning cell are filled with placeholders.
-    for (size_t i = 0;; ++i) {
-        bool any = false;
-        for (size_t j = 0; j < rows.size(); ++j) {
-            auto& cells = rows[j]->cells;
-            if (i >= cells.size())
-                continue;
-            any = true;
-            CTableCell& cell = *cells[i];
-            const int below = static_cast<int>(rows.size() - j);
-            if (cell.rowspan > below)
-                cell.rowspan = below;
-            for (int k = 1; k < cell.rowspan; ++k) {
-                auto& next = rows[j + static_cast<size_t>(k)]->cells;
-                const long long needed = static_cast<long long>(i > next.size() ? i - next.size() : 0) + 1;
-                if (places + needed > kMaxGridCells || next.size() >= static_cast<size_t>(kMaxColumns)) {
-                    cell.rowspan = k;
-                    break;
-                }
-                while (next.size() < i)
-                    next.push_back(CTableCell::Placeholder(0));
-                next.insert(next.begin() + static_cast<long>(i), CTableCell::Placeholder(0));
-                places += needed;
+        // Places still covered at the row's end: placeholders up to the last of them.
+        for (size_t c = grid.size(); c < pending.size(); ++c) {
+            if (pending[c] > 0) {
+                while (grid.size() < c)
+                    grid.push_back(CTableCell::Placeholder(0));
+                coverFromAbove();
             }
         }
-        if (!any)
-            break;
+        // Cells dropped past the last column are kept (anchors may name their text) but
+        // take no place.
+        for (auto& cell : row.cells) {
+            if (cell)
+                m_dropped.push_back(std::move(cell));
+        }
+        row.cells = std::move(grid);
     }
     m_columnCount = 0;
     for (const auto& row : rows)
@@ -281,20 +276,19 @@ void CHTMLTable::ColumnRanges(CDC* dc, int reference, bool withPercents, std::ve
     maxs.assign(n, 0);
     m_columnPercents.assign(n, 0);
     const int extra = Extra();
-    std::set<int> spans;
+    // The cells by the columns they span, narrowest first, in page order within each.
+    std::map<int, std::vector<std::pair<CTableCell*, size_t>>> bySpan;
     for (const auto& row : rows) {
-        for (const auto& cell : row->cells) {
-            if (!cell->IsPlaceholder())
-                spans.insert(cell->colspan);
+        for (size_t k = 0; k < row->cells.size(); ++k) {
+            if (!row->cells[k]->IsPlaceholder())
+                bySpan[row->cells[k]->colspan].emplace_back(row->cells[k].get(), k);
         }
     }
     auto& percents = m_columnPercents;
-    for (const int s : spans) {
-        for (const auto& row : rows) {
-            for (size_t k = 0; k < row->cells.size(); ++k) {
-                CTableCell& cell = *row->cells[k];
-                if (cell.IsPlaceholder() || cell.colspan != s)
-                    continue;
+    for (const auto& [s, cells] : bySpan) {
+        for (const auto& [cellPtr, k] : cells) {
+            CTableCell& cell = *cellPtr;
+            {
                 int percent = 0;
                 if (withPercents && cell.widthAttr > 0) {
                     if (cell.widthIsPercent)
@@ -618,40 +612,44 @@ int CHTMLTable::Layout(CDC* dc, int top, CFloatMargins* margins, int* right, int
 
     // Row heights: first the cells of one row, then taller cells that span rows.
     std::vector<int> rowHeight(rows.size(), 0);
-    std::set<int> rowSpans = {1};
-    for (auto& row : rows) {
-        for (size_t k = 0; k < row->cells.size(); ++k) {
-            CTableCell& cell = *row->cells[k];
+    std::map<int, std::vector<std::pair<size_t, CTableCell*>>> byRowSpan; // rows spanned -> (row, cell)
+    byRowSpan[1];
+    for (size_t k = 0; k < rows.size(); ++k) {
+        auto& cells = rows[k]->cells;
+        for (size_t c = 0; c < cells.size(); ++c) {
+            CTableCell& cell = *cells[c];
             if (cell.IsPlaceholder())
                 continue;
             cell.width = 0;
-            for (size_t c = k; c < k + static_cast<size_t>(cell.colspan) && c < n; ++c)
-                cell.width += m_columnWidths[c];
-            rowSpans.insert(cell.rowspan);
+            for (size_t col = c; col < c + static_cast<size_t>(cell.colspan) && col < n; ++col)
+                cell.width += m_columnWidths[col];
+            byRowSpan[cell.rowspan].emplace_back(k, &cell);
         }
     }
-    for (const int j : rowSpans) {
+    for (const auto& [j, cells] : byRowSpan) {
+        std::vector<int> need(rows.size(), 0);
+        for (const auto& [k, cell] : cells) {
+            const int content = LayoutCellHeight(dc, *cell);
+            need[k] = std::max(need[k], std::max(content, cell->heightAttr - 2 * P + 2));
+        }
+        if (j == 1) {
+            for (size_t k = 0; k < rows.size(); ++k)
+                rowHeight[k] = need[k] + extra;
+            continue;
+        }
+        // Rows without such a cell need only E, which they already have.
         for (size_t k = 0; k + static_cast<size_t>(j) <= rows.size(); ++k) {
-            int need = 0;
-            for (auto& cell : rows[k]->cells) {
-                if (cell->IsPlaceholder() || cell->rowspan != j)
-                    continue;
-                const int content = LayoutCellHeight(dc, *cell);
-                need = std::max(need, std::max(content, cell->heightAttr - 2 * P + 2));
-            }
-            need += extra;
-            if (j == 1) {
-                rowHeight[k] = need;
+            if (need[k] == 0)
                 continue;
-            }
+            const int wanted = need[k] + extra;
             int sum = 0;
             for (size_t r = k; r < k + static_cast<size_t>(j); ++r)
                 sum += rowHeight[r];
-            if (sum < need) {
-                const int more = (need - sum) / j;
+            if (sum < wanted) {
+                const int more = (wanted - sum) / j;
                 for (size_t r = k; r < k + static_cast<size_t>(j); ++r)
                     rowHeight[r] += more;
-                rowHeight[k + static_cast<size_t>(j) - 1] += (need - sum) - more * j;
+                rowHeight[k + static_cast<size_t>(j) - 1] += (wanted - sum) - more * j;
             }
         }
     }

@@ -126,6 +126,7 @@ private:
     CTableCell* CellAt(int x, int y, int* cellTop, int* cellLeft);
 
     std::unique_ptr<CTableCell> m_caption;
+    std::vector<std::unique_ptr<CTableCell>> m_dropped;
     CTableRow* m_headerRow = nullptr;
     bool m_normalized = false;
     bool m_border = false;
