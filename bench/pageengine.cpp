@@ -33,7 +33,9 @@ const std::string& ThePage()
             html += "<h2>Section " + id + ": Income and adjustments</h2>\n";
             html += "<p>Enter the <b>wages, salaries and tips</b> shown in box 1 of each Form W-2 you received. "
                     "If you received a Form W-2 that is not correct, ask your employer for a corrected form. "
-                    "See <a href=\"topic:wages" + id + "\">what counts as wages</a> and the "
+                    "See <a href=\"topic:wages" +
+                    id +
+                    "\">what counts as wages</a> and the "
                     "<i>instructions for line 7</i> before you go on; amounts are rounded to whole dollars "
                     "when the form says so, and <font color=#C11B17>negative amounts</font> are shown in red.</p>\n";
             html += "<table border=1 cellpadding=2 cellspacing=0 width=90%>\n"

@@ -41,7 +41,7 @@ public:
 private:
     struct Entry
     {
-        int edge;   // left: distance from the left bound; right: from the right bound (<= 0)
+        int edge; // left: distance from the left bound; right: from the right bound (<= 0)
         int top;
         int bottom; // exclusive
         int level;  // 0 for a float; the nesting level for an indent

@@ -20,8 +20,8 @@ constexpr DWORD kListStyle = PageStyle::Child | PageStyle::TabStop | PageStyle::
 constexpr DWORD kMultipleListStyle = kListStyle | PageStyle::ListMultipleSel | PageStyle::ListExtendedSel;
 constexpr DWORD kComboStyle = PageStyle::Child | PageStyle::VScroll | PageStyle::TabStop |
                               PageStyle::ComboDropDownList | PageStyle::ComboHasStrings;
-constexpr DWORD kTextAreaStyle = PageStyle::Child | PageStyle::TabStop | PageStyle::EditMultiLine |
-                                 PageStyle::EditAutoVScroll;
+constexpr DWORD kTextAreaStyle =
+    PageStyle::Child | PageStyle::TabStop | PageStyle::EditMultiLine | PageStyle::EditAutoVScroll;
 
 // Controls are made above the visible area; the layout moves them into place.
 constexpr CRect kEditRect(0, -400, 120, -380);
@@ -101,8 +101,7 @@ void CFormControl::GetWindowFont(LOGFONT& font) const
 CImageFormControl::CImageFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes,
                                      CHTMLForm* form)
     : CFormControl(doc, position, attributes, form)
-{
-}
+{}
 
 void CImageFormControl::SetClick(int x, int y)
 {

@@ -137,8 +137,7 @@ public:
 
 protected:
     struct ComboTag
-    {
-    };
+    {};
     CListBoxFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form,
                         ComboTag);
 
@@ -203,8 +202,7 @@ class CRadioButtonFormControl : public CCheckBoxFormControl
 public:
     CRadioButtonFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form)
         : CCheckBoxFormControl(doc, position, attributes, form, true)
-    {
-    }
+    {}
 };
 
 // Lookups over a text block's controls by character position.

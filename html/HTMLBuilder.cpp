@@ -395,7 +395,8 @@ void CHTMLParser::ParseContent(int indent)
             const int saved = m_alignment;
             if (m_token == Token::CENTER)
                 m_alignment = 2;
-            else if (const CHTMLAttribute* align = FindAttribute(m_attributes, Attr::ALIGN); align && AlignmentOf(align->text))
+            else if (const CHTMLAttribute* align = FindAttribute(m_attributes, Attr::ALIGN);
+                     align && AlignmentOf(align->text))
                 m_alignment = AlignmentOf(align->text);
             NewSection(indent, m_alignment);
             NextToken();
@@ -455,8 +456,8 @@ void CHTMLParser::HandleBody(int indent)
             break;
         }
     }
-    m_section = std::make_unique<CSection>(indent, &m_styles.front(), nullptr, m_alignment, m_styleFlags,
-                                           &m_verticalPosition);
+    m_section =
+        std::make_unique<CSection>(indent, &m_styles.front(), nullptr, m_alignment, m_styleFlags, &m_verticalPosition);
 }
 
 bool CHTMLParser::IsHandledTag(int token)

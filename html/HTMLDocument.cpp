@@ -160,8 +160,8 @@ bool CHTMLDocument::LoadImage(const CBitmap** image, const std::string& name, bo
         size_t start = dot;
         while (start > 0) {
             const char c = key[start - 1];
-            const bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                  c == ' ' || c == '_';
+            const bool wordChar =
+                (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' || c == '_';
             if (!wordChar)
                 break;
             --start;

@@ -1,8 +1,8 @@
 #include "html/HTMLImageMap.h"
 
 #include "html/DrawHelpers.h"
-#include "html/MarkupTables.h"
 #include "html/HTMLTokenizer.h"
+#include "html/MarkupTables.h"
 #include "platform/Bitmap.h"
 #include "platform/Text.h"
 

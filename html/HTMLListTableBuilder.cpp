@@ -11,8 +11,8 @@ namespace {
 
 bool IsListCloser(int token)
 {
-    return CHTMLTokenizer::IsOneOf(token, {Token::EndOL, Token::EndUL, Token::EndDIR, Token::EndMENU, Token::EndDL,
-                                           Token::EndBLOCKQUOTE});
+    return CHTMLTokenizer::IsOneOf(
+        token, {Token::EndOL, Token::EndUL, Token::EndDIR, Token::EndMENU, Token::EndDL, Token::EndBLOCKQUOTE});
 }
 
 } // namespace
@@ -65,7 +65,8 @@ void CHTMLParser::ParseList(int depth, int listKind)
                                                          m_styleFlags, &m_verticalPosition);
                 ++itemNumber;
             } else {
-                auto item = std::make_unique<CUListItem>(depth, &TopStyle(), &m_link, m_styleFlags, &m_verticalPosition);
+                auto item =
+                    std::make_unique<CUListItem>(depth, &TopStyle(), &m_link, m_styleFlags, &m_verticalPosition);
                 item->SetPlain(plain);
                 m_section = std::move(item);
             }
@@ -79,7 +80,8 @@ void CHTMLParser::ParseList(int depth, int listKind)
         case Token::DD:
             FinishSection();
             itemDepth = m_token == Token::DT ? depth - 1 : depth;
-            m_section = std::make_unique<CDListItem>(itemDepth, &TopStyle(), &m_link, m_styleFlags, &m_verticalPosition);
+            m_section =
+                std::make_unique<CDListItem>(itemDepth, &TopStyle(), &m_link, m_styleFlags, &m_verticalPosition);
             NextToken();
             break;
         case Token::CENTER:
@@ -90,8 +92,8 @@ void CHTMLParser::ParseList(int depth, int listKind)
             OpenScope({Token::EndOL, Token::EndUL, Token::EndDIR, Token::EndMENU, Token::EndDL, Token::EndBLOCKQUOTE,
                        Token::End});
             ParseContent(itemDepth);
-            CloseScope({Token::EndOL, Token::EndUL, Token::EndDIR, Token::EndMENU, Token::EndDL,
-                        Token::EndBLOCKQUOTE, Token::End});
+            CloseScope({Token::EndOL, Token::EndUL, Token::EndDIR, Token::EndMENU, Token::EndDL, Token::EndBLOCKQUOTE,
+                        Token::End});
             break;
         case Token::TABLE:
             if (m_section)

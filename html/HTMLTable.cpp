@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <numeric>
 #include <map>
+#include <numeric>
 #include <set>
 
 // ---- Cells and rows ----
@@ -105,8 +105,8 @@ std::unique_ptr<CTableRow> CTableRow::Clone(CHTMLDocument* doc) const
 
 CHTMLTable::CHTMLTable() : m_caption(std::make_unique<CTableCell>(nullptr, 1, CHTMLAttributeList())) {}
 
-CHTMLTable::CHTMLTable(CHTMLDocument* doc, const CHTMLAttributeList& attributes, int alignment,
-                       CSectionList* container, int level)
+CHTMLTable::CHTMLTable(CHTMLDocument* doc, const CHTMLAttributeList& attributes, int alignment, CSectionList* container,
+                       int level)
     : m_caption(std::make_unique<CTableCell>(doc, 1, CHTMLAttributeList())), m_alignment(alignment),
       m_level(std::max(level, 0)), m_container(container)
 {
@@ -268,8 +268,8 @@ void CHTMLTable::Normalize()
         m_columnCount = std::max(m_columnCount, static_cast<int>(row->cells.size()));
 }
 
-void CHTMLTable::ColumnRanges(CDC* dc, int reference, bool withPercents, std::vector<int>& mins,
-                              std::vector<int>& maxs, int* sumMin, int* sumMax)
+void CHTMLTable::ColumnRanges(CDC* dc, int reference, bool withPercents, std::vector<int>& mins, std::vector<int>& maxs,
+                              int* sumMin, int* sumMax)
 {
     const size_t n = static_cast<size_t>(m_columnCount);
     mins.assign(n, 0);
@@ -505,7 +505,8 @@ bool CHTMLTable::PercentagePass(int width, std::vector<int>& mins, std::vector<i
     if (natural <= width) {
         const int rest = MulDiv(natural, 100 - pSum, 100);
         for (size_t c = 0; c < n; ++c)
-            m_columnWidths[c] = p[c] > 0 ? MulDiv(natural, p[c], 100) : (fixedMax > 0 ? MulDiv(maxs[c], rest, fixedMax) : 0);
+            m_columnWidths[c] =
+                p[c] > 0 ? MulDiv(natural, p[c], 100) : (fixedMax > 0 ? MulDiv(maxs[c], rest, fixedMax) : 0);
         return true;
     }
     for (int iteration = 0; iteration < 100; ++iteration) {
@@ -749,8 +750,8 @@ int CHTMLTable::Paint(CDC* dc, const CRect& clip, CFloatMargins* /*margins*/, in
     for (auto& rowPtr : rows) {
         CTableRow& row = *rowPtr;
         const int sy = cy - scroll;
-        const bool skip = sy + row.spanHeight < clip.top || sy >= clip.bottom ||
-                          (printing && cy >= m_document->GetPageEnd());
+        const bool skip =
+            sy + row.spanHeight < clip.top || sy >= clip.bottom || (printing && cy >= m_document->GetPageEnd());
         if (!skip) {
             int cx = gx;
             for (size_t k = 0; k < row.cells.size(); ++k) {
@@ -833,8 +834,8 @@ bool CHTMLTable::HitTestLink(CDC* dc, int x, int y, CHTMLLink& link, CFormContro
     CTableCell* cell = CellAt(x, gridY, &cellTop, &cellLeft);
     if (!cell || !cell->content)
         return false;
-    return cell->content->HitTestLink(dc, x, gridY - cellTop - m_cellSpacing - m_cellPadding - cell->valignOffset,
-                                      link, imageControl);
+    return cell->content->HitTestLink(dc, x, gridY - cellTop - m_cellSpacing - m_cellPadding - cell->valignOffset, link,
+                                      imageControl);
 }
 
 int CHTMLTable::HitTestChar(CDC* dc, int x, int y, int* charX, int* lineTop, int* lineHeight, CSectionList** list)

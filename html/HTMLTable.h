@@ -26,8 +26,8 @@ public:
 
     int colspan = 1; // 0 marks a placeholder
     int rowspan = 1;
-    int width = 0;   // laid out: the spanned columns
-    int height = 0;  // laid out: the spanned rows
+    int width = 0;  // laid out: the spanned columns
+    int height = 0; // laid out: the spanned rows
     int contentHeight = 0;
     int heightAttr = 0;
     int valignOffset = 0;

@@ -96,14 +96,12 @@ CInlineImage::CInlineImage(int position, const CHTMLAttributeList& attributes) :
 CInlineImage::CInlineImage(CHTMLDocument* clone, const CInlineImage& source)
     : m_position(source.m_position), m_heightAttribute(source.m_heightAttribute),
       m_widthAttribute(source.m_widthAttribute), m_widthIsPercent(source.m_widthIsPercent),
-      m_displayHeight(source.m_displayHeight), m_displayWidth(source.m_displayWidth),
-      m_sizeFixed(source.m_sizeFixed), m_source(source.m_source), m_altText(source.m_altText),
-      m_alignment(source.m_alignment), m_picture(source.m_picture), m_placeholder(source.m_placeholder),
-      m_laidOut(source.m_laidOut), m_document(clone), m_transparent(source.m_transparent),
-      m_serverMap(source.m_serverMap), m_horizontalSpace(source.m_horizontalSpace),
+      m_displayHeight(source.m_displayHeight), m_displayWidth(source.m_displayWidth), m_sizeFixed(source.m_sizeFixed),
+      m_source(source.m_source), m_altText(source.m_altText), m_alignment(source.m_alignment),
+      m_picture(source.m_picture), m_placeholder(source.m_placeholder), m_laidOut(source.m_laidOut), m_document(clone),
+      m_transparent(source.m_transparent), m_serverMap(source.m_serverMap), m_horizontalSpace(source.m_horizontalSpace),
       m_transparentColor(source.m_transparentColor)
-{
-}
+{}
 
 void CInlineImage::SetImageInput(CFormControl* control)
 {
@@ -248,10 +246,9 @@ bool CInlineImageArray::CopyFrom(CHTMLDocument* clone, const CInlineImageArray& 
 
 CInlineImage* CInlineImageArray::FindImage(int position) const
 {
-    auto it = std::lower_bound(images.begin(), images.end(), position,
-                               [](const std::unique_ptr<CInlineImage>& image, int pos) {
-                                   return image->GetPosition() < pos;
-                               });
+    auto it = std::lower_bound(
+        images.begin(), images.end(), position,
+        [](const std::unique_ptr<CInlineImage>& image, int pos) { return image->GetPosition() < pos; });
     if (it == images.end() || (*it)->GetPosition() != position)
         return nullptr;
     return it->get();

@@ -13,8 +13,7 @@ public:
     CPreformated(int level, const CHTMLFont* style, const CHTMLLink* link, int alignment, short extraFlags,
                  int* verticalPosition)
         : CSection(level, style, link, alignment, extraFlags, verticalPosition)
-    {
-    }
+    {}
     const char* GetClassName() const override { return "CPreformated"; }
     std::unique_ptr<CSectionBase> CreateSameClass() const override { return std::make_unique<CPreformated>(); }
     // Appends the whole text, blanks included.

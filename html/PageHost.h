@@ -18,9 +18,9 @@ struct LOGFONT;
 
 enum class PageChildKind
 {
-    Edit,        // single-line edit (a page text box)
-    TextArea,    // multi-line edit
-    Button,      // push button
+    Edit,     // single-line edit (a page text box)
+    TextArea, // multi-line edit
+    Button,   // push button
     CheckBox,
     RadioButton,
     ListBox,

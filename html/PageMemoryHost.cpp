@@ -10,8 +10,8 @@
 
 // ---- A child window in memory ----
 
-CPageMemoryWindow::CPageMemoryWindow(CPageMemoryHost* host, PageChildKind kind, DWORD style, const CRect& rect,
-                                     int id, std::string_view text)
+CPageMemoryWindow::CPageMemoryWindow(CPageMemoryHost* host, PageChildKind kind, DWORD style, const CRect& rect, int id,
+                                     std::string_view text)
     : m_host(host), m_kind(kind), m_style(style), m_rect(rect), m_id(id), m_text(text)
 {
     // A drop-down list's window is as tall as its closed box; the height it is made with
@@ -228,7 +228,8 @@ void CPageMemoryWindow::Paint(CDC* dc) const
         CRect buttonEdge = button;
         dc->DrawEdge(&buttonEdge, EDGE_RAISED, BF_RECT);
         const CPoint centre = button.CenterPoint();
-        const CPoint triangle[] = {{centre.x - 4, centre.y - 2}, {centre.x + 4, centre.y - 2}, {centre.x, centre.y + 2}};
+        const CPoint triangle[] = {
+            {centre.x - 4, centre.y - 2}, {centre.x + 4, centre.y - 2}, {centre.x, centre.y + 2}};
         CBrush black(RGB(0, 0, 0));
         CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
         CBrush* oldBrush = dc->SelectObject(&black);
@@ -285,8 +286,8 @@ int CPageMemoryHost::GetFreeChildId() const
     return id;
 }
 
-std::unique_ptr<CPageChildWindow> CPageMemoryHost::CreateChildWindow(PageChildKind kind, DWORD style,
-                                                                     const CRect& rect, int id, std::string_view text)
+std::unique_ptr<CPageChildWindow> CPageMemoryHost::CreateChildWindow(PageChildKind kind, DWORD style, const CRect& rect,
+                                                                     int id, std::string_view text)
 {
     if (m_failCreation)
         return nullptr;

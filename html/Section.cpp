@@ -29,8 +29,7 @@ class TextStateScope
 public:
     explicit TextStateScope(CDC* dc)
         : m_dc(dc), m_color(dc->GetTextColor()), m_align(dc->GetTextAlign()), m_mode(dc->GetBkMode())
-    {
-    }
+    {}
     ~TextStateScope()
     {
         m_dc->SetTextColor(m_color);
@@ -47,8 +46,8 @@ private:
     int m_mode;
 };
 
-constexpr const char* kRomanUpper[] = {"I",   "II",   "III",   "IV",  "V",  "VI",  "VII",  "VIII",  "IX",  "X",
-                                       "XI",  "XII",  "XIII",  "XIV", "XV", "XVI", "XVII", "XVIII", "XIX", "XX"};
+constexpr const char* kRomanUpper[] = {"I",  "II",  "III",  "IV",  "V",  "VI",  "VII",  "VIII",  "IX",  "X",
+                                       "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX", "XX"};
 
 } // namespace
 
@@ -115,8 +114,8 @@ int CSection::MeasureRun(CDC* dc, int first, int count, bool dropTrailingBlanks)
         const int stop = StretchEnd(m_text, m_runs, pos, end);
         CStyleRun* run = m_runs.FindRun(pos);
         CFontScope font(dc, run->style, printing);
-        width += dc->GetTextExtent(std::string_view(m_text).substr(static_cast<size_t>(pos),
-                                                                   static_cast<size_t>(stop - pos)))
+        width += dc->GetTextExtent(
+                       std::string_view(m_text).substr(static_cast<size_t>(pos), static_cast<size_t>(stop - pos)))
                      .cx -
                  run->overhang;
         pos = stop;
@@ -134,8 +133,7 @@ int CSection::FitInRun(CDC* dc, int avail, int n, int position, int overhang)
     int window = std::min(n, 256);
     for (;;) {
         int fit = 0;
-        dc->GetTextExtentExPoint(text.substr(0, static_cast<size_t>(window)), avail + overhang, &fit, nullptr,
-                                 nullptr);
+        dc->GetTextExtentExPoint(text.substr(0, static_cast<size_t>(window)), avail + overhang, &fit, nullptr, nullptr);
         if (fit < window || window == n)
             return fit;
         window = std::min(n, window * 4);
@@ -184,8 +182,8 @@ int CSection::FitChars(CDC* dc, int avail, int start, int remaining, int y, CFlo
             CFontScope font(dc, run->style, printing);
             step = FitInRun(dc, avail - used, segment, pos, run->overhang);
             if (count + step < remaining && step == segment)
-                used += dc->GetTextExtent(std::string_view(m_text).substr(static_cast<size_t>(pos),
-                                                                          static_cast<size_t>(step)))
+                used += dc->GetTextExtent(
+                              std::string_view(m_text).substr(static_cast<size_t>(pos), static_cast<size_t>(step)))
                             .cx -
                         run->overhang;
         }
@@ -220,8 +218,8 @@ int CSection::ClearSpace(int y, CFloatMargins* margins) const
     return std::max(left, right);
 }
 
-void CSection::AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor, CTextLine line,
-                       CFloatMargins* margins, std::vector<CInlineImage*>& pendingFloats)
+void CSection::AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor, CTextLine line, CFloatMargins* margins,
+                       std::vector<CInlineImage*>& pendingFloats)
 {
     line.start = *cursor;
     line.count = count;
@@ -666,10 +664,9 @@ int CSection::CharsFittingIn(CDC* dc, const CTextLine& line, int width)
         count += step;
         if (step < stop - pos)
             return count;
-        used += dc->GetTextExtent(std::string_view(m_text).substr(static_cast<size_t>(pos),
-                                                                  static_cast<size_t>(step)))
-                    .cx -
-                run->overhang;
+        used +=
+            dc->GetTextExtent(std::string_view(m_text).substr(static_cast<size_t>(pos), static_cast<size_t>(step))).cx -
+            run->overhang;
         pos = stop;
     }
     return count;
@@ -916,7 +913,8 @@ void CSection::WriteText()
         if (first + line.count <= selStart || first >= selEnd)
             continue;
         const std::string indent(static_cast<size_t>(3 * (line.x / 35)), ' ');
-        const std::string text = indent + m_text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.count));
+        const std::string text =
+            indent + m_text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.count));
         m_document->textSink->WriteLine(text.data(), static_cast<int>(text.size()));
     }
 }

@@ -21,16 +21,16 @@ class CSectionList;
 // One wrapped line of a text block.
 struct CTextLine
 {
-    int start = 0;       // offset of the first character in the block's text
-    int spaceAbove = 0;  // room for tall inline images and controls above the text
+    int start = 0;      // offset of the first character in the block's text
+    int spaceAbove = 0; // room for tall inline images and controls above the text
     int spaceBelow = 0;
-    int textHeight = 0;  // largest line height of the runs the line touches; 0: placeholders only
-    int extent = 0;      // how far floats started on or after the line reach; at least its height
-    int count = 0;       // characters on the line
+    int textHeight = 0; // largest line height of the runs the line touches; 0: placeholders only
+    int extent = 0;     // how far floats started on or after the line reach; at least its height
+    int count = 0;      // characters on the line
     int descent = 0;
-    int x = 0;           // left end, from the flow's left side (alignment applied)
-    int paintX = 0;      // x at which the line was last painted
-    int paintTop = 0;    // document y of its text top when last painted
+    int x = 0;        // left end, from the flow's left side (alignment applied)
+    int paintX = 0;   // x at which the line was last painted
+    int paintTop = 0; // document y of its text top when last painted
 
     int Height() const { return spaceAbove + textHeight + spaceBelow; }
 };
@@ -69,8 +69,8 @@ public:
     int EnsureText();
     void SetClear(const CHTMLAttributeList& attributes);
     void SetRunStyle(CHTMLDocument* doc, const CHTMLFont* style, short addFlags, int verticalPosition);
-    void StartLink(int attributeId, CHTMLDocument* doc, const CHTMLLink* link, const CHTMLFont* style,
-                   short addFlags, int verticalPosition);
+    void StartLink(int attributeId, CHTMLDocument* doc, const CHTMLLink* link, const CHTMLFont* style, short addFlags,
+                   int verticalPosition);
     CInlineImage* AddImage(const CHTMLAttributeList& attributes, CSectionList* list);
     // Makes the page control for INPUT, SELECT or TEXTAREA and places it in the flow.
     CFormControl* BindFormControl(int tagId, CHTMLDocument* doc, const CHTMLAttributeList& attributes,

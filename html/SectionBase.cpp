@@ -204,9 +204,9 @@ int CHorzLine::Paint(CDC* dc, const CRect& clip, CFloatMargins* margins, int x, 
 
     // An etched line: shadow at the left and top, highlight at the right and bottom.
     const COLORREF background = m_document->GetBackgroundColor();
-    const bool white = m_document->IsPrinting() || PlainColor(background) == RGB(255, 255, 255) ||
-                       (PlainColor(background) == GetSysColor(COLOR_WINDOW) &&
-                        GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255));
+    const bool white =
+        m_document->IsPrinting() || PlainColor(background) == RGB(255, 255, 255) ||
+        (PlainColor(background) == GetSysColor(COLOR_WINDOW) && GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255));
     COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     COLORREF highlight = white ? RGB(192, 192, 192) : GetSysColor(COLOR_BTNHIGHLIGHT);
     if (m_document->IsPrinting() && dc->GetDeviceCaps(BITSPIXEL) == 1 && dc->GetDeviceCaps(PLANES) == 1)

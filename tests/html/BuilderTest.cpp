@@ -61,7 +61,11 @@ TEST(Builder, BlockSequences)
         {"unknown tags skipped", "a<blink>b</blink><li>c</li>", "S(abc)"},
         {"image and control placeholders", "a<img src=x>b<input>c", "S(a@b#c)"},
         {"hidden input takes no place", "a<input type=hidden name=h value=v>b", "S(ab)"},
-        {"forged placeholders vanish", std::string("a\x02" "b\x04" "c"), "S(abc)"},
+        {"forged placeholders vanish",
+         std::string("a\x02"
+                     "b\x04"
+                     "c"),
+         "S(abc)"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Blocks(c.html), c.blocks) << c.name;
@@ -97,10 +101,18 @@ TEST(Builder, FontSizes)
         const char* html;
         int relative;
     } rows[] = {
-        {"<font size=+2>x", 18},       {"<font size=-5>x", 8},        {"<font size=9>x", 36},
-        {"<font size=0>x", 8},         {"<big><big><big>x", 24},      {"<small><small><small>x", 8},
-        {"<basefont size=4>x", 14},    {"<basefont size=4><font size=+1>x", 18},
-        {"a<p>b<basefont size=6>x", 12}, {"a<basefont size=6>x", 24},   {"<tt>x", 10},                 {"<sub>x", 9},
+        {"<font size=+2>x", 18},
+        {"<font size=-5>x", 8},
+        {"<font size=9>x", 36},
+        {"<font size=0>x", 8},
+        {"<big><big><big>x", 24},
+        {"<small><small><small>x", 8},
+        {"<basefont size=4>x", 14},
+        {"<basefont size=4><font size=+1>x", 18},
+        {"a<p>b<basefont size=6>x", 12},
+        {"a<basefont size=6>x", 24},
+        {"<tt>x", 10},
+        {"<sub>x", 9},
         {"<font color=red>x", 12},
     };
     for (const auto& row : rows) {
@@ -126,7 +138,7 @@ TEST(Builder, StyleStackOverflowAndUnderflow)
         html += "</font>";
     html += "base<b>bold</b>";
     TestPage page(html);
-    EXPECT_EQ(RunOf(page, "deep")->style.relativeSize, 14); // base 3 + 1 every time
+    EXPECT_EQ(RunOf(page, "deep")->style.relativeSize, 14);   // base 3 + 1 every time
     EXPECT_EQ(RunOf(page, "deep")->style.color, 0x02800000u); // the 31st push, navy
     EXPECT_EQ(RunOf(page, "base")->style.relativeSize, 12);
     EXPECT_EQ(RunOf(page, "base")->style.color, 0u);
@@ -143,14 +155,12 @@ TEST(Builder, Lists)
         {"zero start kept", "<ol start=0 type=i><li>a</ol>", "OL1:0i(a)"},
         {"nested", "<ul><li>a<ol><li>b</ol><li>c</ul>", "UL1(a) OL2:11(b) UL1(c)"},
         {"text after a nested list", "<ul><li>a<ul><li>b</ul>more</ul>", "UL1(a) UL2(b) S1(more)"},
-        {"a foreign closer ends the inner list", "<ul><li>a<ol><li>b</ul><li>c</ol>d",
-         "UL1(a) OL2:11(b) UL1(c) S(d)"},
+        {"a foreign closer ends the inner list", "<ul><li>a<ol><li>b</ul><li>c</ol>d", "UL1(a) OL2:11(b) UL1(c) S(d)"},
         {"definitions", "<dl><dt>term<dd>meaning</dl>", "DL0(term) DL1(meaning)"},
         {"li outside a list", "<li>a", "S(a)"},
         {"p after li skipped", "<ul><li><p>a</ul>", "UL1(a)"},
         {"blockquote", "<blockquote>a</blockquote>b", "S1(a) S(b)"},
-        {"blockquote in a list keeps items", "<ul><li>a<blockquote>q</blockquote><li>b</ul>",
-         "UL1(a) S2(q) UL1(b)"},
+        {"blockquote in a list keeps items", "<ul><li>a<blockquote>q</blockquote><li>b</ul>", "UL1(a) S2(q) UL1(b)"},
         {"hr in a list", "<ul><li>a<hr><li>b</ul>", "UL1(a) HR UL1(b)"},
         {"center in a list changes nothing", "<ul><li>a<center>b<li>c</ul>x", "UL1(abc) S(x)"},
         {"unclosed list ends at the end", "<ol><li>a<li>b", "OL1:11(a) OL1:21(b)"},
@@ -164,8 +174,7 @@ TEST(Builder, Tables)
     const Case cases[] = {
         {"cells", "<table><tr><td>a<td>b<tr><td>c</table>", "TABLE{[S(a)][S(b)]/[S(c)]}"},
         {"no tr", "<table><td>a<td>b</table>", "TABLE{[S(a)][S(b)]}"},
-        {"text before the first cell stands above",
-         "<table>above<tr><td>x</table>", "S(above) TABLE{[S(x)]}"},
+        {"text before the first cell stands above", "<table>above<tr><td>x</table>", "S(above) TABLE{[S(x)]}"},
         {"no /table", "<table><tr><td>a<tr><td>b", "TABLE{[S(a)]/[S(b)]}"},
         {"caption", "<table><caption>cap</caption><tr><td>a</table>", "TABLE{cap:S(cap);[S(a)]}"},
         {"nested", "<table><tr><td><table><tr><td>in</table>out</table>", "TABLE{[TABLE{[S(in)]} S(out)]}"},

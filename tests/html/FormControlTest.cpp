@@ -115,9 +115,9 @@ TEST(FormControls, SelectEntries)
         int count;
         int current;
     } rows[] = {
-        {"<select><option>a<option>b</select>", 2, 0},                                 // none selected: the first
-        {"<select><option selected>a<option selected>b<option>c</select>", 3, 1},     // the last selected wins
-        {"<select><option>  <option></option><option>x</select>", 1, 0},              // empty entries are not added
+        {"<select><option>a<option>b</select>", 2, 0},                            // none selected: the first
+        {"<select><option selected>a<option selected>b<option>c</select>", 3, 1}, // the last selected wins
+        {"<select><option>  <option></option><option>x</select>", 1, 0},          // empty entries are not added
         {"<select><option value=1>One</option>junk<option>Two</select>", 2, 0},
         {"<select size=3><option>a<option selected>b</select>", 2, 1},
     };
@@ -160,7 +160,8 @@ TEST(FormControls, ListBoxRowsAndSizes)
 TEST(FormControls, SizedToTheirContent)
 {
     CTestDC dc;
-    TestPage page("<input size=10><input type=submit value=Go><textarea></textarea><select><option>Longer entry</select>");
+    TestPage page(
+        "<input size=10><input type=submit value=Go><textarea></textarea><select><option>Longer entry</select>");
     page.Layout(&dc, 800);
     const auto& controls = page.doc.FormControls();
     ASSERT_EQ(controls.size(), 4u);

@@ -189,7 +189,9 @@ TEST(Layout, FloatsAtLineStartAndMidLine)
     start.Layout(&dc, 120);
     // 45 = the image and its 5 pixels of HSPACE; below its bottom the text returns left.
     // (A word moves to the next line when the blank after it does not fit.)
-    EXPECT_EQ(Lines(*start.Section(0)), (std::vector<LineShape>{{"\x04" "aaaa ", 45, 16},
+    EXPECT_EQ(Lines(*start.Section(0)), (std::vector<LineShape>{{"\x04"
+                                                                 "aaaa ",
+                                                                 45, 16},
                                                                 {"bbbb ", 45, 16},
                                                                 {"cccc dddd", 0, 16}}));
 
@@ -234,8 +236,8 @@ TEST(Layout, TallInlineImagesAndControlsMakeRoom)
         int above;
         int below;
     } rows[] = {
-        {"a<img width=20 height=40>", 40 - (16 - 4), 0},   // bottom: on the baseline
-        {"a<img align=top width=20 height=40>", 0, 24},    // top: hangs below
+        {"a<img width=20 height=40>", 40 - (16 - 4), 0},    // bottom: on the baseline
+        {"a<img align=top width=20 height=40>", 0, 24},     // top: hangs below
         {"a<img align=middle width=20 height=40>", 12, 12}, // middle: half each way
         {"a<input>", (16 + 4) - 16, 0},                     // a control: its bottom on the text's bottom
         {"a<input type=checkbox>", 13 - (16 - 4), 0},       // check boxes sit on the baseline
@@ -317,9 +319,14 @@ TEST(Layout, LinkHitTests)
         CPoint at; // in the page view: the list's coordinates
         const char* target;
     } rows[] = {
-        {{8 + 3 * 8 + 1, 5}, "page.htm"}, {{8 + 6 * 8 + 7, 15}, "page.htm"}, {{8 + 2, 5}, nullptr},
-        {{8 + 8 * 8, 5}, nullptr},         {{4, 5}, nullptr},                 {{8 + 10, 20}, "next"},
-        {{8 + 40, 20}, nullptr},           {{8 + 10, 40}, nullptr},
+        {{8 + 3 * 8 + 1, 5}, "page.htm"},
+        {{8 + 6 * 8 + 7, 15}, "page.htm"},
+        {{8 + 2, 5}, nullptr},
+        {{8 + 8 * 8, 5}, nullptr},
+        {{4, 5}, nullptr},
+        {{8 + 10, 20}, "next"},
+        {{8 + 40, 20}, nullptr},
+        {{8 + 10, 40}, nullptr},
     };
     for (const auto& row : rows) {
         CHTMLLink link;
@@ -351,7 +358,7 @@ TEST(Layout, ImageMapAndServerMapHits)
         CHTMLLink link;
         return page.doc.HitTestLink(&dc, x0 + dx, y0 + dy, link, nullptr) ? link.target : std::string("-");
     };
-    EXPECT_EQ(hit(20, 20), "round");  // the circle is centred on its centre
+    EXPECT_EQ(hit(20, 20), "round"); // the circle is centred on its centre
     EXPECT_EQ(hit(29, 20), "round");
     EXPECT_EQ(hit(3, 3), "-");        // a NOHREF area hides what lies under it
     EXPECT_EQ(hit(37, 37), "square"); // the rectangle includes its right and bottom

@@ -317,12 +317,11 @@ TEST(Tables, PrintedPageBreaks)
         {"PAGE at the top changes nothing", "<page>" + Lines(2), 500, 500},
         {"the first of two PAGEs", Lines(1) + "<page>" + Lines(2) + "<page>", 500, 16},
         {"a line taller than the page prints anyway", "<font size=7>X</font>", 30, 30},
-        {"a table low on a page moves whole",
-         Lines(4) + "<table><tr><td>" + Lines(4) + "</table>", 100, 64},
+        {"a table low on a page moves whole", Lines(4) + "<table><tr><td>" + Lines(4) + "</table>", 100, 64},
         {"a table taller than the page does not move", Lines(4) + "<table><tr><td>" + Lines(8) + "</table>", 90,
          64 + 4 + 1 * 16},
-        {"a table high on a page breaks between its lines",
-         Lines(1) + "<table><tr><td>" + Lines(10) + "</table>", 90, 16 + 4 + 4 * 16},
+        {"a table high on a page breaks between its lines", Lines(1) + "<table><tr><td>" + Lines(10) + "</table>", 90,
+         16 + 4 + 4 * 16},
     };
     for (const auto& row : rows)
         EXPECT_EQ(PageEnd(row.html, row.bandHeight), row.pageEnd) << row.name;

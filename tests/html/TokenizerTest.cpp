@@ -103,10 +103,17 @@ TEST(MarkupTables, ParseColor)
         bool ok;
         COLORREF color;
     } rows[] = {
-        {"#ff8000", true, 0x000080FF}, {"ff8000", true, 0x000080FF}, {"Navy", true, 0x00800000},
-        {"nAvY", true, 0x00800000},    {"white", true, 0x00FFFFFF},   {"#xyz", false, 0},
-        {"", false, 0},                {"#00f", true, 0x000F0000},    {"#FF0000", true, 0x000000FF},
-        {"x#0000FF", true, 0x00FF0000}, {"# 12", true, 0x00120000},
+        {"#ff8000", true, 0x000080FF},
+        {"ff8000", true, 0x000080FF},
+        {"Navy", true, 0x00800000},
+        {"nAvY", true, 0x00800000},
+        {"white", true, 0x00FFFFFF},
+        {"#xyz", false, 0},
+        {"", false, 0},
+        {"#00f", true, 0x000F0000},
+        {"#FF0000", true, 0x000000FF},
+        {"x#0000FF", true, 0x00FF0000},
+        {"# 12", true, 0x00120000},
     };
     for (const auto& row : rows) {
         COLORREF c = 0xDEADBEEF;
@@ -132,10 +139,22 @@ TEST(Tokenizer, LineEndsAndTabs)
         std::string in;
         std::string chars;
     } rows[] = {
-        {"CR LF", "a\r\nb", "a\rb"},  {"LF CR", "a\n\rb", "a\rb"},     {"lone LF", "a\nb", "a\rb"},
-        {"lone CR", "a\rb", "a\rb"},  {"CR CR", "a\r\rb", "a\r\rb"},    {"LF LF", "a\n\nb", "a\r\rb"},
-        {"tab", "a\tb", "a b"},       {"byte 26 ends", "ab\x1A" "cd", "ab"},
-        {"placeholders vanish", "a\x02" "b\x04" "c", "abc"},
+        {"CR LF", "a\r\nb", "a\rb"},
+        {"LF CR", "a\n\rb", "a\rb"},
+        {"lone LF", "a\nb", "a\rb"},
+        {"lone CR", "a\rb", "a\rb"},
+        {"CR CR", "a\r\rb", "a\r\rb"},
+        {"LF LF", "a\n\nb", "a\r\rb"},
+        {"tab", "a\tb", "a b"},
+        {"byte 26 ends",
+         "ab\x1A"
+         "cd",
+         "ab"},
+        {"placeholders vanish",
+         "a\x02"
+         "b\x04"
+         "c",
+         "abc"},
     };
     for (const auto& row : rows)
         EXPECT_EQ(Reader(row.in).Chars(), row.chars) << row.name;
@@ -208,7 +227,7 @@ TEST(Tokenizer, Entities)
         {"&#300;", "&#300;"},
         {"&#;", "&#;"},
         {"&#2;&#4;&#26;", "&#2;&#4;&#26;"}, // control codes stay as written
-        {"&#0065;", "&#0065;"},            // four digits: no ';' consumed
+        {"&#0065;", "&#0065;"},             // four digits: no ';' consumed
         {"&nbsp x", "\xA0 x"},
         {"& x", "& x"},
         {"&AMP;", "&AMP;"},
@@ -233,10 +252,10 @@ TEST(Tokenizer, TextRunsAndStrayCharacters)
     EXPECT_EQ(Reader("a  \r\n  b").All(), (std::vector<Tok>{{Token::Text, "a b"}}));
     // Bytes above 127 and control bytes written directly are single-character tokens that
     // the builder ignores; so is a lone '>'.
-    EXPECT_EQ(Reader("a\xE9" "b>").All(), (std::vector<Tok>{{Token::Text, "a"},
-                                                          {Token::Char, "\xE9"},
-                                                          {Token::Text, "b"},
-                                                          {Token::Char, ">"}}));
+    EXPECT_EQ(Reader("a\xE9"
+                     "b>")
+                  .All(),
+              (std::vector<Tok>{{Token::Text, "a"}, {Token::Char, "\xE9"}, {Token::Text, "b"}, {Token::Char, ">"}}));
 }
 
 TEST(Tokenizer, AttributeValues)
