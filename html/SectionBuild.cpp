@@ -61,7 +61,7 @@ int CSection::AppendText(std::string_view text)
 int CSection::EnsureText()
 {
     if (m_text.empty()) {
-        m_text = " ";
+        m_text.push_back(' ');
         m_textLength = 1;
     }
     return m_alignment;

@@ -192,8 +192,9 @@ TEST(FormControls, TextAreaBodies)
         CPageMemoryWindow* window = WindowOf(OnlyControl(page));
         ASSERT_NE(window, nullptr) << row.html;
         EXPECT_EQ(window->GetText(), row.text) << row.html;
-        if (row.after)
+        if (row.after) {
             EXPECT_EQ(Describe(page.doc), std::string("S(#") + row.after + ")") << row.html;
+        }
     }
 }
 

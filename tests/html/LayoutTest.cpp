@@ -332,8 +332,9 @@ TEST(Layout, LinkHitTests)
         CHTMLLink link;
         const bool hit = page.doc.HitTestLink(&dc, row.at.x, row.at.y, link, nullptr);
         EXPECT_EQ(hit, row.target != nullptr) << row.at.x << "," << row.at.y;
-        if (row.target)
+        if (row.target) {
             EXPECT_EQ(link.target, row.target);
+        }
     }
 }
 
