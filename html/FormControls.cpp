@@ -86,6 +86,21 @@ bool CFormControl::CreateWindow(PageChildKind kind, DWORD style, const CRect& re
     return true;
 }
 
+void CFormControl::PrintField(CDC* dc, int x, int y, std::string_view text, const CRect& insets, UINT format)
+{
+    const CRect rect = m_window->GetWindowRect();
+    DrawFieldFrame(dc, x, y, x + rect.Width(), y + rect.Height(), false);
+    LOGFONT font;
+    GetWindowFont(font);
+    CFontScope scope(dc, font);
+    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CRect area(x + insets.left, y + insets.top, x + rect.Width() - insets.right, y + rect.Height() - insets.bottom);
+    dc->DrawText(text, &area, format);
+    dc->SetBkMode(oldMode);
+    dc->SetTextColor(oldColor);
+}
+
 void CFormControl::GetWindowFont(LOGFONT& font) const
 {
     if (m_window && m_window->GetFont(font))
@@ -158,20 +173,10 @@ void CEditFormControl::Print(CDC* dc, int x, int y)
 {
     if (!HasWindow())
         return;
-    const CRect rect = m_window->GetWindowRect();
-    DrawFieldFrame(dc, x, y, x + rect.Width(), y + rect.Height(), false);
-    LOGFONT font;
-    GetWindowFont(font);
-    CFontScope scope(dc, font);
-    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
     std::string text = m_window->GetText();
     if (m_password)
         text.assign(text.size(), '*'); // a password never reaches paper
-    CRect area(x + 2, y, x + rect.Width() - 4, y + rect.Height());
-    dc->DrawText(text, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldColor);
+    PrintField(dc, x, y, text, CRect(2, 0, 4, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void CEditFormControl::Reset()
@@ -213,19 +218,8 @@ CButtonFormControl::CButtonFormControl(CHTMLDocument* doc, int position, const C
 
 void CButtonFormControl::Print(CDC* dc, int x, int y)
 {
-    if (!HasWindow())
-        return;
-    const CRect rect = m_window->GetWindowRect();
-    DrawFieldFrame(dc, x, y, x + rect.Width(), y + rect.Height(), false);
-    LOGFONT font;
-    GetWindowFont(font);
-    CFontScope scope(dc, font);
-    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CRect area(x, y, x + rect.Width(), y + rect.Height());
-    dc->DrawText(m_window->GetText(), &area, DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldColor);
+    if (HasWindow())
+        PrintField(dc, x, y, m_window->GetText(), CRect(), DT_CENTER | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void CButtonFormControl::SizeToContent(CDC* dc)
@@ -269,13 +263,6 @@ void CListBoxFormControl::Print(CDC* dc, int x, int y)
 {
     if (!HasWindow())
         return;
-    const CRect rect = m_window->GetWindowRect();
-    DrawFieldFrame(dc, x, y, x + rect.Width(), y + rect.Height(), false);
-    LOGFONT font;
-    GetWindowFont(font);
-    CFontScope scope(dc, font);
-    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
     // The entries the box shows: from its top entry, as many as it has rows.
     const int count = m_window->GetCount();
     const int first = std::max(0, m_window->GetTopIndex());
@@ -283,10 +270,7 @@ void CListBoxFormControl::Print(CDC* dc, int x, int y)
     std::string text;
     for (int i = first; i < last; ++i)
         text += m_window->GetItemText(i) + "\n";
-    CRect area(x + 2, y + 2, x + rect.Width() - 4, y + rect.Height() - 4);
-    dc->DrawText(text, &area, DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldColor);
+    PrintField(dc, x, y, text, CRect(2, 2, 4, 4), DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 void CListBoxFormControl::Reset()
@@ -344,19 +328,9 @@ void CComboFormControl::Print(CDC* dc, int x, int y)
 {
     if (!HasWindow())
         return;
-    const CRect rect = m_window->GetWindowRect();
-    DrawFieldFrame(dc, x, y, x + rect.Width(), y + rect.Height(), false);
-    LOGFONT font;
-    GetWindowFont(font);
-    CFontScope scope(dc, font);
-    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
     const int selected = m_window->GetCurSel();
     const std::string text = selected >= 0 ? m_window->GetItemText(selected) : std::string();
-    CRect area(x + 2, y, x + rect.Width() - 4, y + rect.Height());
-    dc->DrawText(text, &area, DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldColor);
+    PrintField(dc, x, y, text, CRect(2, 0, 4, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void CComboFormControl::Reset()
@@ -417,19 +391,8 @@ void CTextAreaFormControl::AddLine(const std::string& text)
 
 void CTextAreaFormControl::Print(CDC* dc, int x, int y)
 {
-    if (!HasWindow())
-        return;
-    const CRect rect = m_window->GetWindowRect();
-    DrawFieldFrame(dc, x, y, x + rect.Width(), y + rect.Height(), false);
-    LOGFONT font;
-    GetWindowFont(font);
-    CFontScope scope(dc, font);
-    const COLORREF oldColor = dc->SetTextColor(RGB(0, 0, 0));
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    CRect area(x + 2, y + 2, x + rect.Width() - 4, y + rect.Height() - 4);
-    dc->DrawText(m_window->GetText(), &area, DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldColor);
+    if (HasWindow())
+        PrintField(dc, x, y, m_window->GetText(), CRect(2, 2, 4, 4), DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 void CTextAreaFormControl::Reset()

@@ -54,6 +54,9 @@ protected:
     bool CreateWindow(PageChildKind kind, DWORD style, const CRect& rect, std::string_view text);
     // The window's font, else the system font, selected for measuring.
     void GetWindowFont(LOGFONT& font) const;
+    // Prints the empty field box of the window's size at x, y and text in it, in the
+    // window's font, inside the box less the insets (left, top, right, bottom).
+    void PrintField(CDC* dc, int x, int y, std::string_view text, const CRect& insets, UINT format);
 
     int m_position;
     CHTMLDocument* m_document;

@@ -850,6 +850,14 @@ void CHTMLParser::ReadOptions(CFormControl* control)
         control->Reset();
 }
 
+void CHTMLParser::ReadRawRun(std::string& out)
+{
+    for (size_t n = 0; n < kMaxTextRun && m_ch != kLineEnd && m_ch != '<' && m_ch != kEndOfInput; ++n) {
+        out += static_cast<char>(m_ch);
+        NextChar();
+    }
+}
+
 void CHTMLParser::ReadTextArea(CFormControl* control)
 {
     auto* area = dynamic_cast<CTextAreaFormControl*>(control);
@@ -876,10 +884,7 @@ void CHTMLParser::ReadTextArea(CFormControl* control)
             line += tag;
             continue;
         }
-        for (size_t n = 0; n < kMaxTextRun && m_ch != kLineEnd && m_ch != '<' && m_ch != kEndOfInput; ++n) {
-            line += static_cast<char>(m_ch);
-            NextChar();
-        }
+        ReadRawRun(line);
     }
     while (m_ch != '>' && m_ch != kEndOfInput)
         NextChar();
@@ -940,10 +945,7 @@ void CHTMLParser::ReadScript()
             script += tag;
             continue;
         }
-        for (size_t n = 0; n < kMaxTextRun && m_ch != kLineEnd && m_ch != '<' && m_ch != kEndOfInput; ++n) {
-            script += static_cast<char>(m_ch);
-            NextChar();
-        }
+        ReadRawRun(script);
     }
     if (m_doc->scriptHook)
         m_doc->scriptHook(m_doc, language, script);

@@ -83,6 +83,8 @@ private:
     void ReadTextArea(CFormControl* control);
     void ReadImageMap();
     void ReadScript();
+    // A run of body text read as it stands (TEXTAREA, SCRIPT): up to a line end or '<'.
+    void ReadRawRun(std::string& out);
     void StartLink(const CHTMLAttributeList& attributes, size_t hrefIndex);
     void EndLink();
     void CreateLinkWindow(const std::string& target, short linkIndex, CSection* section);
