@@ -441,15 +441,39 @@ using DWORD_PTR = uintptr_t;
 using ULONG_PTR = uintptr_t;
 using LONG = int32_t;
 
-constexpr WORD LOWORD(uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
-constexpr WORD HIWORD(uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-constexpr DWORD MAKELONG(WORD low, WORD high) { return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16); }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
+constexpr WORD LOWORD(uintptr_t v)
+{
+    return static_cast<WORD>(v & 0xFFFF);
+}
+constexpr WORD HIWORD(uintptr_t v)
+{
+    return static_cast<WORD>((v >> 16) & 0xFFFF);
+}
+constexpr DWORD MAKELONG(WORD low, WORD high)
+{
+    return static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16);
+}
+constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+    return MAKELONG(low, high);
+}
 // lParam of points: signed 16-bit x and y.
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(MAKELONG(low, high)); }
-constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<short>(LOWORD(static_cast<uintptr_t>(l))); }
-constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<short>(HIWORD(static_cast<uintptr_t>(l))); }
-constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w) { return static_cast<short>(HIWORD(w)); }
+constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+{
+    return static_cast<LPARAM>(MAKELONG(low, high));
+}
+constexpr int GET_X_LPARAM(LPARAM l)
+{
+    return static_cast<short>(LOWORD(static_cast<uintptr_t>(l)));
+}
+constexpr int GET_Y_LPARAM(LPARAM l)
+{
+    return static_cast<short>(HIWORD(static_cast<uintptr_t>(l)));
+}
+constexpr short GET_WHEEL_DELTA_WPARAM(WPARAM w)
+{
+    return static_cast<short>(HIWORD(w));
+}
 
 // Cursors and icons (opaque handles, Cursor.h).
 struct CursorHandleTag;
@@ -1201,6 +1225,23 @@ inline constexpr int TTDT_AUTOMATIC = 0;
 inline constexpr int TTDT_RESHOW = 1;
 inline constexpr int TTDT_AUTOPOP = 2;
 inline constexpr int TTDT_INITIAL = 3;
+inline constexpr UINT TTM_ACTIVATE = 0x0401;
+inline constexpr UINT TTM_SETDELAYTIME = 0x0403;
+inline constexpr UINT TTM_ADDTOOL = 0x0404;
+inline constexpr UINT TTM_DELTOOL = 0x0405;
+inline constexpr UINT TTM_NEWTOOLRECT = 0x0406;
+inline constexpr UINT TTM_RELAYEVENT = 0x0407;
+inline constexpr UINT TTM_GETTOOLINFO = 0x0408;
+inline constexpr UINT TTM_SETTOOLINFO = 0x0409;
+inline constexpr UINT TTM_GETTEXT = 0x040B;
+inline constexpr UINT TTM_UPDATETIPTEXT = 0x040C;
+inline constexpr UINT TTM_GETTOOLCOUNT = 0x040D;
+inline constexpr UINT TTM_TRACKACTIVATE = 0x0411;
+inline constexpr UINT TTM_TRACKPOSITION = 0x0412;
+inline constexpr UINT TTM_GETDELAYTIME = 0x0415;
+inline constexpr UINT TTM_SETMAXTIPWIDTH = 0x0418;
+inline constexpr UINT TTM_POP = 0x041C;
+inline constexpr UINT TTM_UPDATE = 0x041D;
 inline constexpr UINT TTN_NEEDTEXT = static_cast<UINT>(-520);
 inline constexpr UINT TTN_SHOW = static_cast<UINT>(-521);
 inline constexpr UINT TTN_POP = static_cast<UINT>(-522);

@@ -296,6 +296,8 @@ bool CWnd::PreCreateWindow(CREATESTRUCT&)
     return true;
 }
 
+void CWnd::PreSubclassWindow() {}
+
 QWidget* CWnd::CreateControlWidget(QWidget*, const CREATESTRUCT&)
 {
     return nullptr;
@@ -391,7 +393,10 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
     ApplyCursor(s.client, s.cls.cursor);
 
     if (child) {
-        frame->setGeometry(cs.x, cs.y, cs.cx, cs.cy);
+        QRect target(cs.x, cs.y, cs.cx, cs.cy);
+        if (s.geometryFilter)
+            target = s.geometryFilter(target);
+        frame->setGeometry(target);
     } else {
         frame->resize(std::max(cs.cx, 0), std::max(cs.cy, 0));
         frame->move(cs.x, cs.y);
@@ -409,6 +414,25 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
     if (cs.style & WS_VISIBLE)
         ShowWindow((cs.dwExStyle & WS_EX_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
     return IsWindow(handle);
+}
+
+bool AttachWidget(CWnd& wnd, QWidget* widget, CWnd* parent, UINT id, DWORD style)
+{
+    WndState& s = WndAccess::Of(wnd);
+    if (s.handle || s.special || !widget || !parent)
+        return false;
+    EnsureApplicationHooks();
+    s.style = (style | WS_CHILD) & ~(WS_VISIBLE | WS_DISABLED | WS_VSCROLL | WS_HSCROLL);
+    s.id = id;
+    s.isControl = true;
+    s.frame = widget;
+    s.client = widget;
+    s.handle = NewHandle();
+    Windows()[s.handle] = &wnd;
+    RegisterWidget(widget, &wnd);
+    widget->setMouseTracking(true);
+    s.geometryKnown = false;
+    return true;
 }
 
 bool CWnd::DestroyWindow()
@@ -497,6 +521,7 @@ bool CWnd::SubclassWindow(HWND hwnd)
     Windows()[m_state->handle] = this;
     RegisterWidget(m_state->frame, this);
     RegisterWidget(m_state->client, this);
+    PreSubclassWindow();
     return true;
 }
 
@@ -922,6 +947,20 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_QUERYENDSESSION:
         return 1;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        // The control may answer for itself (reflection); else its own look.
+        CWnd* child = FromHandle(reinterpret_cast<HWND>(lParam));
+        LRESULT r = 0;
+        if (child && child != this && WndAccess::OnChildNotify(*child, message, wParam, lParam, &r))
+            return r;
+        return 0;
+    }
     case WM_DRAWITEM:
     case WM_MEASUREITEM: {
         // Owner drawing is the item's business: reflect it to the control.

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+class CBrush;
 class CDC;
 class CFont;
 class CListBox;
@@ -168,6 +169,11 @@ public:
     void CalcWindowRect(CRect* clientRect) const;
 
     // ---- Painting ----
+    // A context of the client area (see PaintDC.h), or of the whole window; give it back
+    // with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* dc);
     void Invalidate(bool erase = true);
     void InvalidateRect(const CRect* rect, bool erase = true);
     void ValidateRect(const CRect* rect);
@@ -214,6 +220,8 @@ protected:
     // DefWindowProc of the current message: what a handler calls for the default action.
     LRESULT Default();
     virtual bool PreCreateWindow(CREATESTRUCT& cs);
+    // A window is about to be taken over by this object (SubclassWindow).
+    virtual void PreSubclassWindow();
     // After the window and its children are gone; a self-owning window deletes itself here.
     virtual void PostNcDestroy();
     // WM_COMMAND: reflects a control's notification to the control, then OnCmdMsg.
@@ -272,6 +280,10 @@ protected:
     virtual void OnGetMinMaxInfo(MINMAXINFO* info);
     virtual void OnCaptureChanged(CWnd* wnd);
     virtual void OnEnable(bool enable);
+    // WM_CTLCOLOR*: a control asks its parent for its colours before it paints. Set the
+    // text colour (and background mode) on dc and return a brush for the background, or
+    // null for the control's own look. By default the control is asked (reflection).
+    virtual CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     virtual void OnDrawItem(int id, DRAWITEMSTRUCT* dis);
     virtual void OnMeasureItem(int id, MEASUREITEMSTRUCT* mis);
     virtual int OnVKeyToItem(UINT key, CListBox* listBox, UINT index);

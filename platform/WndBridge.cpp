@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "platform/MessageLoop.h"
+#include "platform/SystemMetrics.h"
 #include "platform/Text.h"
 #include "platform/WndInternal.h"
 #include "platform/WndWidgets.h"
@@ -510,6 +511,8 @@ bool RunToolkitDefault(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LR
     case QEvent::Paint:
         if (PaintContext* pc = CurrentPaintContext(wnd))
             pc->End();
+        if (UINT ctlColor = WndAccess::Of(*wnd).ctlColorMessage)
+            ApplyCtlColor(wnd, ctlColor);
         f->defaultResult = def(e);
         return true;
     case QEvent::Wheel:
@@ -540,6 +543,81 @@ bool DeliverRaw(QWidget* widget, QEvent* e)
     const bool r = QCoreApplication::sendEvent(widget, e);
     g_rawDelivery = saved;
     return r;
+}
+
+namespace {
+
+class KeyForwarder : public QObject
+{
+public:
+    explicit KeyForwarder(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (g_rawDelivery || (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease))
+            return false;
+        auto* inner = qobject_cast<QWidget*>(watched);
+        CWnd* wnd = inner ? WindowContaining(inner) : nullptr;
+        if (!wnd)
+            return false;
+        return DispatchEvent(wnd, inner, e, RoleKeys, [inner](QEvent* ev) { return DeliverRaw(inner, ev); });
+    }
+};
+
+} // namespace
+
+void ForwardKeysOf(QWidget* inner)
+{
+    if (inner)
+        inner->installEventFilter(new KeyForwarder(inner));
+}
+
+LRESULT SynthesizeKeyInput(CWnd* wnd, UINT message, WPARAM wParam, LPARAM)
+{
+    QWidget* frame = FrameWidget(wnd);
+    if (!frame)
+        return 0;
+    QWidget* target = frame;
+    if (QWidget* focus = QApplication::focusWidget(); focus && frame->isAncestorOf(focus))
+        target = focus;
+    if (message == WM_CHAR) {
+        const auto c = static_cast<unsigned char>(wParam);
+        int key = 0;
+        Qt::KeyboardModifiers m;
+        switch (c) {
+        case '\b':
+            key = Qt::Key_Backspace;
+            break;
+        case '\r':
+            key = Qt::Key_Return;
+            break;
+        case '\t':
+            key = Qt::Key_Tab;
+            break;
+        case 0x1B:
+            key = Qt::Key_Escape;
+            break;
+        default:
+            if (c >= 1 && c <= 26) { // Ctrl+A .. Ctrl+Z
+                key = Qt::Key_A + (c - 1);
+                m = Qt::ControlModifier;
+            } else if (c >= 'a' && c <= 'z') {
+                key = Qt::Key_A + (c - 'a');
+            } else if (c < 0x80) {
+                key = c;
+            }
+            break;
+        }
+        const QString text(QChar(static_cast<char32_t>(Cp1252ToUnicode(c))));
+        QKeyEvent e(QEvent::KeyPress, key, m, text);
+        DeliverRaw(target, &e);
+        return 0;
+    }
+    const int key = QtKeyFromVirtualKey(static_cast<UINT>(wParam));
+    if (!key)
+        return 0;
+    QKeyEvent e(message == WM_KEYUP ? QEvent::KeyRelease : QEvent::KeyPress, key, g_modifiers);
+    DeliverRaw(target, &e);
+    return 0;
 }
 
 // ---- The event bridge ----
@@ -670,21 +748,6 @@ PaintContext* CurrentPaintContext(const CWnd* wnd)
             return it->context;
     }
     return nullptr;
-}
-
-bool EraseWithClassBackground(CWnd* wnd)
-{
-    const WndState& s = WndAccess::Of(*wnd);
-    if (!s.cls.hasBackground)
-        return false;
-    PaintContext* pc = CurrentPaintContext(wnd);
-    QPainter* p = pc ? pc->Painter() : nullptr;
-    if (!p)
-        return false;
-    const COLORREF c = s.cls.background;
-    p->fillRect(QRect(0, 0, s.client->width(), s.client->height()),
-                QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
-    return true;
 }
 
 // ---- Geometry ----

@@ -74,6 +74,8 @@ struct WndState
     CPoint reportedPos;
     uint64_t activationStamp = 0;
     std::vector<ReflectEntry> reflected;
+    // The WM_CTLCOLOR* message a control sends its parent before painting (0: none).
+    UINT ctlColorMessage = 0;
     // A control whose widget takes another rectangle than asked (a combo box's list).
     std::function<QRect(const QRect&)> geometryFilter;
 };
@@ -93,7 +95,17 @@ struct WndAccess
     {
         return wnd.OnChildNotify(m, w, l, r);
     }
+    static LRESULT Notify(CWnd& wnd, UINT code) { return wnd.NotifyParent(code); }
+    static LRESULT Notify(CWnd& wnd, NMHDR& hdr) { return wnd.NotifyParent(hdr); }
 };
+
+// The one-line edit widget of CEdit, for an editable combo box's edit part.
+class QLineEdit;
+QLineEdit* MakeLineEditWidget(QWidget* parent, DWORD style);
+
+// Makes wnd stand for a widget made elsewhere (the edit inside an editable combo box):
+// a child window of parent with the given id and style.
+bool AttachWidget(CWnd& wnd, QWidget* widget, CWnd* parent, UINT id, DWORD style);
 
 // ---- Messages being handled ----
 // One message in dispatch: sent by SendMessage, or made from a toolkit event (then
@@ -130,9 +142,15 @@ private:
 // dispatched to wnd, runs the toolkit's handling of it and returns true.
 bool RunToolkitDefault(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
+// The keys of a control's inner widget (a calendar's day table) go through the bridge
+// as the control's own.
+void ForwardKeysOf(QWidget* inner);
+
 // Sends an event to a widget's own toolkit handling, past the bridge (for messages
 // that a program sends to a control: the control acts as if the user had done it).
 bool DeliverRaw(QWidget* widget, QEvent* event);
+// A key message that a program sends to a control: the control acts on it as typed.
+LRESULT SynthesizeKeyInput(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget);
 
 // ---- Keys ----
@@ -172,6 +190,8 @@ bool EraseWithClassBackground(CWnd* wnd);
 CDC* BeginEraseDC(PaintContext& context);
 void EndEraseDC(CDC* dc);
 void ApplyFont(CWnd* wnd, CFont* font, bool redraw);
+// Asks the parent for a control's colours with message (WM_CTLCOLOREDIT ...) and shows them.
+void ApplyCtlColor(CWnd* control, UINT message);
 void ApplyCursor(QWidget* widget, HCURSOR cursor);
 void NoteActivation(CWnd* wnd);
 
