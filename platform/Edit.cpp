@@ -31,6 +31,7 @@ struct EditData
     bool settingText = false; // WM_SETTEXT is running
     bool notifying = false;   // EN_UPDATE / EN_CHANGE are running: changes made there send none
     DWORD style = 0;
+    QString accepted; // the text before the change being validated
 };
 
 class LineEditWidget : public ControlWidget<QLineEdit>
@@ -63,7 +64,7 @@ public:
             input = input.toUpper();
         else if (d.style & ES_LOWERCASE)
             input = input.toLower();
-        const QString current = m_edit->text();
+        const QString& current = d.accepted;
         if (input.size() > d.limit && input.size() > current.size())
             return Invalid;
         if (d.style & ES_NUMBER) {
@@ -260,8 +261,15 @@ QLineEdit* MakeLineEditWidget(QWidget* parent, DWORD style)
     l->data.style = style;
     l->setFocusPolicy(Qt::ClickFocus);
     l->setValidator(new EditValidator(l));
+    QObject::connect(l, &QLineEdit::inputRejected, l, [l] {
+        if (CWnd* w = WindowOfWidget(l))
+            Notify(w, EN_MAXTEXT);
+    });
     QObject::connect(l, &QLineEdit::textEdited, l, [l] { l->data.modified = true; });
-    QObject::connect(l, &QLineEdit::textChanged, l, [l] { NotifyChange(l, l->data); });
+    QObject::connect(l, &QLineEdit::textChanged, l, [l](const QString& t) {
+        l->data.accepted = t;
+        NotifyChange(l, l->data);
+    });
     return l;
 }
 
@@ -311,6 +319,7 @@ QWidget* CEdit::CreateControlWidget(QWidget* parentClient, const CREATESTRUCT& c
     l->setReadOnly((cs.style & ES_READONLY) != 0);
     l->setValidator(new EditValidator(l));
     l->setText(ToQt(cs.name));
+    l->data.accepted = l->text();
     l->setCursorPosition(0);
     l->setContextMenuPolicy(Qt::DefaultContextMenu);
     if (cs.style & ES_PASSWORD) {
@@ -320,7 +329,10 @@ QWidget* CEdit::CreateControlWidget(QWidget* parentClient, const CREATESTRUCT& c
     }
     ApplyFrame(l, cs.style, cs.dwExStyle);
     QObject::connect(l, &QLineEdit::textEdited, l, [l] { l->data.modified = true; });
-    QObject::connect(l, &QLineEdit::textChanged, l, [l] { NotifyChange(l, l->data); });
+    QObject::connect(l, &QLineEdit::textChanged, l, [l](const QString& t) {
+        l->data.accepted = t;
+        NotifyChange(l, l->data);
+    });
     QObject::connect(l, &QLineEdit::inputRejected, l, [l] {
         if (CWnd* w = WindowOfWidget(l))
             Notify(w, EN_MAXTEXT);

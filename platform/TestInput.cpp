@@ -163,7 +163,15 @@ void SimulateTyping(CWnd& target, const std::string& text)
         const QString s(QChar(static_cast<char32_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
         int key = 0;
         const auto u = static_cast<unsigned char>(c);
-        if (u >= 'a' && u <= 'z')
+        if (u == '\r')
+            key = Qt::Key_Return;
+        else if (u == '\t')
+            key = Qt::Key_Tab;
+        else if (u == '\b')
+            key = Qt::Key_Backspace;
+        else if (u == 0x1B)
+            key = Qt::Key_Escape;
+        else if (u >= 'a' && u <= 'z')
             key = Qt::Key_A + (u - 'a');
         else if (u >= 'A' && u <= 'Z')
             key = Qt::Key_A + (u - 'A');
@@ -214,9 +222,20 @@ void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint)
     default:
         break;
     }
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         g_pressed |= button;
-    else if (type == QEvent::MouseButtonRelease)
+        // A press gives the focus to what takes it on a click, as the toolkit does for
+        // real input.
+        for (QWidget* f = w; f; f = f->parentWidget()) {
+            if (f->focusPolicy() & Qt::ClickFocus) {
+                if (!f->hasFocus())
+                    f->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+            if (f->isWindow())
+                break;
+        }
+    } else if (type == QEvent::MouseButtonRelease)
         g_pressed &= ~button;
     const QPointF local(clientPoint.x, clientPoint.y);
     const QPointF global = w->mapToGlobal(local.toPoint());

@@ -255,18 +255,22 @@ QWidget* CTreeCtrl::CreateControlWidget(QWidget* parentClient, const CREATESTRUC
         t->setPalette(pal);
     }
     QItemSelectionModel* old = t->selectionModel();
-    t->setSelectionModel(new TreeSelectionModel(t->model(), t));
+    auto* selection = new TreeSelectionModel(t->model(), t);
+    t->setSelectionModel(selection);
     delete old;
-    QObject::connect(t, &QTreeWidget::currentItemChanged, t, [t](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-        if (t->quiet)
-            return;
-        NMTREEVIEW nm;
-        nm.hdr.code = TVN_SELCHANGED;
-        nm.action = t->Action();
-        nm.itemOld = t->Describe(before);
-        nm.itemNew = t->Describe(now);
-        t->Notify(nm.hdr);
-    });
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, t,
+                     [t](const QModelIndex& nowIndex, const QModelIndex& beforeIndex) {
+                         if (t->quiet)
+                             return;
+                         QTreeWidgetItem* now = t->itemFromIndex(nowIndex);
+                         QTreeWidgetItem* before = t->itemFromIndex(beforeIndex);
+                         NMTREEVIEW nm;
+                         nm.hdr.code = TVN_SELCHANGED;
+                         nm.action = t->Action();
+                         nm.itemOld = t->Describe(before);
+                         nm.itemNew = t->Describe(now);
+                         t->Notify(nm.hdr);
+                     });
     auto expansion = [t](QTreeWidgetItem* item, bool expanded) {
         if (t->quiet || !t->live.count(item))
             return;

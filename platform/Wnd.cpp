@@ -752,6 +752,16 @@ bool CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     case WM_VKEYTOITEM:
         *result = OnVKeyToItem(LOWORD(wParam), ListBoxOf(wnd(static_cast<uintptr_t>(lParam))), HIWORD(wParam));
         return true;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        *result = reinterpret_cast<LRESULT>(OnCtlColor(
+            reinterpret_cast<CDC*>(wParam), wnd(static_cast<uintptr_t>(lParam)), message - WM_CTLCOLORMSGBOX));
+        return true;
     case WM_QUERYENDSESSION:
         *result = OnQueryEndSession();
         return true;
@@ -945,6 +955,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETMINMAXINFO:
         return 0;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR:
+        return s.isControl ? SynthesizeKeyInput(this, message, wParam, lParam) : 0;
     case WM_QUERYENDSESSION:
         return 1;
     case WM_CTLCOLORMSGBOX:
