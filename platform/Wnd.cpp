@@ -949,6 +949,11 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return EraseWithClassBackground(this) ? 1 : 0;
     case WM_STYLECHANGED:
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(s.frame.data()); area && s.isControl) {
+            // A list or tree gains or loses its sunken edge (ModifyStyleEx(0, WS_EX_CLIENTEDGE)).
+            const bool framed = (s.style & WS_BORDER) || (s.exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+            area->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
+        }
         LayoutFrame(this);
         if (CWnd* self = FromHandle(s.handle))
             NotifyGeometry(self);

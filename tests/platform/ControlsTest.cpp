@@ -5,6 +5,7 @@
 #include "platform/ComboBox.h"
 #include "platform/DC.h"
 #include "platform/Edit.h"
+#include "platform/ImageList.h"
 #include "platform/ListBox.h"
 #include "platform/ListCtrl.h"
 #include "platform/MessageLoop.h"
@@ -1076,6 +1077,23 @@ TEST_F(TreeTest, HitTestNamesThePartOfTheItemUnderThePoint)
     EXPECT_EQ(row.top, label.top);
     EXPECT_EQ(tree.GetFirstVisibleItem(), federal);
     EXPECT_GE(tree.GetVisibleCount(), 10u);
+}
+
+TEST_F(TreeTest, ImagesComeFromTheImageList)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR8 | ILC_MASK, 4, 2));
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateDib(32, 16, 24));
+    EXPECT_EQ(images.Add(&strip, RGB(255, 255, 255)), 0);
+    EXPECT_EQ(tree.SetImageList(&images, TVSIL_NORMAL), nullptr);
+    EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL), &images);
+    HTREEITEM copy = tree.InsertItem("Copy 1", 1, 0, TVI_ROOT, TVI_LAST);
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(copy, &label, true));
+    UINT flags = 0;
+    EXPECT_EQ(tree.HitTest(CPoint(label.left - 4, label.CenterPoint().y), &flags), copy);
+    EXPECT_EQ(flags, TVHT_ONITEMICON);
 }
 
 // ---- List control, progress, calendar, tabs, scroll bar, tool tips ----

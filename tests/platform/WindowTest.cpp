@@ -748,6 +748,44 @@ TEST_F(WindowTest, ToolTipTextsAreAskedForAndCutAt79Characters)
     SimulateMouse(bar, WM_LBUTTONUP, CPoint(20, 20));
 }
 
+TEST_F(WindowTest, TopLevelWindowKeepsTheSizeLimitsItAsksFor)
+{
+    struct Help : CWnd
+    {
+        void OnGetMinMaxInfo(MINMAXINFO* info) override { info->ptMinTrackSize = CPoint(480, 360); }
+    } help;
+    ASSERT_TRUE(help.CreateEx(0, nullptr, "Help Center", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 400), nullptr, 0));
+    help.ShowWindow(SW_SHOW);
+    help.MoveWindow(0, 0, 200, 100);
+    EXPECT_EQ(help.GetWindowRect().Width(), 480);
+    EXPECT_EQ(help.GetWindowRect().Height(), 360);
+    EXPECT_FALSE(help.IsIconic());
+    EXPECT_FALSE(help.IsZoomed());
+}
+
+// A pop-up that closes itself when it loses the activation (the learn-more window).
+TEST_F(WindowTest, PopupHearsItsDeactivationAndClosesItself)
+{
+    struct LearnMore : CWnd
+    {
+        Log* log = nullptr;
+        void OnActivate(UINT state, CWnd*, bool) override
+        {
+            log->push_back(state == WA_INACTIVE ? "inactive" : "active");
+            if (state == WA_INACTIVE)
+                PostMessage(WM_CLOSE);
+        }
+    } popup;
+    popup.log = &log;
+    ASSERT_TRUE(popup.CreateEx(0, nullptr, "", WS_POPUP | WS_BORDER, CRect(200, 200, 400, 300), top.get(), 0));
+    ASSERT_TRUE(ShowAndActivateForTests(popup));
+    EXPECT_EQ(CWnd::GetActiveWindow(), &popup);
+    ASSERT_TRUE(ShowAndActivateForTests(*top));
+    PumpWaitingMessages();
+    EXPECT_EQ(log, (Log{"active", "inactive"}));
+    EXPECT_EQ(popup.GetSafeHwnd(), nullptr); // WM_CLOSE destroyed the window; the object stays
+}
+
 TEST_F(WindowTest, PopupsAreOwnedAndDestroyedWithTheirOwner)
 {
     auto* popup = new LogWnd(log, "popup");

@@ -1,0 +1,229 @@
+// Painting windows: the paint and erase contexts, class backgrounds, client contexts
+// outside painting, redraw switched off, control colours, and a picture of a window
+// with controls to look at.
+
+#include "platform/Button.h"
+#include "platform/ComboBox.h"
+#include "platform/Cursor.h"
+#include "platform/Edit.h"
+#include "platform/GdiObjects.h"
+#include "platform/ListBox.h"
+#include "platform/MessageLoop.h"
+#include "platform/PaintDC.h"
+#include "platform/ProgressCtrl.h"
+#include "platform/Static.h"
+#include "platform/SystemMetrics.h"
+#include "platform/TestInput.h"
+#include "platform/TreeCtrl.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaintTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(top.CreateEx(0, nullptr, "Paint", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340), nullptr, 0));
+        ASSERT_TRUE(ShowAndActivateForTests(top));
+    }
+    void TearDown() override
+    {
+        top.DestroyWindow();
+        PumpWaitingMessages();
+    }
+    CWnd top;
+};
+
+// A page-like window: its background in the erase, its content in the paint.
+class Page : public CWnd
+{
+public:
+    int paints = 0;
+    int erases = 0;
+    CRect lastPaintArea;
+
+protected:
+    bool OnEraseBkgnd(CDC* dc) override
+    {
+        ++erases;
+        if (!dc)
+            return false;
+        dc->FillSolidRect(GetClientRect(), RGB(235, 246, 255));
+        return true;
+    }
+    void OnPaint() override
+    {
+        ++paints;
+        CPaintDC dc(this);
+        lastPaintArea = dc.m_ps.rcPaint;
+        dc.FillSolidRect(CRect(10, 10, 30, 30), RGB(7, 90, 175));
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(40, 10, "Refund");
+    }
+};
+
+TEST_F(PaintTest, EraseThenPaintDrawIntoTheWindow)
+{
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 100), &top, 1000));
+    const WindowImage image = CaptureWindow(page);
+    ASSERT_EQ(image.width, 200);
+    EXPECT_EQ(image.Pixel(0, 0), RGB(0, 0, 0));         // the border
+    EXPECT_EQ(image.Pixel(5, 5), RGB(235, 246, 255));   // the erased background, inside the border
+    EXPECT_EQ(image.Pixel(1 + 15, 1 + 15), RGB(7, 90, 175)); // the paint, in client coordinates
+    EXPECT_GE(page.erases, 1);
+    EXPECT_GE(page.paints, 1);
+    EXPECT_EQ(page.lastPaintArea, CRect(0, 0, 198, 98));
+    // Some of the text's pixels are dark.
+    int ink = 0;
+    for (int y = 11; y < 30; ++y)
+        for (int x = 41; x < 100; ++x)
+            ink += image.Pixel(x, y) == RGB(0, 0, 0) ? 1 : 0;
+    EXPECT_GT(ink, 10);
+}
+
+TEST_F(PaintTest, ClassBackgroundFillsWhenTheWindowDoesNotErase)
+{
+    struct Plain : CWnd
+    {
+    } hint, transparent;
+    const char* cls = AfxRegisterWndClass(0, LoadStandardCursor(IDC_ARROW), GetSysColor(COLOR_INFOBK));
+    ASSERT_TRUE(hint.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &top, 1));
+    EXPECT_EQ(CaptureWindow(hint).Pixel(25, 25), GetSysColor(COLOR_INFOBK));
+    // Without a class background the parent shows through.
+    ASSERT_TRUE(transparent.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(60, 0, 110, 50), &top, 2));
+    (void)transparent;
+}
+
+TEST_F(PaintTest, ClientContextOutsidePaintingMeasuresAndDrawsNothing)
+{
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &top, 1000));
+    CClientDC dc(&page);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    EXPECT_GT(dc.GetTextExtent("Refund").cx, 10);
+    dc.FillSolidRect(CRect(0, 0, 200, 100), RGB(255, 0, 0)); // nowhere to draw: no harm
+    CPaintDC outside(&page);
+    EXPECT_TRUE(outside.m_ps.rcPaint.IsRectEmpty());
+    EXPECT_NE(CaptureWindow(page).Pixel(100, 50), RGB(255, 0, 0));
+    CDC* got = page.GetDC();
+    ASSERT_NE(got, nullptr);
+    EXPECT_GT(got->GetTextExtent("x").cx, 0);
+    page.ReleaseDC(got);
+}
+
+TEST_F(PaintTest, RedrawOffPaintsNothingUntilItIsOnAgain)
+{
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &top, 1000));
+    page.UpdateWindow();
+    PumpWaitingMessages();
+    page.SetRedraw(false);
+    const int before = page.paints;
+    page.Invalidate();
+    page.UpdateWindow();
+    PumpWaitingMessages();
+    EXPECT_EQ(page.paints, before);
+    page.SetRedraw(true);
+    page.Invalidate();
+    page.UpdateWindow();
+    PumpWaitingMessages();
+    EXPECT_GT(page.paints, before);
+}
+
+TEST_F(PaintTest, ParentColoursAnEditThroughCtlColor)
+{
+    struct Form : CWnd
+    {
+        CBrush yellow{RGB(255, 255, 0)};
+        CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override
+        {
+            if (kind == CTLCOLOR_EDIT && wnd && wnd->GetDlgCtrlID() == 2000) {
+                dc->SetTextColor(RGB(0, 0, 255));
+                return &yellow;
+            }
+            return CWnd::OnCtlColor(dc, wnd, kind);
+        }
+    } form;
+    ASSERT_TRUE(form.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &top, 1));
+    CEdit overridden, plain;
+    ASSERT_TRUE(overridden.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 150, 34),
+                                    &form, 2000));
+    ASSERT_TRUE(plain.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 50, 150, 74), &form,
+                               2001));
+    EXPECT_EQ(CaptureWindow(overridden).Pixel(70, 12), RGB(255, 255, 0));
+    EXPECT_NE(CaptureWindow(plain).Pixel(70, 12), RGB(255, 255, 0));
+}
+
+// A window with the common controls, saved as a picture. TAX_SCREENSHOT_DIR keeps a copy.
+TEST_F(PaintTest, ScreenshotOfAWindowWithControls)
+{
+    top.MoveWindow(40, 40, 520, 360);
+    Page banner;
+    ASSERT_TRUE(banner.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 10, 500, 50), &top, 1000));
+    CStatic nameLabel, sunken;
+    ASSERT_TRUE(nameLabel.Create("&Name:", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(10, 64, 80, 84), &top, 1060));
+    CEdit name;
+    ASSERT_TRUE(name.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                              CRect(84, 60, 250, 84), &top, 1001));
+    name.SetWindowText("Pat Sample");
+    CEdit password;
+    ASSERT_TRUE(password.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(260, 60, 400, 84), &top,
+                                  1002));
+    password.SetWindowText("secret");
+    CComboBox status;
+    ASSERT_TRUE(status.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL,
+                              CRect(84, 94, 250, 250), &top, 1028));
+    status.AddString("Single");
+    status.AddString("Married filing jointly");
+    status.SetCurSel(1);
+    CButton group, single, joint, hints, ok, cancel;
+    ASSERT_TRUE(group.Create("Filing", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 130, 250, 220), &top, 1075));
+    ASSERT_TRUE(single.Create("&Single", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, CRect(20, 150, 240, 170),
+                              &top, 1296));
+    ASSERT_TRUE(joint.Create("&Jointly", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(20, 174, 240, 194), &top, 1297));
+    joint.SetCheck(BST_CHECKED);
+    ASSERT_TRUE(hints.Create("Show &hints", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(20, 230, 240, 250), &top, 1255));
+    hints.SetCheck(BST_CHECKED);
+    CListBox forms;
+    ASSERT_TRUE(forms.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(260, 94, 400, 200), &top,
+                             1017));
+    for (const char* f : {"Form 1040", "Schedule A", "Schedule B", "Form 8812"})
+        forms.AddString(f);
+    forms.SetCurSel(1);
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                            CRect(410, 60, 500, 200), &top, 316));
+    tree.ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+    HTREEITEM federal = tree.InsertItem("Federal");
+    tree.InsertItem("1040", federal);
+    tree.SetItemState(tree.InsertItem("Sch. A", federal), TVIS_BOLD, TVIS_BOLD);
+    tree.Expand(federal, TVE_EXPAND);
+    CProgressCtrl progress;
+    ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(260, 210, 500, 226), &top, 1162));
+    progress.SetPos(60);
+    ASSERT_TRUE(sunken.Create("Ready", WS_CHILD | WS_VISIBLE | SS_SUNKEN | SS_CENTERIMAGE, CRect(260, 236, 500, 256),
+                              &top, 1184));
+    ASSERT_TRUE(ok.Create("OK", WS_CHILD | WS_VISIBLE | BS_DEFPUSHBUTTON, CRect(330, 280, 410, 306), &top, IDOK));
+    ASSERT_TRUE(cancel.Create("Cancel", WS_CHILD | WS_VISIBLE, CRect(420, 280, 500, 306), &top, IDCANCEL));
+    PumpWaitingMessages();
+
+    const WindowImage image = CaptureWindow(top);
+    ASSERT_GT(image.width, 500);
+    const std::string path = TestPath("controls.png");
+    ASSERT_TRUE(image.SavePng(path));
+    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        image.SavePng(std::string(dir) + "/controls.png");
+    // The banner painted inside its border, at its place in the window.
+    CRect bannerRect = banner.GetWindowRect();
+    CRect topRect = top.GetWindowRect();
+    EXPECT_EQ(image.Pixel(bannerRect.left - topRect.left + 15, bannerRect.top - topRect.top + 15), RGB(7, 90, 175));
+}
+
+} // namespace
