@@ -339,6 +339,7 @@ TEST_F(ControlsTest, EditTellsItsParentOfChangesAndFocus)
     log.clear();
     e.LimitText(4);
     SimulateTyping(e, "ef");
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "EN_MAXTEXT 300");
 
     // A handler that rewrites the text (a mask) does not hear its own rewrite.
@@ -552,7 +553,9 @@ TEST_F(ControlsTest, EditableComboBoxHasAnEditPart)
     log.clear();
     SimulateTyping(*edit, "abcd");
     EXPECT_EQ(c.GetWindowText(), "abc");
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "CBN_EDITUPDATE 460");
+    ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log.at(1), "CBN_EDITCHANGE 460");
     c.SetEditSel(0, 2);
     EXPECT_EQ(c.GetEditSel(), MAKELONG(0, 2));
@@ -1025,7 +1028,9 @@ TEST_F(TreeTest, SelectionIsAskedForAndToldAlsoWhenTheProgramSelects)
     log.clear();
     SimulateKeystroke(tree, VK_UP);
     EXPECT_EQ(tree.GetSelectedItem(), schedA);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "TVN_KEYDOWN 316");
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "TVN_SELCHANGED 316 action 2");
 }
 
@@ -1045,6 +1050,7 @@ TEST_F(TreeTest, DoubleClickResultOneStopsTheTreesOwnExpanding)
     SimulateMouse(tree, WM_LBUTTONDBLCLK, r.CenterPoint());
     SimulateMouse(tree, WM_LBUTTONUP, r.CenterPoint());
     EXPECT_EQ(tree.GetItemState(federal, TVIS_EXPANDED), TVIS_EXPANDED);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front(), "NM_DBLCLK 316");
     EXPECT_NE(std::find(log.begin(), log.end(), "TVN_ITEMEXPANDING 316"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "TVN_ITEMEXPANDED 316"), log.end());
@@ -1142,6 +1148,7 @@ TEST_F(ControlsTest, ListControlKeepsColumnsRowsAndChecksAndTellsChanges)
     SimulateClick(list, row.CenterPoint());
     EXPECT_EQ(list.HitTest(row.CenterPoint()), 1);
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "NM_CLICK 1100");
     EXPECT_TRUE(list.DeleteItem(0));
     EXPECT_EQ(list.GetItemText(0, 0), "Schedule B");
@@ -1198,6 +1205,7 @@ TEST_F(ControlsTest, MonthCalendarPopupKeepsItsSelectionAndColours)
     EXPECT_EQ(got.wDay, 16);
     EXPECT_EQ(log, (Log{"MCN_SELCHANGE 0"}));
     SimulateKeystroke(cal, VK_RETURN);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "MCN_SELECT 0");
 }
 

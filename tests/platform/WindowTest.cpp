@@ -231,6 +231,7 @@ TEST_F(WindowTest, CurrentMessageCanBeForwarded)
     ASSERT_TRUE(fwd.Create(nullptr, "", WS_CHILD, CRect(0, 0, 1, 1), top.get(), 2));
     fwd.to = target.get();
     EXPECT_EQ(fwd.SendMessage(UWM_TEST_ASK, 41), 5);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "target:ask 42");
     EXPECT_EQ(CWnd::GetCurrentMessage(), nullptr);
 }
@@ -444,6 +445,7 @@ TEST_F(WindowTest, IdleRunsWhenTheQueueEmptiesAndAgainWhileItAsksForMore)
     Watchdog watchdog(top.get());
     EXPECT_EQ(RunMessageLoop(), 0);
     EXPECT_EQ(counts, (std::vector<long>{0, 1, 2, 0, 1}));
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "w:posted 1");
 }
 
