@@ -603,6 +603,11 @@ inline constexpr UINT CTLCOLOR_DLG = 4;
 inline constexpr UINT CTLCOLOR_SCROLLBAR = 5;
 inline constexpr UINT CTLCOLOR_STATIC = 6;
 
+// RunModalLoop flags
+inline constexpr DWORD MLF_NOIDLEMSG = 0x0001;
+inline constexpr DWORD MLF_NOKICKIDLE = 0x0002;
+inline constexpr DWORD MLF_SHOWONIDLE = 0x0004;
+
 // ---- Windows: command routing codes (OnCmdMsg) ----
 inline constexpr int CN_COMMAND = 0;
 inline constexpr int CN_UPDATE_COMMAND_UI = -1;

@@ -11,6 +11,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -448,6 +449,11 @@ bool CWnd::DestroyWindow()
         if (CWnd* w = FromHandle(h)) {
             WndState& ws = WndAccess::Of(*w);
             ws.destroying = true;
+            if (ws.modal) { // a modal loop of a window that goes ends with -1
+                ws.modal->ended = true;
+                ws.modal->loop.exit(-1);
+                ws.modal = nullptr;
+            }
             if (g_capture == h)
                 ReleaseCapture();
             KillAllTimers(h);
@@ -2219,6 +2225,39 @@ UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs)
 bool CWnd::KillTimer(UINT_PTR id)
 {
     return m_state->handle && StopTimer(m_state->handle, id);
+}
+
+// ---- Modal loops ----
+
+int CWnd::RunModalLoop(DWORD flags)
+{
+    WndState& s = *m_state;
+    if (!s.handle || s.modal)
+        return -1;
+    const HWND handle = s.handle;
+    ModalRun run;
+    s.modal = &run;
+    if ((flags & MLF_SHOWONIDLE) && !IsWindowVisible())
+        ShowWindow(SW_SHOWNORMAL);
+    if (!run.ended && IsWindow(handle) && !IsQuitRequested())
+        run.loop.exec();
+    if (CWnd* self = FromHandle(handle))
+        WndAccess::Of(*self).modal = nullptr;
+    return run.result;
+}
+
+void CWnd::EndModalLoop(int result)
+{
+    if (ModalRun* run = m_state->modal) {
+        run->result = result;
+        run->ended = true;
+        run->loop.exit(result);
+    }
+}
+
+bool CWnd::ContinueModal() const
+{
+    return m_state->modal && !m_state->modal->ended;
 }
 
 // ---- Tool tips ----

@@ -201,6 +201,14 @@ public:
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
     bool KillTimer(UINT_PTR id);
 
+    // ---- Modal loops ----
+    // Handles messages until EndModalLoop (the dialogs' modal run); returns its result,
+    // -1 when the window went first or the program quits. With MLF_SHOWONIDLE a hidden
+    // window is shown when the loop starts.
+    int RunModalLoop(DWORD flags = 0);
+    void EndModalLoop(int result);
+    bool ContinueModal() const;
+
     // ---- Tool tips ----
     // Shows tips for this window's tools (OnToolHitTest) as the mouse rests on them.
     bool EnableToolTips(bool enable = true);

@@ -11,6 +11,7 @@
 
 #include "platform/Wnd.h"
 
+#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -39,6 +40,14 @@ struct WndClassInfo
     HCURSOR cursor = nullptr; // null: the arrow
     bool hasBackground = false;
     COLORREF background = 0;
+};
+
+// A modal loop in progress (RunModalLoop).
+struct ModalRun
+{
+    QEventLoop loop;
+    int result = -1;
+    bool ended = false;
 };
 
 struct ReflectEntry
@@ -74,6 +83,8 @@ struct WndState
     CPoint reportedPos;
     uint64_t activationStamp = 0;
     std::vector<ReflectEntry> reflected;
+    // The modal loop running for the window (RunModalLoop), if any.
+    ModalRun* modal = nullptr;
     // The WM_CTLCOLOR* message a control sends its parent before painting (0: none).
     UINT ctlColorMessage = 0;
     // A control whose widget takes another rectangle than asked (a combo box's list).

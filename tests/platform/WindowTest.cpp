@@ -750,6 +750,33 @@ TEST_F(WindowTest, ToolTipTextsAreAskedForAndCutAt79Characters)
     SimulateMouse(bar, WM_LBUTTONUP, CPoint(20, 20));
 }
 
+TEST_F(WindowTest, ModalLoopRunsUntilItsWindowEndsIt)
+{
+    struct Box : CWnd
+    {
+        void OnTimer(UINT_PTR) override
+        {
+            KillTimer(1);
+            EndModalLoop(IDYES);
+        }
+    } box;
+    ASSERT_TRUE(box.CreateEx(0, nullptr, "Box", WS_POPUP | WS_CAPTION, CRect(100, 100, 300, 200), top.get(), 0));
+    EXPECT_FALSE(box.ContinueModal());
+    box.SetTimer(1, 10);
+    Watchdog watchdog(top.get());
+    EXPECT_EQ(box.RunModalLoop(MLF_SHOWONIDLE), IDYES);
+    EXPECT_TRUE(box.IsWindowVisible());
+    // A window destroyed while its loop runs ends the loop with -1.
+    struct Closing : CWnd
+    {
+        void OnTimer(UINT_PTR) override { DestroyWindow(); }
+    } closing;
+    ASSERT_TRUE(closing.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 10, 10), top.get(), 0));
+    closing.SetTimer(1, 10);
+    EXPECT_EQ(closing.RunModalLoop(), -1);
+    EXPECT_EQ(closing.GetSafeHwnd(), nullptr);
+}
+
 TEST_F(WindowTest, TopLevelWindowKeepsTheSizeLimitsItAsksFor)
 {
     struct Help : CWnd
