@@ -17,6 +17,8 @@ public:
     virtual std::string GetSettingString(const char* section, const char* key, const char* defaultValue) = 0;
     virtual bool WriteSettingInt(const char* section, const char* key, int value) = 0;
     virtual bool WriteSettingString(const char* section, const char* key, const char* value) = 0;
+    // Removes one value; false when it was not there (or the store keeps nothing).
+    virtual bool DeleteSetting(const char* /*section*/, const char* /*key*/) { return false; }
 };
 
 // The installed store, or a store that keeps nothing when none is installed.

@@ -14,6 +14,8 @@ using WORD = uint16_t;
 using BYTE = uint8_t;
 using COLORREF = uint32_t;
 using BOOL = int32_t; // the platform's truth value: non-zero is true (it crosses the tax-module interface)
+inline constexpr BOOL FALSE = 0;
+inline constexpr BOOL TRUE = 1;
 
 // Opaque handles that can cross the tax-module interface: a window, and the program's
 // instance. They are checked for validity before use (IsWindow).

@@ -66,6 +66,12 @@ int RunModal(ModalRequest& request, const std::function<int()>& realRun);
 // state is written back there. Called as RunModal's realRun.
 int ShowQuestionWithCheckBox(ModalRequest& request, int checkBoxId, const std::string& checkBoxText);
 
+// Shows the common file dialog that request.kind names (FileOpen or FileSave): its
+// title, its filter in the platform's form ("Text (*.x)|*.x;*.y|...||"), the folder it
+// starts in, the file name it proposes and the default extension. IDOK with the chosen
+// path in request.files (and request.fileName), or IDCANCEL. Called as RunModal's realRun.
+int ShowFileDialog(ModalRequest& request);
+
 // The application's title: the caption of message boxes and the main window.
 void SetAppTitle(const std::string& title);
 const std::string& GetAppTitle();

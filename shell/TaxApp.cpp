@@ -44,3 +44,8 @@ bool CTaxApp::WriteSettingString(const char* section, const char* key, const cha
 {
     return Registry::SetString(RegRoot::CurrentUser, SectionKey(section), key ? key : "", value ? value : "");
 }
+
+bool CTaxApp::DeleteSetting(const char* section, const char* key)
+{
+    return Registry::DeleteValue(RegRoot::CurrentUser, SectionKey(section), key ? key : "");
+}

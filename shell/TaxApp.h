@@ -27,6 +27,8 @@ public:
     // that changes nothing leaves the store's file alone.
     bool WriteSettingInt(const char* section, const char* key, int value) override;
     bool WriteSettingString(const char* section, const char* key, const char* value) override;
+    // Removes the value; false when it (or its section) does not exist.
+    bool DeleteSetting(const char* section, const char* key) override;
 
     // The company key and the profile name under "Software" (start-up sets them).
     void SetRegistryKey(const std::string& company) { m_registryKey = company; }

@@ -735,11 +735,24 @@ void CModuleFormManager::ConvertFormData(const char* formName, int32_t, const vo
         ReadCopy(form, copyData, false);
 }
 
-BOOL CModuleFormManager::ImportPriorYearForm(const char* formName, int32_t, const void* moduleMap, const void* formMap,
-                                             const void* copyData, int32_t)
+BOOL CModuleFormManager::ImportPriorYearForm(const char* formName, int32_t priorVersionDay, const void* moduleMap,
+                                             const void* formMap, const void* copyData, int32_t reserved)
 {
     std::string module;
     WORD taxYear = 0;
+    if (formName && ReadModuleMap(moduleMap, module, taxYear) && m_def.federal &&
+        !EqualNoCase(module.c_str(), m_def.name)) {
+        // The program hands every module's copies to the federal module: a state's go on
+        // to that state while it is attached to this year's return; otherwise there is
+        // nobody to carry them to.
+        for (CFormManager* state : m_states) {
+            char name[kModuleNameSize] = {};
+            state->GetModuleName(name);
+            if (EqualNoCase(name, module.c_str()))
+                return state->ImportPriorYearForm(formName, priorVersionDay, moduleMap, formMap, copyData, reserved);
+        }
+        return 1;
+    }
     if (!formName || !ReadModuleMap(moduleMap, module, taxYear) || !EqualNoCase(module.c_str(), m_def.name) ||
         taxYear > kTaxYear || !IsFormMap(formMap, formName))
         return 0; // not last year's data of this module: the import stops

@@ -145,9 +145,9 @@ TEST(ModuleForms, CopiesKeepTheirNumbersAndTheFormsRules)
     EXPECT_EQ(c->GetPosition(), 2);
     EXPECT_EQ(f->GetCopy(w2, 2), nullptr);
     EXPECT_EQ(NewCopy(f, "USDW2")->GetCopyNumber(), 4);
-    // At most 30 W-2s.
-    EXPECT_EQ(f->GetMaxCopies(w2), 30);
-    while (f->GetCopyCount(w2) < 30)
+    // At most 200 W-2s.
+    EXPECT_EQ(f->GetMaxCopies(w2), 200);
+    while (f->GetCopyCount(w2) < 200)
         ASSERT_NE(f->CreateCopy(w2, 1, 0), nullptr);
     EXPECT_EQ(f->CreateCopy(w2, 1, 0), nullptr);
     EXPECT_EQ(f->CreateCopy(0, 1, 0), nullptr);

@@ -1,0 +1,734 @@
+#include "core/TaxModule.h"
+
+#include "core/Helpers.h"
+#include "core/HostServices.h"
+#include "core/HostShell.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxDate.h"
+#include "platform/Path.h"
+#include "platform/Places.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// A text the module wrote into a buffer of ours: up to its NUL, never past the buffer
+// (a module that forgot the NUL must not make us read on).
+std::string FromBuffer(const char* buffer, size_t size)
+{
+    return std::string(buffer, strnlen(buffer, size));
+}
+
+std::vector<std::string_view> SplitAt(std::string_view text, char delimiter)
+{
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(delimiter, start);
+        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+std::string ProgramFile(const std::string& name)
+{
+    return ResolvePathNoCase(Places::Program(), name);
+}
+
+// The file the platform loads for "X.DLL" is "X.so" beside it, spelled in any case.
+HMODULE LoadModuleLibrary(const std::string& name)
+{
+    const std::string path = ResolvePathNoCase(Places::Program(), LibraryFileName(name));
+    HMODULE library = LoadLibrary(path);
+    if (!library)
+        HostShell().Log(0x2, "Unable to load the tax-module library " + path + ": " + LibraryError());
+    return library;
+}
+
+// Writes one entry of a block a module fills: size bytes (the module's answer), then
+// the module's fill into a buffer of exactly that size.
+template <typename Fill>
+BOOL WriteBlockEntry(CReturnDataFile& file, const std::string& name, int32_t size, Fill fill)
+{
+    if (size < 0)
+        return FALSE;
+    try {
+        std::string bytes(static_cast<size_t>(size), '\0');
+        if (size > 0)
+            fill(bytes.data());
+        return file.AddEntry(name, bytes) ? TRUE : FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+} // namespace
+
+std::string ModuleDataEntryName(const std::string& module)
+{
+    return "MODDATA_" + module;
+}
+
+std::string ModuleVersionEntryName(const std::string& module)
+{
+    return "MODVER_" + module;
+}
+
+std::string ModuleMapEntryName(const std::string& module)
+{
+    return "MODMAP_" + module;
+}
+
+std::string FormMapEntryName(const std::string& module, const std::string& form)
+{
+    return "FORMMAP_" + module + "_" + form;
+}
+
+std::string FormDataEntryName(const std::string& module, const std::string& form, WORD copyNumber)
+{
+    return "FORMDATA_" + module + "_" + form + "_" + std::to_string(copyNumber);
+}
+
+CTaxModule::CTaxModule(CModuleManager* owner) : m_owner(owner) {}
+
+CTaxModule::~CTaxModule()
+{
+    Unload();
+}
+
+CTaxModule* CTaxModule::Federal() const
+{
+    return m_owner ? m_owner->GetFederal() : nullptr;
+}
+
+CReturnDataFile* CTaxModule::ReturnFile() const
+{
+    return m_owner ? m_owner->GetReturnFile() : &theReturnFile;
+}
+
+// ---- Loading and unloading ----
+
+BOOL CTaxModule::Load(const std::string& name)
+{
+    Unload();
+    const bool federalName = name == "FEDERAL";
+    CTaxModule* federal = federalName ? nullptr : Federal();
+    if (!federalName && (!federal || !federal->IsLoaded()))
+        return FALSE; // a state is always loaded after the federal module
+
+    m_calcLibrary = LoadModuleLibrary(federalName ? "FEDCALC.DLL" : name + "CALC.DLL");
+    if (!m_calcLibrary)
+        return FALSE;
+    // From here on every failure releases what was loaded: a module that refused to
+    // initialise must not leave its form manager or library behind.
+    const auto fail = [this](const std::string& why) {
+        HostShell().Log(0x2, "Unable to load the tax module " + (m_name.empty() ? std::string("?") : m_name) + ": " +
+                                 why);
+        Unload();
+        return FALSE;
+    };
+    auto createForms = GetProcAddress<CreateFormManagerFunction>(m_calcLibrary, kCreateFormManagerExport);
+    if (!createForms)
+        return fail("the library has no CreateFormManager");
+    m_forms = createForms();
+    if (!m_forms)
+        return fail("no form manager");
+    if (!m_forms->Initialize())
+        return fail("the form manager did not initialise");
+    m_forms->SetHostServices(&theHostServices);
+
+    if (m_archive.Open(ProgramFile(name + ".DAT")) != 1)
+        return fail("its archive " + name + ".DAT cannot be read");
+
+    char text[kModuleNameSize] = {};
+    m_forms->GetModuleName(text);
+    m_name = FromBuffer(text, sizeof text);
+    std::memset(text, 0, sizeof text);
+    m_forms->GetModuleVersion(text);
+    m_version = FromBuffer(text, sizeof text);
+
+    if (m_forms->IsFederal()) {
+        if (!m_forms->NewReturnData())
+            return fail("no return data");
+        m_attached = TRUE; // the federal module always takes part in the return
+    } else {
+        if (!federal)
+            return fail("the federal module is not loaded");
+        m_forms->SetFederalManager(federal->m_forms);
+    }
+
+    HMODULE printSource = m_calcLibrary;
+    if (federalName) {
+        m_printLibrary = LoadModuleLibrary("FEDPRINT.DLL");
+        if (!m_printLibrary)
+            return fail("no print library");
+        printSource = m_printLibrary;
+    }
+    auto createPrint = GetProcAddress<CreatePrintManagerFunction>(printSource, kCreatePrintManagerExport);
+    if (!createPrint)
+        return fail("the library has no CreatePrintManager");
+    m_print = createPrint();
+    if (!m_print)
+        return fail("no print manager");
+    if (!m_print->Initialize())
+        return fail("the print manager did not initialise");
+    m_print->SetFormManager(m_forms);
+    if (!m_forms->IsFederal() && federal) {
+        m_print->SetFederalFormManager(federal->m_forms);
+        m_print->SetFederalPrintManager(federal->m_print);
+    }
+    m_print->SetHostServices(&theHostServices);
+    return TRUE;
+}
+
+void CTaxModule::Unload()
+{
+    if (m_print)
+        m_print->Release();
+    m_print = nullptr;
+    if (m_printLibrary)
+        FreeLibrary(m_printLibrary);
+    m_printLibrary = nullptr;
+    if (m_archive.IsOpen())
+        m_archive.Close();
+    if (m_forms)
+        m_forms->Release();
+    m_forms = nullptr;
+    if (m_calcLibrary)
+        FreeLibrary(m_calcLibrary);
+    m_calcLibrary = nullptr;
+    m_name.clear();
+    m_version.clear();
+    m_attached = FALSE;
+}
+
+// ---- The module's part of the open return ----
+
+BOOL CTaxModule::NewReturn()
+{
+    if (!m_forms)
+        return FALSE;
+    m_attached = m_forms->IsFederal();
+    if (m_forms->IsFederal())
+        return m_forms->NewReturnData();
+    if (CTaxModule* federal = Federal(); federal && federal->m_forms)
+        federal->m_forms->DetachState(m_forms);
+    m_forms->ClearReturnData();
+    return TRUE;
+}
+
+void CTaxModule::SetAttached(BOOL attach)
+{
+    if (!m_forms || m_forms->IsFederal() || (m_attached != 0) == (attach != 0))
+        return;
+    m_attached = attach ? TRUE : FALSE;
+    CTaxModule* federal = Federal();
+    CFormManager* federalForms = federal ? federal->m_forms : nullptr;
+    if (m_attached) {
+        m_forms->NewReturnData();
+        if (federalForms)
+            federalForms->AttachState(m_forms);
+    } else {
+        if (federalForms)
+            federalForms->DetachState(m_forms);
+        m_forms->ClearReturnData();
+    }
+    HostShell().RebuildStateMenus();
+}
+
+std::string CTaxModule::ReadEntryText(const std::string& entry) const
+{
+    std::string bytes;
+    CReturnDataFile* file = ReturnFile();
+    if (!file || !file->ReadEntry(entry, bytes))
+        return {};
+    // A text entry: up to its NUL, and never more than the writer's limit.
+    bytes.resize(strnlen(bytes.data(), std::min(bytes.size(), kModuleDataTextSize)));
+    return bytes;
+}
+
+BOOL CTaxModule::LoadFromReturn()
+{
+    if (!m_forms)
+        return FALSE;
+    CReturnDataFile* file = ReturnFile();
+    CTaxModule* federal = Federal();
+    CFormManager* federalForms = federal ? federal->m_forms : nullptr;
+
+    m_attached = m_forms->IsFederal();
+    if (!m_forms->IsFederal() && federalForms)
+        federalForms->DetachState(m_forms);
+    m_forms->ClearReturnData();
+
+    BOOL result = TRUE;
+    bool converted = false;
+    const std::string dataEntry = ModuleDataEntryName(m_name);
+    if (!file || !file->HasEntry(dataEntry)) {
+        // Never saved with this module: a state stays detached and empty.
+        result = m_forms->IsFederal() ? m_forms->NewReturnData() : TRUE;
+    } else {
+        const std::string text = ReadEntryText(dataEntry);
+        const std::string word1 = GetToken(text, 1, ' ');
+        const std::string savedVersion = word1 + " " + GetToken(text, 2, ' ');
+        const bool attached = GetToken(text, 3, ' ') == "ACTIVE";
+
+        // Data written by another version of the module goes through its conversion,
+        // which needs the saved maps.
+        const bool convert = savedVersion != m_version;
+        int32_t savedDay = 0;
+        std::string moduleMap;
+        std::string federalMap;
+        if (convert) {
+            savedDay = CTaxDate(word1).GetDayNumber();
+            moduleMap = ReadModuleMap();
+            if (moduleMap.empty())
+                result = FALSE;
+            if (result && m_forms->IsState()) {
+                federalMap = federal ? federal->ReadModuleMap() : std::string();
+                if (federalMap.empty())
+                    result = FALSE;
+            }
+        }
+        if (result && attached)
+            m_attached = TRUE;
+
+        if (result && m_attached) {
+            const int count = file->GetEntryCount();
+            std::string name;
+            std::string bytes;
+            for (int i = 0; i < count && result; ++i) {
+                if (!file->GetEntryName(name, i))
+                    break;
+                const std::vector<std::string_view> parts = SplitAt(name, '_');
+                if (parts.size() < 3 || parts[0] != "FORMDATA" || parts[1] != m_name || parts[2].empty())
+                    continue;
+                const std::string formName(parts[2]);
+                // Only a whole saved block reaches the module: the operations that take
+                // one get no size, so a short entry would be read past its end.
+                if (!file->ReadEntry(name, bytes) || !IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size()))) {
+                    HostShell().Log(0x2, "The saved copy " + name + " is damaged");
+                    result = FALSE;
+                    break;
+                }
+                if (convert) {
+                    const std::string formMap = ReadFormMap(formName);
+                    if (formMap.empty()) {
+                        result = FALSE;
+                        break;
+                    }
+                    m_forms->ConvertFormData(formName.c_str(), savedDay, moduleMap.data(),
+                                             m_forms->IsState() ? federalMap.data() : nullptr, formMap.data(),
+                                             bytes.data());
+                } else {
+                    const WORD form = m_forms->FindForm(formName.c_str());
+                    CFormCopy* copy = form ? m_forms->CreateCopy(form, 0, 0) : nullptr;
+                    if (!copy) {
+                        HostShell().Log(0x2, "The " + m_name + " module does not take the saved copy " + name);
+                        result = FALSE;
+                        break;
+                    }
+                    copy->LoadData(bytes.data());
+                }
+            }
+            if (result && convert) {
+                // A required form that the conversion left without a copy gets one.
+                const WORD forms = m_forms->GetFormCount();
+                for (WORD form = 1; form <= forms && result; ++form)
+                    if (m_forms->TestFormKind(form, FORMKIND_REQUIRED) && m_forms->GetCopyCount(form) == 0 &&
+                        !m_forms->CreateCopy(form, 1, 0))
+                        result = FALSE;
+            }
+            if (result) {
+                PurgeOrphanCopies();
+                m_forms->FinishLoad();
+                if (!m_forms->IsFederal() && federalForms)
+                    federalForms->AttachState(m_forms);
+                converted = convert;
+            }
+        }
+    }
+
+    if (result && converted && m_forms->IsFederal() && m_owner)
+        m_owner->ClearNavigationState(); // form, copy and field numbers may have moved
+    if (!result) {
+        if (!m_forms->IsFederal() && m_attached && federalForms)
+            federalForms->DetachState(m_forms);
+        m_attached = m_forms->IsFederal();
+        m_forms->ClearReturnData();
+    }
+    return result;
+}
+
+BOOL CTaxModule::SaveToReturn()
+{
+    CReturnDataFile* file = ReturnFile();
+    if (!m_forms || !file)
+        return FALSE;
+    const std::string moduleData = m_version + (m_attached ? " ACTIVE" : "");
+    if (!file->AddEntry(ModuleDataEntryName(m_name), moduleData.c_str(), moduleData.size() + 1))
+        return FALSE;
+    std::string installed = GetModuleIniVersion(m_name);
+    if (installed.empty())
+        installed = "0.0";
+    if (!file->AddEntry(ModuleVersionEntryName(m_name), installed.c_str(), installed.size() + 1))
+        return FALSE;
+    if (!WriteBlockEntry(*file, ModuleMapEntryName(m_name), m_forms->GetModuleMapSize(),
+                         [this](char* buffer) { m_forms->GetModuleMap(buffer); }))
+        return FALSE;
+
+    const WORD forms = m_forms->GetFormCount();
+    for (WORD form = 1; form <= forms; ++form) {
+        const WORD copies = m_forms->GetCopyCount(form);
+        std::string formName;
+        for (WORD position = 1; position <= copies; ++position) {
+            if (position == 1) {
+                formName = GetFormName(form);
+                if (!WriteBlockEntry(*file, FormMapEntryName(m_name, formName), m_forms->GetFormMapSize(form),
+                                     [this, form](char* buffer) { m_forms->GetFormMap(buffer, form); }))
+                    return FALSE;
+            }
+            CFormCopy* copy = m_forms->GetCopyAt(form, position);
+            if (!copy)
+                continue;
+            if (!WriteBlockEntry(*file, FormDataEntryName(m_name, formName, copy->GetCopyNumber()),
+                                 copy->GetDataSize(), [copy](char* buffer) { copy->SaveData(buffer); }))
+                return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// ---- Copies ----
+
+void CTaxModule::DeleteFormCopy(CFormCopy* copy)
+{
+    if (!m_forms || !copy)
+        return;
+    CReturnDataFile* file = ReturnFile();
+    if (file) {
+        // The prefix ends with the separator after the copy number, so that copy 100's
+        // details never take those of copies 1000 to 1009 along.
+        const std::string form = GetFormName(copy->GetFormId());
+        char prefix[2 * kModuleNameSize + 32];
+        for (const char* kind : {"DL", "DN"}) {
+            std::snprintf(prefix, sizeof prefix, "%s_%s_%s_%03d_", kind, m_name.c_str(), form.c_str(),
+                          int(copy->GetCopyNumber()));
+            const int count = file->GetEntryCount();
+            std::string name;
+            for (int i = 0; i < count;) {
+                if (!file->GetEntryName(name, i))
+                    break;
+                if (StartsWithNoCase(name, prefix))
+                    file->DeleteEntry(name);
+                else
+                    ++i;
+            }
+        }
+    }
+    m_forms->DeleteCopy(copy);
+}
+
+void CTaxModule::PurgeOrphanCopies()
+{
+    if (!m_forms)
+        return;
+    const WORD forms = m_forms->GetFormCount();
+    for (WORD form = 1; form <= forms; ++form) {
+        if (!m_forms->HasParentForms(form) && !m_forms->HasFederalParentForms(form))
+            continue;
+        // The count is asked again after each deletion: deleting a copy may take
+        // others with it, and the next copy moves into the position just freed.
+        for (WORD position = 1; position <= m_forms->GetCopyCount(form);) {
+            CFormCopy* copy = m_forms->GetCopyAt(form, position);
+            if (copy && !copy->GetParent()) {
+                const WORD before = m_forms->GetCopyCount(form);
+                DeleteFormCopy(copy);
+                if (m_forms->GetCopyCount(form) >= before)
+                    ++position; // the module kept or remade it: go on rather than loop
+            } else {
+                ++position;
+            }
+        }
+    }
+}
+
+std::string CTaxModule::ReadModuleMap() const
+{
+    std::string bytes;
+    CReturnDataFile* file = ReturnFile();
+    if (!file || file->GetEntrySize(ModuleMapEntryName(m_name)) <= 0 ||
+        !file->ReadEntry(ModuleMapEntryName(m_name), bytes) || !IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size())))
+        return {};
+    return bytes;
+}
+
+std::string CTaxModule::ReadFormMap(const std::string& formName) const
+{
+    std::string bytes;
+    CReturnDataFile* file = ReturnFile();
+    const std::string entry = FormMapEntryName(m_name, formName);
+    if (!file || file->GetEntrySize(entry) <= 0 || !file->ReadEntry(entry, bytes) ||
+        !IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size())))
+        return {};
+    return bytes;
+}
+
+// ---- Supporting forms ----
+
+namespace {
+
+struct SupportRow
+{
+    WORD kind = 0;
+    WORD formId = 0;
+    WORD copyNumber = 0;
+    WORD detail = 0;
+    WORD matchParent = 0;
+    BOOL onePerParent = FALSE;
+    BOOL federal = FALSE;
+};
+
+} // namespace
+
+// Walks the rows of a field's supporting-forms list; visit returns false to stop.
+template <typename Visit>
+static void WalkSupportingForms(const CTaxModule& module, CTaxModule* federalModule, CFormCopy* copy,
+                                CFormField* field, Visit visit)
+{
+    CFormManager* forms = module.GetFormManager();
+    if (!forms || !copy || !field)
+        return;
+    const WORD form = copy->GetFormId();
+    const WORD fieldId = field->GetFieldId();
+    const WORD links = forms->GetLinkCount(form, fieldId);
+    // A depreciation worksheet of California hangs under the federal asset's worksheet,
+    // one level below the copy of CA3885A's parent.
+    const bool caDepreciation = module.GetName() == "CA" && CompareNoCase(module.GetFormName(form), "CA3885A") == 0;
+    for (WORD k = 1; k <= links; ++k) {
+        SupportLink link{};
+        forms->GetLink(&link, form, fieldId, k);
+        const bool toFederal = module.IsStateModule() && link.federal;
+        const CTaxModule* target = toFederal ? federalModule : &module;
+        CFormManager* targetForms = target ? target->GetFormManager() : nullptr;
+        if (!targetForms)
+            continue;
+        const bool byMaximum = link.kind == LINK_MAXCOPIES || link.kind == LINK_MAXCOPIESNOROW;
+        const int expected = byMaximum ? targetForms->GetMaxCopies(link.targetForm) : link.kind;
+        const bool special =
+            caDepreciation && CompareNoCase(target->GetFormName(link.targetForm), "CAWDEPR") == 0 && copy->GetParent();
+        SupportRow row;
+        row.kind = link.kind;
+        row.formId = link.targetForm;
+        row.detail = link.detail;
+        row.matchParent = link.matchParent;
+        row.onePerParent = link.kind == LINK_MAXCOPIESNOROW;
+        row.federal = toFederal ? TRUE : FALSE;
+        int counted = 0;
+        const WORD copies = targetForms->GetCopyCount(link.targetForm);
+        for (WORD position = 1; position <= copies; ++position) {
+            CFormCopy* candidate = targetForms->GetCopyAt(link.targetForm, position);
+            if (!candidate)
+                continue;
+            CFormCopy* parent = candidate->GetParent();
+            const bool counts = !link.matchParent || parent == copy ||
+                                (special && parent && parent->GetParent() == copy->GetParent());
+            if (!counts)
+                continue;
+            ++counted;
+            row.copyNumber = candidate->GetCopyNumber();
+            if (!visit(row))
+                return;
+        }
+        if (link.kind != LINK_MAXCOPIESNOROW && counted < expected) {
+            row.copyNumber = 0;
+            if (!visit(row))
+                return;
+        }
+    }
+}
+
+int CTaxModule::CountSupportingForms(CFormCopy* copy, CFormField* field)
+{
+    int rows = 0;
+    WalkSupportingForms(*this, Federal(), copy, field, [&rows](const SupportRow&) {
+        ++rows;
+        return true;
+    });
+    return rows;
+}
+
+WORD CTaxModule::GetSupportingForm(CFormCopy* copy, CFormField* field, int row, WORD& formId, WORD& copyNumber,
+                                   WORD& linkDetail, WORD& matchParent, BOOL& onePerParent, BOOL& federal)
+{
+    formId = copyNumber = linkDetail = matchParent = 0;
+    onePerParent = federal = FALSE;
+    WORD kind = 0;
+    int n = 0;
+    WalkSupportingForms(*this, Federal(), copy, field, [&](const SupportRow& found) {
+        if (++n != row)
+            return true;
+        kind = found.kind;
+        formId = found.formId;
+        copyNumber = found.copyNumber;
+        linkDetail = found.detail;
+        matchParent = found.matchParent;
+        onePerParent = found.onePerParent;
+        federal = found.federal;
+        return false;
+    });
+    return kind;
+}
+
+// ---- Queries ----
+
+BOOL CTaxModule::IsFederal() const
+{
+    return m_forms ? m_forms->IsFederal() : FALSE;
+}
+
+BOOL CTaxModule::IsStateModule() const
+{
+    return m_forms ? m_forms->IsState() : FALSE;
+}
+
+std::string CTaxModule::GetTitle() const
+{
+    char text[kModuleNameSize] = {};
+    if (m_forms)
+        m_forms->GetModuleTitle(text);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetFormName(WORD form) const
+{
+    char text[kModuleNameSize] = {};
+    if (m_forms)
+        m_forms->GetFormName(text, form);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetFieldName(WORD form, WORD field) const
+{
+    char text[kModuleNameSize] = {};
+    if (m_forms)
+        m_forms->GetFieldName(text, form, field);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetFormTitle(WORD form) const
+{
+    char text[kFormTitleSize] = {};
+    if (m_forms)
+        m_forms->GetFormTitle(text, form);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetFormDescription(WORD form) const
+{
+    char text[kLongTextSize] = {};
+    if (m_forms)
+        m_forms->GetFormDescription(text, form);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetCopyTitle(CFormCopy* copy) const
+{
+    char text[kLongTextSize] = {};
+    if (copy)
+        copy->GetDescription(text);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetFormQnAEntry(WORD form) const
+{
+    char text[kLongTextSize] = {};
+    if (m_forms)
+        m_forms->GetFormInterviewStart(text, form);
+    return FromBuffer(text, sizeof text);
+}
+
+std::string CTaxModule::GetFormAltQnAEntry(WORD form) const
+{
+    char text[kLongTextSize] = {};
+    if (m_forms)
+        m_forms->GetFormInterviewReview(text, form);
+    return FromBuffer(text, sizeof text);
+}
+
+int32_t CTaxModule::GetFieldInt(const char* name) const
+{
+    return m_forms && name ? m_forms->GetNamedInt(name) : 0;
+}
+
+int64_t CTaxModule::GetFieldMoney(const char* name) const
+{
+    return m_forms && name ? m_forms->GetNamedMoney(name) : 0;
+}
+
+std::string CTaxModule::GetFieldText(const char* name) const
+{
+    CFormField* field = m_forms && name ? m_forms->FindNamedField(name) : nullptr;
+    if (!field)
+        return {};
+    const int32_t length = field->GetTextLength();
+    if (length <= 0)
+        return {};
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    field->GetText(text.data(), int32_t(text.size()));
+    text.resize(strnlen(text.data(), text.size()));
+    return text;
+}
+
+WORD CTaxModule::GetCategoryFormCount(DWORD kind) const
+{
+    WORD largest = 0;
+    const WORD forms = m_forms ? m_forms->GetFormCount() : 0;
+    for (WORD form = 1; form <= forms; ++form)
+        largest = std::max(largest, m_forms->GetFormOrder(form, kind));
+    return largest;
+}
+
+WORD CTaxModule::GetCategoryForm(DWORD kind, WORD position) const
+{
+    const WORD forms = m_forms ? m_forms->GetFormCount() : 0;
+    for (WORD form = 1; form <= forms && position; ++form)
+        if (m_forms->GetFormOrder(form, kind) == position)
+            return form;
+    return 0;
+}
+
+BOOL CTaxModule::HasOverriddenField() const
+{
+    const WORD forms = m_forms ? m_forms->GetFormCount() : 0;
+    for (WORD form = 1; form <= forms; ++form) {
+        const WORD copies = m_forms->GetCopyCount(form);
+        const WORD fields = m_forms->GetFieldCount(form);
+        for (WORD position = 1; position <= copies; ++position) {
+            CFormCopy* copy = m_forms->GetCopyAt(form, position);
+            for (WORD id = 1; copy && id <= fields; ++id)
+                if (CFormField* field = copy->GetField(id); field && field->TestFlag(FLD_OVERRIDDEN))
+                    return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+BOOL CTaxModule::HasUserModifiedForm(const char* formName) const
+{
+    const WORD form = m_forms && formName ? m_forms->FindForm(formName) : 0;
+    if (!form)
+        return FALSE;
+    const WORD copies = m_forms->GetCopyCount(form);
+    for (WORD position = 1; position <= copies; ++position)
+        if (CFormCopy* copy = m_forms->GetCopyAt(form, position); copy && copy->TestFlag(COPY_USEREDITED))
+            return TRUE;
+    return FALSE;
+}

@@ -1,0 +1,123 @@
+#pragma once
+// CTaxModule: the program's record of one loaded tax module. It loads and frees the
+// module's libraries, holds its form manager, print manager and data archive, knows
+// whether the module takes part in the open return (is attached), and moves the
+// module's share of the return between the module and the return container. The
+// module manager (CModuleManager) owns every record and decides when each step runs.
+
+#include "core/DataFile.h"
+#include "core/TaxModuleInterface.h"
+#include "platform/Library.h"
+
+#include <cstdint>
+#include <string>
+
+class CModuleManager;
+
+class CTaxModule
+{
+public:
+    explicit CTaxModule(CModuleManager* owner);
+    ~CTaxModule(); // unloads first
+    CTaxModule(const CTaxModule&) = delete;
+    CTaxModule& operator=(const CTaxModule&) = delete;
+
+    // Loads the libraries, the objects and the archive of the module named "FEDERAL" or
+    // a state code. FALSE, with everything released again, when any step fails; a state
+    // needs the federal module loaded first. No message is shown.
+    BOOL Load(const std::string& name);
+    // Releases the objects and libraries: print manager, print library, archive, form
+    // manager, calculation library.
+    void Unload();
+    bool IsLoaded() const { return m_forms != nullptr; }
+
+    // Empties the module for a new return (a state ends detached).
+    BOOL NewReturn();
+    // Attaches (fresh empty data) or detaches (data cleared) a state; nothing for the
+    // federal module or when the flag already has that value.
+    void SetAttached(BOOL attach);
+    BOOL IsAttached() const { return m_attached; }
+
+    // Hands the module its entries of the return container; FALSE (the module emptied)
+    // when its data cannot be loaded.
+    BOOL LoadFromReturn();
+    // Writes the module's entries into the return container, replacing those of the
+    // same names; FALSE at the first entry that cannot be written.
+    BOOL SaveToReturn();
+
+    // Deletes a copy and the line-item details of its fields.
+    void DeleteFormCopy(CFormCopy* copy);
+    // Deletes every copy without a parent of a form that exists only under parents.
+    void PurgeOrphanCopies();
+    // The "MODMAP_" entry of the module, or the "FORMMAP_" entry of one of its forms;
+    // empty when absent, empty, or not a whole saved block.
+    std::string ReadModuleMap() const;
+    std::string ReadFormMap(const std::string& formName) const;
+
+    // The rows of the supporting-forms list of a field of a copy: one per target copy
+    // that counts, and one for a copy still to be added.
+    int CountSupportingForms(CFormCopy* copy, CFormField* field);
+    // One row (1-based): its target form, the counted copy's number (0 for the row of a
+    // copy to be added), the link's detail word and match-parent flag, whether the kind
+    // is 10003 and whether the target is federal; the result is the link kind, 0 (and
+    // every output 0) when there is no such row.
+    WORD GetSupportingForm(CFormCopy* copy, CFormField* field, int row, WORD& formId, WORD& copyNumber,
+                           WORD& linkDetail, WORD& matchParent, BOOL& onePerParent, BOOL& federal);
+
+    // ---- Queries of the module ----
+    const std::string& GetName() const { return m_name; }
+    const std::string& GetVersion() const { return m_version; }
+    CFormManager* GetFormManager() const { return m_forms; }
+    CPrintManager* GetPrintManager() const { return m_print; }
+    HMODULE GetCalcLibrary() const { return m_calcLibrary; }
+    HMODULE GetPrintLibrary() const { return m_printLibrary; }
+    CDataFile& GetArchive() { return m_archive; }
+
+    BOOL IsFederal() const;
+    BOOL IsStateModule() const;
+    std::string GetTitle() const;
+    std::string GetFormName(WORD form) const;
+    std::string GetFieldName(WORD form, WORD field) const;
+    std::string GetFormTitle(WORD form) const;
+    std::string GetFormDescription(WORD form) const;
+    std::string GetCopyTitle(CFormCopy* copy) const;
+    std::string GetFormQnAEntry(WORD form) const;
+    std::string GetFormAltQnAEntry(WORD form) const;
+    int32_t GetFieldInt(const char* name) const;
+    int64_t GetFieldMoney(const char* name) const;
+    // The text of a return-level named field; empty when the module has no such name.
+    std::string GetFieldText(const char* name) const;
+    // The largest place of any form in a Forms Explorer category, and the form at a
+    // 1-based place (0 when none).
+    WORD GetCategoryFormCount(DWORD kind) const;
+    WORD GetCategoryForm(DWORD kind, WORD position) const;
+    BOOL HasOverriddenField() const;
+    BOOL HasUserModifiedForm(const char* formName) const;
+
+private:
+    friend class CModuleManager;
+    // The manager's reset clears the flag without telling the module.
+    void ClearAttachedFlag() { m_attached = FALSE; }
+    CTaxModule* Federal() const;
+    class CReturnDataFile* ReturnFile() const;
+    std::string ReadEntryText(const std::string& entry) const;
+
+    CModuleManager* m_owner = nullptr;
+    CFormManager* m_forms = nullptr;
+    CPrintManager* m_print = nullptr;
+    HMODULE m_calcLibrary = nullptr;
+    HMODULE m_printLibrary = nullptr;
+    std::string m_name;
+    std::string m_version;
+    CDataFile m_archive;
+    BOOL m_attached = FALSE;
+};
+
+// Entry names of a module's share of the return.
+std::string ModuleDataEntryName(const std::string& module);
+std::string ModuleVersionEntryName(const std::string& module);
+std::string ModuleMapEntryName(const std::string& module);
+std::string FormMapEntryName(const std::string& module, const std::string& form);
+std::string FormDataEntryName(const std::string& module, const std::string& form, WORD copyNumber);
+// "MODDATA_" entries are texts of at most this many bytes.
+inline constexpr size_t kModuleDataTextSize = 128;
