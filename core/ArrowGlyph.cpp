@@ -18,23 +18,33 @@ Pointing Direction(int fontKind, char c)
 {
     if (fontKind == kArrowFontKind2) {
         switch (c) {
-        case 'u': return Pointing::Right;
-        case 't': return Pointing::Left;
-        case 'p': return Pointing::Up;
-        case 'q': return Pointing::Down;
-        default: return Pointing::None;
+        case 'u':
+            return Pointing::Right;
+        case 't':
+            return Pointing::Left;
+        case 'p':
+            return Pointing::Up;
+        case 'q':
+            return Pointing::Down;
+        default:
+            return Pointing::None;
         }
     }
     switch (c) {
     case 'u':
-    case '1': return Pointing::Right;
+    case '1':
+        return Pointing::Right;
     case 'i':
-    case '2': return Pointing::Left;
+    case '2':
+        return Pointing::Left;
     case 'p':
-    case '4': return Pointing::Up;
+    case '4':
+        return Pointing::Up;
     case 'o':
-    case '3': return Pointing::Down;
-    default: return Pointing::None;
+    case '3':
+        return Pointing::Down;
+    default:
+        return Pointing::None;
     }
 }
 
@@ -85,7 +95,8 @@ int DrawArrowGlyph(CDC& dc, std::string_view text, int fontKind, int pointSize, 
         points[1] = {centreX, centreY - up * halfHeight};
         points[2] = {centreX + halfWidth, centreY + up * halfHeight};
         break;
-    case Pointing::None: break;
+    case Pointing::None:
+        break;
     }
     CGdiObject* oldBrush = dc.SelectStockObject(BLACK_BRUSH);
     CGdiObject* oldPen = dc.SelectStockObject(BLACK_PEN);

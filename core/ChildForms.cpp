@@ -9,16 +9,16 @@
 namespace {
 
 constexpr std::string_view kChildForms[] = {
-    "USF4562",       "USF6198",       "USWSGR",      "USF8829",     "USDW2C",       "USWLISTED",
-    "USDBUSASSDEPR", "USWACRS",       "USWAMORT",    "USWDEPR",     "USW4562P2",    "USWVACHM",
-    "USD1099MISC",   "USW8814CGD",    "USSCHCSTEMP", "USWSEHEALTH", "USWCOVERDELL", "USW2106",
-    "USW3903TESTS",  "USW1116AMT",    "USW1116DETAIL", "USW2106VEH", "USW8919",     "USW4562AM",
+    "USF4562",       "USF6198",    "USWSGR",        "USF8829",     "USDW2C",       "USWLISTED",
+    "USDBUSASSDEPR", "USWACRS",    "USWAMORT",      "USWDEPR",     "USW4562P2",    "USWVACHM",
+    "USD1099MISC",   "USW8814CGD", "USSCHCSTEMP",   "USWSEHEALTH", "USWCOVERDELL", "USW2106",
+    "USW3903TESTS",  "USW1116AMT", "USW1116DETAIL", "USW2106VEH",  "USW8919",      "USW4562AM",
 };
 
 constexpr std::string_view kParentForms[] = {
-    "USDPARTK1", "USD1099R", "USD1099Q", "USSCHCSTEMP", "USDSCORPK1", "USDW2",   "USWDEPR",
-    "USF4562",   "USSCHA",   "USSCHEP1", "USSCHC",      "USDRRB1099R", "USF2106", "USF4835",
-    "USF8814",   "USF3903",  "USF1116",  "USF8829",     "USF8919",    "USF8919SPOUSE", "USSCHF",
+    "USDPARTK1", "USD1099R", "USD1099Q", "USSCHCSTEMP", "USDSCORPK1",  "USDW2",         "USWDEPR",
+    "USF4562",   "USSCHA",   "USSCHEP1", "USSCHC",      "USDRRB1099R", "USF2106",       "USF4835",
+    "USF8814",   "USF3903",  "USF1116",  "USF8829",     "USF8919",     "USF8919SPOUSE", "USSCHF",
 };
 
 struct Spawn
@@ -62,8 +62,7 @@ std::string UpperFormName(CFormManager* forms, WORD form)
     return MakeUpper(std::string_view(name, strnlen(name, sizeof name)));
 }
 
-template <size_t N>
-bool InTable(const std::string_view (&table)[N], std::string_view name)
+template <size_t N> bool InTable(const std::string_view (&table)[N], std::string_view name)
 {
     for (std::string_view entry : table)
         if (entry == name)

@@ -290,16 +290,20 @@ const DataFileEntry* CDataFile::FindEntry(std::string_view name) const
 
 int CDataFile::FindEntryIndex(std::string_view name) const
 {
-    const std::string upper = MakeUpper(name);
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].name == upper)
-            return static_cast<int>(i);
+    if (!m_indexValid || m_indexed > m_entries.size()) {
+        m_index.clear();
+        m_indexed = 0;
+        m_indexValid = true;
     }
-    return -1;
+    for (; m_indexed < m_entries.size(); ++m_indexed)
+        m_index.emplace(m_entries[m_indexed].name, static_cast<int>(m_indexed)); // the first of a name wins
+    const auto found = m_index.find(MakeUpper(name));
+    return found == m_index.end() ? -1 : found->second;
 }
 
 void CDataFile::FreeEntries()
 {
     m_entries.clear();
     m_entries.shrink_to_fit();
+    EntriesRemoved();
 }

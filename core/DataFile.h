@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr char kDataFileSignature[] = "Brelix Data File, by Halvornstead Software,Inc.";
@@ -87,12 +88,20 @@ protected:
     const DataFileEntry* FindEntry(std::string_view name) const;
     int FindEntryIndex(std::string_view name) const;
     void FreeEntries();
+    // Entries removed from the list other than at its end make the name index stale.
+    void EntriesRemoved() { m_indexValid = false; }
 
     DataFileHeader m_header{};
     std::string m_headerText;
     std::string m_path;
     CFile m_file;
     std::vector<DataFileEntry> m_entries;
+    // Where each name first occurs, for the entries up to m_indexed: a return holds
+    // hundreds of entries, each looked up by name when it is read, replaced or deleted.
+    // Entries appended later are indexed when the next lookup comes.
+    mutable std::unordered_map<std::string, int> m_index;
+    mutable size_t m_indexed = 0;
+    mutable bool m_indexValid = false;
     bool m_isOpen = false;
     bool m_isInMemory = false;
 };

@@ -9,5 +9,4 @@
 
 // taxTip: a topic name of the "EXPERT HELP" set, or empty; topicKeys: the question's
 // expert-help topic keys ("Set/Topic"); borderFlag: 1 from the application's command.
-std::string BuildExpertHelpPage(const std::string& taxTip, const std::vector<std::string>& topicKeys,
-                                int borderFlag);
+std::string BuildExpertHelpPage(const std::string& taxTip, const std::vector<std::string>& topicKeys, int borderFlag);

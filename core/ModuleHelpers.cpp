@@ -36,20 +36,37 @@ size_t RecordLength(const unsigned char* bytes, size_t available)
 {
     size_t length = 0;
     switch (bytes[0]) {
-    case 0: length = kHeaderRecord; break;
+    case 0:
+        length = kHeaderRecord;
+        break;
     case 1:
         if (available < kTextRecord)
             return 0;
         length = kTextRecord + (size_t(bytes[37]) | size_t(bytes[38]) << 8);
         break;
-    case 2: length = kEntryRecord; break;
-    case 4: length = kLineRecord; break;
-    case 8: length = kRadioRecord; break;
-    case 16: length = kCheckRecord; break;
-    case 32: length = kChoiceRecord; break;
-    case 64: length = kShapeRecord; break;
-    case 128: length = kHiddenRecord; break;
-    default: return 0;
+    case 2:
+        length = kEntryRecord;
+        break;
+    case 4:
+        length = kLineRecord;
+        break;
+    case 8:
+        length = kRadioRecord;
+        break;
+    case 16:
+        length = kCheckRecord;
+        break;
+    case 32:
+        length = kChoiceRecord;
+        break;
+    case 64:
+        length = kShapeRecord;
+        break;
+    case 128:
+        length = kHiddenRecord;
+        break;
+    default:
+        return 0;
     }
     return length <= available ? length : 0;
 }

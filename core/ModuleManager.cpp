@@ -246,18 +246,12 @@ void CModuleManager::DeleteModuleEntries()
 {
     if (!m_returnFile)
         return;
-    CReturnDataFile& file = *m_returnFile;
-    const int count = file.GetEntryCount();
-    std::string name;
-    for (int i = 0; i < count;) {
-        if (!file.GetEntryName(name, i))
-            break;
-        const std::string module(NamePart(name, 2));
-        if (IsModuleEntryKind(NamePart(name, 1)) && FindModule(module) && !IsModuleDataKept(module))
-            file.DeleteEntry(name);
-        else
-            ++i;
-    }
+    m_returnFile->DeleteEntries([this](const std::string& name) {
+        if (!IsModuleEntryKind(NamePart(name, 1)))
+            return false;
+        const std::string_view module = NamePart(name, 2);
+        return FindModule(module) && !IsModuleDataKept(module);
+    });
 }
 
 BOOL CModuleManager::SaveToReturn()

@@ -80,8 +80,7 @@ bool KeepDescriptionsOnly(std::string& list)
         char* bytes = list.data() + 1 + row * kDetailRowSize;
         std::memset(bytes, 0, 4);
         std::memset(bytes + kDetailAmount, 0, 8);
-        content |= bytes[kDetailDescription] != '\0' &&
-                   strnlen(bytes + kDetailDescription, kDetailDescriptionSize) > 0;
+        content |= bytes[kDetailDescription] != '\0' && strnlen(bytes + kDetailDescription, kDetailDescriptionSize) > 0;
     }
     return content;
 }
@@ -180,8 +179,8 @@ BOOL CModuleManager::ImportModuleData(CReturnDataFile& priorYear)
                     HostShell().Log(0x2, "This year's federal module did not take last year's copy " + name);
                     return FALSE;
                 }
-            } else if ((kind == "DL" || kind == "DN") && module == kCarriedDetailModule &&
-                       form == kCarriedDetailForm && NamePart(name, 5) == kCarriedDetailField) {
+            } else if ((kind == "DL" || kind == "DN") && module == kCarriedDetailModule && form == kCarriedDetailForm &&
+                       NamePart(name, 5) == kCarriedDetailField) {
                 std::string bytes;
                 if (!priorYear.ReadEntry(name, bytes) || bytes.empty())
                     continue;
@@ -284,17 +283,10 @@ BOOL CModuleManager::ImportPriorYearFile(const std::string& path, BOOL replace)
     if (replace) {
         NewReturnKeepStates();
         // The details belonged to the copies just emptied.
-        const int count = file.GetEntryCount();
-        std::string name;
-        for (int i = 0; i < count;) {
-            if (!file.GetEntryName(name, i))
-                break;
+        file.DeleteEntries([this](const std::string& name) {
             const std::string kind = NamePart(name, 1);
-            if ((kind == "DL" || kind == "DN") && FindModule(NamePart(name, 2)))
-                file.DeleteEntry(name);
-            else
-                ++i;
-        }
+            return (kind == "DL" || kind == "DN") && FindModule(NamePart(name, 2)) != nullptr;
+        });
     }
     imported = ImportModuleData(priorYear);
     if (!imported) {

@@ -11,6 +11,7 @@
 #include "platform/Path.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -259,8 +260,27 @@ int CReturnDataFile::DeleteEntry(std::string_view name)
     const int index = FindEntryIndex(name);
     if (index < 0)
         return 0;
+    if (static_cast<size_t>(index) + 1 == m_entries.size() && m_indexValid && m_indexed == m_entries.size()) {
+        // The last entry (a replaced one): the index stays good without it.
+        m_index.erase(m_entries.back().name);
+        m_entries.pop_back();
+        --m_indexed;
+        return 1;
+    }
     m_entries.erase(m_entries.begin() + index);
+    EntriesRemoved();
     return 1;
+}
+
+int CReturnDataFile::DeleteEntries(const std::function<bool(const std::string&)>& match)
+{
+    const size_t before = m_entries.size();
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
+                                   [&match](const DataFileEntry& entry) { return match(entry.name); }),
+                    m_entries.end());
+    if (m_entries.size() != before)
+        EntriesRemoved();
+    return static_cast<int>(before - m_entries.size());
 }
 
 void CReturnDataFile::SetHeaderText(std::string_view text)

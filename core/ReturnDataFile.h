@@ -10,6 +10,7 @@
 #include "core/DataFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,8 @@ public:
     int AddEntry(std::string_view name, std::string_view bytes) { return AddEntry(name, bytes.data(), bytes.size()); }
     // 1 when an entry of that name was deleted, else 0.
     int DeleteEntry(std::string_view name);
+    // Deletes every entry whose (upper-case) name matches, in one pass; the number deleted.
+    int DeleteEntries(const std::function<bool(const std::string&)>& match);
 
     // The header text written into every image (cut at its first NUL and at 65534 bytes).
     void SetHeaderText(std::string_view text);

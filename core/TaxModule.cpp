@@ -55,8 +55,7 @@ HMODULE LoadModuleLibrary(const std::string& name)
 
 // Writes one entry of a block a module fills: size bytes (the module's answer), then
 // the module's fill into a buffer of exactly that size.
-template <typename Fill>
-BOOL WriteBlockEntry(CReturnDataFile& file, const std::string& name, int32_t size, Fill fill)
+template <typename Fill> BOOL WriteBlockEntry(CReturnDataFile& file, const std::string& name, int32_t size, Fill fill)
 {
     if (size < 0)
         return FALSE;
@@ -130,8 +129,8 @@ BOOL CTaxModule::Load(const std::string& name)
     // From here on every failure releases what was loaded: a module that refused to
     // initialise must not leave its form manager or library behind.
     const auto fail = [this](const std::string& why) {
-        HostShell().Log(0x2, "Unable to load the tax module " + (m_name.empty() ? std::string("?") : m_name) + ": " +
-                                 why);
+        HostShell().Log(0x2,
+                        "Unable to load the tax module " + (m_name.empty() ? std::string("?") : m_name) + ": " + why);
         Unload();
         return FALSE;
     };
@@ -398,8 +397,8 @@ BOOL CTaxModule::SaveToReturn()
             CFormCopy* copy = m_forms->GetCopyAt(form, position);
             if (!copy)
                 continue;
-            if (!WriteBlockEntry(*file, FormDataEntryName(m_name, formName, copy->GetCopyNumber()),
-                                 copy->GetDataSize(), [copy](char* buffer) { copy->SaveData(buffer); }))
+            if (!WriteBlockEntry(*file, FormDataEntryName(m_name, formName, copy->GetCopyNumber()), copy->GetDataSize(),
+                                 [copy](char* buffer) { copy->SaveData(buffer); }))
                 return FALSE;
         }
     }
@@ -421,16 +420,7 @@ void CTaxModule::DeleteFormCopy(CFormCopy* copy)
         for (const char* kind : {"DL", "DN"}) {
             std::snprintf(prefix, sizeof prefix, "%s_%s_%s_%03d_", kind, m_name.c_str(), form.c_str(),
                           int(copy->GetCopyNumber()));
-            const int count = file->GetEntryCount();
-            std::string name;
-            for (int i = 0; i < count;) {
-                if (!file->GetEntryName(name, i))
-                    break;
-                if (StartsWithNoCase(name, prefix))
-                    file->DeleteEntry(name);
-                else
-                    ++i;
-            }
+            file->DeleteEntries([&prefix](const std::string& name) { return StartsWithNoCase(name, prefix); });
         }
     }
     m_forms->DeleteCopy(copy);
@@ -500,8 +490,8 @@ struct SupportRow
 
 // Walks the rows of a field's supporting-forms list; visit returns false to stop.
 template <typename Visit>
-static void WalkSupportingForms(const CTaxModule& module, CTaxModule* federalModule, CFormCopy* copy,
-                                CFormField* field, Visit visit)
+static void WalkSupportingForms(const CTaxModule& module, CTaxModule* federalModule, CFormCopy* copy, CFormField* field,
+                                Visit visit)
 {
     CFormManager* forms = module.GetFormManager();
     if (!forms || !copy || !field)
@@ -538,8 +528,8 @@ static void WalkSupportingForms(const CTaxModule& module, CTaxModule* federalMod
             if (!candidate)
                 continue;
             CFormCopy* parent = candidate->GetParent();
-            const bool counts = !link.matchParent || parent == copy ||
-                                (special && parent && parent->GetParent() == copy->GetParent());
+            const bool counts =
+                !link.matchParent || parent == copy || (special && parent && parent->GetParent() == copy->GetParent());
             if (!counts)
                 continue;
             ++counted;

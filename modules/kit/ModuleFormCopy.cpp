@@ -19,7 +19,7 @@ CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD co
     const std::vector<FieldInfo>& fields = manager.FieldsOf(form);
     m_fields.reserve(fields.size());
     for (const FieldInfo& info : fields)
-        m_fields.push_back(std::make_unique<CModuleFormField>(*this, info));
+        m_fields.emplace_back(*this, info); // reserved: the fields never move
 }
 
 const FormDef& CModuleFormCopy::Def() const
@@ -45,7 +45,9 @@ CFormCopy* CModuleFormCopy::GetParent()
 
 bool CModuleFormCopy::IsChildOf(CFormCopy* parent)
 {
-    return parent && !m_parentModule.empty() && GetParent() == parent;
+    // The copy number first: most copies asked about hang under another copy, and
+    // resolving the parent by its names costs far more.
+    return parent && !m_parentModule.empty() && parent->GetCopyNumber() == m_parentCopy && GetParent() == parent;
 }
 
 void CModuleFormCopy::SetParent(CFormCopy* parent, int32_t attach)
@@ -77,9 +79,9 @@ std::string CModuleFormCopy::Serialize()
     block.Text(m_parentForm);
     block.U16(m_parentCopy);
     std::vector<CModuleFormField*> saved;
-    for (const auto& field : m_fields)
-        if (!field->IsEmpty() || field->Flags() != field->Info().def->flags)
-            saved.push_back(field.get());
+    for (auto& field : m_fields)
+        if (!field.IsEmpty() || field.Flags() != field.Info().def->flags)
+            saved.push_back(&field);
     block.U16(uint16_t(saved.size()));
     for (CModuleFormField* field : saved) {
         block.Text(field->Name());
@@ -215,25 +217,25 @@ void CModuleFormCopy::SelectGroupField(WORD field, int32_t select)
     const WORD group = WORD(IsGroupField(field));
     if (!group)
         return;
-    for (const auto& member : m_fields)
-        if (member->GetType() == FIELD_GROUPCHECK && member->Info().def->group == group)
-            member->StoreNumber(select && member->GetFieldId() == field ? 1 : 0);
+    for (auto& member : m_fields)
+        if (member.GetType() == FIELD_GROUPCHECK && member.Info().def->group == group)
+            member.StoreNumber(select && member.GetFieldId() == field ? 1 : 0);
 }
 
 void CModuleFormCopy::OverrideGroup(WORD field)
 {
     const WORD group = WORD(IsGroupField(field));
-    for (const auto& member : m_fields)
-        if (group && member->GetType() == FIELD_GROUPCHECK && member->Info().def->group == group)
-            member->SetFlag(FLD_OVERRIDDEN, 1);
+    for (auto& member : m_fields)
+        if (group && member.GetType() == FIELD_GROUPCHECK && member.Info().def->group == group)
+            member.SetFlag(FLD_OVERRIDDEN, 1);
 }
 
 void CModuleFormCopy::ClearGroupOverride(WORD field)
 {
     const WORD group = WORD(IsGroupField(field));
-    for (const auto& member : m_fields)
-        if (group && member->GetType() == FIELD_GROUPCHECK && member->Info().def->group == group)
-            member->SetFlag(FLD_OVERRIDDEN, 0);
+    for (auto& member : m_fields)
+        if (group && member.GetType() == FIELD_GROUPCHECK && member.Info().def->group == group)
+            member.SetFlag(FLD_OVERRIDDEN, 0);
 }
 
 CFormManager* CModuleFormCopy::GetFormManager()
@@ -243,7 +245,7 @@ CFormManager* CModuleFormCopy::GetFormManager()
 
 CModuleFormField* CModuleFormCopy::Field(WORD id)
 {
-    return id >= 1 && id <= m_fields.size() ? m_fields[id - 1].get() : nullptr;
+    return id >= 1 && id <= m_fields.size() ? &m_fields[id - 1] : nullptr;
 }
 
 CModuleFormField* CModuleFormCopy::Field(const char* name, WORD occurrence)
@@ -253,7 +255,7 @@ CModuleFormField* CModuleFormCopy::Field(const char* name, WORD occurrence)
 
 void CModuleFormCopy::ApplyInitialValues()
 {
-    for (const auto& field : m_fields)
-        if (const char* initial = field->Info().def->initial)
-            field->StoreTyped(initial);
+    for (auto& field : m_fields)
+        if (const char* initial = field.Info().def->initial)
+            field.StoreTyped(initial);
 }

@@ -44,7 +44,7 @@ public:
     const FormDef& Def() const;
     CModuleFormField* Field(WORD id);
     CModuleFormField* Field(const char* name, WORD occurrence = 0);
-    const std::vector<std::unique_ptr<CModuleFormField>>& Fields() const { return m_fields; }
+    const std::vector<CModuleFormField>& Fields() const { return m_fields; }
     void SetCopyNumber(WORD number) { m_copyNumber = number; }
     DWORD Flags() const { return m_flags; }
     // Gives every field of a new copy its initial value.
@@ -65,7 +65,7 @@ private:
     WORD m_form;
     WORD m_copyNumber;
     DWORD m_flags = 0;
-    std::vector<std::unique_ptr<CModuleFormField>> m_fields;
+    std::vector<CModuleFormField> m_fields; // by id; never resized after the copy is made
     std::string m_parentModule;
     std::string m_parentForm;
     WORD m_parentCopy = 0;

@@ -15,17 +15,23 @@ namespace {
 constexpr int kMaxCalculationPasses = 4;
 constexpr WORD kTaxYear = 2007;
 
-std::string Upper(const char* text)
+// Form and field names are ASCII; the comparison runs on every lookup, so it folds the
+// case itself rather than asking the locale for each character.
+inline int FoldAscii(char c)
 {
-    std::string upper = text ? text : "";
-    for (char& c : upper)
-        c = char(std::toupper(static_cast<unsigned char>(c)));
-    return upper;
+    return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : static_cast<unsigned char>(c);
 }
 
-std::string FieldKey(const char* name, WORD occurrence)
+int CompareNoCase(std::string_view a, std::string_view b)
 {
-    return Upper(name) + "#" + std::to_string(occurrence);
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const int ca = FoldAscii(a[i]);
+        const int cb = FoldAscii(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 DWORD KindCopyFlags(DWORD kinds)
@@ -53,16 +59,17 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
                 state.fields.push_back({field, id, occurrence});
-                state.fieldIds.emplace(FieldKey(field->name, occurrence), id);
+                state.fieldIds.emplace(std::make_pair(std::string(field->name), occurrence), id);
             }
             // Occurrence 0 of a repeated field names its first row, so that a layout
             // record that gives no occurrence (a list choice adds an offset to it) finds
             // the rows.
             if (field->rows)
-                state.fieldIds.emplace(FieldKey(field->name, 0), WORD(state.fields.size() - field->rows + 1));
+                state.fieldIds.emplace(std::make_pair(std::string(field->name), WORD(0)),
+                                       WORD(state.fields.size() - field->rows + 1));
         }
         m_forms.push_back(std::move(state));
-        m_formIds.emplace(Upper(form->name), WORD(m_forms.size()));
+        m_formIds.emplace(form->name, WORD(m_forms.size()));
     }
 }
 
@@ -146,7 +153,7 @@ const std::vector<FieldInfo>& CModuleFormManager::FieldsOf(WORD form) const
 
 WORD CModuleFormManager::FormId(const char* formName) const
 {
-    const auto it = m_formIds.find(Upper(formName));
+    const auto it = m_formIds.find(std::string_view(formName ? formName : ""));
     return it == m_formIds.end() ? 0 : it->second;
 }
 
@@ -162,6 +169,17 @@ WORD CModuleFormManager::FindField(WORD form, const char* fieldName, WORD occurr
         return 0;
     const auto it = state->fieldIds.find(FieldKey(fieldName, occurrence));
     return it == state->fieldIds.end() ? 0 : it->second;
+}
+
+bool CModuleFormManager::NameLess::operator()(std::string_view a, std::string_view b) const
+{
+    return CompareNoCase(a, b) < 0;
+}
+
+bool CModuleFormManager::FieldKeyLess::operator()(const FieldKey& a, const FieldKey& b) const
+{
+    const int names = CompareNoCase(a.first, b.first);
+    return names < 0 || (names == 0 && a.second < b.second);
 }
 
 WORD CModuleFormManager::NextCopyNumber(WORD form)

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class CModuleFormManager : public CFormManager
@@ -130,12 +132,26 @@ protected:
     bool ReadCopy(WORD form, const void* copyData, bool onlyCarried);
 
 private:
+    // Names compared without regard to case, found without building a key: the program
+    // and the rules look fields and forms up by name all the time.
+    struct NameLess
+    {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const;
+    };
+    using FieldKey = std::pair<std::string_view, WORD>; // name and occurrence
+    struct FieldKeyLess
+    {
+        using is_transparent = void;
+        bool operator()(const FieldKey& a, const FieldKey& b) const;
+    };
+
     struct FormState
     {
         const FormDef* def = nullptr;
         std::vector<FieldInfo> fields;
-        std::map<std::string, WORD> fieldIds;                 // upper-case name and occurrence -> id
-        std::vector<std::unique_ptr<CModuleFormCopy>> copies; // in position order
+        std::map<std::pair<std::string, WORD>, WORD, FieldKeyLess> fieldIds; // name and occurrence -> id
+        std::vector<std::unique_ptr<CModuleFormCopy>> copies;                // in position order
         WORD highestCopyNumber = 0;
     };
 
@@ -150,7 +166,7 @@ private:
 
     const ModuleDefinition& m_def;
     std::vector<FormState> m_forms;
-    std::map<std::string, WORD> m_formIds; // upper-case name -> id
+    std::map<std::string, WORD, NameLess> m_formIds; // name -> id
     CHostInterface* m_host = nullptr;
     CFormManager* m_federal = nullptr;
     std::vector<CFormManager*> m_states;

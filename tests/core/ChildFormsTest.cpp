@@ -9,8 +9,7 @@
 namespace {
 
 class ChildFormsTest : public ModuleHostTest
-{
-};
+{};
 
 // A module that knows only the names of forms, some in lower or mixed case, and makes
 // nothing: the tables are checked without asking a real module.
@@ -120,7 +119,7 @@ public:
 TEST(ChildForms, TheSpawnTablesAllowOnlyTheirPairs)
 {
     CNamesOnly forms;
-    forms.names = {"USF4562", "usschc",     "USDW2",  "UsWDepr", "USWLISTED", "USDW2C",       "USF8919SPOUSE",
+    forms.names = {"USF4562", "usschc",      "USDW2",   "UsWDepr", "USWLISTED", "USDW2C",       "USF8919SPOUSE",
                    "USW8919", "USSCHCSTEMP", "USF1040", "USSCHA",  "USD1099Q",  "USWCOVERDELL", "USWAMORT"};
     struct Case
     {
@@ -129,19 +128,16 @@ TEST(ChildForms, TheSpawnTablesAllowOnlyTheirPairs)
         bool allowed;
     };
     const Case cases[] = {
-        {"USF4562", "usschc", true},      // names are compared in upper case
-        {"USF4562", "USDW2", false},      // a parent form, but not of this child
-        {"UsWDepr", "USF4562", true},     // USF4562 is both a child and a parent form
-        {"USWLISTED", "UsWDepr", true},   // and so is the depreciation worksheet
-        {"USDW2C", "USDW2", true},
-        {"USW8919", "USF8919SPOUSE", true},
-        {"USSCHCSTEMP", "USDW2", true},   // a child and a parent form
-        {"USF4562", "USSCHCSTEMP", true},
-        {"USWCOVERDELL", "USD1099Q", true},
-        {"USWAMORT", "USSCHA", false},
-        {"USF1040", "usschc", false},     // not a child form
-        {"USWLISTED", "USF1040", false},  // not a parent form
-        {"USF4562", "USF4562", false},    // a form is never its own parent
+        {"USF4562", "usschc", true},    // names are compared in upper case
+        {"USF4562", "USDW2", false},    // a parent form, but not of this child
+        {"UsWDepr", "USF4562", true},   // USF4562 is both a child and a parent form
+        {"USWLISTED", "UsWDepr", true}, // and so is the depreciation worksheet
+        {"USDW2C", "USDW2", true},        {"USW8919", "USF8919SPOUSE", true},
+        {"USSCHCSTEMP", "USDW2", true}, // a child and a parent form
+        {"USF4562", "USSCHCSTEMP", true}, {"USWCOVERDELL", "USD1099Q", true},
+        {"USWAMORT", "USSCHA", false},    {"USF1040", "usschc", false}, // not a child form
+        {"USWLISTED", "USF1040", false},                                // not a parent form
+        {"USF4562", "USF4562", false},                                  // a form is never its own parent
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsValidSpawn(&forms, forms.Id(c.parent), forms.Id(c.child)) != 0, c.allowed)

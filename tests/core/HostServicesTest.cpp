@@ -9,8 +9,7 @@
 namespace {
 
 class HostServicesTest : public ModuleHostTest
-{
-};
+{};
 
 TEST_F(HostServicesTest, DetailEntriesAreNamedByModuleFormCopyFieldAndOccurrence)
 {
@@ -45,7 +44,8 @@ TEST_F(HostServicesTest, AModuleReadsTheDetailsOfItsFields)
     rows[0] = 1;
     std::memcpy(&rows[5], "Food bank", 9);
     ASSERT_TRUE(theReturnFile.AddEntry("DL_FEDERAL_USSCHA_001_CASHCON_000", rows));
-    ASSERT_TRUE(theReturnFile.AddEntry("DN_FEDERAL_USSCHA_001_CASHCON_000", std::string("Receipts in the desk") + '\0'));
+    ASSERT_TRUE(
+        theReturnFile.AddEntry("DN_FEDERAL_USSCHA_001_CASHCON_000", std::string("Receipts in the desk") + '\0'));
     EXPECT_EQ(theHostServices.GetDetailListSize(cash), 141);
     ASSERT_TRUE(theHostServices.ReadDetailList(cash, buffer));
     EXPECT_EQ(std::string(buffer, 141), rows);

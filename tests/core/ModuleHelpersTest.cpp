@@ -2,17 +2,16 @@
 // fields, the state instructions and interview script, decimals from the layout,
 // versions, the expert-help page and the arrow marks of forms.
 
+#include "core/ModuleHelpers.h"
 #include "core/ArrowGlyph.h"
 #include "core/ExpertHelpPage.h"
-#include "core/ModuleHelpers.h"
 #include "platform/TestDC.h"
 #include "tests/core/ModuleHostTesting.h"
 
 namespace {
 
 class ModuleHelpersTest : public ModuleHostTest
-{
-};
+{};
 
 TEST_F(ModuleHelpersTest, LocatorsFindAndDeleteCopies)
 {

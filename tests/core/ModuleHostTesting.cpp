@@ -50,15 +50,28 @@ std::string FieldValue(CFormField* field)
 {
     char text[512] = {};
     switch (field->GetType()) {
-    case FIELD_MONEY: std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(field->GetMoney())); break;
-    case FIELD_INTEGER: std::snprintf(text, sizeof text, "#%d", field->GetInteger()); break;
-    case FIELD_DATE: std::snprintf(text, sizeof text, "@%d", field->GetDate()); break;
-    case FIELD_DECIMAL: std::snprintf(text, sizeof text, "%.6f", field->GetDecimal()); break;
+    case FIELD_MONEY:
+        std::snprintf(text, sizeof text, "$%lld", static_cast<long long>(field->GetMoney()));
+        break;
+    case FIELD_INTEGER:
+        std::snprintf(text, sizeof text, "#%d", field->GetInteger());
+        break;
+    case FIELD_DATE:
+        std::snprintf(text, sizeof text, "@%d", field->GetDate());
+        break;
+    case FIELD_DECIMAL:
+        std::snprintf(text, sizeof text, "%.6f", field->GetDecimal());
+        break;
     case FIELD_CHECK:
-    case FIELD_GROUPCHECK: std::snprintf(text, sizeof text, "[%d]", field->GetCheck()); break;
+    case FIELD_GROUPCHECK:
+        std::snprintf(text, sizeof text, "[%d]", field->GetCheck());
+        break;
     case FIELD_CHOICE:
-    case FIELD_CHOICELABEL: std::snprintf(text, sizeof text, "choice %d", field->GetChoiceIndex()); break;
-    default: return "\"" + TextOf(field) + "\"";
+    case FIELD_CHOICELABEL:
+        std::snprintf(text, sizeof text, "choice %d", field->GetChoiceIndex());
+        break;
+    default:
+        return "\"" + TextOf(field) + "\"";
     }
     return text;
 }
@@ -84,8 +97,9 @@ std::string DumpModules()
                 if (CFormCopy* parent = copy->GetParent()) {
                     char module[kModuleNameSize] = {};
                     parent->GetFormManager()->GetModuleName(module);
-                    dump += std::string(" under ") + module + " " + Name(parent->GetFormManager(), parent->GetFormId()) +
-                            " #" + std::to_string(parent->GetCopyNumber());
+                    dump += std::string(" under ") + module + " " +
+                            Name(parent->GetFormManager(), parent->GetFormId()) + " #" +
+                            std::to_string(parent->GetCopyNumber());
                 }
                 dump += "\n";
                 for (WORD id = 1; id <= forms->GetFieldCount(form); ++id) {

@@ -2,8 +2,8 @@
 // year's words in APPDATA and the module data, last year's module maps) with California
 // attached, a state that was detached, and details of the cash contributions.
 
-#include "core/ModuleManager.h"
 #include "core/PriorYearImport.h"
+#include "core/ModuleManager.h"
 #include "modules/kit/SavedBlock.h"
 #include "platform/File.h"
 #include "platform/Path.h"
@@ -106,8 +106,7 @@ protected:
 
     // A variant of last year's return, written as a plain container (as a damaged or
     // old file might be): change receives the container to edit.
-    template <typename Change>
-    std::string Variant(const std::string& name, Change change)
+    template <typename Change> std::string Variant(const std::string& name, Change change)
     {
         CReturnDataFile file;
         EXPECT_TRUE(file.ParseImage(reinterpret_cast<const uint8_t*>(m_lastYear.data()), m_lastYear.size()));
@@ -127,7 +126,8 @@ TEST_F(PriorYearImportTest, LastYearsReturnIsCarriedIntoThisYears)
     script.Answer(IDYES);
     ASSERT_TRUE(theModuleManager.ImportPriorYearFile(m_path, TRUE));
     ASSERT_EQ(script.Count(), 1u);
-    EXPECT_EQ(script.Texts()[0], "Importing a return will remove all previously entered data.\n\nDo you wish to continue?");
+    EXPECT_EQ(script.Texts()[0],
+              "Importing a return will remove all previously entered data.\n\nDo you wish to continue?");
     EXPECT_EQ(script.ShownModals()[0].style & MB_TYPEMASK, UINT(MB_YESNO));
     EXPECT_TRUE(shell.IsReturnModified());
     EXPECT_FALSE(shell.IsImportingPriorYear());
@@ -207,8 +207,7 @@ TEST_F(PriorYearImportTest, RefusalsLeaveTheReturnAsItWas)
     const Case cases[] = {
         {"the user says No", m_path, IDNO, nullptr},
         {"no such file", TestPath("missing.bx6"), IDYES, "Unable to open file %s."},
-        {"not a return", TestPath("garbage.bx6"), IDYES,
-         "Unable to open file %s."},
+        {"not a return", TestPath("garbage.bx6"), IDYES, "Unable to open file %s."},
         {"no APPDATA", appData("none.bx6", nullptr), IDYES, kNotFinal},
         {"a beta", appData("beta.bk6", "2006 DELUXE BETA 1040 "), IDYES, kNotFinal},
         {"another year", appData("2005.bx6", "2005 DELUXE FINAL 1040 "), IDYES, kNotFinal},
@@ -245,9 +244,8 @@ TEST_F(PriorYearImportTest, RefusalsLeaveTheReturnAsItWas)
 
 TEST_F(PriorYearImportTest, AProtectedReturnAsksForItsOwnPassword)
 {
-    const std::string path = Variant("protected.bx6", [](CReturnDataFile& file) {
-        file.AddEntry("AppPassword", std::string("salt+digest"));
-    });
+    const std::string path = Variant(
+        "protected.bx6", [](CReturnDataFile& file) { file.AddEntry("AppPassword", std::string("salt+digest")); });
     const std::string before = DumpModules();
     {
         ModalScript script;

@@ -11,9 +11,18 @@
 #include "platform/Path.h"
 #include "platform/Places.h"
 
+#include <algorithm>
+#include <cctype>
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string MakeUpperAscii(std::string text)
+{
+    for (char& c : text)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string ReadAll(const std::string& path)
 {
@@ -171,6 +180,55 @@ TEST(ReturnDataFile, AddingReplacesAndMovesToTheEnd)
     EXPECT_EQ(file.AddEntry(std::string_view("A\0B", 3), "x"), 0);
     EXPECT_EQ(file.AddEntry(std::string(256, 'N'), "x"), 0);
     EXPECT_EQ(file.AddEntry(std::string(255, 'N'), "x"), 1);
+}
+
+// Lookups go through an index of the names: after any mix of adds, replacements,
+// deletions (at the end, in the middle, many at once) and reloads, every lookup must
+// answer as a plain search of the list would.
+TEST(ReturnDataFile, LookupsAgreeWithTheListAfterEveryChange)
+{
+    CReturnDataFile file;
+    std::vector<std::pair<std::string, std::string>> model; // the list as it should be
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const std::string name = "E" + std::to_string(next(40));
+        const uint32_t op = next(10);
+        if (op < 5) {
+            const std::string bytes = std::to_string(step);
+            ASSERT_EQ(file.AddEntry(name, bytes), 1);
+            std::erase_if(model, [&name](const auto& e) { return e.first == name; });
+            model.emplace_back(name, bytes);
+        } else if (op < 8) {
+            const bool there = std::find_if(model.begin(), model.end(),
+                                            [&name](const auto& e) { return e.first == name; }) != model.end();
+            EXPECT_EQ(file.DeleteEntry(name), there ? 1 : 0);
+            std::erase_if(model, [&name](const auto& e) { return e.first == name; });
+        } else if (op == 8) {
+            const char digit = char('0' + next(10));
+            const auto match = [digit](const std::string& n) { return n.back() == digit; };
+            const size_t expected =
+                std::count_if(model.begin(), model.end(), [&](const auto& e) { return match(e.first); });
+            EXPECT_EQ(file.DeleteEntries(match), int(expected));
+            std::erase_if(model, [&](const auto& e) { return match(e.first); });
+        } else {
+            const std::string image = file.BuildImage();
+            ASSERT_EQ(file.ParseImage(reinterpret_cast<const uint8_t*>(image.data()), image.size()), 1);
+        }
+        ASSERT_EQ(file.GetEntryCount(), int(model.size()));
+        for (int probe = 0; probe < 40; ++probe) {
+            const std::string probeName = "e" + std::to_string(probe); // found without regard to case
+            const auto it = std::find_if(model.begin(), model.end(),
+                                         [&](const auto& e) { return e.first == MakeUpperAscii(probeName); });
+            std::string bytes;
+            ASSERT_EQ(file.ReadEntry(probeName, bytes), it != model.end()) << probeName << " at step " << step;
+            if (it != model.end())
+                ASSERT_EQ(bytes, it->second);
+        }
+    }
 }
 
 TEST(ReturnDataFile, ManyEntriesRoundTripThroughTheFile)

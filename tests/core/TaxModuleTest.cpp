@@ -2,9 +2,9 @@
 // fail, its share of the return (the conversion path), deleting copies with their
 // details, purging orphan copies and the supporting-forms rows of a field.
 
+#include "core/TaxModule.h"
 #include "core/ChildForms.h"
 #include "core/SettingsStore.h"
-#include "core/TaxModule.h"
 #include "platform/Path.h"
 #include "platform/Places.h"
 #include "tests/core/ModuleHostTesting.h"
@@ -17,8 +17,7 @@
 namespace {
 
 class TaxModuleTest : public ModuleHostTest
-{
-};
+{};
 
 TEST_F(TaxModuleTest, LoadAndUnloadCallTheModuleInTheFixedOrder)
 {
@@ -29,8 +28,9 @@ TEST_F(TaxModuleTest, LoadAndUnloadCallTheModuleInTheFixedOrder)
 
     CTaxModule federal(&theModuleManager);
     ASSERT_TRUE(federal.Load("FEDERAL"));
-    EXPECT_EQ(fault.Calls(), "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,"
-                             "NewReturnData,CreatePrintManager,PrintInitialize,PrintSetFormManager,PrintSetHostServices");
+    EXPECT_EQ(fault.Calls(),
+              "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,"
+              "NewReturnData,CreatePrintManager,PrintInitialize,PrintSetFormManager,PrintSetHostServices");
     EXPECT_EQ(federal.GetName(), "FEDERAL");
     EXPECT_EQ(federal.GetVersion(), "12/01/2007 1");
     EXPECT_TRUE(federal.GetArchive().IsOpen());
@@ -51,9 +51,10 @@ TEST_F(TaxModuleTest, AStateIsToldOfTheFederalModuleBeforeItsPrintManagerStarts)
     ASSERT_TRUE(theModuleManager.LoadModules()); // the real FEDERAL; the INI lists CA only
     CTaxModule state(&theModuleManager);
     ASSERT_TRUE(state.Load("MN"));
-    EXPECT_EQ(fault.Calls(), "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,"
-                             "SetFederalManager,CreatePrintManager,PrintInitialize,PrintSetFormManager,PrintSetFederalFormManager,"
-                             "PrintSetFederalPrintManager,PrintSetHostServices");
+    EXPECT_EQ(fault.Calls(),
+              "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,"
+              "SetFederalManager,CreatePrintManager,PrintInitialize,PrintSetFormManager,PrintSetFederalFormManager,"
+              "PrintSetFederalPrintManager,PrintSetHostServices");
     EXPECT_FALSE(state.IsAttached());
 }
 
@@ -75,16 +76,30 @@ TEST_F(TaxModuleTest, EveryFailedLoadReleasesWhatItLoaded)
         {"no CreateFormManager export", {}, nullptr, true, "", "no CreateFormManager"},
         {"no form manager", {}, "CreateFormManager", false, "CreateFormManager", "no form manager"},
         {"Initialize refuses", {}, "Initialize", false, "CreateFormManager,Initialize,Release", "did not initialise"},
-        {"no archive", {"FEDERAL.DAT"}, "", false, "CreateFormManager,Initialize,SetHostServices,Release", "FEDERAL.DAT"},
-        {"NewReturnData refuses", {}, "NewReturnData", false,
+        {"no archive",
+         {"FEDERAL.DAT"},
+         "",
+         false,
+         "CreateFormManager,Initialize,SetHostServices,Release",
+         "FEDERAL.DAT"},
+        {"NewReturnData refuses",
+         {},
+         "NewReturnData",
+         false,
          "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,NewReturnData,Release",
          "no return data"},
         {"no print library", {"FEDPRINT.so"}, nullptr, false, "", "no print library"},
-        {"no print manager", {}, "CreatePrintManager", false,
+        {"no print manager",
+         {},
+         "CreatePrintManager",
+         false,
          "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,NewReturnData,"
          "CreatePrintManager,Release",
          "no print manager"},
-        {"print manager refuses", {}, "PrintInitialize", false,
+        {"print manager refuses",
+         {},
+         "PrintInitialize",
+         false,
          "CreateFormManager,Initialize,SetHostServices,GetModuleName,GetModuleVersion,NewReturnData,"
          "CreatePrintManager,PrintInitialize,PrintRelease,Release",
          "print manager did not initialise"},
@@ -242,14 +257,14 @@ TEST_F(TaxModuleTest, DeletingACopyDeletesItsDetailsOnly)
     const WORD w2 = f->FindForm("USDW2");
     for (int i = 0; i < 100; ++i)
         ASSERT_NE(f->CreateCopy(w2, 1, 0), nullptr);
-    const char* kept[] = {"DL_FEDERAL_USDW2_010_WAGES_000", "DL_FEDERAL_USDW2_1000_WAGES_000",
-                          "DN_FEDERAL_USDW2_1009_WAGES_000", "DL_FEDERAL_USDW2_002_WAGES_000",
+    const char* kept[] = {"DL_FEDERAL_USDW2_010_WAGES_000",      "DL_FEDERAL_USDW2_1000_WAGES_000",
+                          "DN_FEDERAL_USDW2_1009_WAGES_000",     "DL_FEDERAL_USDW2_002_WAGES_000",
                           "DL_FEDERAL_USDW2C_001_CORRWAGES_000", "DL_CA_USDW2_001_WAGES_000"};
     for (const char* name : kept)
         ASSERT_TRUE(theReturnFile.AddEntry(name, "x"));
-    for (const char* name : {"DL_FEDERAL_USDW2_001_WAGES_000", "DN_FEDERAL_USDW2_001_WAGES_000",
-                             "DL_FEDERAL_USDW2_001_WH_002", "DL_FEDERAL_USDW2_100_WAGES_000",
-                             "DN_FEDERAL_USDW2_100_WH_000"})
+    for (const char* name :
+         {"DL_FEDERAL_USDW2_001_WAGES_000", "DN_FEDERAL_USDW2_001_WAGES_000", "DL_FEDERAL_USDW2_001_WH_002",
+          "DL_FEDERAL_USDW2_100_WAGES_000", "DN_FEDERAL_USDW2_100_WH_000"})
         ASSERT_TRUE(theReturnFile.AddEntry(name, "x"));
 
     Federal()->DeleteFormCopy(f->GetCopy(w2, 1));
@@ -293,7 +308,8 @@ std::vector<std::string> Rows(CTaxModule* module, CFormCopy* copy, const char* f
     for (int row = 1; row <= count + 1; ++row) {
         WORD form = 0, number = 0, detail = 0, matchParent = 0;
         BOOL onePerParent = 0, federal = 0;
-        const WORD kind = module->GetSupportingForm(copy, f, row, form, number, detail, matchParent, onePerParent, federal);
+        const WORD kind =
+            module->GetSupportingForm(copy, f, row, form, number, detail, matchParent, onePerParent, federal);
         if (!kind) {
             EXPECT_EQ(row, count + 1) << "a row is missing";
             EXPECT_EQ(form + number + detail + matchParent + onePerParent + federal, 0);
