@@ -25,6 +25,9 @@ class CReturnDataFile;
 inline constexpr char kModuleIniFile[] = "1040ModuleInfo07.ini";
 // What "APPDATA" of a return of this program holds: year, edition, release, product.
 inline constexpr char kAppDataText[] = "2007 DELUXE FINAL 1040 ";
+// What start-up shows before it ends when the federal module does not load.
+inline constexpr char kModulesNotLoadedMessage[] =
+    "Unable to open tax module files.\n\nPlease reinstall the program and all state modules.";
 
 class CModuleManager
 {

@@ -225,8 +225,9 @@ TEST(ReturnDataFile, LookupsAgreeWithTheListAfterEveryChange)
                                          [&](const auto& e) { return e.first == MakeUpperAscii(probeName); });
             std::string bytes;
             ASSERT_EQ(file.ReadEntry(probeName, bytes), it != model.end()) << probeName << " at step " << step;
-            if (it != model.end())
+            if (it != model.end()) {
                 ASSERT_EQ(bytes, it->second);
+            }
         }
     }
 }

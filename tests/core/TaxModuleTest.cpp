@@ -124,8 +124,9 @@ TEST_F(TaxModuleTest, EveryFailedLoadReleasesWhatItLoaded)
         EXPECT_FALSE(theModuleManager.LoadModules());
         EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
         EXPECT_EQ(theModuleManager.GetFederal(), nullptr);
-        if (fault)
+        if (fault) {
             EXPECT_EQ(fault->Calls(), c.calls);
+        }
         EXPECT_TRUE(shell.Logged(c.logged)) << (shell.logged.empty() ? "(nothing logged)" : shell.logged.back());
         std::filesystem::remove_all(folder);
     }

@@ -35,8 +35,9 @@ TEST(ModuleKit, AmountsAsTyped)
     for (const Row& row : rows) {
         int64_t cents = -1;
         EXPECT_EQ(ParseCents(row.text, cents), row.ok) << row.text;
-        if (row.ok)
+        if (row.ok) {
             EXPECT_EQ(cents, row.cents) << row.text;
+        }
     }
     EXPECT_EQ(FormatCents(-123456789), "-1,234,567.89");
     EXPECT_EQ(FormatCents(5), "0.05");
