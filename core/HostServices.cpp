@@ -49,34 +49,44 @@ CHostServices::~CHostServices()
     m_printList.clear();
 }
 
+namespace {
+
+int32_t DetailSize(CModuleManager* manager, const char* kind, CFormField* field)
+{
+    const std::string name = DetailEntryName(kind, field);
+    return name.empty() ? 0 : ReturnFileOf(manager)->GetEntrySize(name);
+}
+
+// Copies the whole entry; the module sized the buffer with DetailSize.
+BOOL ReadDetail(CModuleManager* manager, const char* kind, CFormField* field, void* buffer)
+{
+    const std::string name = DetailEntryName(kind, field);
+    CReturnDataFile* file = ReturnFileOf(manager);
+    if (name.empty() || !buffer || !file->HasEntry(name))
+        return FALSE;
+    return file->ReadEntry(name, buffer) ? TRUE : FALSE;
+}
+
+} // namespace
+
 int32_t CHostServices::GetDetailListSize(CFormField* field)
 {
-    const std::string name = DetailEntryName("DL", field);
-    return name.empty() ? 0 : ReturnFileOf(m_manager)->GetEntrySize(name);
+    return DetailSize(m_manager, "DL", field);
 }
 
 BOOL CHostServices::ReadDetailList(CFormField* field, void* buffer)
 {
-    const std::string name = DetailEntryName("DL", field);
-    CReturnDataFile* file = ReturnFileOf(m_manager);
-    if (name.empty() || !buffer || !file->HasEntry(name))
-        return FALSE;
-    return file->ReadEntry(name, buffer) ? TRUE : FALSE;
+    return ReadDetail(m_manager, "DL", field, buffer);
 }
 
 int32_t CHostServices::GetDetailNoteSize(CFormField* field)
 {
-    const std::string name = DetailEntryName("DN", field);
-    return name.empty() ? 0 : ReturnFileOf(m_manager)->GetEntrySize(name);
+    return DetailSize(m_manager, "DN", field);
 }
 
 BOOL CHostServices::ReadDetailNote(CFormField* field, void* buffer)
 {
-    const std::string name = DetailEntryName("DN", field);
-    CReturnDataFile* file = ReturnFileOf(m_manager);
-    if (name.empty() || !buffer || !file->HasEntry(name))
-        return FALSE;
-    return file->ReadEntry(name, buffer) ? TRUE : FALSE;
+    return ReadDetail(m_manager, "DN", field, buffer);
 }
 
 CReturnDataFile* CHostServices::GetReturnFile()

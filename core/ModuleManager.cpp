@@ -23,20 +23,6 @@ const char* const kStateModuleCodes[44] = {"AL", "AZ", "AR", "CA", "CO", "CT", "
 
 namespace {
 
-// The first and second parts of an entry name split at underscores.
-std::string_view NamePart(std::string_view name, int n)
-{
-    size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const size_t next = name.find('_', start);
-        if (next == std::string_view::npos)
-            return {};
-        start = next + 1;
-    }
-    const size_t end = name.find('_', start);
-    return name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-}
-
 bool IsModuleEntryKind(std::string_view kind)
 {
     return kind == "MODDATA" || kind == "FORMDATA" || kind == "MODMAP" || kind == "FORMMAP";
@@ -193,9 +179,9 @@ BOOL CModuleManager::LoadFromReturn(bool quiet)
     for (int i = 0; i < count; ++i) {
         if (!file.GetEntryName(name, i))
             break;
-        if (NamePart(name, 1) != "MODDATA")
+        if (EntryNamePart(name, 1) != "MODDATA")
             continue;
-        const std::string module(NamePart(name, 2));
+        const std::string module(EntryNamePart(name, 2));
         if (module.empty() || FindModule(module))
             continue;
         kept.insert(module);
@@ -247,9 +233,9 @@ void CModuleManager::DeleteModuleEntries()
     if (!m_returnFile)
         return;
     m_returnFile->DeleteEntries([this](const std::string& name) {
-        if (!IsModuleEntryKind(NamePart(name, 1)))
+        if (!IsModuleEntryKind(EntryNamePart(name, 1)))
             return false;
-        const std::string_view module = NamePart(name, 2);
+        const std::string_view module = EntryNamePart(name, 2);
         return FindModule(module) && !IsModuleDataKept(module);
     });
 }

@@ -48,20 +48,6 @@ void ImportError(const char* pattern, const std::string& path)
     AfxMessageBox(Format(pattern, path), MB_OK | MB_ICONERROR);
 }
 
-// The n-th (1-based) part of an entry name split at underscores.
-std::string NamePart(std::string_view name, int n)
-{
-    size_t start = 0;
-    for (int i = 1; i < n; ++i) {
-        const size_t next = name.find('_', start);
-        if (next == std::string_view::npos)
-            return {};
-        start = next + 1;
-    }
-    const size_t end = name.find('_', start);
-    return std::string(name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-}
-
 std::string TextOf(std::string bytes)
 {
     bytes.resize(strnlen(bytes.data(), std::min(bytes.size(), kModuleDataTextSize)));
@@ -156,9 +142,9 @@ BOOL CModuleManager::ImportModuleData(CReturnDataFile& priorYear)
         for (int i = 0; i < count; ++i) {
             if (!priorYear.GetEntryName(name, i))
                 break;
-            const std::string kind = NamePart(name, 1);
-            const std::string module = NamePart(name, 2);
-            const std::string form = NamePart(name, 3);
+            const std::string kind(EntryNamePart(name, 1));
+            const std::string module(EntryNamePart(name, 2));
+            const std::string form(EntryNamePart(name, 3));
             if (kind == "FORMDATA" && !form.empty()) {
                 // Data of a module that was not attached last year stays behind.
                 if (!priorYear.ReadEntry(ModuleDataEntryName(module), moduleData) ||
@@ -180,7 +166,7 @@ BOOL CModuleManager::ImportModuleData(CReturnDataFile& priorYear)
                     return FALSE;
                 }
             } else if ((kind == "DL" || kind == "DN") && module == kCarriedDetailModule && form == kCarriedDetailForm &&
-                       NamePart(name, 5) == kCarriedDetailField) {
+                       EntryNamePart(name, 5) == kCarriedDetailField) {
                 std::string bytes;
                 if (!priorYear.ReadEntry(name, bytes) || bytes.empty())
                     continue;
@@ -284,8 +270,8 @@ BOOL CModuleManager::ImportPriorYearFile(const std::string& path, BOOL replace)
         NewReturnKeepStates();
         // The details belonged to the copies just emptied.
         file.DeleteEntries([this](const std::string& name) {
-            const std::string kind = NamePart(name, 1);
-            return (kind == "DL" || kind == "DN") && FindModule(NamePart(name, 2)) != nullptr;
+            const std::string kind(EntryNamePart(name, 1));
+            return (kind == "DL" || kind == "DN") && FindModule(EntryNamePart(name, 2)) != nullptr;
         });
     }
     imported = ImportModuleData(priorYear);

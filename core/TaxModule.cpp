@@ -25,19 +25,6 @@ std::string FromBuffer(const char* buffer, size_t size)
     return std::string(buffer, strnlen(buffer, size));
 }
 
-std::vector<std::string_view> SplitAt(std::string_view text, char delimiter)
-{
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(delimiter, start);
-        parts.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos)
-            return parts;
-        start = end + 1;
-    }
-}
-
 std::string ProgramFile(const std::string& name)
 {
     return ResolvePathNoCase(Places::Program(), name);
@@ -94,6 +81,19 @@ std::string FormMapEntryName(const std::string& module, const std::string& form)
 std::string FormDataEntryName(const std::string& module, const std::string& form, WORD copyNumber)
 {
     return "FORMDATA_" + module + "_" + form + "_" + std::to_string(copyNumber);
+}
+
+std::string_view EntryNamePart(std::string_view name, int n)
+{
+    size_t start = 0;
+    for (int i = 1; i < n; ++i) {
+        const size_t next = name.find('_', start);
+        if (next == std::string_view::npos)
+            return {};
+        start = next + 1;
+    }
+    const size_t end = name.find('_', start);
+    return name.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
 CTaxModule::CTaxModule(CModuleManager* owner) : m_owner(owner) {}
@@ -306,10 +306,11 @@ BOOL CTaxModule::LoadFromReturn()
             for (int i = 0; i < count && result; ++i) {
                 if (!file->GetEntryName(name, i))
                     break;
-                const std::vector<std::string_view> parts = SplitAt(name, '_');
-                if (parts.size() < 3 || parts[0] != "FORMDATA" || parts[1] != m_name || parts[2].empty())
+                if (EntryNamePart(name, 1) != "FORMDATA" || EntryNamePart(name, 2) != m_name)
                     continue;
-                const std::string formName(parts[2]);
+                const std::string formName(EntryNamePart(name, 3));
+                if (formName.empty())
+                    continue;
                 // Only a whole saved block reaches the module: the operations that take
                 // one get no size, so a short entry would be read past its end.
                 if (!file->ReadEntry(name, bytes) || !IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size()))) {
@@ -589,68 +590,57 @@ BOOL CTaxModule::IsStateModule() const
     return m_forms ? m_forms->IsState() : FALSE;
 }
 
+namespace {
+
+// A text the module writes into a buffer of the interface's size for it.
+template <size_t Size, typename Ask> std::string AskText(bool ready, Ask ask)
+{
+    char text[Size] = {};
+    if (ready)
+        ask(text);
+    return FromBuffer(text, Size);
+}
+
+} // namespace
+
 std::string CTaxModule::GetTitle() const
 {
-    char text[kModuleNameSize] = {};
-    if (m_forms)
-        m_forms->GetModuleTitle(text);
-    return FromBuffer(text, sizeof text);
+    return AskText<kModuleNameSize>(m_forms, [this](char* text) { m_forms->GetModuleTitle(text); });
 }
 
 std::string CTaxModule::GetFormName(WORD form) const
 {
-    char text[kModuleNameSize] = {};
-    if (m_forms)
-        m_forms->GetFormName(text, form);
-    return FromBuffer(text, sizeof text);
+    return AskText<kModuleNameSize>(m_forms, [&](char* text) { m_forms->GetFormName(text, form); });
 }
 
 std::string CTaxModule::GetFieldName(WORD form, WORD field) const
 {
-    char text[kModuleNameSize] = {};
-    if (m_forms)
-        m_forms->GetFieldName(text, form, field);
-    return FromBuffer(text, sizeof text);
+    return AskText<kModuleNameSize>(m_forms, [&](char* text) { m_forms->GetFieldName(text, form, field); });
 }
 
 std::string CTaxModule::GetFormTitle(WORD form) const
 {
-    char text[kFormTitleSize] = {};
-    if (m_forms)
-        m_forms->GetFormTitle(text, form);
-    return FromBuffer(text, sizeof text);
+    return AskText<kFormTitleSize>(m_forms, [&](char* text) { m_forms->GetFormTitle(text, form); });
 }
 
 std::string CTaxModule::GetFormDescription(WORD form) const
 {
-    char text[kLongTextSize] = {};
-    if (m_forms)
-        m_forms->GetFormDescription(text, form);
-    return FromBuffer(text, sizeof text);
+    return AskText<kLongTextSize>(m_forms, [&](char* text) { m_forms->GetFormDescription(text, form); });
 }
 
 std::string CTaxModule::GetCopyTitle(CFormCopy* copy) const
 {
-    char text[kLongTextSize] = {};
-    if (copy)
-        copy->GetDescription(text);
-    return FromBuffer(text, sizeof text);
+    return AskText<kLongTextSize>(copy, [&](char* text) { copy->GetDescription(text); });
 }
 
 std::string CTaxModule::GetFormQnAEntry(WORD form) const
 {
-    char text[kLongTextSize] = {};
-    if (m_forms)
-        m_forms->GetFormInterviewStart(text, form);
-    return FromBuffer(text, sizeof text);
+    return AskText<kLongTextSize>(m_forms, [&](char* text) { m_forms->GetFormInterviewStart(text, form); });
 }
 
 std::string CTaxModule::GetFormAltQnAEntry(WORD form) const
 {
-    char text[kLongTextSize] = {};
-    if (m_forms)
-        m_forms->GetFormInterviewReview(text, form);
-    return FromBuffer(text, sizeof text);
+    return AskText<kLongTextSize>(m_forms, [&](char* text) { m_forms->GetFormInterviewReview(text, form); });
 }
 
 int32_t CTaxModule::GetFieldInt(const char* name) const

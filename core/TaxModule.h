@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class CModuleManager;
 
@@ -119,5 +120,8 @@ std::string ModuleVersionEntryName(const std::string& module);
 std::string ModuleMapEntryName(const std::string& module);
 std::string FormMapEntryName(const std::string& module, const std::string& form);
 std::string FormDataEntryName(const std::string& module, const std::string& form, WORD copyNumber);
+// The n-th (1-based) part of an entry name split at underscores ("FORMDATA", module,
+// form, copy ...); empty when the name has fewer parts.
+std::string_view EntryNamePart(std::string_view name, int n);
 // "MODDATA_" entries are texts of at most this many bytes.
 inline constexpr size_t kModuleDataTextSize = 128;
