@@ -23,6 +23,8 @@ enum class ModalKind
     Print,
     PrintSetup,
     Color,
+    PrintPreview, // a print preview window: IDOK prints, IDCANCEL closes it
+    PopupMenu,    // a pop-up menu: the answer is the chosen command id, 0 for none
 };
 
 struct ModalRequest
@@ -43,9 +45,24 @@ struct ModalRequest
 
     COLORREF color = 0; // the colour dialog's colour, in and out
 
+    // Print dialogs, in and out: the printer (empty: the default one), copies and the
+    // page range. A handler that sets fileName answers with printing into that PDF file.
+    std::string printerName;
+    int copies = 1;
+    int fromPage = 0;
+    int toPage = 0;
+
+    // A pop-up menu's entries, one text per command ("&Open\t57601"), for a handler to
+    // read; it answers with the command id.
+    std::vector<std::string> menuItems;
+
     // A dialog's control states by control id (a check box: 0 or 1), in and out: what a
     // handler reads and sets for a dialog that has no window of its own yet.
     std::map<int, int> controlValues;
+    // A dialog's control texts by control id (edit boxes, statics), in and out. A
+    // dialog with a window fills both maps before the handler runs and sets the
+    // controls a handler changed.
+    std::map<int, std::string> controlTexts;
 };
 
 // Answers one modal request with its result (IDOK, IDYES, a command id ...).

@@ -36,6 +36,20 @@ void ResetInputStateForTests();
 // The tip window's text, empty when no tip is shown.
 std::string VisibleToolTipText();
 
+// The titles of a frame's menu bar as shown (mnemonics removed).
+std::vector<std::string> MenuBarTitles(CWnd& frame);
+// Chooses a menu command as a person would: opens each popup of path (titles as shown,
+// without '&' and shortcut text, case ignored), which updates its entries, and clicks
+// the last entry when it is there and enabled. The command reaches the frame as a
+// posted WM_COMMAND (handle it with PumpWaitingMessages).
+enum class MenuEntryState
+{
+    Chosen,
+    Disabled,
+    Missing,
+};
+MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path);
+
 // A picture of a window and its children as they are drawn.
 struct WindowImage
 {

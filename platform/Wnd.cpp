@@ -360,7 +360,9 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
     QWidget* frame = s.frame;
     if (!child) {
         Qt::WindowFlags flags;
-        if (cs.style & WS_POPUP)
+        if ((cs.style & WS_POPUP) && (cs.style & WS_CAPTION) == WS_CAPTION)
+            flags = Qt::Dialog; // a pop-up with a title bar is a dialog
+        else if (cs.style & WS_POPUP)
             flags = Qt::Tool | Qt::FramelessWindowHint;
         else
             flags = Qt::Window | ((cs.style & WS_CAPTION) == WS_CAPTION ? Qt::WindowFlags() : Qt::FramelessWindowHint);

@@ -1,0 +1,94 @@
+#include "platform/FormView.h"
+
+#include "platform/DataExchange.h"
+#include "platform/Dialog.h"
+#include "platform/GdiObjects.h"
+#include "platform/Resources.h"
+#include "platform/SystemMetrics.h"
+
+#include <cstdio>
+
+CFormView::CFormView(UINT templateId) : m_templateId(templateId) {}
+
+CFormView::~CFormView()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+bool CFormView::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (cs.className.empty()) {
+        static const char* name = [] {
+            RegisterWndClass("FormView", CS_DBLCLKS, nullptr, GetSysColor(COLOR_3DFACE));
+            return "FormView";
+        }();
+        cs.className = name;
+    }
+    cs.dwExStyle |= WS_EX_CONTROLPARENT;
+    return CScrollView::PreCreateWindow(cs);
+}
+
+int CFormView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CScrollView::OnCreate(cs) == -1)
+        return -1;
+    const DialogTemplate* definition = FindDialogTemplate(static_cast<int>(m_templateId));
+    if (!definition) {
+        std::fprintf(stderr, "Form view: dialog %u has no definition\n", m_templateId);
+        return -1;
+    }
+    m_baseUnits =
+        CDialog::BaseUnitsOf(definition->faceName, definition->pointSize, definition->weight, definition->italic);
+    m_font = std::make_unique<CFont>();
+    LOGFONT lf;
+    lf.lfHeight = -MulDiv(definition->pointSize, 96, 72);
+    lf.lfWeight = definition->weight;
+    lf.lfItalic = definition->italic ? 1 : 0;
+    lf.SetFaceName(definition->faceName);
+    m_font->CreateFontIndirect(lf);
+    SetFont(m_font.get(), false);
+    if (!CDialog::CreateControls(*this, *definition, m_font.get(), m_baseUnits, m_controls))
+        return -1;
+    CRect size(0, 0, definition->rect.Width(), definition->rect.Height());
+    MapDialogRect(&size);
+    SetScrollSizes(MM_TEXT, size.Size());
+    return 0;
+}
+
+void CFormView::MapDialogRect(CRect* rect) const
+{
+    if (!rect)
+        return;
+    *rect = CRect(MulDiv(rect->left, m_baseUnits.cx, 4), MulDiv(rect->top, m_baseUnits.cy, 8),
+                  MulDiv(rect->right, m_baseUnits.cx, 4), MulDiv(rect->bottom, m_baseUnits.cy, 8));
+}
+
+bool CFormView::UpdateData(bool saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const DataExchangeFailure&) {
+        return false;
+    }
+    return true;
+}
+
+void CFormView::DoDataExchange(CDataExchange*) {}
+
+void CFormView::OnInitialUpdate()
+{
+    UpdateData(false);
+    CScrollView::OnInitialUpdate();
+}
+
+void CFormView::OnDraw(CDC*) {}
+
+bool CFormView::PreTranslateMessage(MSG* msg)
+{
+    if (CScrollView::PreTranslateMessage(msg))
+        return true;
+    // The dialog keys: Tab among the controls, Enter and Esc as IDOK and IDCANCEL.
+    return CDialog::IsDialogMessage(*this, msg);
+}

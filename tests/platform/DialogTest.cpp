@@ -1,0 +1,785 @@
+// Dialogs: definitions in the resource folder placed at the platform's pixel sizes,
+// modal runs answered through the modal seam, the dialog keys, data exchange, property
+// sheets and the common dialogs.
+
+#include "platform/Button.h"
+#include "platform/Clock.h"
+#include "platform/ColorDialog.h"
+#include "platform/ComboBox.h"
+#include "platform/DataExchange.h"
+#include "platform/Dialog.h"
+#include "platform/Edit.h"
+#include "platform/File.h"
+#include "platform/FileDialog.h"
+#include "platform/ListBox.h"
+#include "platform/MessageLoop.h"
+#include "platform/Path.h"
+#include "platform/PrintDialog.h"
+#include "platform/PropertySheet.h"
+#include "platform/Resources.h"
+#include "platform/Static.h"
+#include "platform/TestInput.h"
+#include "platform/WinApp.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dialogs of the tests' own, registered once.
+void RegisterTestDialogs()
+{
+    static const bool done = [] {
+        std::string error;
+        const bool ok = RegisterResourceText(R"(
+dialog 9001 "Filing Options"
+size 200 120
+font 8 "MS Sans Serif"
+text           -1    "&Name:"           7  9  40 8
+edit           1001  ""                 50 7  100 12  ES_AUTOHSCROLL
+text           -1    "&Copies:"         7  25 40 8
+edit           1002  ""                 50 23 40 12
+check          1003  "&Round to dollars" 7 41 100 10
+radio          1004  "&Paper"           7  55 60 10   WS_GROUP WS_TABSTOP
+radio          1005  "&Electronic"      70 55 60 10
+combo          1006  ""                 7  70 100 60  CBS_DROPDOWNLIST WS_VSCROLL
+default-button IDOK     "OK"            143 7  50 14
+button         IDCANCEL "Cancel"        143 24 50 14
+button         IDHELP   "&Help"         143 41 50 14
+button         1037     "&Later"        143 58 50 14
+
+dialog 9011 "First"
+size 180 90
+style WS_CHILD
+text  -1   "First page"  7 7 80 8
+edit  1101 ""            7 20 80 12
+
+dialog 9012 "Second"
+size 180 90
+style WS_CHILD
+edit  1201 ""            7 20 80 12
+
+dialog 9013 "Third"
+size 180 90
+style WS_CHILD
+check 1301 "&Include the state return"  7 7 120 10
+)",
+                                            &error);
+        EXPECT_TRUE(ok) << error;
+        return ok;
+    }();
+    (void)done;
+}
+
+// The dialog of definition 9001 with the members its controls exchange.
+class FilingDialog : public CDialog
+{
+public:
+    FilingDialog() : CDialog(9001)
+    {
+        MapCommand(1037, [this] { EndDialog(1037); });
+    }
+
+    std::string name = "Smith";
+    int copies = 2;
+    bool round = true;
+    int method = 1;
+    int form = 1;
+    int initCalls = 0;
+    int okCalls = 0;
+
+protected:
+    bool OnInitDialog() override
+    {
+        ++initCalls;
+        auto* combo = static_cast<CComboBox*>(GetDlgItem(1006));
+        combo->AddString("1040");
+        combo->AddString("1040A");
+        combo->AddString("1040EZ");
+        return CDialog::OnInitDialog();
+    }
+    void OnOK() override
+    {
+        ++okCalls;
+        CDialog::OnOK();
+    }
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        DDX_Text(dx, 1001, name);
+        DDV_MaxChars(dx, name, 10);
+        DDX_Text(dx, 1002, copies);
+        DDV_MinMaxInt(dx, copies, 1, 9);
+        DDX_Check(dx, 1003, round);
+        DDX_Radio(dx, 1004, method);
+        DDX_CBIndex(dx, 1006, form);
+    }
+};
+
+class DialogTest : public testing::Test
+{
+protected:
+    void SetUp() override { RegisterTestDialogs(); }
+    void TearDown() override { PumpWaitingMessages(); }
+};
+
+CRect RectIn(CWnd& parent, CWnd* child)
+{
+    CRect r = child->GetWindowRect();
+    parent.ScreenToClient(&r);
+    return r;
+}
+
+} // namespace
+
+// ---- Definitions ----
+
+TEST_F(DialogTest, ResourceTextsParseAndMistakesNameTheirLine)
+{
+    ParsedResources parsed;
+    std::string error;
+    ASSERT_TRUE(ParseResourceText(R"(
+# a comment
+dialog 12 "Caption"
+size 10 20 100 50
+font 10 "Arial" bold
+edit 5 "a \"quoted\" text" 1 2 3 4 ES_PASSWORD -WS_BORDER WS_EX_CLIENTEDGE
+control HTMLWnd 7 "" 1 1 10 10 0x0100
+menu 3
+popup "&File"
+  item "&Open\tCtrl+O" 57601
+  separator
+  popup "&Recent"
+    item "none" 57616 GRAYED
+  end
+end
+strings
+61443 "Untitled"
+accelerators 3
+"o" 57601 VIRTKEY CONTROL
+VK_F1 32951
+toolbar 240
+size 1 25
+button 32990
+separator
+)",
+                                  parsed, &error))
+        << error;
+    ASSERT_EQ(parsed.dialogs.size(), 1u);
+    const DialogTemplate& d = parsed.dialogs[0];
+    EXPECT_EQ(d.caption, "Caption");
+    EXPECT_EQ(d.rect, CRect(10, 20, 110, 70));
+    EXPECT_EQ(d.faceName, "Arial");
+    EXPECT_EQ(d.weight, 700);
+    ASSERT_EQ(d.items.size(), 2u);
+    EXPECT_EQ(d.items[0].className, "Edit");
+    EXPECT_EQ(d.items[0].text, "a \"quoted\" text");
+    EXPECT_TRUE(d.items[0].style & ES_PASSWORD);
+    EXPECT_FALSE(d.items[0].style & WS_BORDER);
+    EXPECT_TRUE(d.items[0].style & (WS_CHILD | WS_VISIBLE | WS_TABSTOP));
+    EXPECT_EQ(d.items[0].exStyle, WS_EX_CLIENTEDGE);
+    EXPECT_EQ(d.items[1].className, "HTMLWnd");
+    EXPECT_EQ(d.items[1].style & 0xFFFF, 0x0100u);
+    ASSERT_EQ(parsed.menus.size(), 1u);
+    ASSERT_EQ(parsed.menus[0].items.size(), 1u);
+    const MenuTemplateItem& file = parsed.menus[0].items[0];
+    ASSERT_EQ(file.items.size(), 3u);
+    EXPECT_EQ(file.items[0].text, "&Open\tCtrl+O");
+    EXPECT_EQ(file.items[1].flags, MF_SEPARATOR);
+    EXPECT_EQ(file.items[2].items[0].flags, MF_GRAYED);
+    ASSERT_EQ(parsed.strings.size(), 1u);
+    ASSERT_EQ(parsed.accelerators.size(), 1u);
+    EXPECT_EQ(parsed.accelerators[0].entries[0].key, 'O');
+    EXPECT_EQ(parsed.accelerators[0].entries[0].fVirt, FVIRTKEY | FCONTROL);
+    EXPECT_EQ(parsed.accelerators[0].entries[1].key, VK_F1);
+    ASSERT_EQ(parsed.toolbars.size(), 1u);
+    EXPECT_EQ(parsed.toolbars[0].imageSize, CSize(1, 25));
+    EXPECT_EQ(parsed.toolbars[0].buttons, (std::vector<UINT>{32990, ID_SEPARATOR}));
+
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"unknown style", "dialog 1\nedit 5 \"\" 1 2 3 4 ES_NONSENSE", "line 2: unknown style ES_NONSENSE"},
+        {"short control", "dialog 1\nedit 5 \"\" 1 2 3", "line 2: a control needs an id, a text and x y cx cy"},
+        {"open quote", "strings\n1 \"no end", "line 2: a text without its closing quote"},
+        {"open popup", "menu 1\npopup \"&File\"\nitem \"x\" 5", "at the end: menu 1 has a popup without its end"},
+        {"outside", "edit 5 \"\" 1 2 3 4", "line 1: \"edit\" outside a resource"},
+    };
+    for (const auto& c : cases) {
+        ParsedResources p;
+        std::string e;
+        EXPECT_FALSE(ParseResourceText(c.text, p, &e)) << c.name;
+        EXPECT_EQ(e, c.error) << c.name;
+    }
+}
+
+TEST_F(DialogTest, TheResourceFolderHoldsTheProgramsDialogsAndStrings)
+{
+    EXPECT_TRUE(ResourceErrors().empty()) << ResourceErrors().front();
+    ASSERT_NE(FindDialogTemplate(535), nullptr);
+    EXPECT_EQ(LoadString(AFX_IDS_APP_TITLE), "Brelix 2007");
+    EXPECT_EQ(LoadString(AFX_IDP_FAILED_TO_CREATE_DOC), "Failed to create empty document.");
+    std::string prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, "Smith.bx7");
+    EXPECT_EQ(prompt, "Save changes to Smith.bx7?");
+    EXPECT_EQ(LoadString(1), "");
+}
+
+// The help search dialog's controls stand where its definition puts them: dialog units
+// times the font's average character width / 4 across and its height / 8 down.
+TEST_F(DialogTest, ADefinitionIsPlacedInPixelsFromItsDialogUnits)
+{
+    const CSize base = CDialog::BaseUnitsOf("MS Sans Serif", 8);
+    // The metric-compatible face of "MS Sans Serif" at 8 points on a 96 dots-per-inch
+    // screen measures as the platform's 6 x 13.
+    EXPECT_EQ(base, CSize(6, 13));
+
+    class SearchDialog : public CDialog
+    {
+    public:
+        SearchDialog() : CDialog(535) {}
+    } dialog;
+    ASSERT_TRUE(dialog.Create(535));
+    EXPECT_EQ(dialog.GetClientRect().Size(), CSize(MulDiv(340, 6, 4), MulDiv(266, 13, 8)));
+    struct Expect
+    {
+        int id;
+        CRect dlu;
+    };
+    const Expect expected[] = {
+        {1042, CRect(13, 20, 13 + 314, 20 + 12)},  {1043, CRect(13, 40, 13 + 314, 40 + 162)},
+        {1295, CRect(231, 203, 231 + 73, 213)},    {1113, CRect(231, 215, 231 + 73, 225)},
+    };
+    for (const auto& e : expected) {
+        CRect px = e.dlu;
+        dialog.MapDialogRect(&px);
+        CWnd* control = dialog.GetDlgItem(e.id);
+        ASSERT_NE(control, nullptr) << e.id;
+        EXPECT_EQ(RectIn(dialog, control), px) << e.id;
+    }
+    EXPECT_EQ(RectIn(dialog, dialog.GetDlgItem(1042)), CRect(20, 33, 491, 52));
+    // The drop-down list's definition height is its open list; closed it is one line.
+    EXPECT_LT(RectIn(dialog, dialog.GetDlgItem(1294)).Height(), MulDiv(56, 13, 8));
+    EXPECT_TRUE(dialog.GetDlgItem(1295)->GetStyle() & WS_GROUP);
+    EXPECT_EQ(dynamic_cast<CButton*>(dialog.GetDlgItem(1295))->GetButtonStyle() & BS_TYPEMASK, BS_AUTORADIOBUTTON);
+}
+
+// ---- Modal runs through the seam ----
+
+TEST_F(DialogTest, DoModalReturnsTheEndCodeOfEachAnswer)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        int endCode;
+        int okCalls;
+    };
+    const Case cases[] = {
+        {"OK runs OnOK", IDOK, IDOK, 1},
+        {"Cancel", IDCANCEL, IDCANCEL, 0},
+        {"a button's command ends it with its id", 1037, 1037, 0},
+        {"an end code with no button of its own", 3340, 3340, 0},
+    };
+    for (const auto& c : cases) {
+        ModalScript script;
+        script.Answer([&](ModalRequest& request) {
+            // The dialog is up and initialised when the answer comes.
+            EXPECT_EQ(request.kind, ModalKind::Dialog);
+            EXPECT_EQ(request.resourceId, 9001);
+            EXPECT_EQ(request.title, "Filing Options");
+            EXPECT_NE(dynamic_cast<FilingDialog*>(request.window), nullptr);
+            return c.answer;
+        });
+        FilingDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), c.endCode) << c.name;
+        EXPECT_EQ(dialog.initCalls, 1) << c.name;
+        EXPECT_EQ(dialog.okCalls, c.okCalls) << c.name;
+        EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << c.name;
+    }
+}
+
+TEST_F(DialogTest, DataGoesIntoTheControlsAndComesBackOnOk)
+{
+    ModalScript script;
+    script.Answer([](ModalRequest& request) {
+        // What the members put into the controls, as the handler sees them.
+        EXPECT_EQ(request.controlTexts[1001], "Smith");
+        EXPECT_EQ(request.controlTexts[1002], "2");
+        EXPECT_EQ(request.controlValues[1003], BST_CHECKED);
+        EXPECT_EQ(request.controlValues[1004], BST_UNCHECKED);
+        EXPECT_EQ(request.controlValues[1005], BST_CHECKED);
+        EXPECT_EQ(request.controlValues[1006], 1);
+        auto* dialog = static_cast<CDialog*>(request.window);
+        EXPECT_EQ(static_cast<CEdit*>(dialog->GetDlgItem(1001))->GetLimitText(), 10u);
+        // The person changes them.
+        request.controlTexts[1001] = "Jones";
+        request.controlTexts[1002] = "7";
+        request.controlValues[1003] = BST_UNCHECKED;
+        request.controlValues[1004] = BST_CHECKED;
+        request.controlValues[1006] = 2;
+        return IDOK;
+    });
+    FilingDialog dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, "Jones");
+    EXPECT_EQ(dialog.copies, 7);
+    EXPECT_FALSE(dialog.round);
+    EXPECT_EQ(dialog.method, 0);
+    EXPECT_EQ(dialog.form, 2);
+}
+
+// A refused value keeps the dialog up with the framework's message and the focus on the
+// field; the person's next answer is asked for.
+TEST_F(DialogTest, ARefusedValueKeepsTheDialogOpenUntilTheNextAnswer)
+{
+    ModalScript script;
+    script
+        .Answer([](ModalRequest& request) {
+            request.controlTexts[1002] = "two";
+            return IDOK;
+        })
+        .Answer(IDOK)
+        .Answer([](ModalRequest& request) {
+            EXPECT_EQ(request.controlTexts[1002], "two");
+            request.controlTexts[1002] = "12";
+            return IDOK;
+        })
+        .Answer(IDOK)
+        .Answer([](ModalRequest& request) {
+            request.controlTexts[1002] = "3";
+            return IDOK;
+        });
+    FilingDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.copies, 3);
+    EXPECT_EQ(dialog.okCalls, 3);
+    ASSERT_EQ(script.Count(), 5u);
+    EXPECT_EQ(script.ShownModals()[1].text, "Please enter an integer.");
+    EXPECT_EQ(script.ShownModals()[3].text, "Please enter an integer between 1 and 9.");
+}
+
+TEST_F(DialogTest, ADisabledButtonCannotBePressed)
+{
+    class LockedDialog : public FilingDialog
+    {
+        bool OnInitDialog() override
+        {
+            FilingDialog::OnInitDialog();
+            GetDlgItem(1037)->EnableWindow(false);
+            return true;
+        }
+    } dialog;
+    ModalScript script;
+    script.Answer(1037).Answer(IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Count(), 2u);
+}
+
+TEST_F(DialogTest, OnInitDialogMayEndTheDialogBeforeItShows)
+{
+    class AtOnce : public FilingDialog
+    {
+        bool OnInitDialog() override
+        {
+            FilingDialog::OnInitDialog();
+            EndDialog(274);
+            return true;
+        }
+    } dialog;
+    EXPECT_EQ(dialog.DoModal(), 274); // nothing asked: the dialog never came up
+}
+
+TEST_F(DialogTest, ADialogWithoutADefinitionFailsWithMinusOne)
+{
+    CDialog dialog(4711);
+    EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+// ---- Keys, the title bar's close, help ----
+
+class DialogKeysTest : public DialogTest
+{
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        ASSERT_TRUE(dialog.Create(9001));
+        ASSERT_TRUE(ShowAndActivateForTests(dialog));
+    }
+    void TearDown() override
+    {
+        dialog.DestroyWindow();
+        DialogTest::TearDown();
+    }
+    FilingDialog dialog;
+};
+
+TEST_F(DialogKeysTest, TheFocusStartsOnTheFirstTabStopAndTabMovesOn)
+{
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1001));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1002));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1003));
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    SetKeyStateForTests(VK_SHIFT, false);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1002));
+    // Tab typed nothing into the edit it left.
+    EXPECT_EQ(dialog.GetDlgItemText(1002), "2");
+}
+
+TEST_F(DialogKeysTest, EnterPressesTheDefaultButtonAndEscCancels)
+{
+    // The first edit's text is selected when it takes the focus: typing replaces it.
+    SimulateTyping(*dialog.GetDlgItem(1001), "Jones");
+    SimulateKeystroke(*dialog.GetDlgItem(1001), VK_RETURN);
+    EXPECT_EQ(dialog.okCalls, 1);
+    EXPECT_EQ(dialog.GetEndCode(), IDOK);
+    EXPECT_EQ(dialog.name, "Jones");
+    dialog.ShowWindow(SW_SHOW);
+
+    // The default moves to another button.
+    dialog.SetDefID(1037);
+    EXPECT_EQ(dynamic_cast<CButton*>(dialog.GetDlgItem(IDOK))->GetButtonStyle() & BS_TYPEMASK, BS_PUSHBUTTON);
+    dialog.GetDlgItem(1001)->SetFocus();
+    SimulateKeystroke(*dialog.GetDlgItem(1001), VK_RETURN);
+    EXPECT_EQ(dialog.GetEndCode(), 1037);
+
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetDlgItem(1001)->SetFocus();
+    SimulateKeystroke(*dialog.GetDlgItem(1001), VK_ESCAPE);
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+}
+
+TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
+{
+    dialog.GetDlgItem(1005)->SetFocus();
+    SimulateKeystroke(*dialog.GetDlgItem(1005), VK_UP);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1004));
+    EXPECT_EQ(dialog.IsDlgButtonChecked(1004), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(dialog.IsDlgButtonChecked(1005), static_cast<UINT>(BST_UNCHECKED));
+
+    // Alt+C: the label "&Copies:" sends the focus to its edit.
+    SetKeyStateForTests(VK_MENU, true);
+    SimulateKeystroke(dialog, 'C');
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1002));
+    // Alt+L: the button "&Later" is pressed (the toolkit animates the press first).
+    SimulateKeystroke(dialog, 'L');
+    SetKeyStateForTests(VK_MENU, false);
+    for (int i = 0; i < 100 && dialog.GetEndCode() != 1037; ++i) {
+        Sleep(10);
+        PumpWaitingMessages();
+    }
+    EXPECT_EQ(dialog.GetEndCode(), 1037);
+}
+
+TEST_F(DialogKeysTest, TheTitleBarsCloseIsCancelUnlessCancelIsDisabled)
+{
+    dialog.GetDlgItem(IDCANCEL)->EnableWindow(false);
+    dialog.SendMessage(WM_CLOSE);
+    EXPECT_EQ(dialog.GetEndCode(), -1);
+    EXPECT_TRUE(IsWindow(dialog.GetSafeHwnd()));
+    dialog.GetDlgItem(IDCANCEL)->EnableWindow(true);
+    dialog.SendMessage(WM_CLOSE);
+    EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
+    EXPECT_TRUE(IsWindow(dialog.GetSafeHwnd())); // ended, not destroyed
+}
+
+namespace {
+
+class HelpApp : public CWinApp
+{
+public:
+    HelpApp() : CWinApp("Brelix 2007")
+    {
+        MapCommand(ID_HELP, [this] { ++help; });
+        MapCommand(32951, [this] { ++programHelp; });
+    }
+    int help = 0;
+    int programHelp = 0;
+};
+
+} // namespace
+
+TEST_F(DialogKeysTest, TheHelpButtonAndCommandsTheDialogLeaveReachTheApplication)
+{
+    HelpApp app;
+    static_cast<CButton*>(dialog.GetDlgItem(IDHELP))->Click();
+    EXPECT_EQ(app.help, 1);
+    // A dialog's own help command (as the password dialogs send) goes on to the application.
+    dialog.SendMessage(WM_COMMAND, 32951);
+    EXPECT_EQ(app.programHelp, 1);
+    EXPECT_EQ(dialog.GetEndCode(), -1);
+}
+
+// ---- Property sheets ----
+
+namespace {
+
+// A page that records what the sheet asks of it.
+class RecordingPage : public CPropertyPage
+{
+public:
+    RecordingPage(UINT id, std::vector<std::string>& log, std::string name)
+        : CPropertyPage(id), m_log(log), m_name(std::move(name))
+    {
+    }
+    bool refuseToLeave = false;
+    bool refuseToApply = false;
+    std::string text;
+    bool checked = false;
+
+    bool OnSetActive() override
+    {
+        m_log.push_back(m_name + " active");
+        return CPropertyPage::OnSetActive();
+    }
+    bool OnKillActive() override
+    {
+        m_log.push_back(m_name + " leave");
+        return !refuseToLeave && CPropertyPage::OnKillActive();
+    }
+    bool OnApply() override
+    {
+        m_log.push_back(m_name + " apply");
+        return !refuseToApply && CPropertyPage::OnApply();
+    }
+    void OnReset() override { m_log.push_back(m_name + " reset"); }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override
+    {
+        if (GetTemplateId() == 9011)
+            DDX_Text(dx, 1101, text);
+        if (GetTemplateId() == 9013)
+            DDX_Check(dx, 1301, checked);
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    std::string m_name;
+};
+
+class PropertySheetTest : public DialogTest
+{
+protected:
+    std::vector<std::string> log;
+    RecordingPage first{9011, log, "first"};
+    RecordingPage second{9012, log, "second"};
+    RecordingPage third{9013, log, "third"};
+    CPropertySheet sheet{"Print Center"};
+
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        sheet.AddPage(&third);
+    }
+};
+
+} // namespace
+
+TEST_F(PropertySheetTest, OpensOnItsStartPageAndOkAppliesTheShownPagesInOrder)
+{
+    sheet.m_psh.nStartPage = 2;
+    ModalScript script;
+    script.Answer([&](ModalRequest& request) {
+        EXPECT_EQ(request.kind, ModalKind::PropertySheet);
+        EXPECT_EQ(request.title, "Print Center");
+        EXPECT_EQ(request.window, &sheet);
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
+        EXPECT_EQ(sheet.GetActivePage(), &third);
+        EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), 2);
+        EXPECT_EQ(sheet.GetTabControl()->GetItemText(0), "First");
+        // Only the shown page exists; the controls the handler sees are its.
+        EXPECT_EQ(first.GetSafeHwnd(), nullptr);
+        EXPECT_EQ(request.controlValues.count(1301), 1u);
+        request.controlValues[1301] = BST_CHECKED;
+        return IDOK;
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_TRUE(third.checked);
+    EXPECT_EQ(log, (std::vector<std::string>{"third active", "third leave", "third apply"}));
+
+    // Again, visiting the first page too: both apply, in page order.
+    log.clear();
+    script.Answer([&](ModalRequest&) {
+        EXPECT_TRUE(sheet.SetActivePage(0));
+        first.GetDlgItem(1101)->SetWindowText("Form 1040");
+        return IDOK;
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(first.text, "Form 1040");
+    EXPECT_EQ(log, (std::vector<std::string>{"third active", "third leave", "first active", "first leave",
+                                             "first apply", "third apply"}));
+}
+
+TEST_F(PropertySheetTest, APageThatRefusesKeepsTheSheetWhereItIs)
+{
+    ModalScript script;
+    script
+        .Answer([&](ModalRequest&) {
+            first.refuseToLeave = true;
+            EXPECT_FALSE(sheet.SetActivePage(1));
+            EXPECT_EQ(sheet.GetActiveIndex(), 0);
+            first.refuseToLeave = false;
+            EXPECT_TRUE(sheet.SetActivePage(1));
+            second.refuseToApply = true;
+            return IDOK;
+        })
+        .Answer([&](ModalRequest&) {
+            // OK was refused by the second page's apply: it shows again.
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            return IDCANCEL;
+        });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(log, (std::vector<std::string>{"first active", "first leave", "first leave", "second active",
+                                             "second leave", "first apply", "second apply", "first reset",
+                                             "second reset"}));
+}
+
+TEST_F(PropertySheetTest, ApplyIsAvailableOnlyAfterAChange)
+{
+    ModalScript script;
+    script.Answer([&](ModalRequest&) {
+        CWnd* apply = sheet.GetDlgItem(ID_APPLY_NOW);
+        EXPECT_NE(apply, nullptr);
+        EXPECT_FALSE(apply->IsWindowEnabled());
+        first.SetModified();
+        EXPECT_TRUE(apply->IsWindowEnabled());
+        EXPECT_TRUE(sheet.PressButton(PSBTN_APPLYNOW));
+        EXPECT_FALSE(apply->IsWindowEnabled());
+        return IDCANCEL;
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(log, (std::vector<std::string>{"first active", "first leave", "first apply", "first reset"}));
+}
+
+// ---- Common dialogs ----
+
+TEST_F(DialogTest, TheFileDialogIsAnsweredWithAPathAndChecksItAsThePlatformWould)
+{
+    const std::string folder = TestFolder();
+    ASSERT_TRUE(WriteFileAtomically(TestPath("Smith.bx7"), std::string("x")));
+    {
+        // Open: the filter, folder and title reach the handler; a missing file is
+        // refused with the platform's message and the dialog asks again.
+        ModalScript script;
+        script
+            .Answer([&](ModalRequest& request) {
+                EXPECT_EQ(request.kind, ModalKind::FileOpen);
+                EXPECT_EQ(request.title, "Open");
+                EXPECT_EQ(request.initialFolder, folder);
+                EXPECT_EQ(request.filter, "2007 Tax Return Files (*.bx7, *.bk7)|*.bx7;*.bk7||");
+                request.fileName = PathJoin(folder, "Jones.bx7");
+                return IDOK;
+            })
+            .Answer(IDOK)
+            .AnswerFile("Smith"); // typed without the extension, relative to the folder
+        CFileDialog dialog(true, "bx7", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                           "2007 Tax Return Files (*.bx7, *.bk7)|*.bx7;*.bk7||");
+        dialog.m_ofn.lpstrInitialDir = folder;
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetPathName(), PathJoin(folder, "Smith.bx7"));
+        EXPECT_EQ(dialog.GetFileName(), "Smith.bx7");
+        EXPECT_EQ(dialog.GetFileTitle(), "Smith");
+        EXPECT_EQ(dialog.GetFileExt(), "bx7");
+        EXPECT_EQ(script.Texts()[1], "Jones.bx7\nFile not found.\nCheck the file name and try again.");
+    }
+    {
+        // Save over an existing file asks first; No asks for another name, Cancel gives up.
+        ModalScript script;
+        script.AnswerFile(TestPath("Smith.bx7")).Answer(IDNO).Answer(IDCANCEL);
+        CFileDialog dialog(false, "bx7", "Smith.bx7", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           "Returns (*.bx7)|*.bx7||");
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        ASSERT_EQ(script.Count(), 3u);
+        EXPECT_EQ(script.ShownModals()[0].title, "Save As");
+        EXPECT_EQ(script.Texts()[1], "Smith.bx7 already exists.\nDo you want to replace it?");
+    }
+    {
+        // A caller's text on the OK button; the folder must exist.
+        class BackupDialog : public CFileDialog
+        {
+        public:
+            BackupDialog() : CFileDialog(false, "bk7", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, nullptr) {}
+            void OnInitDone() override { SetControlText(IDOK, "Backup"); }
+        } dialog;
+        ModalScript script;
+        script
+            .Answer([](ModalRequest& request) {
+                EXPECT_EQ(request.controlTexts[IDOK], "Backup");
+                request.fileName = "/no/such/folder/Smith.bk7";
+                return IDOK;
+            })
+            .Answer(IDOK)
+            .AnswerFile(TestPath("Smith.bk7"));
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetPathName(), TestPath("Smith.bk7"));
+        EXPECT_EQ(script.Texts()[1], "/no/such/folder\nPath does not exist.\nCheck the path and try again.");
+    }
+    EXPECT_EQ(CFileDialog::ParseFilter("A (*.a)|*.a|All Files (*.*)|*.*||"),
+              (std::vector<std::pair<std::string, std::string>>{{"A (*.a)", "*.a"}, {"All Files (*.*)", "*.*"}}));
+}
+
+TEST_F(DialogTest, ThePrintDialogChoosesAPrinterOrAFileAndMakesItsContext)
+{
+    ModalScript script;
+    script.Answer(IDCANCEL).Answer([&](ModalRequest& request) {
+        EXPECT_EQ(request.kind, ModalKind::Print);
+        request.fileName = TestPath("printed.pdf");
+        request.copies = 2;
+        request.fromPage = 2;
+        request.toPage = 3;
+        return IDOK;
+    });
+    CPrintDialog dialog(false, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetCopies(), 2);
+    EXPECT_TRUE(dialog.PrintRange());
+    EXPECT_EQ(dialog.GetFromPage(), 2);
+    EXPECT_EQ(dialog.GetToPage(), 3);
+    EXPECT_EQ(dialog.GetDeviceName(), TestPath("printed.pdf"));
+    std::unique_ptr<CPrinterDC> dc = dialog.CreatePrinterDC();
+    ASSERT_NE(dc, nullptr);
+    ASSERT_GT(dc->StartDoc("test"), 0);
+    dc->StartPage();
+    dc->TextOut(100, 100, "Form 1040");
+    dc->EndPage();
+    dc->EndDoc();
+    dc.reset();
+    EXPECT_GT(GetFileSize(TestPath("printed.pdf")), 0);
+
+    // Print setup asks the same way and keeps no page range.
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.kind, ModalKind::PrintSetup);
+        request.printerName = "Office";
+        return IDOK;
+    });
+    CPrintDialog setup(true);
+    ASSERT_EQ(setup.DoModal(), IDOK);
+    EXPECT_EQ(setup.GetPrinterSetup().printerName, "Office");
+    EXPECT_FALSE(setup.PrintRange());
+}
+
+TEST_F(DialogTest, TheColorDialogStartsFromAColourAndAnswersOne)
+{
+    ModalScript script;
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.kind, ModalKind::Color);
+        EXPECT_EQ(request.color, RGB(255, 255, 255));
+        request.color = RGB(10, 20, 30);
+        return IDOK;
+    });
+    CColorDialog dialog(0x02FFFFFF, CC_RGBINIT | CC_FULLOPEN);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetColor(), RGB(10, 20, 30));
+}
