@@ -78,6 +78,9 @@ public:
     virtual void RecalcLayout(bool notify = true);
     // The client area left to the pane after the bars.
     CRect GetPaneRect() const;
+    // Lays out again once the messages waiting have been handled (bars made or changed
+    // in a row are laid out once, after their windows all exist).
+    void DelayRecalcLayout();
 
     // ---- Control bars ----
     void ShowControlBar(CControlBar* bar, bool show, bool delay);
@@ -132,7 +135,6 @@ protected:
     bool PreTranslateMessage(MSG* msg) override;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void DelayRecalcLayout();
 
     std::string m_strTitle;
     UINT m_nIDHelp = 0;

@@ -106,7 +106,7 @@ bool CToolBar::SetButtons(const UINT* ids, int count)
         m_buttons.push_back(b);
     }
     if (CFrameWnd* frame = GetDockingFrame())
-        frame->RecalcLayout();
+        frame->DelayRecalcLayout();
     Invalidate();
     return true;
 }
@@ -116,7 +116,7 @@ void CToolBar::SetSizes(CSize button, CSize image)
     m_sizeImage = image;
     m_sizeButton = CSize(std::max(button.cx, image.cx + 7), std::max(button.cy, image.cy + 6));
     if (CFrameWnd* frame = GetDockingFrame())
-        frame->RecalcLayout();
+        frame->DelayRecalcLayout();
     Invalidate();
 }
 
@@ -187,7 +187,7 @@ void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int image)
     b.style = style;
     b.image = style & TBBS_SEPARATOR ? -1 : image;
     if (CFrameWnd* frame = GetDockingFrame())
-        frame->RecalcLayout();
+        frame->DelayRecalcLayout();
     Invalidate();
 }
 

@@ -88,6 +88,15 @@ void CView::PostNcDestroy()
         delete this;
 }
 
+LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITIALUPDATE) {
+        OnInitialUpdate();
+        return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CView::OnPaint()
 {
     CPaintDC dc(this);

@@ -86,6 +86,8 @@ protected:
     void OnPaint() override;
     int OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message) override;
     bool PreCreateWindow(CREATESTRUCT& cs) override;
+    // WM_INITIALUPDATE (the frame's InitialUpdateFrame) runs OnInitialUpdate.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     friend class CDocument;
