@@ -1,23 +1,11 @@
 #include "platform/ControlBar.h"
 
 #include "platform/DC.h"
+#include "platform/FrameInternal.h"
 #include "platform/FrameWnd.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
 #include "platform/ToolTips.h"
-
-namespace {
-
-const char* BarClass()
-{
-    static const char* name = [] {
-        RegisterWndClass("ControlBar", CS_DBLCLKS, nullptr, GetSysColor(COLOR_3DFACE));
-        return "ControlBar";
-    }();
-    return name;
-}
-
-} // namespace
 
 CControlBar::CControlBar() = default;
 
@@ -39,7 +27,7 @@ bool CControlBar::CreateBar(DWORD style, CWnd* parent, UINT id, const CRect& rec
     // The low word holds the bar's CBRS_ style, the high word the window's.
     m_dwStyle = style & 0xFFFF;
     const DWORD windowStyle = (style & 0xFFFF0000u) | WS_CHILD | WS_CLIPSIBLINGS;
-    if (!CWnd::CreateEx(0, BarClass(), "", windowStyle, rect, parent, id))
+    if (!CWnd::CreateEx(0, FrameworkWindowClass("ControlBar", CS_DBLCLKS, COLOR_3DFACE), "", windowStyle, rect, parent, id))
         return false;
     if (m_dwStyle & CBRS_TOOLTIPS)
         EnableToolTips(true);

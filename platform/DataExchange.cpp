@@ -297,38 +297,51 @@ void DDV_MaxChars(CDataExchange* dx, const std::string& value, int max)
     }
 }
 
-void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max)
+namespace {
+
+template <class T> void CheckRange(CDataExchange* dx, T value, T min, T max, UINT prompt, std::string (*text)(T))
 {
     if (dx->m_bSaveAndValidate && (value < min || value > max)) {
         std::string message;
-        AfxFormatString2(message, AFX_IDP_PARSE_INT_RANGE, std::to_string(min), std::to_string(max));
+        AfxFormatString2(message, prompt, text(min), text(max));
         Refuse(dx, message);
     }
+}
+
+template <class T> std::string Decimal(T value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+void DDV_MinMaxInt(CDataExchange* dx, int value, int min, int max)
+{
+    CheckRange(dx, value, min, max, AFX_IDP_PARSE_INT_RANGE, &Decimal<int>);
 }
 
 void DDV_MinMaxUInt(CDataExchange* dx, UINT value, UINT min, UINT max)
 {
-    if (dx->m_bSaveAndValidate && (value < min || value > max)) {
-        std::string message;
-        AfxFormatString2(message, AFX_IDP_PARSE_INT_RANGE, std::to_string(min), std::to_string(max));
-        Refuse(dx, message);
-    }
+    CheckRange(dx, value, min, max, AFX_IDP_PARSE_INT_RANGE, &Decimal<UINT>);
 }
 
 void DDV_MinMaxLong(CDataExchange* dx, long value, long min, long max)
 {
-    if (dx->m_bSaveAndValidate && (value < min || value > max)) {
-        std::string message;
-        AfxFormatString2(message, AFX_IDP_PARSE_INT_RANGE, std::to_string(min), std::to_string(max));
-        Refuse(dx, message);
-    }
+    CheckRange(dx, value, min, max, AFX_IDP_PARSE_INT_RANGE, &Decimal<long>);
 }
 
 void DDV_MinMaxDouble(CDataExchange* dx, double value, double min, double max)
 {
-    if (dx->m_bSaveAndValidate && (value < min || value > max)) {
-        std::string message;
-        AfxFormatString2(message, AFX_IDP_PARSE_REAL_RANGE, Number(min), Number(max));
-        Refuse(dx, message);
+    CheckRange(dx, value, min, max, AFX_IDP_PARSE_REAL_RANGE, &Number);
+}
+
+bool RunDataExchange(CWnd* wnd, bool saveAndValidate, const std::function<void(CDataExchange*)>& exchange)
+{
+    CDataExchange dx(wnd, saveAndValidate);
+    try {
+        exchange(&dx);
+    } catch (const DataExchangeFailure&) {
+        return false;
     }
+    return true;
 }

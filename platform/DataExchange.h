@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include <functional>
+
 class CWnd;
 
 // Thrown by CDataExchange::Fail; UpdateData catches it.
@@ -40,6 +42,9 @@ private:
     CWnd* m_last = nullptr;
     bool m_lastEdit = false;
 };
+
+// Runs exchange (a window's DoDataExchange) one way; false when a value was refused.
+bool RunDataExchange(CWnd* wnd, bool saveAndValidate, const std::function<void(CDataExchange*)>& exchange);
 
 // ---- Exchange ----
 // The control's text (an edit, a static, any window).

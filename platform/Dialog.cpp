@@ -5,6 +5,7 @@
 #include "platform/ComboBox.h"
 #include "platform/DataExchange.h"
 #include "platform/Edit.h"
+#include "platform/FrameInternal.h"
 #include "platform/GdiObjects.h"
 #include "platform/ListBox.h"
 #include "platform/ListCtrl.h"
@@ -68,15 +69,6 @@ std::unique_ptr<CWnd> MakeControl(const std::string& className, bool& custom)
             return factory();
     }
     return std::make_unique<CWnd>();
-}
-
-const char* DialogClass()
-{
-    static const char* name = [] {
-        RegisterWndClass("Dialog", CS_DBLCLKS, nullptr, GetSysColor(COLOR_3DFACE));
-        return "Dialog";
-    }();
-    return name;
 }
 
 bool IsPushButton(CWnd* wnd)
@@ -257,16 +249,33 @@ CSize CDialog::BaseUnitsOf(const std::string& faceName, int pointSize, int weigh
     return base;
 }
 
-static CRect MapUnits(const CRect& r, CSize base)
+CSize CDialog::BaseUnitsOf(const DialogTemplate& definition)
+{
+    return BaseUnitsOf(definition.faceName, definition.pointSize, definition.weight, definition.italic);
+}
+
+CRect CDialog::MapDialogUnits(const CRect& r, CSize base)
 {
     return CRect(MulDiv(r.left, base.cx, 4), MulDiv(r.top, base.cy, 8), MulDiv(r.right, base.cx, 4),
                  MulDiv(r.bottom, base.cy, 8));
 }
 
+std::unique_ptr<CFont> CDialog::MakeDialogFont(const DialogTemplate& definition)
+{
+    auto font = std::make_unique<CFont>();
+    LOGFONT lf;
+    lf.lfHeight = -MulDiv(definition.pointSize, 96, 72);
+    lf.lfWeight = definition.weight;
+    lf.lfItalic = definition.italic ? 1 : 0;
+    lf.SetFaceName(definition.faceName);
+    font->CreateFontIndirect(lf);
+    return font;
+}
+
 void CDialog::MapDialogRect(CRect* rect) const
 {
     if (rect)
-        *rect = MapUnits(*rect, m_baseUnits);
+        *rect = MapDialogUnits(*rect, m_baseUnits);
 }
 
 // ---- Controls of a definition ----
@@ -279,7 +288,7 @@ bool CDialog::CreateControls(CWnd& host, const DialogTemplate& definition, CFont
         std::unique_ptr<CWnd> control = MakeControl(item.className, custom);
         if (custom && !RegisterWndClass(item.className, CS_DBLCLKS))
             return false;
-        const CRect rect = MapUnits(item.rect, baseUnits);
+        const CRect rect = MapDialogUnits(item.rect, baseUnits);
         const DWORD style = (item.style | WS_CHILD);
         const bool picture = item.className == "Static" && (style & SS_TYPEMASK) == SS_BITMAP;
         if (!control->CreateEx(item.exStyle, custom ? item.className.c_str() : nullptr, picture ? "" : item.text,
@@ -439,7 +448,7 @@ bool CDialog::InitModalIndirect(const DialogTemplate& definition, CWnd* parent)
 bool CDialog::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (cs.className.empty())
-        cs.className = DialogClass();
+        cs.className = FrameworkWindowClass("Dialog", CS_DBLCLKS, COLOR_3DFACE);
     return CWnd::PreCreateWindow(cs);
 }
 
@@ -463,23 +472,17 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent,
     m_defId = 0;
     m_focusOnActivate = nullptr;
     m_controls.clear();
-    m_baseUnits = BaseUnitsOf(definition.faceName, definition.pointSize, definition.weight, definition.italic);
-    m_font = std::make_unique<CFont>();
-    LOGFONT lf;
-    lf.lfHeight = -MulDiv(definition.pointSize, 96, 72);
-    lf.lfWeight = definition.weight;
-    lf.lfItalic = definition.italic ? 1 : 0;
-    lf.SetFaceName(definition.faceName);
-    m_font->CreateFontIndirect(lf);
+    m_baseUnits = BaseUnitsOf(definition);
+    m_font = MakeDialogFont(definition);
 
     const bool child = (definition.style & WS_CHILD) != 0;
     DWORD style = definition.style & ~WS_VISIBLE;
     if (!child && (style & WS_POPUP) == 0 && (style & WS_CAPTION) == 0)
         style |= WS_POPUP;
-    CRect client = MapUnits(CRect(0, 0, definition.rect.Width(), definition.rect.Height()), m_baseUnits);
+    CRect client = MapDialogUnits(CRect(0, 0, definition.rect.Width(), definition.rect.Height()), m_baseUnits);
     CRect rect = client;
     if (child) {
-        CRect at = MapUnits(definition.rect, m_baseUnits);
+        CRect at = MapDialogUnits(definition.rect, m_baseUnits);
         rect.OffsetRect(at.left, at.top);
     } else {
         const int border = FrameBorderWidth(style, definition.exStyle);
@@ -598,13 +601,7 @@ void CDialog::EndDialog(int result)
 
 bool CDialog::UpdateData(bool saveAndValidate)
 {
-    CDataExchange dx(this, saveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const DataExchangeFailure&) {
-        return false;
-    }
-    return true;
+    return RunDataExchange(this, saveAndValidate, [this](CDataExchange* dx) { DoDataExchange(dx); });
 }
 
 void CDialog::DoDataExchange(CDataExchange*) {}

@@ -94,6 +94,11 @@ public:
     // The average character width and height of a font as the platform measures them
     // for dialog units.
     static CSize BaseUnitsOf(const std::string& faceName, int pointSize, int weight = 400, bool italic = false);
+    static CSize BaseUnitsOf(const DialogTemplate& definition);
+    // Dialog units to pixels with a font's base units.
+    static CRect MapDialogUnits(const CRect& rect, CSize baseUnits);
+    // The font a definition names, on a 96 dots-per-inch screen.
+    static std::unique_ptr<CFont> MakeDialogFont(const DialogTemplate& definition);
 
     // IDOK, IDCANCEL and IDHELP of the dialog's buttons; commands it does not handle go
     // on to the application.

@@ -222,7 +222,7 @@ bool CDocument::SaveModified()
     }
     std::string prompt;
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
-    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDCANCEL:
         return false;
     case IDYES:

@@ -2,6 +2,7 @@
 
 #include "platform/DataExchange.h"
 #include "platform/Dialog.h"
+#include "platform/FrameInternal.h"
 #include "platform/GdiObjects.h"
 #include "platform/Resources.h"
 #include "platform/SystemMetrics.h"
@@ -18,13 +19,8 @@ CFormView::~CFormView()
 
 bool CFormView::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (cs.className.empty()) {
-        static const char* name = [] {
-            RegisterWndClass("FormView", CS_DBLCLKS, nullptr, GetSysColor(COLOR_3DFACE));
-            return "FormView";
-        }();
-        cs.className = name;
-    }
+    if (cs.className.empty())
+        cs.className = FrameworkWindowClass("FormView", CS_DBLCLKS, COLOR_3DFACE);
     cs.dwExStyle |= WS_EX_CONTROLPARENT;
     return CScrollView::PreCreateWindow(cs);
 }
@@ -38,15 +34,8 @@ int CFormView::OnCreate(CREATESTRUCT* cs)
         std::fprintf(stderr, "Form view: dialog %u has no definition\n", m_templateId);
         return -1;
     }
-    m_baseUnits =
-        CDialog::BaseUnitsOf(definition->faceName, definition->pointSize, definition->weight, definition->italic);
-    m_font = std::make_unique<CFont>();
-    LOGFONT lf;
-    lf.lfHeight = -MulDiv(definition->pointSize, 96, 72);
-    lf.lfWeight = definition->weight;
-    lf.lfItalic = definition->italic ? 1 : 0;
-    lf.SetFaceName(definition->faceName);
-    m_font->CreateFontIndirect(lf);
+    m_baseUnits = CDialog::BaseUnitsOf(*definition);
+    m_font = CDialog::MakeDialogFont(*definition);
     SetFont(m_font.get(), false);
     if (!CDialog::CreateControls(*this, *definition, m_font.get(), m_baseUnits, m_controls))
         return -1;
@@ -58,21 +47,13 @@ int CFormView::OnCreate(CREATESTRUCT* cs)
 
 void CFormView::MapDialogRect(CRect* rect) const
 {
-    if (!rect)
-        return;
-    *rect = CRect(MulDiv(rect->left, m_baseUnits.cx, 4), MulDiv(rect->top, m_baseUnits.cy, 8),
-                  MulDiv(rect->right, m_baseUnits.cx, 4), MulDiv(rect->bottom, m_baseUnits.cy, 8));
+    if (rect)
+        *rect = CDialog::MapDialogUnits(*rect, m_baseUnits);
 }
 
 bool CFormView::UpdateData(bool saveAndValidate)
 {
-    CDataExchange dx(this, saveAndValidate);
-    try {
-        DoDataExchange(&dx);
-    } catch (const DataExchangeFailure&) {
-        return false;
-    }
-    return true;
+    return RunDataExchange(this, saveAndValidate, [this](CDataExchange* dx) { DoDataExchange(dx); });
 }
 
 void CFormView::DoDataExchange(CDataExchange*) {}

@@ -4,6 +4,7 @@
 #include "platform/ControlBar.h"
 #include "platform/DCInternal.h"
 #include "platform/Document.h"
+#include "platform/FrameInternal.h"
 #include "platform/MenuInternal.h"
 #include "platform/MessageLoop.h"
 #include "platform/Resources.h"
@@ -51,6 +52,12 @@ void CollectViews(CWnd* parent, std::vector<CView*>& out)
 
 const CRect CFrameWnd::rectDefault(0, 0, 0, 0);
 
+const char* FrameworkWindowClass(const char* name, UINT classStyle, int backgroundColor)
+{
+    RegisterWndClass(name, classStyle, nullptr, GetSysColor(backgroundColor));
+    return name;
+}
+
 CFrameWnd* GetParentFrameOf(const CWnd* wnd)
 {
     for (CWnd* w = wnd ? wnd->GetParent() : nullptr; w; w = w->GetParent()) {
@@ -72,13 +79,8 @@ CFrameWnd::~CFrameWnd()
 
 bool CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (cs.className.empty()) {
-        static const char* name = [] {
-            RegisterWndClass("FrameWnd", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, GetSysColor(COLOR_3DFACE));
-            return "FrameWnd";
-        }();
-        cs.className = name;
-    }
+    if (cs.className.empty())
+        cs.className = FrameworkWindowClass("FrameWnd", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, COLOR_3DFACE);
     return CWnd::PreCreateWindow(cs);
 }
 

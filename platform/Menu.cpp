@@ -354,26 +354,31 @@ bool CMenu::DeleteMenu(UINT position, UINT flags)
     return true;
 }
 
-UINT CMenu::EnableMenuItem(UINT position, UINT enable)
+namespace {
+
+// Sets the state bits of mask on an entry to those of value; the previous bits, or
+// 0xFFFFFFFF when there is no such entry.
+UINT SetItemState(HMENU menu, UINT position, UINT flags, UINT mask, UINT value)
 {
-    Found f = FindItem(DataOf(m_hMenu), position, enable);
+    Found f = FindItem(DataOf(menu), position, flags);
     if (!f.menu)
         return 0xFFFFFFFF;
     MenuItem& item = f.menu->items[f.index];
-    const UINT old = item.flags & (MF_GRAYED | MF_DISABLED);
-    item.flags = (item.flags & ~(MF_GRAYED | MF_DISABLED)) | (enable & (MF_GRAYED | MF_DISABLED));
+    const UINT old = item.flags & mask;
+    item.flags = (item.flags & ~mask) | (value & mask);
     return old;
+}
+
+} // namespace
+
+UINT CMenu::EnableMenuItem(UINT position, UINT enable)
+{
+    return SetItemState(m_hMenu, position, enable, MF_GRAYED | MF_DISABLED, enable);
 }
 
 UINT CMenu::CheckMenuItem(UINT position, UINT check)
 {
-    Found f = FindItem(DataOf(m_hMenu), position, check);
-    if (!f.menu)
-        return 0xFFFFFFFF;
-    MenuItem& item = f.menu->items[f.index];
-    const UINT old = item.flags & MF_CHECKED;
-    item.flags = (item.flags & ~MF_CHECKED) | (check & MF_CHECKED);
-    return old;
+    return SetItemState(m_hMenu, position, check, MF_CHECKED, check);
 }
 
 bool CMenu::CheckMenuRadioItem(UINT first, UINT last, UINT item, UINT flags)

@@ -29,9 +29,9 @@ DialogTemplate ChildTemplate(const DialogTemplate& definition)
 
 CSize PagePixels(const DialogTemplate& definition)
 {
-    const CSize base =
-        CDialog::BaseUnitsOf(definition.faceName, definition.pointSize, definition.weight, definition.italic);
-    return CSize(MulDiv(definition.rect.Width(), base.cx, 4), MulDiv(definition.rect.Height(), base.cy, 8));
+    return CDialog::MapDialogUnits(CRect(0, 0, definition.rect.Width(), definition.rect.Height()),
+                                   CDialog::BaseUnitsOf(definition))
+        .Size();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/SplitterWnd.h"
 
 #include "platform/Cursor.h"
+#include "platform/FrameInternal.h"
 #include "platform/FrameWnd.h"
 #include "platform/PaintDC.h"
 #include "platform/RuntimeClass.h"
@@ -23,10 +24,7 @@ bool CSplitterWnd::CreateStatic(CWnd* parent, int rows, int columns, DWORD style
         return false;
     m_rows.assign(static_cast<size_t>(rows), {});
     m_columns.assign(static_cast<size_t>(columns), {});
-    static const char* name = [] {
-        RegisterWndClass("Splitter", CS_DBLCLKS, nullptr, GetSysColor(COLOR_3DFACE));
-        return "Splitter";
-    }();
+    const char* name = FrameworkWindowClass("Splitter", CS_DBLCLKS, COLOR_3DFACE);
     CRect rect = parent->GetClientRect();
     if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
         rect = frame->GetPaneRect();
@@ -109,38 +107,41 @@ void CSplitterWnd::DeleteView(int row, int column)
     pane->DestroyWindow();
 }
 
+void CSplitterWnd::SetInfo(std::vector<RowColInfo>& infos, int index, int ideal, int minimum)
+{
+    if (index < 0 || index >= static_cast<int>(infos.size()))
+        return;
+    infos[static_cast<size_t>(index)].ideal = std::max(0, ideal);
+    infos[static_cast<size_t>(index)].minimum = std::max(0, minimum);
+}
+
+void CSplitterWnd::GetInfo(const std::vector<RowColInfo>& infos, int index, int& current, int& minimum)
+{
+    current = minimum = 0;
+    if (index < 0 || index >= static_cast<int>(infos.size()))
+        return;
+    current = infos[static_cast<size_t>(index)].current;
+    minimum = infos[static_cast<size_t>(index)].minimum;
+}
+
 void CSplitterWnd::SetRowInfo(int row, int ideal, int minimum)
 {
-    if (row < 0 || row >= GetRowCount())
-        return;
-    m_rows[static_cast<size_t>(row)].ideal = std::max(0, ideal);
-    m_rows[static_cast<size_t>(row)].minimum = std::max(0, minimum);
+    SetInfo(m_rows, row, ideal, minimum);
 }
 
 void CSplitterWnd::GetRowInfo(int row, int& current, int& minimum) const
 {
-    current = minimum = 0;
-    if (row < 0 || row >= GetRowCount())
-        return;
-    current = m_rows[static_cast<size_t>(row)].current;
-    minimum = m_rows[static_cast<size_t>(row)].minimum;
+    GetInfo(m_rows, row, current, minimum);
 }
 
 void CSplitterWnd::SetColumnInfo(int column, int ideal, int minimum)
 {
-    if (column < 0 || column >= GetColumnCount())
-        return;
-    m_columns[static_cast<size_t>(column)].ideal = std::max(0, ideal);
-    m_columns[static_cast<size_t>(column)].minimum = std::max(0, minimum);
+    SetInfo(m_columns, column, ideal, minimum);
 }
 
 void CSplitterWnd::GetColumnInfo(int column, int& current, int& minimum) const
 {
-    current = minimum = 0;
-    if (column < 0 || column >= GetColumnCount())
-        return;
-    current = m_columns[static_cast<size_t>(column)].current;
-    minimum = m_columns[static_cast<size_t>(column)].minimum;
+    GetInfo(m_columns, column, current, minimum);
 }
 
 void CSplitterWnd::Distribute(std::vector<RowColInfo>& infos, int total)

@@ -67,6 +67,8 @@ private:
     // The bar under a point: 0 none, 1 + row for a row bar, -(1 + column) for a column bar.
     int HitBar(CPoint point) const;
     static void Distribute(std::vector<RowColInfo>& infos, int total);
+    static void SetInfo(std::vector<RowColInfo>& infos, int index, int ideal, int minimum);
+    static void GetInfo(const std::vector<RowColInfo>& infos, int index, int& current, int& minimum);
 
     std::vector<RowColInfo> m_rows;
     std::vector<RowColInfo> m_columns;

@@ -2,6 +2,7 @@
 
 #include "platform/DCInternal.h"
 #include "platform/Document.h"
+#include "platform/FrameInternal.h"
 #include "platform/FrameWnd.h"
 #include "platform/MeasureDC.h"
 #include "platform/Modal.h"
@@ -49,13 +50,8 @@ CView::~CView()
 
 bool CView::PreCreateWindow(CREATESTRUCT& cs)
 {
-    if (cs.className.empty()) {
-        static const char* name = [] {
-            RegisterWndClass("View", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr, GetSysColor(COLOR_WINDOW));
-            return "View";
-        }();
-        cs.className = name;
-    }
+    if (cs.className.empty())
+        cs.className = FrameworkWindowClass("View", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, COLOR_WINDOW);
     return CWnd::PreCreateWindow(cs);
 }
 

@@ -21,6 +21,8 @@
 #include "platform/TestInput.h"
 #include "platform/WinApp.h"
 #include "tests/support/ModalScript.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -122,13 +124,6 @@ protected:
     void SetUp() override { RegisterTestDialogs(); }
     void TearDown() override { PumpWaitingMessages(); }
 };
-
-CRect RectIn(CWnd& parent, CWnd* child)
-{
-    CRect r = child->GetWindowRect();
-    parent.ScreenToClient(&r);
-    return r;
-}
 
 } // namespace
 

@@ -28,6 +28,8 @@
 #include "platform/WinApp.h"
 #include "platform/WndInternal.h"
 #include "tests/support/ModalScript.h"
+#include "tests/platform/WindowTestSupport.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -334,13 +336,6 @@ protected:
     TestApp app;
 };
 
-CRect RectIn(CWnd& parent, CWnd* child)
-{
-    CRect r = child->GetWindowRect();
-    parent.ScreenToClient(&r);
-    return r;
-}
-
 } // namespace
 
 // ---- The document and its template ----
@@ -438,7 +433,7 @@ TEST_F(FrameTest, SaveModifiedAsksAndActsOnEachAnswer)
     EXPECT_TRUE(doc->SaveModified()); // nothing to ask now
     ASSERT_EQ(script.Count(), 3u);
     EXPECT_EQ(script.Texts()[0], "Save changes to Smith.btx?");
-    EXPECT_EQ(script.ShownModals()[0].style, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    EXPECT_EQ(script.ShownModals()[0].style, MB_YESNOCANCEL | MB_ICONQUESTION);
     EXPECT_EQ(script.ShownModals()[0].title, "Brelix 2007");
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// Small helpers of the window tests.
+
+#include "platform/Wnd.h"
+
+// A child window's rectangle in its parent's client coordinates, as the user sees it.
+inline CRect RectIn(const CWnd& parent, const CWnd* child)
+{
+    CRect r = child->GetWindowRect();
+    parent.ScreenToClient(&r);
+    return r;
+}
