@@ -4,7 +4,7 @@
 
 namespace {
 
-const char* const kSwitches[] = {"p",          "pt",        "dde",         "register", "regserver",
+const char* const kSwitches[] = {"p",          "pt",          "dde",       "register",  "regserver",
                                  "unregister", "unregserver", "embedding", "automation"};
 
 } // namespace

@@ -27,7 +27,8 @@ bool CControlBar::CreateBar(DWORD style, CWnd* parent, UINT id, const CRect& rec
     // The low word holds the bar's CBRS_ style, the high word the window's.
     m_dwStyle = style & 0xFFFF;
     const DWORD windowStyle = (style & 0xFFFF0000u) | WS_CHILD | WS_CLIPSIBLINGS;
-    if (!CWnd::CreateEx(0, FrameworkWindowClass("ControlBar", CS_DBLCLKS, COLOR_3DFACE), "", windowStyle, rect, parent, id))
+    if (!CWnd::CreateEx(0, FrameworkWindowClass("ControlBar", CS_DBLCLKS, COLOR_3DFACE), "", windowStyle, rect, parent,
+                        id))
         return false;
     if (m_dwStyle & CBRS_TOOLTIPS)
         EnableToolTips(true);

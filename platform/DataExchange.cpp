@@ -89,8 +89,7 @@ template <class T> void TextNumber(CDataExchange* dx, int id, T& value, long lon
 
 CDataExchange::CDataExchange(CWnd* dialog, bool saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog)
-{
-}
+{}
 
 CWnd* CDataExchange::PrepareCtrl(int id)
 {

@@ -16,8 +16,7 @@ class CWnd;
 
 // Thrown by CDataExchange::Fail; UpdateData catches it.
 struct DataExchangeFailure
-{
-};
+{};
 
 class CDataExchange
 {

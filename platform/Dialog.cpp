@@ -291,8 +291,8 @@ bool CDialog::CreateControls(CWnd& host, const DialogTemplate& definition, CFont
         const CRect rect = MapDialogUnits(item.rect, baseUnits);
         const DWORD style = (item.style | WS_CHILD);
         const bool picture = item.className == "Static" && (style & SS_TYPEMASK) == SS_BITMAP;
-        if (!control->CreateEx(item.exStyle, custom ? item.className.c_str() : nullptr, picture ? "" : item.text,
-                               style, rect, &host, item.id)) {
+        if (!control->CreateEx(item.exStyle, custom ? item.className.c_str() : nullptr, picture ? "" : item.text, style,
+                               rect, &host, item.id)) {
             std::fprintf(stderr, "Dialog %d: control %u (%s) could not be made\n", definition.id, item.id,
                          item.className.c_str());
             return false;
@@ -371,8 +371,8 @@ bool CDialog::IsDialogMessage(CWnd& host, MSG* msg)
         CWnd* next = host.GetNextDlgGroupItem(control, vk == VK_LEFT || vk == VK_UP);
         if (next && next != control) {
             next->SetFocus();
-            if (IsRadioButton(next) && (dynamic_cast<CButton*>(next)->GetButtonStyle() & BS_TYPEMASK) ==
-                                           BS_AUTORADIOBUTTON) {
+            if (IsRadioButton(next) &&
+                (dynamic_cast<CButton*>(next)->GetButtonStyle() & BS_TYPEMASK) == BS_AUTORADIOBUTTON) {
                 CheckRadioInGroup(host, next);
                 next->SendMessage(BM_CLICK); // tells the dialog, as a click would
             }

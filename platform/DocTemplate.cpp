@@ -132,11 +132,10 @@ CDocTemplate::Confidence CDocTemplate::MatchDocType(const std::string& path, CDo
 
 // ---- CSingleDocTemplate ----
 
-CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
-                                       const CRuntimeClass* frameClass, const CRuntimeClass* viewClass)
+CSingleDocTemplate::CSingleDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                                       const CRuntimeClass* viewClass)
     : CDocTemplate(resourceId, docClass, frameClass, viewClass)
-{
-}
+{}
 
 CSingleDocTemplate::~CSingleDocTemplate()
 {

@@ -249,10 +249,10 @@ bool CDocument::DoSave(const std::string& path, bool replace)
             newName = m_strTitle;
             // The title as a file name: what a file name cannot hold goes, and the
             // template's extension is added.
-            newName.erase(std::remove_if(newName.begin(), newName.end(),
-                                         [](char c) { return std::string_view(" #%;/\\").find(c) !=
-                                                             std::string_view::npos; }),
-                          newName.end());
+            newName.erase(
+                std::remove_if(newName.begin(), newName.end(),
+                               [](char c) { return std::string_view(" #%;/\\").find(c) != std::string_view::npos; }),
+                newName.end());
             std::string ext;
             if (m_pDocTemplate && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.empty())
                 newName += ext.substr(0, ext.find(';'));

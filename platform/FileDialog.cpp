@@ -90,9 +90,9 @@ std::string CFileDialog::GetFolderPath() const
 
 bool CFileDialog::Accept(std::string& path)
 {
-    const std::string title = m_ofn.lpstrTitle.empty() ? LoadString(m_bOpenFileDialog ? AFX_IDS_OPENFILE
-                                                                                       : AFX_IDS_SAVEFILE)
-                                                       : m_ofn.lpstrTitle;
+    const std::string title = m_ofn.lpstrTitle.empty()
+                                  ? LoadString(m_bOpenFileDialog ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE)
+                                  : m_ofn.lpstrTitle;
     path = NativePath(path);
     if (!path.empty() && path[0] != '/') {
         const std::string folder = m_ofn.lpstrInitialDir.empty() ? std::filesystem::current_path().string()
@@ -151,8 +151,8 @@ INT_PTR CFileDialog::DoModal()
             dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             if (m_bOpenFileDialog)
                 dialog.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
-                                   : (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                       : QFileDialog::AnyFile);
+                                   : (m_ofn.Flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
             else
                 dialog.setFileMode(QFileDialog::AnyFile);
             dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));

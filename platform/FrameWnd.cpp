@@ -84,8 +84,8 @@ bool CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
     return CWnd::PreCreateWindow(cs);
 }
 
-bool CFrameWnd::Create(const char* className, const std::string& title, DWORD style, const CRect& rect,
-                       CWnd* parent, UINT menuName, DWORD exStyle, CCreateContext* context)
+bool CFrameWnd::Create(const char* className, const std::string& title, DWORD style, const CRect& rect, CWnd* parent,
+                       UINT menuName, DWORD exStyle, CCreateContext* context)
 {
     m_strTitle = title;
     if (menuName && !m_pMenu && m_ownMenu.LoadMenu(menuName))
@@ -105,8 +105,8 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 {
     m_nIDHelp = resourceId;
     const std::string title = FirstLine(LoadString(resourceId));
-    if (!Create(nullptr, title, style, rectDefault, parent, FindMenuTemplate(static_cast<int>(resourceId)) ? resourceId : 0,
-                0, context))
+    if (!Create(nullptr, title, style, rectDefault, parent,
+                FindMenuTemplate(static_cast<int>(resourceId)) ? resourceId : 0, 0, context))
         return false;
     LoadAccelTable(resourceId);
     CBitmap icon;
@@ -616,8 +616,8 @@ bool CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
     // The frame's own commands: the bars and the key indicators.
     const bool command = code == CN_COMMAND;
     const bool update = code == CN_UPDATE_COMMAND_UI;
-    if ((id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR || (id >= AFX_IDW_CONTROLBAR_FIRST &&
-                                                                 id <= AFX_IDW_CONTROLBAR_LAST)) &&
+    if ((id == ID_VIEW_TOOLBAR || id == ID_VIEW_STATUS_BAR ||
+         (id >= AFX_IDW_CONTROLBAR_FIRST && id <= AFX_IDW_CONTROLBAR_LAST)) &&
         GetControlBar(id)) {
         if (query) {
             query->target = this;

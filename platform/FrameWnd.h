@@ -44,14 +44,14 @@ public:
 
     // menuName: a menu definition's number (0: no menu). context names the first view
     // (made by OnCreateClient).
-    bool Create(const char* className, const std::string& title,
-                DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, const CRect& rect = rectDefault,
-                CWnd* parent = nullptr, UINT menuName = 0, DWORD exStyle = 0, CCreateContext* context = nullptr);
+    bool Create(const char* className, const std::string& title, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                const CRect& rect = rectDefault, CWnd* parent = nullptr, UINT menuName = 0, DWORD exStyle = 0,
+                CCreateContext* context = nullptr);
     // The frame of resource id: the title is the first part of string resource id (up
     // to '\n'), the menu is menu id, the accelerators accelerator table id, the icon
     // bitmap id (when they exist).
-    virtual bool LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
-                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
+    virtual bool LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, CWnd* parent = nullptr,
+                           CCreateContext* context = nullptr);
 
     // ---- Menu and accelerators ----
     CMenu* GetMenu() const;

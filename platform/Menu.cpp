@@ -263,8 +263,8 @@ UINT CMenu::GetMenuState(UINT position, UINT flags) const
     if (!f.menu)
         return 0xFFFFFFFF;
     const MenuItem& item = f.menu->items[f.index];
-    UINT state = item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBARBREAK |
-                               MF_MENUBREAK);
+    UINT state =
+        item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_MENUBARBREAK | MF_MENUBREAK);
     if (item.popup) {
         const MenuData* sub = DataOf(item.popup);
         state |= (sub ? static_cast<UINT>(sub->items.size()) & 0xFF : 0) << 8;
@@ -468,8 +468,7 @@ void FillMenu(QMenu* qmenu, HMENU menu, CWnd* owner, bool postCommands, UINT* ch
             sub->setEnabled(enabled);
             const HMENU subHandle = item.popup;
             const UINT index = static_cast<UINT>(i);
-            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subHandle, ownerHandle, index, postCommands,
-                                                             chosen] {
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subHandle, ownerHandle, index, postCommands, chosen] {
                 CWnd* w = CWnd::FromHandle(ownerHandle);
                 PrepareToOpen(subHandle, w, index);
                 FillMenu(sub, subHandle, w, postCommands, chosen);
@@ -526,9 +525,8 @@ void FillMenuBar(QMenuBar* bar, HMENU menu, CWnd* owner)
                 FillMenu(sub, subHandle, w, true, nullptr);
             });
             // The menu closes: the prompt gives way to the idle message again.
-            QObject::connect(sub, &QMenu::aboutToHide, sub, [ownerHandle] {
-                ::SendMessage(ownerHandle, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
-            });
+            QObject::connect(sub, &QMenu::aboutToHide, sub,
+                             [ownerHandle] { ::SendMessage(ownerHandle, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); });
             FillMenu(sub, subHandle, owner, true, nullptr);
         } else {
             // A command on the bar itself.
@@ -612,8 +610,8 @@ void CMenuCmdUI::SetText(const std::string& text)
     if (!m_pMenu)
         return;
     const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION);
-    m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)),
-                        m_nID, text);
+    m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), m_nID,
+                        text);
 }
 
 // ---- Accelerators ----
@@ -703,18 +701,30 @@ std::string AcceleratorText(const ACCEL& a)
     if (a.key >= VK_F1 && a.key <= VK_F24)
         return text + "F" + std::to_string(a.key - VK_F1 + 1);
     switch (a.key) {
-    case VK_DELETE: return text + "Del";
-    case VK_INSERT: return text + "Ins";
-    case VK_RETURN: return text + "Enter";
-    case VK_ESCAPE: return text + "Esc";
-    case VK_BACK: return text + "Backspace";
-    case VK_TAB: return text + "Tab";
-    case VK_SPACE: return text + "Space";
-    case VK_HOME: return text + "Home";
-    case VK_END: return text + "End";
-    case VK_PRIOR: return text + "PgUp";
-    case VK_NEXT: return text + "PgDn";
-    default: break;
+    case VK_DELETE:
+        return text + "Del";
+    case VK_INSERT:
+        return text + "Ins";
+    case VK_RETURN:
+        return text + "Enter";
+    case VK_ESCAPE:
+        return text + "Esc";
+    case VK_BACK:
+        return text + "Backspace";
+    case VK_TAB:
+        return text + "Tab";
+    case VK_SPACE:
+        return text + "Space";
+    case VK_HOME:
+        return text + "Home";
+    case VK_END:
+        return text + "End";
+    case VK_PRIOR:
+        return text + "PgUp";
+    case VK_NEXT:
+        return text + "PgDn";
+    default:
+        break;
     }
     text += static_cast<char>(a.key);
     return text;

@@ -111,10 +111,9 @@ INT_PTR CPrintDialog::DoModal()
 // ---- CPrintInfo ----
 
 CPrintInfo::CPrintInfo()
-    : m_pPD(std::make_unique<CPrintDialog>(false, PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION |
-                                                      PD_HIDEPRINTTOFILE))
-{
-}
+    : m_pPD(std::make_unique<CPrintDialog>(false,
+                                           PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOSELECTION | PD_HIDEPRINTTOFILE))
+{}
 
 CPrintInfo::~CPrintInfo() = default;
 

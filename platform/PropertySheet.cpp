@@ -20,8 +20,8 @@ constexpr int kButtonGap = 6;
 DialogTemplate ChildTemplate(const DialogTemplate& definition)
 {
     DialogTemplate child = definition;
-    child.style = (definition.style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_DISABLED |
-                                        WS_VISIBLE | DS_MODALFRAME)) |
+    child.style = (definition.style &
+                   ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_DISABLED | WS_VISIBLE | DS_MODALFRAME)) |
                   WS_CHILD;
     child.rect = CRect(0, 0, definition.rect.Width(), definition.rect.Height());
     return child;
@@ -128,8 +128,7 @@ CPropertySheet::CPropertySheet(const std::string& caption, CWnd* parent, UINT se
 
 CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage)
     : CPropertySheet(LoadString(captionId), parent, selectPage)
-{
-}
+{}
 
 CPropertySheet::~CPropertySheet()
 {
@@ -306,11 +305,20 @@ bool CPropertySheet::PressButton(int button)
 {
     UINT id = 0;
     switch (button) {
-    case PSBTN_OK: id = IDOK; break;
-    case PSBTN_CANCEL: id = IDCANCEL; break;
-    case PSBTN_APPLYNOW: id = ID_APPLY_NOW; break;
-    case PSBTN_HELP: id = IDHELP; break;
-    default: return false;
+    case PSBTN_OK:
+        id = IDOK;
+        break;
+    case PSBTN_CANCEL:
+        id = IDCANCEL;
+        break;
+    case PSBTN_APPLYNOW:
+        id = ID_APPLY_NOW;
+        break;
+    case PSBTN_HELP:
+        id = IDHELP;
+        break;
+    default:
+        return false;
     }
     CWnd* control = GetDlgItem(static_cast<int>(id));
     if (!control || !control->IsWindowEnabled())

@@ -24,54 +24,76 @@ struct NamedValue
     DWORD value;
 };
 
+// clang-format off
 #define S(n) {#n, static_cast<DWORD>(n)}
 const NamedValue kStyles[] = {
-    S(WS_OVERLAPPED), S(WS_POPUP), S(WS_CHILD), S(WS_MINIMIZE), S(WS_VISIBLE), S(WS_DISABLED),
-    S(WS_CLIPSIBLINGS), S(WS_CLIPCHILDREN), S(WS_MAXIMIZE), S(WS_CAPTION), S(WS_BORDER), S(WS_DLGFRAME),
-    S(WS_VSCROLL), S(WS_HSCROLL), S(WS_SYSMENU), S(WS_THICKFRAME), S(WS_GROUP), S(WS_TABSTOP),
-    S(WS_MINIMIZEBOX), S(WS_MAXIMIZEBOX), S(WS_OVERLAPPEDWINDOW), S(WS_POPUPWINDOW), S(WS_EX_DLGMODALFRAME), S(WS_EX_NOPARENTNOTIFY),
-    S(WS_EX_TOPMOST), S(WS_EX_TRANSPARENT), S(WS_EX_TOOLWINDOW), S(WS_EX_WINDOWEDGE), S(WS_EX_CLIENTEDGE), S(WS_EX_CONTROLPARENT),
+    S(WS_OVERLAPPED), S(WS_POPUP), S(WS_CHILD), S(WS_MINIMIZE), S(WS_VISIBLE), S(WS_DISABLED), S(WS_CLIPSIBLINGS),
+    S(WS_CLIPCHILDREN), S(WS_MAXIMIZE), S(WS_CAPTION), S(WS_BORDER), S(WS_DLGFRAME), S(WS_VSCROLL), S(WS_HSCROLL),
+    S(WS_SYSMENU), S(WS_THICKFRAME), S(WS_GROUP), S(WS_TABSTOP), S(WS_MINIMIZEBOX), S(WS_MAXIMIZEBOX),
+    S(WS_OVERLAPPEDWINDOW), S(WS_POPUPWINDOW), S(WS_EX_DLGMODALFRAME), S(WS_EX_NOPARENTNOTIFY), S(WS_EX_TOPMOST),
+    S(WS_EX_TRANSPARENT), S(WS_EX_TOOLWINDOW), S(WS_EX_WINDOWEDGE), S(WS_EX_CLIENTEDGE), S(WS_EX_CONTROLPARENT),
     S(WS_EX_STATICEDGE), S(WS_EX_NOACTIVATE), S(SBS_HORZ), S(SBS_VERT), S(SBS_TOPALIGN), S(SBS_LEFTALIGN),
-    S(SBS_BOTTOMALIGN), S(SBS_RIGHTALIGN), S(ES_LEFT), S(ES_CENTER), S(ES_RIGHT), S(ES_MULTILINE),
-    S(ES_UPPERCASE), S(ES_LOWERCASE), S(ES_PASSWORD), S(ES_AUTOVSCROLL), S(ES_AUTOHSCROLL), S(ES_NOHIDESEL),
-    S(ES_READONLY), S(ES_WANTRETURN), S(ES_NUMBER), S(BS_PUSHBUTTON), S(BS_DEFPUSHBUTTON), S(BS_CHECKBOX),
-    S(BS_AUTOCHECKBOX), S(BS_RADIOBUTTON), S(BS_3STATE), S(BS_AUTO3STATE), S(BS_GROUPBOX), S(BS_AUTORADIOBUTTON),
-    S(BS_OWNERDRAW), S(BS_LEFTTEXT), S(BS_ICON), S(BS_BITMAP), S(BS_LEFT), S(BS_RIGHT),
-    S(BS_CENTER), S(BS_TOP), S(BS_BOTTOM), S(BS_VCENTER), S(BS_PUSHLIKE), S(BS_MULTILINE),
-    S(BS_NOTIFY), S(BS_FLAT), S(SS_LEFT), S(SS_CENTER), S(SS_RIGHT), S(SS_ICON),
-    S(SS_BLACKRECT), S(SS_GRAYRECT), S(SS_WHITERECT), S(SS_BLACKFRAME), S(SS_GRAYFRAME), S(SS_WHITEFRAME),
+    S(SBS_BOTTOMALIGN), S(SBS_RIGHTALIGN), S(ES_LEFT), S(ES_CENTER), S(ES_RIGHT), S(ES_MULTILINE), S(ES_UPPERCASE),
+    S(ES_LOWERCASE), S(ES_PASSWORD), S(ES_AUTOVSCROLL), S(ES_AUTOHSCROLL), S(ES_NOHIDESEL), S(ES_READONLY),
+    S(ES_WANTRETURN), S(ES_NUMBER), S(BS_PUSHBUTTON), S(BS_DEFPUSHBUTTON), S(BS_CHECKBOX), S(BS_AUTOCHECKBOX),
+    S(BS_RADIOBUTTON), S(BS_3STATE), S(BS_AUTO3STATE), S(BS_GROUPBOX), S(BS_AUTORADIOBUTTON), S(BS_OWNERDRAW),
+    S(BS_LEFTTEXT), S(BS_ICON), S(BS_BITMAP), S(BS_LEFT), S(BS_RIGHT), S(BS_CENTER), S(BS_TOP), S(BS_BOTTOM),
+    S(BS_VCENTER), S(BS_PUSHLIKE), S(BS_MULTILINE), S(BS_NOTIFY), S(BS_FLAT), S(SS_LEFT), S(SS_CENTER), S(SS_RIGHT),
+    S(SS_ICON), S(SS_BLACKRECT), S(SS_GRAYRECT), S(SS_WHITERECT), S(SS_BLACKFRAME), S(SS_GRAYFRAME), S(SS_WHITEFRAME),
     S(SS_SIMPLE), S(SS_LEFTNOWORDWRAP), S(SS_OWNERDRAW), S(SS_BITMAP), S(SS_ETCHEDHORZ), S(SS_ETCHEDVERT),
     S(SS_ETCHEDFRAME), S(SS_NOPREFIX), S(SS_NOTIFY), S(SS_CENTERIMAGE), S(SS_SUNKEN), S(SS_ENDELLIPSIS),
     S(SS_PATHELLIPSIS), S(LBS_NOTIFY), S(LBS_SORT), S(LBS_NOREDRAW), S(LBS_MULTIPLESEL), S(LBS_OWNERDRAWFIXED),
-    S(LBS_OWNERDRAWVARIABLE), S(LBS_HASSTRINGS), S(LBS_USETABSTOPS), S(LBS_NOINTEGRALHEIGHT), S(LBS_WANTKEYBOARDINPUT), S(LBS_EXTENDEDSEL),
-    S(LBS_DISABLENOSCROLL), S(LBS_NOSEL), S(LBS_STANDARD), S(CBS_SIMPLE), S(CBS_DROPDOWN), S(CBS_DROPDOWNLIST),
-    S(CBS_OWNERDRAWFIXED), S(CBS_OWNERDRAWVARIABLE), S(CBS_AUTOHSCROLL), S(CBS_SORT), S(CBS_HASSTRINGS), S(CBS_NOINTEGRALHEIGHT),
-    S(CBS_DISABLENOSCROLL), S(CBS_UPPERCASE), S(CBS_LOWERCASE), S(TVS_HASBUTTONS), S(TVS_HASLINES), S(TVS_LINESATROOT),
-    S(TVS_EDITLABELS), S(TVS_DISABLEDRAGDROP), S(TVS_SHOWSELALWAYS), S(TVS_NOTOOLTIPS), S(TVS_CHECKBOXES), S(TVS_TRACKSELECT),
+    S(LBS_OWNERDRAWVARIABLE), S(LBS_HASSTRINGS), S(LBS_USETABSTOPS), S(LBS_NOINTEGRALHEIGHT),
+    S(LBS_WANTKEYBOARDINPUT), S(LBS_EXTENDEDSEL), S(LBS_DISABLENOSCROLL), S(LBS_NOSEL), S(LBS_STANDARD),
+    S(CBS_SIMPLE), S(CBS_DROPDOWN), S(CBS_DROPDOWNLIST), S(CBS_OWNERDRAWFIXED), S(CBS_OWNERDRAWVARIABLE),
+    S(CBS_AUTOHSCROLL), S(CBS_SORT), S(CBS_HASSTRINGS), S(CBS_NOINTEGRALHEIGHT), S(CBS_DISABLENOSCROLL),
+    S(CBS_UPPERCASE), S(CBS_LOWERCASE), S(TVS_HASBUTTONS), S(TVS_HASLINES), S(TVS_LINESATROOT), S(TVS_EDITLABELS),
+    S(TVS_DISABLEDRAGDROP), S(TVS_SHOWSELALWAYS), S(TVS_NOTOOLTIPS), S(TVS_CHECKBOXES), S(TVS_TRACKSELECT),
     S(TVS_SINGLEEXPAND), S(TVS_FULLROWSELECT), S(TVS_NOSCROLL), S(LVS_ICON), S(LVS_REPORT), S(LVS_SMALLICON),
     S(LVS_LIST), S(LVS_SINGLESEL), S(LVS_SHOWSELALWAYS), S(LVS_SORTASCENDING), S(LVS_SORTDESCENDING), S(LVS_NOSCROLL),
     S(LVS_NOCOLUMNHEADER), S(LVS_NOSORTHEADER), S(TCS_TABS), S(TCS_BUTTONS), S(TCS_MULTILINE), S(TCS_FOCUSNEVER),
     S(PBS_SMOOTH), S(PBS_VERTICAL), S(MCS_DAYSTATE), S(MCS_MULTISELECT), S(MCS_WEEKNUMBERS), S(MCS_NOTODAYCIRCLE),
-    S(MCS_NOTODAY), S(DS_ABSALIGN), S(DS_SYSMODAL), S(DS_3DLOOK), S(DS_FIXEDSYS), S(DS_SETFONT),
-    S(DS_MODALFRAME), S(DS_NOIDLEMSG), S(DS_SETFOREGROUND), S(DS_CONTROL), S(DS_CENTER), S(DS_CENTERMOUSE),
-    S(DS_CONTEXTHELP),
+    S(MCS_NOTODAY), S(DS_ABSALIGN), S(DS_SYSMODAL), S(DS_3DLOOK), S(DS_FIXEDSYS), S(DS_SETFONT), S(DS_MODALFRAME),
+    S(DS_NOIDLEMSG), S(DS_SETFOREGROUND), S(DS_CONTROL), S(DS_CENTER), S(DS_CENTERMOUSE), S(DS_CONTEXTHELP),
 };
 #undef S
+// clang-format on
 
 const NamedValue kIds[] = {
-    {"IDOK", IDOK},       {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
-    {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES},     {"IDNO", IDNO},       {"IDCLOSE", IDCLOSE},
-    {"IDHELP", IDHELP},   {"IDC_STATIC", 0xFFFF},
+    {"IDOK", IDOK},   {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY}, {"IDIGNORE", IDIGNORE},
+    {"IDYES", IDYES}, {"IDNO", IDNO},         {"IDCLOSE", IDCLOSE}, {"IDHELP", IDHELP},   {"IDC_STATIC", 0xFFFF},
 };
 
 const NamedValue kVirtualKeys[] = {
-    {"VK_BACK", VK_BACK},     {"VK_TAB", VK_TAB},       {"VK_RETURN", VK_RETURN}, {"VK_ESCAPE", VK_ESCAPE},
-    {"VK_SPACE", VK_SPACE},   {"VK_PRIOR", VK_PRIOR},   {"VK_NEXT", VK_NEXT},     {"VK_END", VK_END},
-    {"VK_HOME", VK_HOME},     {"VK_LEFT", VK_LEFT},     {"VK_UP", VK_UP},         {"VK_RIGHT", VK_RIGHT},
-    {"VK_DOWN", VK_DOWN},     {"VK_INSERT", VK_INSERT}, {"VK_DELETE", VK_DELETE}, {"VK_ADD", VK_ADD},
-    {"VK_SUBTRACT", VK_SUBTRACT}, {"VK_F1", VK_F1}, {"VK_F2", VK_F2}, {"VK_F3", VK_F3}, {"VK_F4", VK_F4},
-    {"VK_F5", VK_F5},         {"VK_F6", VK_F6},         {"VK_F7", VK_F7},         {"VK_F8", VK_F8},
-    {"VK_F9", VK_F9},         {"VK_F10", VK_F10},       {"VK_F11", VK_F11},       {"VK_F12", VK_F12},
+    {"VK_BACK", VK_BACK},
+    {"VK_TAB", VK_TAB},
+    {"VK_RETURN", VK_RETURN},
+    {"VK_ESCAPE", VK_ESCAPE},
+    {"VK_SPACE", VK_SPACE},
+    {"VK_PRIOR", VK_PRIOR},
+    {"VK_NEXT", VK_NEXT},
+    {"VK_END", VK_END},
+    {"VK_HOME", VK_HOME},
+    {"VK_LEFT", VK_LEFT},
+    {"VK_UP", VK_UP},
+    {"VK_RIGHT", VK_RIGHT},
+    {"VK_DOWN", VK_DOWN},
+    {"VK_INSERT", VK_INSERT},
+    {"VK_DELETE", VK_DELETE},
+    {"VK_ADD", VK_ADD},
+    {"VK_SUBTRACT", VK_SUBTRACT},
+    {"VK_F1", VK_F1},
+    {"VK_F2", VK_F2},
+    {"VK_F3", VK_F3},
+    {"VK_F4", VK_F4},
+    {"VK_F5", VK_F5},
+    {"VK_F6", VK_F6},
+    {"VK_F7", VK_F7},
+    {"VK_F8", VK_F8},
+    {"VK_F9", VK_F9},
+    {"VK_F10", VK_F10},
+    {"VK_F11", VK_F11},
+    {"VK_F12", VK_F12},
 };
 
 bool Lookup(const NamedValue* table, size_t count, std::string_view name, DWORD& value)
@@ -146,11 +168,21 @@ bool SplitLine(std::string_view line, std::vector<Token>& out, std::string& erro
                 if (d == '\\' && i < line.size()) {
                     const char e = line[i++];
                     switch (e) {
-                    case 'n': d = '\n'; break;
-                    case 't': d = '\t'; break;
-                    case 'r': d = '\r'; break;
-                    case '\\': d = '\\'; break;
-                    case '"': d = '"'; break;
+                    case 'n':
+                        d = '\n';
+                        break;
+                    case 't':
+                        d = '\t';
+                        break;
+                    case 'r':
+                        d = '\r';
+                        break;
+                    case '\\':
+                        d = '\\';
+                        break;
+                    case '"':
+                        d = '"';
+                        break;
                     default:
                         error = std::string("unknown escape \\") + e;
                         return false;
@@ -254,13 +286,12 @@ private:
     }
 
     // Style words after position first: names, numbers, "-NAME" to remove one.
-    static bool Styles(const std::vector<Token>& tokens, size_t first, DWORD& style, DWORD& exStyle,
-                       std::string& error)
+    static bool Styles(const std::vector<Token>& tokens, size_t first, DWORD& style, DWORD& exStyle, std::string& error)
     {
         for (size_t i = first; i < tokens.size(); ++i) {
             std::string_view word = tokens[i].text;
-            const bool remove = !word.empty() && word[0] == '-' && word.size() > 1 && !std::isdigit(
-                                    static_cast<unsigned char>(word[1]));
+            const bool remove = !word.empty() && word[0] == '-' && word.size() > 1 &&
+                                !std::isdigit(static_cast<unsigned char>(word[1]));
             if (remove)
                 word.remove_prefix(1);
             DWORD value = 0;
@@ -285,8 +316,7 @@ private:
 
     bool StartsBlock(const std::string& word) const
     {
-        return word == "dialog" || word == "menu" || word == "strings" || word == "accelerators" ||
-               word == "toolbar";
+        return word == "dialog" || word == "menu" || word == "strings" || word == "accelerators" || word == "toolbar";
     }
 
     bool Line(const std::vector<Token>& t, std::string& error)
@@ -298,12 +328,19 @@ private:
             return Begin(t, error);
         }
         switch (m_block) {
-        case Block::None: error = "\"" + word + "\" outside a resource"; return false;
-        case Block::Dialog: return DialogLine(t, error);
-        case Block::Menu: return MenuLine(t, error);
-        case Block::Strings: return StringLine(t, error);
-        case Block::Accelerators: return AccelLine(t, error);
-        case Block::ToolBar: return ToolBarLine(t, error);
+        case Block::None:
+            error = "\"" + word + "\" outside a resource";
+            return false;
+        case Block::Dialog:
+            return DialogLine(t, error);
+        case Block::Menu:
+            return MenuLine(t, error);
+        case Block::Strings:
+            return StringLine(t, error);
+        case Block::Accelerators:
+            return AccelLine(t, error);
+        case Block::ToolBar:
+            return ToolBarLine(t, error);
         }
         return false;
     }
@@ -349,8 +386,11 @@ private:
     {
         switch (m_block) {
         case Block::None:
-        case Block::Strings: break;
-        case Block::Dialog: m_out.dialogs.push_back(std::move(m_dialog)); break;
+        case Block::Strings:
+            break;
+        case Block::Dialog:
+            m_out.dialogs.push_back(std::move(m_dialog));
+            break;
         case Block::Menu:
             if (m_menuStack.size() > 1) {
                 error = "menu " + std::to_string(m_menu.id) + " has a popup without its end";
@@ -359,8 +399,12 @@ private:
             m_out.menus.push_back(std::move(m_menu));
             m_menuStack.clear();
             break;
-        case Block::Accelerators: m_out.accelerators.push_back(std::move(m_accel)); break;
-        case Block::ToolBar: m_out.toolbars.push_back(std::move(m_toolbar)); break;
+        case Block::Accelerators:
+            m_out.accelerators.push_back(std::move(m_accel));
+            break;
+        case Block::ToolBar:
+            m_out.toolbars.push_back(std::move(m_toolbar));
+            break;
         }
         m_block = Block::None;
         return true;

@@ -122,15 +122,30 @@ void CScrollView::OnScroll(int bar, UINT code)
     const int page = bar == SB_HORZ ? m_pageDev.cx : m_pageDev.cy;
     int pos = info.nPos;
     switch (code) {
-    case SB_LINEUP: pos -= line; break;
-    case SB_LINEDOWN: pos += line; break;
-    case SB_PAGEUP: pos -= std::max(page, 1); break;
-    case SB_PAGEDOWN: pos += std::max(page, 1); break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = info.nMax; break;
+    case SB_LINEUP:
+        pos -= line;
+        break;
+    case SB_LINEDOWN:
+        pos += line;
+        break;
+    case SB_PAGEUP:
+        pos -= std::max(page, 1);
+        break;
+    case SB_PAGEDOWN:
+        pos += std::max(page, 1);
+        break;
+    case SB_TOP:
+        pos = 0;
+        break;
+    case SB_BOTTOM:
+        pos = info.nMax;
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: pos = info.nTrackPos; break;
-    default: return;
+    case SB_THUMBPOSITION:
+        pos = info.nTrackPos;
+        break;
+    default:
+        return;
     }
     CPoint target = GetDeviceScrollPosition();
     (bar == SB_HORZ ? target.x : target.y) = pos;

@@ -82,8 +82,8 @@ bool CSplitterWnd::CreateView(int row, int column, const CRuntimeClass* viewClas
         ctx = *context;
     ctx.m_pNewViewClass = viewClass;
     const CRect rect(0, 0, std::max(0, initialSize.cx), std::max(0, initialSize.cy));
-    CWnd* pane = CreateViewFromContext(&ctx, this, static_cast<UINT>(IdFromRowCol(row, column)), rect,
-                                       WS_CHILD | WS_VISIBLE);
+    CWnd* pane =
+        CreateViewFromContext(&ctx, this, static_cast<UINT>(IdFromRowCol(row, column)), rect, WS_CHILD | WS_VISIBLE);
     return pane != nullptr;
 }
 

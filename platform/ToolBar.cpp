@@ -291,8 +291,8 @@ void CToolBar::OnPaint()
         if (m_images.IsCreated() && b.image >= 0 && (b.image + 1) * m_sizeImage.cx <= m_images.Width()) {
             const int x = r.left + (r.Width() - m_sizeImage.cx) / 2 + offset;
             const int y = r.top + (r.Height() - m_sizeImage.cy) / 2 + offset;
-            dc.DrawBitmap(m_images, x, y, m_sizeImage.cx, m_sizeImage.cy, b.image * m_sizeImage.cx, 0,
-                          m_sizeImage.cx, m_sizeImage.cy);
+            dc.DrawBitmap(m_images, x, y, m_sizeImage.cx, m_sizeImage.cy, b.image * m_sizeImage.cx, 0, m_sizeImage.cx,
+                          m_sizeImage.cy);
         } else if (!b.text.empty()) {
             CFont* old = dc.SelectObject(GetStockFont(DEFAULT_GUI_FONT));
             dc.SetBkMode(TRANSPARENT);

@@ -18,9 +18,8 @@ public:
 
     bool Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT id = AFX_IDW_TOOLBAR);
     // ctrlStyle: TBSTYLE_FLAT, TBSTYLE_TRANSPARENT ...
-    bool CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT,
-                  DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const CRect& borders = {},
-                  UINT id = AFX_IDW_TOOLBAR);
+    bool CreateEx(CWnd* parent, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP,
+                  const CRect& borders = {}, UINT id = AFX_IDW_TOOLBAR);
 
     // The buttons and images of toolbar resource id.
     bool LoadToolBar(UINT id);

@@ -243,8 +243,7 @@ bool CWinApp::OnOpenRecentFile(UINT id)
         return false;
     const std::string path = (*m_pRecentFileList)[index];
     // A file that no longer opens leaves the list.
-    if (!OpenDocumentFile(path.c_str()) && index < m_pRecentFileList->GetCount() &&
-        (*m_pRecentFileList)[index] == path)
+    if (!OpenDocumentFile(path.c_str()) && index < m_pRecentFileList->GetCount() && (*m_pRecentFileList)[index] == path)
         m_pRecentFileList->Remove(index);
     return true;
 }
@@ -284,12 +283,24 @@ bool CWinApp::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
         return true;
     }
     switch (id) {
-    case ID_FILE_NEW: OnFileNew(); break;
-    case ID_FILE_OPEN: OnFileOpen(); break;
-    case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); break;
-    case ID_APP_EXIT: OnAppExit(); break;
-    case ID_HELP: OnHelp(); break;
-    default: OnOpenRecentFile(id); break;
+    case ID_FILE_NEW:
+        OnFileNew();
+        break;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_FILE_PRINT_SETUP:
+        OnFilePrintSetup();
+        break;
+    case ID_APP_EXIT:
+        OnAppExit();
+        break;
+    case ID_HELP:
+        OnHelp();
+        break;
+    default:
+        OnOpenRecentFile(id);
+        break;
     }
     return true;
 }
@@ -376,8 +387,8 @@ void CWinApp::SetRegistryKey(const std::string& company)
 
 std::string CWinApp::ProfileKey(const std::string& section) const
 {
-    const std::string company = m_pszRegistryKey.empty() ? std::string("Local AppWizard-Generated Applications")
-                                                         : m_pszRegistryKey;
+    const std::string company =
+        m_pszRegistryKey.empty() ? std::string("Local AppWizard-Generated Applications") : m_pszRegistryKey;
     const std::string profile = m_pszProfileName.empty() ? GetAppTitle() : m_pszProfileName;
     return "Software\\" + company + "\\" + profile + (section.empty() ? "" : "\\" + section);
 }
@@ -461,8 +472,7 @@ void CWinApp::UnregisterShellFileTypes()
 
 CRecentFileList::CRecentFileList(UINT start, std::string section, std::string entryFormat, int size)
     : m_nStart(start), m_section(std::move(section)), m_entryFormat(std::move(entryFormat)), m_size(size)
-{
-}
+{}
 
 void CRecentFileList::Add(const std::string& path)
 {

@@ -2,12 +2,12 @@
 // modal runs answered through the modal seam, the dialog keys, data exchange, property
 // sheets and the common dialogs.
 
+#include "platform/Dialog.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/ColorDialog.h"
 #include "platform/ComboBox.h"
 #include "platform/DataExchange.h"
-#include "platform/Dialog.h"
 #include "platform/Edit.h"
 #include "platform/File.h"
 #include "platform/FileDialog.h"
@@ -20,9 +20,8 @@
 #include "platform/Static.h"
 #include "platform/TestInput.h"
 #include "platform/WinApp.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/ModalScript.h"
-#include "tests/platform/WindowTestSupport.h"
-#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +66,7 @@ size 180 90
 style WS_CHILD
 check 1301 "&Include the state return"  7 7 120 10
 )",
-                                            &error);
+                                             &error);
         EXPECT_TRUE(ok) << error;
         return ok;
     }();
@@ -246,8 +245,10 @@ TEST_F(DialogTest, ADefinitionIsPlacedInPixelsFromItsDialogUnits)
         CRect dlu;
     };
     const Expect expected[] = {
-        {1042, CRect(13, 20, 13 + 314, 20 + 12)},  {1043, CRect(13, 40, 13 + 314, 40 + 162)},
-        {1295, CRect(231, 203, 231 + 73, 213)},    {1113, CRect(231, 215, 231 + 73, 225)},
+        {1042, CRect(13, 20, 13 + 314, 20 + 12)},
+        {1043, CRect(13, 40, 13 + 314, 40 + 162)},
+        {1295, CRect(231, 203, 231 + 73, 213)},
+        {1113, CRect(231, 215, 231 + 73, 225)},
     };
     for (const auto& e : expected) {
         CRect px = e.dlu;
@@ -523,8 +524,7 @@ class RecordingPage : public CPropertyPage
 public:
     RecordingPage(UINT id, std::vector<std::string>& log, std::string name)
         : CPropertyPage(id), m_log(log), m_name(std::move(name))
-    {
-    }
+    {}
     bool refuseToLeave = false;
     bool refuseToApply = false;
     std::string text;
@@ -635,9 +635,9 @@ TEST_F(PropertySheetTest, APageThatRefusesKeepsTheSheetWhereItIs)
             return IDCANCEL;
         });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-    EXPECT_EQ(log, (std::vector<std::string>{"first active", "first leave", "first leave", "second active",
-                                             "second leave", "first apply", "second apply", "first reset",
-                                             "second reset"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"first active", "first leave", "first leave", "second active", "second leave",
+                                        "first apply", "second apply", "first reset", "second reset"}));
 }
 
 TEST_F(PropertySheetTest, ApplyIsAvailableOnlyAfterAChange)

@@ -27,9 +27,8 @@
 #include "platform/ToolBar.h"
 #include "platform/WinApp.h"
 #include "platform/WndInternal.h"
+#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/ModalScript.h"
-#include "tests/platform/WindowTestSupport.h"
-#include "tests/platform/WindowTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -95,7 +94,7 @@ text  -1   "&Wages:"  7 9 40 8
 edit  1501 ""         50 7 80 12
 edit  1502 ""         50 25 80 12
 )",
-                                            &error);
+                                             &error);
         EXPECT_TRUE(ok) << error;
         return ok;
     }();
@@ -343,8 +342,8 @@ protected:
 TEST_F(FrameTest, NewMakesTheDocumentFrameAndViewsAndOpenReusesThem)
 {
     TestFrame& frame = NewFrame();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"new", "delete contents", "upper initial update",
-                                               "lower initial update", "upper activated"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"new", "delete contents", "upper initial update", "lower initial update",
+                                               "upper activated"}));
     TestDoc* doc = app.Doc();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetTitle(), "Untitled Return");
@@ -494,8 +493,7 @@ TEST_F(FrameTest, MenusChangeAtRunTimeAndTheirCommandsAreRouted)
     ASSERT_TRUE(states.CreatePopupMenu());
     states.AppendMenu(MF_STRING, ID_STATE_FIRST, "California");
     states.AppendMenu(MF_STRING, ID_STATE_FIRST + 1, "Georgia");
-    ASSERT_TRUE(menu->InsertMenu(2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(states.Detach()),
-                                 "&State"));
+    ASSERT_TRUE(menu->InsertMenu(2, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(states.Detach()), "&State"));
     frame.DrawMenuBar();
     EXPECT_EQ(MenuBarTitles(frame), (std::vector<std::string>{"File", "View", "State", "Tools", "Help"}));
     EXPECT_EQ(menu->GetMenuState(2, MF_BYPOSITION), MF_POPUP | (2u << 8));
@@ -712,7 +710,10 @@ namespace {
 class WagesForm : public CFormView
 {
 public:
-    WagesForm() : CFormView(9150) { MapCommand(IDOK, [this] { ++enters; }); }
+    WagesForm() : CFormView(9150)
+    {
+        MapCommand(IDOK, [this] { ++enters; });
+    }
     std::string wages = "52300";
     int enters = 0;
 
@@ -787,8 +788,7 @@ TEST_F(FrameTest, AFormViewIsMadeFromADialogDefinition)
 TEST_F(FrameTest, AScrollViewScrollsItsDrawingByThePosition)
 {
     class Page : public CScrollView
-    {
-    };
+    {};
     TestFrame& frame = NewFrame();
     CCreateContext context;
     context.m_pCurrentDoc = app.Doc();
@@ -837,9 +837,9 @@ TEST_F(FrameTest, PrintingRunsTheViewsHooksInOrder)
         return IDCANCEL;
     });
     frame.SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
-    EXPECT_EQ(view->calls, (std::vector<std::string>{"prepare printing", "begin preview", "prepare page 1",
-                                                     "print page 1", "prepare page 2", "print page 2", "end preview",
-                                                     "end"}));
+    EXPECT_EQ(view->calls,
+              (std::vector<std::string>{"prepare printing", "begin preview", "prepare page 1", "print page 1",
+                                        "prepare page 2", "print page 2", "end preview", "end"}));
 }
 
 // ---- Placement ----
@@ -878,7 +878,10 @@ TEST(CommandLine, TheStandardSwitchesAreParsed)
         {"a file", {"/home/ann/Smith.bx7"}, CCommandLineInfo::FileOpen, "/home/ann/Smith.bx7", ""},
         {"print", {"/p", "Smith.bx7"}, CCommandLineInfo::FilePrint, "Smith.bx7", ""},
         {"print, dash", {"-P", "Smith.bx7"}, CCommandLineInfo::FilePrint, "Smith.bx7", ""},
-        {"print to", {"/pt", "Smith.bx7", "Office", "driver", "port"}, CCommandLineInfo::FilePrintTo, "Smith.bx7",
+        {"print to",
+         {"/pt", "Smith.bx7", "Office", "driver", "port"},
+         CCommandLineInfo::FilePrintTo,
+         "Smith.bx7",
          "Office"},
         {"dde", {"/dde"}, CCommandLineInfo::FileDDE, "", ""},
         {"register", {"/Register"}, CCommandLineInfo::AppRegister, "", ""},
@@ -1020,8 +1023,7 @@ TEST_F(FrameTest, APictureOfAFrameWithMenuToolbarSplitterAndStatusBar)
     ASSERT_TRUE(image.SavePng(path));
     if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
         std::filesystem::create_directories(dir);
-        std::filesystem::copy_file(path, PathJoin(dir, "frame.png"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(path, PathJoin(dir, "frame.png"), std::filesystem::copy_options::overwrite_existing);
     }
     // The upper view's white page, the lower view's cream, the status bar's face.
     const CRect upper = RectIn(frame, frame.splitter.GetPane(0, 0));
