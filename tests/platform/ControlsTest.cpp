@@ -427,8 +427,8 @@ TEST_F(ControlsTest, ComboBoxOperationsRoundTripTheirState)
          [&](CComboBox& c) {
              fill(c);
              c.SetCurSel(1);
-             return std::to_string(c.SetCurSel(-1)) + " " + std::to_string(c.GetCurSel()) + " [" + c.GetWindowText() +
-                    "]";
+             const int result = c.SetCurSel(-1);
+             return std::to_string(result) + " " + std::to_string(c.GetCurSel()) + " [" + c.GetWindowText() + "]";
          },
          "-1 -1 []"},
         {"selecting past the end fails", 0,
@@ -462,14 +462,16 @@ TEST_F(ControlsTest, ComboBoxOperationsRoundTripTheirState)
         {"select by prefix", 0,
          [&](CComboBox& c) {
              fill(c);
-             return std::to_string(c.SelectString(-1, "he")) + " " + std::to_string(c.GetCurSel());
+             const int found = c.SelectString(-1, "he");
+             return std::to_string(found) + " " + std::to_string(c.GetCurSel());
          },
          "2 2"},
         {"deleting the selected string clears the selection", 0,
          [&](CComboBox& c) {
              fill(c);
              c.SetCurSel(1);
-             return std::to_string(c.DeleteString(1)) + " " + std::to_string(c.GetCurSel());
+             const int left = c.DeleteString(1);
+             return std::to_string(left) + " " + std::to_string(c.GetCurSel());
          },
          "2 -1"},
         {"reset", 0,
@@ -594,8 +596,8 @@ TEST_F(ControlsTest, ListBoxOperationsRoundTripTheirState)
         {"sorted without regard to case", LBS_SORT,
          [&](CListBox& l) {
              fill(l);
-             return l.GetText(0) + "," + l.GetText(1) + "," + l.GetText(2) + " " +
-                    std::to_string(l.AddString("Alimony"));
+             const std::string before = l.GetText(0) + "," + l.GetText(1) + "," + l.GetText(2);
+             return before + " " + std::to_string(l.AddString("Alimony"));
          },
          "Dividends,interest,Pensions 0"},
         {"insert and delete", 0,
@@ -654,8 +656,10 @@ TEST_F(ControlsTest, ListBoxOperationsRoundTripTheirState)
         {"find and select by prefix", 0,
          [&](CListBox& l) {
              fill(l);
-             return std::to_string(l.FindString(-1, "IN")) + " " + std::to_string(l.FindStringExact(-1, "pensions")) +
-                    " " + std::to_string(l.SelectString(-1, "div")) + " " + std::to_string(l.GetCurSel());
+             const std::string found =
+                 std::to_string(l.FindString(-1, "IN")) + " " + std::to_string(l.FindStringExact(-1, "pensions"));
+             const int selected = l.SelectString(-1, "div");
+             return found + " " + std::to_string(selected) + " " + std::to_string(l.GetCurSel());
          },
          "1 3 2 2"},
         {"top index", 0,
