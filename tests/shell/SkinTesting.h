@@ -1,0 +1,30 @@
+#pragma once
+// What the tests of the skinned windows share: pictures made for the test (strips whose
+// rows are solid colours, so a picture of a button tells which row it shows) and a
+// top-level window, shown and active, to put the windows in.
+
+#include "platform/Wnd.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+struct WindowImage;
+
+// The colour of row i of a test strip (distinct for rows 0 to 7).
+COLORREF RowColor(int row);
+// Registers a bitmap resource: rows solid rows of rowHeight, width wide, plus extra
+// pixel rows of black at the bottom.
+void RegisterStrip(const std::string& name, int width, int rowHeight, int rows, int extra = 0);
+// The test strip's row whose colour a pixel has, -1 for none.
+int RowOfPixel(COLORREF pixel);
+
+// The build's skin pictures, registered once for the test program.
+void UseSkinResources();
+
+class SkinWindowTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CWnd top;
+};
