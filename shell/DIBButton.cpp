@@ -405,9 +405,11 @@ void CDIBButton::OnLButtonUp(UINT, CPoint point)
         Notify();
 }
 
+// Only another window taking the capture takes the hover away; letting it go (a release
+// over the button) leaves the cursor where it is.
 void CDIBButton::OnCaptureChanged(CWnd* wnd)
 {
-    if (wnd != this && m_mouseInside) {
+    if (wnd && wnd != this && m_mouseInside) {
         m_mouseInside = FALSE;
         Invalidate(false);
     }

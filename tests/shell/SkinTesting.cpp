@@ -2,8 +2,12 @@
 
 #include "platform/Bitmap.h"
 #include "platform/MessageLoop.h"
+#include "platform/Path.h"
 #include "platform/TestInput.h"
 #include "shell/SkinResources.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -30,6 +34,13 @@ void RegisterStrip(const std::string& name, int width, int rowHeight, int rows, 
         for (int x = 0; x < width; ++x)
             strip.SetPixel(x, y, y < rowHeight * rows ? kRows[y / rowHeight] : RGB(0, 0, 0));
     RegisterBitmapResource(name, strip.GetPackedDib());
+}
+
+void KeepScreenshot(const WindowImage& image, const std::string& fileName)
+{
+    EXPECT_TRUE(image.SavePng(TestPath(fileName)));
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
 }
 
 void UseSkinResources()

@@ -18,6 +18,10 @@ void RegisterStrip(const std::string& name, int width, int rowHeight, int rows, 
 // The test strip's row whose colour a pixel has, -1 for none.
 int RowOfPixel(COLORREF pixel);
 
+// Saves a picture of a window under the test's folder, and a copy in the folder that
+// TAX_SCREENSHOT_DIR names (the pictures in docs/ are made this way).
+void KeepScreenshot(const WindowImage& image, const std::string& fileName);
+
 // The build's skin pictures, registered once for the test program.
 void UseSkinResources();
 
