@@ -3,14 +3,13 @@
 #include "platform/Bitmap.h"
 #include "platform/Cursor.h"
 #include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/Resources.h"
 
 #include <vector>
 
 namespace {
 
 constexpr int kHandCursor = 310;
-constexpr int kProgramIcon = 128;
 // The cursor's picture marks its transparent pixels in magenta.
 constexpr COLORREF kCursorKey = RGB(255, 0, 255);
 
@@ -35,17 +34,10 @@ bool RegisterHandCursor(const std::string& path)
 
 } // namespace
 
-std::string SkinResourceFolder() { return PathJoin(Places::Program(), "resources"); }
-
 bool LoadSkinResources()
 {
-    const std::string folder = SkinResourceFolder();
+    const std::string folder = ResourceFolder();
     const bool bitmaps = RegisterBitmapFolder(PathJoin(folder, "bitmaps")) > 0;
     const bool cursor = RegisterHandCursor(PathJoin(folder, "cursors/310.bmp"));
     return bitmaps && cursor;
-}
-
-bool LoadProgramIcon(CBitmap& icon)
-{
-    return icon.LoadFromFile(PathJoin(SkinResourceFolder(), "icons/" + std::to_string(kProgramIcon) + ".bmp"));
 }

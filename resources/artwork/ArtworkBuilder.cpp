@@ -5,8 +5,9 @@
 //     skin-artwork <resource folder>
 //
 // bitmaps/ holds the bitmap resources by name ("IDB_SLDKBTN.bmp") or number ("887.bmp"),
-// cursors/ the hand (310.bmp, magenta is transparent), icons/ the program's icon
-// (128.bmp). Every strip keeps the row layout its button expects: rows top to bottom
+// and the program's icon, which the platform takes from the bitmap of the icon's number
+// (128, and 157 for the main window); cursors/ holds the hand (310.bmp, magenta is
+// transparent). Every strip keeps the row layout its button expects: rows top to bottom
 // in the order normal, pressed, hover, focused, disabled, focused and checked, of the
 // rows it has.
 
@@ -347,7 +348,8 @@ void ProgramIcon()
     icon.Fill(Circle(23, 23, 6.5), Color(16, 46, 96));
     icon.Fill(Circle(23, 23, 5.4), kGold);
     icon.Fill(Polyline({{20.3, 23.2}, {22.3, 25.2}, {25.9, 20.8}}, 1.7), Color(16, 46, 96));
-    Save(icon, "icons/128.bmp");
+    Save(icon, "bitmaps/128-IDI_BRELIX.bmp");
+    Save(icon, "bitmaps/157.bmp");
 }
 
 // ---- The splash picture (460 x 280, 256 colours) ----
@@ -403,7 +405,7 @@ int main(int argc, char** argv)
     }
     InitPlatform(argc, argv);
     g_out = argv[1];
-    for (const char* folder : {"bitmaps", "cursors", "icons"})
+    for (const char* folder : {"bitmaps", "cursors"})
         std::filesystem::create_directories(g_out + "/" + folder);
 
     Tiles();
