@@ -5,14 +5,11 @@
 //
 // This benchmark alone includes the toolkit, for the direct path it compares against.
 
-#include "platform/DCInternal.h"
 #include "platform/ImageDC.h"
 #include "platform/MeasureDC.h"
 #include "platform/Platform.h"
+#include "platform/reference/ToolkitReference.h"
 
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <string>
@@ -83,30 +80,9 @@ BENCHMARK(ThroughTheContext)->Unit(benchmark::kMillisecond);
 void DirectPainter(benchmark::State& state)
 {
     const Page& page = ThePage();
-    QImage image(kPageWidth, kPageHeight, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    std::vector<QFont> fonts;
-    for (const LOGFONT& lf : page.fonts)
-        fonts.push_back(ToQFont(lf));
-    for (auto _ : state) {
-        int x = 10, y = 10, total = 0;
-        for (int i = 0; i < kRuns; ++i) {
-            const QFont& font = fonts[i % kFonts];
-            painter.setFont(font);
-            const QString text = QString::fromLatin1(page.runs[i].data(), static_cast<int>(page.runs[i].size()));
-            const QFontMetrics metrics(font);
-            const int width = metrics.horizontalAdvance(text);
-            if (x + width > kPageWidth) {
-                x = 10;
-                y = y + 22 > kPageHeight ? 10 : y + 22;
-            }
-            painter.drawText(x, y + metrics.ascent(), text);
-            x += width + 8;
-            total += width;
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    CToolkitTextPage painter(kPageWidth, kPageHeight, page.fonts);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(painter.DrawRuns(page.runs));
     state.SetItemsProcessed(state.iterations() * kRuns);
 }
 BENCHMARK(DirectPainter)->Unit(benchmark::kMillisecond);

@@ -9,10 +9,8 @@
 #include "html/PageMemoryHost.h"
 #include "platform/MeasureDC.h"
 #include "platform/Platform.h"
+#include "platform/reference/ToolkitReference.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QString>
-#include <QTextDocument>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <string>
@@ -81,17 +79,9 @@ BENCHMARK(PageEngine)->Unit(benchmark::kMillisecond);
 
 void ToolkitDocument(benchmark::State& state)
 {
-    const QString page = QString::fromLatin1(ThePage().data(), static_cast<int>(ThePage().size()));
-    for (auto _ : state) {
-        QTextDocument doc;
-        doc.setHtml(page);
-        double height = 0;
-        for (const int width : kWidths) {
-            doc.setTextWidth(width - 16);
-            height += doc.documentLayout()->documentSize().height();
-        }
-        benchmark::DoNotOptimize(height);
-    }
+    const std::vector<int> widths(std::begin(kWidths), std::end(kWidths));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ToolkitLayoutHtml(ThePage(), widths));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ThePage().size()));
 }
 BENCHMARK(ToolkitDocument)->Unit(benchmark::kMillisecond);
