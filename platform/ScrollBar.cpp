@@ -50,33 +50,13 @@ private:
         if (!wnd)
             return;
         const HWND h = wnd->GetSafeHwnd();
-        UINT code = SB_ENDSCROLL;
-        switch (action) {
-        case SliderSingleStepAdd:
-            code = SB_LINEDOWN;
-            break;
-        case SliderSingleStepSub:
-            code = SB_LINEUP;
-            break;
-        case SliderPageStepAdd:
-            code = SB_PAGEDOWN;
-            break;
-        case SliderPageStepSub:
-            code = SB_PAGEUP;
-            break;
-        case SliderToMinimum:
-            code = SB_TOP;
-            break;
-        case SliderToMaximum:
-            code = SB_BOTTOM;
-            break;
-        case SliderMove:
-            code = SB_THUMBTRACK;
+        const int found = ScrollCodeOfSliderAction(action);
+        if (found < 0)
+            return;
+        const UINT code = static_cast<UINT>(found);
+        if (code == SB_THUMBTRACK) {
             State(wnd).tracking = true;
             State(wnd).trackPos = sliderPosition();
-            break;
-        default:
-            return;
         }
         Notify(code, code == SB_THUMBTRACK ? sliderPosition() : State(wnd).pos);
         if (code != SB_THUMBTRACK && (wnd = CWnd::FromHandle(h)) != nullptr)

@@ -859,33 +859,13 @@ private:
             return;
         const HWND h = wnd->GetSafeHwnd();
         ScrollBarState& state = WndAccess::Of(*wnd).bars[m_bar];
-        UINT code = SB_ENDSCROLL;
-        switch (action) {
-        case SliderSingleStepAdd:
-            code = SB_LINEDOWN;
-            break;
-        case SliderSingleStepSub:
-            code = SB_LINEUP;
-            break;
-        case SliderPageStepAdd:
-            code = SB_PAGEDOWN;
-            break;
-        case SliderPageStepSub:
-            code = SB_PAGEUP;
-            break;
-        case SliderToMinimum:
-            code = SB_TOP;
-            break;
-        case SliderToMaximum:
-            code = SB_BOTTOM;
-            break;
-        case SliderMove:
-            code = SB_THUMBTRACK;
+        const int found = ScrollCodeOfSliderAction(action);
+        if (found < 0)
+            return;
+        const UINT code = static_cast<UINT>(found);
+        if (code == SB_THUMBTRACK) {
             state.tracking = true;
             state.trackPos = sliderPosition();
-            break;
-        default:
-            return;
         }
         MarkInputForIdle();
         Send(code, code == SB_THUMBTRACK ? sliderPosition() : state.pos);
@@ -967,6 +947,20 @@ UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers)
             return entry.vk;
     }
     return 0;
+}
+
+int ScrollCodeOfSliderAction(int action)
+{
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return -1;
+    }
 }
 
 int QtKeyFromVirtualKey(UINT vk)

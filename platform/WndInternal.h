@@ -167,6 +167,8 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget);
 // ---- Keys ----
 UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers);
 int QtKeyFromVirtualKey(UINT vk);
+// The scroll code (SB_LINEDOWN ...) a toolkit slider action stands for; -1 for none.
+int ScrollCodeOfSliderAction(int action);
 void SetKeyDownState(UINT vk, bool down);
 void ClearKeyStates();
 
