@@ -554,3 +554,15 @@ void CDIBButton::OnPaint()
     if (paintPalette)
         paint.SelectPalette(paintPalette, false);
 }
+
+BOOL CreateCaptionButton(CDIBButton& button, int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap,
+                         const std::string& caption, int pointSize)
+{
+    if (!button.CreateWithText(x, y, parent, id, bitmap, kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowDisabled,
+                               caption, 1))
+        return FALSE;
+    button.SetFont("Arial", pointSize, TRUE, FALSE);
+    button.SetTextColor(0x02E9E6E4);
+    button.SetHoverTextColor(0x02FFFFFF);
+    return TRUE;
+}

@@ -152,3 +152,9 @@ private:
     COLORREF m_disabledTextColor = 0xC0C0C0;
     BOOL m_hoverTimerRunning = FALSE;
 };
+
+// The standard caption button of the skin's dialogs: the strip's five rows (normal,
+// pressed, hover, focused, disabled), "Arial" bold at pointSize, light grey text that
+// turns white under the mouse. FALSE when the strip is missing.
+BOOL CreateCaptionButton(CDIBButton& button, int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap,
+                         const std::string& caption, int pointSize);

@@ -1,0 +1,9 @@
+#include "shell/DialogHelpers.h"
+
+#include "platform/Dialog.h"
+#include "shell/Messages.h"
+
+void RouteHelpToProgramHelp(CDialog& dialog)
+{
+    dialog.MapCommand(IDHELP, [&dialog] { dialog.SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP); });
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Small things the shell's dialogs share.
+
+#include "platform/Constants.h"
+
+class CDialog;
+
+// The Help button (IDHELP) sends the Program Help command (ID_HELP_PROGRAMHELP) to the
+// dialog, which passes it on to the application's program help.
+void RouteHelpToProgramHelp(CDialog& dialog);

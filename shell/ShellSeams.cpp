@@ -1,0 +1,73 @@
+#include "shell/ShellSeams.h"
+
+#include "core/ReturnDataFile.h"
+#include "core/TaxModule.h"
+
+namespace {
+
+std::function<void(const std::string&)>& HelpHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+std::function<void()>& BrowserHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
+std::function<UpperPaneState()>& PaneQuery()
+{
+    static std::function<UpperPaneState()> query;
+    return query;
+}
+
+std::function<BOOL(CTaxModule&)>& ResetHandler()
+{
+    static std::function<BOOL(CTaxModule&)> handler;
+    return handler;
+}
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+} // namespace
+
+void SetProgramHelpHandler(std::function<void(const std::string&)> handler) { HelpHandler() = std::move(handler); }
+
+void ShowProgramHelpAt(const std::string& topic)
+{
+    if (HelpHandler())
+        HelpHandler()(topic);
+}
+
+void SetBrowserDialogHandler(std::function<void()> handler) { BrowserHandler() = std::move(handler); }
+
+void ShowBrowserDialog()
+{
+    if (BrowserHandler())
+        BrowserHandler()();
+}
+
+void SetUpperPaneQuery(std::function<UpperPaneState()> query) { PaneQuery() = std::move(query); }
+
+UpperPaneState QueryUpperPane() { return PaneQuery() ? PaneQuery()() : UpperPaneState{}; }
+
+void SetResetModuleDataHandler(std::function<BOOL(CTaxModule&)> handler) { ResetHandler() = std::move(handler); }
+
+BOOL ResetModuleData(CTaxModule& module)
+{
+    if (ResetHandler())
+        return ResetHandler()(module);
+    // Entry names are upper case, so a plain comparison of the prefixes finds them.
+    const std::string details = "DL_" + module.GetName();
+    const std::string notes = "DN_" + module.GetName();
+    theReturnFile.DeleteEntries(
+        [&](const std::string& name) { return StartsWith(name, details) || StartsWith(name, notes); });
+    if (CFormManager* forms = module.GetFormManager())
+        forms->NewReturnData();
+    return TRUE;
+}

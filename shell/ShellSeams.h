@@ -1,0 +1,55 @@
+#pragma once
+// What the shell's small dialogs need of parts of the program that are built on top of
+// the shell (the help center, the browser choice, the main frame's upper pane, the
+// interview's reset of a state's data). Those parts install their answers here at
+// start-up; until they do, each seam does the plain thing said beside it.
+
+#include "platform/Constants.h"
+
+#include <functional>
+#include <string>
+
+class CTaxModule;
+class CWnd;
+
+// The program help at a topic ("License Agreement"): sets the program help topic and
+// shows the program help. Without a handler nothing is shown.
+void SetProgramHelpHandler(std::function<void(const std::string& topic)> handler);
+void ShowProgramHelpAt(const std::string& topic);
+
+// The dialog in which the user picks the web browser. Without a handler nothing is shown.
+void SetBrowserDialogHandler(std::function<void()> handler);
+void ShowBrowserDialog();
+
+// The view in the main frame's upper pane, as the state selection dialog needs to know
+// it before it removes a state's data.
+enum class UpperPaneView
+{
+    Other,         // anything else: a removal is allowed
+    FormsExplorer, // the Forms Explorer: a removal is allowed
+    Interview,     // the interview view
+    Forms,         // the forms view (tree and form)
+};
+
+struct UpperPaneState
+{
+    UpperPaneView kind = UpperPaneView::Other;
+    // The forms view: asked for its focused field (UWM_GETFOCUSFIELD).
+    CWnd* view = nullptr;
+    // The interview: the module index of the form of the last navigation history entry
+    // when that entry is an interview page, else 0.
+    int lastHistoryPageModule = 0;
+    // The interview: the module index of the second form location its interview engine
+    // keeps (the form of the alert being reviewed), else 0.
+    int alertFormModule = 0;
+};
+
+// Without a query the upper pane counts as "Other".
+void SetUpperPaneQuery(std::function<UpperPaneState()> query);
+UpperPaneState QueryUpperPane();
+
+// Deletes every line-item detail entry of a module ("DL_" and "DN_" followed by its
+// name) from the open return and starts its data afresh; TRUE when every deletion
+// succeeded. The interview installs its own; without one the shell does exactly that.
+void SetResetModuleDataHandler(std::function<BOOL(CTaxModule& module)> handler);
+BOOL ResetModuleData(CTaxModule& module);
