@@ -7,6 +7,10 @@
 #include "platform/ColorDialog.h"
 #include "platform/Dialog.h"
 
+#include <memory>
+
+class CColorPreview;
+
 class COptionsDlg : public CDialog
 {
 public:
@@ -15,6 +19,7 @@ public:
     static constexpr COLORREF kDefaultFormColor = 0x02FFFFFF;
 
     explicit COptionsDlg(CWnd* parent = nullptr);
+    ~COptionsDlg() override;
 
     BOOL m_bAttachStates = TRUE;     // DATA/AUTOATTACHSTATE
     BOOL m_bAutoBackup = TRUE;       // DATA/AUTOBACKUP
@@ -28,15 +33,19 @@ public:
     // The colour the colour dialog starts from.
     COLORREF m_formBgColor = kDefaultFormColor;
 
-    // The preview's rectangle in the client area.
+    // The preview's rectangle in the client area: the colour with four lines in the
+    // colours the forms draw with, so that the user sees whether they show.
     CRect PreviewRect() const;
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
-    void OnPaint() override;
 
 private:
     void OnSelectColor();
     void OnResetDefault();
+
+    // The preview is a small window of its own above the colour's group box, so that
+    // the box's shading does not tint the colour shown.
+    std::unique_ptr<CColorPreview> m_preview;
 };

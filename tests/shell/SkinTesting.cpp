@@ -43,10 +43,11 @@ void KeepScreenshot(const WindowImage& image, const std::string& fileName)
         EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
 }
 
+// Registered again for every test: a test that moves the program folder leaves the
+// pictures registered from its own folder, which goes with the test.
 void UseSkinResources()
 {
-    static const bool loaded = LoadSkinResources();
-    ASSERT_TRUE(loaded) << "the skin's pictures are drawn by the build into the program folder";
+    ASSERT_TRUE(LoadSkinResources()) << "the skin's pictures are drawn by the build into the program folder";
 }
 
 void SkinWindowTest::SetUp()

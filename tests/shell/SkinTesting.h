@@ -22,7 +22,7 @@ int RowOfPixel(COLORREF pixel);
 // TAX_SCREENSHOT_DIR names (the pictures in docs/ are made this way).
 void KeepScreenshot(const WindowImage& image, const std::string& fileName);
 
-// The build's skin pictures, registered once for the test program.
+// The build's skin pictures, registered for the test.
 void UseSkinResources();
 
 class SkinWindowTest : public testing::Test
