@@ -19,7 +19,10 @@ CAboutDlg::CAboutDlg(CWnd* parent) : CDialog(IDD, parent)
     MapCommand(ID_ABOUT_CREDITS, [this] { OnCredits(); });
 }
 
-CAboutDlg::~CAboutDlg() { DestroyWindow(); }
+CAboutDlg::~CAboutDlg()
+{
+    DestroyWindow();
+}
 
 bool CAboutDlg::OnInitDialog()
 {
@@ -58,7 +61,10 @@ bool CAboutDlg::OnInitDialog()
 }
 
 // The picture and the strip cover the whole window.
-bool CAboutDlg::OnEraseBkgnd(CDC*) { return true; }
+bool CAboutDlg::OnEraseBkgnd(CDC*)
+{
+    return true;
+}
 
 void CAboutDlg::OnPaint()
 {
@@ -86,7 +92,10 @@ void CAboutDlg::OnDestroy()
     CDialog::OnDestroy();
 }
 
-void CAboutDlg::OnLicense() { ShowProgramHelpAt("License Agreement"); }
+void CAboutDlg::OnLicense()
+{
+    ShowProgramHelpAt("License Agreement");
+}
 
 void CAboutDlg::OnCredits()
 {

@@ -25,7 +25,10 @@ constexpr char kNewStateNote[] = "We have detected that you have installed a new
 
 } // namespace
 
-CAddStates::CAddStates(CWnd* parent) : CDialog(IDD, parent) { RouteHelpToProgramHelp(*this); }
+CAddStates::CAddStates(CWnd* parent) : CDialog(IDD, parent)
+{
+    RouteHelpToProgramHelp(*this);
+}
 
 void CAddStates::DoDataExchange(CDataExchange* dx)
 {
@@ -66,8 +69,8 @@ std::string CAddStates::RemovalRefusal(const CTaxModule& module, int position)
         const auto* focused =
             pane.view ? reinterpret_cast<const FormLocator*>(pane.view->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
         if (focused && focused->moduleIndex == position)
-            return fmt::format("You must close all {} state forms before removing the {} state module from your return.",
-                               name, name);
+            return fmt::format(
+                "You must close all {} state forms before removing the {} state module from your return.", name, name);
         return {};
     }
     case UpperPaneView::FormsExplorer:

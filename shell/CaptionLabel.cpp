@@ -17,7 +17,10 @@ bool MakeHeadingFont(CFont& font)
     return font.CreateFontIndirect(lf);
 }
 
-const char* BackgroundName(BOOL light) { return light ? "IDB_LTGRAY" : "IDB_DKBLUE"; }
+const char* BackgroundName(BOOL light)
+{
+    return light ? "IDB_LTGRAY" : "IDB_DKBLUE";
+}
 
 } // namespace
 
@@ -145,7 +148,10 @@ void CBannerTitle::OnSize(UINT type, int cx, int cy)
 }
 
 // Nothing is erased: the owner's painting shows around the text.
-bool CBannerTitle::OnEraseBkgnd(CDC*) { return true; }
+bool CBannerTitle::OnEraseBkgnd(CDC*)
+{
+    return true;
+}
 
 void CBannerTitle::OnPaint()
 {

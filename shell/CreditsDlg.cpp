@@ -33,7 +33,10 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 CCreditsDlg::CCreditsDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
-CCreditsDlg::~CCreditsDlg() { DestroyWindow(); }
+CCreditsDlg::~CCreditsDlg()
+{
+    DestroyWindow();
+}
 
 bool CCreditsDlg::OnInitDialog()
 {

@@ -4,6 +4,7 @@
 #include "platform/DC.h"
 #include "platform/MeasureDC.h"
 #include "platform/PaintDC.h"
+#include "platform/WinApp.h"
 #include "shell/Messages.h"
 
 namespace {
@@ -28,7 +29,10 @@ const char* ButtonClass()
     return name;
 }
 
-bool IsClickKey(UINT key) { return key == VK_SPACE || key == VK_RETURN; }
+bool IsClickKey(UINT key)
+{
+    return key == VK_SPACE || key == VK_RETURN;
+}
 
 } // namespace
 
@@ -39,8 +43,7 @@ CDIBButton::~CDIBButton()
     DestroyWindow();
 }
 
-BOOL CDIBButton::Create(int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap, int rowFlags,
-                        int pressedFrames)
+BOOL CDIBButton::Create(int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap, int rowFlags, int pressedFrames)
 {
     return CreateButton(x, y, parent, id, bitmap, rowFlags, pressedFrames);
 }
@@ -161,7 +164,10 @@ int CDIBButton::VisualState() const
 
 // ---- Look ----
 
-CFont* CDIBButton::CaptionFont() const { return m_font ? m_font.get() : GetStockFont(ANSI_VAR_FONT); }
+CFont* CDIBButton::CaptionFont() const
+{
+    return m_font ? m_font.get() : GetStockFont(ANSI_VAR_FONT);
+}
 
 CSize CDIBButton::CaptionExtent() const
 {
@@ -213,9 +219,15 @@ void CDIBButton::SetFont(const std::string& faceName, int pointSize, BOOL bold, 
     Invalidate();
 }
 
-void CDIBButton::SetTextColor(COLORREF color) { m_textColor = color | 0x02000000; }
+void CDIBButton::SetTextColor(COLORREF color)
+{
+    m_textColor = color | 0x02000000;
+}
 
-void CDIBButton::SetHoverTextColor(COLORREF color) { m_hoverTextColor = color | 0x02000000; }
+void CDIBButton::SetHoverTextColor(COLORREF color)
+{
+    m_hoverTextColor = color | 0x02000000;
+}
 
 void CDIBButton::SetText(const std::string& caption)
 {
@@ -339,7 +351,13 @@ bool CDIBButton::HitTest(CPoint point) const
     return CWnd::WindowFromPoint(screen) == this;
 }
 
-CWnd* CDIBButton::ForegroundOwner() const { return GetTopLevelParent(); }
+// The application's main window; a button outside any application (a test's window)
+// answers to its own top-level window.
+CWnd* CDIBButton::ForegroundOwner() const
+{
+    CWnd* main = AfxGetMainWnd();
+    return main ? main : GetTopLevelParent();
+}
 
 void CDIBButton::OnMouseMove(UINT flags, CPoint point)
 {
@@ -467,15 +485,27 @@ void CDIBButton::OnKeyUp(UINT nChar, UINT, UINT)
 }
 
 // The focus and the enabled state pick the row, so both repaint at once.
-void CDIBButton::OnSetFocus(CWnd*) { Invalidate(false); }
+void CDIBButton::OnSetFocus(CWnd*)
+{
+    Invalidate(false);
+}
 
-void CDIBButton::OnKillFocus(CWnd*) { Invalidate(false); }
+void CDIBButton::OnKillFocus(CWnd*)
+{
+    Invalidate(false);
+}
 
-void CDIBButton::OnEnable(bool) { Invalidate(false); }
+void CDIBButton::OnEnable(bool)
+{
+    Invalidate(false);
+}
 
 // ---- Painting ----
 
-bool CDIBButton::OnEraseBkgnd(CDC*) { return true; }
+bool CDIBButton::OnEraseBkgnd(CDC*)
+{
+    return true;
+}
 
 void CDIBButton::OnPaint()
 {
@@ -558,8 +588,8 @@ void CDIBButton::OnPaint()
 BOOL CreateCaptionButton(CDIBButton& button, int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap,
                          const std::string& caption, int pointSize)
 {
-    if (!button.CreateWithText(x, y, parent, id, bitmap, kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowDisabled,
-                               caption, 1))
+    if (!button.CreateWithText(x, y, parent, id, bitmap,
+                               kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowDisabled, caption, 1))
         return FALSE;
     button.SetFont("Arial", pointSize, TRUE, FALSE);
     button.SetTextColor(0x02E9E6E4);

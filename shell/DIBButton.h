@@ -119,8 +119,7 @@ protected:
     void OnEnable(bool enable) override;
 
 private:
-    BOOL CreateButton(int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap, int rowFlags,
-                      int pressedFrames);
+    BOOL CreateButton(int x, int y, CWnd* parent, UINT id, const ResourceId& bitmap, int rowFlags, int pressedFrames);
     // The caption's extent as the check and radio kinds place it (0, 0 for a push button).
     CSize CaptionExtent() const;
     CFont* CaptionFont() const;

@@ -13,7 +13,10 @@ constexpr UINT kReservedColors = 20;
 
 CDIBImage::CDIBImage() = default;
 
-CDIBImage::~CDIBImage() { Free(); }
+CDIBImage::~CDIBImage()
+{
+    Free();
+}
 
 BOOL CDIBImage::LoadFromResource(const ResourceId& name)
 {
@@ -124,7 +127,10 @@ void CDIBImage::EndDraw(CDC* dc, CPalette* old)
         dc->SelectPalette(old, false);
 }
 
-void CDIBImage::Draw(CDC* dc, int x, int y) { DrawPart(dc, x, y, m_width, m_height, 0, 0); }
+void CDIBImage::Draw(CDC* dc, int x, int y)
+{
+    DrawPart(dc, x, y, m_width, m_height, 0, 0);
+}
 
 void CDIBImage::DrawPart(CDC* dc, int x, int y, int cx, int cy, int srcX, int srcY)
 {

@@ -407,11 +407,11 @@ inline constexpr UINT ID_FILE_SAVEASPDF = 33214;
 // main frame builds, enables and dispatches them. A submenu without states holds
 // ID_STATE_SELECT.
 inline constexpr UINT kStateCommandCount = 43;
-inline constexpr UINT ID_STATE_FILEPAPER_FIRST = 181;                 // .. 223
-inline constexpr UINT ID_REPORTS_STATEPAPERINSTR_FIRST = 33042;       // .. 33084
-inline constexpr UINT ID_STATE_FILEEFILE_FIRST = 33085;               // .. 33127
-inline constexpr UINT ID_REPORTS_STATEEFINSTR_FIRST = 33128;          // .. 33170
-inline constexpr UINT ID_ONLINE_STATEUPDATES_FIRST = 33171;           // .. 33213
+inline constexpr UINT ID_STATE_FILEPAPER_FIRST = 181;           // .. 223
+inline constexpr UINT ID_REPORTS_STATEPAPERINSTR_FIRST = 33042; // .. 33084
+inline constexpr UINT ID_STATE_FILEEFILE_FIRST = 33085;         // .. 33127
+inline constexpr UINT ID_REPORTS_STATEEFINSTR_FIRST = 33128;    // .. 33170
+inline constexpr UINT ID_ONLINE_STATEUPDATES_FIRST = 33171;     // .. 33213
 
 // ---- Ids borrowed from the status bar's range ----
 inline constexpr UINT ID_INDICATOR_FIELDSTATE = 59142; // status pane 1

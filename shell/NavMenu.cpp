@@ -6,6 +6,7 @@
 #include "platform/MeasureDC.h"
 #include "platform/PaintDC.h"
 #include "platform/SystemMetrics.h"
+#include "platform/WinApp.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"
 #include "shell/Messages.h"
@@ -53,7 +54,10 @@ CNavList::CNavList() : m_logFont(MenuLogFont())
     m_font.CreateFontIndirect(m_logFont);
 }
 
-CNavMenu* CNavList::Menu() const { return dynamic_cast<CNavMenu*>(GetParent()); }
+CNavMenu* CNavList::Menu() const
+{
+    return dynamic_cast<CNavMenu*>(GetParent());
+}
 
 int CNavList::ItemAt(CPoint point) const
 {
@@ -66,7 +70,10 @@ int CNavList::ItemAt(CPoint point) const
     return -1;
 }
 
-void CNavList::MeasureItem(MEASUREITEMSTRUCT* mis) { mis->itemHeight = CNavMenu::kRowHeight; }
+void CNavList::MeasureItem(MEASUREITEMSTRUCT* mis)
+{
+    mis->itemHeight = CNavMenu::kRowHeight;
+}
 
 void CNavList::DrawItem(DRAWITEMSTRUCT* dis)
 {
@@ -82,8 +89,7 @@ void CNavList::DrawItem(DRAWITEMSTRUCT* dis)
     if (icon.LoadFromResource(menu->IsItemDone(row) ? kTickIcon : kDotIcon))
         icon.SetTransparentColor(RGB(255, 255, 255));
 
-    const bool inverted =
-        (dis->itemState & ODS_SELECTED) && (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0;
+    const bool inverted = (dis->itemState & ODS_SELECTED) && (dis->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) != 0;
     const COLORREF fill = inverted ? menu->GetTextColor() : menu->GetBackgroundColor();
     const COLORREF ink = inverted ? menu->GetBackgroundColor() : menu->GetTextColor();
     dc.FillSolidRect(rect, fill);
@@ -186,13 +192,19 @@ void CNavList::OnLButtonUp(UINT, CPoint) {}
 
 void CNavList::OnLButtonDblClk(UINT, CPoint) {}
 
-bool CNavList::OnEraseBkgnd(CDC*) { return true; }
+bool CNavList::OnEraseBkgnd(CDC*)
+{
+    return true;
+}
 
 // ======== CNavMenu ========
 
 CNavMenu::CNavMenu() = default;
 
-CNavMenu::~CNavMenu() { DestroyMenuTree(); }
+CNavMenu::~CNavMenu()
+{
+    DestroyMenuTree();
+}
 
 BOOL CNavMenu::Create(int x, int y, CWnd* parent, BOOL light, CDIBButton* ownerButton, CWnd* commandTarget)
 {
@@ -201,8 +213,8 @@ BOOL CNavMenu::Create(int x, int y, CWnd* parent, BOOL light, CDIBButton* ownerB
         parent->ClientToScreen(&at);
     if (!CreateEx(0, MenuClass(), "", WS_POPUP | WS_CLIPCHILDREN, CRect(at, CSize(100, 100)), parent, 0))
         return FALSE;
-    if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
-                       CRect(0, 0, 100, 100), this, kListId)) {
+    if (!m_list.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS, CRect(0, 0, 100, 100),
+                       this, kListId)) {
         DestroyWindow();
         return FALSE;
     }
@@ -229,7 +241,10 @@ void CNavMenu::AddItem(const std::string& fullText, BOOL done, std::unique_ptr<C
     m_items.push_back(std::move(item));
 }
 
-CNavMenu* CNavMenu::GetParentMenu() const { return dynamic_cast<CNavMenu*>(m_parentWnd); }
+CNavMenu* CNavMenu::GetParentMenu() const
+{
+    return dynamic_cast<CNavMenu*>(m_parentWnd);
+}
 
 CSize CNavMenu::MenuSize()
 {
@@ -245,10 +260,15 @@ CSize CNavMenu::MenuSize()
 CRect CNavMenu::Bounds() const
 {
     const CRect screen(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    const CNavMenu* top = this;
-    while (CNavMenu* parent = top->GetParentMenu())
-        top = parent;
-    CWnd* main = top->m_parentWnd ? top->m_parentWnd->GetTopLevelParent() : nullptr;
+    // The main window; a menu outside any application (a test's window) stays in the
+    // window its top menu belongs to.
+    CWnd* main = AfxGetMainWnd();
+    if (!main) {
+        const CNavMenu* top = this;
+        while (CNavMenu* parent = top->GetParentMenu())
+            top = parent;
+        main = top->m_parentWnd ? top->m_parentWnd->GetTopLevelParent() : nullptr;
+    }
     if (!main || !::IsWindow(main->GetSafeHwnd()))
         return screen;
     CRect bounds;
@@ -332,7 +352,10 @@ LRESULT CNavMenu::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CWnd::WindowProc(message, wParam, lParam);
 }
 
-bool CNavMenu::OnEraseBkgnd(CDC*) { return true; }
+bool CNavMenu::OnEraseBkgnd(CDC*)
+{
+    return true;
+}
 
 void CNavMenu::OnPaint()
 {

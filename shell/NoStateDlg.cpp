@@ -46,7 +46,10 @@ int CNoStateDlg::OnCreate(CREATESTRUCT* cs)
     return 0;
 }
 
-void CNoStateDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kText, m_text); }
+void CNoStateDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Control(dx, kText, m_text);
+}
 
 bool CNoStateDlg::OnInitDialog()
 {

@@ -100,4 +100,3 @@ CRect COptionsDlg::PreviewRect() const
     const int middle = GetClientRect().Width() / 2;
     return CRect(middle - kPreviewWidth / 2, kPreviewTop, middle + kPreviewWidth / 2, kPreviewTop + kPreviewHeight);
 }
-

@@ -21,13 +21,13 @@ public:
     explicit COptionsDlg(CWnd* parent = nullptr);
     ~COptionsDlg() override;
 
-    BOOL m_bAttachStates = TRUE;     // DATA/AUTOATTACHSTATE
-    BOOL m_bAutoBackup = TRUE;       // DATA/AUTOBACKUP
-    BOOL m_bAutoSave = TRUE;         // DATA/AUTOSAVE
-    BOOL m_bPopupCalendar = FALSE;   // DATA/CALENDAR
-    BOOL m_bCheckForUpdates = TRUE;  // DATA/CHECKFORUPDATES
-    BOOL m_bShowWelcomeBack = TRUE;  // DATA/SHOWWELCOMEBACK
-    BOOL m_bShowFormsTree = TRUE;    // DATA/SHOWFORMSTREE
+    BOOL m_bAttachStates = TRUE;    // DATA/AUTOATTACHSTATE
+    BOOL m_bAutoBackup = TRUE;      // DATA/AUTOBACKUP
+    BOOL m_bAutoSave = TRUE;        // DATA/AUTOSAVE
+    BOOL m_bPopupCalendar = FALSE;  // DATA/CALENDAR
+    BOOL m_bCheckForUpdates = TRUE; // DATA/CHECKFORUPDATES
+    BOOL m_bShowWelcomeBack = TRUE; // DATA/SHOWWELCOMEBACK
+    BOOL m_bShowFormsTree = TRUE;   // DATA/SHOWFORMSTREE
     // Its colour after OK is DATA/FORMBGCOLOR.
     CColorDialog m_colorDialog;
     // The colour the colour dialog starts from.

@@ -15,7 +15,10 @@ constexpr int kPrompt = 1060;
 
 // ---- CAddPassword ----
 
-CAddPassword::CAddPassword(CWnd* parent) : CDialog(IDD, parent) { RouteHelpToProgramHelp(*this); }
+CAddPassword::CAddPassword(CWnd* parent) : CDialog(IDD, parent)
+{
+    RouteHelpToProgramHelp(*this);
+}
 
 bool CAddPassword::OnInitDialog()
 {
@@ -46,7 +49,10 @@ void CAddPassword::OnOK()
 
 // ---- CCheckPasswordDlg ----
 
-CCheckPasswordDlg::CCheckPasswordDlg(CWnd* parent) : CDialog(IDD, parent) { RouteHelpToProgramHelp(*this); }
+CCheckPasswordDlg::CCheckPasswordDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    RouteHelpToProgramHelp(*this);
+}
 
 bool CCheckPasswordDlg::OnInitDialog()
 {

@@ -36,7 +36,10 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 } // namespace
 
-void SetProgramHelpHandler(std::function<void(const std::string&)> handler) { HelpHandler() = std::move(handler); }
+void SetProgramHelpHandler(std::function<void(const std::string&)> handler)
+{
+    HelpHandler() = std::move(handler);
+}
 
 void ShowProgramHelpAt(const std::string& topic)
 {
@@ -44,7 +47,10 @@ void ShowProgramHelpAt(const std::string& topic)
         HelpHandler()(topic);
 }
 
-void SetBrowserDialogHandler(std::function<void()> handler) { BrowserHandler() = std::move(handler); }
+void SetBrowserDialogHandler(std::function<void()> handler)
+{
+    BrowserHandler() = std::move(handler);
+}
 
 void ShowBrowserDialog()
 {
@@ -52,11 +58,20 @@ void ShowBrowserDialog()
         BrowserHandler()();
 }
 
-void SetUpperPaneQuery(std::function<UpperPaneState()> query) { PaneQuery() = std::move(query); }
+void SetUpperPaneQuery(std::function<UpperPaneState()> query)
+{
+    PaneQuery() = std::move(query);
+}
 
-UpperPaneState QueryUpperPane() { return PaneQuery() ? PaneQuery()() : UpperPaneState{}; }
+UpperPaneState QueryUpperPane()
+{
+    return PaneQuery() ? PaneQuery()() : UpperPaneState{};
+}
 
-void SetResetModuleDataHandler(std::function<BOOL(CTaxModule&)> handler) { ResetHandler() = std::move(handler); }
+void SetResetModuleDataHandler(std::function<BOOL(CTaxModule&)> handler)
+{
+    ResetHandler() = std::move(handler);
+}
 
 BOOL ResetModuleData(CTaxModule& module)
 {

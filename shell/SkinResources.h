@@ -4,7 +4,6 @@
 // which the build draws into the program's resource folder. Start-up registers them
 // once; so do tests that make skinned windows.
 
-
 // Registers the bitmaps by name and number and the hand cursor 310 (its hot spot the
 // fingertip at 5, 0). False when the folder or the cursor's picture is missing; the
 // windows then fail to make the buttons whose strips are missing, and the platform's

@@ -16,8 +16,9 @@ struct Column
     const char* heading;
     int width; // 0: what the others leave of the list's width
 };
-constexpr Column kColumns[] = {{"Name", 0},         {"Acquired", 78},      {"Sold", 78},
-                               {"Purchase Price(Basis)", 128}, {"Sales Proceeds", 98}, {"Wash Sale", 78}};
+constexpr Column kColumns[] = {
+    {"Name", 0},      {"Acquired", 78}, {"Sold", 78}, {"Purchase Price(Basis)", 128}, {"Sales Proceeds", 98},
+    {"Wash Sale", 78}};
 // The fixed columns' width.
 constexpr int kFixedWidth = 460;
 
@@ -35,7 +36,10 @@ std::string CSummaryDlg::FormatDate(int year, int month, int day)
     return fmt::format("{:02}/{:02}/{:02}", month, day, ((year % 100) + 100) % 100);
 }
 
-void CSummaryDlg::DoDataExchange(CDataExchange* dx) { DDX_Control(dx, kList, m_list); }
+void CSummaryDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Control(dx, kList, m_list);
+}
 
 bool CSummaryDlg::OnInitDialog()
 {
@@ -50,9 +54,8 @@ bool CSummaryDlg::OnInitDialog()
     int row = 0;
     for (const auto& t : *m_pTransactions) {
         m_list.InsertItem(row, t->description);
-        m_list.SetItemText(row, 1,
-                           t->acquiredVarious ? "Various"
-                                              : FormatDate(t->acquiredYear, t->acquiredMonth, t->acquiredDay));
+        m_list.SetItemText(
+            row, 1, t->acquiredVarious ? "Various" : FormatDate(t->acquiredYear, t->acquiredMonth, t->acquiredDay));
         m_list.SetItemText(row, 2, FormatDate(t->soldYear, t->soldMonth, t->soldDay));
         m_list.SetItemText(row, 3, FormatMoney(0, t->purchasePrice));
         m_list.SetItemText(row, 4, FormatMoney(0, t->salesProceeds));

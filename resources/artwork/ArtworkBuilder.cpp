@@ -244,18 +244,20 @@ void PageControls()
          "bitmaps/IDB_TAXRADIO.bmp");
     // The check box (resource 475): normal, checked, hover, disabled; four rows of 15 in
     // a strip 61 pixels high, the last row of pixels unused.
-    Save(Strip(15, 15, {kNormal, kPressed, kHover, kDisabled}, kWhite,
-               [](Canvas& c, Row r) {
-                   const Color border = r == kDisabled ? Color(190, 194, 200)
-                                        : r == kHover  ? kBrand
-                                                       : Color(112, 134, 164);
-                   c.Fill(RoundRect(1, 1, 14, 14, 2), border);
-                   c.Fill(RoundRect(2, 2, 13, 13, 1.2),
-                          r == kDisabled ? Solid(Color(240, 241, 243)) : VerticalGradient(2, Color(236, 240, 246), 13, kWhite));
-                   if (r == kPressed)
-                       c.Fill(Polyline({{4.2, 7.6}, {6.6, 10}, {11, 4.8}}, 2.0), kBrand);
-               },
-               1),
+    Save(Strip(
+             15, 15, {kNormal, kPressed, kHover, kDisabled}, kWhite,
+             [](Canvas& c, Row r) {
+                 const Color border = r == kDisabled ? Color(190, 194, 200)
+                                      : r == kHover  ? kBrand
+                                                     : Color(112, 134, 164);
+                 c.Fill(RoundRect(1, 1, 14, 14, 2), border);
+                 c.Fill(RoundRect(2, 2, 13, 13, 1.2), r == kDisabled
+                                                          ? Solid(Color(240, 241, 243))
+                                                          : VerticalGradient(2, Color(236, 240, 246), 13, kWhite));
+                 if (r == kPressed)
+                     c.Fill(Polyline({{4.2, 7.6}, {6.6, 10}, {11, 4.8}}, 2.0), kBrand);
+             },
+             1),
          "bitmaps/475.bmp");
 }
 
@@ -277,6 +279,7 @@ void NavigationIcons()
 {
     // 887 a dot (still to do), 888 a tick (done): 16 x 16 on white, the key colour of
     // the menus, with crisp edges so that nothing blends into the white.
+    // clang-format off
     Canvas dot(16, 16, kWhite);
     dot.PixelArt(0, 0,
                  {"................",
@@ -306,6 +309,7 @@ void NavigationIcons()
                    "....GGG.........",
                    ".....G.........."},
                   {{'G', kGreen}});
+    // clang-format on
     Save(tick, "bitmaps/888.bmp");
 }
 
@@ -313,6 +317,7 @@ void Cursor()
 {
     // The hand over links and skinned buttons; its hot spot is the fingertip at 5, 0.
     Canvas hand(32, 32, kKey);
+    // clang-format off
     hand.PixelArt(0, 0,
                   {".....XX...........",
                    "....XooX..........",
@@ -336,6 +341,7 @@ void Cursor()
                    ".....XooooooX.....",
                    ".....XXXXXXXX....."},
                   {{'X', Color(0, 0, 0)}, {'o', kWhite}});
+    // clang-format on
     Save(hand, "cursors/310.bmp");
 }
 

@@ -96,7 +96,10 @@ LOGFONT ToLogFont(const Font& font)
     return lf;
 }
 
-double Distance(double x0, double y0, double x1, double y1) { return std::hypot(x1 - x0, y1 - y0); }
+double Distance(double x0, double y0, double x1, double y1)
+{
+    return std::hypot(x1 - x0, y1 - y0);
+}
 
 double SegmentDistance(double px, double py, double x0, double y0, double x1, double y1)
 {
@@ -169,7 +172,9 @@ std::vector<Color> MakePalette(const std::vector<Color>& pixels, size_t entries)
             break;
         Box b = boxes[pick];
         std::sort(colours.begin() + static_cast<long>(b.begin), colours.begin() + static_cast<long>(b.end),
-                  [&](const Weighted& x, const Weighted& y) { return channel(x.c, pickChannel) < channel(y.c, pickChannel); });
+                  [&](const Weighted& x, const Weighted& y) {
+                      return channel(x.c, pickChannel) < channel(y.c, pickChannel);
+                  });
         uint64_t total = 0;
         for (size_t k = b.begin; k < b.end; ++k)
             total += colours[k].n;
@@ -228,8 +233,8 @@ Shape RoundRect(double left, double top, double right, double bottom, double rad
 
 Shape Circle(double cx, double cy, double radius)
 {
-    return {[=](double x, double y) { return Distance(x, y, cx, cy) <= radius; }, cx - radius, cy - radius,
-            cx + radius, cy + radius};
+    return {[=](double x, double y) { return Distance(x, y, cx, cy) <= radius; }, cx - radius, cy - radius, cx + radius,
+            cy + radius};
 }
 
 Shape Ellipse(double left, double top, double right, double bottom)
@@ -321,8 +326,7 @@ Paint VerticalGradient(double y0, Color top, double y1, Color bottom)
 
 Canvas::Canvas(int width, int height, Color background)
     : m_width(width), m_height(height), m_pixels(static_cast<size_t>(width) * height, background)
-{
-}
+{}
 
 Color Canvas::Pixel(int x, int y) const
 {

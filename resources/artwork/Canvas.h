@@ -17,8 +17,7 @@ struct Color
     constexpr Color() = default;
     constexpr Color(int red, int green, int blue)
         : r(static_cast<uint8_t>(red)), g(static_cast<uint8_t>(green)), b(static_cast<uint8_t>(blue))
-    {
-    }
+    {}
     constexpr bool operator==(const Color&) const = default;
 };
 
@@ -80,8 +79,7 @@ public:
     // Text with its top-left corner at x, y. Measure gives its width and height.
     void Text(int x, int y, const std::string& text, const Font& font, Color color);
     // Centred in the box left..right, top..bottom.
-    void TextCentered(int left, int top, int right, int bottom, const std::string& text, const Font& font,
-                      Color color);
+    void TextCentered(int left, int top, int right, int bottom, const std::string& text, const Font& font, Color color);
     static std::pair<int, int> Measure(const std::string& text, const Font& font);
 
     Color Pixel(int x, int y) const;

@@ -6,11 +6,20 @@
 
 namespace artwork {
 
-IconColors NormalIcon(Color accent) { return {kBrandDark, accent, kWhite}; }
+IconColors NormalIcon(Color accent)
+{
+    return {kBrandDark, accent, kWhite};
+}
 
-IconColors DisabledIcon() { return {Color(168, 172, 180), Color(186, 190, 197), Color(246, 247, 248)}; }
+IconColors DisabledIcon()
+{
+    return {Color(168, 172, 180), Color(186, 190, 197), Color(246, 247, 248)};
+}
 
-IconColors LightIcon(Color accent) { return {kWhite, accent, Color(214, 230, 250)}; }
+IconColors LightIcon(Color accent)
+{
+    return {kWhite, accent, Color(214, 230, 250)};
+}
 
 namespace {
 
@@ -55,7 +64,10 @@ void Page(Canvas& c, const Grid& g, double l, double t, double r, double b, cons
 {
     const double fold = 4;
     Outlined(c, g.Poly({{l, t}, {r - fold, t}, {r, t + fold}, {r, b}, {l, b}}),
-             g.Poly({{l + 1.3, t + 1.3}, {r - fold - 0.5, t + 1.3}, {r - 1.3, t + fold + 0.5}, {r - 1.3, b - 1.3},
+             g.Poly({{l + 1.3, t + 1.3},
+                     {r - fold - 0.5, t + 1.3},
+                     {r - 1.3, t + fold + 0.5},
+                     {r - 1.3, b - 1.3},
                      {l + 1.3, b - 1.3}}),
              k.line, k.paper);
     c.Fill(g.Poly({{r - fold - 0.5, t}, {r, t + fold + 0.5}, {r - fold - 0.5, t + fold + 0.5}}), k.line);
@@ -214,8 +226,9 @@ void DrawIcon(Canvas& c, Icon icon, double x, double y, double size, const IconC
         c.Fill(g.C(10, 10, 7.6), k.paper);
         for (int i = 0; i < 12; ++i) {
             const double a = i * 3.14159265 / 6;
-            c.Fill(g.Seg(10 + 6.4 * std::cos(a), 10 + 6.4 * std::sin(a), 10 + 7 * std::cos(a), 10 + 7 * std::sin(a), 0.9),
-                   k.line);
+            c.Fill(
+                g.Seg(10 + 6.4 * std::cos(a), 10 + 6.4 * std::sin(a), 10 + 7 * std::cos(a), 10 + 7 * std::sin(a), 0.9),
+                k.line);
         }
         c.Fill(g.Line({{10, 4.6}, {10, 10}, {13.8, 12.2}}, 1.8), k.accent);
         c.Fill(g.C(10, 10, 1.3), k.line);

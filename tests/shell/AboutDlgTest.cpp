@@ -1,10 +1,10 @@
 // The About box (the splash picture over a strip with License, Credits and Close), the
 // splash (the bare picture, on top, gone after 4 seconds) and the rolling credits.
 
+#include "shell/AboutDlg.h"
 #include "platform/Clock.h"
 #include "platform/MessageLoop.h"
 #include "platform/TestInput.h"
-#include "shell/AboutDlg.h"
 #include "shell/CreditsDlg.h"
 #include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"

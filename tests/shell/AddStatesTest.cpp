@@ -2,6 +2,7 @@
 // refused while the state's pages or forms are in use, and checked for every state
 // before any state's data is touched.
 
+#include "shell/AddStates.h"
 #include "core/HostShell.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -9,7 +10,6 @@
 #include "platform/Path.h"
 #include "platform/Profile.h"
 #include "platform/TestInput.h"
-#include "shell/AddStates.h"
 #include "shell/Messages.h"
 #include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"
@@ -241,8 +241,9 @@ TEST_F(AddStatesTest, TheInterviewRefusesRemovalsOnAnyStatePageAndDuringTheAlert
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         State("CA")->SetAttached(TRUE);
-        SetUpperPaneQuery(
-            [&] { return UpperPaneState{UpperPaneView::Interview, nullptr, c.lastHistoryPageModule, c.alertFormModule}; });
+        SetUpperPaneQuery([&] {
+            return UpperPaneState{UpperPaneView::Interview, nullptr, c.lastHistoryPageModule, c.alertFormModule};
+        });
         ModalScript script;
         script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED}));
         if (c.warning)
@@ -250,8 +251,9 @@ TEST_F(AddStatesTest, TheInterviewRefusesRemovalsOnAnyStatePageAndDuringTheAlert
         CAddStates dialog;
         EXPECT_EQ(dialog.DoModal(), c.warning ? IDCANCEL : IDOK);
         EXPECT_EQ(State("CA")->IsAttached(), c.warning != nullptr);
-        if (c.warning)
+        if (c.warning) {
             EXPECT_EQ(script.ShownModals()[1].text, c.warning);
+        }
     }
     // The Forms Explorer allows any removal.
     State("CA")->SetAttached(TRUE);

@@ -2,11 +2,11 @@
 // reports (push, check box, radio group), the press animation, the keyboard, the held
 // hover, and painting over the parent's background.
 
+#include "shell/DIBButton.h"
 #include "platform/Clock.h"
 #include "platform/DC.h"
 #include "platform/MessageLoop.h"
 #include "platform/TestInput.h"
-#include "shell/DIBButton.h"
 #include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"
 
@@ -132,19 +132,25 @@ TEST_F(DIBButtonTest, PushButtonRowsAndClicksFollowTheMouse)
                  {"released inside: one click", Mouse(WM_LBUTTONUP, in), 2, 1},
                  {"moved on it", Mouse(WM_MOUSEMOVE, in), 2, 1},
                  {"the mouse leaves", Mouse(WM_MOUSEMOVE, out), 3, 1},
-                 {"pressed again", [&](CDIBButton& b, ButtonHost&) {
+                 {"pressed again",
+                  [&](CDIBButton& b, ButtonHost&) {
                       SimulateMouse(b, WM_MOUSEMOVE, in);
                       SimulateMouse(b, WM_LBUTTONDOWN, in);
-                  }, 1, 1},
-                 {"released outside: nothing", [&](CDIBButton& b, ButtonHost&) {
+                  },
+                  1, 1},
+                 {"released outside: nothing",
+                  [&](CDIBButton& b, ButtonHost&) {
                       SimulateMouse(b, WM_MOUSEMOVE, out);
                       SimulateMouse(b, WM_LBUTTONUP, out);
-                  }, 3, 1},
+                  },
+                  3, 1},
                  {"disabled", [](CDIBButton& b, ButtonHost&) { b.EnableWindow(false); }, 4, 1},
-                 {"clicked while disabled: nothing", [&](CDIBButton& b, ButtonHost&) {
+                 {"clicked while disabled: nothing",
+                  [&](CDIBButton& b, ButtonHost&) {
                       SimulateMouse(b, WM_LBUTTONDOWN, in);
                       SimulateMouse(b, WM_LBUTTONUP, in);
-                  }, 4, 1},
+                  },
+                  4, 1},
              },
              ShownRow);
     EXPECT_EQ(host.commands, std::vector<UINT>{501});
@@ -245,9 +251,9 @@ TEST_F(DIBButtonTest, RowsOfStripsWithAndWithoutEachState)
         int flags, frames, state, row;
     };
     const Case cases[] = {
-        {31, 1, kRowNormal, 0},  {31, 1, kRowPressed, 1},        {31, 1, kRowHover, 2},   {31, 1, kRowFocused, 3},
-        {31, 1, kRowDisabled, 4}, {23, 1, kRowDisabled, 3},      {23, 1, kRowFocused, 0}, {47, 1, kRowFocusedChecked, 4},
-        {19, 1, kRowDisabled, 2}, {3, 1, kRowHover, 0},          {7, 3, kRowHover, 4},
+        {31, 1, kRowNormal, 0},   {31, 1, kRowPressed, 1},  {31, 1, kRowHover, 2},   {31, 1, kRowFocused, 3},
+        {31, 1, kRowDisabled, 4}, {23, 1, kRowDisabled, 3}, {23, 1, kRowFocused, 0}, {47, 1, kRowFocusedChecked, 4},
+        {19, 1, kRowDisabled, 2}, {3, 1, kRowHover, 0},     {7, 3, kRowHover, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "flags " << c.flags << " state " << c.state);
@@ -360,7 +366,7 @@ TEST_F(DIBButtonTest, CaptionsAreCentredOrBesideAndCheckBoxesPaintOverTheParent)
     ASSERT_TRUE(push.CreateWithText(10, 10, &host, 580, "TEST_FIVE_ROWS", 31, "Go", 1));
     push.SetFont("Arial", 8, TRUE, FALSE);
     push.SetTextColor(RGB(255, 255, 255));
-    EXPECT_EQ(push.GetTextColor(), 0x02FFFFFFu); // palette-relative
+    EXPECT_EQ(push.GetTextColor(), 0x02FFFFFFu);           // palette-relative
     EXPECT_EQ(push.GetWindowRect().Size(), CSize(40, 20)); // a push button keeps the picture's size
     PumpWaitingMessages();
     const WindowImage pushed = CaptureWindow(push);

@@ -2,10 +2,10 @@
 // files checked against their headers before a pixel is read, and the four ways of
 // drawing (opaque, stretched, with a key colour, with the key colour white).
 
+#include "shell/DIBImage.h"
 #include "platform/Bitmap.h"
 #include "platform/File.h"
 #include "platform/ImageDC.h"
-#include "shell/DIBImage.h"
 #include "tests/shell/SkinTesting.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -22,7 +22,8 @@ constexpr COLORREF kOrange = RGB(240, 140, 20);
 std::string WriteKeyedPicture(int bpp)
 {
     CBitmap picture;
-    EXPECT_TRUE(picture.CreateDib(4, 4, bpp, bpp == 8 ? std::vector<COLORREF>{kOrange, kMagenta} : std::vector<COLORREF>{}));
+    EXPECT_TRUE(
+        picture.CreateDib(4, 4, bpp, bpp == 8 ? std::vector<COLORREF>{kOrange, kMagenta} : std::vector<COLORREF>{}));
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             picture.SetPixel(x, y, (x == 1 || x == 2) && (y == 1 || y == 2) ? kMagenta : kOrange);
@@ -52,25 +53,53 @@ TEST(SkinArtwork, EveryStripHasTheRowsItsButtonsExpect)
     struct Row
     {
         const char* name;
-        int rows;        // rows the strip holds
-        int width = 0;   // when the system fixes it
+        int rows;      // rows the strip holds
+        int width = 0; // when the system fixes it
         int height = 0;
     };
     const Row strips[] = {
-        {"IDB_SLDKBTN", 5, 114, 145},  {"IDB_MDKBTN", 5, 0, 145},         {"IDB_LLDKBTN", 5, 0, 145},
-        {"IDB_SLTBTN", 5},             {"IDB_MTBACK", 4},                 {"IDB_MTFORWARD", 4},
-        {"IDB_MTQNA", 4},              {"IDB_MTFORMS", 4},                {"IDB_MTSAVE", 4},
-        {"IDB_MTALERT_NONROUNDED", 4}, {"IDB_MTEF", 4},                   {"IDB_MTPRINT", 4},
-        {"IDB_MTHELP", 4},             {"IDB_CONTENTSBTN", 4},            {"IDB_INDEXBTN", 4},
-        {"IDB_SEARCHBTN", 4},          {"IDB_PRINTBTN", 4},               {"IDB_FTSUPFORM", 4},
-        {"IDB_FXOPENQNA", 4},          {"IDB_FXDELETE", 4},               {"IDB_FTPRINT_ALLROUNDED", 4},
-        {"IDB_XCLOSE", 2},             {"IDB_FORM", 4},                   {"IDB_HISTORY", 4},
-        {"IDB_HELP", 4},               {"IDB_FORMHELP", 4},               {"IDB_SITEMAP", 4},
-        {"IDB_FTPREV_S", 4},           {"IDB_FTNEXT_S", 4},               {"IDB_FTCONTENTS", 4},
-        {"IDB_FTPRINT_S", 4},          {"IDB_ZOOMHISTORY", 2},            {"IDB_SHRINKHISTORY", 2},
-        {"IDB_FORM_ZOOM_IN", 3},       {"IDB_FORM_ZOOM_OUT", 3},          {"IDB_TAXRADIO", 2},
-        {"887", 1, 16, 16},            {"888", 1, 16, 16},                {"303", 1},
-        {"305", 1},                    {"IDB_LTGRAY", 1},                 {"IDB_DKBLUE", 1},
+        {"IDB_SLDKBTN", 5, 114, 145},
+        {"IDB_MDKBTN", 5, 0, 145},
+        {"IDB_LLDKBTN", 5, 0, 145},
+        {"IDB_SLTBTN", 5},
+        {"IDB_MTBACK", 4},
+        {"IDB_MTFORWARD", 4},
+        {"IDB_MTQNA", 4},
+        {"IDB_MTFORMS", 4},
+        {"IDB_MTSAVE", 4},
+        {"IDB_MTALERT_NONROUNDED", 4},
+        {"IDB_MTEF", 4},
+        {"IDB_MTPRINT", 4},
+        {"IDB_MTHELP", 4},
+        {"IDB_CONTENTSBTN", 4},
+        {"IDB_INDEXBTN", 4},
+        {"IDB_SEARCHBTN", 4},
+        {"IDB_PRINTBTN", 4},
+        {"IDB_FTSUPFORM", 4},
+        {"IDB_FXOPENQNA", 4},
+        {"IDB_FXDELETE", 4},
+        {"IDB_FTPRINT_ALLROUNDED", 4},
+        {"IDB_XCLOSE", 2},
+        {"IDB_FORM", 4},
+        {"IDB_HISTORY", 4},
+        {"IDB_HELP", 4},
+        {"IDB_FORMHELP", 4},
+        {"IDB_SITEMAP", 4},
+        {"IDB_FTPREV_S", 4},
+        {"IDB_FTNEXT_S", 4},
+        {"IDB_FTCONTENTS", 4},
+        {"IDB_FTPRINT_S", 4},
+        {"IDB_ZOOMHISTORY", 2},
+        {"IDB_SHRINKHISTORY", 2},
+        {"IDB_FORM_ZOOM_IN", 3},
+        {"IDB_FORM_ZOOM_OUT", 3},
+        {"IDB_TAXRADIO", 2},
+        {"887", 1, 16, 16},
+        {"888", 1, 16, 16},
+        {"303", 1},
+        {"305", 1},
+        {"IDB_LTGRAY", 1},
+        {"IDB_DKBLUE", 1},
         {"IDB_WHITE", 1},
     };
     for (const Row& row : strips) {
@@ -80,10 +109,12 @@ TEST(SkinArtwork, EveryStripHasTheRowsItsButtonsExpect)
         ASSERT_TRUE(name[0] >= '0' && name[0] <= '9' ? image.LoadFromResource(std::stoi(name))
                                                      : image.LoadFromResource(name));
         EXPECT_EQ(image.GetHeight() % row.rows, 0);
-        if (row.width)
+        if (row.width) {
             EXPECT_EQ(image.GetWidth(), row.width);
-        if (row.height)
+        }
+        if (row.height) {
             EXPECT_EQ(image.GetHeight(), row.height);
+        }
     }
     // The page check box: four rows of 15 and one unused row of pixels.
     CDIBImage check;
@@ -142,7 +173,11 @@ TEST(DIBImage, DamagedFilesAreRefusedAndLeaveTheImageEmpty)
         {"an impossible depth", [](auto& b) { b[28] = 7; }},
         {"run-length compression", [](auto& b) { Put32(b, 30, 1); }},
         {"more colours than the depth allows", [](auto& b) { Put32(b, 46, 1000); }},
-        {"not a bitmap at all", [](auto& b) { std::memcpy(b.data(), "GIF89a", 6); b.resize(20); }},
+        {"not a bitmap at all",
+         [](auto& b) {
+             std::memcpy(b.data(), "GIF89a", 6);
+             b.resize(20);
+         }},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);

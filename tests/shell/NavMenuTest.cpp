@@ -2,12 +2,12 @@
 // (kept inside the main window and the screen at every edge), clicks reported up to the
 // top menu's owner, the mouse sliding through rows and submenus, and the drawing.
 
+#include "shell/NavMenu.h"
 #include "platform/MessageLoop.h"
 #include "platform/SystemMetrics.h"
 #include "platform/TestInput.h"
 #include "shell/DIBButton.h"
 #include "shell/Messages.h"
-#include "shell/NavMenu.h"
 #include "tests/shell/SkinTesting.h"
 
 #include <gtest/gtest.h>
@@ -19,11 +19,17 @@ class MenuOwner : public CWnd
 {
 public:
     std::vector<std::string> chosen;
+    // The menu it closes on a choice, as the interview view does.
+    CNavMenu* closeOnChoice = nullptr;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == UWM_NAVMENUCOMMAND) {
+            if (closeOnChoice) {
+                closeOnChoice->SetTag(0);
+                closeOnChoice->DestroyMenuTree();
+            }
             chosen.emplace_back(reinterpret_cast<const char*>(wParam));
             return 1;
         }
@@ -99,8 +105,8 @@ TEST_F(NavMenuTest, CaptionsAreTheThirdFieldOfTheEntryText)
     };
     const Case cases[] = {
         {"IV_USInterview|Step1|Filing status", "Filing status"},
-        {"IV_USInterview|Step1", "IV_USInterview|Step1"},     // fewer than three fields
-        {"IV_USInterview|Step1||x", "IV_USInterview|Step1||x"}, // an empty third field
+        {"IV_USInterview|Step1", "IV_USInterview|Step1"},                 // fewer than three fields
+        {"IV_USInterview|Step1||x", "IV_USInterview|Step1||x"},           // an empty third field
         {"IV_USInterview|Q1|\"Gifts | donations\"", "Gifts | donations"}, // quotes protect bars
         {"Plain", "Plain"},
     };
@@ -207,6 +213,23 @@ TEST_F(NavMenuTest, AClickInASubmenuClimbsToTheTopMenusOwner)
     SimulateMouse(list, WM_LBUTTONUP, RowPoint(menu, 0));
     SimulateMouse(list, WM_LBUTTONDBLCLK, RowPoint(menu, 0));
     EXPECT_EQ(owner.chosen.size(), 2u);
+}
+
+TEST_F(NavMenuTest, TheOwnerClosesTheWholeTreeOnAChoiceInASubmenu)
+{
+    OpenMenu();
+    owner.closeOnChoice = &menu;
+    CNavList& list = menu.GetList();
+    Slide(list, RowPoint(menu, 1));
+    CNavMenu* submenu = menu.GetSubmenu(1);
+    ASSERT_NE(submenu, nullptr);
+    Slide(submenu->GetList(), RowPoint(*submenu, 0));
+    SimulateMouse(submenu->GetList(), WM_LBUTTONDOWN, RowPoint(*submenu, 0));
+    PumpWaitingMessages();
+    EXPECT_EQ(owner.chosen, std::vector<std::string>{"IV_USInterview|W2|Wages and salaries"});
+    EXPECT_FALSE(::IsWindow(menu.GetSafeHwnd()));
+    EXPECT_EQ(tab.GetAttachedPopup(), nullptr);
+    owner.closeOnChoice = nullptr;
 }
 
 TEST_F(NavMenuTest, LeavingForTheButtonKeepsTheMenuAndLeavingElsewhereClosesTheTree)

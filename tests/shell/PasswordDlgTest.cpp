@@ -2,11 +2,11 @@
 // the two differ, even in letter case), the password of a protected return, at most
 // 8 characters masked, and Help passed on as the Program Help command.
 
+#include "shell/PasswordDlg.h"
 #include "platform/Edit.h"
 #include "platform/Resources.h"
 #include "platform/TestInput.h"
 #include "shell/Messages.h"
-#include "shell/PasswordDlg.h"
 #include "tests/support/ModalScript.h"
 
 #include <gtest/gtest.h>

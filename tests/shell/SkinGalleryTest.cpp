@@ -87,8 +87,9 @@ TEST_F(SkinGalleryTest, ButtonsInEachState)
 
     // The main toolbar, the Help Center's buttons.
     heading(light, 14, 90, "Toolbar", TRUE);
-    const char* tools[] = {"IDB_MTBACK", "IDB_MTFORWARD", "IDB_MTQNA",   "IDB_MTFORMS", "IDB_MTSAVE",
-                           "IDB_MTALERT_NONROUNDED", "IDB_MTEF", "IDB_MTPRINT", "IDB_MTHELP"};
+    const char* tools[] = {"IDB_MTBACK",  "IDB_MTFORWARD", "IDB_MTQNA",
+                           "IDB_MTFORMS", "IDB_MTSAVE",    "IDB_MTALERT_NONROUNDED",
+                           "IDB_MTEF",    "IDB_MTPRINT",   "IDB_MTHELP"};
     std::vector<CDIBButton*> toolButtons;
     for (int i = 0; i < 9; ++i) {
         CDIBButton& b = button();
@@ -141,8 +142,8 @@ TEST_F(SkinGalleryTest, ButtonsInEachState)
     int px = 14;
     for (int i = 0; i < 2; ++i) {
         CDIBButton& b = button();
-        ASSERT_TRUE(b.CreateRadioButton(px, 14, &page, 800 + i, "IDB_TAXRADIO", 3, i ? "Married filing jointly" : "Single",
-                                        i == 0));
+        ASSERT_TRUE(b.CreateRadioButton(px, 14, &page, 800 + i, "IDB_TAXRADIO", 3,
+                                        i ? "Married filing jointly" : "Single", i == 0));
         b.SetFont("Arial", 9, FALSE, FALSE);
         b.SetCheck(i == 1);
         px += b.GetWindowRect().Width() + 20;

@@ -11,12 +11,15 @@
 
 namespace {
 
-constexpr COLORREF kRows[] = {RGB(200, 30, 30), RGB(30, 160, 30), RGB(30, 30, 200), RGB(200, 200, 30),
+constexpr COLORREF kRows[] = {RGB(200, 30, 30),  RGB(30, 160, 30),  RGB(30, 30, 200), RGB(200, 200, 30),
                               RGB(30, 200, 200), RGB(200, 30, 200), RGB(120, 60, 10), RGB(10, 60, 120)};
 
 } // namespace
 
-COLORREF RowColor(int row) { return kRows[row]; }
+COLORREF RowColor(int row)
+{
+    return kRows[row];
+}
 
 int RowOfPixel(COLORREF pixel)
 {
@@ -39,8 +42,9 @@ void RegisterStrip(const std::string& name, int width, int rowHeight, int rows, 
 void KeepScreenshot(const WindowImage& image, const std::string& fileName)
 {
     EXPECT_TRUE(image.SavePng(TestPath(fileName)));
-    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
         EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
+    }
 }
 
 // Registered again for every test: a test that moves the program folder leaves the

@@ -107,7 +107,7 @@ TEST_F(SmallDialogsTest, OptionsStartFromTheSettingsAndExchangeTheirCheckBoxes)
     script.Answer([](ModalRequest& r) {
         EXPECT_EQ(r.controlValues[1256], BST_UNCHECKED);
         EXPECT_EQ(r.controlValues[1259], BST_CHECKED);
-        r.controlValues[1257] = BST_CHECKED;  // the calendar on
+        r.controlValues[1257] = BST_CHECKED;   // the calendar on
         r.controlValues[1343] = BST_UNCHECKED; // the forms tree off
         // The preview shows the colour the dialog starts from.
         auto& dialog = dynamic_cast<COptionsDlg&>(*r.window);
