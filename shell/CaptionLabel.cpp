@@ -80,9 +80,8 @@ bool CCaptionLabel::OnEraseBkgnd(CDC* dc)
 {
     if (!dc)
         return false;
-    m_background.SelectPaletteInto(dc, TRUE);
+    // The tile holds its palette in the context while it tiles.
     m_background.Tile(dc, GetClientRect());
-    m_background.SelectPaletteInto(dc, FALSE);
     return true;
 }
 

@@ -90,9 +90,8 @@ bool CNoStateDlg::OnEraseBkgnd(CDC* dc)
 {
     if (!dc)
         return false;
-    m_background.SelectPaletteInto(dc, TRUE);
+    // The tile holds its palette in the context while it tiles.
     m_background.Tile(dc, GetClientRect());
-    m_background.SelectPaletteInto(dc, FALSE);
     return true;
 }
 

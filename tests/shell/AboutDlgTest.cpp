@@ -23,20 +23,7 @@ protected:
         TestClock::Set(MakeLocalTime(2008, 2, 14, 9));
     }
     void TearDown() override { SetProgramHelpHandler({}); }
-
-    static void Wait(int ms)
-    {
-        TestClock::Advance(ms);
-        PumpWaitingMessages();
-    }
 };
-
-CRect ChildRect(CWnd& parent, int id)
-{
-    CRect r = parent.GetDlgItem(id)->GetWindowRect();
-    parent.ScreenToClient(&r);
-    return r;
-}
 
 } // namespace
 
@@ -80,9 +67,9 @@ TEST_F(AboutTest, TheSplashIsThePictureAloneOnTopForFourSeconds)
     EXPECT_EQ(splash.GetWindowText(), "About Brelix 2007");
     EXPECT_EQ(splash.GetDlgItem(153), nullptr);
     const HWND handle = splash.GetSafeHwnd();
-    Wait(3990);
+    WaitFor(3990);
     EXPECT_TRUE(IsWindow(handle));
-    Wait(20);
+    WaitFor(20);
     EXPECT_FALSE(IsWindow(handle)); // whether or not the return has opened
 }
 
@@ -99,19 +86,19 @@ TEST_F(AboutTest, CreditsRollLineByLineAndRestOnlyWhenALineIsUpright)
         EXPECT_EQ(credits.m_step, -1);
         // Folding down to the edge and over: 17 steps of 50 ms to the next line upright.
         for (int i = 0; i < 17; ++i)
-            Wait(50);
+            WaitFor(50);
         EXPECT_EQ(credits.m_step, 6);
         EXPECT_EQ(credits.m_currentLine, 0u);
-        Wait(50); // upright: the roll rests
+        WaitFor(50); // upright: the roll rests
         EXPECT_EQ(credits.m_step, 5);
-        Wait(1400);
+        WaitFor(1400);
         EXPECT_EQ(credits.m_step, 5);
-        Wait(100);
+        WaitFor(100);
         EXPECT_EQ(credits.m_step, 4);
         for (int i = 0; i < 4; ++i)
-            Wait(50);
+            WaitFor(50);
         EXPECT_EQ(credits.m_step, 0);
-        Wait(50); // at the edge the next line takes its place
+        WaitFor(50); // at the edge the next line takes its place
         EXPECT_EQ(credits.m_currentLine, 1u);
         EXPECT_EQ(credits.m_step, -1);
 

@@ -81,12 +81,6 @@ protected:
         return RowOfPixel(CaptureWindow(button).Pixel(at.x, at.y));
     }
 
-    static void Wait(int ms)
-    {
-        TestClock::Advance(ms);
-        PumpWaitingMessages();
-    }
-
     ButtonHost host;
     std::vector<std::unique_ptr<CDIBButton>> buttons;
 };
@@ -228,17 +222,17 @@ TEST_F(DIBButtonTest, PressAnimationStepsThroughThePressedRows)
     EXPECT_EQ(button.GetWindowRect().Height(), 10);
     button.SetCheck(TRUE);
     EXPECT_EQ(ShownRow(button), 1); // frame 1 at once
-    Wait(100);
+    WaitFor(100);
     EXPECT_EQ(ShownRow(button), 2);
-    Wait(100);
+    WaitFor(100);
     EXPECT_EQ(ShownRow(button), 3); // fully pressed
-    Wait(300);
+    WaitFor(300);
     EXPECT_EQ(ShownRow(button), 3);
     button.SetCheck(FALSE);
     EXPECT_EQ(ShownRow(button), 2); // back through the pressed rows
-    Wait(100);
+    WaitFor(100);
     EXPECT_EQ(ShownRow(button), 1);
-    Wait(100);
+    WaitFor(100);
     EXPECT_EQ(ShownRow(button), 0);
 }
 
@@ -326,11 +320,11 @@ TEST_F(DIBButtonTest, HeldHoverIsReportedAfter250MillisecondsAndTheLeavingAtOnce
     EXPECT_TRUE(tab.IsHoverNotify()); // the focused-and-checked row makes a hover-notify button
     const CPoint in(20, 10), out(120, 10);
     SimulateMouse(tab, WM_MOUSEMOVE, in);
-    Wait(200);
+    WaitFor(200);
     EXPECT_TRUE(host.hovers.empty());
-    Wait(60);
+    WaitFor(60);
     EXPECT_EQ(host.hovers, std::vector<LPARAM>{1});
-    Wait(300);
+    WaitFor(300);
     EXPECT_EQ(host.hovers.size(), 1u); // once for a rest, not again while it lasts
     SimulateMouse(tab, WM_MOUSEMOVE, out);
     EXPECT_EQ(host.hovers, (std::vector<LPARAM>{1, 0}));
@@ -338,7 +332,7 @@ TEST_F(DIBButtonTest, HeldHoverIsReportedAfter250MillisecondsAndTheLeavingAtOnce
     // No held hover while the mouse button is down.
     SimulateMouse(tab, WM_MOUSEMOVE, in);
     SimulateMouse(tab, WM_LBUTTONDOWN, in);
-    Wait(300);
+    WaitFor(300);
     EXPECT_EQ(host.hovers.size(), 2u);
     // A hover-notify button clicks on every release, checked or not.
     SimulateMouse(tab, WM_LBUTTONUP, in);

@@ -1,6 +1,7 @@
 #include "tests/shell/SkinTesting.h"
 
 #include "platform/Bitmap.h"
+#include "platform/Clock.h"
 #include "platform/MessageLoop.h"
 #include "platform/Path.h"
 #include "platform/TestInput.h"
@@ -37,6 +38,19 @@ void RegisterStrip(const std::string& name, int width, int rowHeight, int rows, 
         for (int x = 0; x < width; ++x)
             strip.SetPixel(x, y, y < rowHeight * rows ? kRows[y / rowHeight] : RGB(0, 0, 0));
     RegisterBitmapResource(name, strip.GetPackedDib());
+}
+
+void WaitFor(int ms)
+{
+    TestClock::Advance(ms);
+    PumpWaitingMessages();
+}
+
+CRect ChildRect(CWnd& parent, int id)
+{
+    CRect r = parent.GetDlgItem(id)->GetWindowRect();
+    parent.ScreenToClient(&r);
+    return r;
 }
 
 void KeepScreenshot(const WindowImage& image, const std::string& fileName)

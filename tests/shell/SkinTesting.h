@@ -22,6 +22,11 @@ int RowOfPixel(COLORREF pixel);
 // TAX_SCREENSHOT_DIR names (the pictures in docs/ are made this way).
 void KeepScreenshot(const WindowImage& image, const std::string& fileName);
 
+// Moves the test clock on and handles what became due (timers).
+void WaitFor(int ms);
+// A child window's rectangle in its parent's client coordinates.
+CRect ChildRect(CWnd& parent, int id);
+
 // The build's skin pictures, registered for the test.
 void UseSkinResources();
 

@@ -32,20 +32,7 @@ protected:
         TestClock::Set(MakeLocalTime(2008, 3, 3, 10));
     }
     void TearDown() override { SetBrowserDialogHandler({}); }
-
-    static void Wait(int ms)
-    {
-        TestClock::Advance(ms);
-        PumpWaitingMessages();
-    }
 };
-
-CRect ChildRect(CWnd& parent, int id)
-{
-    CRect r = parent.GetDlgItem(id)->GetWindowRect();
-    parent.ScreenToClient(&r);
-    return r;
-}
 
 } // namespace
 
@@ -169,9 +156,9 @@ TEST_F(SmallDialogsTest, TheOpeningBoxNamesTheReturnAndClosesAfterThreeSeconds)
     ModalScript script;
     script.Answer([](ModalRequest& r) {
         EXPECT_EQ(r.window->GetDlgItemText(1142), "Please Wait. Opening Return File...\nSmith 2007.bx7");
-        Wait(2990);
+        WaitFor(2990);
         EXPECT_TRUE(IsWindow(r.window->GetSafeHwnd()));
-        Wait(20);
+        WaitFor(20);
         return -1; // the box has ended itself
     });
     COpeningReturnDlg opening;
@@ -216,7 +203,7 @@ TEST_F(SmallDialogsTest, TheProcessingBoxHasItsImporterReadTheAnswerOnItsFirstTi
             EXPECT_EQ(r.title, "Processing");
             EXPECT_EQ(r.controlTexts[1019], c.text);
             EXPECT_EQ(import.parsed, 0);
-            Wait(1);
+            WaitFor(1);
             return -1;
         });
         EXPECT_EQ(box.DoModal(), 0);
@@ -225,7 +212,7 @@ TEST_F(SmallDialogsTest, TheProcessingBoxHasItsImporterReadTheAnswerOnItsFirstTi
     // Without an importer it only shows itself.
     ModalScript script;
     script.Answer([](ModalRequest& r) {
-        Wait(100);
+        WaitFor(100);
         EXPECT_EQ(r.controlTexts[1019], "");
         return IDCANCEL;
     });
