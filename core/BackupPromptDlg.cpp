@@ -2,22 +2,16 @@
 
 #include "core/SettingsStore.h"
 
-#include "platform/Modal.h"
+CBackupPromptDlg::CBackupPromptDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
-int CBackupPromptDlg::DoModal()
+void CBackupPromptDlg::OnOK() { End(IDOK); }
+
+void CBackupPromptDlg::OnCancel() { End(IDCANCEL); }
+
+void CBackupPromptDlg::End(int result)
 {
-    ModalRequest request;
-    request.kind = ModalKind::Dialog;
-    request.resourceId = IDD;
-    request.title = "Backup Return";
-    request.text = "The currently-open return has not been backed up in the past week.\r\n\r\n Would you like to "
-                   "backup the currently-open return now?";
-    request.controlValues[IDC_DONTASKAGAIN] = 0; // the check box starts cleared
-    const int result = RunModal(
-        request, [&] { return ShowQuestionWithCheckBox(request, IDC_DONTASKAGAIN, "Do not ask me this again"); });
-    m_dontAskAgain = request.controlValues[IDC_DONTASKAGAIN] != 0;
-    // Yes and No alike: the box as it is when the dialog ends decides.
+    m_dontAskAgain = IsDlgButtonChecked(IDC_DONTASKAGAIN) == BST_CHECKED;
     if (m_dontAskAgain)
         Settings().WriteSettingInt("DATA", "BACKUPPROMPT", 1);
-    return result == IDOK || result == IDYES ? IDOK : IDCANCEL;
+    EndDialog(result);
 }

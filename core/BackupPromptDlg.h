@@ -2,19 +2,26 @@
 // CBackupPromptDlg (dialog 902, "Backup Return"): the weekly reminder to back up the
 // open return when automatic backups are off. Yes is OK, No is Cancel; the check box
 // "Do not ask me this again" (1255) turns the reminder off for good (DATA/BACKUPPROMPT).
-// Until the dialog layer draws its window, it is shown as a question with a check box.
 
-class CBackupPromptDlg
+#include "platform/Dialog.h"
+
+class CBackupPromptDlg : public CDialog
 {
 public:
-    enum
-    {
-        IDD = 902,
-        IDC_DONTASKAGAIN = 1255,
-    };
+    static constexpr UINT IDD = 902;
+    static constexpr int IDC_DONTASKAGAIN = 1255;
 
-    // IDOK (Yes) or IDCANCEL (No, or closed).
-    int DoModal();
+    explicit CBackupPromptDlg(CWnd* parent = nullptr);
 
-    bool m_dontAskAgain = false; // the check box, as it was when the dialog ended
+    // The check box as it was when the dialog ended.
+    bool m_dontAskAgain = false;
+
+protected:
+    // Yes and No alike (the title bar's close too): the check box as it is at that
+    // moment decides whether the reminder is turned off.
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void End(int result);
 };

@@ -3,7 +3,6 @@
 #include "platform/Text.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -129,27 +128,6 @@ int MessageBox(const std::string& text, const std::string& caption, UINT type)
     request.text = text;
     request.style = type;
     return RunModal(request, [&] { return ShowMessageBox(request); });
-}
-
-int ShowQuestionWithCheckBox(ModalRequest& request, int checkBoxId, const std::string& checkBoxText)
-{
-    if (!qApp) {
-        std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
-        return IDCANCEL;
-    }
-    QMessageBox box;
-    box.setWindowTitle(Q(request.title));
-    box.setText(Q(request.text));
-    box.setIcon(QMessageBox::Question);
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::Yes);
-    box.setEscapeButton(QMessageBox::No);
-    auto* check = new QCheckBox(Q(checkBoxText), &box);
-    check->setChecked(request.controlValues[checkBoxId] != 0);
-    box.setCheckBox(check);
-    box.exec();
-    request.controlValues[checkBoxId] = check->isChecked() ? 1 : 0;
-    return box.standardButton(box.clickedButton()) == QMessageBox::Yes ? IDOK : IDCANCEL;
 }
 
 int AfxMessageBox(const std::string& text, UINT type) { return MessageBox(text, GetAppTitle(), type); }

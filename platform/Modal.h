@@ -77,12 +77,6 @@ bool HasModalHandler();
 // shows it.
 int RunModal(ModalRequest& request, const std::function<int()>& realRun);
 
-// Shows a question with Yes and No and one check box, the plain form of a small dialog
-// whose own window does not exist yet: Yes answers IDOK, No (and Esc, and the title
-// bar's close) IDCANCEL. The check box starts as controlValues[checkBoxId] says and its
-// state is written back there. Called as RunModal's realRun.
-int ShowQuestionWithCheckBox(ModalRequest& request, int checkBoxId, const std::string& checkBoxText);
-
 // Shows the common file dialog that request.kind names (FileOpen or FileSave): its
 // title, its filter in the platform's form ("Text (*.x)|*.x;*.y|...||"), the folder it
 // starts in, the file name it proposes and the default extension. IDOK with the chosen

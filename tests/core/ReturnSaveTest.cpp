@@ -258,7 +258,12 @@ TEST_F(ReturnSave, TheCheckBoxTurnsTheReminderOff)
         SCOPED_TRACE(c.label);
         theApp.WriteSettingString(section.c_str(), "BACKUPDATEWEEKLY", "06/01/2007");
         script.Answer([&](ModalRequest& request) {
-            EXPECT_EQ(request.controlValues[1255], 0); // starts cleared
+            // The dialog is built from its definition, its check box cleared.
+            EXPECT_EQ(request.resourceId, 902);
+            EXPECT_EQ(request.title, "Backup Return");
+            EXPECT_NE(request.text.find("has not been backed up in the past week"), std::string::npos);
+            EXPECT_EQ(request.controlValues.count(1255), 1u);
+            EXPECT_EQ(request.controlValues[1255], 0);
             request.controlValues[1255] = 1;
             request.controlValues[1255] = c.finalState;
             return c.answer;

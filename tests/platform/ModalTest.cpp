@@ -2,13 +2,6 @@
 
 #include "tests/support/ModalScript.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QTimer>
-#include <cstdlib>
-
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -53,23 +46,3 @@ TEST(Modal, FileDialogsAreAnsweredWithAPath)
 
 // The plain stand-in for a question dialog with a check box really shows one: the
 // test works it as a user would (check the box, press No) through the toolkit.
-TEST(Modal, AQuestionWithACheckBoxReportsTheBoxAndTheButton)
-{
-    ModalRequest request;
-    request.title = "Backup Return";
-    request.text = "Would you like to backup the currently-open return now?";
-    request.controlValues[1255] = 0;
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        ASSERT_NE(box->checkBox(), nullptr);
-        EXPECT_EQ(box->checkBox()->text(), "Do not ask me this again");
-        EXPECT_FALSE(box->checkBox()->isChecked());
-        box->checkBox()->setChecked(true);
-        if (const char* png = std::getenv("TAX_SAVE_PNG"))
-            box->grab().save(png);
-        box->button(QMessageBox::No)->click();
-    });
-    EXPECT_EQ(ShowQuestionWithCheckBox(request, 1255, "Do not ask me this again"), IDCANCEL);
-    EXPECT_EQ(request.controlValues[1255], 1);
-}
