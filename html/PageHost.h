@@ -1,9 +1,10 @@
 #pragma once
 // What the page engine needs of the window that shows a page (the page view): the child
 // windows of a page's links and input controls, and the focus and repaint requests that
-// painting and link focus make. The page view implements CPageHost with real controls;
-// CPageMemoryHost (PageMemoryHost.h) keeps the same state in memory for tests, for
-// headless rendering and for pages laid out without a window.
+// painting and link focus make. CPageWindowHost (PageWindowHost.h), the base of the page
+// view, implements CPageHost with the platform's controls; CPageMemoryHost
+// (PageMemoryHost.h) keeps the same state in memory for tests, for headless rendering
+// and for pages laid out without a window.
 
 #include "platform/Constants.h"
 #include "platform/Geometry.h"
@@ -119,6 +120,9 @@ public:
     virtual void CreateLinkWindow(const std::string& target, short linkIndex, CSection* section) = 0;
     // The control window that takes the focus when the page is shown (SETFOCUS).
     virtual void SetFocusChild(CPageChildWindow* window) = 0;
+    // A page edit or drop-down list took the focus: the view scrolls so that the window
+    // is wholly visible.
+    virtual void ScrollIntoView(CPageChildWindow& window) = 0;
 
     // Whether the view is shown (controls are shown with it as painting places them).
     virtual bool IsVisible() const = 0;

@@ -322,4 +322,6 @@ void CPageMemoryHost::Forget(CPageMemoryWindow* window)
     m_children.erase(std::remove(m_children.begin(), m_children.end(), window), m_children.end());
     if (m_focusChild == window)
         m_focusChild = nullptr;
+    m_scrollRequests.erase(std::remove(m_scrollRequests.begin(), m_scrollRequests.end(), window),
+                           m_scrollRequests.end());
 }

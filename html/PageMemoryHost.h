@@ -113,6 +113,7 @@ public:
                                                         std::string_view text) override;
     void CreateLinkWindow(const std::string& target, short linkIndex, CSection* section) override;
     void SetFocusChild(CPageChildWindow* window) override { m_focusChild = window; }
+    void ScrollIntoView(CPageChildWindow& window) override { m_scrollRequests.push_back(&window); }
     bool IsVisible() const override { return m_visible; }
     bool IsLinkFocused(const CHTMLLink& link) const override;
     void SetFocusRect(const CRect& rect) override { m_focusRect = rect; }
@@ -130,6 +131,8 @@ public:
     CPageChildWindow* GetFocusChild() const { return m_focusChild; }
     const CRect& GetFocusRect() const { return m_focusRect; }
     const std::vector<CRect>& Invalidated() const { return m_invalidated; }
+    // The windows the view was asked to scroll into view, in order.
+    const std::vector<CPageChildWindow*>& ScrollRequests() const { return m_scrollRequests; }
     // Draws every visible child window (for renderings of a page).
     void PaintChildren(CDC* dc) const;
 
@@ -144,5 +147,6 @@ private:
     short m_focusedLink = 0;
     CRect m_focusRect;
     std::vector<CRect> m_invalidated;
+    std::vector<CPageChildWindow*> m_scrollRequests;
     bool m_failCreation = false;
 };

@@ -378,10 +378,15 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (text && !text->isReadOnly()) {
             // A multi-line edit stops typing at its limit too (a line break is two).
             const auto c = static_cast<unsigned char>(wParam);
-            const int adds = c == '\r' ? 2 : (c >= 0x20 && c != 0x7F) ? 1 : 0;
+            const int adds = c == '\r' || c == '\n' ? 2 : (c >= 0x20 && c != 0x7F) ? 1 : 0;
             if (adds && Room(this, *d) < adds) {
                 MessageBeep(0);
                 Notify(this, EN_MAXTEXT);
+                return 0;
+            }
+            if (c == '\n') { // a line feed (Ctrl+Enter) starts a new line too
+                text->insertPlainText(QStringLiteral("\n"));
+                text->ensureCursorVisible();
                 return 0;
             }
         }

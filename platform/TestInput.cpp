@@ -47,6 +47,8 @@ QString KeyText(UINT vk, Qt::KeyboardModifiers m)
     if (m & Qt::ControlModifier) {
         if (vk >= 'A' && vk <= 'Z')
             return QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));
+        if (vk == VK_RETURN)
+            return QStringLiteral("\n");
         return {};
     }
     if (vk >= 'A' && vk <= 'Z')

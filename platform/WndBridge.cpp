@@ -140,6 +140,10 @@ bool IsExtendedKey(UINT vk)
 // The characters a key press types, in Windows-1252 (WM_CHAR).
 std::string CharsOf(const QKeyEvent* k)
 {
+    // Ctrl+Enter types a line feed, as on the platform (a multi-line edit starts a new line).
+    if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+        (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier)
+        return "\n";
     const QString text = k->text();
     if (text.isEmpty())
         return {};

@@ -14,6 +14,7 @@
 // 57670, ID_VIEW_TOOLBAR 59392, ID_VIEW_STATUS_BAR 59393) keep their framework values
 // and live with the framework in platform/Constants.h.
 
+#include "html/PageMessages.h"
 #include "platform/Constants.h"
 
 #include <cstdint>
@@ -22,10 +23,10 @@ class CFormField;
 
 // ---- Field editing and focus ----
 
-// S, an editing child to its parent: move the focus. wParam 0 = to the next field,
-// 1 = to the previous one (Shift+Tab), 2 = stay and give the current field the focus
-// again; lParam the sending control or 0.
-inline constexpr UINT UWM_NEXTFIELD = 0x800;
+// UWM_NEXTFIELD (0x800), S, an editing child to its parent: move the focus (wParam 0 next,
+// 1 previous, 2 stay; lParam the sending control or 0). The page's controls send it too,
+// so it is defined with them in html/PageMessages.h.
+
 // S, a field edit to its form window: scroll the field being edited into view.
 inline constexpr UINT UWM_ENSUREVISIBLE = 0x801;
 // S or P, the validating window to the window that shows the hint: show why an entry

@@ -384,6 +384,38 @@ TEST_F(ControlsTest, EditSubclassTakesKeysBeforeTheControl)
     EXPECT_EQ(e.GetWindowText(), "1243");
 }
 
+TEST_F(ControlsTest, CtrlEnterTypesALineFeed)
+{
+    // Ctrl+Enter types a line feed: a multi-line edit starts a new line with it, a
+    // one-line edit takes nothing.
+    struct LineFeeds : CEdit
+    {
+        std::string chars;
+        void OnChar(UINT ch, UINT rep, UINT flags) override
+        {
+            chars += std::to_string(ch) + " ";
+            CEdit::OnChar(ch, rep, flags);
+        }
+    } notes, line;
+    ASSERT_TRUE(notes.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 200, 90), &parent, 310));
+    ASSERT_TRUE(line.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 100, 200, 120), &parent, 311));
+    for (LineFeeds* edit : {&notes, &line}) {
+        edit->SetWindowText("ab");
+        edit->SetFocus();
+        edit->SetSel(2, 2);
+        SetKeyStateForTests(VK_CONTROL, true);
+        SimulateKeystroke(*edit, VK_RETURN);
+        SetKeyStateForTests(VK_CONTROL, false);
+        SimulateTyping(*edit, "c");
+        EXPECT_EQ(edit->chars, "10 99 ");
+    }
+    EXPECT_EQ(notes.GetWindowText(), "ab\r\nc");
+    EXPECT_EQ(line.GetWindowText(), "abc");
+    // Sent as a message it does the same.
+    notes.SendMessage(WM_CHAR, '\n', 1);
+    EXPECT_EQ(notes.GetLineCount(), 3);
+}
+
 // ---- Combo box ----
 
 TEST_F(ControlsTest, ComboBoxOperationsRoundTripTheirState)
