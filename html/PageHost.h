@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CSection;
 class CHTMLLink;
@@ -102,6 +103,19 @@ public:
     virtual void SetTopIndex(int index) = 0;
     virtual int GetTopIndex() const = 0;
 };
+
+// A link window as a host records it until the page view makes real ones: the link's
+// target, number and text block, and the child id it keeps from the page's controls.
+struct PageLinkWindow
+{
+    std::string target;
+    short linkIndex;
+    CSection* section;
+    int id;
+};
+
+// The first id from 100 up that is neither among the used ids nor a recorded link's.
+int FirstFreeChildId(std::vector<int> used, const std::vector<PageLinkWindow>& links);
 
 // The window that shows a page.
 class CPageHost

@@ -275,15 +275,10 @@ CPageMemoryHost::~CPageMemoryHost()
 
 int CPageMemoryHost::GetFreeChildId() const
 {
-    std::set<int> used;
+    std::vector<int> used;
     for (const CPageMemoryWindow* window : m_children)
-        used.insert(window->GetDlgCtrlID());
-    for (const LinkWindow& link : m_links)
-        used.insert(link.id);
-    int id = 100;
-    while (used.count(id))
-        ++id;
-    return id;
+        used.push_back(window->GetDlgCtrlID());
+    return FirstFreeChildId(std::move(used), m_links);
 }
 
 std::unique_ptr<CPageChildWindow> CPageMemoryHost::CreateChildWindow(PageChildKind kind, DWORD style, const CRect& rect,

@@ -7,7 +7,6 @@
 #include "html/PageHost.h"
 #include "platform/GdiObjects.h"
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -95,13 +94,7 @@ private:
 class CPageMemoryHost : public CPageHost
 {
 public:
-    struct LinkWindow
-    {
-        std::string target;
-        short linkIndex;
-        CSection* section;
-        int id;
-    };
+    using LinkWindow = PageLinkWindow;
 
     CPageMemoryHost() = default;
     ~CPageMemoryHost() override;

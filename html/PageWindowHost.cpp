@@ -6,7 +6,6 @@
 #include "platform/ListBox.h"
 
 #include <algorithm>
-#include <set>
 
 // ---- A page control's real window ----
 
@@ -213,15 +212,10 @@ CPageWindowHost::~CPageWindowHost()
 
 int CPageWindowHost::GetFreeChildId() const
 {
-    std::set<int> used;
+    std::vector<int> used;
     for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
-        used.insert(child->GetDlgCtrlID());
-    for (const LinkWindow& link : m_links)
-        used.insert(link.id);
-    int id = 100;
-    while (used.count(id))
-        ++id;
-    return id;
+        used.push_back(child->GetDlgCtrlID());
+    return FirstFreeChildId(std::move(used), m_links);
 }
 
 std::unique_ptr<CPageChildWindow> CPageWindowHost::CreateChildWindow(PageChildKind kind, DWORD style,

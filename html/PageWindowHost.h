@@ -19,13 +19,7 @@ class CPageWindowChild;
 class CPageWindowHost : public CWnd, public CPageHost
 {
 public:
-    struct LinkWindow
-    {
-        std::string target;
-        short linkIndex;
-        CSection* section;
-        int id;
-    };
+    using LinkWindow = PageLinkWindow;
 
     CPageWindowHost() = default;
     ~CPageWindowHost() override;
