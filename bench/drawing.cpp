@@ -5,10 +5,10 @@
 //
 // This benchmark alone includes the toolkit, for the direct path it compares against.
 
-#include "platform/ImageDC.h"
-#include "platform/MeasureDC.h"
-#include "platform/Platform.h"
+#include "platform/draw/ImageDC.h"
+#include "platform/draw/MeasureDC.h"
 #include "platform/reference/ToolkitReference.h"
+#include "platform/system/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -41,8 +41,16 @@ const Page& ThePage()
             lf.lfWeight = (i / 20) % 2 ? FW_BOLD : FW_NORMAL;
             p.fonts.push_back(lf);
         }
-        const char* words[] = {"Wages,", "salaries,", "tips", "Taxable interest", "$1,234.56", "Line 7",
-                               "Adjusted gross income", "Form 1040", "Schedule B", "(see instructions)"};
+        const char* words[] = {"Wages,",
+                               "salaries,",
+                               "tips",
+                               "Taxable interest",
+                               "$1,234.56",
+                               "Line 7",
+                               "Adjusted gross income",
+                               "Form 1040",
+                               "Schedule B",
+                               "(see instructions)"};
         for (int i = 0; i < kRuns; ++i)
             p.runs.push_back(std::string(words[i % 10]) + " " + std::to_string(i));
         return p;

@@ -11,9 +11,9 @@
 #include "core/ReturnDataFile.h"
 #include "core/SettingsStore.h"
 
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

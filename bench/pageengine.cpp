@@ -7,9 +7,9 @@
 #include "html/HTMLDocument.h"
 #include "html/HTMLParser.h"
 #include "html/PageMemoryHost.h"
-#include "platform/MeasureDC.h"
-#include "platform/Platform.h"
+#include "platform/draw/MeasureDC.h"
 #include "platform/reference/ToolkitReference.h"
+#include "platform/system/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

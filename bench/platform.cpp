@@ -1,11 +1,11 @@
 // The platform's system services on paths the system takes often: text conversion at
 // the toolkit boundary, settings reads, and the atomic replace of a file.
 
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Registry.h"
-#include "platform/Text.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Text.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
@@ -40,9 +40,8 @@ void SettingsRead(benchmark::State& state)
     Registry::SetString(RegRoot::CurrentUser, "Software\\Halvornstead Software\\Brelix 2007\\DATA", "LAST FILE OPENED",
                         "/home/user/Returns/Smith.bx7");
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            Registry::GetString(RegRoot::CurrentUser, "Software\\Halvornstead Software\\Brelix 2007\\DATA",
-                                "LAST FILE OPENED"));
+        benchmark::DoNotOptimize(Registry::GetString(
+            RegRoot::CurrentUser, "Software\\Halvornstead Software\\Brelix 2007\\DATA", "LAST FILE OPENED"));
 }
 BENCHMARK(SettingsRead);
 

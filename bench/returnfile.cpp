@@ -8,9 +8,9 @@
 #include "core/CipherKeys.h"
 #include "core/ReturnDataFile.h"
 
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

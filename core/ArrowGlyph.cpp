@@ -1,7 +1,7 @@
 #include "core/ArrowGlyph.h"
 
-#include "platform/DC.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/GdiObjects.h"
 
 namespace {
 

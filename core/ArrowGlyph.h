@@ -3,8 +3,8 @@
 // a symbol font (font kinds 2 and 4); they are drawn as filled black triangles, so
 // that they look the same whatever symbol fonts the system has.
 
-#include "platform/Constants.h"
-#include "platform/Geometry.h"
+#include "platform/system/Constants.h"
+#include "platform/system/Geometry.h"
 
 #include <string_view>
 

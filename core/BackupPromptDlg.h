@@ -3,7 +3,7 @@
 // open return when automatic backups are off. Yes is OK, No is Cancel; the check box
 // "Do not ask me this again" (1255) turns the reminder off for good (DATA/BACKUPPROMPT).
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 
 class CBackupPromptDlg : public CDialog
 {

@@ -1,6 +1,6 @@
 #include "core/ChildForms.h"
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 #include <cstring>
 #include <string>

@@ -1,8 +1,8 @@
 #include "core/CipherKeys.h"
 
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Profile.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Profile.h"
 
 #include <mutex>
 

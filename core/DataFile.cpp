@@ -3,8 +3,8 @@
 #include "core/Bytes.h"
 #include "core/SettingsStore.h"
 
-#include "platform/Path.h"
-#include "platform/Text.h"
+#include "platform/system/Path.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 // before it is used: archives and returns come from outside, and a damaged or hostile
 // file must give a failure result, never a crash or a huge allocation.
 
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #include "core/FileHelpers.h"
 
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Text.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
 
 #include <sys/stat.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/SettingsStore.h"
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // everywhere, and these are the only place where they meet text), decimals, fields of
 // a delimited text and arguments of a call text, and the state names and codes.
 
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <cstdint>
 #include <string>

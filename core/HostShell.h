@@ -8,7 +8,7 @@
 // flags, and it lets no password-protected prior-year return through (only the shell
 // can ask for the password).
 
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <cstdint>
 #include <string>

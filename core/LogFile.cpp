@@ -1,8 +1,8 @@
 #include "core/LogFile.h"
 
-#include "platform/Clock.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 std::string CLogFile::Folder()
 {

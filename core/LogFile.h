@@ -8,7 +8,7 @@
 // 0x200 (full logging). Lines of type 2 and 4 begin "*** ". The time is local and
 // written in the C locale: "06/15/2007 Friday 02:05:09 PM - text" and CR LF.
 
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <cstdint>
 #include <mutex>

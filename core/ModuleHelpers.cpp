@@ -3,12 +3,12 @@
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
-#include "platform/FileVersion.h"
-#include "platform/Library.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Profile.h"
-#include "platform/Text.h"
+#include "platform/system/FileVersion.h"
+#include "platform/system/Library.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Profile.h"
+#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,11 +5,11 @@
 #include "core/HostShell.h"
 #include "core/ReturnDataFile.h"
 #include "core/SettingsStore.h"
-#include "platform/Modal.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Profile.h"
-#include "platform/Text.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Profile.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <cstring>

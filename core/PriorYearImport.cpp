@@ -8,10 +8,10 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDate.h"
-#include "platform/Modal.h"
-#include "platform/Path.h"
-#include "platform/Registry.h"
-#include "platform/Text.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Text.h"
 
 #include <cstring>
 #include <new>

@@ -6,10 +6,10 @@
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
 
-#include "platform/Clock.h"
-#include "platform/Constants.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Constants.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include <cstdlib>
 

@@ -8,8 +8,8 @@
 #include "core/SettingsStore.h"
 #include "core/ZBuffer.h"
 
-#include "platform/Path.h"
-#include "platform/Text.h"
+#include "platform/system/Path.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <cstring>

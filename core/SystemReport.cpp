@@ -4,7 +4,7 @@
 #include "core/Helpers.h"
 #include "core/LogFile.h"
 
-#include "platform/SystemInfo.h"
+#include "platform/system/SystemInfo.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #include "core/TaxDate.h"
 
-#include "platform/Clock.h"
-#include "platform/Text.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Text.h"
 
 #include <cstdio>
 

@@ -7,9 +7,9 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDate.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Text.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
 
 #include <cstdio>
 #include <cstring>

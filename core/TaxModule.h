@@ -7,7 +7,7 @@
 
 #include "core/DataFile.h"
 #include "core/TaxModuleInterface.h"
-#include "platform/Library.h"
+#include "platform/system/Library.h"
 
 #include <cstdint>
 #include <string>

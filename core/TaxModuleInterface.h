@@ -16,7 +16,7 @@
 // item or print element, and frees a form manager or print manager only through its
 // Release operation.
 
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <cstdint>
 

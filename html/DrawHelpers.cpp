@@ -1,8 +1,8 @@
 #include "html/DrawHelpers.h"
 
 #include "html/HTMLDocument.h"
-#include "platform/DC.h"
-#include "platform/SystemMetrics.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/SystemMetrics.h"
 
 int GetTextHeight(CDC* dc)
 {

@@ -5,8 +5,8 @@
 #include "html/HTMLFont.h"
 #include "html/HTMLForm.h"
 #include "html/MarkupTables.h"
-#include "platform/DC.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/GdiObjects.h"
 
 #include <algorithm>
 #include <fmt/format.h>

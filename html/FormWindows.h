@@ -4,8 +4,8 @@
 // on with UWM_NEXTFIELD, Shift+Tab to move it back, and a control that takes the focus
 // asks the page view to scroll it into view. In a text area Ctrl+Enter starts a new line.
 
-#include "platform/ComboBox.h"
-#include "platform/Edit.h"
+#include "platform/window/ComboBox.h"
+#include "platform/window/Edit.h"
 
 class CFormEdit : public CEdit
 {

@@ -8,8 +8,8 @@
 #include "html/ListItems.h"
 #include "html/PageHost.h"
 #include "html/Section.h"
-#include "platform/Modal.h"
-#include "platform/Text.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <new>

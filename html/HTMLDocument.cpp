@@ -4,9 +4,9 @@
 #include "html/HTMLFont.h"
 #include "html/HTMLForm.h"
 #include "html/Section.h"
-#include "platform/Bitmap.h"
-#include "platform/DC.h"
-#include "platform/Text.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Text.h"
 
 void CTextSink::WriteLine(const char* text, int count)
 {

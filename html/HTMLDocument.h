@@ -7,7 +7,7 @@
 
 #include "html/HTMLImageMap.h"
 #include "html/SectionList.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/GdiObjects.h"
 
 #include <functional>
 #include <memory>

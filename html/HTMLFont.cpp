@@ -1,8 +1,8 @@
 #include "html/HTMLFont.h"
 
 #include "html/HTMLDocument.h"
-#include "platform/DC.h"
-#include "platform/Text.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <utility>

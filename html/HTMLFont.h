@@ -5,8 +5,8 @@
 // one block (CStyleRunArray).
 
 #include "html/HTMLAttribute.h"
-#include "platform/Constants.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/system/Constants.h"
 
 #include <string>
 #include <string_view>

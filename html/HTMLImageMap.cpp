@@ -3,8 +3,8 @@
 #include "html/DrawHelpers.h"
 #include "html/HTMLTokenizer.h"
 #include "html/MarkupTables.h"
-#include "platform/Bitmap.h"
-#include "platform/Text.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/system/Text.h"
 
 #include <cstdlib>
 

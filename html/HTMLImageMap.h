@@ -4,7 +4,7 @@
 // loads each named picture once per page.
 
 #include "html/HTMLAttribute.h"
-#include "platform/Geometry.h"
+#include "platform/system/Geometry.h"
 
 #include <memory>
 #include <string>

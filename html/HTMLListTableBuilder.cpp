@@ -5,7 +5,7 @@
 #include "html/HTMLParser.h"
 #include "html/HTMLTable.h"
 #include "html/ListItems.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 namespace {
 

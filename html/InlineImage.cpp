@@ -4,9 +4,9 @@
 #include "html/HTMLDocument.h"
 #include "html/HTMLFont.h"
 #include "html/MarkupTables.h"
-#include "platform/Bitmap.h"
-#include "platform/DC.h"
-#include "platform/Text.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <cstdlib>

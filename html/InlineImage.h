@@ -6,7 +6,7 @@
 // pictures are off or missing) and answers hit tests.
 
 #include "html/HTMLAttribute.h"
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "html/MarkupTables.h"
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // every tag, every attribute and the tokenizer's own token kinds; everything after the
 // tokenizer works with ids only.
 
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <string_view>
 

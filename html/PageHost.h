@@ -6,8 +6,8 @@
 // (PageMemoryHost.h) keeps the same state in memory for tests, for headless rendering
 // and for pages laid out without a window.
 
-#include "platform/Constants.h"
-#include "platform/Geometry.h"
+#include "platform/system/Constants.h"
+#include "platform/system/Geometry.h"
 
 #include <memory>
 #include <string>

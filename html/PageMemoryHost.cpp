@@ -2,8 +2,8 @@
 
 #include "html/HTMLAttribute.h"
 #include "html/HTMLFont.h"
-#include "platform/DC.h"
-#include "platform/SystemMetrics.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/SystemMetrics.h"
 
 #include <algorithm>
 #include <cstdlib>

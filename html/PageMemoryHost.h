@@ -5,7 +5,7 @@
 // into a picture; and a page laid out for measuring only needs nothing more.
 
 #include "html/PageHost.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/GdiObjects.h"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "html/PageWindowHost.h"
 
 #include "html/FormWindows.h"
-#include "platform/Button.h"
-#include "platform/GdiObjects.h"
-#include "platform/ListBox.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/window/Button.h"
+#include "platform/window/ListBox.h"
 
 #include <algorithm>
 
@@ -218,8 +218,8 @@ int CPageWindowHost::GetFreeChildId() const
     return FirstFreeChildId(std::move(used), m_links);
 }
 
-std::unique_ptr<CPageChildWindow> CPageWindowHost::CreateChildWindow(PageChildKind kind, DWORD style,
-                                                                     const CRect& rect, int id, std::string_view text)
+std::unique_ptr<CPageChildWindow> CPageWindowHost::CreateChildWindow(PageChildKind kind, DWORD style, const CRect& rect,
+                                                                     int id, std::string_view text)
 {
     if (!GetSafeHwnd())
         return nullptr;

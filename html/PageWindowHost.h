@@ -10,7 +10,7 @@
 // no link is ever focused, and ScrollIntoView does nothing.
 
 #include "html/PageHost.h"
-#include "platform/Wnd.h"
+#include "platform/window/Wnd.h"
 
 #include <vector>
 

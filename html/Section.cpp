@@ -8,8 +8,8 @@
 #include "html/HTMLDocument.h"
 #include "html/ListItems.h"
 #include "html/PageHost.h"
-#include "platform/DC.h"
-#include "platform/Text.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <climits>

@@ -9,8 +9,8 @@
 // downwards; what a block draws lands at its document y minus the document's scroll top.
 
 #include "html/HTMLAttribute.h"
-#include "platform/Constants.h"
-#include "platform/Geometry.h"
+#include "platform/system/Constants.h"
+#include "platform/system/Geometry.h"
 
 #include <memory>
 #include <string_view>

@@ -7,7 +7,7 @@
 #include "html/ListItems.h"
 #include "html/MarkupTables.h"
 #include "html/Section.h"
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 namespace {
 

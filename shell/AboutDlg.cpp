@@ -1,6 +1,6 @@
 #include "shell/AboutDlg.h"
 
-#include "platform/PaintDC.h"
+#include "platform/window/PaintDC.h"
 #include "shell/CreditsDlg.h"
 #include "shell/Messages.h"
 #include "shell/ShellSeams.h"

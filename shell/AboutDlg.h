@@ -4,7 +4,7 @@
 // About box of the Help menu (the same picture over a light grey strip with the
 // License, Credits and Close buttons).
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"
 

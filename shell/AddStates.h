@@ -4,10 +4,10 @@
 // removal is refused while the state's pages or forms are in use; every removal is
 // checked before any is made, so a refusal leaves every state as it was.
 
-#include "platform/Button.h"
-#include "platform/Dialog.h"
-#include "platform/ListBox.h"
-#include "platform/Static.h"
+#include "platform/framework/Dialog.h"
+#include "platform/window/Button.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/Static.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "shell/CaptionLabel.h"
 
-#include "platform/MeasureDC.h"
-#include "platform/PaintDC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/window/PaintDC.h"
 #include "shell/Messages.h"
 
 namespace {

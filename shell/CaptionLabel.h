@@ -5,8 +5,8 @@
 // only its text over whatever lies behind it (the title of a form view's toolbar).
 // The text of both is the window text.
 
-#include "platform/GdiObjects.h"
-#include "platform/Wnd.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/window/Wnd.h"
 #include "shell/DIBImage.h"
 
 // The skin's heading colour (palette-relative).

@@ -1,8 +1,8 @@
 #include "shell/CreditsDlg.h"
 
-#include "platform/DC.h"
-#include "platform/PaintDC.h"
-#include "platform/Resources.h"
+#include "platform/draw/DC.h"
+#include "platform/framework/Resources.h"
+#include "platform/window/PaintDC.h"
 #include "shell/CaptionLabel.h"
 
 namespace {

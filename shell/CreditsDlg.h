@@ -2,9 +2,9 @@
 // CCreditsDlg: rolls the credits (string 586, one line each) under its heading, each
 // line folding over like a card to show the next, resting 1.5 seconds when upright.
 
-#include "platform/Bitmap.h"
-#include "platform/Dialog.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/framework/Dialog.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"
 

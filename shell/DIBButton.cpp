@@ -1,10 +1,10 @@
 #include "shell/DIBButton.h"
 
-#include "platform/Cursor.h"
-#include "platform/DC.h"
-#include "platform/MeasureDC.h"
-#include "platform/PaintDC.h"
-#include "platform/WinApp.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/framework/WinApp.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/PaintDC.h"
 #include "shell/Messages.h"
 
 namespace {

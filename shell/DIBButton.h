@@ -11,8 +11,8 @@
 // UWM_PAINTCHILDBKGND (a memory context, the button's handle) from buttons that paint
 // over the parent's background.
 
-#include "platform/GdiObjects.h"
-#include "platform/Wnd.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/window/Wnd.h"
 #include "shell/DIBImage.h"
 
 #include <memory>

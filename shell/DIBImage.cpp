@@ -1,6 +1,6 @@
 #include "shell/DIBImage.h"
 
-#include "platform/DC.h"
+#include "platform/draw/DC.h"
 
 #include <vector>
 

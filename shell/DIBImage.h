@@ -8,8 +8,8 @@
 // before any pixel is read; a damaged or unreadable one leaves the image empty, and
 // drawing an empty image draws nothing.
 
-#include "platform/Bitmap.h"
-#include "platform/GdiObjects.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/GdiObjects.h"
 
 #include <memory>
 #include <string>

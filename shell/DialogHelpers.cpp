@@ -1,6 +1,6 @@
 #include "shell/DialogHelpers.h"
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 #include "shell/Messages.h"
 
 void RouteHelpToProgramHelp(CDialog& dialog)

@@ -1,7 +1,7 @@
 #pragma once
 // Small things the shell's dialogs share.
 
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 class CDialog;
 

@@ -1,6 +1,6 @@
 #include "shell/EntryToolTip.h"
 
-#include "platform/Messages.h"
+#include "platform/window/Messages.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // CEntryToolTip: the tool tip that the calculators attach to their edit boxes and raise
 // themselves at the box that holds an invalid entry, without the mouse being there.
 
-#include "platform/ToolTipCtrl.h"
+#include "platform/window/ToolTipCtrl.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "shell/HintWnd.h"
 
-#include "platform/Cursor.h"
-#include "platform/MeasureDC.h"
-#include "platform/PaintDC.h"
-#include "platform/SystemMetrics.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/PaintDC.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // a form window, the line-item grid or a page view shows beside a field with a
 // validation message or a field hint. It never takes input and is created hidden.
 
-#include "platform/Wnd.h"
+#include "platform/window/Wnd.h"
 
 #include <string>
 

@@ -12,10 +12,10 @@
 //
 // The framework's own command ids (ID_FILE_NEW 57600 ... ID_APP_ABOUT 57664, ID_HELP
 // 57670, ID_VIEW_TOOLBAR 59392, ID_VIEW_STATUS_BAR 59393) keep their framework values
-// and live with the framework in platform/Constants.h.
+// and live with the framework in platform/system/Constants.h.
 
 #include "html/PageMessages.h"
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <cstdint>
 

@@ -9,9 +9,9 @@
 // UWM_NAVMENUCOMMAND (wParam the entry's full text, valid during the call) up the chain
 // of menus to the top menu's command target.
 
-#include "platform/GdiObjects.h"
-#include "platform/ListBox.h"
-#include "platform/Wnd.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/Wnd.h"
 
 #include <memory>
 #include <string>

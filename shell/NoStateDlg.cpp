@@ -1,7 +1,7 @@
 #include "shell/NoStateDlg.h"
 
-#include "platform/DataExchange.h"
-#include "platform/MeasureDC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/framework/DataExchange.h"
 #include "shell/Messages.h"
 
 namespace {

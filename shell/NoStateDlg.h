@@ -3,8 +3,8 @@
 // one. It ends with ID_STATE_INSTALLBUTTON (274, Install State) or IDCANCEL (2,
 // Continue or Escape); the caller runs the install-state command for 274.
 
-#include "platform/Dialog.h"
-#include "platform/Static.h"
+#include "platform/framework/Dialog.h"
+#include "platform/window/Static.h"
 #include "shell/CaptionLabel.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"

@@ -1,9 +1,9 @@
 #include "shell/OpeningReturnDlg.h"
 
 #include "core/FileHelpers.h"
-#include "platform/Document.h"
-#include "platform/FrameWnd.h"
-#include "platform/WinApp.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/WinApp.h"
 
 namespace {
 

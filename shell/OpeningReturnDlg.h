@@ -3,7 +3,7 @@
 // command line was opened: "Please Wait. Opening Return File..." and the return's file
 // name; it ends itself (with 0) after 3 seconds.
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 
 #include <string>
 

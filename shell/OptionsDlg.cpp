@@ -1,7 +1,7 @@
 #include "shell/OptionsDlg.h"
 
-#include "platform/DataExchange.h"
-#include "platform/PaintDC.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/window/PaintDC.h"
 #include "shell/DialogHelpers.h"
 #include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"

@@ -4,8 +4,8 @@
 // tree), the forms' background colour with a preview, and the web browser. The caller
 // fills the members from the application's settings and writes them back after OK.
 
-#include "platform/ColorDialog.h"
-#include "platform/Dialog.h"
+#include "platform/framework/ColorDialog.h"
+#include "platform/framework/Dialog.h"
 
 #include <memory>
 

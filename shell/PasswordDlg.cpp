@@ -1,7 +1,7 @@
 #include "shell/PasswordDlg.h"
 
-#include "platform/DataExchange.h"
-#include "platform/Modal.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/system/Modal.h"
 #include "shell/DialogHelpers.h"
 
 namespace {

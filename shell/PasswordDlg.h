@@ -4,7 +4,7 @@
 // protected return. Both mask what is typed; neither looks at the stored password: the
 // caller takes the text after OK.
 
-#include "platform/Dialog.h"
+#include "platform/framework/Dialog.h"
 
 #include <string>
 

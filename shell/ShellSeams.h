@@ -4,7 +4,7 @@
 // interview's reset of a state's data). Those parts install their answers here at
 // start-up; until they do, each seam does the plain thing said beside it.
 
-#include "platform/Constants.h"
+#include "platform/system/Constants.h"
 
 #include <functional>
 #include <string>

@@ -1,9 +1,9 @@
 #include "shell/SkinResources.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Cursor.h"
-#include "platform/Path.h"
-#include "platform/Resources.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/framework/Resources.h"
+#include "platform/system/Path.h"
+#include "platform/window/Cursor.h"
 
 #include <vector>
 

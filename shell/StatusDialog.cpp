@@ -1,6 +1,6 @@
 #include "shell/StatusDialog.h"
 
-#include "platform/DataExchange.h"
+#include "platform/framework/DataExchange.h"
 
 namespace {
 

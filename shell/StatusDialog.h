@@ -4,9 +4,9 @@
 // timer tick it calls the importer's response parsing, which does the work while the
 // box is up and ends the dialog when it is done.
 
-#include "platform/Dialog.h"
-#include "platform/Edit.h"
-#include "platform/ProgressCtrl.h"
+#include "platform/framework/Dialog.h"
+#include "platform/window/Edit.h"
+#include "platform/window/ProgressCtrl.h"
 
 // An importer whose downloaded answer the dialog has it read.
 class CDownloadResponse

@@ -1,8 +1,8 @@
 #include "shell/SummaryDlg.h"
 
 #include "core/Helpers.h"
-#include "platform/DataExchange.h"
-#include "platform/Modal.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/system/Modal.h"
 #include "shell/DialogHelpers.h"
 
 #include <fmt/format.h>

@@ -3,8 +3,8 @@
 // row each, for the user to choose which to import. Yes leaves only the checked ones in
 // the importer's list (freeing the others); No leaves the list as it was.
 
-#include "platform/Dialog.h"
-#include "platform/ListCtrl.h"
+#include "platform/framework/Dialog.h"
+#include "platform/window/ListCtrl.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "shell/TaxApp.h"
 
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 CTaxApp theApp;
 

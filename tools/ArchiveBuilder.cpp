@@ -8,7 +8,7 @@
 // on success and 1 otherwise. An archive is replaced only once it is complete.
 
 #include "core/DataFile.h"
-#include "platform/File.h"
+#include "platform/system/File.h"
 #include "tools/ArchiveManifest.h"
 #include "tools/LayoutCompiler.h"
 

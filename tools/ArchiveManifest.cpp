@@ -1,9 +1,9 @@
 #include "tools/ArchiveManifest.h"
 
 #include "core/ReturnDataFile.h"
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Text.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Text.h"
 #include "tools/LayoutCompiler.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "tools/LayoutCompiler.h"
 
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "modules/kit/ModuleExport.h"
 #include "modules/kit/ModuleFormManager.h"
 #include "modules/kit/ModulePrintManager.h"
-#include "platform/VersionNote.h"
+#include "platform/system/VersionNote.h"
 
 TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX_MODULE_VERSION_PATCH, 0);
 

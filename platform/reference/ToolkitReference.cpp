@@ -1,6 +1,6 @@
 #include "platform/reference/ToolkitReference.h"
 
-#include "platform/DCInternal.h"
+#include "platform/draw/DCInternal.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetrics>
@@ -25,7 +25,10 @@ CToolkitTextPage::CToolkitTextPage(int width, int height, const std::vector<LOGF
         m_impl->fonts.push_back(ToQFont(lf));
 }
 
-CToolkitTextPage::~CToolkitTextPage() { m_impl->painter.end(); }
+CToolkitTextPage::~CToolkitTextPage()
+{
+    m_impl->painter.end();
+}
 
 int CToolkitTextPage::DrawRuns(const std::vector<std::string>& runs)
 {

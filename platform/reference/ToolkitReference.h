@@ -2,7 +2,7 @@
 // The toolkit doing by itself what the platform layer does, so that benchmarks can
 // weigh the layer against it. Benchmarks only; not part of the program.
 
-#include "platform/GdiObjects.h"
+#include "platform/draw/GdiObjects.h"
 
 #include <memory>
 #include <string>

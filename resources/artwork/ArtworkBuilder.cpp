@@ -11,7 +11,7 @@
 // in the order normal, pressed, hover, focused, disabled, focused and checked, of the
 // rows it has.
 
-#include "platform/Platform.h"
+#include "platform/system/Platform.h"
 #include "resources/artwork/Canvas.h"
 #include "resources/artwork/Icons.h"
 #include "resources/artwork/Theme.h"

@@ -1,8 +1,8 @@
 #include "resources/artwork/Canvas.h"
 
-#include "platform/Bitmap.h"
-#include "platform/ImageDC.h"
-#include "platform/MeasureDC.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/ImageDC.h"
+#include "platform/draw/MeasureDC.h"
 
 #include <algorithm>
 #include <cmath>

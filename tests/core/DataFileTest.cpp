@@ -4,7 +4,7 @@
 #include "tests/core/ContainerBytes.h"
 #include "tests/support/TestEnvironment.h"
 
-#include "platform/File.h"
+#include "platform/system/File.h"
 
 #include <gtest/gtest.h>
 

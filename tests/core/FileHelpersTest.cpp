@@ -2,9 +2,9 @@
 
 #include "tests/support/TestEnvironment.h"
 
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 #include "core/SystemReport.h"
 #include "tests/support/TestEnvironment.h"
 
-#include "platform/Clock.h"
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/Clock.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include "core/ChildForms.h"
 #include "core/HostServices.h"
-#include "platform/Path.h"
+#include "platform/system/Path.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdio>

@@ -4,8 +4,8 @@
 // survive a save unchanged.
 
 #include "core/SettingsStore.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 #include "tests/core/ModuleHostTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ModuleFolder.h"

@@ -7,9 +7,9 @@
 #include "tests/core/ContainerBytes.h"
 #include "tests/support/TestEnvironment.h"
 
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "core/TaxDate.h"
 
-#include "platform/Clock.h"
+#include "platform/system/Clock.h"
 
 #include <gtest/gtest.h>
 

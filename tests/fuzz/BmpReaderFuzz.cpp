@@ -1,7 +1,7 @@
 // Any bytes as a .bmp file and as a packed DIB: loading either succeeds with a
 // picture of a sane size or fails with a reason, never reads out of bounds.
 
-#include "platform/Bitmap.h"
+#include "platform/draw/Bitmap.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 
 #include "core/CipherKeys.h"
 
-#include "platform/File.h"
-#include "platform/Places.h"
+#include "platform/system/File.h"
+#include "platform/system/Places.h"
 
 #include <cstdio>
 #include <cstdlib>

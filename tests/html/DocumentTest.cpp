@@ -4,10 +4,10 @@
 #include "PageTestSupport.h"
 #include "html/DrawHelpers.h"
 #include "html/HTMLFont.h"
-#include "platform/Bitmap.h"
-#include "platform/ImageDC.h"
-#include "platform/SystemMetrics.h"
-#include "platform/TestDC.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/ImageDC.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/draw/TestDC.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -2,19 +2,19 @@
 // layout puts it, its state through the page host, the keys of a page (Enter, Tab,
 // Shift+Tab, Ctrl+Enter) and the scrolling asked for when a control takes the focus.
 
+#include "html/PageWindowHost.h"
 #include "html/FormControls.h"
 #include "html/FormWindows.h"
 #include "html/HTMLDocument.h"
 #include "html/HTMLForm.h"
 #include "html/HTMLParser.h"
 #include "html/PageMessages.h"
-#include "html/PageWindowHost.h"
-#include "platform/Button.h"
-#include "platform/ListBox.h"
-#include "platform/MessageLoop.h"
-#include "platform/PaintDC.h"
-#include "platform/TestDC.h"
-#include "platform/TestInput.h"
+#include "platform/draw/TestDC.h"
+#include "platform/window/Button.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/TestInput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -140,17 +140,14 @@ TEST_F(PageWindowHostTest, EveryInputBecomesItsRealControl)
     struct Row
     {
         const char* kind;
-        DWORD style;      // as made, before painting shows it
+        DWORD style; // as made, before painting shows it
         bool clientEdge;
         const char* text; // the window text
     } rows[] = {
-        {"form edit", 0x40010080, true, "Smith"},
-        {"form edit", 0x40010080, true, "abc"},
-        {"push button", 0x40010000, false, "Submit"},
-        {"push button", 0x40010000, false, "Again"},
+        {"form edit", 0x40010080, true, "Smith"},     {"form edit", 0x40010080, true, "abc"},
+        {"push button", 0x40010000, false, "Submit"}, {"push button", 0x40010000, false, "Again"},
         {"form drop-down", 0x40210203, false, "CA"}, // a drop-down list's text is its selection
-        {"list box", 0x40010848, true, ""},
-        {"form text area", 0x40010044, true, "first line\r\nsecond line"},
+        {"list box", 0x40010848, true, ""},           {"form text area", 0x40010044, true, "first line\r\nsecond line"},
         {"check box", 0x40010003, false, ""},    // BS_AUTOCHECKBOX
         {"radio button", 0x40000009, false, ""}, // unchecked, it gives up its tab stop
     };
@@ -287,7 +284,7 @@ TEST_F(PageWindowHostTest, PageKeysAskTheViewToMoveTheFocus)
         const char* what;
         CWnd* control;
         UINT key;
-        UINT modifier; // 0, VK_SHIFT or VK_CONTROL
+        UINT modifier;             // 0, VK_SHIFT or VK_CONTROL
         std::vector<WPARAM> moves; // the UWM_NEXTFIELD wParams the view receives
         const char* text;          // the control's text afterwards
     } rows[] = {

@@ -3,8 +3,8 @@
 // under docs/ are made that way).
 
 #include "PageTestSupport.h"
-#include "platform/Bitmap.h"
-#include "platform/ImageDC.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/ImageDC.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "tests/modules/ModuleHarness.h"
 
 #include "core/DataFile.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 #include "tests/tools/LayoutRecords.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The product version a library carries on this platform, read from its file.
 
-#include "platform/FileVersion.h"
-#include "platform/File.h"
-#include "platform/Library.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/FileVersion.h"
+#include "platform/system/File.h"
+#include "platform/system/Library.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

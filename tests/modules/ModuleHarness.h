@@ -6,7 +6,7 @@
 // tests short ways to enter values and read results.
 
 #include "core/TaxModuleInterface.h"
-#include "platform/Library.h"
+#include "platform/system/Library.h"
 
 #include <map>
 #include <string>

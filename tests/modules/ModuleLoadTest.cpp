@@ -4,7 +4,7 @@
 #include "tests/modules/ModuleHarness.h"
 
 #include "core/TaxModuleInterface.h"
-#include "platform/Path.h"
+#include "platform/system/Path.h"
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
 

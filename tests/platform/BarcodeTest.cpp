@@ -2,7 +2,7 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
-#include "platform/Barcode.h"
+#include "platform/draw/Barcode.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
-#include "platform/Bitmap.h"
-#include "platform/File.h"
-#include "platform/ImageList.h"
-#include "platform/Path.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/ImageList.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -94,10 +94,10 @@ std::string WriteFixture(const std::string& name, const std::string& bytes)
 
 TEST(Bitmap, LoadsEveryDepthFromBmpFiles)
 {
-    const std::vector<COLORREF> table16 = {RGB(0, 0, 0),     RGB(128, 0, 0), RGB(0, 128, 0), RGB(128, 128, 0),
-                                           RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
-                                           RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-                                           RGB(0, 0, 255),   RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    const std::vector<COLORREF> table16 = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                                           RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+                                           RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                                           RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
     std::vector<COLORREF> table256;
     for (int i = 0; i < 256; ++i)
         table256.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
@@ -115,8 +115,8 @@ TEST(Bitmap, LoadsEveryDepthFromBmpFiles)
                 return static_cast<uint32_t>((x * 3 + y * 5) % (1 << c.bpp));
             return RGB(x * 19, y * 50, (x + y) * 9);
         };
-        const std::string path = WriteFixture("depth" + std::to_string(c.bpp) + ".bmp",
-                                              MakeBmp(w, h, c.bpp, c.table, pixel));
+        const std::string path =
+            WriteFixture("depth" + std::to_string(c.bpp) + ".bmp", MakeBmp(w, h, c.bpp, c.table, pixel));
         CBitmap bitmap;
         ASSERT_TRUE(bitmap.LoadFromFile(path)) << bitmap.LoadError();
         EXPECT_EQ(bitmap.GetSize(), CSize(w, h));
@@ -159,7 +159,8 @@ TEST(Bitmap, RefusesDamagedFilesWithAReason)
         {"cut in the header", good.substr(0, 30)},
         {"cut in the table", good.substr(0, 200)},
         {"cut in the pixels", good.substr(0, good.size() - 10)},
-        {"huge", [&] {
+        {"huge",
+         [&] {
              std::string s = good;
              s[18] = '\xFF';
              s[19] = '\xFF';
@@ -167,7 +168,8 @@ TEST(Bitmap, RefusesDamagedFilesWithAReason)
              s[21] = '\x7F';
              return s;
          }()},
-        {"compressed", [&] {
+        {"compressed",
+         [&] {
              std::string s = good;
              s[30] = 1; // run-length encoded
              return s;

@@ -3,13 +3,13 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
-#include "platform/File.h"
-#include "platform/MeasureDC.h"
-#include "platform/Path.h"
-#include "platform/PdfDocument.h"
-#include "platform/PrinterDC.h"
-#include "platform/RecordedPage.h"
-#include "platform/TestDC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/draw/PdfDocument.h"
+#include "platform/draw/PrinterDC.h"
+#include "platform/draw/RecordedPage.h"
+#include "platform/draw/TestDC.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>

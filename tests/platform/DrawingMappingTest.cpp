@@ -1,8 +1,8 @@
 // Mapping modes: logical to device and back, as the form window, the page engine and
 // the printed pages set them up.
 
-#include "platform/MeasureDC.h"
-#include "platform/TestDC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/draw/TestDC.h"
 
 #include <gtest/gtest.h>
 

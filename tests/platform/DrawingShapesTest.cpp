@@ -4,8 +4,8 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
-#include "platform/SystemMetrics.h"
-#include "platform/TestDC.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/draw/TestDC.h"
 
 #include <gtest/gtest.h>
 

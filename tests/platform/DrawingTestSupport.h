@@ -1,8 +1,8 @@
 #pragma once
 // Helpers for the drawing tests: looking at what a context drew.
 
-#include "platform/DCInternal.h"
-#include "platform/ImageDC.h"
+#include "platform/draw/DCInternal.h"
+#include "platform/draw/ImageDC.h"
 
 #include <string>
 

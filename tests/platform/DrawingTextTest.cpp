@@ -3,8 +3,8 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
-#include "platform/MeasureDC.h"
-#include "platform/TestDC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/draw/TestDC.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST(DrawingText, TextStaysUprightUnderTheFormWindowMapping)
     const int topRow = InkCount(dc, CRect(ink.left, ink.top, ink.right, ink.top + h / 8));
     const int leftColumn = InkCount(dc, CRect(ink.left, ink.top, ink.left + w / 4, ink.bottom));
     const int rightColumn = InkCount(dc, CRect(ink.right - w / 4, ink.top, ink.right, ink.bottom));
-    EXPECT_GT(bottomRow, 2 * topRow);      // the foot is at the bottom: not mirrored upside down
+    EXPECT_GT(bottomRow, 2 * topRow);       // the foot is at the bottom: not mirrored upside down
     EXPECT_GT(leftColumn, 2 * rightColumn); // the stem is on the left: not mirrored sideways
 }
 
@@ -158,7 +158,7 @@ TEST(DrawingText, AlignmentPlacesTheCellAroundTheReferencePoint)
         UINT align;
         CPoint origin;
     } cases[] = {
-        {TA_LEFT | TA_TOP, {100, 116}},    {TA_CENTER | TA_TOP, {85, 116}},   {TA_RIGHT | TA_TOP, {70, 116}},
+        {TA_LEFT | TA_TOP, {100, 116}},      {TA_CENTER | TA_TOP, {85, 116}},  {TA_RIGHT | TA_TOP, {70, 116}},
         {TA_LEFT | TA_BASELINE, {100, 100}}, {TA_LEFT | TA_BOTTOM, {100, 96}},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,5 @@
-#include "platform/File.h"
-#include "platform/Path.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -60,7 +60,8 @@ TEST(File, NewFilesAreReadableByTheirOwnerOnly)
 {
     const std::string path = TestPath("secret.bx7");
     ASSERT_TRUE(WriteFileAtomically(path, std::string("123-45-6789")));
-    struct stat st {};
+    struct stat st
+    {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     CFile file;

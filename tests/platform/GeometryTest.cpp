@@ -1,4 +1,4 @@
-#include "platform/Geometry.h"
+#include "platform/system/Geometry.h"
 
 #include <climits>
 #include <gtest/gtest.h>
@@ -9,19 +9,19 @@ TEST(Geometry, MulDivRoundsHalfAwayFromZero)
     {
         int a, b, c, expected;
     } rows[] = {
-        {10, 3, 4, 8},           // 7.5 -> 8
-        {-10, 3, 4, -8},         // -7.5 -> -8
+        {10, 3, 4, 8},   // 7.5 -> 8
+        {-10, 3, 4, -8}, // -7.5 -> -8
         {10, -3, 4, -8},
         {10, 3, -4, -8},
         {-10, -3, -4, -8},
-        {7, 1, 3, 2},            // 2.33 -> 2
-        {5, 1, 3, 2},            // 1.67 -> 2
+        {7, 1, 3, 2}, // 2.33 -> 2
+        {5, 1, 3, 2}, // 1.67 -> 2
         {1440, 96, 1440, 96},
         {-1440, 96, 1440, -96},
         {INT_MAX, 2, 2, INT_MAX}, // the product needs 64 bits
         {INT_MAX, 3, 1, -1},      // overflow
         {INT_MIN, 1, 1, INT_MIN},
-        {5, 5, 0, -1},            // zero divisor
+        {5, 5, 0, -1}, // zero divisor
     };
     for (const auto& r : rows)
         EXPECT_EQ(MulDiv(r.a, r.b, r.c), r.expected) << r.a << "*" << r.b << "/" << r.c;

@@ -1,5 +1,5 @@
-#include "platform/Library.h"
-#include "platform/Path.h"
+#include "platform/system/Library.h"
+#include "platform/system/Path.h"
 
 #include <gtest/gtest.h>
 

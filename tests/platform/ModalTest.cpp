@@ -1,4 +1,4 @@
-#include "platform/Modal.h"
+#include "platform/system/Modal.h"
 
 #include "tests/support/ModalScript.h"
 

@@ -1,5 +1,5 @@
-#include "platform/File.h"
-#include "platform/Path.h"
+#include "platform/system/Path.h"
+#include "platform/system/File.h"
 
 #include "tests/support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "platform/File.h"
-#include "platform/Profile.h"
+#include "platform/system/Profile.h"
+#include "platform/system/File.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -60,7 +60,9 @@ TEST(Profile, WritesCreateAndDeleteDeletes)
     EXPECT_EQ(GetPrivateProfileKeys("Brelix07", ini), std::vector<std::string>{"1040_final"});
     EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_FINAL", "", ini), "2");
 
-    struct stat before {}, after {};
+    struct stat before
+    {
+    }, after{};
     ::stat(ini.c_str(), &before);
     ASSERT_TRUE(WritePrivateProfileString("Other", "K", "V", ini)); // unchanged: file untouched
     ::stat(ini.c_str(), &after);

@@ -1,5 +1,5 @@
-#include "platform/Path.h"
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Path.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -20,7 +20,8 @@ struct FileStamp
 
 FileStamp Stamp(const std::string& path)
 {
-    struct stat st {};
+    struct stat st
+    {};
     ::stat(path.c_str(), &st);
     return {st.st_ino, st.st_mtim};
 }

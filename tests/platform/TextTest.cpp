@@ -1,4 +1,4 @@
-#include "platform/Text.h"
+#include "platform/system/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,8 @@ TEST(Text, HighControlRangeMapsToTheCodePage)
         unsigned char byte;
         const char* utf8;
     } rows[] = {
-        {0x80, "\u20AC"}, {0x85, "\u2026"}, {0x8A, "\u0160"}, {0x91, "\u2018"},
-        {0x93, "\u201C"}, {0x96, "\u2013"}, {0x99, "\u2122"}, {0x9F, "\u0178"},
-        {0xA9, "\u00A9"}, {0xE9, "\u00E9"}, {0x81, "\u0081"}, {0x9D, "\u009D"},
+        {0x80, "\u20AC"}, {0x85, "\u2026"}, {0x8A, "\u0160"}, {0x91, "\u2018"}, {0x93, "\u201C"}, {0x96, "\u2013"},
+        {0x99, "\u2122"}, {0x9F, "\u0178"}, {0xA9, "\u00A9"}, {0xE9, "\u00E9"}, {0x81, "\u0081"}, {0x9D, "\u009D"},
     };
     for (const auto& row : rows) {
         const std::string byte(1, static_cast<char>(row.byte));
@@ -30,10 +29,12 @@ TEST(Text, HighControlRangeMapsToTheCodePage)
 
 TEST(Text, UnmappedAndMalformedBecomeQuestionMarks)
 {
-    EXPECT_EQ(Utf8ToCp1252("a\u4E2Db"), "a?b");      // CJK
-    EXPECT_EQ(Utf8ToCp1252("x\U0001F600y"), "x?y");  // emoji
-    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");           // cut short
-    EXPECT_EQ(Utf8ToCp1252("a\xFF" "b"), "a?b");      // not UTF-8 at all
+    EXPECT_EQ(Utf8ToCp1252("a\u4E2Db"), "a?b");     // CJK
+    EXPECT_EQ(Utf8ToCp1252("x\U0001F600y"), "x?y"); // emoji
+    EXPECT_EQ(Utf8ToCp1252("a\xC3"), "a?");         // cut short
+    EXPECT_EQ(Utf8ToCp1252("a\xFF"
+                           "b"),
+              "a?b"); // not UTF-8 at all
 }
 
 TEST(Text, CaseInsensitiveComparison)

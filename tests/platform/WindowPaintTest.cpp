@@ -2,19 +2,19 @@
 // outside painting, redraw switched off, control colours, and a picture of a window
 // with controls to look at.
 
-#include "platform/Button.h"
-#include "platform/ComboBox.h"
-#include "platform/Cursor.h"
-#include "platform/Edit.h"
-#include "platform/GdiObjects.h"
-#include "platform/ListBox.h"
-#include "platform/MessageLoop.h"
-#include "platform/PaintDC.h"
-#include "platform/ProgressCtrl.h"
-#include "platform/Static.h"
-#include "platform/SystemMetrics.h"
-#include "platform/TestInput.h"
-#include "platform/TreeCtrl.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/window/Button.h"
+#include "platform/window/ComboBox.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/Edit.h"
+#include "platform/window/ListBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/ProgressCtrl.h"
+#include "platform/window/Static.h"
+#include "platform/window/TestInput.h"
+#include "platform/window/TreeCtrl.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -73,8 +73,8 @@ TEST_F(PaintTest, EraseThenPaintDrawIntoTheWindow)
     ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 200, 100), &top, 1000));
     const WindowImage image = CaptureWindow(page);
     ASSERT_EQ(image.width, 200);
-    EXPECT_EQ(image.Pixel(0, 0), RGB(0, 0, 0));         // the border
-    EXPECT_EQ(image.Pixel(5, 5), RGB(235, 246, 255));   // the erased background, inside the border
+    EXPECT_EQ(image.Pixel(0, 0), RGB(0, 0, 0));              // the border
+    EXPECT_EQ(image.Pixel(5, 5), RGB(235, 246, 255));        // the erased background, inside the border
     EXPECT_EQ(image.Pixel(1 + 15, 1 + 15), RGB(7, 90, 175)); // the paint, in client coordinates
     EXPECT_GE(page.erases, 1);
     EXPECT_GE(page.paints, 1);
@@ -154,8 +154,8 @@ TEST_F(PaintTest, ParentColoursAnEditThroughCtlColor)
     CEdit overridden, plain;
     ASSERT_TRUE(overridden.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 150, 34),
                                     &form, 2000));
-    ASSERT_TRUE(plain.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 50, 150, 74), &form,
-                               2001));
+    ASSERT_TRUE(
+        plain.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 50, 150, 74), &form, 2001));
     EXPECT_EQ(CaptureWindow(overridden).Pixel(70, 12), RGB(255, 255, 0));
     EXPECT_NE(CaptureWindow(plain).Pixel(70, 12), RGB(255, 255, 0));
 }
@@ -173,8 +173,8 @@ TEST_F(PaintTest, ScreenshotOfAWindowWithControls)
                               CRect(84, 60, 250, 84), &top, 1001));
     name.SetWindowText("Pat Sample");
     CEdit password;
-    ASSERT_TRUE(password.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(260, 60, 400, 84), &top,
-                                  1002));
+    ASSERT_TRUE(
+        password.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_PASSWORD, CRect(260, 60, 400, 84), &top, 1002));
     password.SetWindowText("secret");
     CComboBox status;
     ASSERT_TRUE(status.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL,
@@ -184,15 +184,17 @@ TEST_F(PaintTest, ScreenshotOfAWindowWithControls)
     status.SetCurSel(1);
     CButton group, single, joint, hints, ok, cancel;
     ASSERT_TRUE(group.Create("Filing", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, CRect(10, 130, 250, 220), &top, 1075));
-    ASSERT_TRUE(single.Create("&Single", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, CRect(20, 150, 240, 170),
-                              &top, 1296));
-    ASSERT_TRUE(joint.Create("&Jointly", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(20, 174, 240, 194), &top, 1297));
+    ASSERT_TRUE(single.Create("&Single", WS_CHILD | WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON,
+                              CRect(20, 150, 240, 170), &top, 1296));
+    ASSERT_TRUE(
+        joint.Create("&Jointly", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON, CRect(20, 174, 240, 194), &top, 1297));
     joint.SetCheck(BST_CHECKED);
-    ASSERT_TRUE(hints.Create("Show &hints", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(20, 230, 240, 250), &top, 1255));
+    ASSERT_TRUE(
+        hints.Create("Show &hints", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(20, 230, 240, 250), &top, 1255));
     hints.SetCheck(BST_CHECKED);
     CListBox forms;
-    ASSERT_TRUE(forms.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(260, 94, 400, 200), &top,
-                             1017));
+    ASSERT_TRUE(forms.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, CRect(260, 94, 400, 200),
+                             &top, 1017));
     for (const char* f : {"Form 1040", "Schedule A", "Schedule B", "Form 8812"})
         forms.AddString(f);
     forms.SetCurSel(1);

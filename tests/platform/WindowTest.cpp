@@ -2,12 +2,12 @@
 // command routing and command UI, timers, idle time, geometry, z-order and tab order,
 // scrolling, keyboard, mouse, focus, cursors and tool tips.
 
-#include "platform/Clock.h"
-#include "platform/Cursor.h"
-#include "platform/MessageLoop.h"
-#include "platform/TestInput.h"
-#include "platform/ToolTips.h"
-#include "platform/Wnd.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Cursor.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/TestInput.h"
+#include "platform/window/ToolTips.h"
+#include "platform/window/Wnd.h"
 
 #include <gtest/gtest.h>
 #include <memory>

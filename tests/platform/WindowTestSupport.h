@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers of the window tests.
 
-#include "platform/Wnd.h"
+#include "platform/window/Wnd.h"
 
 // A child window's rectangle in its parent's client coordinates, as the user sees it.
 inline CRect RectIn(const CWnd& parent, const CWnd* child)

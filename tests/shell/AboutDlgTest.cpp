@@ -2,9 +2,9 @@
 // splash (the bare picture, on top, gone after 4 seconds) and the rolling credits.
 
 #include "shell/AboutDlg.h"
-#include "platform/Clock.h"
-#include "platform/MessageLoop.h"
-#include "platform/TestInput.h"
+#include "platform/system/Clock.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/TestInput.h"
 #include "shell/CreditsDlg.h"
 #include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"

@@ -2,12 +2,12 @@
 // banner that paints only its text, a hint box sized to its message, and a tip raised
 // at an edit box without the mouse.
 
-#include "platform/Edit.h"
-#include "platform/MeasureDC.h"
-#include "platform/MessageLoop.h"
-#include "platform/PaintDC.h"
-#include "platform/SystemMetrics.h"
-#include "platform/TestInput.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/window/Edit.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/PaintDC.h"
+#include "platform/window/TestInput.h"
 #include "shell/CaptionLabel.h"
 #include "shell/EntryToolTip.h"
 #include "shell/HintWnd.h"

@@ -3,10 +3,10 @@
 // hover, and painting over the parent's background.
 
 #include "shell/DIBButton.h"
-#include "platform/Clock.h"
-#include "platform/DC.h"
-#include "platform/MessageLoop.h"
-#include "platform/TestInput.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Clock.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/TestInput.h"
 #include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"
 

@@ -3,9 +3,9 @@
 // drawing (opaque, stretched, with a key colour, with the key colour white).
 
 #include "shell/DIBImage.h"
-#include "platform/Bitmap.h"
-#include "platform/File.h"
-#include "platform/ImageDC.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/draw/ImageDC.h"
+#include "platform/system/File.h"
 #include "tests/shell/SkinTesting.h"
 #include "tests/support/TestEnvironment.h"
 

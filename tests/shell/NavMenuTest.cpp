@@ -3,9 +3,9 @@
 // top menu's owner, the mouse sliding through rows and submenus, and the drawing.
 
 #include "shell/NavMenu.h"
-#include "platform/MessageLoop.h"
-#include "platform/SystemMetrics.h"
-#include "platform/TestInput.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/TestInput.h"
 #include "shell/DIBButton.h"
 #include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"

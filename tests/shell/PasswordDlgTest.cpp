@@ -3,9 +3,9 @@
 // 8 characters masked, and Help passed on as the Program Help command.
 
 #include "shell/PasswordDlg.h"
-#include "platform/Edit.h"
-#include "platform/Resources.h"
-#include "platform/TestInput.h"
+#include "platform/framework/Resources.h"
+#include "platform/window/Edit.h"
+#include "platform/window/TestInput.h"
 #include "shell/Messages.h"
 #include "tests/support/ModalScript.h"
 

@@ -1,10 +1,10 @@
 #include "tests/shell/SkinTesting.h"
 
-#include "platform/Bitmap.h"
-#include "platform/Clock.h"
-#include "platform/MessageLoop.h"
-#include "platform/Path.h"
-#include "platform/TestInput.h"
+#include "platform/draw/Bitmap.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Path.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/TestInput.h"
 #include "shell/SkinResources.h"
 #include "tests/support/TestEnvironment.h"
 

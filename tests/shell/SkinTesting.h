@@ -3,7 +3,7 @@
 // rows are solid colours, so a picture of a button tells which row it shows) and a
 // top-level window, shown and active, to put the windows in.
 
-#include "platform/Wnd.h"
+#include "platform/window/Wnd.h"
 
 #include <gtest/gtest.h>
 #include <string>

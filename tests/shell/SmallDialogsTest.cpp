@@ -2,12 +2,12 @@
 // processing box and the capital-gains summary, each built from its definition and
 // answered through the modal seam.
 
-#include "platform/Clock.h"
-#include "platform/Edit.h"
-#include "platform/ListCtrl.h"
-#include "platform/MessageLoop.h"
-#include "platform/Resources.h"
-#include "platform/TestInput.h"
+#include "platform/framework/Resources.h"
+#include "platform/system/Clock.h"
+#include "platform/window/Edit.h"
+#include "platform/window/ListCtrl.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/TestInput.h"
 #include "shell/Messages.h"
 #include "shell/NoStateDlg.h"
 #include "shell/OpeningReturnDlg.h"

@@ -2,7 +2,7 @@
 
 #include "core/SettingsStore.h"
 
-#include "platform/Registry.h"
+#include "platform/system/Registry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 //     RunTheCode();
 //     EXPECT_EQ(script.Texts()[0], "Do you want to save?");
 
-#include "platform/Modal.h"
+#include "platform/system/Modal.h"
 
 #include <deque>
 #include <functional>

@@ -1,9 +1,9 @@
 #include "tests/support/ModuleFolder.h"
 
-#include "platform/Library.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Text.h"
+#include "platform/system/Library.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>

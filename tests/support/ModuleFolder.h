@@ -4,7 +4,7 @@
 // left out or replaced, and the fault module (FAULTMOD) that fails on request at the
 // step a test names and records the calls the host made.
 
-#include "platform/Library.h"
+#include "platform/system/Library.h"
 
 #include <string>
 #include <vector>

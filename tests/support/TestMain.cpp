@@ -3,13 +3,13 @@
 
 #include "tests/support/TestEnvironment.h"
 
-#include "platform/Clock.h"
-#include "platform/File.h"
-#include "platform/Modal.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
-#include "platform/Platform.h"
-#include "platform/Process.h"
+#include "platform/system/Clock.h"
+#include "platform/system/File.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Platform.h"
+#include "platform/system/Process.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -49,10 +49,11 @@ class PlacesListener : public testing::EmptyTestEventListener
         Places::SetTemp((root / "temp").string());
         TestClock::Reset();
         FileFaults::Clear();
-        SetShellHandlerForTests([](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
-            ADD_FAILURE() << "A test opened " << kind << " \"" << target << "\" without a handler of its own";
-            return false;
-        });
+        SetShellHandlerForTests(
+            [](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
+                ADD_FAILURE() << "A test opened " << kind << " \"" << target << "\" without a handler of its own";
+                return false;
+            });
         SetModalHandler([](ModalRequest& request) {
             ADD_FAILURE() << "Unanswered modal \"" << request.title << "\" (dialog " << request.resourceId
                           << "): " << request.text;
@@ -73,9 +74,15 @@ class PlacesListener : public testing::EmptyTestEventListener
 
 } // namespace
 
-const std::string& TestFolder() { return g_testFolder; }
+const std::string& TestFolder()
+{
+    return g_testFolder;
+}
 
-std::string TestPath(const std::string& name) { return PathJoin(g_testFolder, name); }
+std::string TestPath(const std::string& name)
+{
+    return PathJoin(g_testFolder, name);
+}
 
 std::string FixturePath(const std::string& name)
 {

@@ -2,9 +2,9 @@
 // the container reader the program uses for its archives.
 
 #include "core/DataFile.h"
-#include "platform/File.h"
-#include "platform/Path.h"
-#include "platform/Places.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/tools/LayoutRecords.h"
 #include "tools/ArchiveManifest.h"

@@ -1,0 +1,100 @@
+#include "platform/draw/Barcode.h"
+
+#include <memory>
+#include <zint.h>
+
+namespace {
+
+struct SymbolDeleter
+{
+    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+};
+
+} // namespace
+
+bool EncodePdf417(std::string_view data, const Pdf417Options& options, Pdf417Symbol& symbol, std::string* error)
+{
+    symbol = Pdf417Symbol();
+    if (data.empty()) {
+        if (error)
+            *error = "there is no data to encode";
+        return false;
+    }
+    std::unique_ptr<zint_symbol, SymbolDeleter> z(ZBarcode_Create());
+    if (!z) {
+        if (error)
+            *error = "the barcode encoder could not start";
+        return false;
+    }
+    z->symbology = BARCODE_PDF417;
+    z->input_mode = DATA_MODE; // the bytes as they are, no character-set conversion
+    z->option_1 = std::clamp(options.errorLevel, 0, 8);
+    z->option_2 = std::clamp(options.columns, 0, 30);
+    const int result =
+        ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    if (result >= ZINT_ERROR) {
+        if (error)
+            *error = z->errtxt;
+        return false;
+    }
+    symbol.rows = z->rows;
+    symbol.width = z->width;
+    symbol.modules.resize(static_cast<size_t>(symbol.rows) * symbol.width);
+    for (int row = 0; row < symbol.rows; ++row)
+        for (int col = 0; col < symbol.width; ++col)
+            symbol.modules[static_cast<size_t>(row) * symbol.width + col] =
+                (z->encoded_data[row][col >> 3] >> (col & 7)) & 1;
+    return true;
+}
+
+bool MakePdf417Bitmap(std::string_view data, const Pdf417Options& options, CBitmap& picture, std::string* error)
+{
+    Pdf417Symbol symbol;
+    if (!EncodePdf417(data, options, symbol, error))
+        return false;
+    const int mw = std::max(1, options.moduleWidth);
+    const int rh = mw * std::max(1, options.rowHeight);
+    CBitmap out;
+    if (!out.CreateDib(symbol.width * mw, symbol.rows * rh, 1, {RGB(0, 0, 0), RGB(255, 255, 255)})) {
+        if (error)
+            *error = "the barcode picture is too large";
+        return false;
+    }
+    for (int row = 0; row < symbol.rows; ++row)
+        for (int col = 0; col < symbol.width; ++col) {
+            const COLORREF c = symbol.Dark(row, col) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+            for (int y = row * rh; y < (row + 1) * rh; ++y)
+                for (int x = col * mw; x < (col + 1) * mw; ++x)
+                    out.SetPixel(x, y, c);
+        }
+    picture = std::move(out);
+    return true;
+}
+
+bool DrawPdf417(CDC& dc, const CRect& rect, std::string_view data, const Pdf417Options& options, std::string* error)
+{
+    Pdf417Symbol symbol;
+    if (!EncodePdf417(data, options, symbol, error))
+        return false;
+    CBrush black(RGB(0, 0, 0));
+    CBrush white(RGB(255, 255, 255));
+    dc.FillRect(rect, &white);
+    // Module edges at rounded fractions of the rectangle, so the symbol fills it exactly
+    // and adjacent modules meet without gaps.
+    auto edgeX = [&](int col) { return rect.left + MulDiv(rect.Width(), col, symbol.width); };
+    auto edgeY = [&](int row) { return rect.top + MulDiv(rect.Height(), row, symbol.rows); };
+    for (int row = 0; row < symbol.rows; ++row) {
+        int col = 0;
+        while (col < symbol.width) {
+            if (!symbol.Dark(row, col)) {
+                ++col;
+                continue;
+            }
+            const int start = col;
+            while (col < symbol.width && symbol.Dark(row, col))
+                ++col;
+            dc.FillRect(CRect(edgeX(start), edgeY(row), edgeX(col), edgeY(row + 1)), &black);
+        }
+    }
+    return true;
+}

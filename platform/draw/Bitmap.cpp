@@ -1,0 +1,681 @@
+#include "platform/draw/Bitmap.h"
+
+#include "platform/draw/DCInternal.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Text.h"
+
+#include <QImage>
+#include <cstring>
+#include <map>
+
+struct CBitmap::Impl
+{
+    std::shared_ptr<QImage> image; // RGB32 or Indexed8
+    int bitsPerPixel = 0;          // the depth the picture was made or loaded with
+};
+
+namespace {
+
+// Pictures larger than this are refused as damaged: no bitmap of the system comes near.
+constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
+constexpr int kMaxSide = 32768;
+
+uint16_t U16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t U32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+int32_t I32(const uint8_t* p)
+{
+    return static_cast<int32_t>(U32(p));
+}
+
+void Put16(std::vector<uint8_t>& v, uint16_t x)
+{
+    v.push_back(static_cast<uint8_t>(x));
+    v.push_back(static_cast<uint8_t>(x >> 8));
+}
+void Put32(std::vector<uint8_t>& v, uint32_t x)
+{
+    for (int i = 0; i < 4; ++i)
+        v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+}
+
+// Value of a channel under a bit mask, scaled to 0..255.
+int MaskedChannel(uint32_t pixel, uint32_t mask)
+{
+    if (!mask)
+        return 0;
+    int shift = 0;
+    while (!((mask >> shift) & 1))
+        ++shift;
+    const uint32_t max = mask >> shift;
+    return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
+}
+
+// Decodes a packed DIB; bitsOffset, when not 0, is where the pixel rows start (from a
+// file header). Every read is checked against size.
+bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, int& bpp, std::string& error)
+{
+    if (size < 12) {
+        error = "the bitmap header is cut short";
+        return false;
+    }
+    const uint32_t headerSize = U32(p);
+    int width = 0, height = 0, planes = 1;
+    uint32_t compression = BI_RGB, colorsUsed = 0;
+    size_t tableEntrySize = 4;
+    size_t afterHeader = headerSize;
+    uint32_t masks[3] = {0, 0, 0};
+    if (headerSize == 12) {
+        width = U16(p + 4);
+        height = static_cast<int16_t>(U16(p + 6));
+        planes = U16(p + 8);
+        bpp = U16(p + 10);
+        tableEntrySize = 3;
+    } else if (headerSize >= 40 && headerSize <= 124 && size >= headerSize) {
+        width = I32(p + 4);
+        height = I32(p + 8);
+        planes = U16(p + 12);
+        bpp = U16(p + 14);
+        compression = U32(p + 16);
+        colorsUsed = U32(p + 32);
+        if (compression == BI_BITFIELDS) {
+            if (headerSize >= 52) {
+                for (int i = 0; i < 3; ++i)
+                    masks[i] = U32(p + 40 + 4 * i);
+            } else {
+                if (size < 52) {
+                    error = "the bitmap's colour masks are missing";
+                    return false;
+                }
+                for (int i = 0; i < 3; ++i)
+                    masks[i] = U32(p + 40 + 4 * i);
+                afterHeader += 12;
+            }
+        }
+    } else {
+        error = "the bitmap header is not one this program reads";
+        return false;
+    }
+    if (planes != 1 || width <= 0 || height == 0 || width > kMaxSide || std::abs(height) > kMaxSide ||
+        static_cast<int64_t>(width) * std::abs(height) > kMaxPixels) {
+        error = "the bitmap's size is not valid";
+        return false;
+    }
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) {
+        error = "the bitmap has an unsupported depth of " + std::to_string(bpp) + " bits";
+        return false;
+    }
+    if (compression == BI_BITFIELDS && bpp != 16 && bpp != 32) {
+        error = "the bitmap's colour masks do not match its depth";
+        return false;
+    }
+    if (compression != BI_RGB && compression != BI_BITFIELDS) {
+        error = "compressed bitmaps are not supported";
+        return false;
+    }
+    if (compression == BI_RGB && bpp == 16) {
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    }
+    if (compression == BI_RGB && bpp == 32) {
+        masks[0] = 0x00FF0000;
+        masks[1] = 0x0000FF00;
+        masks[2] = 0x000000FF;
+    }
+
+    QVector<QRgb> table;
+    if (bpp <= 8) {
+        size_t count = colorsUsed ? colorsUsed : (size_t{1} << bpp);
+        if (count > (size_t{1} << bpp)) {
+            error = "the bitmap's colour table is too long";
+            return false;
+        }
+        if (afterHeader + count * tableEntrySize > size) {
+            error = "the bitmap's colour table is cut short";
+            return false;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* e = p + afterHeader + i * tableEntrySize;
+            table.push_back(qRgb(e[2], e[1], e[0]));
+        }
+        afterHeader += count * tableEntrySize;
+        while (table.size() < (1 << bpp))
+            table.push_back(qRgb(0, 0, 0));
+    } else if (colorsUsed && colorsUsed < 65536) {
+        afterHeader += colorsUsed * tableEntrySize; // an optional table a true-colour DIB may carry
+    }
+    const size_t start = bitsOffset ? bitsOffset : afterHeader;
+    const bool topDown = height < 0;
+    const int rows = std::abs(height);
+    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+    if (start > size || stride * rows > size - start) {
+        error = "the bitmap's pixels are cut short";
+        return false;
+    }
+    const uint8_t* bits = p + start;
+
+    if (bpp <= 8) {
+        image = QImage(width, rows, QImage::Format_Indexed8);
+        image.setColorTable(table);
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* src = bits + stride * (topDown ? y : rows - 1 - y);
+            uchar* dst = image.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                int index;
+                if (bpp == 8)
+                    index = src[x];
+                else if (bpp == 4)
+                    index = (src[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F;
+                else
+                    index = (src[x / 8] >> (7 - (x & 7))) & 1;
+                dst[x] = static_cast<uchar>(index);
+            }
+        }
+    } else {
+        image = QImage(width, rows, QImage::Format_RGB32);
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* src = bits + stride * (topDown ? y : rows - 1 - y);
+            QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < width; ++x) {
+                if (bpp == 24) {
+                    const uint8_t* s = src + 3 * x;
+                    dst[x] = qRgb(s[2], s[1], s[0]);
+                } else {
+                    const uint32_t v = bpp == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
+                    dst[x] = qRgb(MaskedChannel(v, masks[0]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[2]));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+struct ResourceEntry
+{
+    std::vector<uint8_t> bytes;
+    std::string path;
+};
+
+struct ResourceTable
+{
+    std::map<int, ResourceEntry> numbers;
+    std::map<std::string, ResourceEntry> names; // upper-cased
+};
+
+ResourceTable& Resources()
+{
+    static ResourceTable table;
+    return table;
+}
+
+ResourceEntry* FindResource(const ResourceId& id)
+{
+    ResourceTable& t = Resources();
+    if (id.IsNumber()) {
+        auto it = t.numbers.find(id.number);
+        return it == t.numbers.end() ? nullptr : &it->second;
+    }
+    auto it = t.names.find(MakeUpper(id.name));
+    return it == t.names.end() ? nullptr : &it->second;
+}
+
+void AddResource(const ResourceId& id, ResourceEntry entry)
+{
+    if (id.IsNumber())
+        Resources().numbers[id.number] = std::move(entry);
+    else
+        Resources().names[MakeUpper(id.name)] = std::move(entry);
+}
+
+int NearestIndex(const QVector<QRgb>& table, QRgb c)
+{
+    int best = 0;
+    int bestDistance = INT32_MAX;
+    for (int i = 0; i < table.size(); ++i) {
+        const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c), db = qBlue(table[i]) - qBlue(c);
+        const int d = dr * dr + dg * dg + db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+// ---- ResourceId ----
+
+ResourceId::ResourceId(const char* text) : ResourceId(std::string_view(text ? text : "")) {}
+
+ResourceId::ResourceId(std::string_view text)
+{
+    if (text.size() > 1 && text[0] == '#' && text.find_first_not_of("0123456789", 1) == std::string_view::npos &&
+        text.size() < 10) {
+        number = std::stoi(std::string(text.substr(1)));
+        return;
+    }
+    name = std::string(text);
+}
+
+std::string ResourceId::ToString() const
+{
+    return IsNumber() ? "#" + std::to_string(number) : name;
+}
+
+// ---- CBitmap ----
+
+CBitmap::CBitmap() : m_impl(std::make_unique<Impl>()) {}
+CBitmap::~CBitmap() = default;
+
+CBitmap::CBitmap(const CBitmap& other) : m_impl(std::make_unique<Impl>())
+{
+    // A deep copy: the original may be a context's target, painted into in place.
+    if (other.m_impl->image)
+        m_impl->image = std::make_shared<QImage>(other.m_impl->image->copy());
+    m_impl->bitsPerPixel = other.m_impl->bitsPerPixel;
+}
+
+CBitmap& CBitmap::operator=(const CBitmap& other)
+{
+    if (this != &other) {
+        m_impl->image = other.m_impl->image ? std::make_shared<QImage>(other.m_impl->image->copy()) : nullptr;
+        m_impl->bitsPerPixel = other.m_impl->bitsPerPixel;
+    }
+    return *this;
+}
+
+CBitmap::CBitmap(CBitmap&& other) noexcept : m_impl(std::move(other.m_impl)), m_error(std::move(other.m_error))
+{
+    other.m_impl = std::make_unique<Impl>();
+}
+
+CBitmap& CBitmap::operator=(CBitmap&& other) noexcept
+{
+    if (this != &other) {
+        m_impl = std::move(other.m_impl);
+        m_error = std::move(other.m_error);
+        other.m_impl = std::make_unique<Impl>();
+    }
+    return *this;
+}
+
+bool CBitmap::IsCreated() const
+{
+    return m_impl->image && !m_impl->image->isNull();
+}
+
+bool CBitmap::DeleteObject()
+{
+    if (!IsCreated())
+        return false;
+    m_impl->image.reset();
+    m_impl->bitsPerPixel = 0;
+    return true;
+}
+
+bool CBitmap::LoadFromPackedDib(const void* data, size_t size)
+{
+    QImage image;
+    int bpp = 0;
+    m_error.clear();
+    if (!data || !DecodeDib(static_cast<const uint8_t*>(data), size, 0, image, bpp, m_error))
+        return false;
+    m_impl->image = std::make_shared<QImage>(std::move(image));
+    m_impl->bitsPerPixel = bpp;
+    return true;
+}
+
+bool CBitmap::LoadFromBmpBytes(const void* data, size_t size)
+{
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    m_error.clear();
+    if (!p || size < 14 + 12 || p[0] != 'B' || p[1] != 'M') {
+        m_error = "the file is not a bitmap";
+        return false;
+    }
+    const uint32_t offBits = U32(p + 10);
+    QImage image;
+    int bpp = 0;
+    const size_t bitsOffset = offBits > 14 && offBits < size ? offBits - 14 : 0;
+    if (!DecodeDib(p + 14, size - 14, bitsOffset, image, bpp, m_error))
+        return false;
+    m_impl->image = std::make_shared<QImage>(std::move(image));
+    m_impl->bitsPerPixel = bpp;
+    return true;
+}
+
+bool CBitmap::LoadFromFile(const std::string& path)
+{
+    const std::string native = NativePath(path);
+    // The system names its pictures in any case: every folder of the path is looked
+    // up without regard to case.
+    std::string found = native;
+    if (!FileExists(found))
+        found = !native.empty() && native[0] == '/' ? ResolvePathNoCase("/", native.substr(1))
+                                                    : ResolvePathNoCase(".", native);
+    std::string bytes;
+    m_error.clear();
+    if (!ReadWholeFile(found, bytes, &m_error)) {
+        if (m_error.empty())
+            m_error = "the file cannot be read";
+        return false;
+    }
+    return LoadFromBmpBytes(bytes.data(), bytes.size());
+}
+
+bool CBitmap::LoadBitmap(const ResourceId& id)
+{
+    ResourceEntry* entry = FindResource(id);
+    m_error.clear();
+    if (!entry) {
+        m_error = "there is no bitmap resource " + id.ToString();
+        return false;
+    }
+    if (entry->bytes.empty() && !entry->path.empty()) {
+        std::string bytes;
+        if (!ReadWholeFile(entry->path, bytes, &m_error))
+            return false;
+        entry->bytes.assign(bytes.begin(), bytes.end());
+    }
+    const auto& b = entry->bytes;
+    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
+        return LoadFromBmpBytes(b.data(), b.size());
+    return LoadFromPackedDib(b.data(), b.size());
+}
+
+bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
+{
+    (void)dc; // every device here is true-colour
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxPixels)
+        return false;
+    auto image = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+    if (image->isNull())
+        return false;
+    image->fill(Qt::white);
+    m_impl->image = std::move(image);
+    m_impl->bitsPerPixel = 32;
+    return true;
+}
+
+bool CBitmap::CreateDib(int width, int height, int bitsPerPixel, const std::vector<COLORREF>& colorTable)
+{
+    if (width <= 0 || height <= 0 || static_cast<int64_t>(width) * height > kMaxPixels)
+        return false;
+    std::shared_ptr<QImage> image;
+    if (bitsPerPixel == 1 || bitsPerPixel == 4 || bitsPerPixel == 8) {
+        image = std::make_shared<QImage>(width, height, QImage::Format_Indexed8);
+        QVector<QRgb> table;
+        for (COLORREF c : colorTable)
+            table.push_back(qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        if (table.isEmpty() && bitsPerPixel == 1)
+            table = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
+        for (int i = static_cast<int>(table.size()); i < (1 << bitsPerPixel); ++i)
+            table.push_back(qRgb(i * 255 / ((1 << bitsPerPixel) - 1), i * 255 / ((1 << bitsPerPixel) - 1),
+                                 i * 255 / ((1 << bitsPerPixel) - 1)));
+        table.resize(1 << bitsPerPixel);
+        image->setColorTable(table);
+        image->fill(0);
+    } else if (bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32) {
+        image = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+        image->fill(Qt::black);
+    } else {
+        return false;
+    }
+    if (image->isNull())
+        return false;
+    m_impl->image = std::move(image);
+    m_impl->bitsPerPixel = bitsPerPixel;
+    return true;
+}
+
+bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
+{
+    if (planes != 1 || !CreateDib(width, height, static_cast<int>(bitsPerPixel)))
+        return false;
+    if (!bits)
+        return true;
+    // Device-dependent rows: top-down, each padded to 16 bits.
+    const uint8_t* p = static_cast<const uint8_t*>(bits);
+    const size_t stride = ((static_cast<size_t>(width) * bitsPerPixel + 15) / 16) * 2;
+    QImage& image = *m_impl->image;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* row = p + stride * y;
+        for (int x = 0; x < width; ++x) {
+            switch (bitsPerPixel) {
+            case 1:
+                image.setPixel(x, y, (row[x / 8] >> (7 - (x & 7))) & 1);
+                break;
+            case 4:
+                image.setPixel(x, y, (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F);
+                break;
+            case 8:
+                image.setPixel(x, y, row[x]);
+                break;
+            case 24:
+                image.setPixel(x, y, qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
+                break;
+            case 32:
+                image.setPixel(x, y, qRgb(row[4 * x + 2], row[4 * x + 1], row[4 * x]));
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool CBitmap::GetBitmap(BITMAP* info) const
+{
+    if (!IsCreated() || !info)
+        return false;
+    info->bmType = 0;
+    info->bmWidth = m_impl->image->width();
+    info->bmHeight = m_impl->image->height();
+    info->bmBitsPixel = static_cast<WORD>(m_impl->bitsPerPixel);
+    info->bmPlanes = 1;
+    info->bmWidthBytes = ((info->bmWidth * info->bmBitsPixel + 15) / 16) * 2;
+    return true;
+}
+
+CSize CBitmap::GetSize() const
+{
+    return IsCreated() ? CSize(m_impl->image->width(), m_impl->image->height()) : CSize();
+}
+
+int CBitmap::GetBitsPerPixel() const
+{
+    return IsCreated() ? m_impl->bitsPerPixel : 0;
+}
+
+std::vector<COLORREF> CBitmap::GetColorTable() const
+{
+    std::vector<COLORREF> table;
+    if (IsCreated() && m_impl->image->format() == QImage::Format_Indexed8)
+        for (QRgb c : m_impl->image->colorTable())
+            table.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
+    return table;
+}
+
+COLORREF CBitmap::GetPixel(int x, int y) const
+{
+    if (!IsCreated() || !m_impl->image->valid(x, y))
+        return CLR_NONE;
+    const QRgb c = m_impl->image->pixel(x, y);
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+void CBitmap::SetPixel(int x, int y, COLORREF color)
+{
+    if (!IsCreated() || !m_impl->image->valid(x, y))
+        return;
+    QImage& image = *m_impl->image;
+    const QRgb c = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    if (image.format() == QImage::Format_Indexed8)
+        image.setPixel(x, y, static_cast<uint>(NearestIndex(image.colorTable(), c)));
+    else
+        image.setPixel(x, y, c);
+}
+
+std::vector<uint8_t> CBitmap::GetPackedDib() const
+{
+    std::vector<uint8_t> out;
+    if (!IsCreated())
+        return out;
+    const QImage& image = *m_impl->image;
+    const int width = image.width(), height = image.height();
+    int bpp = m_impl->bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8)
+        bpp = 24;
+    QVector<QRgb> table;
+    if (bpp <= 8) {
+        table = image.format() == QImage::Format_Indexed8 ? image.colorTable() : QVector<QRgb>();
+        if (table.isEmpty()) {
+            // A picture that was drawn on (and so made true-colour) keeps its depth: its
+            // pixels go back to the nearest colours of a black-to-white table.
+            for (int i = 0; i < (1 << bpp); ++i) {
+                const int v = i * 255 / ((1 << bpp) - 1);
+                table.push_back(qRgb(v, v, v));
+            }
+        }
+    }
+    const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
+    Put32(out, 40);
+    Put32(out, static_cast<uint32_t>(width));
+    Put32(out, static_cast<uint32_t>(height));
+    Put16(out, 1);
+    Put16(out, static_cast<uint16_t>(bpp));
+    Put32(out, BI_RGB);
+    Put32(out, static_cast<uint32_t>(stride * height));
+    Put32(out, 11811); // 300 dots per inch in dots per metre
+    Put32(out, 11811);
+    Put32(out, static_cast<uint32_t>(table.size()));
+    Put32(out, 0);
+    for (QRgb c : table) {
+        out.push_back(static_cast<uint8_t>(qBlue(c)));
+        out.push_back(static_cast<uint8_t>(qGreen(c)));
+        out.push_back(static_cast<uint8_t>(qRed(c)));
+        out.push_back(0);
+    }
+    const size_t bitsStart = out.size();
+    out.resize(bitsStart + stride * height, 0);
+    const bool indexed = image.format() == QImage::Format_Indexed8;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = out.data() + bitsStart + stride * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            if (bpp == 24) {
+                const QRgb c = image.pixel(x, y);
+                row[3 * x] = static_cast<uint8_t>(qBlue(c));
+                row[3 * x + 1] = static_cast<uint8_t>(qGreen(c));
+                row[3 * x + 2] = static_cast<uint8_t>(qRed(c));
+                continue;
+            }
+            const int index = indexed ? image.pixelIndex(x, y) : NearestIndex(table, image.pixel(x, y));
+            if (bpp == 8)
+                row[x] = static_cast<uint8_t>(index);
+            else if (bpp == 4)
+                row[x / 2] |= static_cast<uint8_t>(index << ((x & 1) ? 0 : 4));
+            else if (index)
+                row[x / 8] |= static_cast<uint8_t>(0x80 >> (x & 7));
+        }
+    }
+    return out;
+}
+
+bool CBitmap::SaveBmp(const std::string& path) const
+{
+    if (!IsCreated())
+        return false;
+    const std::vector<uint8_t> dib = GetPackedDib();
+    const uint32_t table = U32(dib.data() + 32) * 4;
+    std::vector<uint8_t> file;
+    file.push_back('B');
+    file.push_back('M');
+    Put32(file, static_cast<uint32_t>(14 + dib.size()));
+    Put32(file, 0);
+    Put32(file, 14 + 40 + table);
+    file.insert(file.end(), dib.begin(), dib.end());
+    return WriteFileAtomically(path, file.data(), file.size());
+}
+
+bool CBitmap::SavePng(const std::string& path) const
+{
+    return IsCreated() && m_impl->image->save(QString::fromStdString(path), "PNG");
+}
+
+// ---- Platform-internal access ----
+
+QImage* BitmapImage(const CBitmap& bitmap)
+{
+    CBitmap::Impl* impl = bitmap.GetImpl();
+    return impl && impl->image ? impl->image.get() : nullptr;
+}
+
+std::shared_ptr<QImage> SharedBitmapImage(const CBitmap& bitmap)
+{
+    CBitmap::Impl* impl = bitmap.GetImpl();
+    return impl ? impl->image : nullptr;
+}
+
+void SetBitmapImage(CBitmap& bitmap, const QImage& image)
+{
+    CBitmap::Impl* impl = bitmap.GetImpl();
+    impl->image = std::make_shared<QImage>(image);
+    impl->bitsPerPixel = image.format() == QImage::Format_Indexed8 ? 8 : image.format() == QImage::Format_Mono ? 1 : 32;
+}
+
+// ---- Resources ----
+
+void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes)
+{
+    AddResource(id, ResourceEntry{std::move(bytes), {}});
+}
+
+void RegisterBitmapResourceFile(const ResourceId& id, const std::string& path)
+{
+    AddResource(id, ResourceEntry{{}, path});
+}
+
+int RegisterBitmapFolder(const std::string& folder)
+{
+    int count = 0;
+    for (const std::string& name : ListFolder(folder)) {
+        if (!EqualsNoCase(PathExtension(name), ".bmp"))
+            continue;
+        const std::string stem = PathStem(name);
+        const std::string path = PathJoin(folder, name);
+        const size_t dash = stem.find('-');
+        const std::string first = stem.substr(0, dash);
+        const bool numbered =
+            !first.empty() && first.find_first_not_of("0123456789") == std::string::npos && first.size() < 10;
+        if (numbered) {
+            RegisterBitmapResourceFile(std::stoi(first), path);
+            if (dash != std::string::npos && dash + 1 < stem.size())
+                RegisterBitmapResourceFile(std::string_view(stem).substr(dash + 1), path);
+        } else {
+            RegisterBitmapResourceFile(std::string_view(stem), path);
+        }
+        ++count;
+    }
+    return count;
+}
+
+bool HasBitmapResource(const ResourceId& id)
+{
+    return FindResource(id) != nullptr;
+}
+
+void ClearBitmapResources()
+{
+    Resources().numbers.clear();
+    Resources().names.clear();
+}

@@ -1,0 +1,387 @@
+// The devices a drawing context draws on: nothing (measuring), a QPainter, an image.
+
+#include "platform/draw/DCInternal.h"
+
+#include <QPaintEngine>
+
+DCDevice::~DCDevice() = default;
+
+void DCDevice::SetSystemClip(const QRegion* region)
+{
+    m_hasSystemClip = region != nullptr;
+    m_systemClip = region ? *region : QRegion();
+}
+
+void DCDevice::FillRect(const QRect&, const BrushSpec&, int) {}
+void DCDevice::FillPath(const QPainterPath&, const BrushSpec&, int) {}
+void DCDevice::StrokePath(const QPainterPath&, const PenSpec&, int) {}
+void DCDevice::DrawText(const TextRun&) {}
+void DCDevice::DrawImage(const QRectF&, const QImage&, const QRect&, DWORD, bool) {}
+void DCDevice::InvertRect(const QRect&) {}
+QRgb DCDevice::Pixel(int, int) const
+{
+    return 0;
+}
+bool DCDevice::SetPixel(int, int, QColor)
+{
+    return false;
+}
+int DCDevice::StartDoc(const std::string&)
+{
+    return 0;
+}
+int DCDevice::StartPage()
+{
+    return 0;
+}
+int DCDevice::EndPage()
+{
+    return 0;
+}
+int DCDevice::EndDoc()
+{
+    return 0;
+}
+int DCDevice::AbortDoc()
+{
+    return 0;
+}
+
+// ---- PainterDevice ----
+
+namespace {
+
+Qt::BrushStyle HatchStyle(int hatch)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL:
+        return Qt::HorPattern;
+    case HS_VERTICAL:
+        return Qt::VerPattern;
+    case HS_FDIAGONAL:
+        return Qt::FDiagPattern;
+    case HS_BDIAGONAL:
+        return Qt::BDiagPattern;
+    case HS_CROSS:
+        return Qt::CrossPattern;
+    default:
+        return Qt::DiagCrossPattern;
+    }
+}
+
+QBrush ToQBrush(const BrushSpec& b)
+{
+    if (b.style == BS_HATCHED) {
+        QBrush brush(b.color, HatchStyle(b.hatch));
+        brush.setTransform(QTransform::fromTranslate(b.origin.x(), b.origin.y()));
+        return brush;
+    }
+    return QBrush(b.color);
+}
+
+QPen ToQPen(const PenSpec& p)
+{
+    QPen pen(p.color);
+    pen.setWidthF(p.width);
+    pen.setJoinStyle((p.join & PS_JOIN_MASK) == PS_JOIN_MITER   ? Qt::MiterJoin
+                     : (p.join & PS_JOIN_MASK) == PS_JOIN_BEVEL ? Qt::BevelJoin
+                                                                : Qt::RoundJoin);
+    if (p.width <= 1.0) {
+        // The platform's one-pixel pens: the patterns of a screen in pixels, square
+        // ends so that both end pixels of a segment are set.
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        switch (p.style) {
+        case PS_DASH:
+            pen.setDashPattern({18, 6});
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        case PS_DOT:
+            pen.setDashPattern({3, 3});
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        case PS_DASHDOT:
+            pen.setDashPattern({9, 6, 3, 6});
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        case PS_DASHDOTDOT:
+            pen.setDashPattern({9, 3, 3, 3, 3, 3});
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        case -1: // the focus rectangle's alternate pixels
+            pen.setDashPattern({1, 1});
+            pen.setCapStyle(Qt::FlatCap);
+            break;
+        default:
+            break;
+        }
+    } else {
+        pen.setCapStyle((p.endCap & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT     ? Qt::FlatCap
+                        : (p.endCap & PS_ENDCAP_MASK) == PS_ENDCAP_SQUARE ? Qt::SquareCap
+                                                                          : Qt::RoundCap);
+    }
+    return pen;
+}
+
+// For devices that keep no pixels: white (for an AND) or black (for an OR) becomes
+// transparent, which is what combining a black-on-white picture with the page means.
+QImage WithTransparentColor(const QImage& source, QRgb color)
+{
+    QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if ((line[x] & 0x00FFFFFF) == (color & 0x00FFFFFF))
+                line[x] = 0;
+    }
+    return image;
+}
+
+} // namespace
+
+PainterDevice::PainterDevice(const DeviceCaps& caps, QPainter* painter) : DCDevice(caps)
+{
+    SetPainter(painter);
+}
+
+void PainterDevice::SetPainter(QPainter* painter)
+{
+    m_painter = painter;
+    m_composited = false;
+    if (m_painter && m_painter->isActive()) {
+        // The platform draws shapes without smoothing, pixel for pixel; text is smoothed.
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    }
+}
+
+bool PainterDevice::RasterOpsWork() const
+{
+    return m_painter && m_painter->paintEngine() && m_painter->paintEngine()->type() == QPaintEngine::Raster;
+}
+
+void PainterDevice::ResetComposition()
+{
+    if (m_composited) {
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        m_composited = false;
+    }
+}
+
+void PainterDevice::ApplyRop2(int rop2)
+{
+    if (rop2 == R2_XORPEN && RasterOpsWork()) {
+        m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        m_composited = true;
+    } else if (rop2 == R2_NOT && RasterOpsWork()) {
+        m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+        m_composited = true;
+    } else {
+        ResetComposition();
+    }
+}
+
+void PainterDevice::SetClip(const QRegion* clip)
+{
+    if (!m_painter)
+        return;
+    if (clip)
+        m_painter->setClipRegion(*clip);
+    else
+        m_painter->setClipping(false);
+}
+
+void PainterDevice::FillRect(const QRect& rect, const BrushSpec& brush, int rop2)
+{
+    if (!m_painter || rect.isEmpty())
+        return;
+    ApplyRop2(rop2);
+    if (brush.style == BS_SOLID)
+        m_painter->fillRect(rect, brush.color);
+    else
+        m_painter->fillRect(rect, ToQBrush(brush));
+}
+
+void PainterDevice::FillPath(const QPainterPath& path, const BrushSpec& brush, int rop2)
+{
+    if (!m_painter)
+        return;
+    ApplyRop2(rop2);
+    m_painter->fillPath(path, ToQBrush(brush));
+}
+
+void PainterDevice::StrokePath(const QPainterPath& path, const PenSpec& pen, int rop2)
+{
+    if (!m_painter)
+        return;
+    ApplyRop2(rop2);
+    m_painter->strokePath(path, ToQPen(pen));
+}
+
+void PainterDevice::DrawText(const TextRun& run)
+{
+    if (!m_painter || !run.font || run.count <= 0 || !run.font->raw.isValid())
+        return;
+    ResetComposition();
+    const FontEntry* font = run.font;
+    if (run.scale != 1) {
+        FontKey key = font->key;
+        key.em64 = std::max(1, static_cast<int>(std::lround(key.em64 * run.scale)));
+        key.width = static_cast<int>(std::lround(key.width * run.scale));
+        font = &GetFontEntry(key);
+        if (!font->raw.isValid())
+            return;
+    }
+    static thread_local std::vector<quint32> glyphs;
+    static thread_local std::vector<QPointF> positions;
+    glyphs.resize(run.count);
+    for (int i = 0; i < run.count; ++i)
+        glyphs[i] = font->glyphs[run.bytes[i]];
+    // The glyphs are placed relative to the first one, drawn at its position: Qt draws
+    // underline and strike-out from the run's origin, so the origin must be the text's.
+    const bool stretched = font->stretch != 1;
+    const double scaleX = stretched ? font->stretch : 1.0;
+    const QPointF origin(run.positions[0].x() / scaleX, run.positions[0].y());
+    positions.resize(run.count);
+    for (int i = 0; i < run.count; ++i)
+        positions[i] = QPointF(run.positions[i].x() / scaleX, run.positions[i].y()) - origin;
+    if (stretched) {
+        // A requested average width narrows or widens the glyphs themselves: draw in a
+        // space scaled across, with the positions scaled back.
+        m_painter->save();
+        m_painter->scale(font->stretch, 1);
+    }
+    m_painter->setPen(run.color);
+    m_run.setRawFont(font->raw);
+    m_run.setRawData(glyphs.data(), positions.data(), run.count);
+    m_run.setUnderline(font->underline);
+    m_run.setStrikeOut(font->strikeOut);
+    m_painter->drawGlyphRun(origin, m_run);
+    if (stretched)
+        m_painter->restore();
+}
+
+void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QRect& src, DWORD rop, bool smooth)
+{
+    if (!m_painter || source.isNull())
+        return;
+    QImage piece = src == source.rect() ? source : source.copy(src);
+    const bool mirrorX = dest.width() < 0, mirrorY = dest.height() < 0;
+    if (mirrorX || mirrorY)
+        piece = piece.mirrored(mirrorX, mirrorY);
+    const QRectF target = dest.normalized();
+    const bool raster = RasterOpsWork();
+    QPainter::CompositionMode mode = raster ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver;
+    switch (rop) {
+    case SRCAND:
+        if (raster)
+            mode = QPainter::RasterOp_SourceAndDestination;
+        else
+            piece = WithTransparentColor(piece, qRgb(255, 255, 255));
+        break;
+    case SRCPAINT:
+        if (raster)
+            mode = QPainter::RasterOp_SourceOrDestination;
+        else
+            piece = WithTransparentColor(piece, qRgb(0, 0, 0));
+        break;
+    case SRCINVERT:
+        if (raster)
+            mode = QPainter::RasterOp_SourceXorDestination;
+        break;
+    case kRopTransparent:
+        mode = QPainter::CompositionMode_SourceOver;
+        break;
+    case NOTSRCCOPY:
+        piece = piece.convertToFormat(QImage::Format_RGB32);
+        piece.invertPixels();
+        break;
+    default:
+        break;
+    }
+    if (raster && mode != QPainter::CompositionMode_Source && rop != kRopTransparent && piece.hasAlphaChannel())
+        piece = piece.convertToFormat(QImage::Format_RGB32);
+    m_painter->setCompositionMode(mode);
+    m_composited = mode != QPainter::CompositionMode_SourceOver;
+    m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    m_painter->drawImage(target, piece);
+    if (smooth)
+        m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    ResetComposition();
+}
+
+void PainterDevice::InvertRect(const QRect& rect)
+{
+    if (!RasterOpsWork() || rect.isEmpty())
+        return;
+    m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+    m_composited = true;
+    m_painter->fillRect(rect, Qt::black);
+    ResetComposition();
+}
+
+// ---- ImageDevice ----
+
+ImageDevice::ImageDevice(const DeviceCaps& caps) : PainterDevice(caps, nullptr) {}
+
+ImageDevice::~ImageDevice()
+{
+    End();
+}
+
+QRect ImageDevice::Bounds() const
+{
+    return m_image ? m_image->rect() : QRect(0, 0, 1, 1);
+}
+
+void ImageDevice::Begin(std::shared_ptr<QImage> image)
+{
+    m_shared = std::move(image);
+    m_image = m_shared.get();
+    if (!m_image || m_image->isNull())
+        return;
+    // The toolkit paints only on true-colour pictures: a bitmap drawn on becomes one.
+    if (m_image->format() != QImage::Format_RGB32 && m_image->format() != QImage::Format_ARGB32_Premultiplied)
+        *m_image = m_image->convertToFormat(QImage::Format_RGB32);
+    m_caps.width = m_image->width();
+    m_caps.height = m_image->height();
+    m_ownPainter.begin(m_image);
+    SetPainter(&m_ownPainter);
+}
+
+void ImageDevice::End()
+{
+    if (m_ownPainter.isActive())
+        m_ownPainter.end();
+    SetPainter(nullptr);
+    m_image = nullptr;
+    m_shared.reset();
+    m_caps.width = 1;
+    m_caps.height = 1;
+}
+
+void ImageDevice::SelectBitmap(CBitmap* bitmap)
+{
+    End();
+    if (bitmap && bitmap->IsCreated())
+        Begin(SharedBitmapImage(*bitmap));
+}
+
+QRgb ImageDevice::Pixel(int x, int y) const
+{
+    if (!m_image || !m_image->valid(x, y))
+        return 0;
+    return m_image->pixel(x, y);
+}
+
+bool ImageDevice::SetPixel(int x, int y, QColor color)
+{
+    if (!m_image || !m_image->valid(x, y) || !m_painter)
+        return false;
+    // Through the painter, never QImage::setPixel: that may detach the picture from
+    // the painter drawing into it.
+    ResetComposition();
+    m_painter->fillRect(QRect(x, y, 1, 1), color);
+    return true;
+}

@@ -1,0 +1,82 @@
+#pragma once
+// Inside the platform layer only: fonts resolved to a face and a device pixel size, with
+// the per-byte glyph and advance tables that make measuring cheap and drawing exact.
+// The system builds and selects fonts around every measurement, so each resolved font
+// is made once and kept for the life of the program.
+
+#include "platform/draw/GdiObjects.h"
+
+#include <QFont>
+#include <QRawFont>
+#include <array>
+#include <string>
+
+// The faces the system's font names map to: metric-compatible faces for the names it
+// uses, the OCR-A face, and a face with the symbols of the symbol character set.
+enum class FaceKind : int
+{
+    Sans,   // "Arial", "MS Sans Serif", "Tahoma", swiss and unknown variable faces
+    Serif,  // "Times New Roman", roman faces
+    Mono,   // "Courier New", fixed-pitch and modern faces
+    Ocr,    // "HVNOCRA", "OCR-A"
+    Symbol, // "Wingdings…", "Symbol" and SYMBOL_CHARSET text
+    Count
+};
+
+FaceKind ResolveFace(const LOGFONT& font);
+// The family used for a face kind ("Liberation Sans" ...).
+const char* FaceFamily(FaceKind kind);
+
+struct FontKey
+{
+    int face = 0;
+    int em64 = 0;  // em height in 1/64 device units
+    int width = 0; // requested average width in device units, 0 = natural
+    int flags = 0; // bold 1, italic 2, underline 4, strike-out 8, fixed metrics 16
+    bool operator==(const FontKey&) const = default;
+};
+
+struct FontEntry
+{
+    FontKey key;
+    QRawFont raw;                      // null with fixed metrics
+    std::array<quint32, 256> glyphs{}; // glyph of each byte
+    std::array<int, 256> widths{};     // advance of each byte, whole device units
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = FW_NORMAL;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    qreal stretch = 1; // horizontal scale of the glyphs (a requested average width)
+    qreal emSize = 0;  // device units
+    BYTE pitchAndFamily = 0;
+    BYTE charSet = 0;
+
+    int Height() const { return ascent + descent; }
+    int Width(const unsigned char* bytes, int count) const
+    {
+        int w = 0;
+        for (int i = 0; i < count; ++i)
+            w += widths[bytes[i]];
+        return w;
+    }
+};
+
+// The font of a descriptor whose height (and width) are already in device units:
+// emHeight is the em height (a descriptor's negative height), or, when cellHeight is
+// true, the cell height (a positive one). fixedMetrics gives the test device's font.
+const FontEntry& GetFontEntry(const LOGFONT& font, qreal height, bool cellHeight, int width, bool fixedMetrics);
+// A font again by its key (a recorded page replayed at another scale changes em64).
+const FontEntry& GetFontEntry(const FontKey& key);
+
+// Registers the OCR-A face (from fonts-ocr-a) with the toolkit when fontconfig does
+// not list it; done once at start-up and on first use.
+void RegisterPlatformFonts();
+
+// The Unicode character a byte of the symbol character set shows.
+char32_t SymbolToUnicode(unsigned char byte);

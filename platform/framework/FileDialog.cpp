@@ -1,0 +1,209 @@
+#include "platform/framework/FileDialog.h"
+
+#include "platform/framework/Resources.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Text.h"
+#include "platform/window/Wnd.h"
+#include "platform/window/WndInternal.h"
+
+#include <QFileDialog>
+#include <filesystem>
+
+namespace {
+
+// The filter pairs in the toolkit's form: "description (pattern pattern)".
+QStringList ToolkitFilters(const std::vector<std::pair<std::string, std::string>>& filters)
+{
+    QStringList out;
+    for (const auto& [description, patterns] : filters) {
+        std::string list = patterns;
+        for (char& c : list) {
+            if (c == ';')
+                c = ' ';
+        }
+        out << ToQt(description + " (" + list + ")");
+    }
+    return out;
+}
+
+} // namespace
+
+CFileDialog::CFileDialog(bool openFileDialog, const char* defaultExtension, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent)
+    : m_bOpenFileDialog(openFileDialog), m_defaultExtension(defaultExtension ? defaultExtension : ""),
+      m_fileName(fileName ? fileName : ""), m_filter(filter ? filter : ""), m_pParentWnd(parent)
+{
+    m_ofn.Flags = flags;
+}
+
+std::vector<std::pair<std::string, std::string>> CFileDialog::ParseFilter(const std::string& filter)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= filter.size()) {
+        size_t bar = filter.find('|', start);
+        if (bar == std::string::npos)
+            bar = filter.size();
+        parts.push_back(filter.substr(start, bar - start));
+        start = bar + 1;
+    }
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty())
+            break; // "||" ends the filter
+        out.emplace_back(parts[i], parts[i + 1]);
+    }
+    return out;
+}
+
+void CFileDialog::SetControlText(int id, const std::string& text)
+{
+    m_controlTexts[id] = text;
+}
+
+std::string CFileDialog::GetPathName() const
+{
+    return m_files.empty() ? m_fileName : m_files.front();
+}
+
+std::string CFileDialog::GetFileName() const
+{
+    return PathFileName(GetPathName());
+}
+
+std::string CFileDialog::GetFileExt() const
+{
+    const std::string ext = PathExtension(GetPathName());
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+std::string CFileDialog::GetFileTitle() const
+{
+    return PathStem(GetPathName());
+}
+
+std::string CFileDialog::GetFolderPath() const
+{
+    return PathFolder(GetPathName());
+}
+
+bool CFileDialog::Accept(std::string& path)
+{
+    const std::string title = m_ofn.lpstrTitle.empty()
+                                  ? LoadString(m_bOpenFileDialog ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE)
+                                  : m_ofn.lpstrTitle;
+    path = NativePath(path);
+    if (!path.empty() && path[0] != '/') {
+        const std::string folder = m_ofn.lpstrInitialDir.empty() ? std::filesystem::current_path().string()
+                                                                 : NativePath(m_ofn.lpstrInitialDir);
+        path = PathJoin(folder, path);
+    }
+    // A name typed without an extension gets the default one.
+    if (!m_defaultExtension.empty() && PathExtension(path).empty() && !FileExists(path))
+        path += (m_defaultExtension[0] == '.' ? "" : ".") + m_defaultExtension;
+    std::string message;
+    if ((m_ofn.Flags & OFN_PATHMUSTEXIST) || (m_ofn.Flags & OFN_FILEMUSTEXIST)) {
+        if (!FolderExists(PathFolder(path))) {
+            AfxFormatString1(message, AFX_IDS_PATH_NOT_FOUND, PathFolder(path));
+            MessageBox(message, title, MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !FileExists(path)) {
+        AfxFormatString1(message, AFX_IDS_FILE_NOT_FOUND, PathFileName(path));
+        MessageBox(message, title, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && FileExists(path)) {
+        AfxFormatString1(message, AFX_IDS_FILE_EXISTS, PathFileName(path));
+        return MessageBox(message, title, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+    }
+    return true;
+}
+
+INT_PTR CFileDialog::DoModal()
+{
+    m_controlTexts.clear();
+    OnInitDone();
+    const auto filters = ParseFilter(m_filter);
+    // Each answer is checked as the dialog checks a person's choice; a refused one
+    // leaves the dialog up and it is asked again.
+    for (int round = 0; round < 20; ++round) {
+        ModalRequest request;
+        request.kind = m_bOpenFileDialog ? ModalKind::FileOpen : ModalKind::FileSave;
+        request.title = m_ofn.lpstrTitle.empty() ? LoadString(m_bOpenFileDialog ? AFX_IDS_OPENFILE : AFX_IDS_SAVEFILE)
+                                                 : m_ofn.lpstrTitle;
+        request.text = request.title;
+        request.style = m_ofn.Flags;
+        request.filter = m_filter;
+        request.initialFolder = m_ofn.lpstrInitialDir;
+        request.fileName = m_fileName;
+        request.defaultExtension = m_defaultExtension;
+        request.controlTexts = m_controlTexts;
+        request.window = m_pParentWnd;
+        bool real = false;
+        const int result = RunModal(request, [&] {
+            real = true;
+            QWidget* parent = m_pParentWnd ? FrameWidget(m_pParentWnd->GetTopLevelParent()) : nullptr;
+            QFileDialog dialog(parent, ToQt(request.title));
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+            if (m_bOpenFileDialog)
+                dialog.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles
+                                   : (m_ofn.Flags & OFN_FILEMUSTEXIST)  ? QFileDialog::ExistingFile
+                                                                        : QFileDialog::AnyFile);
+            else
+                dialog.setFileMode(QFileDialog::AnyFile);
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
+            if (!filters.empty()) {
+                dialog.setNameFilters(ToolkitFilters(filters));
+                dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+                const int index = std::clamp(m_ofn.nFilterIndex, 1, static_cast<int>(filters.size())) - 1;
+                dialog.selectNameFilter(ToolkitFilters(filters).at(index));
+            }
+            if (!m_defaultExtension.empty())
+                dialog.setDefaultSuffix(ToQt(m_defaultExtension));
+            if (!m_ofn.lpstrInitialDir.empty())
+                dialog.setDirectory(ToQt(NativePath(m_ofn.lpstrInitialDir)));
+            if (!m_fileName.empty())
+                dialog.selectFile(ToQt(NativePath(m_fileName)));
+            if (auto it = m_controlTexts.find(IDOK); it != m_controlTexts.end())
+                dialog.setLabelText(QFileDialog::Accept, ToQt(it->second));
+            if (dialog.exec() != QDialog::Accepted)
+                return IDCANCEL;
+            request.files.clear();
+            for (const QString& f : dialog.selectedFiles())
+                request.files.push_back(FromQt(f));
+            const int chosen = static_cast<int>(ToolkitFilters(filters).indexOf(dialog.selectedNameFilter()));
+            if (chosen >= 0)
+                m_ofn.nFilterIndex = chosen + 1;
+            return IDOK;
+        });
+        if (result != IDOK)
+            return IDCANCEL;
+        std::vector<std::string> files = request.files;
+        if (files.empty() && !request.fileName.empty())
+            files.push_back(request.fileName);
+        if (files.empty())
+            return IDCANCEL;
+        bool accepted = true;
+        for (auto& f : files) {
+            if (real)
+                f = NativePath(f);
+            else if (!Accept(f)) {
+                accepted = false;
+                break;
+            }
+        }
+        if (!accepted)
+            continue;
+        // The caller's buffer holds nMaxFile characters: a longer path does not fit.
+        if (files.front().size() >= m_ofn.nMaxFile)
+            continue;
+        m_files = files;
+        m_fileName = files.front();
+        return IDOK;
+    }
+    return IDCANCEL;
+}

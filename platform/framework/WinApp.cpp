@@ -1,0 +1,575 @@
+#include "platform/framework/WinApp.h"
+
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/MenuInternal.h"
+#include "platform/framework/PrintDialog.h"
+#include "platform/framework/Resources.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Platform.h"
+#include "platform/system/Registry.h"
+#include "platform/system/Text.h"
+#include "platform/window/MessageLoop.h"
+
+#include <cstdio>
+
+namespace {
+
+CWinApp* g_app = nullptr;
+
+} // namespace
+
+CWinApp* AfxGetApp()
+{
+    return g_app;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return g_app ? g_app->m_pMainWnd : nullptr;
+}
+
+CWinApp::CWinApp(const char* appName)
+{
+    if (appName)
+        m_pszAppName = appName;
+    g_app = this;
+}
+
+CWinApp::~CWinApp()
+{
+    m_templates.clear();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+// ---- Life ----
+
+bool CWinApp::InitInstance()
+{
+    return true;
+}
+
+int CWinApp::Run()
+{
+    SetIdleHandler([this](long count) { return OnIdle(count); });
+    SetMessageFilter([this](MSG& msg) { return PreTranslateMessage(&msg); });
+    m_exitCode = RunMessageLoop();
+    SetIdleHandler(nullptr);
+    SetMessageFilter(nullptr);
+    return ExitInstance();
+}
+
+bool CWinApp::OnIdle(long count)
+{
+    if (count <= 0) {
+        // The bars and the title follow the commands' states.
+        if (m_pMainWnd && IsWindow(m_pMainWnd->GetSafeHwnd())) {
+            const HWND main = m_pMainWnd->GetSafeHwnd();
+            m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, 1);
+            if (CWnd* wnd = CWnd::FromHandle(main))
+                wnd->SendMessageToDescendants(WM_IDLEUPDATECMDUI, 1, 0, true);
+        }
+        return true;
+    }
+    return false;
+}
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return m_exitCode;
+}
+
+bool CWinApp::PreTranslateMessage(MSG*)
+{
+    return false;
+}
+
+int RunApplication(CWinApp& app, int argc, char** argv)
+{
+    if (!HasGui())
+        InitPlatform(argc, argv);
+    app.m_args.clear();
+    for (int i = 1; i < argc; ++i)
+        app.m_args.emplace_back(argv[i]);
+    if (argc > 0)
+        app.m_pszExeName = PathStem(argv[0]);
+    // The title: the name the application was given, else the string table's, else
+    // the program's file name.
+    if (app.m_pszAppName.empty())
+        app.m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
+    if (app.m_pszAppName.empty())
+        app.m_pszAppName = app.m_pszExeName;
+    if (app.m_pszProfileName.empty())
+        app.m_pszProfileName = app.m_pszAppName;
+    SetAppTitle(app.m_pszAppName);
+    if (!app.InitInstance()) {
+        // The main window, if one was made, goes before the program ends.
+        if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->GetSafeHwnd()))
+            app.m_pMainWnd->DestroyWindow();
+        PumpWaitingMessages();
+        return app.ExitInstance();
+    }
+    return app.Run();
+}
+
+// ---- Documents ----
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    if (docTemplate)
+        m_templates.emplace_back(docTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* path)
+{
+    if (!path || !*path || m_templates.empty())
+        return nullptr;
+    // The template that knows the file best; a document already open is simply shown.
+    CDocTemplate* best = nullptr;
+    CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
+    for (const auto& t : m_templates) {
+        CDocument* open = nullptr;
+        const CDocTemplate::Confidence match = t->MatchDocType(path, open);
+        if (match == CDocTemplate::yesAlreadyOpen && open) {
+            for (CView* view : open->GetViews()) {
+                if (CFrameWnd* frame = view->GetParentFrame()) {
+                    frame->ActivateFrame();
+                    break;
+                }
+            }
+            return open;
+        }
+        if (match > bestMatch) {
+            bestMatch = match;
+            best = t.get();
+        }
+    }
+    return best ? best->OpenDocumentFile(path) : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path)
+{
+    if (m_pRecentFileList && !path.empty())
+        m_pRecentFileList->Add(path);
+}
+
+bool CWinApp::SaveAllModified()
+{
+    for (const auto& t : m_templates) {
+        if (!t->SaveAllModified())
+            return false;
+    }
+    return true;
+}
+
+void CWinApp::CloseAllDocuments(bool endSession)
+{
+    for (const auto& t : m_templates)
+        t->CloseAllDocuments(endSession);
+}
+
+bool CWinApp::DoPromptFileName(std::string& fileName, UINT titleId, DWORD flags, bool openFileDialog,
+                               CDocTemplate* docTemplate)
+{
+    std::string filter;
+    std::string ext;
+    auto addTemplate = [&](CDocTemplate* t, bool setDefault) {
+        std::string name;
+        std::string extension;
+        if (!t->GetDocString(name, CDocTemplate::filterName) || !t->GetDocString(extension, CDocTemplate::filterExt))
+            return;
+        std::string pattern = extension[0] == '.' ? "*" + extension : extension;
+        filter += name + " (" + pattern + ")|" + pattern + "|";
+        if (setDefault && ext.empty())
+            ext = extension[0] == '.' ? extension.substr(1) : extension;
+    };
+    if (docTemplate) {
+        addTemplate(docTemplate, true);
+    } else {
+        for (const auto& t : m_templates)
+            addTemplate(t.get(), true);
+    }
+    filter += LoadString(AFX_IDS_ALLFILTER) + "|*.*||";
+    CFileDialog dialog(openFileDialog, ext.empty() ? nullptr : ext.c_str(), fileName.c_str(),
+                       flags | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(), m_pMainWnd);
+    dialog.m_ofn.lpstrTitle = LoadString(titleId);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    fileName = dialog.GetPathName();
+    return true;
+}
+
+// ---- Commands ----
+
+void CWinApp::OnFileNew()
+{
+    if (m_templates.empty())
+        return;
+    m_templates.front()->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen()
+{
+    std::string name;
+    if (!DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true, nullptr))
+        return;
+    OpenDocumentFile(name.c_str());
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    CPrintDialog dialog(true);
+    DoPrintDialog(&dialog);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && IsWindow(m_pMainWnd->GetSafeHwnd()))
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+bool CWinApp::OnOpenRecentFile(UINT id)
+{
+    if (!m_pRecentFileList)
+        return false;
+    const int index = static_cast<int>(id - ID_FILE_MRU_FIRST);
+    if (index < 0 || index >= m_pRecentFileList->GetCount())
+        return false;
+    const std::string path = (*m_pRecentFileList)[index];
+    // A file that no longer opens leaves the list.
+    if (!OpenDocumentFile(path.c_str()) && index < m_pRecentFileList->GetCount() && (*m_pRecentFileList)[index] == path)
+        m_pRecentFileList->Remove(index);
+    return true;
+}
+
+void CWinApp::OnHelp()
+{
+    WinHelp(0, HELP_CONTENTS);
+}
+
+void CWinApp::WinHelp(DWORD_PTR, UINT)
+{
+    AfxMessageBox("Help is not available for this item.", MB_OK | MB_ICONINFORMATION);
+}
+
+bool CWinApp::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
+{
+    // The program's own handlers first; then the framework's commands.
+    if (CCmdTarget::OnCmdMsg(id, code, extra, query))
+        return true;
+    if (code == CN_UPDATE_COMMAND_UI && id == ID_FILE_MRU_FILE1 && extra) {
+        auto* cmdUI = static_cast<CCmdUI*>(extra);
+        if (m_pRecentFileList)
+            m_pRecentFileList->UpdateMenu(cmdUI);
+        else
+            cmdUI->Enable(false);
+        return true;
+    }
+    if (code != CN_COMMAND)
+        return false;
+    const bool recent = id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST && m_pRecentFileList &&
+                        static_cast<int>(id - ID_FILE_MRU_FIRST) < m_pRecentFileList->GetCount();
+    if (id != ID_FILE_NEW && id != ID_FILE_OPEN && id != ID_FILE_PRINT_SETUP && id != ID_APP_EXIT && id != ID_HELP &&
+        !recent)
+        return false;
+    if (query) {
+        query->target = this;
+        return true;
+    }
+    switch (id) {
+    case ID_FILE_NEW:
+        OnFileNew();
+        break;
+    case ID_FILE_OPEN:
+        OnFileOpen();
+        break;
+    case ID_FILE_PRINT_SETUP:
+        OnFilePrintSetup();
+        break;
+    case ID_APP_EXIT:
+        OnAppExit();
+        break;
+    case ID_HELP:
+        OnHelp();
+        break;
+    default:
+        OnOpenRecentFile(id);
+        break;
+    }
+    return true;
+}
+
+// ---- The command line ----
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info)
+{
+    ::ParseCommandLine(m_args, info);
+}
+
+bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
+{
+    m_pCmdInfo = &info;
+    bool result = true;
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
+            OnFileNew();
+        result = m_pMainWnd != nullptr;
+        break;
+    case CCommandLineInfo::FileOpen:
+        result = OpenDocumentFile(info.m_strFileName.c_str()) != nullptr;
+        break;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo: {
+        // Printing without a person: the window stays hidden, the document prints on
+        // the default printer (or the one named after /pt), and the program ends.
+        m_nCmdShow = SW_HIDE;
+        if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+            PrinterSetup printer = m_printer;
+            printer.printerName = info.m_strPrinterName;
+            printer.outputFile.clear();
+            SelectPrinter(printer);
+        }
+        if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
+            const HWND main = m_pMainWnd->GetSafeHwnd();
+            m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
+            if (IsWindow(main))
+                ::SendMessage(main, WM_CLOSE);
+        }
+        result = false;
+        break;
+    }
+    case CCommandLineInfo::FileDDE:
+        // The desktop hands files over on the command line here: nothing waits for it.
+        break;
+    case CCommandLineInfo::AppRegister:
+        RegisterShellFileTypes(true);
+        result = false;
+        break;
+    case CCommandLineInfo::AppUnregister:
+        UnregisterShellFileTypes();
+        result = false;
+        break;
+    case CCommandLineInfo::FileNothing:
+        break;
+    }
+    m_pCmdInfo = nullptr;
+    return result;
+}
+
+// ---- Printing ----
+
+INT_PTR CWinApp::DoPrintDialog(CPrintDialog* dialog)
+{
+    if (!dialog)
+        return IDCANCEL;
+    dialog->SetPrinterSetup(m_printer);
+    const INT_PTR result = dialog->DoModal();
+    if (result == IDOK)
+        m_printer = dialog->GetPrinterSetup();
+    return result;
+}
+
+// ---- Settings ----
+
+void CWinApp::SetRegistryKey(const std::string& company)
+{
+    m_pszRegistryKey = company;
+    if (m_pszProfileName.empty())
+        m_pszProfileName = m_pszAppName;
+}
+
+std::string CWinApp::ProfileKey(const std::string& section) const
+{
+    const std::string company =
+        m_pszRegistryKey.empty() ? std::string("Local AppWizard-Generated Applications") : m_pszRegistryKey;
+    const std::string profile = m_pszProfileName.empty() ? GetAppTitle() : m_pszProfileName;
+    return "Software\\" + company + "\\" + profile + (section.empty() ? "" : "\\" + section);
+}
+
+UINT CWinApp::GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const
+{
+    const auto value = Registry::GetDword(RegRoot::CurrentUser, ProfileKey(section), entry);
+    return value ? *value : static_cast<UINT>(defaultValue);
+}
+
+std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& defaultValue) const
+{
+    const auto value = Registry::GetString(RegRoot::CurrentUser, ProfileKey(section), entry);
+    return value ? *value : defaultValue;
+}
+
+bool CWinApp::WriteProfileInt(const std::string& section, const std::string& entry, int value)
+{
+    return Registry::SetDword(RegRoot::CurrentUser, ProfileKey(section), entry, static_cast<uint32_t>(value));
+}
+
+bool CWinApp::WriteProfileString(const std::string& section, const std::string& entry, const std::string& value)
+{
+    return Registry::SetString(RegRoot::CurrentUser, ProfileKey(section), entry, value);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxMRU)
+{
+    if (maxMRU == 0) {
+        m_pRecentFileList.reset();
+        return;
+    }
+    m_pRecentFileList =
+        std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", static_cast<int>(std::min(maxMRU, 16u)));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+}
+
+// ---- The desktop ----
+
+void CWinApp::RegisterShellFileTypes(bool)
+{
+    const std::string exe = PathJoin(Places::Program(), m_pszExeName.empty() ? "brelix" : m_pszExeName);
+    for (const auto& t : m_templates) {
+        std::string ext;
+        std::string typeId;
+        std::string typeName;
+        if (!t->GetDocString(ext, CDocTemplate::filterExt) || !t->GetDocString(typeId, CDocTemplate::regFileTypeId))
+            continue;
+        t->GetDocString(typeName, CDocTemplate::regFileTypeName);
+        Registry::SetString(RegRoot::ClassesRoot, typeId, "", typeName);
+        Registry::SetString(RegRoot::ClassesRoot, typeId + "\\shell\\open\\command", "", exe + " \"%1\"");
+        Registry::SetString(RegRoot::ClassesRoot, typeId + "\\shell\\print\\command", "", exe + " /p \"%1\"");
+        Registry::SetString(RegRoot::ClassesRoot, typeId + "\\shell\\printto\\command", "",
+                            exe + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+        Registry::SetString(RegRoot::ClassesRoot, ext, "", typeId);
+    }
+}
+
+void CWinApp::UnregisterShellFileTypes()
+{
+    for (const auto& t : m_templates) {
+        std::string ext;
+        std::string typeId;
+        if (!t->GetDocString(ext, CDocTemplate::filterExt) || !t->GetDocString(typeId, CDocTemplate::regFileTypeId))
+            continue;
+        // Only an extension that still names this program's type is taken away.
+        if (Registry::GetString(RegRoot::ClassesRoot, ext, "").value_or("") == typeId)
+            Registry::DeleteKey(RegRoot::ClassesRoot, ext);
+        Registry::DeleteKey(RegRoot::ClassesRoot, typeId);
+    }
+}
+
+// ---- CRecentFileList ----
+
+CRecentFileList::CRecentFileList(UINT start, std::string section, std::string entryFormat, int size)
+    : m_nStart(start), m_section(std::move(section)), m_entryFormat(std::move(entryFormat)), m_size(size)
+{}
+
+void CRecentFileList::Add(const std::string& path)
+{
+    const std::string full = AbsolutePath(NativePath(path));
+    for (size_t i = 0; i < m_names.size(); ++i) {
+        if (EqualsNoCase(m_names[i], full)) {
+            m_names.erase(m_names.begin() + static_cast<ptrdiff_t>(i));
+            break;
+        }
+    }
+    m_names.insert(m_names.begin(), full);
+    if (static_cast<int>(m_names.size()) > m_size)
+        m_names.resize(static_cast<size_t>(m_size));
+}
+
+void CRecentFileList::Remove(int index)
+{
+    if (index >= 0 && index < GetCount())
+        m_names.erase(m_names.begin() + index);
+}
+
+namespace {
+
+std::string EntryName(const std::string& format, int number)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format.c_str(), number);
+    return buffer;
+}
+
+} // namespace
+
+void CRecentFileList::ReadList()
+{
+    CWinApp* app = AfxGetApp();
+    m_names.clear();
+    if (!app)
+        return;
+    for (int i = 0; i < m_size; ++i) {
+        const std::string name = app->GetProfileString(m_section, EntryName(m_entryFormat, i + 1));
+        if (!name.empty())
+            m_names.push_back(name);
+    }
+}
+
+void CRecentFileList::WriteList()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    for (int i = 0; i < m_size; ++i) {
+        const std::string entry = EntryName(m_entryFormat, i + 1);
+        if (i < GetCount())
+            app->WriteProfileString(m_section, entry, m_names[static_cast<size_t>(i)]);
+        else if (Registry::GetString(RegRoot::CurrentUser, app->ProfileKey(m_section), entry))
+            Registry::DeleteValue(RegRoot::CurrentUser, app->ProfileKey(m_section), entry);
+    }
+}
+
+std::string CRecentFileList::GetDisplayName(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return {};
+    // The file's name; '&' doubled so that it shows as written.
+    std::string name;
+    for (char c : PathFileName(m_names[static_cast<size_t>(index)])) {
+        name += c;
+        if (c == '&')
+            name += '&';
+    }
+    return "&" + std::to_string(index + 1) + " " + name;
+}
+
+void CRecentFileList::UpdateMenu(CCmdUI* cmdUI)
+{
+    auto* menuUI = dynamic_cast<CMenuCmdUI*>(cmdUI);
+    if (!menuUI || !menuUI->m_pMenu) {
+        cmdUI->Enable(GetCount() > 0);
+        return;
+    }
+    CMenu* menu = menuUI->m_pMenu;
+    if (m_placeholder.empty())
+        m_placeholder = menu->GetMenuString(menuUI->m_nIndex, MF_BYPOSITION);
+    // The entries of the list replace the placeholder and any entries of an earlier list.
+    for (UINT id = ID_FILE_MRU_FIRST; id < ID_FILE_MRU_FIRST + static_cast<UINT>(m_size); ++id)
+        menu->DeleteMenu(id, MF_BYCOMMAND);
+    if (GetCount() == 0) {
+        menu->InsertMenu(menuUI->m_nIndex, MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FIRST,
+                         m_placeholder.empty() ? "Recent File" : m_placeholder);
+        return;
+    }
+    for (int i = 0; i < GetCount(); ++i) {
+        menu->InsertMenu(menuUI->m_nIndex + static_cast<UINT>(i), MF_BYPOSITION | MF_STRING,
+                         ID_FILE_MRU_FIRST + static_cast<UINT>(i), GetDisplayName(i));
+    }
+    // The routing goes on after the last entry of the list.
+    menuUI->m_nIndex += static_cast<UINT>(GetCount() - 1);
+    menuUI->m_nIndexMax = static_cast<UINT>(menu->GetMenuItemCount());
+    menuUI->m_bEnableChanged = true;
+}

@@ -1,0 +1,464 @@
+#include "platform/system/File.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<int64_t> g_writeBudget{-1}; // -1: writes do not fail
+std::atomic<bool> g_failFlush{false};
+std::atomic<bool> g_failRename{false};
+
+std::string ErrnoText(int err)
+{
+    return std::strerror(err);
+}
+
+// A write that the fault seam lets through in part: returns how many bytes may go.
+size_t AllowedBytes(size_t wanted)
+{
+    int64_t budget = g_writeBudget.load();
+    if (budget < 0)
+        return wanted;
+    const size_t allowed = static_cast<size_t>(budget) < wanted ? static_cast<size_t>(budget) : wanted;
+    g_writeBudget -= static_cast<int64_t>(allowed);
+    return allowed;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncFolder(const std::string& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void FileFaults::FailWritesAfter(int64_t bytes)
+{
+    g_writeBudget = bytes;
+}
+void FileFaults::FailFlush(bool fail)
+{
+    g_failFlush = fail;
+}
+void FileFaults::FailRename(bool fail)
+{
+    g_failRename = fail;
+}
+void FileFaults::Clear()
+{
+    g_writeBudget = -1;
+    g_failFlush = false;
+    g_failRename = false;
+}
+
+CFile::CFile(CFile&& other) noexcept
+    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_error(std::move(other.m_error))
+{
+    other.m_fd = -1;
+}
+
+CFile& CFile::operator=(CFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_fd = other.m_fd;
+        m_path = std::move(other.m_path);
+        m_error = std::move(other.m_error);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+CFile::~CFile()
+{
+    Close();
+}
+
+bool CFile::Fail(const char* what)
+{
+    m_error = std::string(what) + " \"" + m_path + "\": " + ErrnoText(errno);
+    return false;
+}
+
+bool CFile::Open(const std::string& path, unsigned flags)
+{
+    Close();
+    m_path = path;
+    m_error.clear();
+    int oflags = O_CLOEXEC;
+    switch (flags & 3) {
+    case modeWrite:
+        oflags |= O_WRONLY;
+        break;
+    case modeReadWrite:
+        oflags |= O_RDWR;
+        break;
+    default:
+        oflags |= O_RDONLY;
+        break;
+    }
+    if (flags & modeCreate) {
+        oflags |= O_CREAT;
+        if (!(flags & modeNoTruncate))
+            oflags |= O_TRUNC;
+    }
+    const int fd = ::open(path.c_str(), oflags, 0600);
+    if (fd < 0)
+        return Fail("Unable to open");
+    struct stat st
+    {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        errno = EISDIR;
+        return Fail("Unable to open");
+    }
+    m_fd = fd;
+    // The full path as the file system reports it.
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    if (!ec)
+        m_path = absolute.lexically_normal().string();
+    return true;
+}
+
+void CFile::Close()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+int64_t CFile::Read(void* buffer, size_t count)
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        Fail("Unable to read");
+        return -1;
+    }
+    auto* out = static_cast<char*>(buffer);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(m_fd, out + done, count - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            Fail("Unable to read");
+            return -1;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+bool CFile::Write(const void* buffer, size_t count)
+{
+    if (m_fd < 0) {
+        errno = EBADF;
+        return Fail("Unable to write");
+    }
+    const size_t allowed = AllowedBytes(count);
+    const auto* in = static_cast<const char*>(buffer);
+    size_t done = 0;
+    while (done < allowed) {
+        const ssize_t n = ::write(m_fd, in + done, allowed - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return Fail("Unable to write");
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (allowed < count) {
+        errno = ENOSPC;
+        return Fail("Unable to write");
+    }
+    return true;
+}
+
+int64_t CFile::Seek(int64_t offset, SeekPosition from)
+{
+    const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
+    const off_t pos = m_fd < 0 ? -1 : ::lseek(m_fd, static_cast<off_t>(offset), whence);
+    if (pos < 0) {
+        if (m_fd < 0)
+            errno = EBADF;
+        Fail("Unable to seek in");
+        return -1;
+    }
+    return pos;
+}
+
+int64_t CFile::GetPosition() const
+{
+    return m_fd < 0 ? -1 : ::lseek(m_fd, 0, SEEK_CUR);
+}
+
+int64_t CFile::GetLength() const
+{
+    struct stat st
+    {};
+    if (m_fd < 0 || ::fstat(m_fd, &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+bool CFile::SetLength(int64_t length)
+{
+    if (m_fd < 0 || length < 0 || ::ftruncate(m_fd, static_cast<off_t>(length)) != 0) {
+        if (m_fd < 0)
+            errno = EBADF;
+        else if (length < 0)
+            errno = EINVAL;
+        return Fail("Unable to set the length of");
+    }
+    return true;
+}
+
+bool CFile::Flush()
+{
+    if (g_failFlush) {
+        errno = EIO;
+        return Fail("Unable to flush");
+    }
+    if (m_fd < 0 || ::fsync(m_fd) != 0) {
+        if (m_fd < 0)
+            errno = EBADF;
+        return Fail("Unable to flush");
+    }
+    return true;
+}
+
+std::string CFile::GetFileName() const
+{
+    const auto slash = m_path.rfind('/');
+    return slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+}
+
+bool CFile::Remove(const std::string& path, std::string* error)
+{
+    if (::unlink(path.c_str()) != 0) {
+        if (error)
+            *error = "Unable to delete \"" + path + "\": " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+bool CFile::Rename(const std::string& from, const std::string& to, std::string* error)
+{
+    if (g_failRename) {
+        if (error)
+            *error = "Unable to rename \"" + from + "\": " + ErrnoText(EIO);
+        return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        if (error)
+            *error = "Unable to rename \"" + from + "\": " + ErrnoText(errno);
+        return false;
+    }
+    return true;
+}
+
+// ---- CStdioFile ----
+
+bool CStdioFile::Open(const std::string& path, unsigned flags)
+{
+    m_text = !(flags & typeBinary);
+    m_buffer.clear();
+    m_bufferPos = 0;
+    m_eof = false;
+    return CFile::Open(path, flags);
+}
+
+bool CStdioFile::ReadString(std::string& line)
+{
+    line.clear();
+    bool any = false;
+    for (;;) {
+        if (m_bufferPos >= m_buffer.size()) {
+            if (m_eof)
+                return any;
+            m_buffer.resize(8192);
+            const int64_t n = Read(m_buffer.data(), m_buffer.size());
+            if (n <= 0) {
+                m_buffer.clear();
+                m_bufferPos = 0;
+                m_eof = true;
+                return any;
+            }
+            m_buffer.resize(static_cast<size_t>(n));
+            m_bufferPos = 0;
+        }
+        const char c = m_buffer[m_bufferPos++];
+        any = true;
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            return true;
+        }
+        line += c;
+    }
+}
+
+bool CStdioFile::WriteString(const std::string& text)
+{
+    if (!m_text)
+        return Write(text.data(), text.size());
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (char c : text) {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return Write(out.data(), out.size());
+}
+
+// ---- CAtomicFile ----
+
+CAtomicFile::~CAtomicFile()
+{
+    Abandon();
+}
+
+bool CAtomicFile::Open(const std::string& targetPath)
+{
+    Abandon();
+    m_error.clear();
+    // Replace the file a symbolic link points to, and keep the link.
+    std::error_code ec;
+    std::filesystem::path target(targetPath);
+    if (std::filesystem::is_symlink(target, ec)) {
+        auto resolved = std::filesystem::canonical(target, ec);
+        if (!ec)
+            target = resolved;
+    }
+    m_target = target.string();
+    static std::mt19937_64 rng{std::random_device{}()};
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".~%012llx.tmp",
+                      static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+        m_temp = m_target + suffix;
+        const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            if (m_file.Open(m_temp, CFile::modeWrite | CFile::typeBinary))
+                return true;
+            m_error = m_file.GetErrorText();
+            ::unlink(m_temp.c_str());
+            m_temp.clear();
+            return false;
+        }
+        if (errno != EEXIST) {
+            m_error = "Unable to create a file in \"" + FolderOf(m_target) + "\": " + ErrnoText(errno);
+            m_temp.clear();
+            return false;
+        }
+    }
+    m_error = "Unable to create a temporary file beside \"" + m_target + "\"";
+    m_temp.clear();
+    return false;
+}
+
+bool CAtomicFile::Commit()
+{
+    if (m_temp.empty() || !m_file.IsOpen()) {
+        if (m_error.empty())
+            m_error = "Unable to save \"" + m_target + "\": the file was not opened";
+        return false;
+    }
+    if (!m_file.Flush()) {
+        m_error = m_file.GetErrorText();
+        Abandon();
+        return false;
+    }
+    m_file.Close();
+    // A file being replaced keeps its permissions; a new one stays owner-only.
+    struct stat st
+    {};
+    if (::stat(m_target.c_str(), &st) == 0)
+        ::chmod(m_temp.c_str(), st.st_mode & 07777);
+    std::string error;
+    if (!CFile::Rename(m_temp, m_target, &error)) {
+        m_error = error;
+        Abandon();
+        return false;
+    }
+    m_temp.clear();
+    SyncFolder(FolderOf(m_target));
+    return true;
+}
+
+void CAtomicFile::Abandon()
+{
+    m_file.Close();
+    if (!m_temp.empty()) {
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+    }
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error)
+{
+    CAtomicFile file;
+    if (!file.Open(path) || !file.Write(data, count) || !file.Commit()) {
+        if (error)
+            *error = file.GetErrorText().empty() ? file.File().GetErrorText() : file.GetErrorText();
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+{
+    return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, size_t maxBytes)
+{
+    bytes.clear();
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        if (error)
+            *error = file.GetErrorText();
+        return false;
+    }
+    const int64_t length = file.GetLength();
+    if (length < 0 || static_cast<uint64_t>(length) > maxBytes) {
+        if (error)
+            *error = "Unable to read \"" + path + "\": the file is too large";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(length));
+    const int64_t n = file.Read(bytes.data(), bytes.size());
+    if (n < 0) {
+        if (error)
+            *error = file.GetErrorText();
+        bytes.clear();
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(n));
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Loading libraries by name and finding their exports. A name "X.DLL" is the file
+// "X.so" beside it (see LibraryFileName); loading one already loaded gives the same
+// handle again, and each load is balanced by one FreeLibrary.
+
+#include <string>
+
+struct LibraryHandle;
+using HMODULE = LibraryHandle*;
+
+// Loads the library at path; nullptr on failure (LibraryError says why).
+HMODULE LoadLibrary(const std::string& path);
+// The export of that name, or nullptr.
+void* GetProcAddress(HMODULE library, const char* name);
+bool FreeLibrary(HMODULE library);
+// The path of a loaded library; for nullptr, the running program.
+std::string GetModuleFileName(HMODULE library);
+// What the last failed load or lookup on this thread reported.
+std::string LibraryError();
+
+// A typed lookup: auto create = GetProcAddress<CreateFn>(lib, "Create").
+template <typename Function> Function GetProcAddress(HMODULE library, const char* name)
+{
+    return reinterpret_cast<Function>(GetProcAddress(library, name));
+}

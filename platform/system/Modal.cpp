@@ -1,0 +1,215 @@
+#include "platform/system/Modal.h"
+
+#include "platform/system/Text.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mutex;
+ModalHandler g_handler;
+std::string g_title = "Brelix 2007";
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+// The real message box: the framework's button sets, icon, default button and results.
+int ShowMessageBox(const ModalRequest& request)
+{
+    if (!qApp) {
+        // No screen to ask on: say it on the console and take the safe answer.
+        std::fprintf(stderr, "%s: %s\n", request.title.c_str(), request.text.c_str());
+        switch (request.style & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+        case MB_YESNOCANCEL:
+        case MB_RETRYCANCEL:
+            return IDCANCEL;
+        case MB_YESNO:
+            return IDNO;
+        case MB_ABORTRETRYIGNORE:
+            return IDABORT;
+        default:
+            return IDOK;
+        }
+    }
+    QMessageBox box;
+    box.setWindowTitle(Q(request.title));
+    box.setText(Q(request.text));
+    switch (request.style & MB_ICONMASK) {
+    case MB_ICONHAND:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MB_ICONASTERISK:
+        box.setIcon(QMessageBox::Information);
+        break;
+    default:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    struct Choice
+    {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (request.style & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_ABORTRETRYIGNORE:
+        choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+        break;
+    case MB_YESNOCANCEL:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO:
+        choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+        break;
+    case MB_RETRYCANCEL:
+        choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    default:
+        choices = {{QMessageBox::Ok, IDOK}};
+        break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const auto& c : choices)
+        buttons |= c.button;
+    box.setStandardButtons(buttons);
+    const size_t defaultIndex = (request.style & MB_DEFMASK) >> 8;
+    if (defaultIndex < choices.size())
+        box.setDefaultButton(choices[defaultIndex].button);
+    // Esc (and the title bar's close) answer Cancel where there is one, else the only
+    // button, as the platform does.
+    for (const auto& c : choices) {
+        if (c.result == IDCANCEL || choices.size() == 1)
+            box.setEscapeButton(c.button);
+    }
+    if (request.style & (MB_SYSTEMMODAL | MB_TOPMOST))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+    const auto clicked = box.standardButton(box.clickedButton());
+    for (const auto& c : choices) {
+        if (c.button == clicked)
+            return c.result;
+    }
+    return choices.size() == 1 ? IDOK : IDCANCEL;
+}
+
+} // namespace
+
+ModalHandler SetModalHandler(ModalHandler handler)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(g_handler, handler);
+    return handler;
+}
+
+bool HasModalHandler()
+{
+    std::lock_guard lock(g_mutex);
+    return static_cast<bool>(g_handler);
+}
+
+int RunModal(ModalRequest& request, const std::function<int()>& realRun)
+{
+    ModalHandler handler;
+    {
+        std::lock_guard lock(g_mutex);
+        handler = g_handler;
+    }
+    if (handler)
+        return handler(request);
+    return realRun ? realRun() : IDCANCEL;
+}
+
+void SetAppTitle(const std::string& title)
+{
+    std::lock_guard lock(g_mutex);
+    g_title = title;
+}
+
+const std::string& GetAppTitle()
+{
+    return g_title;
+}
+
+int MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    ModalRequest request;
+    request.kind = ModalKind::MessageBox;
+    request.title = caption.empty() ? GetAppTitle() : caption;
+    request.text = text;
+    request.style = type;
+    return RunModal(request, [&] { return ShowMessageBox(request); });
+}
+
+int AfxMessageBox(const std::string& text, UINT type)
+{
+    return MessageBox(text, GetAppTitle(), type);
+}
+
+namespace {
+
+// "Text (*.x)|*.x;*.y|Other|*.z||" -> "Text (*.x) (*.x *.X *.y *.Y);;Other (*.z *.Z)". The
+// system names its files in any case, so each pattern is offered in upper case too.
+QString QtFilter(const std::string& filter)
+{
+    QStringList parts = Q(filter).split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
+            patterns << pattern.trimmed();
+            if (pattern.trimmed().toUpper() != pattern.trimmed())
+                patterns << pattern.trimmed().toUpper();
+        }
+        filters << parts[i] + " (" + patterns.join(' ') + ")";
+    }
+    return filters.join(";;");
+}
+
+} // namespace
+
+int ShowFileDialog(ModalRequest& request)
+{
+    if (!qApp) {
+        std::fprintf(stderr, "%s: no screen to choose a file on\n", request.title.c_str());
+        return IDCANCEL;
+    }
+    QFileDialog dialog;
+    dialog.setWindowTitle(Q(request.title));
+    dialog.setAcceptMode(request.kind == ModalKind::FileSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.kind == ModalKind::FileSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.filter.empty())
+        dialog.setNameFilter(QtFilter(request.filter));
+    if (!request.initialFolder.empty())
+        dialog.setDirectory(QFile::decodeName(request.initialFolder.c_str()));
+    if (!request.fileName.empty())
+        dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(Q(request.defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return IDCANCEL;
+    request.files.clear();
+    for (const QString& file : dialog.selectedFiles())
+        request.files.push_back(QFile::encodeName(file).toStdString()); // paths stay the file system's bytes
+    request.fileName = request.files.front();
+    return IDOK;
+}

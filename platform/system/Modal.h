@@ -1,0 +1,93 @@
+#pragma once
+// Every modal interaction (message boxes, dialogs, property sheets, the common file,
+// print and colour dialogs) passes RunModal. In the program it shows the real thing;
+// in a test a handler answers it (presses a button, fills in fields, picks a file) and
+// records what was shown, so that nothing in a test ever waits for a person.
+
+#include "platform/system/Constants.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+enum class ModalKind
+{
+    MessageBox,
+    Dialog,
+    PropertySheet,
+    FileOpen,
+    FileSave,
+    Print,
+    PrintSetup,
+    Color,
+    PrintPreview, // a print preview window: IDOK prints, IDCANCEL closes it
+    PopupMenu,    // a pop-up menu: the answer is the chosen command id, 0 for none
+};
+
+struct ModalRequest
+{
+    ModalKind kind = ModalKind::MessageBox;
+    std::string title;      // the caption shown
+    std::string text;       // a message box's text; for other kinds a short description
+    UINT style = 0;         // MB_* for message boxes
+    int resourceId = 0;     // the dialog's resource number
+    CWnd* window = nullptr; // the dialog or sheet being run: a handler may set its controls
+
+    // File dialogs: what the program offers, and the handler's answer in files.
+    std::string filter;
+    std::string initialFolder;
+    std::string fileName;
+    std::string defaultExtension;
+    std::vector<std::string> files;
+
+    COLORREF color = 0; // the colour dialog's colour, in and out
+
+    // Print dialogs, in and out: the printer (empty: the default one), copies and the
+    // page range. A handler that sets fileName answers with printing into that PDF file.
+    std::string printerName;
+    int copies = 1;
+    int fromPage = 0;
+    int toPage = 0;
+
+    // A pop-up menu's entries, one text per command ("&Open\t57601"), for a handler to
+    // read; it answers with the command id.
+    std::vector<std::string> menuItems;
+
+    // A dialog's control states by control id (a check box: 0 or 1), in and out: what a
+    // handler reads and sets for a dialog that has no window of its own yet.
+    std::map<int, int> controlValues;
+    // A dialog's control texts by control id (edit boxes, statics), in and out. A
+    // dialog with a window fills both maps before the handler runs and sets the
+    // controls a handler changed.
+    std::map<int, std::string> controlTexts;
+};
+
+// Answers one modal request with its result (IDOK, IDYES, a command id ...).
+using ModalHandler = std::function<int(ModalRequest&)>;
+
+// Installs the handler that answers every modal request (empty: show the real ones).
+// Returns the handler it replaces.
+ModalHandler SetModalHandler(ModalHandler handler);
+bool HasModalHandler();
+
+// Runs one modal interaction: the handler answers when one is installed, else realRun
+// shows it.
+int RunModal(ModalRequest& request, const std::function<int()>& realRun);
+
+// Shows the common file dialog that request.kind names (FileOpen or FileSave): its
+// title, its filter in the platform's form ("Text (*.x)|*.x;*.y|...||"), the folder it
+// starts in, the file name it proposes and the default extension. IDOK with the chosen
+// path in request.files (and request.fileName), or IDCANCEL. Called as RunModal's realRun.
+int ShowFileDialog(ModalRequest& request);
+
+// The application's title: the caption of message boxes and the main window.
+void SetAppTitle(const std::string& title);
+const std::string& GetAppTitle();
+
+// A message box titled with the application's title.
+int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+// A message box with a caption of its own (the application's title when empty).
+int MessageBox(const std::string& text, const std::string& caption, UINT type = MB_OK);

@@ -1,0 +1,84 @@
+#include "platform/system/Process.h"
+
+#include "platform/system/Path.h"
+#include "platform/system/Text.h"
+
+#include <QDesktopServices>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+#include <mutex>
+
+namespace {
+
+std::mutex g_mutex;
+ShellHandler g_handler;
+
+ShellHandler Handler()
+{
+    std::lock_guard lock(g_mutex);
+    return g_handler;
+}
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+} // namespace
+
+void SetShellHandlerForTests(ShellHandler handler)
+{
+    std::lock_guard lock(g_mutex);
+    g_handler = std::move(handler);
+}
+
+ProcessResult StartProgram(const std::string& program, const std::vector<std::string>& args, bool wait,
+                           const std::string& workingFolder)
+{
+    ProcessResult result;
+    if (auto handler = Handler()) {
+        result.started = handler("program", program, args);
+        result.exitCode = result.started ? 0 : -1;
+        if (!result.started)
+            result.error = "Unable to start \"" + program + "\"";
+        return result;
+    }
+    QStringList qargs;
+    for (const auto& a : args)
+        qargs << Q(a);
+    if (!wait) {
+        qint64 pid = 0;
+        result.started = QProcess::startDetached(Q(program), qargs, Q(workingFolder), &pid);
+        if (!result.started)
+            result.error = "Unable to start \"" + program + "\"";
+        return result;
+    }
+    QProcess process;
+    if (!workingFolder.empty())
+        process.setWorkingDirectory(Q(workingFolder));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(Q(program), qargs);
+    if (!process.waitForStarted()) {
+        result.error = "Unable to start \"" + program + "\": " + Utf8ToCp1252(process.errorString().toStdString());
+        return result;
+    }
+    result.started = true;
+    process.waitForFinished(-1);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+bool OpenUrl(const std::string& url)
+{
+    if (auto handler = Handler())
+        return handler("url", url, {});
+    return QDesktopServices::openUrl(QUrl(Q(url), QUrl::TolerantMode));
+}
+
+bool OpenDocument(const std::string& path)
+{
+    if (auto handler = Handler())
+        return handler("document", path, {});
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(NativePath(path))));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Starting other programs and handing web addresses and documents to the desktop.
+// Programs get an argument vector, never a shell command line, so no text from a
+// page, a server or a file can change what runs.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ProcessResult
+{
+    bool started = false;
+    int exitCode = -1; // when waited for
+    std::string error; // why it did not start
+};
+
+// Starts program with args. With wait, returns once it has ended (its exit code set).
+ProcessResult StartProgram(const std::string& program, const std::vector<std::string>& args, bool wait = false,
+                           const std::string& workingFolder = {});
+
+// Opens a web address (http, https, mailto) in the user's browser or mail program.
+bool OpenUrl(const std::string& url);
+// Opens a file with the desktop's handler for its type.
+bool OpenDocument(const std::string& path);
+
+// Tests see what would be opened instead of a browser starting: the handler gets the
+// kind ("url", "document", "program"), the target and the arguments, and its answer
+// is the result. An empty handler restores the real behaviour.
+using ShellHandler =
+    std::function<bool(const std::string& kind, const std::string& target, const std::vector<std::string>& args)>;
+void SetShellHandlerForTests(ShellHandler handler);

@@ -1,0 +1,442 @@
+#include "platform/system/Registry.h"
+
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
+
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Value
+{
+    std::string name; // as first written
+    bool isDword = false;
+    std::string text;
+    uint32_t dword = 0;
+    bool operator==(const Value&) const = default;
+};
+
+struct Key
+{
+    std::string path;                    // as first written, with the root prefix
+    std::map<std::string, Value> values; // by upper-case name
+    bool operator==(const Key&) const = default;
+};
+
+using Store = std::map<std::string, Key>; // by upper-case path
+
+const char* RootName(RegRoot root)
+{
+    switch (root) {
+    case RegRoot::LocalMachine:
+        return "HKEY_LOCAL_MACHINE";
+    case RegRoot::ClassesRoot:
+        return "HKEY_CLASSES_ROOT";
+    default:
+        return "HKEY_CURRENT_USER";
+    }
+}
+
+// "HKEY_CURRENT_USER\Software\X" from a key path with either separator and stray ones.
+std::string FullPath(RegRoot root, std::string_view key)
+{
+    std::string out = RootName(root);
+    std::string part;
+    for (size_t i = 0; i <= key.size(); ++i) {
+        const char c = i < key.size() ? key[i] : '\\';
+        if (c == '\\' || c == '/') {
+            if (!part.empty())
+                out += '\\' + part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    return out;
+}
+
+std::string Escape(std::string_view text)
+{
+    std::string out;
+    for (char c : Cp1252ToUtf8(text)) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+                out += buf;
+            } else {
+                out += c;
+            }
+        }
+    }
+    return out;
+}
+
+// Reads a quoted text starting at line[pos] == '"'; leaves pos after the closing quote.
+bool ReadQuoted(const std::string& line, size_t& pos, std::string& out)
+{
+    out.clear();
+    if (pos >= line.size() || line[pos] != '"')
+        return false;
+    ++pos;
+    while (pos < line.size()) {
+        char c = line[pos++];
+        if (c == '"') {
+            out = Utf8ToCp1252(out);
+            return true;
+        }
+        if (c == '\\' && pos < line.size()) {
+            c = line[pos++];
+            switch (c) {
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'x':
+                if (pos + 2 <= line.size()) {
+                    out += static_cast<char>(std::strtol(line.substr(pos, 2).c_str(), nullptr, 16));
+                    pos += 2;
+                }
+                break;
+            default:
+                out += c;
+            }
+        } else {
+            out += c;
+        }
+    }
+    return false;
+}
+
+Store Parse(const std::string& bytes)
+{
+    Store store;
+    Key* current = nullptr;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == ';')
+            continue;
+        if (line[0] == '[' && line.back() == ']') {
+            const std::string path = Utf8ToCp1252(line.substr(1, line.size() - 2));
+            Key& key = store[MakeUpper(path)];
+            if (key.path.empty())
+                key.path = path;
+            current = &key;
+            continue;
+        }
+        if (!current)
+            continue;
+        size_t pos = 0;
+        Value value;
+        if (line[0] == '@') {
+            pos = 1;
+        } else if (!ReadQuoted(line, pos, value.name)) {
+            continue;
+        }
+        if (pos >= line.size() || line[pos] != '=')
+            continue;
+        ++pos;
+        if (line.compare(pos, 6, "dword:") == 0) {
+            value.isDword = true;
+            value.dword = static_cast<uint32_t>(std::strtoul(line.c_str() + pos + 6, nullptr, 16));
+        } else if (!ReadQuoted(line, pos, value.text)) {
+            continue;
+        }
+        current->values[MakeUpper(value.name)] = value;
+    }
+    return store;
+}
+
+std::string Serialize(const Store& store)
+{
+    std::string out = "; Settings of Brelix 2007 and the programs it works with. Written by the program;\n"
+                      "; edit only while no copy of it is running.\n";
+    for (const auto& [upper, key] : store) {
+        out += "\n[" + Cp1252ToUtf8(key.path) + "]\n";
+        for (const auto& [vupper, value] : key.values) {
+            out += value.name.empty() ? std::string("@") : "\"" + Escape(value.name) + "\"";
+            if (value.isDword) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "dword:%08x", value.dword);
+                out += std::string("=") + buf + "\n";
+            } else {
+                out += "=\"" + Escape(value.text) + "\"\n";
+            }
+        }
+    }
+    return out;
+}
+
+// The store as last read, and how the file looked then.
+struct Cache
+{
+    std::mutex mutex;
+    std::string path;
+    Store store;
+    struct timespec mtime
+    {};
+    off_t size = -1;
+    ino_t inode = 0;
+    bool loaded = false;
+    std::string lastError;
+} g_cache;
+
+// Brings the cache up to date with the file; the caller holds the mutex.
+void Refresh()
+{
+    const std::string path = Registry::StorePath();
+    struct stat st
+    {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (g_cache.loaded && g_cache.path == path) {
+        if (!exists && g_cache.size == -1)
+            return;
+        if (exists && st.st_size == g_cache.size && st.st_ino == g_cache.inode &&
+            st.st_mtim.tv_sec == g_cache.mtime.tv_sec && st.st_mtim.tv_nsec == g_cache.mtime.tv_nsec)
+            return;
+    }
+    g_cache.path = path;
+    g_cache.loaded = true;
+    g_cache.store.clear();
+    g_cache.size = -1;
+    if (!exists)
+        return;
+    std::string bytes;
+    if (ReadWholeFile(path, bytes))
+        g_cache.store = Parse(bytes);
+    g_cache.size = st.st_size;
+    g_cache.inode = st.st_ino;
+    g_cache.mtime = st.st_mtim;
+}
+
+// Holds the store's lock file for one read-modify-write.
+class StoreLock
+{
+public:
+    explicit StoreLock(const std::string& storePath)
+    {
+        m_fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~StoreLock()
+    {
+        if (m_fd >= 0) {
+            ::flock(m_fd, LOCK_UN);
+            ::close(m_fd);
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+template <typename Change> bool Modify(Change change)
+{
+    std::lock_guard lock(g_cache.mutex);
+    const std::string path = Registry::StorePath();
+    CreateFolders(PathFolder(path));
+    StoreLock fileLock(path);
+    g_cache.loaded = false; // read again under the lock
+    Refresh();
+    Store updated = g_cache.store;
+    if (!change(updated))
+        return false;
+    if (updated == g_cache.store)
+        return true;
+    std::string error;
+    if (!WriteFileAtomically(path, Serialize(updated), &error)) {
+        g_cache.lastError = error;
+        return false;
+    }
+    g_cache.lastError.clear();
+    g_cache.loaded = false;
+    Refresh();
+    return true;
+}
+
+Key& EnsureKey(Store& store, const std::string& full)
+{
+    // Every parent exists as a key of its own, as in the registry.
+    size_t pos = full.find('\\');
+    while (pos != std::string::npos) {
+        const std::string parent = full.substr(0, pos);
+        Key& key = store[MakeUpper(parent)];
+        if (key.path.empty())
+            key.path = parent;
+        pos = full.find('\\', pos + 1);
+    }
+    Key& key = store[MakeUpper(full)];
+    if (key.path.empty())
+        key.path = full;
+    return key;
+}
+
+const Value* FindValue(RegRoot root, std::string_view key, std::string_view value)
+{
+    Refresh();
+    const auto it = g_cache.store.find(MakeUpper(FullPath(root, key)));
+    if (it == g_cache.store.end())
+        return nullptr;
+    const auto v = it->second.values.find(MakeUpper(value));
+    return v == it->second.values.end() ? nullptr : &v->second;
+}
+
+} // namespace
+
+std::string Registry::StorePath()
+{
+    return PathJoin(Places::Config(), "registry.txt");
+}
+
+std::string Registry::LastError()
+{
+    std::lock_guard lock(g_cache.mutex);
+    return g_cache.lastError;
+}
+
+std::optional<std::string> Registry::GetString(RegRoot root, std::string_view key, std::string_view value)
+{
+    std::lock_guard lock(g_cache.mutex);
+    const Value* v = FindValue(root, key, value);
+    if (!v || v->isDword)
+        return std::nullopt;
+    return v->text;
+}
+
+std::optional<uint32_t> Registry::GetDword(RegRoot root, std::string_view key, std::string_view value)
+{
+    std::lock_guard lock(g_cache.mutex);
+    const Value* v = FindValue(root, key, value);
+    if (!v || !v->isDword)
+        return std::nullopt;
+    return v->dword;
+}
+
+bool Registry::SetString(RegRoot root, std::string_view key, std::string_view value, std::string_view data)
+{
+    return Modify([&](Store& store) {
+        Key& k = EnsureKey(store, FullPath(root, key));
+        Value& v = k.values[MakeUpper(value)];
+        if (v.name.empty() && !value.empty())
+            v.name = value;
+        v.isDword = false;
+        v.dword = 0;
+        v.text = data;
+        return true;
+    });
+}
+
+bool Registry::SetDword(RegRoot root, std::string_view key, std::string_view value, uint32_t data)
+{
+    return Modify([&](Store& store) {
+        Key& k = EnsureKey(store, FullPath(root, key));
+        Value& v = k.values[MakeUpper(value)];
+        if (v.name.empty() && !value.empty())
+            v.name = value;
+        v.isDword = true;
+        v.text.clear();
+        v.dword = data;
+        return true;
+    });
+}
+
+bool Registry::CreateKey(RegRoot root, std::string_view key)
+{
+    return Modify([&](Store& store) {
+        EnsureKey(store, FullPath(root, key));
+        return true;
+    });
+}
+
+bool Registry::DeleteValue(RegRoot root, std::string_view key, std::string_view value)
+{
+    return Modify([&](Store& store) {
+        const auto it = store.find(MakeUpper(FullPath(root, key)));
+        return it != store.end() && it->second.values.erase(MakeUpper(value)) > 0;
+    });
+}
+
+bool Registry::DeleteKey(RegRoot root, std::string_view key)
+{
+    return Modify([&](Store& store) {
+        const std::string upper = MakeUpper(FullPath(root, key));
+        if (!store.contains(upper))
+            return false;
+        for (auto it = store.begin(); it != store.end();) {
+            if (it->first == upper || it->first.starts_with(upper + "\\"))
+                it = store.erase(it);
+            else
+                ++it;
+        }
+        return true;
+    });
+}
+
+bool Registry::KeyExists(RegRoot root, std::string_view key)
+{
+    std::lock_guard lock(g_cache.mutex);
+    Refresh();
+    return g_cache.store.contains(MakeUpper(FullPath(root, key)));
+}
+
+std::vector<std::string> Registry::SubKeys(RegRoot root, std::string_view key)
+{
+    std::lock_guard lock(g_cache.mutex);
+    Refresh();
+    const std::string prefix = MakeUpper(FullPath(root, key)) + "\\";
+    std::vector<std::string> names;
+    for (const auto& [upper, k] : g_cache.store) {
+        if (upper.starts_with(prefix) && upper.find('\\', prefix.size()) == std::string::npos)
+            names.push_back(k.path.substr(prefix.size()));
+    }
+    return names;
+}
+
+std::vector<std::string> Registry::ValueNames(RegRoot root, std::string_view key)
+{
+    std::lock_guard lock(g_cache.mutex);
+    Refresh();
+    std::vector<std::string> names;
+    const auto it = g_cache.store.find(MakeUpper(FullPath(root, key)));
+    if (it != g_cache.store.end()) {
+        for (const auto& [upper, v] : it->second.values)
+            names.push_back(v.name);
+    }
+    return names;
+}

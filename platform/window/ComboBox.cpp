@@ -1,0 +1,542 @@
+#include "platform/window/ComboBox.h"
+
+#include "platform/system/Text.h"
+#include "platform/window/Edit.h"
+#include "platform/window/WndInternal.h"
+
+#include <QAbstractItemView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <cstring>
+
+namespace {
+
+// The edit part's control id, as the platform numbers it.
+constexpr UINT kEditId = 1001;
+// Border and padding around the text of the selection field.
+constexpr int kFieldFrame = 6;
+
+class ComboWidget : public ControlWidget<QComboBox>
+{
+public:
+    using ControlWidget<QComboBox>::ControlWidget;
+    bool quiet = false; // the program is changing the list: no CBN_SELCHANGE
+    bool sorted = false;
+    int fieldHeight = 0; // CB_SETITEMHEIGHT -1 (0: the toolkit's)
+    int itemHeight = 0;  // CB_SETITEMHEIGHT 0 (0: the toolkit's)
+    int droppedWidth = 0;
+
+    void showPopup() override
+    {
+        Notify(CBN_DROPDOWN);
+        ControlWidget<QComboBox>::showPopup();
+    }
+    void hidePopup() override
+    {
+        const bool was = view() && view()->isVisible();
+        ControlWidget<QComboBox>::hidePopup();
+        if (was)
+            Notify(CBN_CLOSEUP);
+    }
+    void Notify(UINT code)
+    {
+        if (CWnd* w = WindowOfWidget(this))
+            WndAccess::Notify(*w, code);
+    }
+    int ItemHeight() const
+    {
+        if (itemHeight > 0)
+            return itemHeight;
+        return fontMetrics().height() + 2;
+    }
+};
+
+class Quiet
+{
+public:
+    explicit Quiet(ComboWidget* w) : m_w(w), m_saved(w->quiet) { w->quiet = true; }
+    ~Quiet() { m_w->quiet = m_saved; }
+
+private:
+    ComboWidget* m_w;
+    bool m_saved;
+};
+
+// The edit part: an edit control that lives and dies with its combo box.
+class ComboEdit : public CEdit
+{
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
+ComboWidget* Combo(const CWnd* w)
+{
+    return dynamic_cast<ComboWidget*>(FrameWidget(w));
+}
+
+std::string ItemText(const ComboWidget* c, int i)
+{
+    return FromQt(c->itemText(i));
+}
+
+int Find(const ComboWidget* c, int startAfter, const std::string& text, bool exact)
+{
+    const int n = c->count();
+    if (n == 0)
+        return CB_ERR;
+    const int first = (startAfter < 0 || startAfter >= n) ? 0 : startAfter + 1;
+    for (int k = 0; k < n; ++k) {
+        const int i = (first + k) % n;
+        const std::string t = ItemText(c, i);
+        if (exact ? EqualsNoCase(t, text) : StartsWithNoCase(t, text))
+            return i;
+    }
+    return CB_ERR;
+}
+
+int Insert(ComboWidget* c, int index, const std::string& text)
+{
+    Quiet quiet(c);
+    if (index < 0 || index > c->count())
+        index = c->count();
+    const int before = c->currentIndex();
+    c->insertItem(index, ToQt(text));
+    if (c->itemHeight > 0)
+        c->setItemData(index, QSize(0, c->itemHeight), Qt::SizeHintRole);
+    // The list gains a string, not a selection.
+    if (before < 0 && !c->isEditable())
+        c->setCurrentIndex(-1);
+    return index;
+}
+
+} // namespace
+
+bool CComboBox::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, "COMBOBOX", "", style, rect, parent, id);
+}
+
+QWidget* CComboBox::CreateControlWidget(QWidget* parentClient, const CREATESTRUCT& cs)
+{
+    auto* c = new ComboWidget(parentClient);
+    c->setFocusPolicy(Qt::ClickFocus);
+    c->sorted = (cs.style & CBS_SORT) != 0;
+    c->setInsertPolicy(QComboBox::NoInsert);
+    const DWORD kind = cs.style & 3;
+    if (kind == CBS_DROPDOWN || kind == CBS_SIMPLE) {
+        c->setEditable(true);
+        QLineEdit* edit = MakeLineEditWidget(c, ES_AUTOHSCROLL);
+        c->setLineEdit(edit);
+        c->setCompleter(nullptr);
+        auto* editWnd = new ComboEdit;
+        if (!AttachWidget(*editWnd, edit, this, kEditId, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL))
+            delete editWnd;
+    }
+    QObject::connect(c, &QComboBox::currentIndexChanged, c, [c](int) {
+        if (!c->quiet)
+            c->Notify(CBN_SELCHANGE);
+    });
+    QObject::connect(c, &QComboBox::activated, c, [c](int) { c->Notify(CBN_SELENDOK); });
+    WndAccess::Of(*this).geometryFilter = [c](const QRect& r) {
+        const int field = c->fieldHeight > 0 ? c->fieldHeight + kFieldFrame : c->sizeHint().height();
+        const int dropped = std::max(0, r.height() - field);
+        c->setMaxVisibleItems(std::max(1, dropped / std::max(1, c->ItemHeight())));
+        return QRect(r.x(), r.y(), r.width(), field);
+    };
+    return c;
+}
+
+LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    ComboWidget* c = Combo(this);
+    if (!c)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    const int n = c->count();
+    auto valid = [n](WPARAM i) { return static_cast<intptr_t>(i) >= 0 && static_cast<intptr_t>(i) < n; };
+    switch (message) {
+    case CB_GETCOUNT:
+        return n;
+    case CB_GETCURSEL:
+        return c->currentIndex() < 0 ? CB_ERR : c->currentIndex();
+    case CB_SETCURSEL: {
+        Quiet quiet(c);
+        if (!valid(wParam)) {
+            c->setCurrentIndex(-1);
+            if (c->isEditable())
+                c->setEditText(QString());
+            return CB_ERR;
+        }
+        c->setCurrentIndex(static_cast<int>(wParam));
+        return static_cast<LRESULT>(wParam);
+    }
+    case CB_ADDSTRING: {
+        const std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        int index = n;
+        if (c->sorted) {
+            index = 0;
+            while (index < n && CompareNoCase(ItemText(c, index), text) <= 0)
+                ++index;
+        }
+        return Insert(c, index, text);
+    }
+    case CB_INSERTSTRING:
+        if (static_cast<intptr_t>(wParam) > n)
+            return CB_ERR;
+        return Insert(c, static_cast<int>(static_cast<intptr_t>(wParam)),
+                      lParam ? reinterpret_cast<const char*>(lParam) : "");
+    case CB_DELETESTRING: {
+        if (!valid(wParam))
+            return CB_ERR;
+        Quiet quiet(c);
+        const int i = static_cast<int>(wParam);
+        const int current = c->currentIndex();
+        c->removeItem(i);
+        if (current == i)
+            c->setCurrentIndex(-1);
+        return c->count();
+    }
+    case CB_RESETCONTENT: {
+        Quiet quiet(c);
+        c->clear();
+        if (c->isEditable())
+            c->setEditText(QString());
+        return CB_OKAY;
+    }
+    case CB_GETLBTEXTLEN:
+        return valid(wParam) ? static_cast<LRESULT>(ItemText(c, static_cast<int>(wParam)).size()) : CB_ERR;
+    case CB_GETLBTEXT: {
+        if (!valid(wParam))
+            return CB_ERR;
+        const std::string t = ItemText(c, static_cast<int>(wParam));
+        if (lParam) {
+            std::memcpy(reinterpret_cast<char*>(lParam), t.c_str(), t.size() + 1);
+        }
+        return static_cast<LRESULT>(t.size());
+    }
+    case CB_GETITEMDATA:
+        return valid(wParam) ? static_cast<LRESULT>(c->itemData(static_cast<int>(wParam), Qt::UserRole).toULongLong())
+                             : CB_ERR;
+    case CB_SETITEMDATA:
+        if (!valid(wParam))
+            return CB_ERR;
+        c->setItemData(static_cast<int>(wParam), QVariant::fromValue(static_cast<qulonglong>(lParam)), Qt::UserRole);
+        return CB_OKAY;
+    case CB_FINDSTRING:
+    case CB_FINDSTRINGEXACT:
+        return Find(c, static_cast<int>(static_cast<intptr_t>(wParam)),
+                    lParam ? reinterpret_cast<const char*>(lParam) : "", message == CB_FINDSTRINGEXACT);
+    case CB_SELECTSTRING: {
+        const int i = Find(c, static_cast<int>(static_cast<intptr_t>(wParam)),
+                           lParam ? reinterpret_cast<const char*>(lParam) : "", false);
+        if (i == CB_ERR)
+            return CB_ERR;
+        Quiet quiet(c);
+        c->setCurrentIndex(i);
+        return i;
+    }
+    case CB_SETDROPPEDWIDTH:
+        c->droppedWidth = static_cast<int>(wParam);
+        if (c->view())
+            c->view()->setMinimumWidth(c->droppedWidth);
+        return std::max(c->droppedWidth, c->width());
+    case CB_GETDROPPEDWIDTH:
+        return std::max(c->droppedWidth, c->width());
+    case CB_SETITEMHEIGHT: {
+        const int h = static_cast<int>(lParam);
+        if (h <= 0 || h > 255)
+            return CB_ERR;
+        if (static_cast<intptr_t>(wParam) == -1) {
+            c->fieldHeight = h;
+            const QRect g = c->geometry();
+            c->resize(g.width(), h + kFieldFrame);
+            NotifyGeometry(this);
+        } else {
+            c->itemHeight = h;
+            for (int i = 0; i < n; ++i)
+                c->setItemData(i, QSize(0, h), Qt::SizeHintRole);
+        }
+        return CB_OKAY;
+    }
+    case CB_GETITEMHEIGHT:
+        if (static_cast<intptr_t>(wParam) == -1)
+            return c->fieldHeight > 0 ? c->fieldHeight : std::max(1, c->sizeHint().height() - kFieldFrame);
+        return c->ItemHeight();
+    case CB_SETTOPINDEX:
+        if (!valid(wParam))
+            return CB_ERR;
+        if (c->view())
+            c->view()->scrollTo(c->model()->index(static_cast<int>(wParam), 0), QAbstractItemView::PositionAtTop);
+        return CB_OKAY;
+    case CB_GETTOPINDEX: {
+        if (!c->view() || n == 0)
+            return 0;
+        const QModelIndex top = c->view()->indexAt(QPoint(1, 1));
+        return top.isValid() ? top.row() : 0;
+    }
+    case CB_SHOWDROPDOWN:
+        if (wParam)
+            c->showPopup();
+        else
+            c->hidePopup();
+        return 1;
+    case CB_GETDROPPEDSTATE:
+        return c->view() && c->view()->isVisible() ? 1 : 0;
+    case CB_LIMITTEXT:
+        if (CWnd* edit = GetDlgItem(kEditId))
+            edit->SendMessage(EM_LIMITTEXT, wParam);
+        return c->isEditable() ? 1 : CB_ERR;
+    case CB_SETEDITSEL:
+        if (CWnd* edit = GetDlgItem(kEditId)) {
+            edit->SendMessage(EM_SETSEL,
+                              static_cast<WPARAM>(static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam)))),
+                              static_cast<short>(HIWORD(static_cast<uintptr_t>(lParam))));
+            return 1;
+        }
+        return CB_ERR;
+    case CB_GETEDITSEL:
+        if (CWnd* edit = GetDlgItem(kEditId))
+            return edit->SendMessage(EM_GETSEL, wParam, lParam);
+        return CB_ERR;
+    case WM_GETTEXTLENGTH:
+    case WM_GETTEXT: {
+        const std::string t = c->isEditable()
+                                  ? FromQt(c->currentText())
+                                  : (c->currentIndex() >= 0 ? ItemText(c, c->currentIndex()) : std::string());
+        if (message == WM_GETTEXTLENGTH)
+            return static_cast<LRESULT>(t.size());
+        if (wParam == 0 || !lParam)
+            return 0;
+        const size_t len = std::min<size_t>(t.size(), wParam - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), t.data(), len);
+        reinterpret_cast<char*>(lParam)[len] = '\0';
+        return static_cast<LRESULT>(len);
+    }
+    case WM_SETTEXT: {
+        const std::string t = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        if (c->isEditable()) {
+            if (CWnd* edit = GetDlgItem(kEditId))
+                edit->SetWindowText(t);
+            return 1;
+        }
+        const int i = Find(c, -1, t, true);
+        if (i == CB_ERR)
+            return CB_ERR;
+        Quiet quiet(c);
+        c->setCurrentIndex(i);
+        return 1;
+    }
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+        if (CWnd* edit = GetDlgItem(kEditId))
+            return edit->SendMessage(message, wParam, lParam);
+        // A drop-down list has no edit part: copying (and cutting) copies the selected
+        // string, pasting selects the string that the clipboard names, as if the user
+        // had chosen it.
+        if (message == WM_COPY || message == WM_CUT) {
+            if (c->currentIndex() >= 0)
+                QGuiApplication::clipboard()->setText(c->currentText());
+        } else if (message == WM_PASTE) {
+            const std::string t = Trim(FromQt(QGuiApplication::clipboard()->text()));
+            int i = Find(c, -1, t, true);
+            if (i == CB_ERR && !t.empty())
+                i = Find(c, -1, t, false);
+            if (i != CB_ERR && i != c->currentIndex())
+                c->setCurrentIndex(i); // notifies CBN_SELCHANGE
+        }
+        return 0;
+    case WM_COMMAND: {
+        // The edit part's notifications, told as the combo box's own.
+        const HWND edit = GetDlgItem(kEditId) ? GetDlgItem(kEditId)->GetSafeHwnd() : nullptr;
+        if (edit && reinterpret_cast<HWND>(lParam) == edit) {
+            switch (HIWORD(wParam)) {
+            case EN_SETFOCUS:
+                WndAccess::Notify(*this, CBN_SETFOCUS);
+                break;
+            case EN_KILLFOCUS:
+                WndAccess::Notify(*this, CBN_KILLFOCUS);
+                break;
+            case EN_UPDATE:
+                WndAccess::Notify(*this, CBN_EDITUPDATE);
+                break;
+            case EN_CHANGE:
+                WndAccess::Notify(*this, CBN_EDITCHANGE);
+                break;
+            default:
+                break;
+            }
+            return 0;
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+    case WM_GETDLGCODE:
+        return DLGC_WANTCHARS | DLGC_WANTARROWS;
+    case WM_SETFOCUS:
+        CWnd::DefWindowProc(message, wParam, lParam);
+        WndAccess::Notify(*this, CBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        CWnd::DefWindowProc(message, wParam, lParam);
+        WndAccess::Notify(*this, CBN_KILLFOCUS);
+        return 0;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+int CComboBox::GetCount() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETCOUNT));
+}
+int CComboBox::GetCurSel() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETCURSEL));
+}
+int CComboBox::SetCurSel(int index)
+{
+    return static_cast<int>(SendMessage(CB_SETCURSEL, static_cast<WPARAM>(static_cast<intptr_t>(index))));
+}
+int CComboBox::AddString(const std::string& text)
+{
+    return static_cast<int>(SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+}
+int CComboBox::InsertString(int index, const std::string& text)
+{
+    return static_cast<int>(SendMessage(CB_INSERTSTRING, static_cast<WPARAM>(static_cast<intptr_t>(index)),
+                                        reinterpret_cast<LPARAM>(text.c_str())));
+}
+int CComboBox::DeleteString(UINT index)
+{
+    return static_cast<int>(SendMessage(CB_DELETESTRING, index));
+}
+void CComboBox::ResetContent()
+{
+    SendMessage(CB_RESETCONTENT);
+}
+
+int CComboBox::GetLBText(int index, std::string& text) const
+{
+    auto* self = const_cast<CComboBox*>(this);
+    const LRESULT n = self->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(static_cast<intptr_t>(index)));
+    if (n < 0) {
+        text.clear();
+        return CB_ERR;
+    }
+    std::string buffer(static_cast<size_t>(n) + 1, '\0');
+    self->SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(static_cast<size_t>(n));
+    text = buffer;
+    return static_cast<int>(n);
+}
+
+std::string CComboBox::GetLBText(int index) const
+{
+    std::string t;
+    GetLBText(index, t);
+    return t;
+}
+
+int CComboBox::GetLBTextLen(int index) const
+{
+    return static_cast<int>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(static_cast<intptr_t>(index))));
+}
+DWORD_PTR CComboBox::GetItemData(int index) const
+{
+    return static_cast<DWORD_PTR>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMDATA, static_cast<WPARAM>(static_cast<intptr_t>(index))));
+}
+int CComboBox::SetItemData(int index, DWORD_PTR data)
+{
+    return static_cast<int>(
+        SendMessage(CB_SETITEMDATA, static_cast<WPARAM>(static_cast<intptr_t>(index)), static_cast<LPARAM>(data)));
+}
+void* CComboBox::GetItemDataPtr(int index) const
+{
+    return reinterpret_cast<void*>(GetItemData(index));
+}
+int CComboBox::SetItemDataPtr(int index, void* data)
+{
+    return SetItemData(index, reinterpret_cast<DWORD_PTR>(data));
+}
+int CComboBox::FindString(int startAfter, const std::string& prefix) const
+{
+    return static_cast<int>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_FINDSTRING, static_cast<WPARAM>(static_cast<intptr_t>(startAfter)),
+                                                  reinterpret_cast<LPARAM>(prefix.c_str())));
+}
+int CComboBox::FindStringExact(int startAfter, const std::string& text) const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(
+        CB_FINDSTRINGEXACT, static_cast<WPARAM>(static_cast<intptr_t>(startAfter)),
+        reinterpret_cast<LPARAM>(text.c_str())));
+}
+int CComboBox::SelectString(int startAfter, const std::string& prefix)
+{
+    return static_cast<int>(SendMessage(CB_SELECTSTRING, static_cast<WPARAM>(static_cast<intptr_t>(startAfter)),
+                                        reinterpret_cast<LPARAM>(prefix.c_str())));
+}
+int CComboBox::SetDroppedWidth(UINT width)
+{
+    return static_cast<int>(SendMessage(CB_SETDROPPEDWIDTH, width));
+}
+int CComboBox::GetDroppedWidth() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETDROPPEDWIDTH));
+}
+int CComboBox::SetItemHeight(int index, UINT height)
+{
+    return static_cast<int>(SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(static_cast<intptr_t>(index)), height));
+}
+int CComboBox::GetItemHeight(int index) const
+{
+    return static_cast<int>(
+        const_cast<CComboBox*>(this)->SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(static_cast<intptr_t>(index))));
+}
+int CComboBox::SetTopIndex(int index)
+{
+    return static_cast<int>(SendMessage(CB_SETTOPINDEX, static_cast<WPARAM>(index)));
+}
+int CComboBox::GetTopIndex() const
+{
+    return static_cast<int>(const_cast<CComboBox*>(this)->SendMessage(CB_GETTOPINDEX));
+}
+void CComboBox::ShowDropDown(bool show)
+{
+    SendMessage(CB_SHOWDROPDOWN, show ? 1 : 0);
+}
+bool CComboBox::GetDroppedState() const
+{
+    return const_cast<CComboBox*>(this)->SendMessage(CB_GETDROPPEDSTATE) != 0;
+}
+bool CComboBox::LimitText(int max)
+{
+    return SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(std::max(0, max))) == 1;
+}
+bool CComboBox::SetEditSel(int start, int end)
+{
+    return SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(start), static_cast<WORD>(end))) == 1;
+}
+DWORD CComboBox::GetEditSel() const
+{
+    return static_cast<DWORD>(const_cast<CComboBox*>(this)->SendMessage(CB_GETEDITSEL));
+}
+void CComboBox::Copy()
+{
+    SendMessage(WM_COPY);
+}
+void CComboBox::Cut()
+{
+    SendMessage(WM_CUT);
+}
+void CComboBox::Paste()
+{
+    SendMessage(WM_PASTE);
+}
+void CComboBox::Clear()
+{
+    SendMessage(WM_CLEAR);
+}

@@ -1,0 +1,776 @@
+#include "platform/window/Edit.h"
+
+#include "platform/system/Text.h"
+#include "platform/window/WndInternal.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QTextBlock>
+#include <QValidator>
+#include <climits>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// The platform's limit of a new edit control, and the most EM_LIMITTEXT 0 allows.
+constexpr int kInitialLimit = 30000;
+constexpr int kMaximumLimit = 0x7FFFFFFE;
+
+struct EditData
+{
+    int limit = kInitialLimit;
+    bool modified = false;
+    char passwordChar = 0;
+    int leftMargin = 0;
+    int rightMargin = 0;
+    bool settingText = false; // WM_SETTEXT is running
+    bool notifying = false;   // EN_UPDATE / EN_CHANGE are running: changes made there send none
+    DWORD style = 0;
+    QString accepted; // the text before the change being validated
+};
+
+class LineEditWidget : public ControlWidget<QLineEdit>
+{
+public:
+    using ControlWidget<QLineEdit>::ControlWidget;
+    EditData data;
+};
+
+class TextEditWidget : public ScrollingControlWidget<QPlainTextEdit>
+{
+public:
+    using ScrollingControlWidget<QPlainTextEdit>::ScrollingControlWidget;
+    EditData data;
+    void SetMargins(int left, int right) { setViewportMargins(left, 0, right, 0); }
+};
+
+// Typing and pasting stop at the limit; a text that the program made longer than the
+// limit can still be shortened. ES_NUMBER takes digits only; ES_UPPERCASE and
+// ES_LOWERCASE convert what is typed.
+class EditValidator : public QValidator
+{
+public:
+    explicit EditValidator(LineEditWidget* edit) : QValidator(edit), m_edit(edit) {}
+
+    State validate(QString& input, int&) const override
+    {
+        const EditData& d = m_edit->data;
+        if (d.style & ES_UPPERCASE)
+            input = input.toUpper();
+        else if (d.style & ES_LOWERCASE)
+            input = input.toLower();
+        const QString& current = d.accepted;
+        if (input.size() > d.limit && input.size() > current.size())
+            return Invalid;
+        if (d.style & ES_NUMBER) {
+            auto nonDigits = [](const QString& s) {
+                return std::count_if(s.begin(), s.end(), [](QChar c) { return !c.isDigit(); });
+            };
+            if (nonDigits(input) > nonDigits(current))
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    LineEditWidget* m_edit;
+};
+
+// The platform lets a program choose the character a password edit shows.
+class PasswordStyle : public QProxyStyle
+{
+public:
+    explicit PasswordStyle(char32_t ch) : m_ch(ch) {}
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return static_cast<int>(m_ch);
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
+
+private:
+    char32_t m_ch;
+};
+
+QStyle* PasswordStyleFor(char ch)
+{
+    // One style per character, for the life of the program (widgets do not own styles).
+    static std::map<char, QStyle*> styles;
+    QStyle*& s = styles[ch];
+    if (!s)
+        s = new PasswordStyle(Cp1252ToUnicode(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+LineEditWidget* LineOf(const CWnd* w)
+{
+    return dynamic_cast<LineEditWidget*>(FrameWidget(w));
+}
+TextEditWidget* TextOf(const CWnd* w)
+{
+    return dynamic_cast<TextEditWidget*>(FrameWidget(w));
+}
+
+EditData* DataOf(const CWnd* w)
+{
+    if (auto* l = LineOf(w))
+        return &l->data;
+    if (auto* t = TextOf(w))
+        return &t->data;
+    return nullptr;
+}
+
+// ---- Positions: the platform counts a line break as CR LF, the toolkit as one ----
+
+int ToQtPos(const QString& text, int pos)
+{
+    int win = 0;
+    for (int q = 0; q < text.size(); ++q) {
+        if (win >= pos)
+            return q;
+        win += text[q] == QChar(u'\n') ? 2 : 1;
+    }
+    return static_cast<int>(text.size());
+}
+
+int ToWinPos(const QString& text, int q)
+{
+    int win = 0;
+    for (int i = 0; i < q && i < text.size(); ++i)
+        win += text[i] == QChar(u'\n') ? 2 : 1;
+    return win;
+}
+
+std::string WinText(const QString& qt)
+{
+    std::string out;
+    for (char c : FromQt(qt)) {
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString QtText(const std::string& win)
+{
+    std::string t;
+    for (size_t i = 0; i < win.size(); ++i) {
+        if (win[i] == '\r') {
+            t += '\n';
+            if (i + 1 < win.size() && win[i + 1] == '\n')
+                ++i;
+        } else {
+            t += win[i];
+        }
+    }
+    return ToQt(t);
+}
+
+std::string TextOfEdit(const CWnd* w)
+{
+    if (auto* l = LineOf(w))
+        return FromQt(l->text());
+    if (auto* t = TextOf(w))
+        return WinText(t->toPlainText());
+    return {};
+}
+
+void GetSelection(const CWnd* w, int& start, int& end)
+{
+    start = end = 0;
+    if (auto* l = LineOf(w)) {
+        if (l->hasSelectedText()) {
+            start = l->selectionStart();
+            end = l->selectionEnd();
+        } else {
+            start = end = l->cursorPosition();
+        }
+    } else if (auto* t = TextOf(w)) {
+        const QTextCursor c = t->textCursor();
+        const QString text = t->toPlainText();
+        start = ToWinPos(text, c.selectionStart());
+        end = ToWinPos(text, c.selectionEnd());
+    }
+}
+
+void Notify(CWnd* wnd, UINT code)
+{
+    if (CWnd* parent = wnd->GetParent())
+        parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(wnd->GetDlgCtrlID()), static_cast<WORD>(code)),
+                            reinterpret_cast<LPARAM>(wnd->GetSafeHwnd()));
+}
+
+// EN_UPDATE then EN_CHANGE, unless they are running already (a handler that rewrites
+// the text does not hear its own rewrite).
+void NotifyChange(QWidget* widget, EditData& data)
+{
+    if (data.notifying)
+        return;
+    CWnd* wnd = WindowOfWidget(widget);
+    if (!wnd)
+        return;
+    const HWND h = wnd->GetSafeHwnd();
+    data.notifying = true;
+    Notify(wnd, EN_UPDATE);
+    if ((wnd = CWnd::FromHandle(h)) != nullptr)
+        Notify(wnd, EN_CHANGE);
+    if (CWnd::FromHandle(h))
+        data.notifying = false;
+}
+
+// How many more characters fit under the limit if the selection is replaced.
+int Room(const CWnd* w, const EditData& d)
+{
+    int start = 0, end = 0;
+    GetSelection(w, start, end);
+    const int length = static_cast<int>(TextOfEdit(w).size());
+    return std::max(0, d.limit - (length - (end - start)));
+}
+
+void InsertText(CWnd* w, const std::string& text)
+{
+    if (auto* l = LineOf(w)) {
+        l->insert(ToQt(text));
+    } else if (auto* t = TextOf(w)) {
+        t->insertPlainText(QtText(text));
+    }
+}
+
+void ApplyFrame(QWidget* widget, DWORD style, DWORD exStyle)
+{
+    const bool framed = (style & WS_BORDER) || (exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
+    if (auto* l = dynamic_cast<QLineEdit*>(widget))
+        l->setFrame(framed);
+    else if (auto* t = dynamic_cast<QPlainTextEdit*>(widget))
+        t->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+} // namespace
+
+QLineEdit* MakeLineEditWidget(QWidget* parent, DWORD style)
+{
+    auto* l = new LineEditWidget(parent);
+    l->data.style = style;
+    l->setFocusPolicy(Qt::ClickFocus);
+    l->setValidator(new EditValidator(l));
+    QObject::connect(l, &QLineEdit::inputRejected, l, [l] {
+        if (CWnd* w = WindowOfWidget(l))
+            Notify(w, EN_MAXTEXT);
+    });
+    QObject::connect(l, &QLineEdit::textEdited, l, [l] { l->data.modified = true; });
+    QObject::connect(l, &QLineEdit::textChanged, l, [l](const QString& t) {
+        l->data.accepted = t;
+        NotifyChange(l, l->data);
+    });
+    return l;
+}
+
+bool CEdit::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(0, "EDIT", "", style, rect, parent, id);
+}
+
+bool CEdit::CreateEx(DWORD exStyle, DWORD style, const CRect& rect, CWnd* parent, UINT id)
+{
+    return CWnd::CreateEx(exStyle, "EDIT", "", style, rect, parent, id);
+}
+
+QWidget* CEdit::CreateControlWidget(QWidget* parentClient, const CREATESTRUCT& cs)
+{
+    WndState& s = WndAccess::Of(*this);
+    s.ctlColorMessage = (cs.style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    Qt::Alignment align = Qt::AlignLeft;
+    if (cs.style & ES_CENTER)
+        align = Qt::AlignHCenter;
+    else if (cs.style & ES_RIGHT)
+        align = Qt::AlignRight;
+    if (cs.style & ES_MULTILINE) {
+        auto* t = new TextEditWidget(parentClient);
+        t->data.style = cs.style;
+        t->setFocusPolicy(Qt::ClickFocus);
+        t->setTabChangesFocus(false);
+        t->setLineWrapMode((cs.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        t->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy((cs.style & WS_HSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+        t->setReadOnly((cs.style & ES_READONLY) != 0);
+        t->setPlainText(QtText(cs.name));
+        ApplyFrame(t, cs.style, cs.dwExStyle);
+        s.wantsTabKey = true;
+        QObject::connect(t, &QPlainTextEdit::textChanged, t, [t] {
+            if (t->data.settingText)
+                return;
+            t->data.modified = true;
+            NotifyChange(t, t->data);
+        });
+        return t;
+    }
+    auto* l = new LineEditWidget(parentClient);
+    l->data.style = cs.style;
+    l->setFocusPolicy(Qt::ClickFocus);
+    l->setAlignment(align | Qt::AlignVCenter);
+    l->setReadOnly((cs.style & ES_READONLY) != 0);
+    l->setValidator(new EditValidator(l));
+    l->setText(ToQt(cs.name));
+    l->data.accepted = l->text();
+    l->setCursorPosition(0);
+    l->setContextMenuPolicy(Qt::DefaultContextMenu);
+    if (cs.style & ES_PASSWORD) {
+        l->data.passwordChar = '*';
+        l->setEchoMode(QLineEdit::Password);
+        l->setStyle(PasswordStyleFor('*'));
+    }
+    ApplyFrame(l, cs.style, cs.dwExStyle);
+    QObject::connect(l, &QLineEdit::textEdited, l, [l] { l->data.modified = true; });
+    QObject::connect(l, &QLineEdit::textChanged, l, [l](const QString& t) {
+        l->data.accepted = t;
+        NotifyChange(l, l->data);
+    });
+    QObject::connect(l, &QLineEdit::inputRejected, l, [l] {
+        if (CWnd* w = WindowOfWidget(l))
+            Notify(w, EN_MAXTEXT);
+    });
+    return l;
+}
+
+LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LineEditWidget* line = LineOf(this);
+    TextEditWidget* text = TextOf(this);
+    EditData* d = DataOf(this);
+    if (!d)
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    switch (message) {
+    case WM_SETTEXT: {
+        const std::string t = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        d->settingText = true;
+        if (line) {
+            line->setText(ToQt(t));
+            line->setCursorPosition(0);
+        } else {
+            text->setPlainText(QtText(t));
+        }
+        if (CWnd::FromHandle(GetSafeHwnd())) {
+            d->settingText = false;
+            d->modified = false;
+        }
+        return 1;
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(TextOfEdit(this).size());
+    case WM_GETTEXT: {
+        if (wParam == 0 || !lParam)
+            return 0;
+        const std::string t = TextOfEdit(this);
+        const size_t n = std::min<size_t>(t.size(), wParam - 1);
+        std::memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
+        reinterpret_cast<char*>(lParam)[n] = '\0';
+        return static_cast<LRESULT>(n);
+    }
+    case WM_CHAR:
+        if (text && !text->isReadOnly()) {
+            // A multi-line edit stops typing at its limit too (a line break is two).
+            const auto c = static_cast<unsigned char>(wParam);
+            const int adds = c == '\r' || c == '\n' ? 2 : (c >= 0x20 && c != 0x7F) ? 1 : 0;
+            if (adds && Room(this, *d) < adds) {
+                MessageBeep(0);
+                Notify(this, EN_MAXTEXT);
+                return 0;
+            }
+            if (c == '\n') { // a line feed (Ctrl+Enter) starts a new line too
+                text->insertPlainText(QStringLiteral("\n"));
+                text->ensureCursorVisible();
+                return 0;
+            }
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    case EM_LIMITTEXT:
+        d->limit = wParam == 0 ? kMaximumLimit : static_cast<int>(std::min<WPARAM>(wParam, kMaximumLimit));
+        return 0;
+    case EM_GETLIMITTEXT:
+        return d->limit;
+    case EM_SETSEL: {
+        const int start = static_cast<int>(static_cast<intptr_t>(wParam));
+        int end = static_cast<int>(lParam);
+        const int length = static_cast<int>(TextOfEdit(this).size());
+        if (start < 0) { // no selection; the caret stays
+            if (line)
+                line->deselect();
+            else {
+                QTextCursor c = text->textCursor();
+                c.clearSelection();
+                text->setTextCursor(c);
+            }
+            return 0;
+        }
+        if (end < 0 || end > length)
+            end = length;
+        const int s0 = std::min(start, length);
+        if (line) {
+            line->setSelection(s0, end - s0);
+            if (s0 == end)
+                line->setCursorPosition(end);
+        } else {
+            const QString q = text->toPlainText();
+            QTextCursor c = text->textCursor();
+            c.setPosition(ToQtPos(q, s0));
+            c.setPosition(ToQtPos(q, end), QTextCursor::KeepAnchor);
+            text->setTextCursor(c);
+        }
+        return 0;
+    }
+    case EM_GETSEL: {
+        int start = 0, end = 0;
+        GetSelection(this, start, end);
+        if (wParam)
+            *reinterpret_cast<DWORD*>(wParam) = static_cast<DWORD>(start);
+        if (lParam)
+            *reinterpret_cast<DWORD*>(lParam) = static_cast<DWORD>(end);
+        return MAKELONG(static_cast<WORD>(std::min(start, 0xFFFF)), static_cast<WORD>(std::min(end, 0xFFFF)));
+    }
+    case EM_REPLACESEL:
+        InsertText(this, lParam ? reinterpret_cast<const char*>(lParam) : "");
+        d->modified = true;
+        return 0;
+    case EM_GETMODIFY:
+        return d->modified ? 1 : 0;
+    case EM_SETMODIFY:
+        d->modified = wParam != 0;
+        return 0;
+    case EM_SETPASSWORDCHAR:
+        if (line) {
+            d->passwordChar = static_cast<char>(wParam);
+            if (d->passwordChar) {
+                line->setStyle(PasswordStyleFor(d->passwordChar));
+                line->setEchoMode(QLineEdit::Password);
+            } else {
+                line->setEchoMode(QLineEdit::Normal);
+            }
+        }
+        return 0;
+    case EM_GETPASSWORDCHAR:
+        return static_cast<unsigned char>(d->passwordChar);
+    case EM_SETMARGINS:
+        if (wParam & EC_LEFTMARGIN)
+            d->leftMargin = LOWORD(static_cast<uintptr_t>(lParam));
+        if (wParam & EC_RIGHTMARGIN)
+            d->rightMargin = HIWORD(static_cast<uintptr_t>(lParam));
+        if (line)
+            line->setTextMargins(d->leftMargin, 0, d->rightMargin, 0);
+        else
+            text->SetMargins(d->leftMargin, d->rightMargin);
+        return 0;
+    case EM_GETMARGINS:
+        return MAKELONG(static_cast<WORD>(d->leftMargin), static_cast<WORD>(d->rightMargin));
+    case EM_SETREADONLY: {
+        const bool on = wParam != 0;
+        if (line)
+            line->setReadOnly(on);
+        else
+            text->setReadOnly(on);
+        WndState& s = WndAccess::Of(*this);
+        s.style = on ? (s.style | ES_READONLY) : (s.style & ~ES_READONLY);
+        s.ctlColorMessage = on ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+        return 1;
+    }
+    case WM_COPY:
+        if (line)
+            line->copy();
+        else
+            text->copy();
+        return 0;
+    case WM_CUT:
+        if (line)
+            line->cut();
+        else
+            text->cut();
+        return 0;
+    case WM_CLEAR:
+        if (line) {
+            if (line->hasSelectedText() && !line->isReadOnly())
+                line->del();
+        } else if (!text->isReadOnly()) {
+            QTextCursor c = text->textCursor();
+            c.removeSelectedText();
+            text->setTextCursor(c);
+        }
+        return 0;
+    case WM_PASTE: {
+        if (line ? line->isReadOnly() : text->isReadOnly())
+            return 0;
+        std::string paste = FromQt(QGuiApplication::clipboard()->text());
+        if (line) {
+            // One line only: a pasted text stops at its first line break.
+            const size_t br = paste.find_first_of("\r\n");
+            if (br != std::string::npos)
+                paste.resize(br);
+        } else {
+            paste = WinText(QtText(paste));
+        }
+        const int room = Room(this, *d);
+        if (static_cast<int>(paste.size()) > room) {
+            paste.resize(static_cast<size_t>(room));
+            if (!paste.empty() && paste.back() == '\r')
+                paste.pop_back();
+            MessageBeep(0);
+        }
+        if (!paste.empty()) {
+            InsertText(this, paste);
+            d->modified = true;
+        }
+        return 1;
+    }
+    case WM_UNDO:
+    case EM_UNDO:
+        if (line) {
+            if (!line->isUndoAvailable())
+                return 0;
+            line->undo();
+        } else {
+            if (!text->document()->isUndoAvailable())
+                return 0;
+            text->undo();
+        }
+        return 1;
+    case EM_CANUNDO:
+        return (line ? line->isUndoAvailable() : text->document()->isUndoAvailable()) ? 1 : 0;
+    case EM_EMPTYUNDOBUFFER:
+        if (text)
+            text->document()->clearUndoRedoStacks();
+        else {
+            // A line edit keeps its history with its text: set the text again to drop it.
+            const QString t = line->text();
+            const int pos = line->cursorPosition();
+            const bool modified = d->modified;
+            const bool was = d->notifying;
+            d->notifying = true;
+            line->setText(QString());
+            line->setText(t);
+            line->setCursorPosition(pos);
+            d->notifying = was;
+            d->modified = modified;
+        }
+        return 0;
+    case EM_GETLINECOUNT:
+        return line ? 1 : text->document()->blockCount();
+    case EM_LINEINDEX: {
+        if (line)
+            return wParam == 0 || static_cast<intptr_t>(wParam) == -1 ? 0 : -1;
+        int lineNo = static_cast<int>(static_cast<intptr_t>(wParam));
+        if (lineNo < 0)
+            lineNo = text->textCursor().blockNumber();
+        const QTextBlock block = text->document()->findBlockByNumber(lineNo);
+        if (!block.isValid())
+            return -1;
+        return ToWinPos(text->toPlainText(), block.position());
+    }
+    case EM_LINEFROMCHAR: {
+        if (line)
+            return 0;
+        const int idx = static_cast<int>(static_cast<intptr_t>(wParam));
+        if (idx < 0)
+            return text->textCursor().blockNumber();
+        return text->document()->findBlock(ToQtPos(text->toPlainText(), idx)).blockNumber();
+    }
+    case EM_LINELENGTH: {
+        if (line)
+            return static_cast<LRESULT>(line->text().size());
+        const int idx = static_cast<int>(static_cast<intptr_t>(wParam));
+        const QTextBlock block =
+            idx < 0 ? text->textCursor().block() : text->document()->findBlock(ToQtPos(text->toPlainText(), idx));
+        return block.isValid() ? static_cast<LRESULT>(FromQt(block.text()).size()) : 0;
+    }
+    case EM_GETLINE: {
+        if (!lParam)
+            return 0;
+        std::string t;
+        if (line) {
+            t = FromQt(line->text());
+        } else {
+            const QTextBlock block = text->document()->findBlockByNumber(static_cast<int>(wParam));
+            if (!block.isValid())
+                return 0;
+            t = FromQt(block.text());
+        }
+        WORD size = 0;
+        std::memcpy(&size, reinterpret_cast<void*>(lParam), sizeof size);
+        const size_t n = std::min<size_t>(t.size(), size);
+        std::memcpy(reinterpret_cast<char*>(lParam), t.data(), n);
+        return static_cast<LRESULT>(n);
+    }
+    case EM_SCROLLCARET:
+        if (text)
+            text->ensureCursorVisible();
+        return 1;
+    case WM_GETDLGCODE: {
+        UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+        if (text)
+            code |= DLGC_WANTALLKEYS;
+        return code;
+    }
+    case WM_SETFOCUS:
+        CWnd::DefWindowProc(message, wParam, lParam);
+        Notify(this, EN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS:
+        CWnd::DefWindowProc(message, wParam, lParam);
+        Notify(this, EN_KILLFOCUS);
+        return 0;
+    case WM_STYLECHANGED:
+        ApplyFrame(FrameWidget(this), GetStyle(), GetExStyle());
+        return 0;
+    default:
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    }
+}
+
+void CEdit::LimitText(int max)
+{
+    SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(std::max(0, max)));
+}
+UINT CEdit::GetLimitText() const
+{
+    return static_cast<UINT>(const_cast<CEdit*>(this)->SendMessage(EM_GETLIMITTEXT));
+}
+
+void CEdit::SetSel(int start, int end, bool noScroll)
+{
+    SendMessage(EM_SETSEL, static_cast<WPARAM>(static_cast<intptr_t>(start)), end);
+    if (!noScroll)
+        SendMessage(EM_SCROLLCARET);
+}
+
+void CEdit::SetSel(DWORD selection, bool noScroll)
+{
+    SetSel(static_cast<short>(LOWORD(selection)), static_cast<short>(HIWORD(selection)), noScroll);
+}
+
+void CEdit::GetSel(int& start, int& end) const
+{
+    DWORD s = 0, e = 0;
+    const_cast<CEdit*>(this)->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+    start = static_cast<int>(s);
+    end = static_cast<int>(e);
+}
+
+DWORD CEdit::GetSel() const
+{
+    return static_cast<DWORD>(const_cast<CEdit*>(this)->SendMessage(EM_GETSEL));
+}
+
+void CEdit::ReplaceSel(const std::string& text, bool canUndo)
+{
+    SendMessage(EM_REPLACESEL, canUndo ? 1 : 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+bool CEdit::GetModify() const
+{
+    return const_cast<CEdit*>(this)->SendMessage(EM_GETMODIFY) != 0;
+}
+void CEdit::SetModify(bool modified)
+{
+    SendMessage(EM_SETMODIFY, modified ? 1 : 0);
+}
+void CEdit::SetPasswordChar(char ch)
+{
+    SendMessage(EM_SETPASSWORDCHAR, static_cast<unsigned char>(ch));
+}
+char CEdit::GetPasswordChar() const
+{
+    return static_cast<char>(const_cast<CEdit*>(this)->SendMessage(EM_GETPASSWORDCHAR));
+}
+
+void CEdit::SetMargins(UINT left, UINT right)
+{
+    SendMessage(EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                MAKELONG(static_cast<WORD>(left), static_cast<WORD>(right)));
+}
+
+DWORD CEdit::GetMargins() const
+{
+    return static_cast<DWORD>(const_cast<CEdit*>(this)->SendMessage(EM_GETMARGINS));
+}
+bool CEdit::SetReadOnly(bool readOnly)
+{
+    return SendMessage(EM_SETREADONLY, readOnly ? 1 : 0) != 0;
+}
+void CEdit::Copy()
+{
+    SendMessage(WM_COPY);
+}
+void CEdit::Cut()
+{
+    SendMessage(WM_CUT);
+}
+void CEdit::Paste()
+{
+    SendMessage(WM_PASTE);
+}
+void CEdit::Clear()
+{
+    SendMessage(WM_CLEAR);
+}
+bool CEdit::Undo()
+{
+    return SendMessage(EM_UNDO) != 0;
+}
+bool CEdit::CanUndo() const
+{
+    return const_cast<CEdit*>(this)->SendMessage(EM_CANUNDO) != 0;
+}
+void CEdit::EmptyUndoBuffer()
+{
+    SendMessage(EM_EMPTYUNDOBUFFER);
+}
+int CEdit::GetLineCount() const
+{
+    return static_cast<int>(const_cast<CEdit*>(this)->SendMessage(EM_GETLINECOUNT));
+}
+
+int CEdit::GetLine(int index, char* buffer, int maxLength) const
+{
+    if (!buffer || maxLength <= 0)
+        return 0;
+    std::string t = GetLine(index);
+    const int n = std::min(static_cast<int>(t.size()), maxLength);
+    std::memcpy(buffer, t.data(), static_cast<size_t>(n));
+    return n;
+}
+
+std::string CEdit::GetLine(int index) const
+{
+    auto* self = const_cast<CEdit*>(this);
+    const int length = static_cast<int>(self->SendMessage(EM_LINELENGTH, static_cast<WPARAM>(LineIndex(index))));
+    std::string buffer(static_cast<size_t>(std::max(length, 2)), '\0');
+    const WORD size = static_cast<WORD>(std::min<size_t>(buffer.size(), 0xFFFF));
+    std::memcpy(buffer.data(), &size, sizeof size);
+    const LRESULT n =
+        self->SendMessage(EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    buffer.resize(static_cast<size_t>(std::clamp<LRESULT>(n, 0, length)));
+    return buffer;
+}
+
+int CEdit::LineIndex(int line) const
+{
+    return static_cast<int>(
+        const_cast<CEdit*>(this)->SendMessage(EM_LINEINDEX, static_cast<WPARAM>(static_cast<intptr_t>(line))));
+}
+
+int CEdit::LineLength(int charIndex) const
+{
+    return static_cast<int>(
+        const_cast<CEdit*>(this)->SendMessage(EM_LINELENGTH, static_cast<WPARAM>(static_cast<intptr_t>(charIndex))));
+}
+
+int CEdit::LineFromChar(int charIndex) const
+{
+    return static_cast<int>(
+        const_cast<CEdit*>(this)->SendMessage(EM_LINEFROMCHAR, static_cast<WPARAM>(static_cast<intptr_t>(charIndex))));
+}

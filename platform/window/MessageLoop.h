@@ -1,0 +1,30 @@
+#pragma once
+// The message loop: running until the program quits, the application's idle-time
+// processing, handling what is waiting inside long operations, and the application's
+// filter of keyboard and mouse input.
+
+#include "platform/window/Messages.h"
+
+#include <functional>
+
+// The application's idle processing: called with count 0, 1, 2 ... once the event loop
+// has handled everything that was waiting, again as long as it returns true and nothing
+// new arrives, and from 0 again after the next input, posted message or timer. It runs
+// in the outermost loop only, not while a modal dialog runs its own.
+void SetIdleHandler(std::function<bool(long count)> handler);
+
+// The application's filter of keyboard and mouse input; it sees a message after the
+// target window and its parents have declined it in PreTranslateMessage. True eats it.
+void SetMessageFilter(std::function<bool(MSG&)> filter);
+
+// Runs the event loop until PostQuitMessage; returns the exit code. Only the program's
+// outermost loop runs here.
+int RunMessageLoop();
+
+// Handles everything that is waiting (posted messages, due timers, input, painting)
+// without waiting for more. False once the program has been asked to quit.
+bool PumpWaitingMessages();
+
+// Asks the loop to end with exitCode; running loops (also modal ones) end.
+void PostQuitMessage(int exitCode);
+bool IsQuitRequested();

@@ -1,0 +1,325 @@
+#include "platform/window/TestInput.h"
+
+#include "platform/system/Text.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/ToolTips.h"
+#include "platform/window/WndInternal.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHelpEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPointingDevice>
+#include <QWheelEvent>
+
+namespace {
+
+Qt::MouseButtons g_pressed;
+
+Qt::KeyboardModifiers Modifiers()
+{
+    Qt::KeyboardModifiers m;
+    if (GetKeyState(VK_SHIFT) < 0)
+        m |= Qt::ShiftModifier;
+    if (GetKeyState(VK_CONTROL) < 0)
+        m |= Qt::ControlModifier;
+    if (GetKeyState(VK_MENU) < 0)
+        m |= Qt::AltModifier;
+    return m;
+}
+
+QWidget* KeyTarget(CWnd& target)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* frame = FrameWidget(&target);
+    if (focus && frame && (focus == frame || frame->isAncestorOf(focus)))
+        return focus;
+    return WndAccess::Of(target).isControl ? frame : ClientWidget(&target);
+}
+
+// The text a key types on a US keyboard.
+QString KeyText(UINT vk, Qt::KeyboardModifiers m)
+{
+    const bool shift = m & Qt::ShiftModifier;
+    if (m & Qt::ControlModifier) {
+        if (vk >= 'A' && vk <= 'Z')
+            return QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));
+        if (vk == VK_RETURN)
+            return QStringLiteral("\n");
+        return {};
+    }
+    if (vk >= 'A' && vk <= 'Z')
+        return QString(QChar(static_cast<char16_t>(shift ? vk : vk + 32)));
+    if (vk >= '0' && vk <= '9')
+        return shift ? QString(QChar(u")!@#$%^&*("[vk - '0'])) : QString(QChar(static_cast<char16_t>(vk)));
+    switch (vk) {
+    case VK_SPACE:
+        return QStringLiteral(" ");
+    case VK_RETURN:
+        return QStringLiteral("\r");
+    case VK_TAB:
+        return QStringLiteral("\t");
+    case VK_BACK:
+        return QStringLiteral("\b");
+    case VK_ESCAPE:
+        return QStringLiteral("\x1b");
+    case VK_OEM_1:
+        return shift ? ":" : ";";
+    case VK_OEM_PLUS:
+        return shift ? "+" : "=";
+    case VK_OEM_COMMA:
+        return shift ? "<" : ",";
+    case VK_OEM_MINUS:
+        return shift ? "_" : "-";
+    case VK_OEM_PERIOD:
+        return shift ? ">" : ".";
+    case VK_OEM_2:
+        return shift ? "?" : "/";
+    case VK_OEM_3:
+        return shift ? "~" : "`";
+    case VK_OEM_4:
+        return shift ? "{" : "[";
+    case VK_OEM_5:
+        return shift ? "|" : "\\";
+    case VK_OEM_6:
+        return shift ? "}" : "]";
+    case VK_OEM_7:
+        return shift ? "\"" : "'";
+    default:
+        return {};
+    }
+}
+
+int QtKey(UINT vk, Qt::KeyboardModifiers m)
+{
+    if (vk == VK_TAB && (m & Qt::ShiftModifier))
+        return Qt::Key_Backtab;
+    return QtKeyFromVirtualKey(vk);
+}
+
+void SendKey(CWnd& target, QEvent::Type type, UINT vk, bool autoRepeat)
+{
+    const Qt::KeyboardModifiers m = Modifiers();
+    QKeyEvent e(type, QtKey(vk, m), m, type == QEvent::KeyPress ? KeyText(vk, m) : KeyText(vk, m), autoRepeat);
+    if (QWidget* w = KeyTarget(target))
+        QApplication::sendEvent(w, &e);
+}
+
+// Where mouse input for target lands: the window holding the capture, if any.
+QWidget* MouseTarget(CWnd& target, CPoint& clientPoint)
+{
+    CWnd* to = &target;
+    if (CWnd* capture = CWnd::GetCapture(); capture && capture != &target) {
+        target.ClientToScreen(&clientPoint);
+        capture->ScreenToClient(&clientPoint);
+        to = capture;
+    }
+    return ClientWidget(to);
+}
+
+} // namespace
+
+bool ShowAndActivateForTests(CWnd& topLevel)
+{
+    QWidget* frame = FrameWidget(&topLevel);
+    if (!frame)
+        return false;
+    topLevel.ShowWindow(SW_SHOW);
+    QApplication::setActiveWindow(frame);
+    QElapsedTimer timer;
+    timer.start();
+    while (!frame->isActiveWindow() && timer.elapsed() < 2000) {
+        PumpWaitingMessages();
+        QApplication::setActiveWindow(frame);
+    }
+    PumpWaitingMessages();
+    return frame->isActiveWindow();
+}
+
+void SimulateKeyDown(CWnd& target, UINT vk, bool autoRepeat)
+{
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+        SetKeyDownState(vk, true);
+    SendKey(target, QEvent::KeyPress, vk, autoRepeat);
+}
+
+void SimulateKeyUp(CWnd& target, UINT vk)
+{
+    SendKey(target, QEvent::KeyRelease, vk, false);
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+        SetKeyDownState(vk, false);
+}
+
+void SimulateKeystroke(CWnd& target, UINT vk)
+{
+    SimulateKeyDown(target, vk);
+    SimulateKeyUp(target, vk);
+}
+
+void SimulateTyping(CWnd& target, const std::string& text)
+{
+    for (char c : text) {
+        const QString s(QChar(static_cast<char32_t>(Cp1252ToUnicode(static_cast<unsigned char>(c)))));
+        int key = 0;
+        const auto u = static_cast<unsigned char>(c);
+        if (u == '\r')
+            key = Qt::Key_Return;
+        else if (u == '\t')
+            key = Qt::Key_Tab;
+        else if (u == '\b')
+            key = Qt::Key_Backspace;
+        else if (u == 0x1B)
+            key = Qt::Key_Escape;
+        else if (u >= 'a' && u <= 'z')
+            key = Qt::Key_A + (u - 'a');
+        else if (u >= 'A' && u <= 'Z')
+            key = Qt::Key_A + (u - 'A');
+        else if (u < 0x80)
+            key = u; // Qt's key codes of printable ASCII are the characters themselves
+        const Qt::KeyboardModifiers m = (u >= 'A' && u <= 'Z') ? Qt::ShiftModifier : Qt::NoModifier;
+        QKeyEvent press(QEvent::KeyPress, key, m, s);
+        QKeyEvent release(QEvent::KeyRelease, key, m, s);
+        if (QWidget* w = KeyTarget(target)) {
+            QApplication::sendEvent(w, &press);
+            QApplication::sendEvent(w, &release);
+        }
+    }
+}
+
+void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint)
+{
+    QWidget* w = MouseTarget(target, clientPoint);
+    if (!w)
+        return;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (message) {
+    case WM_LBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        button = Qt::LeftButton;
+        break;
+    case WM_LBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        button = Qt::LeftButton;
+        break;
+    case WM_LBUTTONDBLCLK:
+        type = QEvent::MouseButtonDblClick;
+        button = Qt::LeftButton;
+        break;
+    case WM_RBUTTONDOWN:
+        type = QEvent::MouseButtonPress;
+        button = Qt::RightButton;
+        break;
+    case WM_RBUTTONUP:
+        type = QEvent::MouseButtonRelease;
+        button = Qt::RightButton;
+        break;
+    case WM_RBUTTONDBLCLK:
+        type = QEvent::MouseButtonDblClick;
+        button = Qt::RightButton;
+        break;
+    default:
+        break;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+        g_pressed |= button;
+        // A press gives the focus to what takes it on a click, as the toolkit does for
+        // real input.
+        for (QWidget* f = w; f; f = f->parentWidget()) {
+            if (f->focusPolicy() & Qt::ClickFocus) {
+                if (!f->hasFocus())
+                    f->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+            if (f->isWindow())
+                break;
+        }
+    } else if (type == QEvent::MouseButtonRelease)
+        g_pressed &= ~button;
+    const QPointF local(clientPoint.x, clientPoint.y);
+    const QPointF global = w->mapToGlobal(local.toPoint());
+    QCursor::setPos(global.toPoint());
+    QMouseEvent e(type, local, local, global, button, g_pressed, Modifiers());
+    QApplication::sendEvent(w, &e);
+}
+
+void SimulateClick(CWnd& target, CPoint clientPoint)
+{
+    const HWND h = target.GetSafeHwnd();
+    SimulateMouse(target, WM_LBUTTONDOWN, clientPoint);
+    if (CWnd* w = CWnd::FromHandle(h))
+        SimulateMouse(*w, WM_LBUTTONUP, clientPoint);
+}
+
+void SimulateWheel(CWnd& target, int delta, CPoint clientPoint)
+{
+    QWidget* w = MouseTarget(target, clientPoint);
+    if (!w)
+        return;
+    const QPointF local(clientPoint.x, clientPoint.y);
+    const QPointF global = w->mapToGlobal(local.toPoint());
+    QWheelEvent e(local, global, QPoint(), QPoint(0, delta), g_pressed, Modifiers(), Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void SimulateHover(CWnd& target, CPoint clientPoint)
+{
+    QWidget* w = ClientWidget(&target);
+    if (!w)
+        return;
+    const QPoint local(clientPoint.x, clientPoint.y);
+    QHelpEvent e(QEvent::ToolTip, local, w->mapToGlobal(local));
+    QApplication::sendEvent(w, &e);
+}
+
+void SetKeyStateForTests(UINT vk, bool down)
+{
+    SetKeyDownState(vk, down);
+}
+
+void ResetInputStateForTests()
+{
+    ClearKeyStates();
+    g_pressed = {};
+}
+
+std::string VisibleToolTipText()
+{
+    return TipWindowText();
+}
+
+COLORREF WindowImage::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return 0;
+    const uint32_t p = argb[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+bool WindowImage::SavePng(const std::string& path) const
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    QImage image(reinterpret_cast<const uchar*>(argb.data()), width, height, width * 4, QImage::Format_ARGB32);
+    return image.save(QString::fromStdString(path), "PNG");
+}
+
+WindowImage CaptureWindow(CWnd& wnd)
+{
+    WindowImage out;
+    QWidget* frame = FrameWidget(&wnd);
+    if (!frame)
+        return out;
+    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    out.width = image.width();
+    out.height = image.height();
+    out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        std::copy(line, line + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
+    }
+    return out;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Input as a person would make it, and pictures of windows, for tests. Every event goes
+// the toolkit's way into the window (pre-translation, handlers, the controls' own
+// behaviour), so a test sees what a user would get. Nothing here waits for a person.
+
+#include "platform/window/Wnd.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Shows a top-level window and makes it the active one (focus works only there);
+// false when it did not become active.
+bool ShowAndActivateForTests(CWnd& topLevel);
+
+// Keys go to the window with the focus when it is target or inside it, else to target.
+// Letters type lower case unless Shift is down (SetKeyStateForTests).
+void SimulateKeyDown(CWnd& target, UINT vk, bool autoRepeat = false);
+void SimulateKeyUp(CWnd& target, UINT vk);
+void SimulateKeystroke(CWnd& target, UINT vk); // down and up
+// Types Windows-1252 text character by character.
+void SimulateTyping(CWnd& target, const std::string& text);
+
+// Mouse input at a point of target's client area: WM_LBUTTONDOWN, WM_LBUTTONUP,
+// WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE. While a window holds the
+// capture, the input goes to it (the point is converted).
+void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint);
+void SimulateClick(CWnd& target, CPoint clientPoint);
+void SimulateWheel(CWnd& target, int delta, CPoint clientPoint);
+// The mouse rests over a point: tool tips show.
+void SimulateHover(CWnd& target, CPoint clientPoint);
+
+// Holds a key (VK_SHIFT, VK_CONTROL, VK_RETURN ...) down or lets it go, for GetKeyState.
+void SetKeyStateForTests(UINT vk, bool down);
+void ResetInputStateForTests();
+// The tip window's text, empty when no tip is shown.
+std::string VisibleToolTipText();
+
+// The titles of a frame's menu bar as shown (mnemonics removed).
+std::vector<std::string> MenuBarTitles(CWnd& frame);
+// Chooses a menu command as a person would: opens each popup of path (titles as shown,
+// without '&' and shortcut text, case ignored), which updates its entries, and clicks
+// the last entry when it is there and enabled. The command reaches the frame as a
+// posted WM_COMMAND (handle it with PumpWaitingMessages).
+enum class MenuEntryState
+{
+    Chosen,
+    Disabled,
+    Missing,
+};
+MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path);
+
+// A picture of a window and its children as they are drawn.
+struct WindowImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> argb; // row by row from the top
+
+    COLORREF Pixel(int x, int y) const; // 0x00BBGGRR
+    bool SavePng(const std::string& path) const;
+};
+WindowImage CaptureWindow(CWnd& wnd);
