@@ -27,8 +27,8 @@ protected:
         FormsTest::TearDown();
     }
 
-    // The texts one page of a layout prints, without binding any field.
-    std::vector<std::string> PrintedTexts(const FormLayout& layout, int page)
+    // What one page of a layout prints on a 300-dpi page, without binding any field.
+    std::vector<DrawCall> PrintedCalls(const FormLayout& layout, int page)
     {
         CTestDC dc(2550, 3300, 300, true);
         dc.SetMapMode(MM_ANISOTROPIC);
@@ -36,9 +36,14 @@ protected:
         dc.SetViewportExt(2400, 2400);
         LayoutBinding none;
         DrawFormPageBand(&dc, layout, none, page);
+        return dc.Calls();
+    }
+    std::vector<std::string> PrintedTexts(const FormLayout& layout, int page)
+    {
         std::vector<std::string> texts;
-        for (const DrawCall& call : dc.TextCalls())
-            texts.push_back(call.text);
+        for (const DrawCall& call : PrintedCalls(layout, page))
+            if (call.op == "text")
+                texts.push_back(call.text);
         return texts;
     }
 
@@ -100,14 +105,8 @@ text at=100,22000 size=2000,200 "Last"
     // A line crossing the band's edge is on neither page; the other line is on page 2,
     // moved up by the band's top so that it lands 300 units below the form's top.
     auto strokes = [&](int page) {
-        CTestDC dc(2550, 3300, 300, true);
-        dc.SetMapMode(MM_ANISOTROPIC);
-        dc.SetWindowExt(10100, -10100);
-        dc.SetViewportExt(2400, 2400);
-        LayoutBinding none;
-        DrawFormPageBand(&dc, layout, none, page);
         std::vector<CRect> lines;
-        for (const DrawCall& call : dc.Calls())
+        for (const DrawCall& call : PrintedCalls(layout, page))
             if (call.op == "stroke" || call.op == "fill") // a thin line is filled pixels
                 lines.push_back(call.bounds);
         return lines;
