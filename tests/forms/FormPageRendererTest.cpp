@@ -6,7 +6,7 @@
 #include "core/TaxModule.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/draw/PdfDocument.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 #include "platform/system/Clock.h"
 #include "shell/TaxApp.h"
 #include "tests/forms/FormsTesting.h"
