@@ -9,7 +9,7 @@
 #include "platform/window/Button.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "platform/window/TestInput.h"
+#include "platform/testing/TestInput.h"
 #include "shell/Messages.h"
 #include "tests/core/ContainerBytes.h"
 #include "tests/support/TestEnvironment.h"
