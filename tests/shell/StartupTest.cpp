@@ -15,7 +15,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
+#include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 #include "shell/ShellSeams.h"
 #include "tests/support/TestEnvironment.h"

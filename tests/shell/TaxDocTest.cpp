@@ -11,6 +11,7 @@
 #include "core/ReturnPassword.h"
 #include "core/TaxDoc.h"
 #include "platform/system/File.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "shell/MainFrame.h"
