@@ -22,14 +22,14 @@ CFormsToolBar::~CFormsToolBar() = default;
 
 int CFormsToolBar::OnCreate(CREATESTRUCT* cs)
 {
-    if (CToolBar::OnCreate(cs) == -1)
+    if (CSkinToolBar::OnCreate(cs) == -1)
         return -1;
     if (!m_open.Create(0, 0, this, ID_FORMSBAR_OPEN, ResourceId("IDB_FTSUPFORM"), kButtonRows) ||
         !m_openQnA.Create(0, 0, this, ID_FORMSBAR_OPENQNA, ResourceId("IDB_FXOPENQNA"), kButtonRows) ||
         !m_delete.Create(0, 0, this, ID_FORMSBAR_DELETE, ResourceId("IDB_FXDELETE"), kButtonRows) ||
         !m_print.Create(0, 0, this, kPrintButtonId, ResourceId("IDB_FTPRINT_ALLROUNDED"), kButtonRows))
         return -1;
-    if (!m_background.LoadFromResource("IDB_DKBLUE"))
+    if (!LoadBackground("IDB_DKBLUE", CSize(0, 5)))
         return -1;
     m_wndTitle.SetTextColor(kTitleColor);
     if (!m_wndTitle.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), this, kTitleId))
@@ -50,30 +50,9 @@ CDIBButton* CFormsToolBar::GetButton(UINT id)
     return nullptr;
 }
 
-bool CFormsToolBar::OnEraseBkgnd(CDC* dc)
-{
-    CRect area = GetClientRect();
-    area.bottom += 5;
-    m_background.SelectPaletteInto(dc, TRUE);
-    m_background.Tile(dc, area);
-    m_background.SelectPaletteInto(dc, FALSE);
-    return true;
-}
-
-void CFormsToolBar::OnPaint()
-{
-    ValidateRect(nullptr);
-}
-
-CBrush* CFormsToolBar::OnCtlColor(CDC* dc, CWnd*, UINT)
-{
-    dc->SetBkMode(TRANSPARENT);
-    return GetStockBrush(NULL_BRUSH);
-}
-
 void CFormsToolBar::OnSize(UINT type, int cx, int cy)
 {
-    CToolBar::OnSize(type, cx, cy);
+    CSkinToolBar::OnSize(type, cx, cy);
     Layout(cx, cy);
 }
 
@@ -137,7 +116,7 @@ bool CFormsToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
         SendMessage(WM_COMMAND, command, 0);
         return true;
     }
-    return CToolBar::OnCommand(wParam, lParam);
+    return CSkinToolBar::OnCommand(wParam, lParam);
 }
 
 LRESULT CFormsToolBar::OnExplorerState(const char* text)
@@ -197,12 +176,12 @@ bool CFormsToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
             return true;
         }
     }
-    return CToolBar::OnNotify(wParam, lParam, result);
+    return CSkinToolBar::OnNotify(wParam, lParam, result);
 }
 
 LRESULT CFormsToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == UWM_EXPLORERSTATE)
         return OnExplorerState(reinterpret_cast<const char*>(lParam));
-    return CToolBar::WindowProc(message, wParam, lParam);
+    return CSkinToolBar::WindowProc(message, wParam, lParam);
 }

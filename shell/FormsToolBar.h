@@ -5,12 +5,11 @@
 // commands on as the explorer's and the report's commands; the explorer and the
 // report code set its state with command-state texts (UWM_EXPLORERSTATE).
 
-#include "platform/framework/ToolBar.h"
 #include "shell/CaptionLabel.h"
 #include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "shell/SkinToolBar.h"
 
-class CFormsToolBar : public CToolBar
+class CFormsToolBar : public CSkinToolBar
 {
 public:
     static constexpr UINT kTitleId = 1116;
@@ -31,9 +30,6 @@ public:
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
-    bool OnEraseBkgnd(CDC* dc) override;
-    void OnPaint() override;
-    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void OnSize(UINT type, int cx, int cy) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -47,7 +43,6 @@ private:
     CDIBButton m_openQnA;
     CDIBButton m_delete;
     CDIBButton m_print;
-    CDIBImage m_background;
     CDIBButton m_close;
     CPoint m_ptButtons{3, 2};
     BOOL m_bShowTitle = FALSE;

@@ -27,9 +27,9 @@ CMainToolBar::~CMainToolBar() = default;
 
 int CMainToolBar::OnCreate(CREATESTRUCT* cs)
 {
-    if (CToolBar::OnCreate(cs) == -1)
+    if (CSkinToolBar::OnCreate(cs) == -1)
         return -1;
-    m_background.LoadFromResource("IDB_LTGRAY");
+    LoadBackground("IDB_LTGRAY", CSize(10, 0));
     // Made in this order; laid out in another (OnSize).
     const struct
     {
@@ -66,38 +66,16 @@ CDIBButton* CMainToolBar::GetButton(UINT id)
 
 CSize CMainToolBar::CalcFixedLayout(bool stretch, bool horizontal)
 {
-    CSize size = CToolBar::CalcFixedLayout(stretch, horizontal);
+    CSize size = CSkinToolBar::CalcFixedLayout(stretch, horizontal);
     // The bar is as tall as its skinned buttons, whatever the placeholder's size.
     if (horizontal && m_back.GetSafeHwnd())
         size.cy = std::max<int>(size.cy, m_back.GetWindowRect().Height() + 4);
     return size;
 }
 
-bool CMainToolBar::OnEraseBkgnd(CDC* dc)
-{
-    CRect area = GetClientRect();
-    area.right += 10;
-    m_background.SelectPaletteInto(dc, TRUE);
-    m_background.Tile(dc, area);
-    m_background.SelectPaletteInto(dc, FALSE);
-    return true;
-}
-
-void CMainToolBar::OnPaint()
-{
-    // The children draw everything; the placeholder button is never shown.
-    ValidateRect(nullptr);
-}
-
-CBrush* CMainToolBar::OnCtlColor(CDC* dc, CWnd*, UINT)
-{
-    dc->SetBkMode(TRANSPARENT);
-    return GetStockBrush(NULL_BRUSH);
-}
-
 void CMainToolBar::OnSize(UINT type, int cx, int cy)
 {
-    CToolBar::OnSize(type, cx, cy);
+    CSkinToolBar::OnSize(type, cx, cy);
     constexpr int kGap = 10;
     int x = 5;
     const auto place = [&](CDIBButton& button, int gapAfter = 0) {
@@ -216,7 +194,7 @@ bool CMainToolBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
             return true;
         }
     }
-    return CToolBar::OnNotify(wParam, lParam, result);
+    return CSkinToolBar::OnNotify(wParam, lParam, result);
 }
 
 LRESULT CMainToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -227,6 +205,6 @@ LRESULT CMainToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_LINKCLICKED:
         return OnLinkClicked(reinterpret_cast<const char*>(wParam));
     default:
-        return CToolBar::WindowProc(message, wParam, lParam);
+        return CSkinToolBar::WindowProc(message, wParam, lParam);
     }
 }

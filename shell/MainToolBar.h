@@ -6,14 +6,13 @@
 // refund or amount owed, refreshed from the idle loop and rebuilt only when a value
 // shown changed. Clicking an amount opens the tax summary.
 
-#include "platform/framework/ToolBar.h"
 #include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
 #include "shell/RefundPanel.h"
+#include "shell/SkinToolBar.h"
 
 #include <string>
 
-class CMainToolBar : public CToolBar
+class CMainToolBar : public CSkinToolBar
 {
 public:
     static constexpr UINT kPanelId = 1000;
@@ -38,9 +37,6 @@ public:
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
-    bool OnEraseBkgnd(CDC* dc) override;
-    void OnPaint() override;
-    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
     void OnSize(UINT type, int cx, int cy) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -51,7 +47,6 @@ private:
     LRESULT OnLinkClicked(const char* link);
     void UpdateButton(CDIBButton& button, UINT id, CFrameWnd* target, bool disableIfNoHandler);
 
-    CDIBImage m_background;
     CRefundPanel m_panel;
     std::string m_panelPage;
     int m_panelLoads = 0;

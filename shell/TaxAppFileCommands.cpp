@@ -167,15 +167,22 @@ void CTaxApp::OnRestoreBackup()
 
     std::string report;
     std::string error;
+    // The return, then its companion file when the backup has one (that copy's result
+    // does not count).
+    const auto copyWithCompanion = [&] {
+        if (!CopyReturnFile(source, target, &error))
+            return false;
+        if (FileExists(CompanionOf(source))) {
+            std::string ignored;
+            CopyReturnFile(CompanionOf(source), CompanionOf(target), &ignored);
+        }
+        return true;
+    };
     const std::string openPath = doc->GetPathName();
     if (IsSameFile(target, openPath)) {
         // The open return itself: its file is let go, replaced and read again.
         theReturnFile.Close(0);
-        const bool copied = CopyReturnFile(source, target, &error);
-        if (copied && FileExists(CompanionOf(source))) {
-            std::string ignored;
-            CopyReturnFile(CompanionOf(source), CompanionOf(target), &ignored);
-        }
+        const bool copied = copyWithCompanion();
         if (copied) {
             m_bRestoringBackup = TRUE;
             doc->ForgetPathName();
@@ -189,11 +196,7 @@ void CTaxApp::OnRestoreBackup()
             report = fmt::format("{} was NOT successfully restored. {}", source, error);
         }
     } else {
-        const bool copied = CopyReturnFile(source, target, &error);
-        if (copied && FileExists(CompanionOf(source))) {
-            std::string ignored;
-            CopyReturnFile(CompanionOf(source), CompanionOf(target), &ignored);
-        }
+        const bool copied = copyWithCompanion();
         if (copied)
             m_bRestoringBackup = TRUE;
         report = copied ? fmt::format("{} was successfully restored.", source)

@@ -4,7 +4,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
-#include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestScreen.h"
 #include "platform/framework/Resources.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"

@@ -11,6 +11,7 @@
 #include "core/TaxDoc.h"
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestScreen.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
