@@ -1,6 +1,7 @@
 #include "tools/ArchiveManifest.h"
 
 #include "core/ReturnDataFile.h"
+#include "interview/engine/CompiledScript.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Text.h"
@@ -122,6 +123,21 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             }
             entry.name = layout.formName;
             entry.bytes = std::move(layout.records);
+        } else if (kind == "script") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
+            std::string source;
+            if (!ReadWholeFile(path, source, &why)) {
+                error = where + "unable to read " + path + ": " + why;
+                return false;
+            }
+            manifest.inputs.push_back(path);
+            if (!CompileTextScript(source, entry.bytes, problem)) {
+                error = path + ": " + problem;
+                return false;
+            }
+            entry.name = PathStem(path);
         } else if (kind == "file") {
             if (!expect(3))
                 return false;
