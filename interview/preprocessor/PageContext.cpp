@@ -267,7 +267,7 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
         return SkipDirectiveTag(tag);
     case Directive::Version:
         if (IsOn()) {
-            std::string value = VersionValue(tag);
+            std::string value = VersionValue(run, tag);
             AppendDirectiveValue(run.out, value, tag);
         }
         return SkipDirectiveTag(tag);

@@ -79,7 +79,7 @@ private:
     std::string StateName() const;
     // Texts, dates and the product.
     std::string ProductValue(Directive directive, const char* tag) const;
-    std::string VersionValue(const char* tag) const;
+    std::string VersionValue(Run& run, const char* tag) const;
     static bool TestKastelwood();
     // E-file fees, the bank product and the e-file status.
     std::string FeeValue(Directive directive) const;

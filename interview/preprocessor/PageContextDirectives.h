@@ -1,6 +1,7 @@
 #pragma once
 // The directives of the page preprocessor, shared by the files of CPageContext.
 
+#include "core/ModuleHelpers.h"
 #include "interview/preprocessor/PageContext.h"
 #include "interview/preprocessor/PageTextBuffer.h"
 
@@ -64,6 +65,10 @@ struct CPageContext::Run
     int orPending = 0;
     int combinePending = 0;
     int heading = 0; // inside a round-bullet heading
+    // The versions of the program and the federal libraries, read from their files at
+    // the first "<!VERSION" of the page.
+    bool haveVersions = false;
+    ProgramVersions versions;
 };
 
 // The text at p begins with name (of the given length), compared without regard to

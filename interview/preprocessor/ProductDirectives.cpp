@@ -58,11 +58,12 @@ std::string CPageContext::ProductValue(Directive directive, const char*) const
     }
 }
 
-std::string CPageContext::VersionValue(const char* tag) const
+std::string CPageContext::VersionValue(Run& run, const char* tag) const
 {
-    ProgramVersions versions;
-    if (m_pModules)
-        GetProgramVersions(versions, *m_pModules);
+    if (!run.haveVersions && m_pModules)
+        GetProgramVersions(run.versions, *m_pModules);
+    run.haveVersions = true;
+    const ProgramVersions& versions = run.versions;
     std::string type;
     ReadDirectiveAttribute(type, tag, "TYPE");
     type = MakeUpper(type);
