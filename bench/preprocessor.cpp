@@ -4,22 +4,10 @@
 // of the result at one width, as the page view does for every page it loads. The
 // preprocessor should cost at most as much as the parse and layout.
 
-#include "core/ModuleManager.h"
-#include "html/HTMLDocument.h"
-#include "html/HTMLParser.h"
-#include "html/PageMemoryHost.h"
+#include "bench/BenchSupport.h"
 #include "interview/preprocessor/PageContext.h"
-#include "platform/draw/MeasureDC.h"
-#include "platform/system/Path.h"
-#include "platform/system/Places.h"
-#include "platform/system/Platform.h"
 
-#include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -41,17 +29,7 @@ void SetText(CFormCopy* copy, const char* field, const char* text)
 CFormManager* Return()
 {
     static CFormManager* forms = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("brelix-bench-pages-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "config");
-        Places::SetData(folder.string());
-        Places::SetConfig((folder / "config").string());
-        const char* program = std::getenv("TAX_PROGRAM_DIR");
-        Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
-        if (!theModuleManager.LoadModules() || !theModuleManager.NewReturn()) {
-            std::fprintf(stderr, "The modules did not load from %s\n", Places::Program().c_str());
-            std::exit(1);
-        }
+        LoadBenchModules("pages");
         CFormManager* f = theModuleManager.GetFederal()->GetFormManager();
         CFormCopy* form1040 = f->GetCopyAt(f->FindForm("USF1040"), 1);
         SetText(form1040, "TPFName", "Dana");
@@ -124,18 +102,8 @@ void PageEngineOfTheResult(benchmark::State& state)
 {
     std::string out;
     Context().Preprocess(out, ThePage().c_str());
-    CMeasureDC dc(96);
-    for (auto _ : state) {
-        CPageMemoryHost host;
-        CHTMLDocument doc;
-        doc.SetHost(&host);
-        CHTMLAnchorMap anchors;
-        CHTMLParser parser;
-        parser.ParseBuffer(&doc, &anchors, out.data(), static_cast<int>(out.size()));
-        int right = 0;
-        int charIndex = 0;
-        benchmark::DoNotOptimize(doc.Layout(&dc, 4, kWidth - 16, &right, &charIndex));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseAndLayOut(out, {kWidth}));
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(out.size()));
 }
 BENCHMARK(PageEngineOfTheResult)->Unit(benchmark::kMillisecond);
@@ -144,13 +112,7 @@ BENCHMARK(PageEngineOfTheResult)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int qtArgc = 1;
-    static char* qtArgv[] = {argv[0], nullptr};
-    InitPlatform(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunOffscreenBenchmarks(argc, argv);
     theModuleManager.UnloadAll();
     std::error_code ec;
     std::filesystem::remove_all(Places::Data(), ec);
