@@ -192,8 +192,9 @@ TEST_F(InterviewEngineTest, TheAlertFilterFollowsTheFederalSwitches)
         QuestionRecord question;
         question.m_strLHImages = c.images;
         EXPECT_EQ(engine.PassesAlertFilter(&question, Federal()) != 0, c.passes);
-        if (c.efAlerted >= 0)
+        if (c.efAlerted >= 0) {
             EXPECT_EQ(Federal()->GetFieldInt("EFAlerted"), c.efAlerted);
+        }
     }
 }
 

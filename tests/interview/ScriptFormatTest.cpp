@@ -248,8 +248,9 @@ TEST(CompiledScript, HostileRecordsEndTheSearchOrTheRead)
         const size_t second = FindCompiledQuestion(good.data(), good.size(), "Q2");
         const auto q2 = ReadCompiled(part, "Q2");
         EXPECT_EQ(q2 != nullptr, cut == good.size()) << "cut at " << cut;
-        if (cut >= second)
+        if (cut >= second) {
             EXPECT_NE(ReadCompiled(part, "Q1"), nullptr) << "cut at " << cut;
+        }
     }
 
     struct Case
