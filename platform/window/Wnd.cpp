@@ -2068,6 +2068,7 @@ bool CWnd::SetScrollInfo(int bar, const SCROLLINFO& info, bool)
         b->page = info.nPage;
     if (info.fMask & SIF_POS)
         b->pos = info.nPos;
+    ClampBarPage(*b);
     b->pos = ClampBarPos(*b, b->pos);
     if (info.fMask & (SIF_RANGE | SIF_PAGE)) {
         const bool scrollable = IsBarScrollable(*b);

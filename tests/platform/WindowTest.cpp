@@ -585,6 +585,15 @@ TEST_F(WindowTest, ScrollBarsFollowScrollInfoAndReportTheirPositions)
     EXPECT_EQ(got.nMax, 499);
     EXPECT_EQ(got.nPage, 100u);
     EXPECT_EQ(got.nTrackPos, 0);
+
+    // A page larger than the range is held at the range, and nothing is left to scroll.
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMax = 99;
+    si.nPage = 200;
+    w->SetScrollInfo(SB_VERT, si);
+    ASSERT_TRUE(w->GetScrollInfo(SB_VERT, &got));
+    EXPECT_EQ(got.nPage, 100u);
+    EXPECT_FALSE(w->GetStyle() & WS_VSCROLL);
 }
 
 // ---- Keyboard, mouse, focus ----
