@@ -188,8 +188,9 @@ TEST(Bitmap, RefusesDamagedFilesWithAReason)
         CBitmap bitmap;
         EXPECT_FALSE(bitmap.LoadFromBmpBytes(c.bytes.data(), c.bytes.size())) << c.name;
         EXPECT_FALSE(bitmap.LoadError().empty()) << c.name;
-        if (c.reason)
+        if (c.reason) {
             EXPECT_NE(bitmap.LoadError().find(c.reason), std::string::npos) << c.name << ": " << bitmap.LoadError();
+        }
         EXPECT_FALSE(bitmap.IsCreated()) << c.name;
     }
     CBitmap missing;
