@@ -1,5 +1,6 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/testing/FileFaults.h"
 
 #include "tests/support/TestEnvironment.h"
 
@@ -107,6 +108,19 @@ TEST(File, AtomicReplaceWritesThroughASymbolicLink)
     ASSERT_TRUE(WriteFileAtomically(link, std::string("new")));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(ReadAll(target), "new");
+}
+
+// The temporary name does not grow with the target's, so every name the file system
+// takes can be saved, and saved again.
+TEST(File, AtomicReplaceSavesNamesUpToTheLongestTheFileSystemTakes)
+{
+    for (size_t length : {200u, 238u, 250u, 255u}) {
+        const std::string path = TestPath(std::string(length - 4, 'n') + ".bx7");
+        std::string error;
+        EXPECT_TRUE(WriteFileAtomically(path, std::string("first"), &error)) << length << ": " << error;
+        EXPECT_TRUE(WriteFileAtomically(path, std::string("second"), &error)) << length << ": " << error;
+        EXPECT_EQ(ReadAll(path), "second") << length;
+    }
 }
 
 TEST(File, AnAbandonedAtomicFileLeavesNothing)
