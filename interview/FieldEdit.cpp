@@ -27,17 +27,6 @@ constexpr char kDisplayOnlyMessage[] =
     "under the Edit menu.";
 constexpr DWORD kGetDlgCodeExtra = 0x87; // arrows, Tab, all keys and characters reach the edit
 
-std::string ModuleNameOf(CFormField* field)
-{
-    CFormCopy* copy = field ? field->GetCopy() : nullptr;
-    CFormManager* forms = copy ? copy->GetFormManager() : nullptr;
-    if (!forms)
-        return {};
-    char name[kModuleNameSize] = {};
-    forms->GetModuleName(name);
-    return name;
-}
-
 bool ShiftDown()
 {
     return GetKeyState(VK_SHIFT) < 0;
@@ -97,7 +86,7 @@ bool CFieldEdit::AllowChange()
         if (IsWindowView(grandparent)) {
             CAlterValueDlg warning(this);
             allowed = warning.DoModal() == IDYES &&
-                      (!IsEFileModule(ModuleNameOf(m_pField)) ||
+                      (!IsEFileModule(ModuleNameOfField(m_pField)) ||
                        AfxMessageBox(kOverrideEFileQuestion, MB_ICONWARNING | MB_YESNO) == IDYES);
         } else {
             const int answer = RunOverrideDialog(this, m_pField, locator ? locator->formId : 0, false);

@@ -8,9 +8,7 @@
 #include "platform/window/Wnd.h"
 #include "shell/Messages.h"
 
-namespace {
-
-std::string ModuleNameOf(CFormField* field)
+std::string ModuleNameOfField(CFormField* field)
 {
     CFormCopy* copy = field ? field->GetCopy() : nullptr;
     CFormManager* forms = copy ? copy->GetFormManager() : nullptr;
@@ -20,8 +18,6 @@ std::string ModuleNameOf(CFormField* field)
     forms->GetModuleName(name);
     return name;
 }
-
-} // namespace
 
 void SetFieldOverride(CFormField* field, BOOL on)
 {
@@ -48,7 +44,7 @@ void SetFieldOverride(CFormField* field, BOOL on)
 
 void OverrideField(CFormField* field)
 {
-    if (IsEFileModule(ModuleNameOf(field)) && field) {
+    if (IsEFileModule(ModuleNameOfField(field)) && field) {
         if (AfxMessageBox(kOverrideEFileQuestion, MB_ICONWARNING | MB_YESNO) != IDYES)
             return;
     }

@@ -10,6 +10,8 @@
 
 class CFormField;
 
+// The name of the module a field belongs to ("FEDERAL" or a state code); "" for none.
+std::string ModuleNameOfField(CFormField* field);
 // Sets (on) or clears the override of a field; a mark of a choice group overrides or
 // clears the whole group. Clearing takes the entry marks away and recalculates.
 void SetFieldOverride(CFormField* field, BOOL on);

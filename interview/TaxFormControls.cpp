@@ -66,10 +66,8 @@ bool IsMonochrome(CDC* dc)
 
 CTaxEditFormControl::CTaxEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes,
                                          CHTMLForm* form)
-    : CFormControl(doc, position, attributes, form)
+    : CEditFormControl(doc, position, attributes, form, NoWindowTag())
 {
-    if (const CHTMLAttribute* size = Attribute(attributes, Attr::SIZE); size && size->number > 0)
-        m_widthChars = size->number;
     CPageWindowHost* host = WindowHostOf(doc);
     if (!host || !host->GetSafeHwnd())
         return;
@@ -96,31 +94,6 @@ void CTaxEditFormControl::Print(CDC* dc, int x, int y)
     if (HasWindow())
         PrintField(dc, x, y, m_window->GetText(), CRect(4, 0, 8, 0),
                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-}
-
-void CTaxEditFormControl::Reset()
-{
-    if (HasWindow())
-        m_window->SetText(m_value);
-}
-
-bool CTaxEditFormControl::GetSubmitPair(int index, std::string& out)
-{
-    if (index != 0)
-        return false;
-    out = m_name + "=" + (HasWindow() ? m_window->GetText() : m_value);
-    return true;
-}
-
-void CTaxEditFormControl::SizeToContent(CDC* dc)
-{
-    if (!HasWindow())
-        return;
-    LOGFONT font;
-    GetWindowFont(font);
-    const CSize client(TextWidthIn(dc, font, "A") * m_widthChars, TextHeightIn(dc, font));
-    const CSize size = m_window->WindowSizeForClient(client);
-    m_window->SetSize(size.cx, size.cy);
 }
 
 // ---- Drop-down list ----

@@ -15,20 +15,15 @@ class CTaxPushButton;
 class CTaxRadioButton;
 class CTaxTreeCtrl;
 
-class CTaxEditFormControl : public CFormControl
+// A text box of the page engine whose window is a CTaxEdit.
+class CTaxEditFormControl : public CEditFormControl
 {
 public:
-    static constexpr int kDefaultWidth = 20;
     CTaxEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form);
     CTaxEdit* GetEdit() const { return m_edit; }
-    int GetWidthInChars() const { return m_widthChars; }
     void Print(CDC* dc, int x, int y) override;
-    void Reset() override;
-    bool GetSubmitPair(int index, std::string& out) override;
-    void SizeToContent(CDC* dc) override;
 
 private:
-    int m_widthChars = kDefaultWidth;
     CTaxEdit* m_edit = nullptr; // the window of m_window
 };
 

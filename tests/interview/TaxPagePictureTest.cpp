@@ -51,8 +51,9 @@ protected:
         const WindowImage image = CaptureWindow(view);
         ASSERT_GT(image.width, 0);
         EXPECT_TRUE(image.SavePng(TestPath(name)));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
             EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
+        }
     }
     void SetUpPage()
     {
