@@ -7,6 +7,7 @@
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "interview/FieldEditSeams.h"
 #include "interview/TaxView.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/MeasureDC.h"
@@ -328,7 +329,8 @@ void CMainFrame::RebuildStateMenus()
             if (!module || !module->IsAttached())
                 continue;
             const std::string title = module->GetTitle();
-            if (stateMenu.efileOnly && !IsEFileModule(title))
+            // The e-file test takes the state's code (or its name in capitals).
+            if (stateMenu.efileOnly && !IsEFileModule(module->GetName()))
                 continue;
             menu->InsertMenu(static_cast<UINT>(menu->GetMenuItemCount()), MF_BYPOSITION | MF_STRING, next++, title);
         }

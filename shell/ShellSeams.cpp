@@ -149,23 +149,3 @@ bool PrintReturnDirect()
     std::fprintf(stderr, "%s\n", kCannotPrint);
     return false;
 }
-
-namespace {
-
-std::function<bool(const std::string&)>& EFileQuery()
-{
-    static std::function<bool(const std::string&)> query;
-    return query;
-}
-
-} // namespace
-
-void SetEFileModuleQuery(std::function<bool(const std::string&)> query)
-{
-    EFileQuery() = std::move(query);
-}
-
-bool IsEFileModule(const std::string& title)
-{
-    return EFileQuery() && EFileQuery()(title);
-}

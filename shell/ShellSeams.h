@@ -69,8 +69,3 @@ void RunAutoUpdate(const std::string& argument);
 // that it cannot print yet, and answers false.
 void SetPrintReturnHandler(std::function<bool()> handler);
 bool PrintReturnDirect();
-
-// Whether a state module (by its title) can file electronically; its state then has
-// entries in the electronic-filing menus. Without a query no state can.
-void SetEFileModuleQuery(std::function<bool(const std::string& title)> query);
-bool IsEFileModule(const std::string& title);
