@@ -37,7 +37,10 @@ public:
     // Like CDataFile::Close; also forgets the header and the header text.
     int Close(int freeEntries = 1) override;
     // Parses a plain image held in memory (image null: the whole open file) into
-    // entries with their own bytes: 1, or 0 (entries freed) for a bad directory.
+    // entries with their own bytes: 1, or 0 (entries freed) for a bad directory or when
+    // memory runs out. A hostile image never makes it allocate more than a small
+    // multiple of the image: the count, the names and the directory are checked against
+    // the image's length before any entry is made.
     virtual int ParseImage(const uint8_t* image = nullptr, size_t length = 0);
 
     // Loads a return from the bytes of its file (what Open does once it has read the
@@ -96,6 +99,9 @@ public:
     static bool EncodeImage(const std::string& image, std::string& fileBytes, std::string* error = nullptr);
 
 private:
+    int LoadBytes(const uint8_t* bytes, size_t length);
+    // ParseImage's work on an image in memory; throws std::bad_alloc when memory runs out.
+    int ParseEntries(const uint8_t* image, size_t length);
     int WriteReturnFile();
 
     std::string m_lastError;
