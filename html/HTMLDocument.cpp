@@ -41,6 +41,8 @@ void CHTMLDocument::Reset()
 {
     m_backgroundPicture = nullptr;
     m_backgroundLoaded = false;
+    m_focusField = nullptr;
+    m_focusControl = nullptr;
     m_formControls.clear();
     m_forms.clear();
     m_imageMaps.clear();

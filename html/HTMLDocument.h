@@ -16,10 +16,14 @@
 
 class CBitmap;
 class CFormControl;
+class CFormCopy;
+class CFormField;
+class CFormManager;
 class CHTMLForm;
 class CPageControlBinder;
 class CPageHost;
 class CSection;
+class CTaxModule;
 
 // The writer of a text export of the page's selection (nothing in the system starts one).
 class CTextSink
@@ -115,6 +119,26 @@ public:
     int GetSelectionStart() const { return m_selectionStart; }
     int GetSelectionEnd() const { return m_selectionEnd; }
 
+    // ---- Form context: the form copy a page edits (set by the page view; any may be null) ----
+    void SetFormContext(CTaxModule* module, CFormManager* forms, CFormCopy* copy)
+    {
+        m_formModule = module;
+        m_formManager = forms;
+        m_formCopy = copy;
+    }
+    CTaxModule* GetFormModule() const { return m_formModule; }
+    CFormManager* GetFormManager() const { return m_formManager; }
+    CFormCopy* GetFormCopy() const { return m_formCopy; }
+    // The tax field and page control that last took the focus (Reset forgets them).
+    void SetFocus(CFormField* field, CFormControl* control)
+    {
+        m_focusField = field;
+        m_focusControl = control;
+    }
+    void SetFocusField(CFormField* field) { m_focusField = field; }
+    CFormField* GetFocusField() const { return m_focusField; }
+    CFormControl* GetFocusControl() const { return m_focusControl; }
+
     // Increases with every layout of the page; what blocks keep for one layout is keyed
     // by it.
     int GetLayoutGeneration() const { return m_layoutGeneration; }
@@ -145,4 +169,9 @@ private:
     std::string m_title;
     CPageControlBinder* m_binder = nullptr;
     int m_layoutGeneration = 0;
+    CTaxModule* m_formModule = nullptr;
+    CFormManager* m_formManager = nullptr;
+    CFormCopy* m_formCopy = nullptr;
+    CFormField* m_focusField = nullptr;
+    CFormControl* m_focusControl = nullptr;
 };

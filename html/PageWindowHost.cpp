@@ -17,8 +17,11 @@ public:
     {}
     ~CPageWindowChild() override
     {
-        if (m_host)
+        if (m_host) {
             m_host->Forget(this);
+            m_wnd->DestroyWindow(); // while its font is still there
+            m_host->RetireWindow(std::move(m_wnd));
+        }
         m_wnd.reset(); // destroys the window while its font is still there
     }
 
@@ -263,6 +266,15 @@ std::unique_ptr<CPageChildWindow> CPageWindowHost::CreateChildWindow(PageChildKi
         return nullptr;
     if (!text.empty() && (kind == PageChildKind::Edit || kind == PageChildKind::TextArea))
         wnd->SetWindowText(std::string(text));
+    auto child = std::make_unique<CPageWindowChild>(this, kind, std::move(wnd));
+    m_children.push_back(child.get());
+    return child;
+}
+
+std::unique_ptr<CPageChildWindow> CPageWindowHost::AdoptChildWindow(PageChildKind kind, std::unique_ptr<CWnd> wnd)
+{
+    if (!wnd || !wnd->GetSafeHwnd())
+        return nullptr;
     auto child = std::make_unique<CPageWindowChild>(this, kind, std::move(wnd));
     m_children.push_back(child.get());
     return child;

@@ -38,6 +38,10 @@ public:
     using CWnd::InvalidateRect;
     void InvalidateRect(const CRect& rect) override { CWnd::InvalidateRect(&rect); }
 
+    // A window made elsewhere as a child of this view (a tax-bound control) as a page
+    // control window: its state, place and font go through it as through the others.
+    std::unique_ptr<CPageChildWindow> AdoptChildWindow(PageChildKind kind, std::unique_ptr<CWnd> wnd);
+
     // A page edit or drop-down list of this view took the focus (asks ScrollIntoView).
     void ChildGotFocus(CWnd& control);
     // The page control whose window is wnd, or null.
@@ -50,6 +54,11 @@ public:
     const std::vector<LinkWindow>& LinkWindows() const { return m_links; }
     CPageChildWindow* GetFocusChild() const { return m_focusChild; }
     const CRect& GetFocusRect() const { return m_focusRect; }
+
+protected:
+    // The window of a page control that goes with its page: destroyed and deleted at once
+    // here; the page view destroys it at once and deletes the object later.
+    virtual void RetireWindow(std::unique_ptr<CWnd> wnd) { wnd.reset(); }
 
 private:
     friend class CPageWindowChild;

@@ -11,7 +11,7 @@
 // Rectangles are half-open: right and bottom edges lie outside.
 //
 // The devices are the classes derived from CDC: CImageDC (ImageDC.h), CMeasureDC and
-// CScreenDC (MeasureDC.h), CTestDC (TestDC.h), CPrinterDC (PrinterDC.h), the page of a
+// CScreenDC (MeasureDC.h), CPrinterDC (PrinterDC.h), the page of a
 // CPdfDocument (PdfDocument.h) and CRecordDC (RecordedPage.h). A CDC made with
 // CreateCompatibleDC is a memory context that draws into the bitmap selected into it.
 

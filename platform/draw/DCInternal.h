@@ -256,5 +256,8 @@ std::shared_ptr<QImage> SharedBitmapImage(const CBitmap& bitmap);
 void SetBitmapImage(CBitmap& bitmap, const QImage& image);
 QColor ToQColor(COLORREF color);
 COLORREF FromQColor(const QColor& color);
+// The screen size the system metrics report in place of the real screen's (0 x 0: the
+// real one); set by the test-support library.
+void SetScreenSizeSeam(int width, int height);
 // The toolkit font that a descriptor gives at a pixel size (for controls).
 QFont ToQFont(const LOGFONT& font, int dpi = 96);

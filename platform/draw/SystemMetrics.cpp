@@ -1,5 +1,6 @@
 #include "platform/draw/SystemMetrics.h"
 
+#include "platform/draw/DCInternal.h"
 #include "platform/draw/GdiObjects.h"
 
 #include <QGuiApplication>
@@ -8,8 +9,9 @@
 
 namespace {
 
-int g_testWidth = 0;
-int g_testHeight = 0;
+// A screen size set in place of the real one (0: none).
+int g_seamWidth = 0;
+int g_seamHeight = 0;
 
 // The classic desktop scheme, by colour index.
 constexpr std::array<COLORREF, 31> kSysColors = {
@@ -48,9 +50,9 @@ constexpr std::array<COLORREF, 31> kSysColors = {
 
 void ScreenSize(int& width, int& height)
 {
-    if (g_testWidth > 0) {
-        width = g_testWidth;
-        height = g_testHeight;
+    if (g_seamWidth > 0) {
+        width = g_seamWidth;
+        height = g_seamHeight;
         return;
     }
     width = 1280;
@@ -65,10 +67,10 @@ void ScreenSize(int& width, int& height)
 
 } // namespace
 
-void SetScreenSizeForTests(int width, int height)
+void SetScreenSizeSeam(int width, int height)
 {
-    g_testWidth = width;
-    g_testHeight = height;
+    g_seamWidth = width;
+    g_seamHeight = height;
 }
 
 int GetSystemMetrics(int index)

@@ -1,7 +1,8 @@
 #pragma once
 // System metrics and system colours. The values are fixed and documented here, so that
 // layouts and drawings come out the same on every machine and in every test; only the
-// screen size follows the real screen (1280 x 1024 when there is none, as in tests).
+// screen size follows the real screen (1280 x 1024 when there is none, as in tests;
+// platform/testing/TestScreen.h sets another).
 //
 // Sizes at 96 dots per inch: scroll bars 16 (SM_CXVSCROLL, SM_CYHSCROLL, thumbs 16),
 // caption 18, menu bar 19, borders 1, edges 2, dialog frames 3, sizing frames 4, icons
@@ -21,6 +22,3 @@ int GetSystemMetrics(int index);
 COLORREF GetSysColor(int index);
 // A solid brush of a system colour (a stock object: never deleted).
 CBrush* GetSysColorBrush(int index);
-
-// Tests and headless runs can set the screen size the metrics report.
-void SetScreenSizeForTests(int width, int height);

@@ -13,7 +13,6 @@
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "platform/window/ToolTips.h"
 #include "platform/window/WndInternal.h"
 #include "platform/window/WndWidgets.h"
@@ -701,68 +700,4 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
-}
-
-// ---- Tests: the menu bar as a person uses it ----
-
-namespace {
-
-std::string PlainMenuText(const QString& text)
-{
-    std::string t = StripMnemonics(FromQt(text));
-    if (const size_t tab = t.find('\t'); tab != std::string::npos)
-        t.erase(tab);
-    return Trim(t);
-}
-
-QMenuBar* MenuBarOf(CWnd& frame)
-{
-    auto* widget = dynamic_cast<WndFrameWidget*>(FrameWidget(&frame));
-    return widget ? qobject_cast<QMenuBar*>(widget->NonClientTop()) : nullptr;
-}
-
-} // namespace
-
-std::vector<std::string> MenuBarTitles(CWnd& frame)
-{
-    std::vector<std::string> out;
-    if (QMenuBar* bar = MenuBarOf(frame)) {
-        for (QAction* a : bar->actions())
-            out.push_back(PlainMenuText(a->text()));
-    }
-    return out;
-}
-
-MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path)
-{
-    QMenuBar* bar = MenuBarOf(frame);
-    if (!bar || path.empty())
-        return MenuEntryState::Missing;
-    QList<QAction*> actions = bar->actions();
-    for (size_t level = 0; level < path.size(); ++level) {
-        QAction* found = nullptr;
-        for (QAction* a : actions) {
-            if (!a->isSeparator() && EqualsNoCase(PlainMenuText(a->text()), path[level]))
-                found = a;
-        }
-        if (!found)
-            return MenuEntryState::Missing;
-        if (level + 1 == path.size()) {
-            if (found->menu())
-                return MenuEntryState::Missing;
-            if (!found->isEnabled())
-                return MenuEntryState::Disabled;
-            found->trigger();
-            return MenuEntryState::Chosen;
-        }
-        QMenu* menu = found->menu();
-        if (!menu)
-            return MenuEntryState::Missing;
-        if (!found->isEnabled())
-            return MenuEntryState::Disabled;
-        // Opening the popup: its owner updates the entries, which are then read afresh.
-        emit menu->aboutToShow();
-        actions = menu->actions();
-    }
-    return MenuEntryState::Missing;
 }

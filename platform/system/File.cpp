@@ -1,5 +1,7 @@
 #include "platform/system/File.h"
 
+#include "platform/system/FileSeam.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -11,9 +13,7 @@
 
 namespace {
 
-std::atomic<int64_t> g_writeBudget{-1}; // -1: writes do not fail
-std::atomic<bool> g_failFlush{false};
-std::atomic<bool> g_failRename{false};
+std::atomic<const FileSeam*> g_seam{nullptr};
 
 std::string ErrnoText(int err)
 {
@@ -23,12 +23,20 @@ std::string ErrnoText(int err)
 // A write that the fault seam lets through in part: returns how many bytes may go.
 size_t AllowedBytes(size_t wanted)
 {
-    int64_t budget = g_writeBudget.load();
-    if (budget < 0)
-        return wanted;
-    const size_t allowed = static_cast<size_t>(budget) < wanted ? static_cast<size_t>(budget) : wanted;
-    g_writeBudget -= static_cast<int64_t>(allowed);
-    return allowed;
+    const FileSeam* seam = g_seam.load();
+    return seam && seam->allowedWriteBytes ? seam->allowedWriteBytes(wanted) : wanted;
+}
+
+bool FlushFails()
+{
+    const FileSeam* seam = g_seam.load();
+    return seam && seam->flushFails && seam->flushFails();
+}
+
+bool RenameFails()
+{
+    const FileSeam* seam = g_seam.load();
+    return seam && seam->renameFails && seam->renameFails();
 }
 
 std::string FolderOf(const std::string& path)
@@ -50,23 +58,9 @@ void SyncFolder(const std::string& folder)
 
 } // namespace
 
-void FileFaults::FailWritesAfter(int64_t bytes)
+void InstallFileSeam(const FileSeam* seam)
 {
-    g_writeBudget = bytes;
-}
-void FileFaults::FailFlush(bool fail)
-{
-    g_failFlush = fail;
-}
-void FileFaults::FailRename(bool fail)
-{
-    g_failRename = fail;
-}
-void FileFaults::Clear()
-{
-    g_writeBudget = -1;
-    g_failFlush = false;
-    g_failRename = false;
+    g_seam = seam;
 }
 
 CFile::CFile(CFile&& other) noexcept
@@ -237,7 +231,7 @@ bool CFile::SetLength(int64_t length)
 
 bool CFile::Flush()
 {
-    if (g_failFlush) {
+    if (FlushFails()) {
         errno = EIO;
         return Fail("Unable to flush");
     }
@@ -267,7 +261,7 @@ bool CFile::Remove(const std::string& path, std::string* error)
 
 bool CFile::Rename(const std::string& from, const std::string& to, std::string* error)
 {
-    if (g_failRename) {
+    if (RenameFails()) {
         if (error)
             *error = "Unable to rename \"" + from + "\": " + ErrnoText(EIO);
         return false;

@@ -5,7 +5,7 @@
 #include "core/ModuleHelpers.h"
 #include "core/ArrowGlyph.h"
 #include "core/ExpertHelpPage.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 #include "tests/core/ModuleHostTesting.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/testing/FileFaults.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "html/HTMLParser.h"
 #include "html/PageMemoryHost.h"
 #include "html/Section.h"
-#include "platform/draw/TestDC.h"
 #include "platform/system/Modal.h"
+#include "platform/testing/TestDC.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/draw/SystemMetrics.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

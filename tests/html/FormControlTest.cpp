@@ -4,7 +4,7 @@
 #include "PageTestSupport.h"
 #include "html/HTMLForm.h"
 #include "html/MarkupTables.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "PageTestSupport.h"
 #include "html/FloatMargins.h"
 #include "html/MarkupTables.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 
 #include <gtest/gtest.h>
 

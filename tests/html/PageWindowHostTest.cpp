@@ -9,12 +9,12 @@
 #include "html/HTMLForm.h"
 #include "html/HTMLParser.h"
 #include "html/PageMessages.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "platform/window/TestInput.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>

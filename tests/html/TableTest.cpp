@@ -3,7 +3,7 @@
 // 16-pixel lines.
 
 #include "PageTestSupport.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "platform/draw/PdfDocument.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/draw/RecordedPage.h"
-#include "platform/draw/TestDC.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/testing/TestDC.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>

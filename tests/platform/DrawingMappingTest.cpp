@@ -2,7 +2,7 @@
 // the printed pages set them up.
 
 #include "platform/draw/MeasureDC.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 
 #include <gtest/gtest.h>
 

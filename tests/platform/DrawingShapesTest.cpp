@@ -5,7 +5,7 @@
 #include "tests/platform/DrawingTestSupport.h"
 
 #include "platform/draw/SystemMetrics.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "tests/platform/DrawingTestSupport.h"
 
 #include "platform/draw/MeasureDC.h"
-#include "platform/draw/TestDC.h"
+#include "platform/testing/TestDC.h"
 
 #include <gtest/gtest.h>
 

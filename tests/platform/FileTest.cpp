@@ -1,5 +1,6 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/testing/FileFaults.h"
 
 #include "tests/support/TestEnvironment.h"
 

@@ -4,6 +4,7 @@
 
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
 #include "platform/window/ComboBox.h"
 #include "platform/window/Cursor.h"
@@ -13,7 +14,6 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/ProgressCtrl.h"
 #include "platform/window/Static.h"
-#include "platform/window/TestInput.h"
 #include "platform/window/TreeCtrl.h"
 #include "tests/support/TestEnvironment.h"
 

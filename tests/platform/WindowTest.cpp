@@ -3,9 +3,9 @@
 // scrolling, keyboard, mouse, focus, cursors and tool tips.
 
 #include "platform/system/Clock.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "platform/window/ToolTips.h"
 #include "platform/window/Wnd.h"
 

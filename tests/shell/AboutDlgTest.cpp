@@ -3,8 +3,8 @@
 
 #include "shell/AboutDlg.h"
 #include "platform/system/Clock.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "shell/CreditsDlg.h"
 #include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"

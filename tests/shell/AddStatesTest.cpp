@@ -9,7 +9,7 @@
 #include "core/TaxModuleInterface.h"
 #include "platform/system/Path.h"
 #include "platform/system/Profile.h"
-#include "platform/window/TestInput.h"
+#include "platform/testing/TestInput.h"
 #include "shell/Messages.h"
 #include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"

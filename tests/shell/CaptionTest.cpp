@@ -4,10 +4,10 @@
 
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "platform/window/TestInput.h"
 #include "shell/CaptionLabel.h"
 #include "shell/EntryToolTip.h"
 #include "shell/HintWnd.h"

@@ -5,8 +5,8 @@
 #include "shell/DIBButton.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"
 

@@ -4,8 +4,8 @@
 
 #include "shell/NavMenu.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "shell/DIBButton.h"
 #include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"

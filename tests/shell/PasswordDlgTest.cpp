@@ -4,8 +4,8 @@
 
 #include "shell/PasswordDlg.h"
 #include "platform/framework/Resources.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
-#include "platform/window/TestInput.h"
 #include "shell/Messages.h"
 #include "tests/support/ModalScript.h"
 

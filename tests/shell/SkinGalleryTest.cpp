@@ -1,9 +1,9 @@
 // A picture of the skin's buttons in each of their states, as a user sees them on the
 // dialogs, the toolbar, the dark panels and a page (docs/skinned-buttons.png).
 
+#include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "platform/window/TestInput.h"
 #include "shell/CaptionLabel.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"

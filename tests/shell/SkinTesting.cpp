@@ -3,8 +3,8 @@
 #include "platform/draw/Bitmap.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Path.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "shell/SkinResources.h"
 #include "tests/support/TestEnvironment.h"
 

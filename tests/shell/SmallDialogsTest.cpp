@@ -4,10 +4,10 @@
 
 #include "platform/framework/Resources.h"
 #include "platform/system/Clock.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
 #include "platform/window/ListCtrl.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/window/TestInput.h"
 #include "shell/Messages.h"
 #include "shell/NoStateDlg.h"
 #include "shell/OpeningReturnDlg.h"

@@ -10,6 +10,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Platform.h"
 #include "platform/system/Process.h"
+#include "platform/testing/FileFaults.h"
 
 #include <cctype>
 #include <cstdlib>

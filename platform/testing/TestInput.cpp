@@ -1,4 +1,4 @@
-#include "platform/window/TestInput.h"
+#include "platform/testing/TestInput.h"
 
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"

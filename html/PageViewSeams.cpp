@@ -1,0 +1,93 @@
+#include "html/PageViewSeams.h"
+
+#include "platform/window/Wnd.h"
+
+namespace {
+PagePreprocessorFactory& Factory()
+{
+    static PagePreprocessorFactory factory;
+    return factory;
+}
+PageCalendarHooks& Calendar()
+{
+    static PageCalendarHooks hooks;
+    return hooks;
+}
+DetailsButtonHooks& Details()
+{
+    static DetailsButtonHooks hooks;
+    return hooks;
+}
+FollowLinkHandler& Follow()
+{
+    static FollowLinkHandler handler;
+    return handler;
+}
+} // namespace
+
+void SetPagePreprocessorFactory(PagePreprocessorFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+std::unique_ptr<CPagePreprocessor> MakePagePreprocessor(CHTMLWnd& view)
+{
+    if (Factory()) {
+        if (auto made = Factory()(view))
+            return made;
+    }
+    return std::make_unique<CPagePreprocessor>();
+}
+
+void SetPageCalendarHooks(PageCalendarHooks hooks)
+{
+    Calendar() = std::move(hooks);
+}
+
+bool IsPageCalendarOpen()
+{
+    return Calendar().isOpen && Calendar().isOpen();
+}
+
+void ClosePageCalendar()
+{
+    if (Calendar().close)
+        Calendar().close();
+}
+
+void ShowPageCalendar(CWnd* owner, CWnd* edit, bool forced)
+{
+    if (Calendar().showForField)
+        Calendar().showForField(owner, edit, forced);
+}
+
+void TrackPageCalendar()
+{
+    if (Calendar().trackField)
+        Calendar().trackField();
+}
+
+bool IsPageCalendarWindow(const CWnd* wnd)
+{
+    return wnd && Calendar().isCalendarWindow && Calendar().isCalendarWindow(wnd);
+}
+
+void SetDetailsButtonHooks(DetailsButtonHooks hooks)
+{
+    Details() = std::move(hooks);
+}
+
+const DetailsButtonHooks& GetDetailsButtonHooks()
+{
+    return Details();
+}
+
+void SetFollowLinkHandler(FollowLinkHandler handler)
+{
+    Follow() = std::move(handler);
+}
+
+int FollowPageLink(const std::string& text, CHTMLWnd* view)
+{
+    return Follow() ? Follow()(text, view) : 0;
+}
