@@ -2,12 +2,16 @@
 
 #include "core/Bytes.h"
 #include "core/CipherKeys.h"
+#include "core/FileHelpers.h"
+#include "core/HostShell.h"
+#include "core/LogFile.h"
 #include "core/PC1Cipher.h"
 #include "core/ReturnBackups.h"
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
 #include "core/ZBuffer.h"
 
+#include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Text.h"
 
@@ -490,36 +494,9 @@ int CReturnDataFile::CopyTo(const std::string& destination)
         }
         m_isOpen = true;
     }
-    if (m_file.Seek(0, CFile::begin) != 0) {
-        m_lastError = m_file.GetErrorText();
-        return 0;
-    }
     // The copy replaces the destination only once it is whole: a failure part-way
     // keeps the previous backup.
-    CAtomicFile copy;
-    if (!copy.Open(destination)) {
-        m_lastError = copy.GetErrorText();
-        return 0;
-    }
-    std::string block(65536, '\0');
-    for (;;) {
-        const int64_t got = m_file.Read(block.data(), block.size());
-        if (got < 0) {
-            m_lastError = m_file.GetErrorText();
-            return 0;
-        }
-        if (got == 0)
-            break;
-        if (!copy.Write(block.data(), static_cast<size_t>(got))) {
-            m_lastError = copy.File().GetErrorText();
-            return 0;
-        }
-    }
-    if (!copy.Commit()) {
-        m_lastError = copy.GetErrorText();
-        return 0;
-    }
-    return 1;
+    return CopyFileAtomically(m_file, destination, &m_lastError) ? 1 : 0;
 }
 
 int CReturnDataFile::WriteReturnFile()
@@ -564,12 +541,18 @@ int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
 
     const std::string ssn = host.GetTaxpayerSSN();
     CReturnBackups backups(*this, TaxpayerSection(ssn));
-    if (host.GetAutoBackup()) {
-        if (newPath && result == 1)
-            backups.MakeAutomaticBackups(m_path);
-    } else if (Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0) != 1) {
+    std::string backupFailure;
+    const bool backingUp = host.GetAutoBackup() && newPath && result == 1;
+    if (backingUp)
+        backupFailure = backups.MakeAutomaticBackups(m_path);
+    else if (!host.GetAutoBackup() && Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0) != 1)
         backups.WeeklyReminder(ssn);
-    }
+    // The return is saved: what went wrong with a backup is told on its own, and the
+    // error of the save stays empty.
+    if (result == 1)
+        m_lastError.clear();
+    if (backingUp)
+        ReportBackups(backupFailure);
 
     if (!keepOpen) {
         const std::string error = m_lastError;
@@ -580,4 +563,20 @@ int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
     }
     host.SetAutoSave(autoSave);
     return result;
+}
+
+void CReturnDataFile::ReportBackups(const std::string& failure)
+{
+    if (failure.empty()) {
+        m_backupFailureTold = false; // the next failure is news again
+        return;
+    }
+    HostShell().Log(kLogError, "The automatic backup of " + m_path + " was not made: " + failure);
+    // Once, not at every save while the cause lasts: each save still tries again.
+    if (m_backupFailureTold)
+        return;
+    m_backupFailureTold = true;
+    AfxMessageBox("The return was saved, but its automatic backup could not be made:\n\n" + failure +
+                      "\n\nThe backup is tried again at every save.",
+                  MB_OK | MB_ICONWARNING);
 }
