@@ -239,8 +239,7 @@ int CDataFile::ReadDirectory()
         if (names < count)
             return 0;
     }
-    const size_t records =
-        std::min(count, static_cast<size_t>(std::max<int64_t>(0, fileLength - directoryStart) / 8));
+    const size_t records = std::min(count, static_cast<size_t>(std::max<int64_t>(0, fileLength - directoryStart) / 8));
 
     FreeEntries();
     m_entries.reserve(records);

@@ -32,12 +32,22 @@ constexpr FieldDef kFields[] = {
     {},
 };
 constexpr FormDef kForms[] = {
-    {.name = "FORM", .title = "Form", .description = "A form", .kinds = FORMKIND_FORM, .order = 1, .maxCopies = 2,
+    {.name = "FORM",
+     .title = "Form",
+     .description = "A form",
+     .kinds = FORMKIND_FORM,
+     .order = 1,
+     .maxCopies = 2,
      .fields = kFields},
     {},
 };
-const ModuleDefinition kModule = {.name = "FEDERAL", .title = "Federal", .version = "12/01/2007 1", .federal = true,
-                                  .forms = kForms, .rules = nullptr, .named = nullptr};
+const ModuleDefinition kModule = {.name = "FEDERAL",
+                                  .title = "Federal",
+                                  .version = "12/01/2007 1",
+                                  .federal = true,
+                                  .forms = kForms,
+                                  .rules = nullptr,
+                                  .named = nullptr};
 
 std::string SavedData(CFormCopy* copy)
 {
