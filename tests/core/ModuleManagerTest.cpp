@@ -80,6 +80,23 @@ protected:
         return it == entries.end() ? std::string() : it->second;
     }
 
+    // Opens a saved return with no state module installed (California's entries are
+    // kept, after the warning); returns the program folder, for installing it later.
+    std::string OpenWithoutStates(const std::string& path)
+    {
+        theModuleManager.UnloadAll();
+        theReturnFile.Close();
+        const std::string folder = MakeProgramFolder();
+        WriteModuleIni(folder, {});
+        EXPECT_TRUE(theModuleManager.LoadModules());
+        ModalScript script;
+        script.Answer(IDOK);
+        EXPECT_TRUE(OpenReturn(path));
+        EXPECT_EQ(script.Count(), 1u);
+        EXPECT_TRUE(theModuleManager.IsModuleDataKept("CA"));
+        return folder;
+    }
+
     // The entries of a return file whose names begin with prefix, with their bytes.
     static std::map<std::string, std::string> EntriesOf(const std::string& path, const std::string& prefix)
     {
@@ -416,18 +433,8 @@ TEST_F(ModuleManagerTest, AStateInstalledWhileItsReturnIsOpenTakesItsEntries)
     const std::string path = SaveReturn("state.bx7");
     Enter(CaliforniaForms(), "CA540", "L72", "999");
     const std::string expected = DumpModules();
-    theModuleManager.UnloadAll();
-    theReturnFile.Close();
-
-    const std::string folder = MakeProgramFolder();
-    WriteModuleIni(folder, {});
-    ASSERT_TRUE(theModuleManager.LoadModules());
-    {
-        ModalScript script;
-        script.Answer(IDOK); // not installed: kept
-        ASSERT_TRUE(OpenReturn(path));
-    }
-    ASSERT_TRUE(theModuleManager.IsModuleDataKept("CA"));
+    const std::string folder = OpenWithoutStates(path);
+    ASSERT_FALSE(HasFailure());
 
     WriteModuleIni(folder, {"CA"});
     BOOL added = FALSE;
@@ -456,21 +463,16 @@ TEST_F(ModuleManagerTest, AStateInstalledWhileItsReturnIsOpenKeepsEntriesThatDoN
     const std::string whole = SaveReturn("state.bx7");
     const std::string copy = EntryOf(whole, "FORMDATA_CA_CA540_1");
     const std::string path = WithEntry(whole, "short.bx7", "FORMDATA_CA_CA540_1", copy.substr(0, copy.size() - 8));
-    theModuleManager.UnloadAll();
-    theReturnFile.Close();
+    const std::string folder = OpenWithoutStates(path);
+    ASSERT_FALSE(HasFailure());
 
-    const std::string folder = MakeProgramFolder();
-    WriteModuleIni(folder, {});
-    ASSERT_TRUE(theModuleManager.LoadModules());
-    ModalScript script;
-    script.Answer(IDOK);
-    ASSERT_TRUE(OpenReturn(path));
     WriteModuleIni(folder, {"CA"});
+    ModalScript script;
     script.Answer(IDOK);
     BOOL added = FALSE;
     ASSERT_TRUE(theModuleManager.LoadStateModules(added));
-    ASSERT_EQ(script.Count(), 2u);
-    EXPECT_EQ(script.Texts()[1].rfind("Unable to load the California data of this return.", 0), 0u);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0].rfind("Unable to load the California data of this return.", 0), 0u);
     EXPECT_TRUE(theModuleManager.IsModuleDataKept("CA"));
     const std::string saved = SaveReturn("saved.bx7");
     EXPECT_EQ(EntriesOf(saved, "FORMDATA_CA"), EntriesOf(path, "FORMDATA_CA"));

@@ -167,13 +167,8 @@ TEST(FormControls, PrintedListBoxShowsEveryRow)
                       "<option>e5</select>");
         CTestDC screen;
         page.Layout(&screen, 600);
-        CHTMLDocument clone(page.doc);
-        clone.SetPrinting(true);
         CTestDC printer(1000, 1000, 96, true);
-        int right = 0;
-        int charIndex = 0;
-        clone.Layout(&printer, 0, 600, &right, &charIndex);
-        clone.Paint(&printer, CRect(0, 0, 600, 1000), 600, 0, 0);
+        PrintCopy(page.doc, printer);
         std::string printed;
         for (const DrawCall& call : printer.TextCalls())
             printed += call.text + " ";
@@ -342,14 +337,8 @@ TEST(FormControls, ControlsArePlacedInTheFlowAndPrinted)
     EXPECT_FALSE(edit->IsPlaced());
 
     // On paper a control prints itself; a password never shows.
-    CHTMLDocument clone(page.doc);
-    clone.SetPrinting(true);
-    clone.SetScrollTop(0);
     CTestDC printer(1000, 1000, 96, true);
-    int right = 0;
-    int charIndex = 0;
-    clone.Layout(&printer, 0, 600, &right, &charIndex);
-    clone.Paint(&printer, CRect(0, 0, 600, 1000), 600, 0, 0);
+    PrintCopy(page.doc, printer);
     EXPECT_NE(printer.FindText("Smith"), nullptr);
     EXPECT_EQ(printer.FindText("secret"), nullptr);
     EXPECT_NE(printer.FindText("******"), nullptr);

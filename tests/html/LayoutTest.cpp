@@ -495,12 +495,7 @@ TEST(Layout, HostileNumbersStayInRange)
         for (int y = 0; y < 200; y += 10)
             page.doc.HitTestLink(&dc, 20, y, link, nullptr);
 
-        CHTMLDocument clone(page.doc);
-        clone.SetPrinting(true);
         CTestDC printer(2000, 2000, 96, true);
-        int right = 0;
-        int charIndex = 0;
-        EXPECT_GT(clone.Layout(&printer, 0, 600, &right, &charIndex), 0);
-        clone.Paint(&printer, CRect(0, 0, 600, 2000), 600, 0, 0);
+        EXPECT_GT(PrintCopy(page.doc, printer, 600, 2000), 0);
     }
 }
