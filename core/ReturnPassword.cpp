@@ -1,11 +1,10 @@
 #include "core/ReturnPassword.h"
 
 #include "core/Bytes.h"
-#include "core/Sha256.h"
+#include "platform/system/Crypto.h"
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 
 namespace {
 
@@ -20,47 +19,6 @@ constexpr size_t kEntrySize = sizeof kTag + kSaltSize + 4 + kDigestSize; // 56
 constexpr unsigned kRounds = 10000;
 // Older returns kept the password itself, at most 8 characters.
 constexpr size_t kMaxClearEntry = 8;
-
-// PBKDF2 (RFC 8018) with HMAC-SHA-256, one block of output (32 bytes). The keyed
-// inner and outer states are computed once and copied for every round.
-CSha256::Digest Pbkdf2Sha256(std::string_view password, std::string_view salt, unsigned rounds)
-{
-    uint8_t key[64] = {};
-    if (password.size() > sizeof key) {
-        const auto digest = CSha256::Of(password);
-        std::memcpy(key, digest.data(), digest.size());
-    } else {
-        std::memcpy(key, password.data(), password.size());
-    }
-    uint8_t pad[64];
-    CSha256 inner;
-    CSha256 outer;
-    for (int i = 0; i < 64; ++i)
-        pad[i] = key[i] ^ 0x36;
-    inner.Update(pad, sizeof pad);
-    for (int i = 0; i < 64; ++i)
-        pad[i] = key[i] ^ 0x5c;
-    outer.Update(pad, sizeof pad);
-
-    const auto hmac = [&](const void* data, size_t length) {
-        CSha256 in = inner;
-        in.Update(data, length);
-        const auto innerDigest = in.Finish();
-        CSha256 out = outer;
-        out.Update(innerDigest.data(), innerDigest.size());
-        return out.Finish();
-    };
-    std::string first(salt);
-    first += std::string("\0\0\0\1", 4); // block number 1, big-endian
-    CSha256::Digest u = hmac(first.data(), first.size());
-    CSha256::Digest result = u;
-    for (unsigned r = 1; r < rounds; ++r) {
-        u = hmac(u.data(), u.size());
-        for (size_t i = 0; i < result.size(); ++i)
-            result[i] ^= u[i];
-    }
-    return result;
-}
 
 bool EqualInConstantTime(const void* a, const void* b, size_t length)
 {
@@ -90,10 +48,8 @@ std::string MakePasswordEntry(std::string_view password, std::string_view salt, 
 
 std::string MakePasswordEntry(std::string_view password)
 {
-    std::random_device random;
     std::string salt(kSaltSize, '\0');
-    for (char& c : salt)
-        c = static_cast<char>(random() & 0xFF);
+    SystemRandomBytes(salt.data(), salt.size());
     return MakePasswordEntry(password, salt, kRounds);
 }
 

@@ -125,6 +125,9 @@ public:
     bool WriteSettingString(const char* section, const char* key, const char* value) override;
     // Removes the value; false when it (or its section) does not exist.
     bool DeleteSetting(const char* section, const char* key) override;
+    // Copies the section's values into the other (keeping any it already holds), then
+    // deletes the section; false when the section does not exist.
+    bool MoveSection(const char* from, const char* to) override;
     // "Software\<company>\<profile>\<section>".
     std::string SectionKey(const char* section) const;
 
