@@ -42,6 +42,38 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
+// A help archive's topic table from its readable form, one "key | page" per line
+// ('#' starts a comment line): the pairs as NUL-terminated texts, then an empty key.
+bool CompileTopicTable(const std::string& source, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    size_t lineNumber = 0;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        const std::string line = Trim(source.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t bar = line.find('|');
+        const std::string key = Trim(line.substr(0, bar));
+        const std::string page = bar == std::string::npos ? std::string() : Trim(line.substr(bar + 1));
+        if (key.empty() || page.empty() || page.find('|') != std::string::npos) {
+            error = "line " + std::to_string(lineNumber) + ": a topic is \"key | page\"";
+            return false;
+        }
+        bytes += Utf8ToCp1252(key);
+        bytes += '\0';
+        bytes += Utf8ToCp1252(page);
+        bytes += '\0';
+    }
+    bytes += '\0';
+    return true;
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -90,6 +122,18 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             error = where + "\"" + kind + "\" takes " + std::to_string(count - 1) + " value(s)";
             return false;
         };
+        // Reads a file the statement names (relative to the manifest) and records it as
+        // an input of the archive.
+        std::string path;
+        const auto readInput = [&](const std::string& name, std::string& bytes) {
+            path = PathJoin(folder, name);
+            if (!ReadWholeFile(path, bytes, &why)) {
+                error = where + "unable to read " + path + ": " + why;
+                return false;
+            }
+            manifest.inputs.push_back(path);
+            return true;
+        };
         ArchiveEntrySource entry;
         if (kind == "version") {
             if (!expect(2))
@@ -106,15 +150,9 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             manifest.headerText = Utf8ToCp1252(words[1]);
             continue;
         } else if (kind == "layout") {
-            if (!expect(2))
-                return false;
-            const std::string path = PathJoin(folder, words[1]);
             std::string source;
-            if (!ReadWholeFile(path, source, &why)) {
-                error = where + "unable to read " + path + ": " + why;
+            if (!expect(2) || !readInput(words[1], source))
                 return false;
-            }
-            manifest.inputs.push_back(path);
             CompiledLayout layout;
             if (!CompileLayout(source, layout, problem)) {
                 error = path + ": " + problem;
@@ -122,15 +160,18 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             }
             entry.name = layout.formName;
             entry.bytes = std::move(layout.records);
-        } else if (kind == "file") {
-            if (!expect(3))
+        } else if (kind == "topics") {
+            std::string source;
+            if (!expect(2) || !readInput(words[1], source))
                 return false;
-            const std::string path = PathJoin(folder, words[2]);
-            if (!ReadWholeFile(path, entry.bytes, &why)) {
-                error = where + "unable to read " + path + ": " + why;
+            if (!CompileTopicTable(source, entry.bytes, problem)) {
+                error = path + ": " + problem;
                 return false;
             }
-            manifest.inputs.push_back(path);
+            entry.name = "TOPICS";
+        } else if (kind == "file") {
+            if (!expect(3) || !readInput(words[2], entry.bytes))
+                return false;
             entry.name = words[1];
         } else if (kind == "text") {
             if (!expect(3))
