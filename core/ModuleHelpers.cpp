@@ -1,5 +1,6 @@
 #include "core/ModuleHelpers.h"
 
+#include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
@@ -11,67 +12,6 @@
 #include "platform/system/Text.h"
 
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-// Layout record lengths by type; a text record adds the length stored in it.
-constexpr size_t kHeaderRecord = 26;
-constexpr size_t kTextRecord = 39;
-constexpr size_t kEntryRecord = 107;
-constexpr size_t kLineRecord = 22;
-constexpr size_t kRadioRecord = 615;
-constexpr size_t kCheckRecord = 612;
-constexpr size_t kChoiceRecord = 354;
-constexpr size_t kShapeRecord = 31;
-constexpr size_t kHiddenRecord = 358;
-// Places in an entry record.
-constexpr size_t kEntryDecimals = 10;
-constexpr size_t kEntryOccurrence = 12;
-constexpr size_t kEntryName = 31;
-
-// The length of the record at the start of bytes, 0 for a type that ends the walk or
-// a record cut short.
-size_t RecordLength(const unsigned char* bytes, size_t available)
-{
-    size_t length = 0;
-    switch (bytes[0]) {
-    case 0:
-        length = kHeaderRecord;
-        break;
-    case 1:
-        if (available < kTextRecord)
-            return 0;
-        length = kTextRecord + (size_t(bytes[37]) | size_t(bytes[38]) << 8);
-        break;
-    case 2:
-        length = kEntryRecord;
-        break;
-    case 4:
-        length = kLineRecord;
-        break;
-    case 8:
-        length = kRadioRecord;
-        break;
-    case 16:
-        length = kCheckRecord;
-        break;
-    case 32:
-        length = kChoiceRecord;
-        break;
-    case 64:
-        length = kShapeRecord;
-        break;
-    case 128:
-        length = kHiddenRecord;
-        break;
-    default:
-        return 0;
-    }
-    return length <= available ? length : 0;
-}
-
-} // namespace
 
 CFormCopy* FindFormCopy(const FormLocator& locator)
 {
@@ -163,28 +103,13 @@ std::string GetStateQnAScript()
 int GetFieldDecimals(CTaxModule* module, WORD form, WORD field)
 {
     CFormManager* forms = module ? module->GetFormManager() : nullptr;
-    if (!forms || !form || !field)
+    FormLayout layout;
+    if (!forms || !form || !field || !LoadFormLayout(module, form, layout))
         return 0;
-    const std::string name = module->GetFormName(form);
-    std::string layout;
-    if (name.empty() || module->GetArchive().GetEntrySize(name) <= 0 || !module->GetArchive().ReadEntry(name, layout))
-        return 0;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(layout.data());
-    size_t pos = 0;
-    while (pos < layout.size()) {
-        const size_t length = RecordLength(bytes + pos, layout.size() - pos);
-        if (!length)
-            break;
-        if (bytes[pos] == 2) {
-            const unsigned char* record = bytes + pos;
-            const auto occurrence = static_cast<int16_t>(record[kEntryOccurrence] | record[kEntryOccurrence + 1] << 8);
-            const auto* text = reinterpret_cast<const char*>(record + kEntryName);
-            const std::string fieldName(text, strnlen(text, kEntryRecord - kEntryName));
-            if (forms->FindField(form, fieldName.c_str(), static_cast<WORD>(occurrence)) == field)
-                return record[kEntryDecimals];
-        }
-        pos += length;
-    }
+    for (const LayoutItem& item : layout.items)
+        if (item.type == kLayoutEntry &&
+            forms->FindField(form, item.name.c_str(), static_cast<WORD>(item.occurrence)) == field)
+            return item.places;
     return 0;
 }
 

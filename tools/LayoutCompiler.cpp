@@ -22,13 +22,32 @@ constexpr int kDtBottom = 0x8;
 constexpr int kTaLeft = 0;
 constexpr int kTaRight = 2;
 constexpr int kTaCenter = 6;
-// Fixed text fields of the records hold at most this many bytes and a NUL.
-constexpr size_t kNameField = 64;
-constexpr size_t kCaptionField = 256;
 // Nothing on a form lies farther out than this; larger numbers are typing mistakes.
 constexpr long kMaxCoordinate = 1'000'000;
 // An amount line's caption and box are this tall.
 constexpr int kAmountHeight = 220;
+
+// Advance widths of the printable ASCII characters (32 to 126) of the proportional face
+// in thousandths of its em (the widths every Arial-compatible face shares), so that an
+// amount line's caption box ends where its text does and the dot leader starts there.
+constexpr short kFaceWidths[95] = {
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // space to /
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, // 0 to ?
+    1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // @ to O
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, // P to _
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, // ` to o
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};     // p to ~
+
+// The width of a text in layout units at a size in points (an em is points x 20).
+long TextWidth(const std::string& text, int points)
+{
+    long thousandths = 0;
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        thousandths += u >= 32 && u < 127 ? kFaceWidths[u - 32] : 556;
+    }
+    return thousandths * points * 20 / 1000;
+}
 
 struct Token
 {
@@ -221,8 +240,10 @@ public:
     }
     void Font(size_t at, const std::array<uint8_t, 4>& font)
     {
-        for (size_t i = 0; i < 4; ++i)
-            U8(at + i, font[i]);
+        U8(at + LayoutFontBytes::kKind, font[0]);
+        U8(at + LayoutFontBytes::kPoints, font[1]);
+        U8(at + LayoutFontBytes::kStyle, font[2]);
+        U8(at + LayoutFontBytes::kWeight, font[3]);
     }
     // A NUL-terminated text within a field of `field` bytes.
     void Text(size_t at, size_t field, const std::string& text, const std::string& what)
@@ -370,17 +391,16 @@ private:
     }
     long Occurrence() { return Has("occ") ? ParseNumber(Option("occ"), "occ") : 0; }
     std::string Encoded(const std::string& text) const { return Utf8ToCp1252(text); }
-    void Box(CRecord& record, size_t top, size_t left, size_t height, size_t width, const std::string& at,
-             const std::string& size)
+    void Box(CRecord& record, size_t box, const std::string& at, const std::string& size)
     {
         const auto [x, y] = ParsePair(at, "at");
         const auto [w, h] = ParsePair(size, "size");
         if (w < 0 || h < 0)
             Fail("a size is given as positive width,height");
-        record.I32(top, Top(y));
-        record.I32(left, x);
-        record.I32(height, -h);
-        record.I32(width, w);
+        record.I32(box + LayoutBoxBytes::kTop, Top(y));
+        record.I32(box + LayoutBoxBytes::kLeft, x);
+        record.I32(box + LayoutBoxBytes::kHeight, -h);
+        record.I32(box + LayoutBoxBytes::kWidth, w);
     }
     void Append(const CRecord& record) { m_records += record.Bytes(); }
 
@@ -388,20 +408,20 @@ private:
     {
         if (m_haveForm)
             Fail("a layout has one \"form\" line");
-        if (name.size() >= kNameField)
+        if (name.size() >= kLayoutNameField)
             Fail("the form name is too long");
         m_haveForm = true;
         m_formName = name;
         m_font = ParseFont(Option("font", "arial,8"));
-        CRecord header(kLayoutHeader, kLayoutHeaderSize);
-        header.Font(2, m_font);
+        CRecord header(kLayoutHeader, FormLayoutHeader::kSize);
+        header.Font(FormLayoutHeader::kFont, m_font);
         const long height = ParseNumber(Option("height"), "height");
         if (height <= 0)
             Fail("the form's height is given as a positive number");
-        header.I32(6, -height);
-        header.I32(10, ParseNumber(Option("width"), "width"));
-        header.I32(14, Colour("back", 0xFFFFFF));
-        header.I32(18, Colour("color", 0));
+        header.I32(FormLayoutHeader::kHeight, -height);
+        header.I32(FormLayoutHeader::kWidth, ParseNumber(Option("width"), "width"));
+        header.I32(FormLayoutHeader::kBackColor, Colour("back", 0xFFFFFF));
+        header.I32(FormLayoutHeader::kTextColor, Colour("color", 0));
         Append(header);
     }
 
@@ -419,17 +439,17 @@ private:
         const std::string text = Encoded(m_text.value_or(""));
         if (text.size() > 0xFFFF)
             Fail("a text is longer than 65535 bytes");
-        CRecord record(kLayoutText, kLayoutTextFixedSize);
-        record.U8(1, Flag("border"));
-        record.Font(2, FontOption());
-        record.U8(6, Has("align") ? ParseAlign(Option("align")) : 0);
-        Box(record, 7, 11, 15, 19, Option("at"), Option("size"));
-        record.I32(23, Has("leader") ? ParseNumber(Option("leader"), "leader") : 0);
-        record.U8(27, Flag("opaque"));
-        record.U8(28, !Flag("hidden"));
-        record.I32(29, Colour("back", 0xFFFFFF));
-        record.I32(33, Colour("color", 0));
-        record.U16(37, text.size());
+        CRecord record(kLayoutText, FormTextItem::kFixedSize);
+        record.U8(FormTextItem::kBorder, Flag("border"));
+        record.Font(FormTextItem::kFont, FontOption());
+        record.U8(FormTextItem::kAlign, Has("align") ? ParseAlign(Option("align")) : 0);
+        Box(record, FormTextItem::kBox, Option("at"), Option("size"));
+        record.I32(FormTextItem::kLeaderX, Has("leader") ? ParseNumber(Option("leader"), "leader") : 0);
+        record.U8(FormTextItem::kOpaque, Flag("opaque"));
+        record.U8(FormTextItem::kVisible, !Flag("hidden"));
+        record.I32(FormTextItem::kBackColor, Colour("back", 0xFFFFFF));
+        record.I32(FormTextItem::kTextColor, Colour("color", 0));
+        record.U16(FormTextItem::kLength, text.size());
         Append(record);
         m_records += text;
     }
@@ -449,15 +469,15 @@ private:
     void Entry(const std::string& name, const std::string& at, const std::string& size,
                const std::string& moneyDefault = "cents", bool framed = false)
     {
-        CRecord record(kLayoutEntry, kLayoutEntrySize);
-        record.U8(1, framed || Flag("border"));
-        record.U16(2, MoneyFormat(moneyDefault));
+        CRecord record(kLayoutEntry, FormEntryItem::kSize);
+        record.U8(FormEntryItem::kBorder, framed || Flag("border"));
+        record.U16(FormEntryItem::kMoneyFormat, MoneyFormat(moneyDefault));
         // "Exit" is the place of the form's back button, not a field: it takes no place
         // in the keyboard order.
         const bool exitPlace = name.size() == 4 && std::equal(name.begin(), name.end(), "exit", [](char a, char b) {
                                    return std::tolower(static_cast<unsigned char>(a)) == b;
                                });
-        record.I16(8, exitPlace && !Has("item") ? 0 : Item());
+        record.I16(FormEntryItem::kItem, exitPlace && !Has("item") ? 0 : Item());
         if (Has("places") && Has("maxlen"))
             Fail("an entry has either places= or maxlen=");
         if (Has("places") || Has("maxlen")) {
@@ -465,28 +485,28 @@ private:
                 Has("places") ? ParseNumber(Option("places"), "places") : ParseNumber(Option("maxlen"), "maxlen");
             if (byte < 0 || byte > 255)
                 Fail("places and maxlen lie between 0 and 255");
-            record.U8(10, byte);
+            record.U8(FormEntryItem::kPlaces, byte);
         }
-        record.U8(11, Has("align") ? ParseAlign(Option("align")) : 0);
-        record.I16(12, Occurrence());
-        Box(record, 14, 18, 22, 26, at, size);
-        record.U8(30, !Flag("hidden"));
-        record.Text(31, kNameField, Encoded(name), "a field name");
-        record.I32(95, Colour("back", 0xFFFFFF));
-        record.I32(99, Colour("color", 0));
+        record.U8(FormEntryItem::kAlign, Has("align") ? ParseAlign(Option("align")) : 0);
+        record.I16(FormEntryItem::kOccurrence, Occurrence());
+        Box(record, FormEntryItem::kBox, at, size);
+        record.U8(FormEntryItem::kVisible, !Flag("hidden"));
+        record.Text(FormEntryItem::kName, kLayoutNameField, Encoded(name), "a field name");
+        record.I32(FormEntryItem::kBackColor, Colour("back", 0xFFFFFF));
+        record.I32(FormEntryItem::kTextColor, Colour("color", 0));
         Append(record);
     }
 
     void LineRecord()
     {
-        CRecord record(kLayoutLine, kLayoutLineSize);
-        record.I32(1, Colour("color", 0));
+        CRecord record(kLayoutLine, FormLineItem::kSize);
+        record.I32(FormLineItem::kColor, Colour("color", 0));
         const auto [x1, y1] = ParsePair(Option("from"), "from");
         const auto [x2, y2] = ParsePair(Option("to"), "to");
-        record.I32(6, Top(y1));
-        record.I32(10, x1);
-        record.I32(14, Top(y2));
-        record.I32(18, x2);
+        record.I32(FormLineItem::kFromY, Top(y1));
+        record.I32(FormLineItem::kFromX, x1);
+        record.I32(FormLineItem::kToY, Top(y2));
+        record.I32(FormLineItem::kToX, x2);
         Append(record);
     }
 
@@ -504,38 +524,44 @@ private:
 
     void Button(unsigned char type, const std::string& name)
     {
-        const bool check = type == kLayoutCheck;
-        CRecord record(type, check ? kLayoutCheckSize : kLayoutRadioSize);
-        const size_t shift = check ? 1 : 0; // a check record has its "boxed" byte at 6
-        record.Font(1, FontOption());
-        record.U8(5, !Flag("hidden"));
-        if (check)
-            record.U8(6, Flag("boxed"));
-        Box(record, 6 + shift, 10 + shift, 14 + shift, 18 + shift, Option("at"), Option("size"));
-        record.I16(22 + shift, Occurrence());
-        record.I16(24 + shift, Item());
-        record.U8(26 + shift, TextAlign());
-        record.Text(27 + shift, kNameField, Encoded(name), "a field name");
-        record.Text(91 + shift, kCaptionField, Encoded(Option("caption", "")), "a caption");
-        record.Text(347 + shift, kCaptionField, Encoded(Option("group", "")), "a group name");
-        if (check) {
-            record.I32(604, Colour("color", 0));
+        if (type == kLayoutCheck) {
+            CRecord record(type, FormCheckItem::kSize);
+            record.U8(FormCheckItem::kBoxed, Flag("boxed"));
+            ButtonFields<FormCheckItem>(record, name);
+            record.I32(FormCheckItem::kTextColor, Colour("color", 0));
+            Append(record);
         } else {
-            record.I32(603, Colour("back", 0xFFFFFF));
-            record.I32(607, Colour("color", 0));
+            CRecord record(type, FormRadioItem::kSize);
+            ButtonFields<FormRadioItem>(record, name);
+            record.I32(FormRadioItem::kBackColor, Colour("back", 0xFFFFFF));
+            record.I32(FormRadioItem::kTextColor, Colour("color", 0));
+            Append(record);
         }
-        Append(record);
+    }
+
+    // What radio and check records have alike, each at its own offsets.
+    template <class Layout> void ButtonFields(CRecord& record, const std::string& name)
+    {
+        record.Font(Layout::kFont, FontOption());
+        record.U8(Layout::kVisible, !Flag("hidden"));
+        Box(record, Layout::kBox, Option("at"), Option("size"));
+        record.I16(Layout::kOccurrence, Occurrence());
+        record.I16(Layout::kItem, Item());
+        record.U8(Layout::kTextAlign, TextAlign());
+        record.Text(Layout::kName, kLayoutNameField, Encoded(name), "a field name");
+        record.Text(Layout::kCaption, kLayoutCaptionField, Encoded(Option("caption", "")), "a caption");
+        record.Text(Layout::kGroup, kLayoutCaptionField, Encoded(Option("group", "")), "a group name");
     }
 
     void Choice(const std::string& name)
     {
-        CRecord record(kLayoutChoice, kLayoutChoiceSize);
-        record.U8(5, !Flag("hidden"));
-        Box(record, 6, 10, 14, 18, Option("at"), Option("size"));
-        record.I16(22, Has("offset") ? ParseNumber(Option("offset"), "offset") : 0);
-        record.I16(24, Item());
-        record.Text(26, kNameField, Encoded(name), "a field name");
-        record.I32(346, Colour("back", 0xFFFFFF));
+        CRecord record(kLayoutChoice, FormChoiceItem::kSize);
+        record.U8(FormChoiceItem::kVisible, !Flag("hidden"));
+        Box(record, FormChoiceItem::kBox, Option("at"), Option("size"));
+        record.I16(FormChoiceItem::kFieldOffset, Has("offset") ? ParseNumber(Option("offset"), "offset") : 0);
+        record.I16(FormChoiceItem::kItem, Item());
+        record.Text(FormChoiceItem::kName, kLayoutNameField, Encoded(name), "a field name");
+        record.I32(FormChoiceItem::kBackColor, Colour("back", 0xFFFFFF));
         Append(record);
     }
 
@@ -550,26 +576,26 @@ private:
         const auto pen = kPens.find(Option("pen", "solid"));
         if (pen == kPens.end())
             Fail("unknown pen style");
-        CRecord record(kLayoutShape, kLayoutShapeSize);
-        record.U8(1, shape->second);
-        record.U8(2, pen->second);
+        CRecord record(kLayoutShape, FormShapeItem::kSize);
+        record.U8(FormShapeItem::kKind, shape->second);
+        record.U8(FormShapeItem::kPenStyle, pen->second);
         const long width = Has("width") ? ParseNumber(Option("width"), "width") : 1;
         if (width < 0 || width > 255)
             Fail("a pen width lies between 0 and 255");
-        record.U8(3, width);
-        Box(record, 5, 9, 13, 17, Option("at"), Option("size"));
-        record.I32(23, Colour("color", 0));
-        record.I32(27, Colour("fill", 0xFFFFFF));
+        record.U8(FormShapeItem::kPenWidth, width);
+        Box(record, FormShapeItem::kBox, Option("at"), Option("size"));
+        record.I32(FormShapeItem::kPenColor, Colour("color", 0));
+        record.I32(FormShapeItem::kFillColor, Colour("fill", 0xFFFFFF));
         Append(record);
     }
 
     void Hidden(const std::string& name)
     {
-        CRecord record(kLayoutHidden, kLayoutHiddenSize);
-        Box(record, 6, 10, 14, 18, Option("at", "0,0"), Option("size", "0,0"));
-        record.I16(22, Occurrence());
-        record.I16(24, Item());
-        record.Text(26, kNameField, Encoded(name), "a field name");
+        CRecord record(kLayoutHidden, FormHiddenItem::kSize);
+        Box(record, FormHiddenItem::kBox, Option("at", "0,0"), Option("size", "0,0"));
+        record.I16(FormHiddenItem::kOccurrence, Occurrence());
+        record.I16(FormHiddenItem::kItem, Item());
+        record.Text(FormHiddenItem::kName, kLayoutNameField, Encoded(name), "a field name");
         Append(record);
     }
 
@@ -590,20 +616,20 @@ private:
         m_textUsed = true;
         const long y = ParseNumber(Option("y"), "y");
         const std::string caption = Encoded(m_text.value_or(""));
-        CRecord text(kLayoutText, kLayoutTextFixedSize);
-        text.Font(2, m_font);
-        text.U8(6, kDtBottom);
-        text.I32(7, Top(y));
-        text.I32(11, m_captionX);
-        text.I32(15, -kAmountHeight);
-        // The caption's box is about as wide as its text (half the font's height per
-        // character), so that the dot leader fills the rest of the way to the amount.
+        CRecord text(kLayoutText, FormTextItem::kFixedSize);
+        text.Font(FormTextItem::kFont, m_font);
+        text.U8(FormTextItem::kAlign, kDtBottom);
+        text.I32(FormTextItem::kBox + LayoutBoxBytes::kTop, Top(y));
+        text.I32(FormTextItem::kBox + LayoutBoxBytes::kLeft, m_captionX);
+        text.I32(FormTextItem::kBox + LayoutBoxBytes::kHeight, -kAmountHeight);
+        // The caption's box is as wide as its text and a little room, so that the dot
+        // leader fills the rest of the way to the amount.
         const long room = std::max(0L, m_amountX - 100 - m_captionX);
-        text.I32(19, std::min(room, long(caption.size()) * m_font[1] * 10 + 100));
-        text.I32(23, m_amountX);
-        text.U8(28, 1);
-        text.I32(29, 0xFFFFFF);
-        text.U16(37, caption.size());
+        text.I32(FormTextItem::kBox + LayoutBoxBytes::kWidth, std::min(room, TextWidth(caption, m_font[1]) + 160));
+        text.I32(FormTextItem::kLeaderX, m_amountX);
+        text.U8(FormTextItem::kVisible, 1);
+        text.I32(FormTextItem::kBackColor, 0xFFFFFF);
+        text.U16(FormTextItem::kLength, caption.size());
         Append(text);
         m_records += caption;
         Entry(name, std::to_string(m_amountX) + "," + std::to_string(y),

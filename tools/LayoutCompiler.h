@@ -29,7 +29,9 @@
 // center, right, vcenter, bottom, joined by '+'. Colours are #RRGGBB. Field records
 // take item numbers 1, 2, 3 ... in their order unless item= gives one; the entry named
 // "Exit" (the place of the form's back button) takes 0. Texts are UTF-8
-// and are stored in Windows-1252.
+// and are stored in Windows-1252. The records' offsets are those of core/FormLayout.h.
+
+#include "core/FormLayout.h"
 
 #include <string>
 #include <string_view>
@@ -42,25 +44,3 @@ struct CompiledLayout
 
 // False with a message "line N: ..." when the text is not a valid layout.
 bool CompileLayout(std::string_view source, CompiledLayout& layout, std::string& error);
-
-// Record types and sizes of the binary layout.
-inline constexpr unsigned char kLayoutHeader = 0;
-inline constexpr unsigned char kLayoutText = 1;
-inline constexpr unsigned char kLayoutEntry = 2;
-inline constexpr unsigned char kLayoutLine = 4;
-inline constexpr unsigned char kLayoutRadio = 8;
-inline constexpr unsigned char kLayoutCheck = 16;
-inline constexpr unsigned char kLayoutChoice = 32;
-inline constexpr unsigned char kLayoutShape = 64;
-inline constexpr unsigned char kLayoutHidden = 128;
-inline constexpr size_t kLayoutHeaderSize = 26;
-inline constexpr size_t kLayoutTextFixedSize = 39; // plus the text
-inline constexpr size_t kLayoutEntrySize = 107;
-inline constexpr size_t kLayoutLineSize = 22;
-inline constexpr size_t kLayoutRadioSize = 615;
-inline constexpr size_t kLayoutCheckSize = 612;
-inline constexpr size_t kLayoutChoiceSize = 354;
-inline constexpr size_t kLayoutShapeSize = 31;
-inline constexpr size_t kLayoutHiddenSize = 358;
-// The page band of a printed form: a layout taller than this prints on more pages.
-inline constexpr int kLayoutPageHeight = 11200;

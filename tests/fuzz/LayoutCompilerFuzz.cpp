@@ -7,29 +7,6 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-size_t RecordSize(const std::string& layout, size_t at)
-{
-    switch (uint8_t(layout[at])) {
-    case kLayoutHeader: return kLayoutHeaderSize;
-    case kLayoutText:
-        return at + kLayoutTextFixedSize <= layout.size()
-                   ? kLayoutTextFixedSize + (uint8_t(layout[at + 37]) | uint8_t(layout[at + 38]) << 8)
-                   : 0;
-    case kLayoutEntry: return kLayoutEntrySize;
-    case kLayoutLine: return kLayoutLineSize;
-    case kLayoutRadio: return kLayoutRadioSize;
-    case kLayoutCheck: return kLayoutCheckSize;
-    case kLayoutChoice: return kLayoutChoiceSize;
-    case kLayoutShape: return kLayoutShapeSize;
-    case kLayoutHidden: return kLayoutHiddenSize;
-    default: return 0;
-    }
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string source(reinterpret_cast<const char*>(data), size);
@@ -45,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     size_t at = 0;
     while (at < records.size()) {
-        const size_t record = RecordSize(records, at);
-        if (record == 0 || record > records.size() - at)
+        const size_t record = LayoutRecordSize(records, at);
+        if (record == 0)
             std::abort();
         at += record;
     }

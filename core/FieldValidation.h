@@ -1,0 +1,80 @@
+#pragma once
+// The checks a typed entry of a tax field passes before it is stored, shared by every
+// place where a field is typed (the page's field edits, the form window): the text is
+// read by the field's type, compared with the field's range and shape, and either
+// refused with the reason the user sees or turned into the value to store. Nothing here
+// touches a window; StoreFieldEntry is the one step that writes into the field.
+
+#include "core/TaxModuleInterface.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What a field says about the entries it takes.
+struct FieldLimits
+{
+    WORD type = 0;
+    bool wholeDollars = false; // FLD_WHOLEDOLLARS: amounts are rounded to whole dollars
+    int64_t moneyMin = 0;      // cents
+    int64_t moneyMax = 0;
+    int32_t integerMin = 0;
+    int32_t integerMax = 0;
+    double decimalMin = 0;
+    double decimalMax = 0;
+    int decimals = 0;    // places of a decimal field (0: the default of FormatDecimal)
+    int32_t dateMin = 0; // day numbers
+    int32_t dateMax = 0;
+    int32_t defaultYear = 0; // completes a date typed without a year; 0: none
+};
+// The limits of a field object; decimals from the form's layout (GetFieldDecimals).
+FieldLimits GetFieldLimits(CFormField& field, int decimals);
+
+// How an accepted entry is stored.
+enum class FieldStore
+{
+    Nothing, // the type takes no typed entry (marks, lists): nothing is stored
+    Clear,   // an empty entry: the field is emptied (SetText of "")
+    Money,
+    Integer,
+    Decimal,
+    Date,
+    Text,
+};
+
+struct FieldEntry
+{
+    bool accepted = true;
+    // Why not, as UWM_INVALIDENTRY carries it: 0 a shape or range, for dates 0 an
+    // unreadable date or a three-digit year and 4 a date outside the range.
+    int refusalKind = 0;
+    std::string hint; // the sentence shown under the field; empty for dates (the kind says it)
+    FieldStore store = FieldStore::Nothing;
+    // The entry, trimmed as its type is, was empty: the field's entry mark goes again.
+    bool blank = false;
+    int64_t money = 0; // cents, rounded to whole dollars when the field wants them
+    int32_t integer = 0;
+    double decimal = 0; // rounded to the field's places
+    int32_t dayNumber = 0;
+    // The entry as it is stored: the date as mm/dd/yyyy, the amount with two decimals,
+    // the text as typed.
+    std::string text;
+};
+
+// Checks what was typed into a field with these limits.
+FieldEntry CheckFieldEntry(std::string_view typed, const FieldLimits& limits);
+// Writes an accepted entry into the field (no flags, no recalculation).
+void StoreFieldEntry(CFormField& field, const FieldEntry& entry);
+
+// The hint of a refused date: 0 "Enter a date as mm/dd/yyyy.", 1 month, 2 day, 3 the
+// two-digit form, 4 the range between min and max; other kinds have none ("").
+std::string DateRefusalText(int kind, int32_t dateMin, int32_t dateMax);
+
+// True when text has exactly the shape of the mask: '#' a digit, 'c' a letter, any
+// other character itself.
+bool MatchesEntryMask(std::string_view text, std::string_view mask);
+inline constexpr char kSsnMask[] = "###-##-####";
+inline constexpr char kEinMask[] = "##-#######";
+inline constexpr char kPhoneMask[] = "(###)###-####";
+// Five digits, or five, a dash and four.
+bool IsZipCode(std::string_view text);

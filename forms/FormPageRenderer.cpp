@@ -1,0 +1,303 @@
+#include "forms/FormPageRenderer.h"
+
+#include "core/ArrowGlyph.h"
+#include "core/TaxModule.h"
+#include "forms/FormDrawing.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Clock.h"
+#include "shell/TaxApp.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// The paper's scale: 10100 layout units across 8 inches.
+constexpr int kPaperWidth = 10100;
+constexpr int kPaperUnitsPerInch = 1262;
+// The form's top edge lies this far below the top of the page.
+constexpr int kPaperTopMargin = 600;
+
+// Helpers that set up one band's drawing and put the context back afterwards.
+class CBandPainter
+{
+public:
+    CBandPainter(CDC& dc, const LayoutBinding& binding) : m_dc(dc), m_binding(binding)
+    {
+        m_printing = dc.IsPrinting();
+        m_valueFont.CreateFontIndirect(MakeValueFont(FormSurface::Paper, m_printing));
+        m_linePen.CreatePen(PS_SOLID, std::max(2, MulDiv(2, dc.GetDeviceCaps(LOGPIXELSX), 96)), RGB(0, 0, 0));
+        m_oldFont = dc.SelectObject(&m_valueFont);
+        m_oldPen = dc.SelectObject(&m_linePen);
+        m_oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+        TEXTMETRIC metrics;
+        dc.GetTextMetrics(&metrics);
+        m_valueCharWidth = metrics.tmAveCharWidth;
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.SetTextAlign(TA_LEFT | TA_TOP);
+    }
+    ~CBandPainter()
+    {
+        // What was selected before the band, so that none of this band's objects stays
+        // selected when they go.
+        m_dc.SelectObject(m_oldFont);
+        m_dc.SelectObject(m_oldPen);
+        if (m_oldBrush)
+            m_dc.SelectObject(m_oldBrush);
+    }
+    CBandPainter(const CBandPainter&) = delete;
+    CBandPainter& operator=(const CBandPainter&) = delete;
+
+    void Draw(const LayoutItem& item, size_t index)
+    {
+        switch (item.type) {
+        case kLayoutText:
+            DrawText(item);
+            break;
+        case kLayoutEntry:
+            DrawEntry(item, m_binding.FieldOf(index));
+            break;
+        case kLayoutLine:
+            m_dc.MoveTo(item.left, item.top);
+            m_dc.LineTo(item.toX, item.toY);
+            break;
+        case kLayoutRadio:
+            DrawRadio(item, m_binding.FieldOf(index));
+            break;
+        case kLayoutCheck:
+            DrawCheck(item, m_binding.FieldOf(index));
+            break;
+        case kLayoutChoice:
+            DrawChoice(item, m_binding.FieldOf(index));
+            break;
+        case kLayoutShape: {
+            const int width = item.penWidth > 14 ? MulDiv(2 * item.penWidth, m_dc.GetDeviceCaps(LOGPIXELSX), 96) : 15;
+            DrawShapeRecord(m_dc, item, width, item.backColor);
+            break;
+        }
+        default:
+            break; // the header and hidden records draw nothing on paper
+        }
+    }
+
+private:
+    // The caption font of a record; the average character width of what is selected.
+    int SelectCaption(const LayoutItem& item)
+    {
+        if (!SelectLayoutFont(&m_dc, m_captionFont, m_captionPrevious, item.font, 0))
+            m_dc.SelectObject(&m_valueFont);
+        TEXTMETRIC metrics;
+        m_dc.GetTextMetrics(&metrics);
+        return metrics.tmAveCharWidth;
+    }
+
+    void DrawText(const LayoutItem& item)
+    {
+        const int average = SelectCaption(item);
+        m_dc.SetTextColor(PlainColor(item.textColor) < 100 ? 0 : PlainColor(item.textColor));
+        if (item.opaque) {
+            m_dc.SetBkMode(OPAQUE);
+            m_dc.SetBkColor(item.backColor);
+        }
+        if (item.border)
+            m_dc.Rectangle(RecordRect(item));
+        if (IsArrowFont(item.font)) {
+            DrawArrowGlyph(m_dc, item.text, item.font.kind, item.font.points, RecordRect(item), item.align);
+        } else {
+            CRect box = RecordRect(item);
+            // The paper's fonts run a little wider than the screen's: a box that is not
+            // right-aligned gets one more character so that lines break where they did.
+            if (!(item.align & DT_RIGHT))
+                box.right += average;
+            m_dc.DrawText(item.text, box, item.align | DT_WORDBREAK | DT_NOPREFIX);
+        }
+        if (item.leaderX > 0)
+            DrawDotLeader(m_dc, item, FormSurface::Paper, m_printing);
+        m_dc.SetBkMode(TRANSPARENT);
+        m_dc.SetTextColor(RGB(0, 0, 0));
+    }
+
+    void DrawEntry(const LayoutItem& item, CFormField* field)
+    {
+        m_dc.SelectObject(&m_valueFont);
+        if (item.border)
+            m_dc.Rectangle(RecordRect(item));
+        if (!field || item.IsExitPlace())
+            return;
+        const EntryValue value = FormatEntryValue(field, item, FormSurface::Paper);
+        if (value.text.empty())
+            return;
+        CRect box = RecordRect(item);
+        if (!(value.format & DT_RIGHT))
+            box.right += m_valueCharWidth / 2;
+        m_dc.DrawText(value.text, box, value.format);
+    }
+
+    void DrawCaption(const LayoutItem& item, int left, int average)
+    {
+        if (item.text.empty())
+            return;
+        CRect box(left, item.top, item.left + item.width + average / 2, item.top + item.height);
+        m_dc.DrawText(item.text, box, DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
+    }
+
+    void DrawRadio(const LayoutItem& item, CFormField* field)
+    {
+        const int average = SelectCaption(item);
+        const int side = std::abs(item.height);
+        const CRect square(item.left, item.top, item.left + side, item.top - side);
+        m_dc.Ellipse(square.left + 40, square.top - 40, square.right - 40, square.bottom + 40);
+        if (field && field->GetCheck() == 1)
+            FillRadioDot(m_dc, square, 2 * CaptionMargin(item), RGB(0, 0, 0));
+        DrawCaption(item, square.right, average);
+    }
+
+    void DrawCheck(const LayoutItem& item, CFormField* field)
+    {
+        const int average = SelectCaption(item);
+        const int side = std::abs(item.height);
+        const int margin = CaptionMargin(item);
+        const CRect square(item.left + margin, item.top - margin, item.left + side - margin, item.top - side + margin);
+        if (item.boxed)
+            m_dc.Rectangle(square);
+        if (field && field->GetCheck() == 1) {
+            m_dc.SelectObject(&m_valueFont);
+            CRect box = item.boxed ? square : RecordRect(item);
+            m_dc.DrawText("X", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+            SelectCaption(item);
+        }
+        DrawCaption(item, item.left + side, average);
+    }
+
+    void DrawChoice(const LayoutItem& item, CFormField* field)
+    {
+        m_dc.SelectObject(&m_valueFont);
+        std::string text = ChoiceValueText(field);
+        if (text.empty())
+            return;
+        CRect box = RecordRect(item);
+        m_dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX);
+    }
+
+    CDC& m_dc;
+    const LayoutBinding& m_binding;
+    bool m_printing = false;
+    CFont m_valueFont;
+    CPen m_linePen;
+    CFont m_captionFont;
+    CFont* m_captionPrevious = nullptr;
+    CFont* m_oldFont = nullptr;
+    CPen* m_oldPen = nullptr;
+    CBrush* m_oldBrush = nullptr;
+    int m_valueCharWidth = 0;
+};
+
+void DrawDateTimeStamp(CDC& dc)
+{
+    if (!theApp.GetSettingInt("Print", "DateTime", 0))
+        return;
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowOrg(0, 13000);
+    dc.SelectClipRgn(nullptr);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(0, 0, 0));
+    dc.SetTextAlign(TA_BOTTOM | TA_CENTER);
+    CFont font;
+    font.CreateFont(160, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+    CFont* old = dc.SelectObject(&font);
+    dc.TextOut(4650, 50, FormatLocalTime("%m/%d/%y  %I:%M%p", CurrentTime()));
+    dc.SelectObject(old);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+}
+
+} // namespace
+
+int FormPageCount(CDC*, CTaxModule* module, CFormCopy* copy)
+{
+    if (!module || !copy || !module->GetFormManager())
+        return 0;
+    FormLayout layout;
+    if (!LoadFormLayout(module, copy->GetFormId(), layout))
+        return 0;
+    return layout.PageCount();
+}
+
+bool SelectLayoutFont(CDC* dc, CFont& font, CFont*& previous, const LayoutFont& descriptor, int weight)
+{
+    LOGFONT logFont;
+    if (!dc || !MakeLayoutFont(descriptor, weight, FormSurface::Paper, dc->IsPrinting(), logFont))
+        return false;
+    if (font.IsCreated()) {
+        // Never rebuild the font while the context still holds it.
+        if (previous)
+            dc->SelectObject(previous);
+        font.DeleteObject();
+    }
+    if (!font.CreateFontIndirect(logFont))
+        return false;
+    CFont* before = dc->SelectObject(&font);
+    if (!previous)
+        previous = before;
+    return true;
+}
+
+PageBand FormPageBand(const FormLayout& layout, int page)
+{
+    PageBand band;
+    band.top = -(page - 1) * kLayoutPageHeight;
+    band.bottom = std::max(-page * kLayoutPageHeight, layout.height);
+    return band;
+}
+
+void DrawFormPageBand(CDC* dc, const FormLayout& layout, const LayoutBinding& binding, int page)
+{
+    if (!dc || page < 1)
+        return;
+    const PageBand band = FormPageBand(layout, page);
+    {
+        // Move the band up to the top of the page.
+        dc->OffsetWindowOrg(0, band.top);
+        CBandPainter painter(*dc, binding);
+        for (size_t i = 0; i < layout.items.size(); ++i) {
+            const LayoutItem& item = layout.items[i];
+            if (item.type == kLayoutHeader || item.type == kLayoutHidden || !item.visible)
+                continue;
+            // A line is printed only when both of its ends lie in the band.
+            if (!band.Holds(item.top) || (item.type == kLayoutLine && !band.Holds(item.toY)))
+                continue;
+            painter.Draw(item, i);
+        }
+        dc->OffsetWindowOrg(0, -band.top);
+    }
+    DrawDateTimeStamp(*dc);
+}
+
+void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview)
+{
+    if (!dc || !module || !copy)
+        return;
+    int saved = 0;
+    dc->SetMapMode(MM_ANISOTROPIC);
+    if (preview) {
+        const int pageWidth = MulDiv(2550, kPaperUnitsPerInch, 300);
+        dc->SetWindowOrg(-((pageWidth - kPaperWidth) / 2 + 400), kPaperTopMargin);
+        dc->SetWindowExt(pageWidth, -MulDiv(3300, kPaperUnitsPerInch, 300));
+    } else {
+        saved = dc->SaveDC();
+        const int dpiX = dc->GetDeviceCaps(LOGPIXELSX);
+        const int x = (MulDiv(dc->GetDeviceCaps(HORZRES), kPaperUnitsPerInch, dpiX) - kPaperWidth) / 2 + 400;
+        dc->SetWindowOrg(-x, kPaperTopMargin);
+        dc->SetWindowExt(kPaperWidth, -kPaperWidth);
+        dc->SetViewportOrg(0, 0);
+        dc->SetViewportExt(8 * dpiX, 8 * dc->GetDeviceCaps(LOGPIXELSY));
+    }
+    FormLayout layout;
+    if (LoadFormLayout(module, copy->GetFormId(), layout)) {
+        const LayoutBinding binding = BindLayoutFields(layout, copy, copy->GetFormId(), module->GetFormManager());
+        copy->Calculate();
+        DrawFormPageBand(dc, layout, binding, page);
+    }
+    if (saved)
+        dc->RestoreDC(saved);
+}

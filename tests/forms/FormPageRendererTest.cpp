@@ -1,0 +1,212 @@
+// The page renderer: page counts and bands, what each record prints (on a context that
+// records every call), the print date, and pictures and a PDF of the stand-in forms.
+
+#include "forms/FormPageRenderer.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "platform/draw/ImageDC.h"
+#include "platform/draw/PdfDocument.h"
+#include "platform/testing/TestDC.h"
+#include "platform/system/Clock.h"
+#include "shell/TaxApp.h"
+#include "tests/forms/FormsTesting.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <algorithm>
+
+namespace {
+
+class FormPageRendererTest : public FormsTest
+{
+protected:
+    void TearDown() override
+    {
+        theApp.DeleteSetting("Print", "DateTime");
+        TestClock::Reset();
+        FormsTest::TearDown();
+    }
+
+    // What one page of a layout prints on a 300-dpi page, without binding any field.
+    std::vector<DrawCall> PrintedCalls(const FormLayout& layout, int page)
+    {
+        CTestDC dc(2550, 3300, 300, true);
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(10100, -10100);
+        dc.SetViewportExt(2400, 2400);
+        LayoutBinding none;
+        DrawFormPageBand(&dc, layout, none, page);
+        return dc.Calls();
+    }
+    std::vector<std::string> PrintedTexts(const FormLayout& layout, int page)
+    {
+        std::vector<std::string> texts;
+        for (const DrawCall& call : PrintedCalls(layout, page))
+            if (call.op == "text")
+                texts.push_back(call.text);
+        return texts;
+    }
+
+    static bool Has(const std::vector<std::string>& texts, const std::string& text)
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+};
+
+} // namespace
+
+TEST_F(FormPageRendererTest, PagesOfTheStandInForms)
+{
+    CTestDC dc;
+    EXPECT_EQ(FormPageCount(&dc, Federal(), Copy("USF1040")), 2);
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(FormPageCount(&dc, Federal(), w2), 1);
+    EXPECT_EQ(FormPageCount(&dc, Federal(), nullptr), 0);
+    EXPECT_EQ(FormPageCount(&dc, nullptr, w2), 0);
+}
+
+TEST_F(FormPageRendererTest, BandsSplitTheFormEvery11200Units)
+{
+    const FormLayout layout = ReadFormLayout(CompileTestLayout("form USX height=22399 width=9400\n"));
+    const struct
+    {
+        int page, top, bottom;
+    } bands[] = {{1, 0, -11200}, {2, -11200, -22399}};
+    for (const auto& b : bands) {
+        const PageBand band = FormPageBand(layout, b.page);
+        EXPECT_EQ(band.top, b.top);
+        EXPECT_EQ(band.bottom, b.bottom);
+    }
+    EXPECT_FALSE(FormPageBand(layout, 1).Holds(-11200));
+    EXPECT_TRUE(FormPageBand(layout, 2).Holds(-11200));
+    EXPECT_TRUE(FormPageBand(layout, 1).Holds(0));
+    EXPECT_FALSE(FormPageBand(layout, 2).Holds(-22399)); // the form's end is not on it
+}
+
+TEST_F(FormPageRendererTest, EachPagePrintsTheRecordsOfItsBand)
+{
+    const FormLayout layout = ReadFormLayout(CompileTestLayout(R"(form USX height=22399 width=9400
+text at=100,100 size=2000,200 "First"
+text at=100,11200 size=2000,200 "Edge"
+text at=100,11300 size=2000,200 hidden "Hidden"
+line from=0,11000 to=9400,11400
+line from=0,11500 to=9400,11500
+text at=100,22000 size=2000,200 "Last"
+)"));
+    const std::vector<std::string> first = PrintedTexts(layout, 1);
+    const std::vector<std::string> second = PrintedTexts(layout, 2);
+    EXPECT_TRUE(Has(first, "First"));
+    EXPECT_FALSE(Has(first, "Edge"));
+    EXPECT_TRUE(Has(second, "Edge"));
+    EXPECT_TRUE(Has(second, "Last"));
+    EXPECT_FALSE(Has(second, "Hidden")); // paper honours the visible byte too
+
+    // A line crossing the band's edge is on neither page; the other line is on page 2,
+    // moved up by the band's top so that it lands 300 units below the form's top.
+    auto strokes = [&](int page) {
+        std::vector<CRect> lines;
+        for (const DrawCall& call : PrintedCalls(layout, page))
+            if (call.op == "stroke" || call.op == "fill") // a thin line is filled pixels
+                lines.push_back(call.bounds);
+        return lines;
+    };
+    EXPECT_TRUE(strokes(1).empty());
+    const std::vector<CRect> lines = strokes(2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].top, 300 * 2400 / 10100, 2);
+}
+
+TEST_F(FormPageRendererTest, ValuesPrintAsPaperWantsThem)
+{
+    Enter(Forms(), "USF1040", "L8b", "1,234.00");
+    Enter(Forms(), "USF1040", "TPFName", "Dana");
+    CFormCopy* copy = Copy("USF1040");
+    CTestDC dc(2550, 3300, 300, true);
+    RenderFormPage(&dc, Federal(), copy, 1, FALSE);
+    const DrawCall* amount = dc.FindText("1,234.");
+    ASSERT_NE(amount, nullptr) << "a whole-dollar amount prints with a period after it";
+    EXPECT_EQ(amount->color, RGB(0, 0, 0));
+    ASSERT_NE(dc.FindText("Dana"), nullptr);
+    EXPECT_EQ(dc.FindText("Dana")->color, RGB(0, 0, 0)); // no state colours on paper
+    // The form is centred on the page: its left edge (x 0) lies (10727 - 10100) / 2 +
+    // 400 units in, 8 inches being 10100 units.
+    const DrawCall* title = dc.FindText("1040");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->bounds.left, (713 + 100) * 2400 / 10100, 3);
+}
+
+TEST_F(FormPageRendererTest, ThePrintDateIsStampedOnlyWhenAskedFor)
+{
+    TestClock::SetLocal(2008, 3, 14, 15, 9);
+    CFormCopy* copy = Copy("USF1040");
+    {
+        CTestDC dc(2550, 3300, 300, true);
+        RenderFormPage(&dc, Federal(), copy, 2, FALSE);
+        EXPECT_EQ(dc.FindText("03/14/08  03:09PM"), nullptr);
+    }
+    theApp.WriteSettingInt("Print", "DateTime", 1);
+    CTestDC dc(2550, 3300, 300, true);
+    RenderFormPage(&dc, Federal(), copy, 2, FALSE);
+    const DrawCall* stamp = dc.FindText("03/14/08  03:09PM");
+    ASSERT_NE(stamp, nullptr);
+    // Centred at 4650 across and near the foot of the page.
+    EXPECT_NEAR((stamp->bounds.left + stamp->bounds.right) / 2, 4650 * 2400 / 10100, 3);
+    EXPECT_GT(stamp->bounds.bottom, 3000);
+}
+
+TEST_F(FormPageRendererTest, TheStandInFormsPrinted)
+{
+    CFormManager* f = Forms();
+    Select(f, "USF1040", "FS2");
+    Enter(f, "USF1040", "TPFName", "Dana");
+    Enter(f, "USF1040", "TPLName", "Reyes");
+    Enter(f, "USF1040", "SSN", "123-45-6789");
+    Enter(f, "USF1040", "SPFName", "Kim");
+    Enter(f, "USF1040", "SPLName", "Reyes");
+    Enter(f, "USF1040", "Address", "1200 Harbor Street");
+    Enter(f, "USF1040", "City", "Sacramento");
+    Enter(f, "USF1040", "State", "CA");
+    Enter(f, "USF1040", "Zip", "95814");
+    Enter(f, "USF1040", "DepName", "Alex Reyes", 1);
+    Check(f, "USF1040", "PresElecTP");
+    Enter(f, "USF1040", "L65", "1,200.00");
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    ASSERT_NE(w2, nullptr);
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Enter(FieldOf(w2, "EIN"), "12-3456789");
+    Enter(FieldOf(w2, "wages"), "52,000.00");
+    Enter(FieldOf(w2, "wh"), "6,100.00");
+    Check(f, "USDW2", "Pension");
+
+    struct Page
+    {
+        CFormCopy* copy;
+        int page;
+        const char* picture;
+    };
+    const Page pages[] = {{Copy("USF1040"), 1, "form-1040-page1-printed.png"},
+                          {Copy("USF1040"), 2, "form-1040-page2-printed.png"},
+                          {w2, 1, "form-w2-printed.png"}};
+    CPdfDocument pdf;
+    const std::string pdfPath = TestPath("forms-printed.pdf");
+    ASSERT_TRUE(pdf.Open(pdfPath, "Forms"));
+    for (const Page& p : pages) {
+        // A preview picture of the letter page at 100 dots per inch.
+        CImageDC image(850, 1100, RGB(255, 255, 255), 100);
+        image.SetMapMode(MM_ANISOTROPIC);
+        image.SetViewportExt(850, 1100);
+        RenderFormPage(&image, Federal(), p.copy, p.page, TRUE);
+        const std::string path = TestPath(p.picture);
+        ASSERT_TRUE(image.SavePng(path));
+        KeepPicture(path, p.picture);
+
+        CDC* page = pdf.BeginPage();
+        ASSERT_NE(page, nullptr);
+        RenderFormPage(page, Federal(), p.copy, p.page, FALSE);
+        pdf.EndPage();
+    }
+    std::string error;
+    ASSERT_TRUE(pdf.Close(&error)) << error;
+    KeepPicture(pdfPath, "forms-printed.pdf");
+}

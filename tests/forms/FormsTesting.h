@@ -1,0 +1,31 @@
+#pragma once
+// What the forms' tests share: the stand-in modules loaded with a new return for each
+// test, layouts compiled from their readable form, and pictures kept for people.
+
+#include "core/FormLayout.h"
+#include "core/TaxModuleInterface.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+class CTaxModule;
+
+class FormsTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CTaxModule* Federal();
+    CFormManager* Forms();
+    WORD FormId(const char* form);
+    CFormCopy* Copy(const char* form, WORD position = 1);
+    CFormField* Field(CFormCopy* copy, const char* name, WORD occurrence = 0);
+};
+
+// The binary layout of a readable one; fails the test when it does not compile.
+std::string CompileTestLayout(const std::string& source);
+
+// A picture saved at path is also copied into the folder TAX_SCREENSHOT_DIR names
+// (docs/ is made this way).
+void KeepPicture(const std::string& path, const std::string& fileName);
