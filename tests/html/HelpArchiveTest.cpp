@@ -102,9 +102,10 @@ TEST(HelpArchive, EveryTopicOfTheBuiltArchivesLeadsToAPageAndItsAnchor)
             ASSERT_TRUE(target.OpenHelpSet(setName)) << topic.key;
             std::string text;
             ASSERT_TRUE(target.ReadEntry(entry, text)) << topic.key << " -> " << entry;
-            if (hash != std::string::npos)
+            if (hash != std::string::npos) {
                 EXPECT_NE(MakeUpper(text).find("<A NAME=\"" + page.substr(hash + 1) + "\">"), std::string::npos)
                     << topic.key;
+            }
         }
     }
 }
