@@ -1,6 +1,7 @@
 #include "tools/ArchiveManifest.h"
 
 #include "core/ReturnDataFile.h"
+#include "interview/engine/CompiledScript.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Text.h"
@@ -122,18 +123,6 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             error = where + "\"" + kind + "\" takes " + std::to_string(count - 1) + " value(s)";
             return false;
         };
-        // Reads a file the statement names (relative to the manifest) and records it as
-        // an input of the archive.
-        std::string path;
-        const auto readInput = [&](const std::string& name, std::string& bytes) {
-            path = PathJoin(folder, name);
-            if (!ReadWholeFile(path, bytes, &why)) {
-                error = where + "unable to read " + path + ": " + why;
-                return false;
-            }
-            manifest.inputs.push_back(path);
-            return true;
-        };
         ArchiveEntrySource entry;
         if (kind == "version") {
             if (!expect(2))
@@ -149,9 +138,22 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
                 return false;
             manifest.headerText = Utf8ToCp1252(words[1]);
             continue;
-        } else if (kind == "layout") {
+        }
+        // A source file the entry is made from: read, and named as an input of the build.
+        const auto readSource = [&](const std::string& path, std::string& bytes) {
+            if (!ReadWholeFile(path, bytes, &why)) {
+                error = where + "unable to read " + path + ": " + why;
+                return false;
+            }
+            manifest.inputs.push_back(path);
+            return true;
+        };
+        if (kind == "layout") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
             std::string source;
-            if (!expect(2) || !readInput(words[1], source))
+            if (!readSource(path, source))
                 return false;
             CompiledLayout layout;
             if (!CompileLayout(source, layout, problem)) {
@@ -160,9 +162,24 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             }
             entry.name = layout.formName;
             entry.bytes = std::move(layout.records);
-        } else if (kind == "topics") {
+        } else if (kind == "script") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
             std::string source;
-            if (!expect(2) || !readInput(words[1], source))
+            if (!readSource(path, source))
+                return false;
+            if (!CompileTextScript(source, entry.bytes, problem)) {
+                error = path + ": " + problem;
+                return false;
+            }
+            entry.name = PathStem(path);
+        } else if (kind == "topics") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
+            std::string source;
+            if (!readSource(path, source))
                 return false;
             if (!CompileTopicTable(source, entry.bytes, problem)) {
                 error = path + ": " + problem;
@@ -170,7 +187,9 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             }
             entry.name = "TOPICS";
         } else if (kind == "file") {
-            if (!expect(3) || !readInput(words[2], entry.bytes))
+            if (!expect(3))
+                return false;
+            if (!readSource(PathJoin(folder, words[2]), entry.bytes))
                 return false;
             entry.name = words[1];
         } else if (kind == "text") {
