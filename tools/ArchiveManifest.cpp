@@ -148,43 +148,37 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             manifest.inputs.push_back(path);
             return true;
         };
-        if (kind == "layout") {
+        // The one source file a statement names, compiled into the entry: compile gets
+        // the text and says what is wrong with it.
+        std::string path;
+        const auto compileSource = [&](const auto& compile) {
             if (!expect(2))
                 return false;
-            const std::string path = PathJoin(folder, words[1]);
+            path = PathJoin(folder, words[1]);
             std::string source;
             if (!readSource(path, source))
                 return false;
-            CompiledLayout layout;
-            if (!CompileLayout(source, layout, problem)) {
+            if (!compile(source)) {
                 error = path + ": " + problem;
                 return false;
             }
+            return true;
+        };
+        if (kind == "layout") {
+            CompiledLayout layout;
+            if (!compileSource([&](const std::string& source) { return CompileLayout(source, layout, problem); }))
+                return false;
             entry.name = layout.formName;
             entry.bytes = std::move(layout.records);
         } else if (kind == "script") {
-            if (!expect(2))
+            if (!compileSource(
+                    [&](const std::string& source) { return CompileTextScript(source, entry.bytes, problem); }))
                 return false;
-            const std::string path = PathJoin(folder, words[1]);
-            std::string source;
-            if (!readSource(path, source))
-                return false;
-            if (!CompileTextScript(source, entry.bytes, problem)) {
-                error = path + ": " + problem;
-                return false;
-            }
             entry.name = PathStem(path);
         } else if (kind == "topics") {
-            if (!expect(2))
+            if (!compileSource(
+                    [&](const std::string& source) { return CompileTopicTable(source, entry.bytes, problem); }))
                 return false;
-            const std::string path = PathJoin(folder, words[1]);
-            std::string source;
-            if (!readSource(path, source))
-                return false;
-            if (!CompileTopicTable(source, entry.bytes, problem)) {
-                error = path + ": " + problem;
-                return false;
-            }
             entry.name = "TOPICS";
         } else if (kind == "file") {
             if (!expect(3))
