@@ -3,6 +3,7 @@
 // Forms command. This is the view as the main frame needs it: the frame and the application tell it by its class, and
 // it answers the frame's commit (nothing is being edited). The view's contents come with the forms.
 
+#include "core/TaxModuleInterface.h"
 #include "platform/framework/View.h"
 
 class CFormsExpView : public CView
@@ -10,6 +11,10 @@ class CFormsExpView : public CView
 public:
     CFormsExpView();
     ~CFormsExpView() override;
+
+    // The module, category and form shown, and the place of its navigation-history entry.
+    FormLocator m_locPosition{};
+    int m_nHistoryIndex = 0;
 
 protected:
     void OnDraw(CDC* dc) override;

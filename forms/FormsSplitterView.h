@@ -13,6 +13,11 @@ public:
     ~CFormsSplitterView() override;
 
 protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
     void OnDraw(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CWnd* m_pFormsView = nullptr;
 };

@@ -7,6 +7,11 @@
 CFormsView::CFormsView() = default;
 CFormsView::~CFormsView() = default;
 
+void CFormsView::ShowForm()
+{
+    Invalidate();
+}
+
 void CFormsView::OnDraw(CDC* dc)
 {
     dc->FillSolidRect(GetClientRect(), GetSysColor(COLOR_WINDOW));

@@ -30,6 +30,16 @@ LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_COMMITFIELD:
     case UWM_FIELDCOMMITTED:
         return 1; // nothing is being edited
+    case UWM_SETQUESTION:
+    case UWM_GOTOQUESTION:
+        // The page the program sends: its script and question.
+        if (const auto* record = reinterpret_cast<const QuestionRecord*>(lParam)) {
+            if (message == UWM_SETQUESTION)
+                SetQuestion(record->m_strScript, record->m_strName);
+            else
+                GoToQuestion(record->m_strScript, record->m_strName);
+        }
+        return 1;
     case UWM_GETFOCUSFIELD:
     case UWM_GETCURRENTMODULE:
         return 0;

@@ -6,6 +6,7 @@
 // edited; no field has the focus; no module is current). The interview's pages,
 // questions and commands come with the interview.
 
+#include "interview/engine/InterviewEngine.h"
 #include "platform/framework/View.h"
 
 #include <string>
@@ -22,12 +23,17 @@ public:
     void GoToQuestion(const std::string& script, const std::string& question);
     const std::string& GetScriptName() const { return m_script; }
     const std::string& GetQuestionName() const { return m_question; }
+    CInterviewEngine& GetEngine() { return m_engine; }
+
+    // The page title, written by the page preprocessor.
+    std::string m_strPageTitle;
 
 protected:
     void OnDraw(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    CInterviewEngine m_engine;
     std::string m_script;
     std::string m_question;
 };

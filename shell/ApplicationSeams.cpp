@@ -4,6 +4,7 @@
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
+#include "interview/engine/SavedHistory.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/window/Cursor.h"
 #include "shell/MainFrame.h"
@@ -117,9 +118,24 @@ void CApplicationSeams::FreeHistory()
     m_app.FreeHistory();
 }
 
+BOOL CApplicationSeams::LoadHistory()
+{
+    return m_app.LoadHistory();
+}
+
 int CApplicationSeams::GetHistoryCount()
 {
     return m_app.GetHistoryCount();
+}
+
+BOOL CApplicationSeams::WriteHistory(CReturnDataFile& file)
+{
+    return m_app.WriteHistory(file);
+}
+
+BOOL CApplicationSeams::WriteQnAHistory(CReturnDataFile& file)
+{
+    return SaveQnAHistory(file);
 }
 
 void CApplicationSeams::ReloadAutoSaveAsked()

@@ -43,7 +43,10 @@ public:
     BOOL CheckReturnPassword(const std::string& prompt) override;
     bool PromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog) override;
     void FreeHistory() override;
+    BOOL LoadHistory() override;
     int GetHistoryCount() override;
+    BOOL WriteHistory(CReturnDataFile& file) override;
+    BOOL WriteQnAHistory(CReturnDataFile& file) override;
     void ReloadAutoSaveAsked() override;
 
 private:

@@ -33,6 +33,8 @@
 #include "shell/ShellSeams.h"
 #include "shell/SkinResources.h"
 #include "shell/TaxDocTemplate.h"
+#include "shell/HistoryItem.h"
+#include "shell/NavigationHost.h"
 #include "shell/WindowView.h"
 
 #include <fmt/format.h>
@@ -73,6 +75,7 @@ CTaxApp::CTaxApp()
                             [](CCmdUI& ui) { ui.Enable(theReturnFile.HasEntry("AppPassword")); });
     MapCommand(ID_TOOLS_OPTIONS, [this] { OnOptions(); });
     MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
+    MapNavigationCommands();
 }
 
 CTaxApp::~CTaxApp()
@@ -146,8 +149,10 @@ void CTaxApp::InstallSeams(bool install)
         SetReturnFileHost(m_seams.get());
         SetDocumentHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
+        InstallNavigationHost(true);
         return;
     }
+    InstallNavigationHost(false);
     if (&HostShell() == m_seams.get())
         SetHostShell(nullptr);
     if (&ReturnFileHost() == m_seams.get())
@@ -376,13 +381,6 @@ int CTaxApp::ExitInstance()
 
 // ---- Running ----
 
-void CTaxApp::FreeHistory()
-{
-    // The entries are made and owned by the navigation; none exists before it does.
-    m_history.clear();
-    m_nHistoryIndex = 0;
-}
-
 CMainFrame* CTaxApp::GetMainFrame() const
 {
     auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -557,22 +555,6 @@ void CTaxApp::RecreatePanes(const CRuntimeClass* viewClass)
     frame->RecalcLayout();
     if (!dynamic_cast<CFormsSplitterView*>(view))
         frame->m_pCurrentFormsView = nullptr;
-}
-
-void CTaxApp::GoToQuestion(const std::string& script, const std::string& question)
-{
-    CMainFrame* frame = GetMainFrame();
-    if (!frame)
-        return;
-    frame->ShowStatusBar(false);
-    if (auto* view = dynamic_cast<CTaxView*>(frame->GetUpperPane())) {
-        view->GoToQuestion(script, question);
-        return;
-    }
-    RecreatePanes(RuntimeClass<CTaxView>());
-    if (auto* view = dynamic_cast<CTaxView*>(frame->GetUpperPane()))
-        view->GoToQuestion(script, question);
-    frame->ShowFormsToolBar(SW_HIDE);
 }
 
 // ---- Options, toolbar and status bar ----
