@@ -146,11 +146,15 @@ int CTaxApp::AddQuestionHistory(const QuestionRecord& source)
     if (module == "US")
         module = "FEDERAL";
 
+    QuestionRecord* kept = record.get();
     auto item = std::make_unique<CHistoryItem>(std::move(record));
     item->SetCaption(expanded.c_str());
     item->SetModuleName(module);
     const int index = PushHistoryItem(std::move(item));
     SetHistoryIndex(index);
+    // The entry's id is its place, which the interview hands back to name its form copy.
+    if (index >= 0)
+        kept->m_nHistoryId = index;
     return index;
 }
 

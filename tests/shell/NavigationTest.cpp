@@ -179,7 +179,6 @@ TEST_F(NavigationTest, TheHistoryKeepsItsNewestHundredPlaces)
     EXPECT_EQ(Kinds().front(), CHistoryItem::kQuestion);
     EXPECT_EQ(theApp.GetHistoryItem(0)->GetRecord()->m_nHistoryId, 0);
     EXPECT_EQ(theApp.GetHistoryItem(1)->GetKind(), CHistoryItem::kForm);
-    // A page entry of the history is its own copy: revisited, no history id of its own.
     EXPECT_EQ(theApp.GetHistoryItem(0)->GetModuleName(), "FEDERAL");
     EXPECT_EQ(theApp.GetHistoryItem(0)->GetCaption(), "Step2");
     // Entries whose copy is missing are not recorded.
