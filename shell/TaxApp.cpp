@@ -11,6 +11,7 @@
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "html/HelpCommands.h"
 #include "interview/TaxView.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/MeasureDC.h"
@@ -75,6 +76,7 @@ CTaxApp::CTaxApp()
                             [](CCmdUI& ui) { ui.Enable(theReturnFile.HasEntry("AppPassword")); });
     MapCommand(ID_TOOLS_OPTIONS, [this] { OnOptions(); });
     MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
+    MapHelpCommands(*this);
     MapNavigationCommands();
 }
 
