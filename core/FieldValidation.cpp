@@ -1,6 +1,7 @@
 #include "core/FieldValidation.h"
 
 #include "core/Helpers.h"
+#include "core/HostShell.h"
 #include "core/TaxDate.h"
 
 #include <cctype>
@@ -257,6 +258,23 @@ void StoreFieldEntry(CFormField& field, const FieldEntry& entry)
     case FieldStore::Text:
         field.SetText(entry.text.c_str());
         break;
+    }
+}
+
+void RecordFieldEntry(CFormField& field, CFormCopy* copy, bool blank)
+{
+    if (!copy)
+        copy = field.GetCopy();
+    CHostWaitCursor wait;
+    field.SetFlag(FLD_ENTRYMARK, TRUE);
+    if (copy)
+        copy->SetFlag(COPY_EDITMARK, TRUE);
+    if (!(copy && copy->TestFlag(COPY_NOTDIRTY)) && !field.TestFlag(FLD_NOTDIRTY))
+        HostShell().SetReturnModified(true);
+    field.Changed();
+    if (blank) {
+        field.SetFlag(FLD_ENTRYMARK, FALSE);
+        field.Changed();
     }
 }
 

@@ -65,6 +65,11 @@ struct FieldEntry
 FieldEntry CheckFieldEntry(std::string_view typed, const FieldLimits& limits);
 // Writes an accepted entry into the field (no flags, no recalculation).
 void StoreFieldEntry(CFormField& field, const FieldEntry& entry);
+// What follows every stored entry, typed or chosen: the field's and the copy's entry
+// marks, the return marked modified (unless the copy or the field says an entry does not
+// count), and the module's recalculation; an emptied field loses its entry mark again
+// and is recalculated once more. copy: the copy the entry was made on (null: the field's).
+void RecordFieldEntry(CFormField& field, CFormCopy* copy, bool blank);
 
 // The hint of a refused date: 0 "Enter a date as mm/dd/yyyy.", 1 month, 2 day, 3 the
 // two-digit form, 4 the range between min and max; other kinds have none ("").

@@ -152,11 +152,17 @@ bool CHiddenFormControl::GetSubmitPair(int index, std::string& out)
 // ---- Edit ----
 
 CEditFormControl::CEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes,
-                                   CHTMLForm* form, const std::string& type)
+                                   CHTMLForm* form, NoWindowTag)
     : CFormControl(doc, position, attributes, form)
 {
     if (const CHTMLAttribute* size = Find(attributes, Attr::SIZE); size && size->number > 0)
         m_widthChars = size->number;
+}
+
+CEditFormControl::CEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes,
+                                   CHTMLForm* form, const std::string& type)
+    : CEditFormControl(doc, position, attributes, form, NoWindowTag())
+{
     if (!CreateWindow(PageChildKind::Edit, kEditStyle, kEditRect, ""))
         return;
     m_window->AddClientEdge();

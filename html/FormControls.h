@@ -105,6 +105,14 @@ public:
     void SizeToContent(CDC* dc) override;
     int GetWidthInChars() const { return m_widthChars; }
 
+protected:
+    struct NoWindowTag
+    {};
+    // Reads SIZE only: for a text box whose window is made by the subclass (a page's
+    // tax-bound edit).
+    CEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form,
+                     NoWindowTag);
+
 private:
     int m_widthChars = kDefaultWidth;
     bool m_password = false;

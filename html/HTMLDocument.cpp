@@ -41,10 +41,12 @@ void CHTMLDocument::Reset()
 {
     m_backgroundPicture = nullptr;
     m_backgroundLoaded = false;
-    m_focusField = nullptr;
-    m_focusControl = nullptr;
     m_formControls.clear();
     m_forms.clear();
+    // Forgotten after the controls are gone: a control that took the focus while its
+    // neighbours were being destroyed must not stay recorded.
+    m_focusField = nullptr;
+    m_focusControl = nullptr;
     m_imageMaps.clear();
     DeleteAll();
     m_imageCache.Clear();

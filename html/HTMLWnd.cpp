@@ -162,6 +162,8 @@ BOOL CHTMLWnd::LoadPage(const std::function<std::string()>& obtain, const std::f
         std::string output = m_context->Preprocess(text);
         if (post)
             post(output);
+        if (!m_document.GetControlBinder())
+            m_document.SetControlBinder(GetDefaultControlBinder());
         CHTMLParser parser;
         parser.ParseBuffer(&m_document, &m_anchors, output.data(), static_cast<int>(output.size()));
     } catch (const std::exception&) {

@@ -3,10 +3,43 @@
 
 #include "html/HTMLWnd.h"
 
+#include "core/FieldValidation.h"
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "html/FormControls.h"
 #include "html/PageFieldEditor.h"
+#include "html/PageViewSeams.h"
+#include "platform/system/Modal.h"
 #include "platform/window/Edit.h"
+#include "shell/HintWnd.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr char kSsnChangedMessage[] =
+    "The Social Security Number has been altered in the currently-open return.\r\n\r\n"
+    "If the Social Security Number was entered incorrectly and this is a correction, you are following the "
+    "appropriate course of action.\r\n\r\n"
+    "However, if you are attempting to create and file a DIFFERENT tax return by altering the basic information in "
+    "this return, this process "
+    "is NOT recommended. To create and file a DIFFERENT tax return, you MUST select the 'File' menu at the top of "
+    "the screen, then "
+    "select the 'New Return' menu.";
+
+// The taxpayer's own SSN on the federal Form 1040.
+CFormField* TaxpayerSsnField()
+{
+    CTaxModule* federal = theModuleManager.GetFederal();
+    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+    if (!forms)
+        return nullptr;
+    const WORD form = forms->FindForm("USF1040");
+    const WORD field = form ? forms->FindField(form, "SSN", 0) : 0;
+    CFormCopy* copy = field ? forms->GetCopyAt(form, 1) : nullptr;
+    return copy ? copy->GetField(field) : nullptr;
+}
+
+} // namespace
 
 CPageFieldEditor* CHTMLWnd::GetFocusedEditor() const
 {
@@ -18,13 +51,106 @@ CPageFieldEditor* CHTMLWnd::GetFocusedEditor() const
     return control ? dynamic_cast<CPageFieldEditor*>(WindowOf(control->GetWindow())) : nullptr;
 }
 
-LRESULT CHTMLWnd::OnCommitField(WPARAM /*mode*/)
+LRESULT CHTMLWnd::OnCommitField(WPARAM mode)
 {
-    return 1;
+    CPageFieldEditor* editor = GetFocusedEditor();
+    bool accepted = true;
+    int kind = 0;
+    CFormField* field = editor ? editor->GetField() : nullptr;
+    CFormCopy* copy = editor ? editor->GetCopy() : nullptr;
+    if (editor && field && editor->IsEditModified()) {
+        const std::string typed = editor->EditorWindow().GetWindowText();
+        if (field->TestFlag(FLD_PROTECTED)) {
+            // Nothing reaches a protected field, whatever put the text in the edit.
+            accepted = false;
+            m_hint->SetText("You may not modify a protected field");
+        } else {
+            int decimals = 0;
+            if (field->GetType() == FIELD_DECIMAL && copy) {
+                CTaxModule* module = m_pModules->FindModuleByFormManager(copy->GetFormManager());
+                decimals = GetFieldDecimals(module, copy->GetFormId(), field->GetFieldId());
+            }
+            const FieldLimits limits = GetFieldLimits(*field, decimals);
+            const FieldEntry entry = CheckFieldEntry(typed, limits);
+            if (!entry.accepted) {
+                accepted = false;
+                kind = entry.refusalKind;
+                if (!entry.hint.empty())
+                    m_hint->SetText(entry.hint);
+            } else {
+                const bool ssnBefore = field->TestFlag(FLD_USERENTERED) != 0;
+                StoreFieldEntry(*field, entry);
+                editor->SetEditModified(false);
+                RecordFieldEntry(*field, copy, entry.blank);
+                // Changing the taxpayer's SSN once entered is worth a word, once a view.
+                if (field->GetType() == FIELD_SSN && !m_bSsnWarned && ssnBefore && field == TaxpayerSsnField()) {
+                    m_bSsnWarned = true;
+                    AfxMessageBox(kSsnChangedMessage, MB_OK | MB_ICONINFORMATION);
+                }
+            }
+        }
+    }
+    if (editor) {
+        if (accepted && mode == 1 && copy)
+            copy->SetFlag(COPY_SHOWN, FALSE);
+        if (!accepted) {
+            m_pendingEdit = editor->EditorWindow().GetSafeHwnd();
+            PostMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(kind), 0);
+        } else {
+            m_pendingEdit = nullptr;
+            if (m_hint->GetSafeHwnd()) {
+                m_hint->Show(FALSE);
+                m_hint->SetText("");
+            }
+        }
+    }
+    return accepted ? 1 : 0;
 }
 
-LRESULT CHTMLWnd::OnInvalidEntry(WPARAM /*kind*/)
+LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind)
 {
+    CPageFieldEditor* editor = GetFocusedEditor();
+    if (!editor || !m_hint->GetSafeHwnd())
+        return 0; // the edit went with its page
+    CFormField* field = editor->GetField();
+    CWnd& edit = editor->EditorWindow();
+    if (field && field->GetType() == FIELD_DATE) {
+        editor->SetLastCommitAccepted(false);
+        const std::string text = DateRefusalText(static_cast<int>(kind), field->GetDateMin(), field->GetDateMax());
+        if (!text.empty())
+            m_hint->SetText(text);
+        if (IsPageCalendarOpen())
+            ClosePageCalendar();
+    } else if (m_hint->GetWindowText().empty()) {
+        return 0;
+    }
+    CWnd* parent = GetParent();
+    if (!parent)
+        return 0;
+    // Under the field, centred on it; kept inside the parent (under an interview view,
+    // inside this page), and above the field when there is no room below.
+    CRect rect = edit.GetWindowRect();
+    parent->ScreenToClient(&rect);
+    const CRect hint = m_hint->GetWindowRect();
+    CRect area = parent->GetClientRect();
+    if (m_bInInterview) {
+        area = GetWindowRect();
+        parent->ScreenToClient(&area);
+    }
+    int left = rect.left + (rect.Width() - hint.Width()) / 2;
+    int top = rect.bottom;
+    if (left + hint.Width() > area.right)
+        left -= left + hint.Width() - area.right;
+    if (left < area.left)
+        left = area.left;
+    if (top + hint.Height() > area.bottom && area.Height() > 0)
+        top -= hint.Height() + rect.Height();
+    m_hint->SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    m_hint->Show(TRUE);
+    // Above the page view, its sibling, whatever order they were made in.
+    m_hint->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Invalidate(true);
+    edit.SetFocus();
     return 0;
 }
 

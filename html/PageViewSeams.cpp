@@ -91,3 +91,21 @@ int FollowPageLink(const std::string& text, CHTMLWnd* view)
 {
     return Follow() ? Follow()(text, view) : 0;
 }
+
+namespace {
+CPageControlBinder*& DefaultBinder()
+{
+    static CPageControlBinder* binder = nullptr;
+    return binder;
+}
+} // namespace
+
+void SetDefaultControlBinder(CPageControlBinder* binder)
+{
+    DefaultBinder() = binder;
+}
+
+CPageControlBinder* GetDefaultControlBinder()
+{
+    return DefaultBinder();
+}

@@ -13,6 +13,7 @@
 
 class CDC;
 class CHTMLWnd;
+class CPageControlBinder;
 class CModuleManager;
 class CWnd;
 
@@ -85,3 +86,9 @@ const DetailsButtonHooks& GetDetailsButtonHooks();
 using FollowLinkHandler = std::function<int(const std::string& text, CHTMLWnd* view)>;
 void SetFollowLinkHandler(FollowLinkHandler handler);
 int FollowPageLink(const std::string& text, CHTMLWnd* view);
+
+// Where every page view's tax-bound controls are made (the interview installs its
+// binder); a page view whose document has no binder of its own takes this one at each
+// load. Without one every input is a plain page control.
+void SetDefaultControlBinder(CPageControlBinder* binder);
+CPageControlBinder* GetDefaultControlBinder();

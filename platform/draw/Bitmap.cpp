@@ -103,8 +103,10 @@ bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, 
         error = "the bitmap header is not one this program reads";
         return false;
     }
-    if (planes != 1 || width <= 0 || height == 0 || width > kMaxSide || std::abs(height) > kMaxSide ||
-        static_cast<int64_t>(width) * std::abs(height) > kMaxPixels) {
+    // The rows in 64 bits: the most negative height has no positive int.
+    const int64_t rowCount = height < 0 ? -static_cast<int64_t>(height) : height;
+    if (planes != 1 || width <= 0 || rowCount == 0 || width > kMaxSide || rowCount > kMaxSide ||
+        static_cast<int64_t>(width) * rowCount > kMaxPixels) {
         error = "the bitmap's size is not valid";
         return false;
     }

@@ -229,6 +229,7 @@ void PainterDevice::DrawText(const TextRun& run)
         FontKey key = font->key;
         key.em64 = std::max(1, static_cast<int>(std::lround(key.em64 * run.scale)));
         key.width = static_cast<int>(std::lround(key.width * run.scale));
+        key.cell = static_cast<int>(std::lround(key.cell * run.scale));
         font = &GetFontEntry(key);
         if (!font->raw.isValid())
             return;

@@ -68,6 +68,7 @@ struct FontKeyHash
         h = h * 1000003u ^ static_cast<size_t>(k.em64);
         h = h * 1000003u ^ static_cast<size_t>(k.width);
         h = h * 1000003u ^ static_cast<size_t>(k.flags);
+        h = h * 1000003u ^ static_cast<size_t>(k.cell);
         return h;
     }
 };
@@ -133,7 +134,7 @@ void FillFixedMetrics(FontEntry& e, int em, int width)
     e.maxCharWidth = w;
 }
 
-void FillRealMetrics(FontEntry& e, FaceKind face, bool symbol, qreal em, int width)
+void FillRealMetrics(FontEntry& e, FaceKind face, bool symbol, qreal em, int width, int cell)
 {
     e.raw = MakeRawFont(face, (e.key.flags & kBold) != 0, (e.key.flags & kItalic) != 0, em);
     if (!e.raw.isValid()) {
@@ -162,7 +163,13 @@ void FillRealMetrics(FontEntry& e, FaceKind face, bool symbol, qreal em, int wid
     const int emInt = static_cast<int>(std::lround(em));
     if (e.ascent + e.descent < emInt)
         e.ascent = emInt - e.descent;
-    e.internalLeading = e.ascent + e.descent - emInt;
+    // A requested cell is the height exactly: the em was rounded to whole pixels, so the
+    // face's cell for it may be a pixel off; the ascent takes the difference.
+    if (cell > 0) {
+        e.descent = std::min(e.descent, cell - 1);
+        e.ascent = cell - e.descent;
+    }
+    e.internalLeading = std::max(0, e.ascent + e.descent - emInt);
     e.externalLeading = std::max(0, static_cast<int>(std::lround(e.raw.leading())));
     e.aveCharWidth = std::max(1, static_cast<int>(std::lround(natural * e.stretch)));
     e.maxCharWidth = std::max(e.aveCharWidth, static_cast<int>(std::lround(e.raw.maxCharWidth() * e.stretch)));
@@ -192,7 +199,7 @@ const FontEntry& MakeEntry(const FontKey& key)
     if ((key.flags & kFixed) || !QGuiApplication::instance())
         FillFixedMetrics(e, std::max(1, static_cast<int>(std::lround(e.emSize))), key.width);
     else
-        FillRealMetrics(e, face, face == FaceKind::Symbol, e.emSize, key.width);
+        FillRealMetrics(e, face, face == FaceKind::Symbol, e.emSize, key.width, key.cell);
     return *cache.emplace(key, std::move(entry)).first->second;
 }
 
@@ -239,6 +246,8 @@ const FontEntry& GetFontEntry(const LOGFONT& font, qreal height, bool cellHeight
     key.width = std::max(0, width);
     key.flags = (bold ? kBold : 0) | (italic ? kItalic : 0) | (font.lfUnderline ? kUnderline : 0) |
                 (font.lfStrikeOut ? kStrikeOut : 0) | (fixedMetrics ? kFixed : 0);
+    if (cellHeight && !fixedMetrics)
+        key.cell = std::max(1, static_cast<int>(std::lround(height)));
     return MakeEntry(key);
 }
 

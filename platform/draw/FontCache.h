@@ -33,6 +33,7 @@ struct FontKey
     int em64 = 0;  // em height in 1/64 device units
     int width = 0; // requested average width in device units, 0 = natural
     int flags = 0; // bold 1, italic 2, underline 4, strike-out 8, fixed metrics 16
+    int cell = 0;  // a requested cell height in device units (0: the face's own cell for the em)
     bool operator==(const FontKey&) const = default;
 };
 

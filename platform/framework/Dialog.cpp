@@ -674,8 +674,11 @@ bool CDialog::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
             SendMessage(WM_COMMAND, ID_HELP); // the Help button asks the application for help
         return true;
     }
-    // Menu-style commands the dialog does not handle go to the application.
+    // Menu-style commands the dialog does not handle go to its owner window (a frame
+    // routes them on through its view and document), then to the application.
     if ((code == CN_COMMAND || code == CN_UPDATE_COMMAND_UI) && id >= 0x8000 && id < 0xF000) {
+        if (CWnd* owner = GetParent(); owner && owner->OnCmdMsg(id, code, extra, query))
+            return true;
         if (CWinApp* app = AfxGetApp())
             return app->OnCmdMsg(id, code, extra, query);
     }
@@ -714,10 +717,10 @@ void CDialog::FillRequest(ModalRequest& request)
     request.text = text;
 }
 
-void CDialog::ApplyRequest(const ModalRequest& request)
+void CDialog::ApplyRequest(const ModalRequest& request, const ModalRequest& before)
 {
-    ModalRequest before;
-    FillRequest(before);
+    // Only what the handler changed in the request is set: a control it worked itself
+    // (typing, clicking) keeps what it did.
     for (const auto& [id, value] : request.controlValues) {
         auto it = before.controlValues.find(id);
         if (it != before.controlValues.end() && it->second == value)
@@ -786,6 +789,7 @@ INT_PTR CDialog::DoModal()
         bool real = false;
         ModalRequest request;
         FillRequest(request);
+        const ModalRequest before = request;
         const int result = RunModal(request, [&] {
             real = true;
             ShowWindow(SW_SHOW);
@@ -800,7 +804,7 @@ INT_PTR CDialog::DoModal()
         }
         if (m_ended || !IsWindow(handle))
             break;
-        ApplyRequest(request);
+        ApplyRequest(request, before);
         PressForResult(result);
         if (!m_ended && ++rounds >= 20) {
             std::fprintf(stderr, "Dialog \"%s\" did not end after %d answers; cancelled\n", GetWindowText().c_str(),

@@ -125,7 +125,7 @@ protected:
 private:
     bool PressForResult(int result);
     void FillRequest(ModalRequest& request);
-    void ApplyRequest(const ModalRequest& request);
+    void ApplyRequest(const ModalRequest& request, const ModalRequest& before);
 
     std::unique_ptr<DialogTemplate> m_indirect;
     std::unique_ptr<CFont> m_font;

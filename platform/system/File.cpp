@@ -1,6 +1,7 @@
 #include "platform/system/File.h"
 
 #include "platform/system/FileSeam.h"
+#include "platform/system/Path.h"
 
 #include <atomic>
 #include <cerrno>
@@ -349,12 +350,14 @@ bool CAtomicFile::Open(const std::string& targetPath)
             target = resolved;
     }
     m_target = target.string();
+    // A short name of its own in the target's folder (not the target's name with a
+    // suffix, which a name near the file system's limit has no room for).
     static std::mt19937_64 rng{std::random_device{}()};
+    const std::string folder = FolderOf(m_target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".~%012llx.tmp",
-                      static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
-        m_temp = m_target + suffix;
+        char name[32];
+        std::snprintf(name, sizeof name, ".~%012llx.tmp", static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+        m_temp = PathJoin(folder, name);
         const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);

@@ -1,12 +1,15 @@
 #include "platform/system/Profile.h"
 
 #include "platform/system/File.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -17,12 +20,14 @@ struct Lines
     std::string eol = "\r\n";
 };
 
-Lines Load(const std::string& path)
+constexpr size_t kMaxProfileBytes = size_t(16) << 20;
+
+thread_local std::string t_lastError;
+
+// Splits a file's bytes into lines.
+Lines Split(const std::string& bytes)
 {
     Lines out;
-    std::string bytes;
-    if (!ReadWholeFile(path, bytes, nullptr, size_t(16) << 20))
-        return out;
     if (bytes.find("\r\n") == std::string::npos && bytes.find('\n') != std::string::npos)
         out.eol = "\n";
     size_t start = 0;
@@ -39,16 +44,60 @@ Lines Load(const std::string& path)
     return out;
 }
 
-bool Save(const std::string& path, const Lines& file)
+// A file that is missing reads as empty; one that is there but cannot be read (another
+// user's, larger than profiles ever are) gives false and why.
+bool ReadBytes(const std::string& path, std::string& bytes, std::string* error)
+{
+    bytes.clear();
+    struct stat st
+    {};
+    if (::stat(path.c_str(), &st) != 0 && errno == ENOENT)
+        return true;
+    return ReadWholeFile(path, bytes, error, kMaxProfileBytes);
+}
+
+// For reading: whatever cannot be read gives the defaults.
+Lines Load(const std::string& path)
 {
     std::string bytes;
-    for (const auto& line : file.lines)
-        bytes += line + file.eol;
-    std::string current;
-    if (ReadWholeFile(path, current, nullptr, size_t(16) << 20) && current == bytes)
-        return true;
+    if (!ReadBytes(path, bytes, nullptr))
+        return {};
+    return Split(bytes);
+}
+
+// One write: under the file's lock the file is read again, changed and, when its bytes
+// change, replaced. A file that cannot be read is never written over: the write fails
+// with the reason (GetProfileError) and the file stays as it is.
+template <typename Change> bool Modify(const std::string& file, Change change)
+{
+    const std::string path = ProfilePath(file);
     CreateFolders(PathFolder(path));
-    return WriteFileAtomically(path, bytes);
+    CFileLock lock(path);
+    std::string before;
+    std::string error;
+    if (!ReadBytes(path, before, &error)) {
+        t_lastError = error;
+        return false;
+    }
+    Lines lines = Split(before);
+    change(lines);
+    std::string bytes;
+    for (const auto& line : lines.lines)
+        bytes += line + lines.eol;
+    if (bytes == before && (FileExists(path) || bytes.empty())) {
+        t_lastError.clear();
+        return true;
+    }
+    if (!lock.IsLocked()) {
+        t_lastError = lock.GetErrorText();
+        return false;
+    }
+    if (!WriteFileAtomically(path, bytes, &error)) {
+        t_lastError = error;
+        return false;
+    }
+    t_lastError.clear();
+    return true;
 }
 
 // The section name of a "[name]" line, or false.
@@ -180,57 +229,59 @@ std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file)
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file)
 {
-    const std::string path = ProfilePath(file);
-    Lines lines = Load(path);
     const std::string entry = std::string(key) + "=" + std::string(value);
-    size_t header = 0, end = 0;
-    if (!FindSection(lines, section, header, end)) {
-        if (!lines.lines.empty() && !Trim(lines.lines.back()).empty())
-            lines.lines.emplace_back();
-        lines.lines.push_back("[" + std::string(section) + "]");
-        lines.lines.push_back(entry);
-        return Save(path, lines);
-    }
-    size_t last = header;
-    for (size_t i = header + 1; i < end; ++i) {
-        std::string k, v;
-        if (KeyOf(lines.lines[i], k, v)) {
-            if (EqualsNoCase(k, key)) {
-                lines.lines[i] = entry;
-                return Save(path, lines);
-            }
-            last = i;
+    return Modify(file, [&](Lines& lines) {
+        size_t header = 0, end = 0;
+        if (!FindSection(lines, section, header, end)) {
+            if (!lines.lines.empty() && !Trim(lines.lines.back()).empty())
+                lines.lines.emplace_back();
+            lines.lines.push_back("[" + std::string(section) + "]");
+            lines.lines.push_back(entry);
+            return;
         }
-    }
-    lines.lines.insert(lines.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), entry);
-    return Save(path, lines);
+        size_t last = header;
+        for (size_t i = header + 1; i < end; ++i) {
+            std::string k, v;
+            if (KeyOf(lines.lines[i], k, v)) {
+                if (EqualsNoCase(k, key)) {
+                    lines.lines[i] = entry;
+                    return;
+                }
+                last = i;
+            }
+        }
+        lines.lines.insert(lines.lines.begin() + static_cast<std::ptrdiff_t>(last + 1), entry);
+    });
 }
 
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key, const std::string& file)
 {
-    const std::string path = ProfilePath(file);
-    Lines lines = Load(path);
-    size_t header = 0, end = 0;
-    if (!FindSection(lines, section, header, end))
-        return true;
-    for (size_t i = header + 1; i < end; ++i) {
-        std::string k, v;
-        if (KeyOf(lines.lines[i], k, v) && EqualsNoCase(k, key)) {
-            lines.lines.erase(lines.lines.begin() + static_cast<std::ptrdiff_t>(i));
-            return Save(path, lines);
+    return Modify(file, [&](Lines& lines) {
+        size_t header = 0, end = 0;
+        if (!FindSection(lines, section, header, end))
+            return;
+        for (size_t i = header + 1; i < end; ++i) {
+            std::string k, v;
+            if (KeyOf(lines.lines[i], k, v) && EqualsNoCase(k, key)) {
+                lines.lines.erase(lines.lines.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
         }
-    }
-    return true;
+    });
 }
 
 bool DeletePrivateProfileSection(std::string_view section, const std::string& file)
 {
-    const std::string path = ProfilePath(file);
-    Lines lines = Load(path);
-    size_t header = 0, end = 0;
-    if (!FindSection(lines, section, header, end))
-        return true;
-    lines.lines.erase(lines.lines.begin() + static_cast<std::ptrdiff_t>(header),
-                      lines.lines.begin() + static_cast<std::ptrdiff_t>(end));
-    return Save(path, lines);
+    return Modify(file, [&](Lines& lines) {
+        size_t header = 0, end = 0;
+        if (!FindSection(lines, section, header, end))
+            return;
+        lines.lines.erase(lines.lines.begin() + static_cast<std::ptrdiff_t>(header),
+                          lines.lines.begin() + static_cast<std::ptrdiff_t>(end));
+    });
+}
+
+std::string GetProfileError()
+{
+    return t_lastError;
 }

@@ -25,10 +25,17 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 std::vector<std::string> GetPrivateProfileKeys(std::string_view section, const std::string& file);
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);
 
+// Writes are read-modify-write under a lock shared with other processes, so two
+// running copies never lose each other's keys. A file that is there but cannot be read
+// (another user's, over 16 MB) is left as it is and the write fails; GetProfileError
+// says why.
 bool WritePrivateProfileString(std::string_view section, std::string_view key, std::string_view value,
                                const std::string& file);
 bool DeletePrivateProfileKey(std::string_view section, std::string_view key, const std::string& file);
 bool DeletePrivateProfileSection(std::string_view section, const std::string& file);
+
+// Why the last write on this thread failed (empty after one that worked).
+std::string GetProfileError();
 
 // The path a profile file name stands for (see above).
 std::string ProfilePath(const std::string& file);

@@ -1,14 +1,13 @@
 #include "platform/system/Registry.h"
 
 #include "platform/system/File.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 
-#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +212,7 @@ struct Cache
     off_t size = -1;
     ino_t inode = 0;
     bool loaded = false;
+    std::string readError; // why the file that is there could not be read
     std::string lastError;
 } g_cache;
 
@@ -234,46 +234,38 @@ void Refresh()
     g_cache.loaded = true;
     g_cache.store.clear();
     g_cache.size = -1;
+    g_cache.readError.clear();
     if (!exists)
         return;
+    // A store that is there but cannot be read (another user's, after a run as root)
+    // reads as empty and is never written over; it is read again next time.
     std::string bytes;
-    if (ReadWholeFile(path, bytes))
-        g_cache.store = Parse(bytes);
+    if (!ReadWholeFile(path, bytes, &g_cache.readError)) {
+        g_cache.loaded = false;
+        return;
+    }
+    g_cache.store = Parse(bytes);
     g_cache.size = st.st_size;
     g_cache.inode = st.st_ino;
     g_cache.mtime = st.st_mtim;
 }
-
-// Holds the store's lock file for one read-modify-write.
-class StoreLock
-{
-public:
-    explicit StoreLock(const std::string& storePath)
-    {
-        m_fd = ::open((storePath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-    }
-    ~StoreLock()
-    {
-        if (m_fd >= 0) {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-
-private:
-    int m_fd = -1;
-};
 
 template <typename Change> bool Modify(Change change)
 {
     std::lock_guard lock(g_cache.mutex);
     const std::string path = Registry::StorePath();
     CreateFolders(PathFolder(path));
-    StoreLock fileLock(path);
+    CFileLock fileLock(path);
+    if (!fileLock.IsLocked()) {
+        g_cache.lastError = fileLock.GetErrorText();
+        return false;
+    }
     g_cache.loaded = false; // read again under the lock
     Refresh();
+    if (!g_cache.readError.empty()) {
+        g_cache.lastError = g_cache.readError;
+        return false;
+    }
     Store updated = g_cache.store;
     if (!change(updated))
         return false;

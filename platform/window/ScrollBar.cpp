@@ -122,6 +122,7 @@ LRESULT CScrollBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             s.page = info->nPage;
         if (info->fMask & SIF_POS)
             s.pos = info->nPos;
+        ClampBarPage(s);
         s.pos = ClampBarPos(s, s.pos);
         Sync(this);
         return s.pos;
@@ -153,6 +154,7 @@ LRESULT CScrollBar::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case SBM_SETRANGE:
         s.min = static_cast<int>(wParam);
         s.max = static_cast<int>(lParam);
+        ClampBarPage(s);
         s.pos = ClampBarPos(s, s.pos);
         Sync(this);
         return 1;

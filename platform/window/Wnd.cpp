@@ -112,6 +112,22 @@ bool WidgetContainsFocus(QWidget* widget)
     return focus && widget && (focus == widget || widget->isAncestorOf(focus));
 }
 
+// A window that is hidden or destroyed while it (or a window inside it) has the focus
+// hands it to its parent rather than wherever the toolkit would send it: the window
+// with the focus hears WM_KILLFOCUS, the parent WM_SETFOCUS. A top-level window's
+// focus is simply lost.
+void PassFocusToParent(CWnd& wnd)
+{
+    const WndState& s = WndAccess::Of(wnd);
+    if (!WidgetContainsFocus(s.frame))
+        return;
+    CWnd* parent = (s.style & WS_CHILD) ? wnd.GetParent() : nullptr;
+    if (parent)
+        parent->SetFocus();
+    else
+        QApplication::focusWidget()->clearFocus();
+}
+
 CRect ToRect(const QRect& r)
 {
     return CRect(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
@@ -440,8 +456,16 @@ bool AttachWidget(CWnd& wnd, QWidget* widget, CWnd* parent, UINT id, DWORD style
 
 bool CWnd::DestroyWindow()
 {
+    if (!m_state->handle || m_state->destroying)
+        return false;
+    // The focus leaves as it does when the window is hidden: the window with it hears
+    // WM_KILLFOCUS and the parent gets it (a field can save what was typed).
+    const HWND self = m_state->handle;
+    PassFocusToParent(*this);
+    if (!IsWindow(self))
+        return true; // gone while the focus moved
     WndState& s = *m_state;
-    if (!s.handle || s.destroying)
+    if (s.destroying)
         return false;
     std::vector<HWND> order;
     CollectDescendants(this, order);
@@ -461,7 +485,7 @@ bool CWnd::DestroyWindow()
             KillAllTimers(h);
         }
     }
-    // The focus leaves with the window, without messages to windows that are going.
+    // A focus a handler put back inside leaves without messages to windows that are going.
     if (WidgetContainsFocus(frame))
         QApplication::focusWidget()->clearFocus();
     // WM_DESTROY: the window first, then its descendants.
@@ -1853,14 +1877,9 @@ bool CWnd::ShowWindow(int cmd)
         SendMessage(WM_SHOWWINDOW, 0, 0);
         if (!IsWindow(handle))
             return true;
-        if (WidgetContainsFocus(frame)) {
-            // The focus goes to the parent rather than wherever the toolkit would send it.
-            CWnd* parent = (s.style & WS_CHILD) ? GetParent() : nullptr;
-            if (parent)
-                parent->SetFocus();
-            else
-                QApplication::focusWidget()->clearFocus();
-        }
+        PassFocusToParent(*this);
+        if (!IsWindow(handle))
+            return true;
         frame->hide();
         return true;
     }
@@ -2068,6 +2087,7 @@ bool CWnd::SetScrollInfo(int bar, const SCROLLINFO& info, bool)
         b->page = info.nPage;
     if (info.fMask & SIF_POS)
         b->pos = info.nPos;
+    ClampBarPage(*b);
     b->pos = ClampBarPos(*b, b->pos);
     if (info.fMask & (SIF_RANGE | SIF_PAGE)) {
         const bool scrollable = IsBarScrollable(*b);

@@ -819,6 +819,15 @@ bool IsBarScrollable(const ScrollBarState& bar)
     return bar.page == 0 || static_cast<int64_t>(bar.page) <= static_cast<int64_t>(bar.max) - bar.min;
 }
 
+void ClampBarPage(ScrollBarState& bar)
+{
+    const int64_t range = static_cast<int64_t>(bar.max) - bar.min + 1;
+    if (range <= 0)
+        bar.page = 0;
+    else if (static_cast<int64_t>(bar.page) > range)
+        bar.page = static_cast<UINT>(range);
+}
+
 int ClampBarPos(const ScrollBarState& bar, int pos)
 {
     const int limit = std::max(bar.min, bar.max - std::max(static_cast<int>(bar.page) - 1, 0));

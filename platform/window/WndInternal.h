@@ -212,6 +212,8 @@ void NoteActivation(CWnd* wnd);
 int FrameBorderWidth(DWORD style, DWORD exStyle);
 int ScrollBarSize();
 bool IsBarScrollable(const ScrollBarState& bar);
+// The page is never larger than the range (max - min + 1), as the platform keeps it.
+void ClampBarPage(ScrollBarState& bar);
 int ClampBarPos(const ScrollBarState& bar, int pos);
 void UpdateFrameScrollBar(CWnd* wnd, int bar);
 

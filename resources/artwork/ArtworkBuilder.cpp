@@ -263,6 +263,37 @@ void PageControls()
 
 // ---- Small pictures ----
 
+void CopyListIcons()
+{
+    // The list of a form's copies on an interview page, 16 x 16 on white (the mask
+    // colour): 149 the form, 148 the form opened, 153 a copy, 147 a new copy.
+    Canvas closed(16, 16, kWhite);
+    DrawIcon(closed, Icon::Forms, 0, 0, 16, NormalIcon(kBrandLight));
+    Save(closed, "bitmaps/149.bmp");
+    Canvas open(16, 16, kWhite);
+    DrawIcon(open, Icon::Open, 0, 0, 16, NormalIcon(kBrandLight));
+    Save(open, "bitmaps/148.bmp");
+    Canvas copy(16, 16, kWhite);
+    DrawIcon(copy, Icon::Form, 0, 0, 16, NormalIcon(kBrandLight));
+    Save(copy, "bitmaps/153.bmp");
+    Canvas added(16, 16, kWhite);
+    DrawIcon(added, Icon::Form, 0, 0, 16, NormalIcon(kGold));
+    added.Fill(Rect(9, 11, 16, 13), kGreen);
+    added.Fill(Rect(11.5, 8.5, 13.5, 15.5), kGreen);
+    Save(added, "bitmaps/147.bmp");
+}
+
+void LearnMoreClose()
+{
+    // The close button of the learn-more popup, on the popup's pale blue: normal, pressed.
+    Save(Strip(16, 16, {kNormal, kPressed}, kPaleBlue,
+               [](Canvas& c, Row r) {
+                   c.Fill(RoundRect(0.5, 0.5, 15.5, 15.5, 3), r == kPressed ? kBrand : kBrandLight);
+                   DrawIcon(c, Icon::Close, 3, 3, 10, LightIcon(kBrandLight));
+               }),
+         "bitmaps/IDB_XCLOSE_LEARNMORE.bmp");
+}
+
 void HistoryIcons()
 {
     // 303: a form, a report or the Forms Explorer; 305: an interview page. On the
@@ -460,6 +491,8 @@ int main(int argc, char** argv)
     PanelIconButton("251", Icon::Back, kBrandLight, {kNormal, kPressed, kHover, kFocused});
 
     PageControls();
+    CopyListIcons();
+    LearnMoreClose();
     HistoryIcons();
     NavigationIcons();
     Cursor();

@@ -153,6 +153,7 @@ TEST(Bitmap, RefusesDamagedFilesWithAReason)
     {
         const char* name;
         std::string bytes;
+        const char* reason = nullptr; // a part of the message, where it matters
     } cases[] = {
         {"empty", ""},
         {"not a bitmap", "GIF89a............................................"},
@@ -167,7 +168,15 @@ TEST(Bitmap, RefusesDamagedFilesWithAReason)
              s[20] = '\xFF';
              s[21] = '\x7F';
              return s;
-         }()},
+         }(),
+         "size is not valid"},
+        {"height of the most negative number",
+         [&] {
+             std::string s = good;
+             s.replace(22, 4, std::string("\x00\x00\x00\x80", 4));
+             return s;
+         }(),
+         "size is not valid"},
         {"compressed",
          [&] {
              std::string s = good;
@@ -179,6 +188,9 @@ TEST(Bitmap, RefusesDamagedFilesWithAReason)
         CBitmap bitmap;
         EXPECT_FALSE(bitmap.LoadFromBmpBytes(c.bytes.data(), c.bytes.size())) << c.name;
         EXPECT_FALSE(bitmap.LoadError().empty()) << c.name;
+        if (c.reason) {
+            EXPECT_NE(bitmap.LoadError().find(c.reason), std::string::npos) << c.name << ": " << bitmap.LoadError();
+        }
         EXPECT_FALSE(bitmap.IsCreated()) << c.name;
     }
     CBitmap missing;

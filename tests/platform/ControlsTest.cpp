@@ -1298,6 +1298,12 @@ TEST_F(ControlsTest, ScrollBarControlReportsToItsParentWithItself)
     bar.SetScrollInfo(si);
     EXPECT_EQ(bar.GetScrollPos(), 81); // the page keeps the thumb inside
     EXPECT_EQ(bar.GetScrollLimit(), 81);
+    si.nPage = 500; // held at the range
+    bar.SetScrollInfo(si);
+    ASSERT_TRUE(bar.GetScrollInfo(&si, SIF_PAGE));
+    EXPECT_EQ(si.nPage, 101u);
+    si.nPage = 20;
+    bar.SetScrollInfo(si);
     bar.SetScrollPos(0);
     EXPECT_TRUE(bar.EnableScrollBar(ESB_ENABLE_BOTH));
     SimulateClick(bar, CPoint(8, 195)); // the arrow at the bottom

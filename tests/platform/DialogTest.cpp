@@ -359,6 +359,34 @@ TEST_F(DialogTest, ARefusedValueKeepsTheDialogOpenUntilTheNextAnswer)
     EXPECT_EQ(script.ShownModals()[3].text, "Please enter an integer between 1 and 9.");
 }
 
+// A handler that works the controls itself, as a person does, keeps what it did: its
+// typing and clicks stay, and a value the dialog refuses is refused with the message.
+TEST_F(DialogTest, WhatAHandlerDoesToTheControlsStays)
+{
+    ModalScript script;
+    script
+        .Answer([](ModalRequest& request) {
+            request.window->GetDlgItem(1001)->SetWindowText("Jones");
+            static_cast<CButton*>(request.window->GetDlgItem(1003))->SetCheck(BST_UNCHECKED);
+            request.window->GetDlgItem(1002)->SetWindowText("-1");
+            return IDOK;
+        })
+        .Answer(IDOK)
+        .Answer([](ModalRequest& request) {
+            EXPECT_EQ(request.controlTexts[1001], "Jones");
+            EXPECT_EQ(request.controlTexts[1002], "-1");
+            request.window->GetDlgItem(1002)->SetWindowText("4");
+            return IDOK;
+        });
+    FilingDialog dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.name, "Jones");
+    EXPECT_FALSE(dialog.round);
+    EXPECT_EQ(dialog.copies, 4);
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_EQ(script.ShownModals()[1].text, "Please enter an integer between 1 and 9.");
+}
+
 TEST_F(DialogTest, ADisabledButtonCannotBePressed)
 {
     class LockedDialog : public FilingDialog
@@ -512,6 +540,26 @@ TEST_F(DialogKeysTest, TheHelpButtonAndCommandsTheDialogLeaveReachTheApplication
     dialog.SendMessage(WM_COMMAND, 32951);
     EXPECT_EQ(app.programHelp, 1);
     EXPECT_EQ(dialog.GetEndCode(), -1);
+}
+
+// A command the dialog leaves goes to its owner window first, and to the application
+// only when the owner has no handler for it either.
+TEST_F(DialogTest, CommandsTheDialogLeavesGoToItsOwnerBeforeTheApplication)
+{
+    HelpApp app;
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    int ownerCalls = 0;
+    owner.MapCommand(32951, [&] { ++ownerCalls; });
+    FilingDialog dialog;
+    ASSERT_TRUE(dialog.Create(9001, &owner));
+    dialog.SendMessage(WM_COMMAND, 32951);
+    EXPECT_EQ(ownerCalls, 1);
+    EXPECT_EQ(app.programHelp, 0);
+    dialog.SendMessage(WM_COMMAND, ID_HELP); // the owner has none: the application's
+    EXPECT_EQ(app.help, 1);
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
 }
 
 // ---- Property sheets ----

@@ -26,7 +26,7 @@ TEST(DrawingText, FontHeightsFollowTheDescriptorRules)
     dc.SelectObject(&cell);
     ASSERT_TRUE(dc.GetTextMetrics(&tm));
     // A positive height is the cell height.
-    EXPECT_NEAR(tm.tmHeight, 16, 1);
+    EXPECT_EQ(tm.tmHeight, 16);
 
     // In twips at 96 dpi a 200-unit font (10 points) is 13 pixels, and measures 195
     // logical units: thirteen pixels of fifteen twips.
@@ -40,6 +40,28 @@ TEST(DrawingText, FontHeightsFollowTheDescriptorRules)
     EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 195);
     // Courier New is fixed pitch: every byte as wide as the average.
     EXPECT_EQ(dc.GetTextExtent("iiii").cx, dc.GetTextExtent("WWWW").cx);
+}
+
+// A positive height is the cell, exactly, for every face and size: the em is what is
+// left when the face's leading is taken off.
+TEST(DrawingText, ACellHeightIsTheFontsHeightExactly)
+{
+    CMeasureDC dc(96);
+    for (const char* face :
+         {"Arial", "Times New Roman", "Courier New", "MS Sans Serif", "Tahoma", "HVNOCRA", "Wingdings"}) {
+        for (int height = 6; height <= 48; ++height) {
+            SCOPED_TRACE(std::string(face) + " " + std::to_string(height));
+            CFont font;
+            font.CreateFontIndirect(MakeLogFont(face, height));
+            dc.SelectObject(&font);
+            TEXTMETRIC tm;
+            ASSERT_TRUE(dc.GetTextMetrics(&tm));
+            EXPECT_EQ(tm.tmHeight, height);
+            EXPECT_EQ(tm.tmAscent + tm.tmDescent, height);
+            EXPECT_GE(tm.tmInternalLeading, 0);
+            EXPECT_GT(tm.tmHeight - tm.tmInternalLeading, 0);
+        }
+    }
 }
 
 TEST(DrawingText, ExtentsAreWholeUnitsAndAddUpPerByte)

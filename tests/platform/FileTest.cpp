@@ -110,6 +110,19 @@ TEST(File, AtomicReplaceWritesThroughASymbolicLink)
     EXPECT_EQ(ReadAll(target), "new");
 }
 
+// The temporary name does not grow with the target's, so every name the file system
+// takes can be saved, and saved again.
+TEST(File, AtomicReplaceSavesNamesUpToTheLongestTheFileSystemTakes)
+{
+    for (size_t length : {200u, 238u, 250u, 255u}) {
+        const std::string path = TestPath(std::string(length - 4, 'n') + ".bx7");
+        std::string error;
+        EXPECT_TRUE(WriteFileAtomically(path, std::string("first"), &error)) << length << ": " << error;
+        EXPECT_TRUE(WriteFileAtomically(path, std::string("second"), &error)) << length << ": " << error;
+        EXPECT_EQ(ReadAll(path), "second") << length;
+    }
+}
+
 TEST(File, AnAbandonedAtomicFileLeavesNothing)
 {
     const std::string path = TestPath("x.txt");

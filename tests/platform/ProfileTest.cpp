@@ -1,6 +1,8 @@
 #include "platform/system/Profile.h"
 #include "platform/system/File.h"
+#include "platform/system/Path.h"
 
+#include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -72,4 +74,53 @@ TEST(Profile, WritesCreateAndDeleteDeletes)
     EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_FINAL", "gone", ini), "gone");
     EXPECT_TRUE(DeletePrivateProfileSection("OTHER", ini));
     EXPECT_EQ(GetPrivateProfileSectionNames(ini), std::vector<std::string>{"Brelix07"});
+}
+
+// Two running copies of the program writing to one file keep every key: each write
+// reads the file again under a lock shared between processes.
+TEST(Profile, WritesOfTwoProcessesAtOnceAreAllKept)
+{
+    const std::string ini = TestPath("shared.ini");
+    constexpr int kKeys = 60;
+    auto writer = [&](char prefix) {
+        return [&ini, prefix] {
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i)
+                ok &= WritePrivateProfileString("Keys", prefix + std::to_string(i), "1", ini);
+            return ok;
+        };
+    };
+    const pid_t first = StartChild(writer('a'));
+    const pid_t second = StartChild(writer('b'));
+    EXPECT_EQ(WaitForChild(first), 0);
+    EXPECT_EQ(WaitForChild(second), 0);
+    EXPECT_EQ(GetPrivateProfileKeys("Keys", ini).size(), 2u * kKeys);
+}
+
+// A file that is there but cannot be read is never replaced by a write: the write fails
+// and says why, and the file keeps every byte.
+TEST(Profile, AFileThatCannotBeReadIsLeftAsItIs)
+{
+    const std::string big = TestPath("big.ini");
+    std::string bytes = "[Settings]\r\nKeep=1\r\n";
+    bytes.resize((size_t(16) << 20) + 100, ';');
+    ASSERT_TRUE(WriteFileAtomically(big, bytes));
+    EXPECT_FALSE(WritePrivateProfileString("Settings", "New", "2", big));
+    EXPECT_NE(GetProfileError().find("too large"), std::string::npos) << GetProfileError();
+    EXPECT_EQ(GetFileSize(big), static_cast<int64_t>(bytes.size()));
+
+    // Another user's file (as after a run as root).
+    const std::string other = TestPath("config/other.ini");
+    ASSERT_TRUE(WritePrivateProfileString("Settings", "Keep", "1", other));
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(other, before));
+    ::unlink((other + ".lock").c_str());
+    MakeUnreadableInOpenFolder(other);
+    const pid_t child = StartChild(
+        [&] { return !WritePrivateProfileString("Settings", "New", "2", other) && !GetProfileError().empty(); }, true);
+    EXPECT_EQ(WaitForChild(child), 0);
+    ::chmod(other.c_str(), 0600);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(other, after));
+    EXPECT_EQ(after, before);
 }

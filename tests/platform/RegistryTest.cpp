@@ -1,6 +1,8 @@
 #include "platform/system/Registry.h"
 #include "platform/system/Path.h"
 
+#include "platform/system/File.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +93,28 @@ TEST(Registry, AnotherProcessSeesWritesAndNothingChangedWritesNothing)
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "CLOSED"), 1u);
     EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, data, "FromChild"), "yes");
+}
+
+// A store that is there but cannot be read (another user's, as after a run as root) is
+// never replaced: the write fails with the reason and the store keeps every byte.
+TEST(Registry, AStoreThatCannotBeReadIsLeftAsItIs)
+{
+    const std::string data = std::string(kProduct) + "\\DATA";
+    ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, data, "LAST FILE OPENED", "/home/user/Smith.bx7"));
+    const std::string path = Registry::StorePath();
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(path, before));
+    ::chmod((path + ".lock").c_str(), 0666);
+    MakeUnreadableInOpenFolder(path);
+    const pid_t child = StartChild(
+        [&] {
+            return !Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 1) &&
+                   Registry::LastError().find("Permission denied") != std::string::npos;
+        },
+        true);
+    EXPECT_EQ(WaitForChild(child), 0);
+    ::chmod(path.c_str(), 0600);
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(path, after));
+    EXPECT_EQ(after, before);
 }

@@ -585,6 +585,15 @@ TEST_F(WindowTest, ScrollBarsFollowScrollInfoAndReportTheirPositions)
     EXPECT_EQ(got.nMax, 499);
     EXPECT_EQ(got.nPage, 100u);
     EXPECT_EQ(got.nTrackPos, 0);
+
+    // A page larger than the range is held at the range, and nothing is left to scroll.
+    si.fMask = SIF_RANGE | SIF_PAGE;
+    si.nMax = 99;
+    si.nPage = 200;
+    w->SetScrollInfo(SB_VERT, si);
+    ASSERT_TRUE(w->GetScrollInfo(SB_VERT, &got));
+    EXPECT_EQ(got.nPage, 100u);
+    EXPECT_FALSE(w->GetStyle() & WS_VSCROLL);
 }
 
 // ---- Keyboard, mouse, focus ----
@@ -662,11 +671,22 @@ TEST_F(WindowTest, FocusMessagesNameTheOtherWindow)
     EXPECT_EQ(b->SetFocus(), a.get());
     EXPECT_EQ(log, (Log{"a:killfocus to window", "b:setfocus from window"}));
     EXPECT_EQ(CWnd::GetFocus(), b.get());
-    // Destroying the window with the focus leaves no focus and sends it nothing more.
+    // Destroying the window with the focus moves the focus to its parent as hiding it
+    // does, with the same messages, before the window hears it is going.
     log.clear();
     b->DestroyWindow();
-    EXPECT_EQ(log, (Log{"b:destroy", "b:ncdestroy"}));
-    EXPECT_EQ(CWnd::GetFocus(), nullptr);
+    EXPECT_EQ(log, (Log{"b:killfocus to window", "top:setfocus from window", "b:destroy", "b:ncdestroy"}));
+    EXPECT_EQ(CWnd::GetFocus(), top.get());
+    // A page torn down with the focus in a window inside it: the focus goes to the
+    // page's parent.
+    auto page = Child("page", CRect(0, 0, 100, 100), 3);
+    auto field = Child("field", CRect(5, 5, 50, 20), 4, 0, page.get());
+    field->SetFocus();
+    log.clear();
+    page->DestroyWindow();
+    EXPECT_EQ(log, (Log{"field:killfocus to window", "top:setfocus from window", "page:destroy", "field:destroy",
+                        "field:ncdestroy", "page:ncdestroy"}));
+    EXPECT_EQ(CWnd::GetFocus(), top.get());
 }
 
 TEST_F(WindowTest, WheelThatAChildDoesNotTakeGoesToItsParent)

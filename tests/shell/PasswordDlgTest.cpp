@@ -16,14 +16,12 @@ namespace {
 constexpr int kNew = 1056;
 constexpr int kConfirm = 1057;
 
-// Types into one of the dialog's boxes as a person does (what the request says of the
-// box follows, so that the dialog keeps what was typed).
+// Types into one of the dialog's boxes as a person does.
 void TypeInto(ModalRequest& r, int id, const std::string& text)
 {
     CWnd* box = r.window->GetDlgItem(id);
     ASSERT_NE(box, nullptr);
     SimulateTyping(*box, text);
-    r.controlTexts[id] = box->GetWindowText();
 }
 
 // Types the two passwords, then presses a button.

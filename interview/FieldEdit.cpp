@@ -1,0 +1,467 @@
+#include "interview/FieldEdit.h"
+
+#include "core/HostShell.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModuleInterface.h"
+#include "html/PageMessages.h"
+#include "html/PageViewSeams.h"
+#include "interview/FieldEditSeams.h"
+#include "interview/FieldMask.h"
+#include "interview/FieldOverride.h"
+#include "platform/framework/Menu.h"
+#include "platform/system/Modal.h"
+#include "shell/Messages.h"
+#include "shell/ShellSeams.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr char kProtectedMessage[] = "You may not modify a protected field";
+constexpr char kDisplayOnlyMessage[] =
+    "You can not enter information directly into forms 1040A and 1040EZ. These forms are for your reference "
+    "only.\n\nThese forms will automatically calculate as you complete your return using either the Q&A or Forms "
+    "method of entry.\n\nWhen it comes time to file your return, we will automatically print or electronically file "
+    "the appropriate 1040 form based on information in your return.\n\n If you wish to see where a value is "
+    "transfering from, click on the Get Supporting Form icon beside the field, or click on Get Supporting Form item "
+    "under the Edit menu.";
+constexpr DWORD kGetDlgCodeExtra = 0x87; // arrows, Tab, all keys and characters reach the edit
+
+bool ShiftDown()
+{
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+bool ControlDown()
+{
+    return GetKeyState(VK_CONTROL) < 0;
+}
+
+} // namespace
+
+void CFieldEdit::SetText(const std::string& text)
+{
+    SetWindowText(text);
+}
+
+bool CFieldEdit::NeedsConfirmation() const
+{
+    return m_pField && m_pField->TestFlag(FLD_CALCULATED) &&
+           !m_pField->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN | FLD_PROTECTED);
+}
+
+void CFieldEdit::RejectKey(int kind)
+{
+    Beep(10, 100);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(m_pField));
+    m_hintShown = true;
+}
+
+const FormLocator* CFieldEdit::AskFocusLocator()
+{
+    CWnd* parent = GetParent();
+    return parent ? reinterpret_cast<const FormLocator*>(parent->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
+}
+
+void CFieldEdit::ShowProtectedMessage(const FormLocator* locator)
+{
+    CTaxModule* module = locator ? theModuleManager.GetModule(locator->moduleIndex) : nullptr;
+    const std::string form = module ? module->GetFormName(locator->formId) : std::string();
+    if (form == "USF1040EZ" || form == "USF1040A")
+        MessageBox(kDisplayOnlyMessage, "Brelix 2007", MB_OK | MB_ICONINFORMATION);
+    else
+        AfxMessageBox(kProtectedMessage, MB_OK);
+}
+
+bool CFieldEdit::AllowChange()
+{
+    if (!m_pField)
+        return true;
+    const FormLocator* locator = AskFocusLocator();
+    if (NeedsConfirmation()) {
+        CWnd* parent = GetParent();
+        CWnd* grandparent = parent ? parent->GetParent() : nullptr;
+        bool allowed = false;
+        if (IsWindowView(grandparent)) {
+            CAlterValueDlg warning(this);
+            allowed = warning.DoModal() == IDYES &&
+                      (!IsEFileModule(ModuleNameOfField(m_pField)) ||
+                       AfxMessageBox(kOverrideEFileQuestion, MB_ICONWARNING | MB_YESNO) == IDYES);
+        } else {
+            const int answer = RunOverrideDialog(this, m_pField, locator ? locator->formId : 0, false);
+            if (answer == 1026) {
+                // The supporting form instead; the edit keeps the focus when none opened.
+                const FormLocator where = locator ? *locator : FormLocator{};
+                if (!OpenSupportingForm(where))
+                    SetFocus();
+                return false;
+            }
+            allowed = answer == 1027;
+        }
+        if (allowed)
+            SetFieldOverride(m_pField, TRUE);
+        SetFocus();
+        return allowed;
+    }
+    if (m_pField->TestFlag(FLD_PROTECTED)) {
+        ShowProtectedMessage(locator);
+        return false;
+    }
+    return true;
+}
+
+// ---- Messages ----
+
+LRESULT CFieldEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UWM_GETEDITFIELD:
+        return reinterpret_cast<LRESULT>(m_pField);
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case EM_UNDO:
+        // Every way of changing the text passes the same guard as typing.
+        if (!AllowChange())
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
+}
+
+UINT CFieldEdit::OnGetDlgCode()
+{
+    return CEdit::OnGetDlgCode() | kGetDlgCodeExtra;
+}
+
+void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_skipMask = false;
+    CWnd* parent = GetParent();
+    if (parent)
+        parent->SendMessage(UWM_ENSUREVISIBLE);
+    switch (nChar) {
+    case VK_ESCAPE:
+        if (parent)
+            parent->SendMessage(UWM_CANCELENTRY);
+        CEdit::OnChar(nChar, nRepCnt, nFlags);
+        return;
+    case VK_RETURN:
+        if (parent)
+            parent->SendMessage(UWM_NEXTFIELD, 0, 0);
+        return;
+    case VK_TAB:
+        if (parent)
+            parent->SendMessage(UWM_NEXTFIELD, ShiftDown() ? 1 : 0, 0);
+        return;
+    default:
+        break;
+    }
+    if (nChar < 0x20 && nChar != VK_BACK) {
+        CEdit::OnChar(nChar, nRepCnt, nFlags); // Ctrl+C and the like: the edit's own shortcuts
+        return;
+    }
+    if (!AllowChange())
+        return;
+    if (nChar == VK_BACK)
+        m_skipMask = true; // a deletion is not shaped
+    CEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_hintShown = false;
+    CWnd* parent = GetParent();
+    switch (nChar) {
+    case VK_UP:
+        if (parent)
+            parent->SendMessage(UWM_NEXTFIELD, 1, 0);
+        return;
+    case VK_DOWN:
+        if (parent)
+            parent->SendMessage(UWM_NEXTFIELD, 0, 0);
+        return;
+    case VK_NEXT:
+        if (parent)
+            parent->SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+        return;
+    case VK_PRIOR:
+        if (parent)
+            parent->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
+        return;
+    case VK_ESCAPE:
+        EscToggle();
+        return;
+    case VK_DELETE: {
+        int start = 0;
+        int end = 0;
+        GetSel(start, end);
+        if (m_pField && m_pField->TestFlag(FLD_OVERRIDDEN) && start == 0 && end == GetWindowTextLength() && end > 0) {
+            m_skipNextUpdate = true;
+            ClearOverride();
+            return;
+        }
+        if (ShiftDown()) {
+            SendMessage(WM_CUT);
+            return;
+        }
+        if (!AllowChange())
+            return;
+        break;
+    }
+    case VK_INSERT:
+        if (ShiftDown()) {
+            SendMessage(WM_PASTE);
+            return;
+        }
+        break;
+    default:
+        if (ControlDown() && (nChar == 'V' || nChar == 'X' || nChar == 'Z')) {
+            SendMessage(nChar == 'V' ? WM_PASTE : nChar == 'X' ? WM_CUT : EM_UNDO);
+            return;
+        }
+        break;
+    }
+    if (!GetModify())
+        m_textBefore = GetWindowText();
+    CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CFieldEdit::EscToggle()
+{
+    CWnd* parent = GetParent();
+    CWnd* grandparent = parent ? parent->GetParent() : nullptr;
+    if (!grandparent || IsWindowView(grandparent) || !GetModify())
+        return;
+    if (m_pField && m_pField->TestFlag(FLD_CALCULATED) && !m_pField->TestFlag(FLD_ENTERABLE))
+        return;
+    const std::string current = GetWindowText();
+    std::string shown;
+    if (current != m_textBefore) {
+        shown = m_textBefore;
+        m_editedText = current;
+    } else {
+        shown = m_editedText;
+    }
+    SetWindowText(shown);
+    SetModify(true);
+    const int end = static_cast<int>(shown.size());
+    SetSel(end, end);
+    AfterEscToggle();
+}
+
+bool CFieldEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_COMMAND) {
+        if (HIWORD(wParam) == EN_UPDATE) {
+            OnUpdate();
+            return false;
+        }
+        if (HIWORD(wParam) == EN_CHANGE) {
+            OnTextChanged();
+            return false;
+        }
+    }
+    return CEdit::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CFieldEdit::OnUpdate()
+{
+    if (m_mask.empty() || m_skipMask)
+        return;
+    if (m_skipNextUpdate) {
+        m_skipNextUpdate = false;
+        return;
+    }
+    int caret = 0;
+    int end = 0;
+    GetSel(caret, end);
+    const std::string text = GetWindowText();
+    if (caret < 1 || caret > static_cast<int>(m_mask.size()))
+        return;
+    MaskResult result = ApplyFieldMask(text, caret, m_mask, m_entryType, static_cast<int>(GetLimitText()));
+    if (result.beep)
+        Beep(10, 100);
+    if (result.askYear) {
+        const std::string year = text.substr(text.size() - 4);
+        if (AfxMessageBox(fmt::format("Is {} the correct year?", year), MB_ICONQUESTION | MB_YESNO) != IDYES) {
+            result.text.resize(std::min<size_t>(result.text.size(), 6));
+            result.caret = std::min(result.caret, 6);
+        }
+    }
+    if (result.refusal >= 0)
+        RejectKey(result.refusal);
+    if (result.text != text) {
+        // Made inside the change notification, this rewrite sends no notification of its own.
+        SetWindowText(result.text);
+        SetModify(true);
+    }
+    SetSel(result.caret, result.caret, true);
+}
+
+void CFieldEdit::OnMove(int x, int y)
+{
+    CEdit::OnMove(x, y);
+    if (m_entryType == FIELD_DATE && IsPageCalendarOpen())
+        TrackPageCalendar();
+}
+
+void CFieldEdit::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    CEdit::OnLButtonDblClk(flags, point);
+    if (QueryUpperPane().kind == UpperPaneView::Interview || !m_pField || !m_pField->TestFlag(FLD_SUPPORTED))
+        return;
+    if (const FormLocator* locator = AskFocusLocator())
+        OpenSupportingForm(*locator);
+}
+
+// ---- The right-button menu ----
+
+void CFieldEdit::OnRButtonDown(UINT flags, CPoint point)
+{
+    // The form window's editor has no menu while the interview fills the upper pane.
+    if ((!m_pField || !IsPageEdit()) && QueryUpperPane().kind == UpperPaneView::Interview)
+        return;
+    CWnd* focus = GetFocus();
+    if (focus != this) {
+        if (auto* other = dynamic_cast<CFieldEdit*>(focus); other && other->IsPageEdit()) {
+            CWnd* page = other->GetParent();
+            if (page && page->SendMessage(UWM_COMMITFIELD) == 0)
+                return; // a refused entry keeps the focus where it is
+        }
+        SetFocus();
+    }
+    CMenu menu;
+    CMenu* popup = menu.LoadMenu(kContextMenuId) ? menu.GetSubMenu(1) : nullptr;
+    if (!popup) {
+        CEdit::OnRButtonDown(flags, point);
+        return;
+    }
+    PrepareContextMenu(*popup);
+    ClientToScreen(&point);
+    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+}
+
+void CFieldEdit::PrepareContextMenu(CMenu& popup)
+{
+    const FormLocator* locator = AskFocusLocator();
+    CTaxModule* module = locator ? theModuleManager.GetModule(locator->moduleIndex) : nullptr;
+    if (!module || !m_pField)
+        return;
+    CFormManager* forms = module->GetFormManager();
+    const WORD detailsForm = forms ? forms->FindForm("FDetails") : 0;
+    auto enable = [&](UINT id, bool on) { popup.EnableMenuItem(id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    const bool calculated = m_pField->TestFlag(FLD_CALCULATED) != 0;
+    const bool isProtected = m_pField->TestFlag(FLD_PROTECTED) != 0;
+    const bool overridden = m_pField->TestFlag(FLD_OVERRIDDEN) != 0;
+    const bool enterable = m_pField->TestFlag(FLD_ENTERABLE) != 0;
+    const bool supported = m_pField->TestFlag(FLD_SUPPORTED) != 0;
+    if ((calculated || isProtected || overridden) && !enterable) {
+        enable(ID_EDIT_MARKESTIMATE, false);
+        enable(ID_EDIT_OPENSUPPORTINGFORM, supported);
+        if (!calculated) {
+            enable(ID_EDIT_OVERRIDE, false);
+        } else if (isProtected) {
+            enable(ID_EDIT_CLEAROVERRIDE, false);
+            enable(ID_EDIT_OVERRIDE, false);
+        } else {
+            enable(ID_EDIT_OVERRIDE, !overridden);
+            enable(ID_EDIT_CLEAROVERRIDE, overridden);
+        }
+    } else {
+        enable(ID_EDIT_MARKESTIMATE, true);
+        popup.CheckMenuItem(ID_EDIT_MARKESTIMATE,
+                            MF_BYCOMMAND | (m_pField->TestFlag(FLD_ESTIMATED) ? MF_CHECKED : MF_UNCHECKED));
+        enable(ID_EDIT_OVERRIDE, false);
+        enable(ID_EDIT_CLEAROVERRIDE, false);
+        enable(ID_EDIT_OPENSUPPORTINGFORM, supported);
+    }
+    if (locator->moduleIndex == 1 && detailsForm != 0 && locator->formId == detailsForm) {
+        enable(ID_EDIT_MARKESTIMATE, false);
+        enable(ID_EDIT_ADDDETAILS, false);
+    }
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    if (start >= end) {
+        enable(ID_EDIT_CUT, false);
+        enable(ID_EDIT_COPY, false);
+    }
+    // The calendar: only for a date the user may type, and not after a refused entry.
+    const bool refused = WasLastCommitRefused();
+    if (IsPageCalendarOpen())
+        popup.ModifyMenu(ID_EDIT_SHOWCALENDAR, MF_BYCOMMAND | MF_STRING, ID_EDIT_SHOWCALENDAR, "&Hide Calendar");
+    else if (m_entryType == FIELD_DATE && !isProtected && !(calculated && !enterable) && !refused)
+        popup.ModifyMenu(ID_EDIT_SHOWCALENDAR, MF_BYCOMMAND | MF_STRING, ID_EDIT_SHOWCALENDAR, "&Show Calendar");
+    enable(ID_EDIT_SHOWCALENDAR, m_entryType == FIELD_DATE && !isProtected && !calculated && !refused);
+}
+
+void CFieldEdit::ClearOverride()
+{
+    SetFieldOverride(m_pField, FALSE);
+    ::SendMessage(HostShell().GetMainWindow(), UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(m_pField));
+    SetModify(true);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(UWM_NEXTFIELD, 2, 0);
+    AfterClearOverride();
+    HostShell().SetReturnModified(true);
+}
+
+bool CFieldEdit::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (lParam != 0)
+        return CEdit::OnCommand(wParam, lParam);
+    CWnd* parent = GetParent();
+    switch (LOWORD(wParam)) {
+    case ID_EDIT_CUT:
+        SendMessage(WM_CUT);
+        return true;
+    case ID_EDIT_COPY:
+        SendMessage(WM_COPY);
+        return true;
+    case ID_EDIT_PASTE:
+        SendMessage(WM_PASTE);
+        return true;
+    case ID_EDIT_UNDO:
+        SendMessage(EM_UNDO);
+        return true;
+    case ID_EDIT_DELETE:
+        SendMessage(WM_CLEAR);
+        return true;
+    case ID_EDIT_OPENSUPPORTINGFORM:
+    case ID_EDIT_ADDDETAILS:
+        if (parent)
+            parent->SendMessage(WM_COMMAND, wParam, 0);
+        return true;
+    case ID_EDIT_OVERRIDE:
+        OverrideField(m_pField);
+        if (parent)
+            parent->SendMessage(UWM_NEXTFIELD, 2, 0);
+        HostShell().SetReturnModified(true);
+        return true;
+    case ID_EDIT_CLEAROVERRIDE:
+        ClearOverride();
+        return true;
+    case ID_EDIT_MARKESTIMATE:
+        if (m_pField) {
+            m_pField->SetFlag(FLD_ESTIMATED, !m_pField->TestFlag(FLD_ESTIMATED));
+            HostShell().SetReturnModified(true);
+            ::SendMessage(HostShell().GetMainWindow(), UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(m_pField));
+        }
+        return true;
+    case ID_EDIT_SHOWCALENDAR:
+        if (IsPageCalendarOpen())
+            ClosePageCalendar();
+        else
+            ShowPageCalendar(parent, this, true);
+        return true;
+    case ID_HELP_FORMINSTRUCTIONS:
+        ::SendMessage(HostShell().GetMainWindow(), WM_COMMAND, ID_HELP_FORMINSTRUCTIONS, 0);
+        return true;
+    default:
+        return CEdit::OnCommand(wParam, lParam);
+    }
+}

@@ -1,0 +1,96 @@
+#pragma once
+// CFieldEdit: the single-line edit in which the value of one tax field is typed; the
+// page edit (CTaxEdit) and the form window's in-place editor are one. It shapes typing
+// with the input mask of the field's type (interview/FieldMask.h), guards calculated
+// and protected fields (the override question before a calculated value is altered by
+// any path, refusal for a protected one) and offers the field commands on its
+// right-button menu. It never stores a value: its owner does, on UWM_COMMITFIELD.
+
+#include "platform/window/Edit.h"
+
+#include <string>
+
+class CFormField;
+class CMenu;
+struct FormLocator;
+
+class CFieldEdit : public CEdit
+{
+public:
+    // The menu whose second popup is the field edit's right-button menu.
+    static constexpr UINT kContextMenuId = 128;
+
+    CFieldEdit() = default;
+
+    void SetField(CFormField* field) { m_pField = field; }
+    CFormField* GetField() const { return m_pField; }
+    // For the owner's own use (the form window keeps its layout numbers here).
+    void SetLayoutField(WORD n) { m_layoutField = n; }
+    WORD GetLayoutField() const { return m_layoutField; }
+    void SetLayoutWord(WORD w) { m_layoutWord = w; }
+    WORD GetLayoutWord() const { return m_layoutWord; }
+    // The field type code that shapes typing (FIELD_MONEY ... FIELD_PHONE).
+    void SetEntryType(WORD type) { m_entryType = type; }
+    WORD GetEntryType() const { return m_entryType; }
+    // '#' a digit, 'c' a letter, anything else a literal; empty: no shaping.
+    void SetMask(const std::string& mask) { m_mask = mask; }
+    const std::string& GetMask() const { return m_mask; }
+    // Sets the text (the drop-down calendar writes a picked date with it).
+    void SetText(const std::string& text);
+
+    // Refuses the character just typed: a beep, and the parent shows why
+    // (UWM_INVALIDENTRY with the kind and the field).
+    void RejectKey(int kind);
+    bool IsHintShown() const { return m_hintShown; }
+    // Typing into the field asks first: the module calculates it and it is neither
+    // open to entry, overridden nor protected.
+    bool NeedsConfirmation() const;
+    // Whether the text may change now: a protected field says why not; a calculated
+    // field asks whether to override it. Every path that changes the text asks.
+    bool AllowChange();
+    // Enables and checks the entries of the right-button menu for the field.
+    void PrepareContextMenu(CMenu& popup);
+    void ClearOverride();
+
+    // A page's edit rather than the form window's editor.
+    virtual bool IsPageEdit() const { return false; }
+    // A page edit whose last commit was refused.
+    virtual bool WasLastCommitRefused() const { return false; }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    UINT OnGetDlgCode() override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnMove(int x, int y) override;
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // The mask filter, after each change of the text (EN_UPDATE).
+    virtual void OnUpdate();
+    // After the text changed (EN_CHANGE).
+    virtual void OnTextChanged() {}
+    // A page edit shows the field's value again after its override was cleared, and
+    // tells the view of a text Esc brought back.
+    virtual void AfterClearOverride() {}
+    virtual void AfterEscToggle() {}
+    // The FormLocator of the field being edited, as the parent gives it (may be null).
+    const FormLocator* AskFocusLocator();
+
+private:
+    void EscToggle();
+    void ShowProtectedMessage(const FormLocator* locator);
+
+    CFormField* m_pField = nullptr;
+    WORD m_layoutField = 0;
+    WORD m_entryType = 0;
+    WORD m_layoutWord = 0;
+    std::string m_mask;
+    bool m_skipNextUpdate = false;
+    bool m_skipMask = false;
+    bool m_hintShown = false;
+    std::string m_textBefore; // the text when typing began
+    std::string m_editedText; // the text Esc put aside
+};

@@ -1,0 +1,46 @@
+#pragma once
+// What the field edit and the tax-bound page controls need of parts of the program
+// built after them: the forms' override and supporting-form dialogs, the copy
+// dialogs, the lower window view, and the online part's list of modules that file
+// electronically. Each part installs its answer at start-up; until it does, each seam
+// does the plain thing said beside it.
+
+#include "core/TaxModuleInterface.h"
+
+#include <functional>
+#include <string>
+
+class CWnd;
+
+struct FieldEditHooks
+{
+    // The override dialog of a calculated field (the forms' dialog 242): 1027 override,
+    // 1026 open a supporting form, anything else cancel. Without it: cancel.
+    std::function<int(CWnd* parent, CFormField* field, WORD formNumber, bool inWindowView)> overrideDialog;
+    // Opens a supporting form of the field; TRUE when one was opened. Without it: FALSE.
+    std::function<BOOL(const FormLocator& field)> openSupportingForm;
+    // The window is the lower window view. Without it: never.
+    std::function<bool(const CWnd* wnd)> isWindowView;
+    // The module files electronically. Without it: the federal module only.
+    std::function<bool(const std::string& moduleName)> isEFileModule;
+    // The dialog that deletes a copy with its related copies (dialog 441): 1 when it did.
+    // Without it: nothing is deleted (0).
+    std::function<int(const std::string& message, const FormLocator& copy)> deleteDialog;
+    // The list of the forms that recreate a deleted form (dialog 536, second mode).
+    // Without it: nothing is shown.
+    std::function<void(const std::string& message, const FormLocator& copy)> recreatedDialog;
+    // Hands the interview view the page of a form copy (UWM_SETPAGEFORM with a question
+    // record naming the copy, the script and the question). Without it: nothing.
+    std::function<void(CWnd* view, const FormLocator& copy, const std::string& script, const std::string& question)>
+        setPageForm;
+};
+void SetFieldEditHooks(FieldEditHooks hooks);
+
+int RunOverrideDialog(CWnd* parent, CFormField* field, WORD formNumber, bool inWindowView);
+BOOL OpenSupportingForm(const FormLocator& field);
+bool IsWindowView(const CWnd* wnd);
+bool IsEFileModule(const std::string& moduleName);
+int RunDeleteCopiesDialog(const std::string& message, const FormLocator& copy);
+void ShowRecreatedFormsDialog(const std::string& message, const FormLocator& copy);
+// The script text is split at its last '_': the script before it, the question after.
+void SetPageForm(CWnd* view, const FormLocator& copy, const std::string& scriptText);

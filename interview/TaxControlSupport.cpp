@@ -1,0 +1,47 @@
+#include "interview/TaxControlSupport.h"
+
+#include "core/TaxModuleInterface.h"
+#include "html/HTMLWnd.h"
+#include "html/PageViewSeams.h"
+#include "shell/Messages.h"
+
+CHTMLWnd* PageViewOf(const CWnd* control)
+{
+    return control ? dynamic_cast<CHTMLWnd*>(control->GetParent()) : nullptr;
+}
+
+CWnd* ViewOf(const CWnd* control)
+{
+    CHTMLWnd* page = PageViewOf(control);
+    return page ? page->GetParent() : nullptr;
+}
+
+bool IsInterviewView(const CWnd* view)
+{
+    auto* owner = dynamic_cast<const CPageViewOwner*>(view);
+    return owner && owner->IsInterviewView();
+}
+
+bool RecordFocus(const CWnd* window, CFormCopy* copy, CFormField* field, CFormControl* control)
+{
+    CHTMLWnd* page = PageViewOf(window);
+    CWnd* view = page ? page->GetParent() : nullptr;
+    if (!view || !field || !copy || page->GetDocument().GetFormCopy() != copy)
+        return false;
+    page->GetDocument().SetFocus(field, control);
+    view->SendMessage(UWM_GOTOFIELD, field->GetFieldId(), copy->GetFormId());
+    return true;
+}
+
+void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, const char* text, int choice)
+{
+    CWnd* view = ViewOf(window);
+    if (!view)
+        return;
+    FieldChangedInfo info;
+    info.formNumber = copy ? copy->GetFormId() : 0;
+    info.field = field;
+    info.text = text;
+    info.choiceIndex = choice;
+    view->SendMessage(UWM_FIELDCHANGED, 0, reinterpret_cast<LPARAM>(&info));
+}

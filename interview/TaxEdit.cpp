@@ -1,0 +1,186 @@
+#include "interview/TaxEdit.h"
+
+#include "core/Helpers.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModuleInterface.h"
+#include "html/HTMLWnd.h"
+#include "html/PageMessages.h"
+#include "html/PageViewSeams.h"
+#include "interview/TaxControlSupport.h"
+#include "interview/TaxFormControls.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/SystemMetrics.h"
+#include "shell/HintWnd.h"
+#include "shell/Messages.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+// The field's value as an edit shows it: amounts and numbers empty for 0.
+std::string DisplayText(CFormField& field, CFormCopy* copy)
+{
+    switch (field.GetType()) {
+    case FIELD_MONEY: {
+        const int64_t cents = field.GetMoney();
+        return cents == 0 ? std::string()
+                          : FormatMoney(field.TestFlag(FLD_WHOLEDOLLARS) ? kMoneyWholeDollars : 0, cents);
+    }
+    case FIELD_INTEGER: {
+        const int32_t value = field.GetInteger();
+        return value == 0 ? std::string() : fmt::format("{}", value);
+    }
+    case FIELD_DECIMAL: {
+        const double value = field.GetDecimal();
+        if (value == 0.0)
+            return {};
+        CFormManager* forms = copy ? copy->GetFormManager() : nullptr;
+        CTaxModule* module = forms ? theModuleManager.FindModuleByFormManager(forms) : nullptr;
+        std::string text;
+        FormatDecimal(value, GetFieldDecimals(module, copy ? copy->GetFormId() : 0, field.GetFieldId()), text);
+        return text;
+    }
+    default: {
+        char text[256] = {};
+        field.GetText(text, sizeof text);
+        return text;
+    }
+    }
+}
+
+} // namespace
+
+void CTaxEdit::UpdateFromField()
+{
+    CFormField* field = GetField();
+    if (!m_lastCommitAccepted || !field || !GetSafeHwnd())
+        return;
+    const std::string text = DisplayText(*field, m_pCopy);
+    if (GetWindowText() != text)
+        SetWindowText(text);
+}
+
+void CTaxEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CHTMLWnd* page = PageViewOf(this);
+    switch (nChar) {
+    case VK_TAB:
+        if (page)
+            page->SendMessage(UWM_NEXTFIELD, GetKeyState(VK_SHIFT) < 0 ? 1 : 0,
+                              reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        return;
+    case VK_RETURN:
+        if (page)
+            page->SendMessage(UWM_NEXTFIELD, 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
+        return;
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_UP:
+    case VK_DOWN:
+        if (page)
+            page->SendMessage(WM_KEYDOWN, nChar, 0);
+        return;
+    default:
+        CFieldEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+    }
+}
+
+void CTaxEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Tab and Enter moved the focus when they went down; their characters are dropped,
+    // or the page would move it a second time.
+    if (nChar == VK_TAB || nChar == VK_RETURN)
+        return;
+    CFieldEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CTaxEdit::OnSetFocus(CWnd* oldWnd)
+{
+    CFieldEdit::OnSetFocus(oldWnd);
+    if (RecordFocus(this, m_pCopy, GetField(), m_pControl) && IsInterviewView(ViewOf(this))) {
+        if (CHTMLWnd* page = PageViewOf(this))
+            page->PlaceDetailsButton(this);
+    }
+    UpdateFromField();
+    CHTMLWnd* page = PageViewOf(this);
+    if (GetField() && GetField()->GetType() == FIELD_DATE && page &&
+        !(page->GetHint().GetSafeHwnd() && page->GetHint().IsWindowVisible()))
+        ShowPageCalendar(page, this, false);
+    // An accepted value is selected whole, to be typed over; a refused one is left as it
+    // is, to be corrected.
+    if (m_lastCommitAccepted)
+        SetSel(0, -1);
+    else
+        SetSel(-1, 0);
+}
+
+void CTaxEdit::OnKillFocus(CWnd* newWnd)
+{
+    CFieldEdit::OnKillFocus(newWnd);
+    if (newWnd && !IsPageCalendarWindow(newWnd) && IsPageCalendarOpen())
+        ClosePageCalendar();
+    CHTMLWnd* page = PageViewOf(this);
+    if (!page)
+        return;
+    if (IsInterviewView(page->GetParent()) && newWnd != page->GetDetailsButton())
+        page->PlaceDetailsButton(nullptr);
+    // Every loss of the focus commits; an accepted value is shown as it was stored.
+    const HWND self = GetSafeHwnd();
+    const bool accepted = page->SendMessage(UWM_COMMITFIELD) != 0;
+    if (!IsWindow(self))
+        return;
+    m_lastCommitAccepted = accepted;
+    UpdateFromField();
+}
+
+void CTaxEdit::OnTextChanged()
+{
+    if (!IsHintShown()) {
+        m_lastCommitAccepted = true;
+        if (CHTMLWnd* page = PageViewOf(this); page && page->GetHint().GetSafeHwnd())
+            page->GetHint().Show(FALSE);
+    }
+    if (GetModify()) {
+        const std::string text = GetWindowText();
+        NotifyFieldChanged(this, m_pCopy, GetField(), text.c_str(), 0);
+    }
+}
+
+void CTaxEdit::AfterClearOverride()
+{
+    UpdateFromField();
+    const std::string text = GetWindowText();
+    NotifyFieldChanged(this, m_pCopy, GetField(), text.c_str(), 0);
+}
+
+void CTaxEdit::AfterEscToggle()
+{
+    const std::string text = GetWindowText();
+    NotifyFieldChanged(this, m_pCopy, GetField(), text.c_str(), 0);
+}
+
+bool CTaxEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message != WM_CTLCOLOREDIT || !GetField())
+        return CFieldEdit::OnChildNotify(message, wParam, lParam, result);
+    auto* dc = reinterpret_cast<CDC*>(wParam);
+    CFormField* field = GetField();
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    if (field->TestFlag(FLD_PROTECTED))
+        text = 0x808080;
+    else if (field->TestFlag(FLD_OVERRIDDEN))
+        text = RGB(255, 0, 0);
+    else if (field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE))
+        text = RGB(0, 0, 255);
+    dc->SetTextColor(text);
+    const bool focused = GetFocus() == this;
+    CBrush& brush = focused ? m_focusBrush : m_windowBrush;
+    const COLORREF background = focused ? kFocusColor : GetSysColor(COLOR_WINDOW);
+    if (!brush.IsCreated())
+        brush.CreateSolidBrush(background);
+    dc->SetBkColor(background);
+    if (result)
+        *result = reinterpret_cast<LRESULT>(&brush);
+    return true;
+}
