@@ -16,7 +16,7 @@ int DeviceWidth(CDC& dc, int logical)
 
 } // namespace
 
-std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth)
+std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth, CDC* alsoAsWide)
 {
     std::vector<FormTextLine> lines;
     size_t pos = 0;
@@ -45,6 +45,8 @@ std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, i
         line.start = pos;
         line.length = length;
         line.referenceWidth = reference.GetTextExtent(rest.substr(0, length)).cx;
+        if (alsoAsWide)
+            line.referenceWidth = std::max(line.referenceWidth, int(alsoAsWide->GetTextExtent(rest.substr(0, length)).cx));
         lines.push_back(std::move(line));
         pos += length + skip;
     }

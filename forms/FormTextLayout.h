@@ -1,8 +1,8 @@
 #pragma once
 // How the form window lays out a static text so that it breaks where it does on paper:
-// the lines are found once at natural size on a reference context, and at any other
-// scale each line's character advances are squeezed (blanks first) until it is no
-// wider than it was at natural size.
+// the lines are found once on a reference context, and at any other scale each line's
+// character advances are squeezed (blanks first) until it is no wider than it was
+// there.
 
 #include <string>
 #include <string_view>
@@ -14,7 +14,7 @@ struct FormTextLine
 {
     size_t start = 0;         // the line's first byte in the text
     size_t length = 0;        // its bytes (the blank that ended it is not one of them)
-    int referenceWidth = 0;   // its width at natural size, in layout units
+    int referenceWidth = 0;   // the widest it may be drawn, in layout units
     std::vector<int> advances; // fitted advances of its bytes in layout units; empty: natural
 };
 
@@ -25,9 +25,11 @@ struct FormTextLayout
 };
 
 // Breaks the text into lines of at most boxWidth layout units as measured on the
-// reference context (the record's font selected, natural scale): the rest of the text
-// when it fits or has no blank, else up to the last blank that fits, else its first word.
-std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth);
+// reference context (the record's font selected): the rest of the text when it fits or
+// has no blank, else up to the last blank that fits, else its first word. A line may
+// be drawn as wide as it is there, or on `alsoAsWide` (when given) if that is wider.
+std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth,
+                                        CDC* alsoAsWide = nullptr);
 
 // Fits a line to the context (the record's font selected): when it is wider there than
 // at natural size, the difference is taken from its blanks (none narrower than half a
