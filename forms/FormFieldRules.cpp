@@ -42,16 +42,6 @@ bool HasThreeDigitYear(const std::string& text)
 
 } // namespace
 
-const char* const kSsnChangeWarning =
-    "The Social Security Number has been altered in the currently-open return.\r\n\r\n"
-    "If the Social Security Number was entered incorrectly and this is a correction, you are following the "
-    "appropriate course of action.\r\n\r\n"
-    "However, if you are attempting to create and file a DIFFERENT tax return by altering the basic information in "
-    "this return, this process "
-    "is NOT recommended. To create and file a DIFFERENT tax return, you MUST select the 'File' menu at the top of "
-    "the screen, then "
-    "select the 'New Return' menu.";
-
 EditorSetup MakeEditorSetup(CFormField& field, const LayoutItem& item)
 {
     EditorSetup setup;

@@ -28,6 +28,3 @@ FieldEntry CheckFormEntry(const std::string& typed, CFormField& field, const Lay
 // The hint under a refused entry, by the field's type and the refusal kind; empty for
 // types that have none.
 std::string FormRefusalHint(CFormField& field, int kind);
-
-// The text of the SSN change warning.
-extern const char* const kSsnChangeWarning;

@@ -46,7 +46,8 @@ std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, i
         line.length = length;
         line.referenceWidth = reference.GetTextExtent(rest.substr(0, length)).cx;
         if (alsoAsWide)
-            line.referenceWidth = std::max(line.referenceWidth, int(alsoAsWide->GetTextExtent(rest.substr(0, length)).cx));
+            line.referenceWidth =
+                std::max(line.referenceWidth, int(alsoAsWide->GetTextExtent(rest.substr(0, length)).cx));
         lines.push_back(std::move(line));
         pos += length + skip;
     }

@@ -12,9 +12,9 @@ class CDC;
 
 struct FormTextLine
 {
-    size_t start = 0;         // the line's first byte in the text
-    size_t length = 0;        // its bytes (the blank that ended it is not one of them)
-    int referenceWidth = 0;   // the widest it may be drawn, in layout units
+    size_t start = 0;          // the line's first byte in the text
+    size_t length = 0;         // its bytes (the blank that ended it is not one of them)
+    int referenceWidth = 0;    // the widest it may be drawn, in layout units
     std::vector<int> advances; // fitted advances of its bytes in layout units; empty: natural
 };
 
@@ -28,8 +28,7 @@ struct FormTextLayout
 // reference context (the record's font selected): the rest of the text when it fits or
 // has no blank, else up to the last blank that fits, else its first word. A line may
 // be drawn as wide as it is there, or on `alsoAsWide` (when given) if that is wider.
-std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth,
-                                        CDC* alsoAsWide = nullptr);
+std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth, CDC* alsoAsWide = nullptr);
 
 // Fits a line to the context (the record's font selected): when it is wider there than
 // at natural size, the difference is taken from its blanks (none narrower than half a

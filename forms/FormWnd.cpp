@@ -56,8 +56,8 @@ int CFormWnd::OnCreate(CREATESTRUCT* cs)
     if (!m_fieldEdit.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 50, 16), this, kFieldEditId))
         return -1;
     m_fieldEdit.SetMargins(0, 0);
-    if (!m_choiceBox.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_HSCROLL,
-                            CRect(0, 0, 50, 16), this, kChoiceBoxId))
+    if (!m_choiceBox.Create(WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL | WS_HSCROLL, CRect(0, 0, 50, 16),
+                            this, kChoiceBoxId))
         return -1;
     m_valueFont.DeleteObject(); // a window made again keeps its object
     m_editorFont.DeleteObject();
@@ -264,10 +264,10 @@ void CFormWnd::UpdateScrollRanges()
     const CRect client = GetClientRect();
     const CSize extent = ViewportExtent();
     const bool natural = extent.cx == dc.GetDeviceCaps(LOGPIXELSX) && extent.cy == dc.GetDeviceCaps(LOGPIXELSY);
-    const FormScrollRanges ranges = m_layout.IsEmpty()
-                                        ? FormScrollRanges{}
-                                        : ComputeFormScrollRanges(corner, client.Width(), client.Height(),
-                                                                  GetSystemMetrics(SM_CXVSCROLL), natural);
+    const FormScrollRanges ranges =
+        m_layout.IsEmpty()
+            ? FormScrollRanges{}
+            : ComputeFormScrollRanges(corner, client.Width(), client.Height(), GetSystemMetrics(SM_CXVSCROLL), natural);
     // Only a change is set: showing or hiding a bar resizes the client area, which
     // would otherwise come back here without end.
     for (const auto& [bar, maximum] : {std::pair{SB_HORZ, ranges.horizontal}, std::pair{SB_VERT, ranges.vertical}}) {

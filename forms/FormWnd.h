@@ -146,6 +146,8 @@ private:
     void SelectLayoutFontCached(CDC& dc, const LayoutFont& font);
     void DrawText(CDC& dc, size_t index, const LayoutItem& item);
     void DrawEntry(CDC& dc, size_t index, const LayoutItem& item);
+    // The caption colour, font and text alignment of a radio button or check box.
+    void PrepareMark(CDC& dc, const LayoutItem& item);
     void DrawRadio(CDC& dc, size_t index, const LayoutItem& item);
     void DrawCheck(CDC& dc, size_t index, const LayoutItem& item);
     void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);

@@ -6,8 +6,7 @@
 #include "forms/FormWnd.h"
 
 #include "core/FieldValidation.h"
-#include "core/ModuleManager.h"
-#include "core/TaxModule.h"
+#include "core/ModuleHelpers.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
 #include "forms/FormsSeams.h"
@@ -16,23 +15,6 @@
 #include "shell/Messages.h"
 
 #include <algorithm>
-
-namespace {
-
-// The federal return's own SSN field (Form 1040, copy 1).
-CFormField* TaxpayerSsnField()
-{
-    CTaxModule* federal = theModuleManager.GetModule(1);
-    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    if (!forms)
-        return nullptr;
-    const WORD form = forms->FindForm("USF1040");
-    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
-    const WORD field = copy ? forms->FindField(form, "SSN", 0) : 0;
-    return field ? copy->GetField(field) : nullptr;
-}
-
-} // namespace
 
 BOOL CFormWnd::CommitItem(WORD item)
 {
@@ -85,11 +67,11 @@ BOOL CFormWnd::CommitEntry(size_t index, bool fromFocusMove)
     if (!field)
         return TRUE;
     // Whether the taxpayer's SSN held an entry before this one: the store marks it.
-    const bool watchSsn = fromFocusMove && m_hostKind == kFormsViewHost && !m_ssnWarned &&
-                          field->GetType() == FIELD_SSN;
+    const bool watchSsn =
+        fromFocusMove && m_hostKind == kFormsViewHost && !m_ssnWarned && field->GetType() == FIELD_SSN;
     bool enteredBefore = false;
     if (watchSsn) {
-        CFormField* ssn = TaxpayerSsnField();
+        CFormField* ssn = FindTaxpayerSsnField();
         enteredBefore = ssn && ssn == m_currentField && ssn->TestFlag(FLD_USERENTERED);
     }
     const FieldEntry entry = CheckFormEntry(m_fieldEdit.GetWindowText(), *field, record);

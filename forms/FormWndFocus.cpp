@@ -238,8 +238,7 @@ void CFormWnd::PlaceChoiceBox(size_t index, int width)
     CSize value(0, 200);
     mapped.LPtoDP(&value);
     const int valueHeight = std::abs(int(value.cy));
-    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, width + 10, box.Height() + 200,
-                             SWP_NOZORDER | SWP_NOACTIVATE);
+    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, width + 10, box.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
     m_choiceBox.SetDroppedWidth(UINT(std::max(width, 0)));
     m_choiceBox.SetItemHeight(-1, UINT(valueHeight));
     m_choiceBox.SetItemHeight(0, UINT(valueHeight));
@@ -346,8 +345,8 @@ void CFormWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     case VK_SPACE: {
         const int index = FocusableRecord(m_currentItem);
-        if (index >= 0 && (m_layout.items[size_t(index)].type == kLayoutRadio ||
-                           m_layout.items[size_t(index)].type == kLayoutCheck))
+        if (index >= 0 &&
+            (m_layout.items[size_t(index)].type == kLayoutRadio || m_layout.items[size_t(index)].type == kLayoutCheck))
             ClickRecord(size_t(index));
         return;
     }

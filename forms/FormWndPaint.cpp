@@ -293,16 +293,21 @@ void CFormWnd::DrawEntry(CDC& dc, size_t index, const LayoutItem& item)
     dc.DrawText(value.text, box, value.format);
 }
 
-void CFormWnd::DrawRadio(CDC& dc, size_t index, const LayoutItem& item)
+void CFormWnd::PrepareMark(CDC& dc, const LayoutItem& item)
 {
-    CFormField* field = m_binding.FieldOf(index);
-    SetBkColorCached(dc, item.backColor);
     SetTextColorCached(dc, item.textColor);
     SelectLayoutFontCached(dc, item.font);
     if (m_lastTextAlign != item.align) {
         dc.SetTextAlign(item.align);
         m_lastTextAlign = item.align;
     }
+}
+
+void CFormWnd::DrawRadio(CDC& dc, size_t index, const LayoutItem& item)
+{
+    CFormField* field = m_binding.FieldOf(index);
+    SetBkColorCached(dc, item.backColor);
+    PrepareMark(dc, item);
     const int side = std::abs(item.height);
     const CRect square(item.left, item.top, item.left + side, item.top - side);
     const bool current = m_currentItem != 0 && item.item == m_currentItem;
@@ -322,12 +327,7 @@ void CFormWnd::DrawRadio(CDC& dc, size_t index, const LayoutItem& item)
 void CFormWnd::DrawCheck(CDC& dc, size_t index, const LayoutItem& item)
 {
     CFormField* field = m_binding.FieldOf(index);
-    SetTextColorCached(dc, item.textColor);
-    SelectLayoutFontCached(dc, item.font);
-    if (m_lastTextAlign != item.align) {
-        dc.SetTextAlign(item.align);
-        m_lastTextAlign = item.align;
-    }
+    PrepareMark(dc, item);
     const int side = std::abs(item.height);
     const int margin = CaptionMargin(item);
     const CRect square(item.left + margin, item.top - margin, item.left + side - margin, item.top - side + margin);

@@ -80,8 +80,7 @@ void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
         return;
     CRect size;
     GetMinReqRect(&size);
-    SetWindowPos(nullptr, fieldRect.left, fieldRect.bottom, size.Width(), size.Height(),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, fieldRect.left, fieldRect.bottom, size.Width(), size.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (OwnerKind() == CalendarOwnerKind::InterviewPage)
         SetColor(MCSC_MONTHBK, kLightBlue);
     SetColor(MCSC_TITLEBK, kTitleBlue);

@@ -25,12 +25,32 @@ public:
     int32_t GetCheck() override { return check; }
     int32_t GetDate() override { return date; }
     void GetText(char* buffer, int32_t size) override;
-    void SetInteger(int32_t value) override { integer = value; stored = "integer"; }
-    void SetMoney(int64_t cents) override { money = cents; stored = "money"; }
-    void SetDecimal(double value) override { decimal = value; stored = "decimal"; }
+    void SetInteger(int32_t value) override
+    {
+        integer = value;
+        stored = "integer";
+    }
+    void SetMoney(int64_t cents) override
+    {
+        money = cents;
+        stored = "money";
+    }
+    void SetDecimal(double value) override
+    {
+        decimal = value;
+        stored = "decimal";
+    }
     void SetCheck(int32_t value) override { check = value; }
-    void SetDateText(const char* monthDayYear) override { text = monthDayYear; stored = "date"; }
-    void SetText(const char* value) override { text = value; stored = "text"; }
+    void SetDateText(const char* monthDayYear) override
+    {
+        text = monthDayYear;
+        stored = "date";
+    }
+    void SetText(const char* value) override
+    {
+        text = value;
+        stored = "text";
+    }
     int32_t GetIntegerMin() override { return integerMin; }
     int32_t GetIntegerMax() override { return integerMax; }
     int64_t GetMoneyMin() override { return moneyMin; }

@@ -1,8 +1,8 @@
 // The form window's rules for a field: the editor set up by type, every field type's
 // check of a typed entry as the form applies it, and the hints under refused entries.
 
-#include "core/TaxDate.h"
 #include "forms/FormFieldRules.h"
+#include "core/TaxDate.h"
 #include "tests/forms/FakeFormField.h"
 
 #include <gtest/gtest.h>
@@ -105,8 +105,8 @@ TEST(FormFieldRules, TheEditorIsSetUpByType)
         const char* mask;
         int limit;
     } cases[] = {
-        {FIELD_SSN, "###-##-####", 11}, {FIELD_EIN, "##-#######", 10}, {FIELD_MONEY, "###########", 11},
-        {FIELD_DECIMAL, "#######", 8},  {FIELD_DATE, "##/##/####", 10}, {FIELD_PHONE, "(###)###-####", 13},
+        {FIELD_SSN, "###-##-####", 11},  {FIELD_EIN, "##-#######", 10},  {FIELD_MONEY, "###########", 11},
+        {FIELD_DECIMAL, "#######", 8},   {FIELD_DATE, "##/##/####", 10}, {FIELD_PHONE, "(###)###-####", 13},
         {FIELD_INTEGER, "#########", 9}, {FIELD_TEXT, "", 25},
     };
     for (const auto& c : cases) {

@@ -3,13 +3,14 @@
 // the calendar, overrides and the SSN warning, and the module's values drawn again.
 
 #include "core/Helpers.h"
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxDate.h"
+#include "core/TaxModule.h"
 #include "forms/FormFieldRules.h"
+#include "interview/FieldEditSeams.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/testing/TestDC.h"
-#include "core/TaxModule.h"
-#include "interview/FieldEditSeams.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/Messages.h"
