@@ -5,10 +5,10 @@
 //
 // This benchmark alone includes the toolkit, for the direct path it compares against.
 
+#include "bench/BenchSupport.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/reference/ToolkitReference.h"
-#include "platform/system/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -119,12 +119,6 @@ BENCHMARK(MeasureOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int qtArgc = 1;
-    static char* qtArgv[] = {argv[0], nullptr};
-    InitPlatform(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunOffscreenBenchmarks(argc, argv);
     return 0;
 }

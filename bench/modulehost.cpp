@@ -6,6 +6,7 @@
 // back and writes the file; ContainerOpenAndSave reads and writes the same file without
 // the modules. The module host is meant to add at most half to the container's time.
 
+#include "bench/BenchSupport.h"
 #include "core/ChildForms.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -51,17 +52,8 @@ CFormCopy* Copy(CFormManager* forms, const char* form)
 const Paths& LargeReturn()
 {
     static const Paths paths = [] {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("brelix-bench-host-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "config");
-        Places::SetData(folder.string());
-        Places::SetConfig((folder / "config").string()); // the settings of this run only
-        const char* program = std::getenv("TAX_PROGRAM_DIR");
-        Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
-        if (!theModuleManager.LoadModules() || !theModuleManager.NewReturn()) {
-            std::fprintf(stderr, "The modules did not load from %s\n", Places::Program().c_str());
-            std::exit(1);
-        }
+        LoadBenchModules("host");
+        const std::filesystem::path folder = Places::Data();
         CFormManager* f = theModuleManager.GetFederal()->GetFormManager();
         CFormCopy* form1040 = f->GetCopyAt(f->FindForm("USF1040"), 1);
         SetText(form1040, "TPFName", "Dana");

@@ -4,12 +4,8 @@
 //
 // This benchmark includes the toolkit, for the document it compares against.
 
-#include "html/HTMLDocument.h"
-#include "html/HTMLParser.h"
-#include "html/PageMemoryHost.h"
-#include "platform/draw/MeasureDC.h"
+#include "bench/BenchSupport.h"
 #include "platform/reference/ToolkitReference.h"
-#include "platform/system/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -57,20 +53,8 @@ const std::string& ThePage()
 void PageEngine(benchmark::State& state)
 {
     const std::string& page = ThePage();
-    CMeasureDC dc(96);
     for (auto _ : state) {
-        CPageMemoryHost host;
-        CHTMLDocument doc;
-        doc.SetHost(&host);
-        CHTMLAnchorMap anchors;
-        CHTMLParser parser;
-        parser.ParseBuffer(&doc, &anchors, page.data(), static_cast<int>(page.size()));
-        int height = 0;
-        for (const int width : kWidths) {
-            int right = 0;
-            int charIndex = 0;
-            height += doc.Layout(&dc, 4, width - 16, &right, &charIndex);
-        }
+        const int height = ParseAndLayOut(page, {kWidths[0], kWidths[1], kWidths[2]});
         benchmark::DoNotOptimize(height);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(page.size()));
@@ -90,12 +74,6 @@ BENCHMARK(ToolkitDocument)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int qtArgc = 1;
-    static char* qtArgv[] = {argv[0], nullptr};
-    InitPlatform(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RunOffscreenBenchmarks(argc, argv);
     return 0;
 }

@@ -143,6 +143,8 @@ private:
     bool HitTest(CPoint client, CHTMLLink& link);
     CPageViewOwner* Owner() const;
     void FreeRetired();
+    // The printed footer of the footer mode: title, taxpayer names (and print time).
+    std::string FooterText() const;
 
     CModuleManager* m_pModules;
     // Windows of a cleared page, deleted once the message that cleared it is done (a

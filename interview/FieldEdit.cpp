@@ -3,6 +3,8 @@
 #include "core/HostShell.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModuleInterface.h"
+#include "html/HTMLWnd.h"
+#include "html/PageFieldEditor.h"
 #include "html/PageMessages.h"
 #include "html/PageViewSeams.h"
 #include "interview/FieldEditSeams.h"
@@ -333,6 +335,13 @@ void CFieldEdit::OnRButtonDown(UINT flags, CPoint point)
                 return; // a refused entry keeps the focus where it is
         }
         SetFocus();
+    }
+    // The toolkit gives the clicked edit the focus before this handler runs, so the field
+    // left has been committed already: when it was refused, no menu opens here.
+    if (auto* page = dynamic_cast<CHTMLWnd*>(GetParent())) {
+        CPageFieldEditor* pending = page->GetFocusedEditor();
+        if (pending && &pending->EditorWindow() != this && !pending->WasLastCommitAccepted())
+            return;
     }
     CMenu menu;
     CMenu* popup = menu.LoadMenu(kContextMenuId) ? menu.GetSubMenu(1) : nullptr;

@@ -174,6 +174,7 @@ void SetUpPushButton(CTaxButtonFormControl& control, const FieldBinding& binding
             button->SetForm(doc->GetFormModule(), copy);
     }
     StyleButton(*button, section, attributes, true);
+    button->UpdateCopyListButtons();
 }
 
 void SetUpCopyList(CTaxCopyListFormControl& control, CHTMLDocument* doc, const CHTMLAttributeList& attributes)

@@ -36,15 +36,12 @@ std::vector<CTaxTreeCtrl*> CopyListsOf(CFormControl* control)
 
 } // namespace
 
-int CTaxPushButton::OnCreate(CREATESTRUCT* cs)
+void CTaxPushButton::UpdateCopyListButtons()
 {
-    if (CDIBButton::OnCreate(cs) == -1)
-        return -1;
     if (m_pControl && IsCopyListCommand(MakeUpper(m_pControl->GetName()))) {
         for (CTaxTreeCtrl* tree : CopyListsOf(m_pControl))
             tree->UpdateButtons();
     }
-    return 0;
 }
 
 void CTaxPushButton::OnSetFocus(CWnd* oldWnd)

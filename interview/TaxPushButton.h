@@ -35,9 +35,11 @@ public:
     CTaxButtonFormControl* GetControl() const { return m_pControl; }
     // What a click does (also Enter, Space and PressAnswerButton).
     void Clicked();
+    // A NEWFORM, REVIEWFORM or DELETEFORM button that has just been made: the copy lists
+    // of its page form enable it for their selection.
+    void UpdateCopyListButtons();
 
 protected:
-    int OnCreate(CREATESTRUCT* cs) override;
     void OnSetFocus(CWnd* oldWnd) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     UINT OnGetDlgCode() override;

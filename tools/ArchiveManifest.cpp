@@ -1,6 +1,7 @@
 #include "tools/ArchiveManifest.h"
 
 #include "core/ReturnDataFile.h"
+#include "interview/engine/CompiledScript.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Text.h"
@@ -105,16 +106,23 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
                 return false;
             manifest.headerText = Utf8ToCp1252(words[1]);
             continue;
-        } else if (kind == "layout") {
-            if (!expect(2))
-                return false;
-            const std::string path = PathJoin(folder, words[1]);
-            std::string source;
-            if (!ReadWholeFile(path, source, &why)) {
+        }
+        // A source file the entry is made from: read, and named as an input of the build.
+        const auto readSource = [&](const std::string& path, std::string& bytes) {
+            if (!ReadWholeFile(path, bytes, &why)) {
                 error = where + "unable to read " + path + ": " + why;
                 return false;
             }
             manifest.inputs.push_back(path);
+            return true;
+        };
+        if (kind == "layout") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
+            std::string source;
+            if (!readSource(path, source))
+                return false;
             CompiledLayout layout;
             if (!CompileLayout(source, layout, problem)) {
                 error = path + ": " + problem;
@@ -122,15 +130,23 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             }
             entry.name = layout.formName;
             entry.bytes = std::move(layout.records);
+        } else if (kind == "script") {
+            if (!expect(2))
+                return false;
+            const std::string path = PathJoin(folder, words[1]);
+            std::string source;
+            if (!readSource(path, source))
+                return false;
+            if (!CompileTextScript(source, entry.bytes, problem)) {
+                error = path + ": " + problem;
+                return false;
+            }
+            entry.name = PathStem(path);
         } else if (kind == "file") {
             if (!expect(3))
                 return false;
-            const std::string path = PathJoin(folder, words[2]);
-            if (!ReadWholeFile(path, entry.bytes, &why)) {
-                error = where + "unable to read " + path + ": " + why;
+            if (!readSource(PathJoin(folder, words[2]), entry.bytes))
                 return false;
-            }
-            manifest.inputs.push_back(path);
             entry.name = words[1];
         } else if (kind == "text") {
             if (!expect(3))

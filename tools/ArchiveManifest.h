@@ -6,6 +6,8 @@
 //   version 20                 the container version: 10 or 20 (the default)
 //   header "text"              the header text of a version-20 container
 //   layout path/FORM.lay       a form layout, compiled; the entry is named after its form
+//   script path/NAME.ivs       an interview script in its text form, compiled; the
+//                              entry is named after the script (the file's name)
 //   file NAME path             the bytes of a file
 //   text NAME "text"           the text and its NUL
 //

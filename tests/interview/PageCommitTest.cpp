@@ -163,3 +163,37 @@ TEST_F(PageCommitTest, AnEmptiedFieldLosesItsEntryMark)
     EXPECT_EQ(Field("USF1040", "L21")->GetMoney(), 0);
     EXPECT_FALSE(Field("USF1040", "L21")->TestFlag(FLD_ENTRYMARK));
 }
+
+TEST_F(PageCommitTest, TheRightButtonOnAnotherFieldCommitsTheOneBeingEdited)
+{
+    LoadPage("USF1040", kIncomePage);
+    // A refused entry in the date keeps the focus there: no menu opens on the other field.
+    TypeInto(2, "13");
+    SimulateMouse(*Edit(0), WM_RBUTTONDOWN, CPoint(5, 5));
+    PumpWaitingMessages();
+    EXPECT_EQ(CWnd::GetFocus(), Edit(2));
+    EXPECT_EQ(Field("USF1040", "TPSignDate")->GetDate(), 0);
+    // An accepted entry is stored, and the menu opens on the field clicked.
+    SimulateTyping(*Edit(2), std::string(2, '\b'));
+    SimulateTyping(*Edit(2), "4/15/2008");
+    ModalScript script;
+    script.Answer(0); // the menu closes with nothing chosen
+    SimulateMouse(*Edit(0), WM_RBUTTONDOWN, CPoint(5, 5));
+    EXPECT_EQ(Field("USF1040", "TPSignDate")->GetDate(), CTaxDate(15, 4, 2008).GetDayNumber());
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.ShownModals()[0].kind, ModalKind::PopupMenu);
+    EXPECT_EQ(CWnd::GetFocus(), Edit(0));
+}
+
+TEST_F(PageCommitTest, ALocatorOfAModuleNoLongerLoadedMeansNoFormContext)
+{
+    FormLocator gone{};
+    gone.moduleIndex = 9; // a state module removed since the locator was kept
+    gone.formId = 1;
+    gone.copyNumber = 1;
+    page.SetFormContext(gone);
+    EXPECT_EQ(page.GetDocument().GetFormManager(), nullptr);
+    ASSERT_TRUE(page.LoadHTML("<form><input field=USF1040.SSN></form>"));
+    EXPECT_EQ(ControlAs<CTaxEditFormControl>(0), nullptr); // a plain text box: nothing to bind to
+    EXPECT_EQ(page.SendMessage(UWM_GETFOCUSFIELD) != 0, true);
+}

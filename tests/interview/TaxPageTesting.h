@@ -16,6 +16,7 @@
 #include "shell/Messages.h"
 #include "shell/SkinResources.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ public:
     std::vector<std::string> fieldChanges; // the text of each UWM_FIELDCHANGED, "(none)" without
     std::vector<std::pair<std::string, std::string>> pageCommands;
     int locateFieldAnswer = 0;
+    // Runs inside a page command (the view loading another page, say).
+    std::function<void()> onPageCommand;
 
     bool IsInterviewView() const override { return interview; }
 
@@ -60,6 +63,8 @@ protected:
         }
         case UWM_PAGECOMMAND:
             pageCommands.emplace_back(reinterpret_cast<const char*>(wParam), reinterpret_cast<const char*>(lParam));
+            if (onPageCommand)
+                onPageCommand();
             return 1;
         case UWM_LOCATEFIELD:
             return locateFieldAnswer;

@@ -1,0 +1,71 @@
+#pragma once
+// What the benchmarks share: starting the toolkit without a screen for those that lay
+// out or draw, and a run of the tax modules with settings and data of the run's own.
+
+#include "core/ModuleManager.h"
+#include "html/HTMLDocument.h"
+#include "html/HTMLParser.h"
+#include "html/PageMemoryHost.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Platform.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <unistd.h>
+
+// The toolkit started offscreen, then every benchmark of the program.
+inline void RunOffscreenBenchmarks(int& argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int qtArgc = 1;
+    static char* qtArgv[] = {argv[0], nullptr};
+    InitPlatform(qtArgc, qtArgv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
+
+// The modules loaded from the build's program folder (or TAX_PROGRAM_DIR) with a new
+// return; the settings and data of this run live in a temporary folder named after
+// the benchmark, which the data place then names. Ends the program when they do not
+// load.
+inline void LoadBenchModules(const std::string& name)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("brelix-bench-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "config");
+    Places::SetData(folder.string());
+    Places::SetConfig((folder / "config").string()); // the settings of this run only
+    const char* program = std::getenv("TAX_PROGRAM_DIR");
+    Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
+    if (!theModuleManager.LoadModules() || !theModuleManager.NewReturn()) {
+        std::fprintf(stderr, "The modules did not load from %s\n", Places::Program().c_str());
+        std::exit(1);
+    }
+}
+
+// The page engine's work on a page as the page view does it: parsed into a document of
+// its own, then laid out at each width (less the view's margins); the heights summed.
+inline int ParseAndLayOut(const std::string& page, std::initializer_list<int> widths)
+{
+    static CMeasureDC dc(96);
+    CPageMemoryHost host;
+    CHTMLDocument doc;
+    doc.SetHost(&host);
+    CHTMLAnchorMap anchors;
+    CHTMLParser parser;
+    parser.ParseBuffer(&doc, &anchors, page.data(), static_cast<int>(page.size()));
+    int height = 0;
+    for (const int width : widths) {
+        int right = 0;
+        int charIndex = 0;
+        height += doc.Layout(&dc, 4, width - 16, &right, &charIndex);
+    }
+    return height;
+}

@@ -1,0 +1,180 @@
+#include "interview/InterviewHost.h"
+
+#include "core/Helpers.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/SettingsStore.h"
+#include "interview/StateCodes.h"
+#include "platform/system/Text.h"
+
+#include <cctype>
+
+namespace {
+
+CInterviewHost g_default;
+CInterviewHost* g_host = nullptr;
+
+CTaxModule* FederalOf(CModuleManager* modules)
+{
+    return modules ? modules->GetModule(1) : nullptr;
+}
+
+int32_t FederalInt(CModuleManager* modules, const char* name)
+{
+    CTaxModule* federal = FederalOf(modules);
+    return federal ? federal->GetFieldInt(name) : 0;
+}
+
+// The product chosen on the e-file worksheet files two Minnesota returns.
+bool ChoseTwoMinnesotaReturns(CModuleManager* modules)
+{
+    CTaxModule* federal = FederalOf(modules);
+    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+    if (!forms)
+        return false;
+    const WORD form = forms->FindForm("USWEFWKSHT");
+    CFormCopy* copy = form ? forms->GetCopyAt(form, 1) : nullptr;
+    const WORD fieldId = form ? forms->FindField(form, "FEDONLY", 0) : 0;
+    CFormField* field = copy && fieldId ? copy->GetField(fieldId) : nullptr;
+    if (!field)
+        return false;
+    char text[kLongTextSize] = {};
+    field->GetText(text, sizeof text);
+    const std::string product = MakeUpper(Trim(text));
+    return product == "COMBOMNMNP" || product == "ONLYMNMNP";
+}
+
+} // namespace
+
+CInterviewHost& InterviewHost()
+{
+    return g_host ? *g_host : g_default;
+}
+
+CInterviewHost* SetInterviewHost(CInterviewHost* host)
+{
+    CInterviewHost* previous = g_host;
+    g_host = host;
+    return previous;
+}
+
+int64_t FeeAmount(std::string_view fee)
+{
+    if (fee.empty() || fee.front() != '$')
+        return 0;
+    std::string number;
+    for (const char c : fee)
+        if (c != '$')
+            number += c;
+    return ParseMoney(number);
+}
+
+std::string CInterviewHost::GetFederalEFileFee(CModuleManager* modules, BOOL invoice)
+{
+    if (invoice && !FederalInt(modules, "FedEF") && !FederalInt(modules, "FedStateEF"))
+        return "$0.00";
+    return "$7.95";
+}
+
+std::string CInterviewHost::GetStateEFileFee(CModuleManager* modules, BOOL invoice)
+{
+    if (!invoice)
+        return "$7.95";
+    if (!FederalInt(modules, "StateEFOnly") && !FederalInt(modules, "FedStateEF"))
+        return "$0.00";
+    return ChoseTwoMinnesotaReturns(modules) ? "$15.90" : "$7.95";
+}
+
+BOOL CInterviewHost::HasEFileFee(CModuleManager* modules)
+{
+    return FeeAmount(GetFederalEFileFee(modules, FALSE)) != 0 || FeeAmount(GetStateEFileFee(modules, FALSE)) != 0 ||
+           IsModuleFeeFromRefund(modules, "FEDERAL");
+}
+
+BOOL CInterviewHost::IsEFileModule(std::string_view name)
+{
+    return EqualsNoCase(name, "FEDERAL") || IsEFileStateCode(MakeUpper(name));
+}
+
+BOOL CInterviewHost::HasMultipleEFileStates(CModuleManager* modules)
+{
+    int count = 0;
+    for (int n = 2; modules && modules->GetAttachedModule(n); ++n)
+        if (IsEFileModule(modules->GetAttachedModule(n)->GetName()))
+            ++count;
+    return count > 1;
+}
+
+BOOL CInterviewHost::HasFiledModule(CModuleManager* modules, std::string_view module)
+{
+    CReturnDataFile* file = modules && modules->GetReturnFile() ? modules->GetReturnFile() : &theReturnFile;
+    const std::string name = MakeUpper(module);
+    return file->HasEntry("MODEFILE_" + name) || file->HasEntry("MODPRINT_" + name);
+}
+
+std::string CInterviewHost::GetEFileStatusText(int code)
+{
+    switch (code) {
+    case 0:
+        return {};
+    case 8:
+        return "Accepted";
+    case 9:
+    case 20:
+    case 22:
+    case 30:
+        return "Rejected";
+    default:
+        return "Unknown - Check Website";
+    }
+}
+
+BOOL CInterviewHost::IsValidCardNumber(std::string_view type, std::string_view number)
+{
+    // A card type and a number of 13 to 19 digits (blanks and dashes between them)
+    // whose check digit is right.
+    if (Trim(type).empty())
+        return FALSE;
+    std::string digits;
+    for (const char c : number) {
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+        else if (c != ' ' && c != '-')
+            return FALSE;
+    }
+    if (digits.size() < 13 || digits.size() > 19)
+        return FALSE;
+    int sum = 0;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        int digit = digits[digits.size() - 1 - i] - '0';
+        if (i % 2 == 1) {
+            digit *= 2;
+            if (digit > 9)
+                digit -= 9;
+        }
+        sum += digit;
+    }
+    return sum % 10 == 0;
+}
+
+BOOL CInterviewHost::IsValidEmailAddress(std::string_view address)
+{
+    // One "@" with text before it, and a domain of labels separated by dots.
+    const size_t at = address.find('@');
+    if (at == 0 || at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos)
+        return FALSE;
+    const std::string_view domain = address.substr(at + 1);
+    const size_t dot = domain.find('.');
+    if (dot == 0 || dot == std::string_view::npos || domain.back() == '.' ||
+        domain.find("..") != std::string_view::npos)
+        return FALSE;
+    for (const char c : address)
+        if (c <= ' ' || c == '<' || c == '>' || c == ',' || c == ';')
+            return FALSE;
+    return TRUE;
+}
+
+BOOL CInterviewHost::IsUpdateRequired()
+{
+    return Settings().GetSettingInt("DATA", "UPDATEREQ", 0) != 0;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// What the interview engine and the page preprocessor need from parts of the program
+// built on top of them: the application's navigation history and the interview view
+// (a page's history entry, its title, the field that has the focus), and the
+// electronic-filing services (fees, products, what was filed or paid, status texts,
+// card and e-mail checks). Those parts install their own host; until they do, the
+// default answers as the program does without them: no history entry, no interview
+// view, no focused field, the fee texts and status texts of the e-filing services,
+// nothing filed, paid or submitted.
+
+#include "core/TaxModuleInterface.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class CModuleManager;
+struct QuestionRecord;
+
+class CInterviewHost
+{
+public:
+    virtual ~CInterviewHost() = default;
+
+    // ---- The application and the interview view ----
+    // Appends the navigation-history entry of an interview page; its id, 0 when none.
+    virtual int AddQuestionHistory(const QuestionRecord&) { return 0; }
+    // Sets the page title of the interview view; false when the main frame's upper pane
+    // holds no interview view (then nothing is set).
+    virtual bool SetPageTitle(const std::string&) { return false; }
+    // The locator of the field that has the focus in the upper pane; false when none.
+    virtual bool GetFocusedField(FormLocator&) { return false; }
+
+    // ---- Electronic filing ----
+    // "$7.95"; with invoice set "$0.00" unless the return is to be e-filed (FedEF or
+    // FedStateEF).
+    virtual std::string GetFederalEFileFee(CModuleManager* modules, BOOL invoice);
+    // "$7.95"; with invoice set "$0.00" unless a state return is to be e-filed
+    // (StateEFOnly or FedStateEF), "$15.90" for the two Minnesota products.
+    virtual std::string GetStateEFileFee(CModuleManager* modules, BOOL invoice);
+    virtual BOOL HasEFileFee(CModuleManager* modules);
+    // The product chosen for e-filing; empty when none is.
+    virtual std::string GetEFileProductCode(CModuleManager*) { return {}; }
+    // FEDERAL and the states whose returns can be filed electronically.
+    virtual BOOL IsEFileModule(std::string_view name);
+    virtual BOOL HasMultipleEFileStates(CModuleManager* modules);
+    // The return holds the mark that the module was e-filed or printed for filing.
+    virtual BOOL HasFiledModule(CModuleManager* modules, std::string_view module);
+    virtual BOOL HasPaidModule(CModuleManager*, std::string_view) { return FALSE; }
+    virtual BOOL IsModuleFeeFromRefund(CModuleManager*, std::string_view) { return FALSE; }
+    virtual BOOL HasPaidEFile(CModuleManager*) { return FALSE; }
+    virtual BOOL IsHSBCStateSubmitted(CModuleManager*, std::string_view /*ssn*/, std::string_view /*state*/)
+    {
+        return FALSE;
+    }
+    virtual std::string GetDasPrice(CModuleManager*) { return {}; }
+    // The state refund-or-owed paragraph of the e-file pages; empty when there is none.
+    virtual std::string FormatStateRefundOwed(CModuleManager*) { return {}; }
+    // "Accepted", "Rejected", "" for 0, "Unknown - Check Website" for the rest.
+    virtual std::string GetEFileStatusText(int code);
+    virtual BOOL IsValidCardNumber(std::string_view type, std::string_view number);
+    virtual BOOL IsValidEmailAddress(std::string_view address);
+
+    // ---- Updates ----
+    // An update of the program is pending (the setting DATA/UPDATEREQ).
+    virtual BOOL IsUpdateRequired();
+};
+
+CInterviewHost& InterviewHost();
+// Installs a host (null: the default); returns the one it replaces.
+CInterviewHost* SetInterviewHost(CInterviewHost* host);
+
+// The cents of a fee text: 0 unless it begins with "$", every "$" removed.
+int64_t FeeAmount(std::string_view fee);

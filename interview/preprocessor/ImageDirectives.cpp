@@ -1,0 +1,52 @@
+// The image tags of a page: an image with a TEXT attribute is the page's title (the
+// interview view paints it above the page), every other image tag is rebuilt from its
+// picture, alignment and size, with the tax-guide logo in its white variant on pages
+// that sit on the coloured background.
+
+#include "core/Helpers.h"
+#include "interview/InterviewHost.h"
+#include "interview/preprocessor/PageContext.h"
+#include "interview/preprocessor/PageContextDirectives.h"
+#include "interview/preprocessor/PageDirectives.h"
+#include "platform/system/Text.h"
+
+const char* CPageContext::ImageWithTitle(const char* tag, const std::string& title)
+{
+    if (IsOn() && !title.empty()) {
+        // Directives inside the title are carried out by a run of its own.
+        CPageContext titleContext;
+        titleContext.SetModuleManager(m_pModules);
+        titleContext.SetFormManager(m_pForms);
+        titleContext.SetFormCopy(m_pCopy);
+        std::string text;
+        titleContext.Preprocess(text, title.c_str());
+        ReplaceAll(text, "Red Alert -", "Error or Omission:");
+        ReplaceAll(text, "Yellow Alert -", "Warning:");
+        ReplaceAll(text, "Green Alert -", "Explanation:");
+        ReplaceAll(text, "TaxSaving Alert -", "Tax Saving Idea:");
+        InterviewHost().SetPageTitle(text);
+    }
+    return SkipDirectiveTag(tag);
+}
+
+void CPageContext::RebuildImage(PageTextBuffer& out, const char* tag) const
+{
+    std::string source;
+    ReadDirectiveAttribute(source, tag, "SRC");
+    source = MakeUpper(source);
+    if (m_nLogoVariant == 0 && (source == "IDB_QUENTLEY.BMP" || source == "IDB_QUENTLEY"))
+        source = "IDB_QUENTLEY_WHITE";
+    out.Append("<img src=\"");
+    out.Append(source);
+    out.AppendChar('"');
+    for (const auto& [attribute, written] :
+         {std::pair{"ALIGN", " align=\""}, std::pair{"WIDTH", " width=\""}, std::pair{"HEIGHT", " height=\""}}) {
+        std::string value;
+        if (ReadDirectiveAttribute(value, tag, attribute) && !value.empty()) {
+            out.Append(written);
+            out.Append(value);
+            out.AppendChar('"');
+        }
+    }
+    out.AppendChar('>');
+}

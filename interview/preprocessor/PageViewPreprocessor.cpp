@@ -1,0 +1,45 @@
+#include "interview/preprocessor/PageViewPreprocessor.h"
+
+#include "html/PageViewSeams.h"
+#include "interview/preprocessor/PageContext.h"
+#include "interview/preprocessor/PageFilters.h"
+
+#include <memory>
+
+namespace {
+
+class CPageViewPreprocessor : public CPagePreprocessor
+{
+public:
+    void Reset() override { m_context.Reset(); }
+    void Prime(CModuleManager* modules, CFormManager* forms, CFormCopy* copy) override
+    {
+        m_context.SetModuleManager(modules);
+        m_context.SetFormManager(forms);
+        m_context.SetFormCopy(copy);
+    }
+    std::string Preprocess(const std::string& text) override
+    {
+        std::string out;
+        m_context.Preprocess(out, text.c_str());
+        return out;
+    }
+    void UnlinkRepeatedGlossaryTerms(std::string& text) override { ::UnlinkRepeatedGlossaryTerms(text); }
+    void HighlightSearchHits(std::string& text, const std::string& phrase) override
+    {
+        std::string marked;
+        ::HighlightSearchHits(marked, text.c_str(), phrase.c_str());
+        text.swap(marked);
+    }
+    void SetLogoVariant(bool on) override { m_context.SetLogoVariant(on ? 1 : 0); }
+
+private:
+    CPageContext m_context;
+};
+
+} // namespace
+
+void InstallPagePreprocessor()
+{
+    SetPagePreprocessorFactory([](CHTMLWnd&) { return std::make_unique<CPageViewPreprocessor>(); });
+}

@@ -1,0 +1,178 @@
+// The field edit's guards on a page: a calculated field asks before it is altered, on
+// every path; a protected field cannot be changed by any path; the override commands
+// and Esc.
+
+#include "interview/FieldOverride.h"
+#include "interview/TaxEdit.h"
+#include "tests/interview/TaxPageTesting.h"
+#include "tests/support/ModalScript.h"
+
+namespace {
+
+constexpr char kPage[] = "<form><p>Total income <input field=USF1040.L22></p>"
+                         "<p>Taxable income <input field=USF1040.L43></p>"
+                         "<p>Other income <input field=USF1040.L21></p></form>";
+
+} // namespace
+
+class FieldEditTest : public TaxPageTest
+{
+protected:
+    void SetUp() override
+    {
+        TaxPageTest::SetUp();
+        FieldEditHooks hooks;
+        hooks.overrideDialog = [this](CWnd*, CFormField* field, WORD form, bool inWindowView) {
+            overrideAsked.push_back({field, form, inWindowView});
+            return overrideAnswer;
+        };
+        hooks.isWindowView = [this](const CWnd* wnd) { return windowView && wnd == &view; };
+        SetFieldEditHooks(hooks);
+        LoadPage("USF1040", kPage);
+    }
+    CTaxEdit* Edit(size_t i) { return ControlAs<CTaxEditFormControl>(i)->GetEdit(); }
+
+    struct Asked
+    {
+        CFormField* field;
+        WORD form;
+        bool inWindowView;
+    };
+    std::vector<Asked> overrideAsked;
+    int overrideAnswer = 2; // cancel
+    bool windowView = false;
+};
+
+TEST_F(FieldEditTest, TypingIntoACalculatedFieldAsksFirst)
+{
+    CFormField* total = Field("USF1040", "L22");
+    Edit(0)->SetFocus();
+    SimulateTyping(*Edit(0), "5"); // cancelled: nothing typed
+    ASSERT_EQ(overrideAsked.size(), 1u);
+    EXPECT_EQ(overrideAsked[0].field, total);
+    EXPECT_EQ(overrideAsked[0].form, Federal()->FindForm("USF1040"));
+    EXPECT_FALSE(overrideAsked[0].inWindowView);
+    EXPECT_EQ(Edit(0)->GetWindowText(), "");
+    EXPECT_FALSE(total->TestFlag(FLD_OVERRIDDEN));
+
+    overrideAnswer = 1027; // override: the character is typed, the field overridden
+    SimulateTyping(*Edit(0), "5");
+    EXPECT_EQ(Edit(0)->GetWindowText(), "5");
+    EXPECT_TRUE(total->TestFlag(FLD_OVERRIDDEN));
+    SimulateTyping(*Edit(0), "00"); // no more questions once overridden
+    EXPECT_EQ(overrideAsked.size(), 2u);
+    EXPECT_NE(page.SendMessage(UWM_COMMITFIELD), 0);
+    EXPECT_EQ(total->GetMoney(), 50000);
+}
+
+TEST_F(FieldEditTest, PasteAndDeleteOnACalculatedFieldAskTheSameQuestion)
+{
+    Field("USF1040", "L21")->SetMoney(12300);
+    Field("USF1040", "L21")->Changed();
+    LoadPage("USF1040", kPage);
+    Edit(0)->SetFocus();
+    Edit(0)->SetSel(0, -1);
+    SimulateKeystroke(*Edit(0), VK_DELETE);
+    Edit(0)->SendMessage(WM_CUT);
+    Edit(0)->SendMessage(WM_PASTE);
+    EXPECT_EQ(overrideAsked.size(), 3u);
+    EXPECT_EQ(Edit(0)->GetWindowText(), "123.00");
+}
+
+TEST_F(FieldEditTest, InTheLowerWindowViewTheWarningAndTheEFileQuestionAsk)
+{
+    windowView = true;
+    ModalScript script;
+    script.Answer(IDNO); // "Warning": keep the calculated value
+    Edit(0)->SetFocus();
+    SimulateTyping(*Edit(0), "7");
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.ShownModals()[0].resourceId, static_cast<int>(CAlterValueDlg::IDD));
+    EXPECT_EQ(Edit(0)->GetWindowText(), "");
+
+    script.Answer(IDYES).Answer(IDYES); // Warning, then the e-file question (federal)
+    SimulateTyping(*Edit(0), "7");
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_EQ(script.Texts()[2], kOverrideEFileQuestion);
+    EXPECT_EQ(Edit(0)->GetWindowText(), "7");
+    EXPECT_TRUE(Field("USF1040", "L22")->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_TRUE(overrideAsked.empty());
+}
+
+TEST_F(FieldEditTest, AProtectedFieldIsChangedByNoPath)
+{
+    CFormField* taxable = Field("USF1040", "L43"); // worked out and shown only
+    ASSERT_TRUE(taxable->TestFlag(FLD_PROTECTED));
+    ModalScript script;
+    script.AnswerAllWith(IDOK);
+    Edit(1)->SetFocus();
+    SimulateTyping(*Edit(1), "9");
+    SimulateKeystroke(*Edit(1), VK_BACK);
+    SimulateKeystroke(*Edit(1), VK_DELETE);
+    Edit(1)->SendMessage(WM_PASTE);
+    Edit(1)->SendMessage(WM_CUT);
+    Edit(1)->SendMessage(WM_CLEAR);
+    EXPECT_EQ(script.Count(), 6u);
+    for (const std::string& text : script.Texts())
+        EXPECT_EQ(text, "You may not modify a protected field");
+    // Text put into the edit from outside is not stored either.
+    page.SendMessage(UWM_SETFIELDTEXT, reinterpret_cast<WPARAM>("999"));
+    EXPECT_EQ(page.SendMessage(UWM_COMMITFIELD), 0);
+    EXPECT_EQ(taxable->GetMoney(), 0);
+}
+
+TEST_F(FieldEditTest, ClearingAnOverrideGivesTheValueBackToTheModule)
+{
+    CFormField* total = Field("USF1040", "L22");
+    overrideAnswer = 1027;
+    Edit(0)->SetFocus();
+    SimulateTyping(*Edit(0), "999");
+    EXPECT_NE(page.SendMessage(UWM_COMMITFIELD), 0);
+    EXPECT_EQ(total->GetMoney(), 99900);
+    // Delete with the whole text selected clears the override instead of the text.
+    Edit(0)->SetSel(0, -1);
+    SimulateKeystroke(*Edit(0), VK_DELETE);
+    EXPECT_FALSE(total->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_FALSE(total->TestFlag(FLD_ENTRYMARK));
+    EXPECT_EQ(total->GetMoney(), 0); // worked out again
+    EXPECT_EQ(Edit(0)->GetWindowText(), "");
+    EXPECT_EQ(view.fieldChanges.back(), "");
+}
+
+TEST_F(FieldEditTest, OverridingAFederalFieldAsksAboutElectronicFiling)
+{
+    CFormField* total = Field("USF1040", "L22");
+    ModalScript script;
+    script.Answer(IDNO);
+    OverrideField(total);
+    EXPECT_FALSE(total->TestFlag(FLD_OVERRIDDEN));
+    script.Answer(IDYES);
+    OverrideField(total);
+    EXPECT_TRUE(total->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_EQ(script.Count(), 2u);
+    // A mark of a choice group overrides the whole group, and clears it the same way.
+    SetFieldOverride(Field("USF1040", "FS1"), TRUE);
+    EXPECT_TRUE(Field("USF1040", "FS4")->TestFlag(FLD_OVERRIDDEN));
+    SetFieldOverride(Field("USF1040", "FS4"), FALSE);
+    EXPECT_FALSE(Field("USF1040", "FS1")->TestFlag(FLD_OVERRIDDEN));
+    // A module that does not file electronically is not asked about.
+    FieldEditHooks hooks;
+    hooks.isEFileModule = [](const std::string&) { return false; };
+    SetFieldEditHooks(hooks);
+    OverrideField(Field("USF1040", "L43"));
+    EXPECT_EQ(script.Count(), 2u);
+}
+
+TEST_F(FieldEditTest, EscSwitchesBetweenTheTextBeforeAndTheTextTyped)
+{
+    Field("USF1040", "L21")->SetMoney(700); // whole dollars: shown as "7"
+    LoadPage("USF1040", kPage);
+    Edit(2)->SetFocus();
+    Edit(2)->SetSel(0, -1);
+    SimulateTyping(*Edit(2), "25");
+    SimulateKeystroke(*Edit(2), VK_ESCAPE);
+    EXPECT_EQ(Edit(2)->GetWindowText(), "7");
+    SimulateKeystroke(*Edit(2), VK_ESCAPE);
+    EXPECT_EQ(Edit(2)->GetWindowText(), "25");
+    EXPECT_TRUE(Edit(2)->GetModify());
+}
