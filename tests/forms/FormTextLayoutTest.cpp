@@ -69,9 +69,11 @@ TEST(FormTextLayout, AWiderLineIsSqueezedBlanksFirst)
     zoomed.LPtoDP(&referenceDevice);
     EXPECT_LE(fittedDevice.cx, referenceDevice.cx);
     const int blank = zoomed.GetTextExtent(" ").cx;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] == ' ')
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ' ') {
             EXPECT_GE(line.advances[i], blank / 2) << "no blank narrower than half a blank";
+        }
+    }
 
     // At natural size nothing changes.
     FormTextLine same = BreakFormText(reference, text, 20000)[0];
