@@ -406,3 +406,36 @@ TEST_F(FormWndTest, ZoomAndScrolling)
     EXPECT_NEAR(editor.left, box.left, 1);
     EXPECT_NEAR(editor.bottom, box.bottom, 1);
 }
+
+TEST_F(FormWndTest, WhatTheHostsAsk)
+{
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+    const WORD form = FormId("USF1040");
+    // Go to a field by its number; the locator then names it.
+    CFormField* city = Field(copy, "City");
+    wnd.SendMessage(UWM_GOTOFIELD, city->GetFieldId(), form);
+    EXPECT_EQ(CurrentName(), "City");
+    const auto* locator = reinterpret_cast<const FormLocator*>(wnd.SendMessage(UWM_GETFOCUSFIELD));
+    ASSERT_NE(locator, nullptr);
+    EXPECT_EQ(locator->fieldId, city->GetFieldId());
+    EXPECT_EQ(locator->formId, form);
+    // Another form's number is not this window's business.
+    wnd.SendMessage(UWM_GOTOFIELD, Field(copy, "Zip")->GetFieldId(), FormId("USDW2"));
+    EXPECT_EQ(CurrentName(), "City");
+
+    // A page asks how long a text may be: the length the form gives its box.
+    EXPECT_EQ(wnd.SendMessage(UWM_LOCATEFIELD, 0, reinterpret_cast<LPARAM>(city)), 22);
+    EXPECT_EQ(wnd.SendMessage(UWM_LOCATEFIELD, 0, reinterpret_cast<LPARAM>(Field(copy, "SSN"))), 0);
+
+    // A value changed elsewhere reaches the editor of the field being edited.
+    FieldChangedInfo changed;
+    changed.formNumber = form;
+    changed.field = city;
+    changed.text = "Fresno";
+    wnd.SendMessage(UWM_FIELDCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+    EXPECT_EQ(EditorText(), "Fresno");
+    EXPECT_TRUE(wnd.GetFieldEdit().GetModify());
+    Press(VK_TAB);
+    EXPECT_EQ(Text(city), "Fresno");
+}
