@@ -253,16 +253,16 @@ BOOL PrintReportList(const std::vector<std::string>& titles)
                 continue;
             }
             const std::string code = module->GetName();
-            const std::string page =
-                code + " instructions/" + code + (Contains(upper, "ELECTRONIC") ? "WEFFilingInst.htm" : "FilingInst.htm");
+            const std::string page = code + " instructions/" + code +
+                                     (Contains(upper, "ELECTRONIC") ? "WEFFilingInst.htm" : "FilingInst.htm");
             if (CPrintManager* print = module->GetPrintManager())
                 print->QueueHtmlPage(page.c_str());
         }
     }
     CHTMLWnd* pageWindow = view->GetPageWindow();
     if (!generated.empty() && pageWindow) {
-        const std::string text = "<HTML><HEAD><TITLE>2007 Reports</TITLE><BODY>" + WithoutTags(generated) +
-                                 "</BODY></HEAD></HTML>";
+        const std::string text =
+            "<HTML><HEAD><TITLE>2007 Reports</TITLE><BODY>" + WithoutTags(generated) + "</BODY></HEAD></HTML>";
         pageWindow->m_nFooterMode = 0;
         pageWindow->m_bPageNumbers = false;
         pageWindow->LoadHTML(text, FALSE);

@@ -357,8 +357,7 @@ void CTaxPrintDialog::OnOK()
     }
     if (!PrintOptions::PdfOutput) {
         // The printer chosen becomes the one this print goes to.
-        if (const auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPrinterName));
-            combo && combo->GetCurSel() >= 0) {
+        if (const auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPrinterName)); combo && combo->GetCurSel() >= 0) {
             const std::string chosen = combo->GetLBText(combo->GetCurSel());
             CPrintDialog current(false);
             current.SetPrinterSetup(m_printer);

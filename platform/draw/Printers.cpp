@@ -2,7 +2,6 @@
 
 #include "platform/system/Text.h"
 
-
 #include <QCoreApplication>
 #include <QPageSize>
 #include <QPrinterInfo>

@@ -3,12 +3,14 @@
 #include <QImage>
 #include <QString>
 
+#include "platform/system/QtPath.h"
+
 #include <ZXing/ReadBarcode.h>
 
 std::vector<std::string> ReadPdf417FromPng(const std::string& path)
 {
     QImage image;
-    if (!image.load(QString::fromLocal8Bit(path.c_str())))
+    if (!image.load(PathToQt(path)))
         return {};
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     ZXing::DecodeHints hints;

@@ -1,6 +1,7 @@
 // The print list: pages numbered across its items, each drawn by its kind, and the PDF
 // file it is written into (created, closed, opened afterwards, or refused with a message).
 
+#include "print/PrintList.h"
 #include "core/HostServices.h"
 #include "core/TaxModule.h"
 #include "platform/system/Path.h"
@@ -8,7 +9,6 @@
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/TestDC.h"
 #include "print/PdfPageWriter.h"
-#include "print/PrintList.h"
 #include "print/PrintOptions.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
