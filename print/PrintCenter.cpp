@@ -73,23 +73,6 @@ void QueueTaxReturn()
         }
 }
 
-// The output of the Custom and Blank Forms pages: the PDF file (the list emptied
-// afterwards too), or a print view.
-void RunPageOutput(const char* title)
-{
-    if (!PrepareTaxPrint()) {
-        AfxMessageBox(kNoPrintModuleMessage, MB_OK | MB_ICONERROR);
-        EmptyPrintList();
-        return;
-    }
-    if (PrintOptions::PdfOutput) {
-        WritePrintListToPdf(title, PrintOptions::PdfPath, PrintOptions::Preview);
-        EmptyPrintList();
-        return;
-    }
-    RunPrinterOutput();
-}
-
 void PrintCustomCopies(const PrintCenterChoice& choice)
 {
     EmptyPrintList();
@@ -108,7 +91,7 @@ void PrintCustomCopies(const PrintCenterChoice& choice)
             }
         }
     if (CountPrintItems() > 0)
-        RunPageOutput("Custom Forms");
+        RunPrintOutput("Custom Forms");
 }
 
 void PrintBlankForms(const PrintCenterChoice& choice)
@@ -124,7 +107,7 @@ void PrintBlankForms(const PrintCenterChoice& choice)
             print->QueueBlankForm(choice.blankFormIds[i].c_str());
     }
     if (CountPrintItems() > 0)
-        RunPageOutput("Blank Forms");
+        RunPrintOutput("Blank Forms");
 }
 
 const char* ItemName(PrintCenterPage page)

@@ -64,9 +64,11 @@ TEST_F(PrintListTest, PagesAreNumberedAcrossTheItemsInListOrder)
         CPdfPageWriter::SetLetterMapping(dc);
         EXPECT_TRUE(RenderPrintPage(&dc, row.page, FALSE)) << row.page;
         EXPECT_NE(dc.FindText(row.text), nullptr) << row.page;
-        for (const auto& other : rows)
-            if (other.page != row.page)
+        for (const auto& other : rows) {
+            if (other.page != row.page) {
                 EXPECT_EQ(dc.FindText(other.text), nullptr) << row.page << " draws " << other.text;
+            }
+        }
     }
     CTestDC past(2550, 3300, 300, true);
     EXPECT_FALSE(RenderPrintPage(&past, 7, FALSE));
