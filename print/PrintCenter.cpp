@@ -338,7 +338,7 @@ void RunPrintCenter(int pageType, int mode, BOOL noPreview, CTaxModule* stateMod
     }
 }
 
-bool PrintReturnDirect()
+bool PrintOpenReturn()
 {
     PrintOptions::Preview = 0;
     PrintOptions::PdfOutput = 0;

@@ -28,4 +28,4 @@ BOOL PrintReportList(const std::vector<std::string>& titles);
 // The open return, once, on the application's printer without a dialog; true when it
 // went to the printer. A printer named by a path ending in ".pdf" is a PDF printer
 // that prints into that file.
-bool PrintReturnDirect();
+bool PrintOpenReturn();
