@@ -217,6 +217,9 @@ private:
     void WriteSystemReport();
     void InstallSeams(bool install);
     void MapNavigationCommands();
+    // The interview goes to a page: in the view shown (replacing its page), else in a new
+    // interview view (initial: as its first page).
+    void PageJump(const std::string& script, const std::string& question, BOOL initial);
     // The forms view's or the interview view's focused field; false when none.
     bool GetFocusedField(FormLocator& locator) const;
     // Restore: copies the backup into the target; the reason of a failure in *error.

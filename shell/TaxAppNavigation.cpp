@@ -83,6 +83,15 @@ void ReleaseWindowViewForm(CMainFrame& frame)
     }
 }
 
+// After the interview view is put in: no status bar, no forms toolbar, no form view.
+void EndInterviewSwitch(CMainFrame& frame)
+{
+    frame.ShowStatusBar(false);
+    frame.ShowFormsToolBar(SW_HIDE);
+    frame.RecalcLayout();
+    frame.m_pCurrentFormsView = nullptr;
+}
+
 struct WaitCursorScope
 {
     WaitCursorScope() { BeginWaitCursor(); }
@@ -138,12 +147,17 @@ bool CTaxApp::GetFocusedField(FormLocator& locator) const
 
 void CTaxApp::GoToQuestion(const std::string& script, const std::string& question)
 {
+    PageJump(script, question, TRUE);
+}
+
+void CTaxApp::PageJump(const std::string& script, const std::string& question, BOOL initial)
+{
     const QuestionRecord target = PageTarget(script, question);
     CMainFrame* frame = GetMainFrame();
     if (auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr)
         view->SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(&target));
     else
-        GoToQuestion(target, 0, TRUE, 1);
+        GoToQuestion(target, 0, initial, 1);
 }
 
 void CTaxApp::GoToQuestion(const QuestionRecord& target, int push, BOOL initial, int replace)
@@ -177,10 +191,7 @@ void CTaxApp::GoToQuestion(const QuestionRecord& target, int push, BOOL initial,
         splitter.RecalcLayout();
         frame->RecalcLayout();
     }
-    frame->ShowStatusBar(false);
-    frame->ShowFormsToolBar(SW_HIDE);
-    frame->RecalcLayout();
-    frame->m_pCurrentFormsView = nullptr;
+    EndInterviewSwitch(*frame);
 }
 
 void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int createFlags, BOOL showTree)
@@ -385,10 +396,7 @@ void CTaxApp::ReviewFormFromForm(const QuestionRecord& target)
         splitter.RecalcLayout();
         frame->RecalcLayout();
     }
-    frame->ShowStatusBar(false);
-    frame->ShowFormsToolBar(SW_HIDE);
-    frame->RecalcLayout();
-    frame->m_pCurrentFormsView = nullptr;
+    EndInterviewSwitch(*frame);
 }
 
 void CTaxApp::OnForms()
@@ -509,21 +517,11 @@ void CTaxApp::OnAlerts()
 {
     WaitCursorScope wait;
     RecalculateAlerts();
-    const QuestionRecord target = PageTarget("IV_USAlerts", "Updates");
-    CMainFrame* frame = GetMainFrame();
-    if (auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr)
-        view->SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(&target));
-    else
-        GoToQuestion(target, 0, FALSE, 1);
+    PageJump("IV_USAlerts", "Updates", FALSE);
 }
 
 void CTaxApp::OnRunAlerts()
 {
     RecalculateAlerts();
-    const QuestionRecord target = PageTarget("IV_USStep5", "Updates");
-    CMainFrame* frame = GetMainFrame();
-    if (auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr)
-        view->SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(&target));
-    else
-        GoToQuestion(target, 0, FALSE, 1);
+    PageJump("IV_USStep5", "Updates", FALSE);
 }

@@ -117,8 +117,8 @@ private:
     bool VisibleHelpPane(CHTMLWnd*& pane, std::vector<std::string>*& back, std::vector<std::string>*& forward,
                          bool& instructions);
     void ShowHistoryLink(CHTMLWnd& pane, bool instructions, const std::string& link);
-    void OnPreviousPage();
-    void OnNextPage();
+    // Previous (false) or Next (true) in the visible help pane's links.
+    void StepHelpHistory(bool forwards);
     void OnContentsPage();
     void OnPrintPage();
     void OnCloseButton();

@@ -40,8 +40,8 @@ void CWindowView::MapCommands()
     MapCommand(ID_PANE_HISTORY, [this] { SelectPane(kHistoryPane, UWM_SHOWHISTORY); });
     MapCommand(ID_FORM_HELP, [this] { SelectPane(kInstructionsPane, UWM_SHOWINSTRUCTIONS); });
     MapCommand(ID_PANE_SITEMAP, [this] { SelectPane(kSiteMapPane, UWM_SHOWSITEMAP); });
-    MapCommand(kPreviousId, [this] { OnPreviousPage(); });
-    MapCommand(kNextId, [this] { OnNextPage(); });
+    MapCommand(kPreviousId, [this] { StepHelpHistory(false); });
+    MapCommand(kNextId, [this] { StepHelpHistory(true); });
     MapCommand(ID_HELP_CONTENTSPAGE, [this] { OnContentsPage(); });
     MapCommand(ID_HELP_PRINTPAGE, [this] { OnPrintPage(); });
     MapCommand(kCloseId, [this] { OnCloseButton(); });
@@ -171,7 +171,7 @@ void CWindowView::ShowHistoryLink(CHTMLWnd& pane, bool instructions, const std::
         ShowHelpTopic(link, std::string(), &pane);
 }
 
-void CWindowView::OnPreviousPage()
+void CWindowView::StepHelpHistory(bool forwards)
 {
     CHTMLWnd* pane = nullptr;
     std::vector<std::string>* back = nullptr;
@@ -179,29 +179,16 @@ void CWindowView::OnPreviousPage()
     bool instructions = false;
     if (!VisibleHelpPane(pane, back, forward, instructions))
         return;
-    if (back->size() > 1) {
-        forward->push_back(back->back());
-        back->pop_back();
-        m_btnNext.EnableWindow(true);
+    // Previous moves the link shown to the forward list; Next brings it back.
+    std::vector<std::string>& from = forwards ? *forward : *back;
+    std::vector<std::string>& to = forwards ? *back : *forward;
+    if (from.size() > (forwards ? 0u : 1u)) {
+        to.push_back(from.back());
+        from.pop_back();
+        (forwards ? m_btnPrevious : m_btnNext).EnableWindow(true);
         ShowHistoryLink(*pane, instructions, back->back());
     }
     m_btnPrevious.EnableWindow(back->size() > 1);
-}
-
-void CWindowView::OnNextPage()
-{
-    CHTMLWnd* pane = nullptr;
-    std::vector<std::string>* back = nullptr;
-    std::vector<std::string>* forward = nullptr;
-    bool instructions = false;
-    if (!VisibleHelpPane(pane, back, forward, instructions))
-        return;
-    if (!forward->empty()) {
-        back->push_back(forward->back());
-        forward->pop_back();
-        m_btnPrevious.EnableWindow(true);
-        ShowHistoryLink(*pane, instructions, back->back());
-    }
     m_btnNext.EnableWindow(!forward->empty());
 }
 
