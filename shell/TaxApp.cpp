@@ -204,15 +204,21 @@ HelpContext CTaxApp::CurrentHelpContextOfFrame() const
 {
     HelpContext context;
     context.popup = MainWindowPopup();
-    CMainFrame* frame = GetMainFrame();
-    CWnd* pane = frame ? frame->GetUpperPane() : nullptr;
-    context.paneView = pane;
-    if (dynamic_cast<CTaxView*>(pane))
+    const UpperPaneState pane = CurrentUpperPane();
+    context.paneView = pane.view;
+    switch (pane.kind) {
+    case UpperPaneView::Interview:
         context.pane = HelpPane::Interview;
-    else if (dynamic_cast<CFormsSplitterView*>(pane))
+        break;
+    case UpperPaneView::Forms:
         context.pane = HelpPane::FormsEntry;
-    else if (dynamic_cast<CFormsExpView*>(pane))
+        break;
+    case UpperPaneView::FormsExplorer:
         context.pane = HelpPane::FormsExplorer;
+        break;
+    case UpperPaneView::Other:
+        break;
+    }
     return context;
 }
 
