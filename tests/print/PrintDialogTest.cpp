@@ -22,15 +22,7 @@
 
 namespace {
 
-constexpr int kDetails = 1052;
-constexpr int kPreview = 1053;
-constexpr int kCopies = 1104;
-constexpr int kDateTime = 1180;
-constexpr int kWatermark = 1181;
-constexpr int kToPrinter = 1296;
-constexpr int kToPdf = 1297;
-constexpr int kPdfFile = 1298;
-constexpr int kPrinterName = 1139;
+using Control = CTaxPrintDialog::Control;
 
 class PrintDialogTest : public PrintTest
 {
@@ -75,7 +67,7 @@ TEST_F(PrintDialogTest, TheCopiesTypedAreTakenAtMostSixteen)
         PrintOptions::Copies = 99;
         EXPECT_EQ(Run(596,
                       [&](ModalRequest& r) {
-                          r.controlTexts[kCopies] = row.typed;
+                          r.controlTexts[Control::kCopies] = row.typed;
                           return IDOK;
                       }),
                   IDOK);
@@ -89,38 +81,39 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
     PrintOptions::Watermark = 1;
     // The form dialog: no watermark (the preview box takes its place), the settings'
     // choices, and the printer's controls only while the printer is the output.
-    EXPECT_EQ(Run(865, [&](ModalRequest& r) {
-                  EXPECT_EQ(r.resourceId, 865);
-                  EXPECT_FALSE(Shown(r, kWatermark));
-                  EXPECT_TRUE(Shown(r, kPreview));
-                  CRect watermarkPlace = r.window->GetDlgItem(kWatermark)->GetWindowRect();
-                  EXPECT_EQ(r.window->GetDlgItem(kPreview)->GetWindowRect(), watermarkPlace);
-                  EXPECT_EQ(r.controlValues[kPreview], 1);
-                  EXPECT_EQ(r.controlValues[kDetails], 1);
-                  EXPECT_EQ(r.controlValues[kDateTime], 0);
-                  EXPECT_EQ(r.controlValues[kToPrinter], 1);
-                  EXPECT_EQ(r.controlTexts[kCopies], "1");
-                  EXPECT_TRUE(Enabled(r, kPrinterName));
-                  EXPECT_FALSE(Enabled(r, kPdfFile));
-                  // The PDF radio: the file's controls, and the preview box views the file.
-                  auto* dialog = static_cast<CTaxPrintDialog*>(r.window);
-                  dialog->CheckRadioButton(kToPrinter, kToPdf, kToPdf);
-                  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(kToPdf, BN_CLICKED));
-                  EXPECT_FALSE(Enabled(r, kPrinterName));
-                  EXPECT_TRUE(Enabled(r, kPdfFile));
-                  EXPECT_EQ(dialog->GetDlgItemText(kPreview), "View PDF Output");
-                  dialog->CheckRadioButton(kToPrinter, kToPdf, kToPrinter);
-                  dialog->SendMessage(WM_COMMAND, MAKEWPARAM(kToPrinter, BN_CLICKED));
-                  EXPECT_EQ(dialog->GetDlgItemText(kPreview), "Print Pre&view");
-                  ShowAndActivateForTests(*r.window);
-                  const std::string png = TestPath("print-dialog.png");
-                  EXPECT_TRUE(CaptureWindow(*r.window).SavePng(png));
-                  KeepPicture(png, "print-dialog.png");
-                  r.controlValues[kPreview] = 0;
-                  r.controlValues[kDetails] = 0;
-                  r.controlValues[kDateTime] = 1;
-                  return IDOK;
-              }),
+    EXPECT_EQ(Run(865,
+                  [&](ModalRequest& r) {
+                      EXPECT_EQ(r.resourceId, 865);
+                      EXPECT_FALSE(Shown(r, Control::kWatermark));
+                      EXPECT_TRUE(Shown(r, Control::kPreview));
+                      CRect watermarkPlace = r.window->GetDlgItem(Control::kWatermark)->GetWindowRect();
+                      EXPECT_EQ(r.window->GetDlgItem(Control::kPreview)->GetWindowRect(), watermarkPlace);
+                      EXPECT_EQ(r.controlValues[Control::kPreview], 1);
+                      EXPECT_EQ(r.controlValues[Control::kDetails], 1);
+                      EXPECT_EQ(r.controlValues[Control::kDateTime], 0);
+                      EXPECT_EQ(r.controlValues[Control::kToPrinter], 1);
+                      EXPECT_EQ(r.controlTexts[Control::kCopies], "1");
+                      EXPECT_TRUE(Enabled(r, Control::kPrinterName));
+                      EXPECT_FALSE(Enabled(r, Control::kPdfFile));
+                      // The PDF radio: the file's controls, and the preview box views the file.
+                      auto* dialog = static_cast<CTaxPrintDialog*>(r.window);
+                      dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPdf);
+                      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Control::kToPdf, BN_CLICKED));
+                      EXPECT_FALSE(Enabled(r, Control::kPrinterName));
+                      EXPECT_TRUE(Enabled(r, Control::kPdfFile));
+                      EXPECT_EQ(dialog->GetDlgItemText(Control::kPreview), "View PDF Output");
+                      dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPrinter);
+                      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Control::kToPrinter, BN_CLICKED));
+                      EXPECT_EQ(dialog->GetDlgItemText(Control::kPreview), "Print Pre&view");
+                      ShowAndActivateForTests(*r.window);
+                      const std::string png = TestPath("print-dialog.png");
+                      EXPECT_TRUE(CaptureWindow(*r.window).SavePng(png));
+                      KeepPicture(png, "print-dialog.png");
+                      r.controlValues[Control::kPreview] = 0;
+                      r.controlValues[Control::kDetails] = 0;
+                      r.controlValues[Control::kDateTime] = 1;
+                      return IDOK;
+                  }),
               IDOK);
     EXPECT_EQ(PrintOptions::Watermark, 0);
     EXPECT_EQ(PrintOptions::Preview, 0);
@@ -135,9 +128,9 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
     EXPECT_EQ(Run(
                   596,
                   [&](ModalRequest& r) {
-                      EXPECT_FALSE(Shown(r, kPreview));
-                      EXPECT_FALSE(Shown(r, kToPdf));
-                      r.controlValues[kPreview] = 1;
+                      EXPECT_FALSE(Shown(r, Control::kPreview));
+                      EXPECT_FALSE(Shown(r, Control::kToPdf));
+                      r.controlValues[Control::kPreview] = 1;
                       return IDOK;
                   },
                   0),
@@ -146,12 +139,13 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
     EXPECT_EQ(settings.values["Print/Preview"], "0");
 
     // A page's dialog: the date and time cannot be chosen.
-    EXPECT_EQ(Run(1551, [&](ModalRequest& r) {
-                  EXPECT_EQ(r.controlValues[kDateTime], 0);
-                  EXPECT_FALSE(Enabled(r, kDateTime));
-                  EXPECT_EQ(r.window->GetWindowText(), "Print");
-                  return IDCANCEL;
-              }),
+    EXPECT_EQ(Run(1551,
+                  [&](ModalRequest& r) {
+                      EXPECT_EQ(r.controlValues[Control::kDateTime], 0);
+                      EXPECT_FALSE(Enabled(r, Control::kDateTime));
+                      EXPECT_EQ(r.window->GetWindowText(), "Print");
+                      return IDCANCEL;
+                  }),
               IDCANCEL);
 }
 
@@ -164,9 +158,9 @@ TEST_F(PrintDialogTest, APdfPathIsCheckedCompletedAndRemembered)
     ModalScript script;
     auto type = [](const std::string& path) {
         return [path](ModalRequest& r) {
-            r.controlValues[kToPrinter] = 0;
-            r.controlValues[kToPdf] = 1;
-            r.controlTexts[kPdfFile] = path;
+            r.controlValues[Control::kToPrinter] = 0;
+            r.controlValues[Control::kToPdf] = 1;
+            r.controlTexts[Control::kPdfFile] = path;
             return IDOK;
         };
     };
@@ -196,9 +190,9 @@ TEST_F(PrintDialogTest, APdfPathIsCheckedCompletedAndRemembered)
     // A name that ends in .PDF keeps its capitals; the folder chosen last is proposed.
     EXPECT_EQ(Run(865,
                   [&](ModalRequest& r) {
-                      EXPECT_EQ(r.controlValues[kToPdf], 1);
-                      EXPECT_EQ(r.controlTexts[kPdfFile], missing + "/Form.pdf");
-                      r.controlTexts[kPdfFile] = folder + "/W2.PDF";
+                      EXPECT_EQ(r.controlValues[Control::kToPdf], 1);
+                      EXPECT_EQ(r.controlTexts[Control::kPdfFile], missing + "/Form.pdf");
+                      r.controlTexts[Control::kPdfFile] = folder + "/W2.PDF";
                       return IDOK;
                   }),
               IDOK);
@@ -233,7 +227,7 @@ TEST_F(PrintDialogTest, TheProposedFileNamesTheTaxpayersTheYearAndWhatIsPrinted)
         Run(
             1551,
             [&](ModalRequest& r) {
-                EXPECT_EQ(r.controlTexts[kPdfFile], row.file);
+                EXPECT_EQ(r.controlTexts[Control::kPdfFile], row.file);
                 return IDCANCEL;
             },
             1, row.title);

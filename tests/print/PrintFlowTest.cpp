@@ -15,6 +15,7 @@
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
+#include "print/TaxPrintDialog.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/ModalScript.h"
@@ -22,12 +23,7 @@
 
 namespace {
 
-constexpr int kDetails = 1052;
-constexpr int kPreview = 1053;
-constexpr int kCopies = 1104;
-constexpr int kToPrinter = 1296;
-constexpr int kToPdf = 1297;
-constexpr int kPdfFile = 1298;
+using Control = CTaxPrintDialog::Control;
 
 class PrintFlowTest : public PrintTest
 {
@@ -65,12 +61,12 @@ protected:
     static std::function<int(ModalRequest&)> ToPdf(const std::string& pdf, const std::string& copies, int details)
     {
         return [=](ModalRequest& r) {
-            r.controlValues[kToPrinter] = 0;
-            r.controlValues[kToPdf] = 1;
-            r.controlValues[kPreview] = 0;
-            r.controlValues[kDetails] = details;
-            r.controlTexts[kPdfFile] = pdf;
-            r.controlTexts[kCopies] = copies;
+            r.controlValues[Control::kToPrinter] = 0;
+            r.controlValues[Control::kToPdf] = 1;
+            r.controlValues[Control::kPreview] = 0;
+            r.controlValues[Control::kDetails] = details;
+            r.controlTexts[Control::kPdfFile] = pdf;
+            r.controlTexts[Control::kCopies] = copies;
             return IDOK;
         };
     }
@@ -178,7 +174,7 @@ TEST_F(PrintFlowTest, NothingQueuedIsSaidAndNothingIsWritten)
         .Answer(IDOK)
         .Answer([](ModalRequest& r) {
             EXPECT_EQ(r.title, "Print Federal Forms for New York Income Tax Return");
-            r.controlTexts[kCopies] = "1";
+            r.controlTexts[Control::kCopies] = "1";
             return IDOK;
         })
         .Answer(IDOK)
@@ -213,8 +209,8 @@ TEST_F(PrintFlowTest, ThePrintCenterPrintsChosenCopiesEachWithItsDetails)
     EXPECT_FALSE(requests[0].noDetails || requests[0].noWatermark || requests[0].noDateTime || requests[0].pdfOnly);
     EXPECT_EQ(sheetCalls, (std::vector<std::pair<int, int>>{{3, 0}}));
     // Each round queues the copy and its details; a copy without details only itself.
-    EXPECT_EQ(Kinds(pdf), (std::vector<std::string>{"W-2 Acme", "details", "W-2 Acme", "details", "W-2 Birch",
-                                                    "W-2 Birch"}));
+    EXPECT_EQ(Kinds(pdf),
+              (std::vector<std::string>{"W-2 Acme", "details", "W-2 Acme", "details", "W-2 Birch", "W-2 Birch"}));
     EXPECT_EQ(PdfInfo(pdf, "Title"), "Custom Forms");
 }
 
@@ -307,8 +303,7 @@ TEST_F(PrintFlowTest, SaveReturnAsPdfOffersOnlyAFileAndOpensItWhenAsked)
 TEST_F(PrintFlowTest, AReportListPrintsItsPagesThenTheReportsGeneratedFromTheReturn)
 {
     SetReportPageBuilder([](int page) {
-        return "<HTML><BODY><H1>Depreciation Summary</H1><P>Report page " + std::to_string(page) +
-               "</P></BODY></HTML>";
+        return "<HTML><BODY><H1>Depreciation Summary</H1><P>Report page " + std::to_string(page) + "</P></BODY></HTML>";
     });
     PrintCenterChoice choice;
     choice.result = IDOK;
