@@ -12,9 +12,13 @@
 #include "platform/framework/WinApp.h"
 #include "platform/system/Path.h"
 #include "print/PrintCenter.h"
+#include "print/PrintCommands.h"
 #include "print/PrintEntryPoints.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
+#include "print/PrintSeams.h"
+#include "shell/Messages.h"
+#include "shell/ShellSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/ModalScript.h"
@@ -40,6 +44,12 @@ protected:
         ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, AFX_IDW_PANE_FIRST));
         frame->SetActiveView(view, false);
         ReturnFileHost().SetAutoSave(true);
+    }
+    void TearDown() override
+    {
+        SetPrintReturnHandler({});
+        SetPrintCenterSheetHandler({});
+        PrintTest::TearDown();
     }
 
     // The whole return queued as the return flow queues it.
@@ -183,5 +193,25 @@ TEST_F(PrinterTest, TheOpenReturnPrintsWithoutADialogOnAPrinterNamedByAPdfFile)
     App()->SelectPrinter(named);
     EXPECT_TRUE(PrintOpenReturn());
     EXPECT_EQ(PdfPageCount(file), 7);
+    ExpectPutBack();
+}
+
+TEST_F(PrinterTest, TheApplicationsCommandsRunThePrintFlows)
+{
+    InstallPrintCommands(*App());
+    std::vector<std::pair<int, int>> opened;
+    SetPrintCenterSheetHandler([&](int page, int mode) {
+        opened.push_back({page, mode});
+        return PrintCenterChoice{}; // cancelled
+    });
+    for (const UINT id :
+         {ID_FILE_PRINTRETURN, ID_FILE_CUSTOMPRINT, ID_FILE_PRINTBLANKFORMS, ID_FILE_PRINTCENTER2, ID_FILE_SAVEASPDF})
+        EXPECT_TRUE(App()->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id;
+    EXPECT_EQ(opened, (std::vector<std::pair<int, int>>{{1, 0}, {3, 0}, {7, 0}, {0, 0}, {0, kPrintCenterSaveAsPdf}}));
+    EXPECT_EQ(Federal()->GetFieldInt("EFN"), 1); // Print Return marks the paper return
+    // The command line's printing of the open return (what /p and /pt run).
+    EnterSampleReturn();
+    EXPECT_TRUE(PrintReturnDirect());
+    EXPECT_EQ(PdfPageCount(printerFile), 7);
     ExpectPutBack();
 }
