@@ -27,6 +27,8 @@ class CTaxDoc;
 class CTaxDocTemplate;
 struct CRuntimeClass;
 class CApplicationSeams;
+struct HelpContext;
+struct UpperPaneState;
 
 class CTaxApp : public CWinApp, public CSettingsStore
 {
@@ -222,6 +224,9 @@ private:
     void PageJump(const std::string& script, const std::string& question, BOOL initial);
     // The forms view's or the interview view's focused field; false when none.
     bool GetFocusedField(FormLocator& locator) const;
+    // What the help commands and the state selection ask of the main frame's upper pane.
+    HelpContext CurrentHelpContextOfFrame() const;
+    UpperPaneState CurrentUpperPane() const;
     // Restore: copies the backup into the target; the reason of a failure in *error.
     bool CopyReturnFile(const std::string& source, const std::string& target, std::string* error);
 
