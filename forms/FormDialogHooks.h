@@ -1,0 +1,8 @@
+#pragma once
+// The forms' dialogs behind the field edit's seams: the override dialog, the
+// supporting-form dialog, the delete-copies dialog and the recreated-forms list. Start-up
+// fills these members of the hooks it installs (the other members are other parts').
+
+struct FieldEditHooks;
+
+void FillFormDialogHooks(FieldEditHooks& hooks);
