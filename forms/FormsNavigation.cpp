@@ -1,5 +1,7 @@
 #include "forms/FormsNavigation.h"
 
+#include "forms/FormsSplitterView.h"
+
 namespace {
 
 FormsNavigation& Navigation()
@@ -24,6 +26,8 @@ void NavigateToForm(const FormLocator& locator, BOOL addHistory, int parentMode)
 {
     if (Navigation().goToForm)
         Navigation().goToForm(locator, addHistory, parentMode);
+    else
+        ShowFormInUpperPane(locator, parentMode);
 }
 
 void NavigateToQuestion(const QuestionRecord& question, BOOL push, BOOL replace)

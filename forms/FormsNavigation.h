@@ -34,11 +34,14 @@ struct FormsNavigation
     std::function<void()> showForms;
     std::function<void()> calculator;
     std::function<void()> formInstructions;
+    // Prints a copy (the print dialog, offering the preview).
+    std::function<void(const FormLocator& copy)> printFormCopy;
 };
 void SetFormsNavigation(FormsNavigation navigation);
 const FormsNavigation& GetFormsNavigation();
 
-// The calls, each doing nothing without its answer.
+// The calls, each doing nothing without its answer; without one, going to a form puts
+// the forms into the upper pane and shows the copy (no history entry).
 void NavigateToForm(const FormLocator& locator, BOOL addHistory, int parentMode);
 void NavigateToQuestion(const QuestionRecord& question, BOOL push, BOOL replace);
 void ReviewFormFromForm(const QuestionRecord& question);
