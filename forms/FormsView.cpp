@@ -10,6 +10,7 @@
 #include "forms/FieldButtonPair.h"
 #include "forms/FormPageRenderer.h"
 #include "forms/FormsNavigation.h"
+#include "forms/FormsSeams.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/OrigFormDlg.h"
 #include "forms/PopupCalendar.h"
@@ -80,7 +81,6 @@ void CFormsView::OnDestroy()
     theApp.WriteSettingString("DATA", "LAST VIEW OPENED", "Formview");
     if (CMainFrame* frame = MainFrame(); frame && frame->m_pCurrentFormsView == this)
         frame->m_pCurrentFormsView = nullptr;
-    m_pFieldButtons.reset();
     CView::OnDestroy();
 }
 
@@ -125,6 +125,9 @@ void CFormsView::Show(bool initial)
         if (initial && GetFormsNavigation().addFormHistory)
             m_formWnd.SetHistoryIndex(GetFormsNavigation().addFormHistory(m_locator, 0));
     }
+    // The copy shown before is let go first (an empty one goes with it).
+    if (m_formWnd.GetCopy())
+        m_formWnd.SendMessage(UWM_UNLOADFORM, 0);
     m_formWnd.SetLocator(&m_locator);
     m_formWnd.LoadForm();
     if (CTaxModule* module = m_formWnd.GetModule(); module && module->IsStateModule())
@@ -500,6 +503,10 @@ LRESULT CFormsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_GETCURRENTMODULE:
         return reinterpret_cast<LRESULT>(m_formWnd.GetModule());
     case UWM_FIELDCOMMITTED:
+        // The forms tree retitles the copy (unless the application passes that on itself).
+        if (!GetFormsAppHooks().copyChanged && m_formWnd.GetCopy())
+            if (CWnd* splitterView = GetParent() ? GetParent()->GetParent() : nullptr)
+                splitterView->SendMessage(UWM_FORMCOPYCHANGED, reinterpret_cast<WPARAM>(m_formWnd.GetCopy()));
         AfterCopyCommand();
         return 1;
     case UWM_FRAMESIZING:
