@@ -57,6 +57,7 @@ int CFieldButtonPair::OnCreate(CREATESTRUCT* cs)
     MoveWindow(0, 0, details.Width() + supporting.Width(), std::max(details.Height(), supporting.Height()), false);
     if (!m_hint.Create(CRect(0, 0, 50, 50), GetParent(), kHintId))
         return -1;
+    m_hint.ShowWindow(SW_HIDE);
     EnableToolTips(true);
     return 0;
 }
@@ -82,6 +83,18 @@ void CFieldButtonPair::SetButtonSize(int cx, int cy)
     m_details.SetSize(cx / 2, cy);
     m_supportingForm.SetSize(cx / 2, cy);
     m_supportingForm.SetWindowPos(nullptr, cx / 2, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+}
+
+bool CFieldButtonPair::PlaceBeside(const CRect& editor, int rightEdge, const FormLocator& locator, CFormField* field)
+{
+    const int width = 2 * editor.Height() - 2;
+    const int height = editor.Height() - 1;
+    const bool right = editor.right + width <= rightEdge;
+    const int x = right ? editor.right : editor.left - width;
+    SetWindowPos(nullptr, x, editor.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetButtonSize(width, height);
+    UpdateButtons(locator, field);
+    return right;
 }
 
 bool CFieldButtonPair::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -19,6 +19,7 @@ int CFieldDetailsButton::OnCreate(CREATESTRUCT* cs)
     MoveWindow(0, 0, button.Width(), button.Height(), false);
     if (!m_hint.Create(CRect(0, 0, 50, 50), this, kHintId))
         return -1;
+    m_hint.ShowWindow(SW_HIDE);
     EnableToolTips(true);
     return 0;
 }

@@ -248,6 +248,9 @@ void CFormsExpView::OnInitialUpdate()
     m_allForms.SetFocus();
     SendState("DISABLE_OPENQNA");
     m_openQnADisabled = true;
+    // The controls are bound now: they take the view's size.
+    const CRect client = GetClientRect();
+    OnSize(SIZE_RESTORED, client.Width(), client.Height());
 }
 
 void CFormsExpView::Rebuild()

@@ -49,7 +49,7 @@ int CFormsSplitterView::OnCreate(CREATESTRUCT* cs)
     context.m_pCurrentFrame = GetParentFrame();
     const CRect client = GetClientRect();
     if (!m_splitter.CreateView(0, 1, RuntimeClass<CFormsView>(), CSize(client.Width(), client.Height()), &context) ||
-        !m_splitter.CreateView(0, 0, RuntimeClass<CFormsTreeView>(), CSize(140, client.Height()), &context))
+        !m_splitter.CreateView(0, 0, RuntimeClass<CFormsTreeView>(), CSize(0, client.Height()), &context))
         return -1;
     if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
         frame->m_pCurrentFormsView = GetFormsView();
