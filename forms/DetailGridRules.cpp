@@ -2,6 +2,7 @@
 
 #include "core/DetailList.h"
 #include "core/Helpers.h"
+#include "forms/FormFieldRules.h"
 #include "platform/system/Constants.h"
 
 #include <algorithm>
@@ -22,15 +23,6 @@ int NumberAt(std::string_view text, size_t from, size_t count)
         n = n * 10 + (text[i] - '0');
     }
     return n;
-}
-
-std::string Bound(int64_t cents)
-{
-    char text[40];
-    std::snprintf(text, sizeof text, "%" PRId64 ".%02" PRId64, cents / 100, (cents < 0 ? -cents : cents) % 100);
-    std::string out = text;
-    InsertThousandsCommas(out);
-    return out;
 }
 
 } // namespace
@@ -71,20 +63,9 @@ bool ReadDetailAmount(std::string_view text, int64_t& cents)
 std::string DetailHintText(int column, int kind)
 {
     if (column == 2)
-        return "Please enter a dollar amount between $" + Bound(-kDetailAmountLimit) + " and $" +
-               Bound(kDetailAmountLimit);
-    if (column != 0)
-        return {};
-    switch (kind) {
-    case 1:
-        return "A month must be between 1 and 12.";
-    case 2:
-        return "A day must be between 1 and 31.";
-    case 3:
-        return "Enter a date as mm/dd/yy";
-    default:
-        return "Please enter a Date as mm/dd/yyyy";
-    }
+        return "Please enter a dollar amount between $" + DollarBound(-kDetailAmountLimit) + " and $" +
+               DollarBound(kDetailAmountLimit);
+    return column == 0 ? DateRefusalText(kind) : std::string();
 }
 
 bool StepDetailPlace(DetailGridPlace& place, int visibleRows, bool forward)

@@ -6,6 +6,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
+#include "forms/FormCopyNames.h"
 #include "interview/FieldOverride.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
@@ -56,10 +57,7 @@ void CDetailedInfoDlg::DoDataExchange(CDataExchange* dx)
 
 bool CDetailedInfoDlg::EntryNames(std::string& list, std::string& note) const
 {
-    CTaxModule* module = theModuleManager.GetModule(m_locator.moduleIndex);
-    CFormManager* forms = module ? module->GetFormManager() : nullptr;
-    CFormCopy* copy = forms ? forms->GetCopy(m_locator.formId, m_locator.copyNumber) : nullptr;
-    CFormField* field = copy ? copy->GetField(m_locator.fieldId) : nullptr;
+    CFormField* field = FieldOfLocator(m_locator);
     if (!field)
         return false;
     list = DetailEntryName("DL", field);
@@ -210,10 +208,7 @@ void CDetailedInfoDlg::OnPrint()
     bool hasAmounts = false;
     const std::string rows = EncodeDetailEntry(m_grid.GetData(), &hasAmounts);
     m_bHasAmounts = m_bHasAmounts || hasAmounts;
-    CTaxModule* module = theModuleManager.GetModule(m_locator.moduleIndex);
-    CFormManager* forms = module ? module->GetFormManager() : nullptr;
-    CFormCopy* copy = forms ? forms->GetCopy(m_locator.formId, m_locator.copyNumber) : nullptr;
-    CFormField* field = copy ? copy->GetField(m_locator.fieldId) : nullptr;
+    CFormField* field = FieldOfLocator(m_locator);
     if (field && Printer())
         Printer()(field, rows, GetDlgItemText(kComment));
 }

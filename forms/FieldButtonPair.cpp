@@ -4,6 +4,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
+#include "forms/FormCopyNames.h"
 #include "shell/Messages.h"
 
 namespace {
@@ -16,10 +17,7 @@ constexpr int kRows = kRowNormal | kRowPressed | kRowDisabled; // 19
 
 bool FieldHasDetails(const FormLocator& locator)
 {
-    CTaxModule* module = theModuleManager.GetModule(locator.moduleIndex);
-    CFormManager* forms = module ? module->GetFormManager() : nullptr;
-    CFormCopy* copy = forms ? forms->GetCopy(locator.formId, locator.copyNumber) : nullptr;
-    CFormField* field = copy ? copy->GetField(locator.fieldId) : nullptr;
+    CFormField* field = FieldOfLocator(locator);
     if (!field)
         return false;
     CReturnDataFile* file = theModuleManager.GetReturnFile();

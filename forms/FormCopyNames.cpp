@@ -1,10 +1,12 @@
 #include "forms/FormCopyNames.h"
 
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageList.h"
 #include "platform/window/TreeCtrl.h"
+#include "shell/Messages.h"
 
 #include <cstring>
 
@@ -108,4 +110,33 @@ void ShowFolderPicturesOnExpand(CCmdTarget& dialog, CTreeCtrl& tree, UINT id)
             tree.SetItemImage(selected, kImageFolder,
                               notice.action == TVE_COLLAPSE ? kImageFolderPage : kImageOpenFolder);
     });
+}
+
+CFormField* FieldOfLocator(const FormLocator& locator)
+{
+    CFormCopy* copy = FindFormCopy(locator);
+    return copy ? copy->GetField(locator.fieldId) : nullptr;
+}
+
+CPoint LastMessagePoint()
+{
+    const DWORD position = GetMessagePos();
+    return CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
+}
+
+HTREEITEM TreeItemAtScreen(const CTreeCtrl& tree, CPoint screen)
+{
+    tree.ScreenToClient(&screen);
+    UINT flags = 0;
+    HTREEITEM hit = tree.HitTest(screen, &flags);
+    return hit && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON | TVHT_ONITEMRIGHT)) ? hit
+                                                                                                           : nullptr;
+}
+
+void ShowWindowViewPanel(CWnd* windowView, long hint)
+{
+    if (!windowView || (hint != 1 && hint != 128))
+        return;
+    windowView->SendMessage(UWM_SHOWWINDOWVIEW, 5);
+    windowView->SendMessage(hint == 1 ? UWM_SHOWHISTORY : UWM_SHOWSITEMAP, 5);
 }

@@ -4,6 +4,7 @@
 // copy lists.
 
 #include "core/TaxModuleInterface.h"
+#include "platform/system/Geometry.h"
 
 #include <string>
 
@@ -41,6 +42,18 @@ inline constexpr int kImageForm = 6;
 
 class CCmdTarget;
 class CTreeCtrl;
+class CWnd;
+struct TreeItemTag;
+
+// The field a locator names (module, form, copy, field); null when any is missing.
+CFormField* FieldOfLocator(const FormLocator& locator);
+// Where the mouse was at the message being handled (screen coordinates).
+CPoint LastMessagePoint();
+// The item of a tree under a screen point, on its picture, label or right of it; null
+// when none.
+TreeItemTag* TreeItemAtScreen(const CTreeCtrl& tree, CPoint screen);
+// The history (hint 1) or site map (hint 128) of the lower window view, shown.
+void ShowWindowViewPanel(CWnd* windowView, long hint);
 // After the user expands or collapses an item of the tree (id) of a dialog, the
 // selected item shows a folder: closed, and open (expanded) or holding a page
 // (collapsed) when selected.

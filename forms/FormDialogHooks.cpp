@@ -1,6 +1,7 @@
 #include "forms/FormDialogHooks.h"
 
 #include "forms/DeleteDlg.h"
+#include "forms/FieldDetailsButton.h"
 #include "forms/OrigFormDlg.h"
 #include "forms/OverrideDlg.h"
 #include "forms/ParentDialog.h"
@@ -22,4 +23,12 @@ void FillFormDialogHooks(FieldEditHooks& hooks)
     hooks.recreatedDialog = [](const std::string& message, const FormLocator& copy) {
         RunParentDialog(CParentDialog::kRecreatedForms, message, copy);
     };
+}
+
+void InstallFormsHooks()
+{
+    FieldEditHooks hooks;
+    FillFormDialogHooks(hooks);
+    SetFieldEditHooks(std::move(hooks));
+    InstallDetailsButtonHooks();
 }

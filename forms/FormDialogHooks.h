@@ -6,3 +6,7 @@
 struct FieldEditHooks;
 
 void FillFormDialogHooks(FieldEditHooks& hooks);
+
+// Start-up: the field edit's hooks with the forms' dialogs (its other members stay
+// empty until their parts fill them), and the page view's details button.
+void InstallFormsHooks();

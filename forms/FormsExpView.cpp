@@ -20,12 +20,6 @@ namespace {
 
 constexpr DWORD kCategoryKinds[] = {FORMKIND_FORM, FORMKIND_DOCUMENT, FORMKIND_WORKSHEET};
 
-CPoint MessagePoint()
-{
-    const DWORD position = GetMessagePos();
-    return CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
-}
-
 int ImageOf(const CTreeCtrl& tree, HTREEITEM item)
 {
     int image = -1, selected = 0;
@@ -273,10 +267,7 @@ void CFormsExpView::OnUpdate(CView*, LPARAM hint, void*)
     switch (hint) {
     case 1:
     case 128:
-        if (m_pWindowView) {
-            m_pWindowView->SendMessage(UWM_SHOWWINDOWVIEW, 5);
-            m_pWindowView->SendMessage(hint == 1 ? UWM_SHOWHISTORY : UWM_SHOWSITEMAP, 5);
-        }
+        ShowWindowViewPanel(m_pWindowView, static_cast<long>(hint));
         break;
     case 4:
         Rebuild();
@@ -495,12 +486,8 @@ void CFormsExpView::MapHandlers()
     MapNotify(NM_SETFOCUS, kAllFormsId, [this](NMHDR&, LRESULT&) { SendState("DISABLE_DELETE"); });
     MapNotify(NM_RCLICK, kAllFormsId, [this](NMHDR&, LRESULT& result) {
         result = 1;
-        const CPoint screen = MessagePoint();
-        CPoint point = screen;
-        m_allForms.ScreenToClient(&point);
-        UINT flags = 0;
-        if (HTREEITEM hit = m_allForms.HitTest(point, &flags);
-            hit && (flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON | TVHT_ONITEMRIGHT)))
+        const CPoint screen = LastMessagePoint();
+        if (HTREEITEM hit = TreeItemAtScreen(m_allForms, screen))
             m_allForms.SelectItem(hit);
         CMenu menu;
         if (menu.LoadMenu(156))
@@ -523,12 +510,9 @@ void CFormsExpView::MapHandlers()
     });
     MapNotify(NM_RCLICK, kContentsId, [this](NMHDR&, LRESULT& result) {
         result = 1;
-        const CPoint screen = MessagePoint();
-        CPoint point = screen;
-        m_contents.ScreenToClient(&point);
-        UINT flags = 0;
-        HTREEITEM hit = m_contents.HitTest(point, &flags);
-        if (!hit || !(flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON | TVHT_ONITEMRIGHT)))
+        const CPoint screen = LastMessagePoint();
+        HTREEITEM hit = TreeItemAtScreen(m_contents, screen);
+        if (!hit)
             return;
         m_contents.SelectItem(hit);
         CMenu menu;

@@ -17,12 +17,6 @@ namespace {
 
 constexpr DWORD kCategoryKinds[] = {FORMKIND_FORM, FORMKIND_DOCUMENT, FORMKIND_WORKSHEET};
 
-CPoint MessagePoint()
-{
-    const DWORD position = GetMessagePos();
-    return CPoint(static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)));
-}
-
 bool SameItem(const FormLocator& a, const FormLocator& b)
 {
     return a.moduleIndex == b.moduleIndex && a.category == b.category && a.formId == b.formId &&
@@ -79,7 +73,7 @@ CFormsTreeView::CFormsTreeView()
     });
     MapNotify(NM_RCLICK, kTreeId, [this](NMHDR&, LRESULT& result) {
         result = 1;
-        ShowContextMenu(MessagePoint());
+        ShowContextMenu(LastMessagePoint());
     });
     MapNotify(NM_SETFOCUS, kTreeId, [this](NMHDR&, LRESULT&) { UpdateCommandStates(true); });
     MapNotify(TVN_SELCHANGED, kTreeId, [this](NMHDR&, LRESULT&) { UpdateCommandStates(false); });
@@ -456,7 +450,7 @@ void CFormsTreeView::HideTree()
 
 void CFormsTreeView::OnDoubleClick()
 {
-    CPoint point = MessagePoint();
+    CPoint point = LastMessagePoint();
     m_tree.ScreenToClient(&point);
     UINT flags = 0;
     HTREEITEM hit = m_tree.HitTest(point, &flags);
@@ -466,11 +460,8 @@ void CFormsTreeView::OnDoubleClick()
 
 void CFormsTreeView::ShowContextMenu(CPoint screen)
 {
-    CPoint point = screen;
-    m_tree.ScreenToClient(&point);
-    UINT flags = 0;
-    HTREEITEM hit = m_tree.HitTest(point, &flags);
-    if (!hit || !(flags & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON | TVHT_ONITEMRIGHT)))
+    HTREEITEM hit = TreeItemAtScreen(m_tree, screen);
+    if (!hit)
         return;
     m_tree.SelectItem(hit);
     CMenu menu;

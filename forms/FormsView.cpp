@@ -8,6 +8,7 @@
 #include "forms/CopyStepping.h"
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FieldButtonPair.h"
+#include "forms/FormCopyNames.h"
 #include "forms/FormPageRenderer.h"
 #include "forms/FormsNavigation.h"
 #include "forms/FormsSeams.h"
@@ -174,10 +175,7 @@ void CFormsView::OnUpdate(CView*, LPARAM hint, void*)
         break;
     case 1:
     case 128:
-        if (m_pWindowView) {
-            m_pWindowView->SendMessage(UWM_SHOWWINDOWVIEW, 5);
-            m_pWindowView->SendMessage(hint == 1 ? UWM_SHOWHISTORY : UWM_SHOWSITEMAP, 5);
-        }
+        ShowWindowViewPanel(m_pWindowView, static_cast<long>(hint));
         break;
     default:
         break;

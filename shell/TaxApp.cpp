@@ -9,6 +9,7 @@
 #include "core/ReturnDataFile.h"
 #include "core/SystemReport.h"
 #include "core/TaxDoc.h"
+#include "forms/FormDialogHooks.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "html/HelpCommands.h"
@@ -148,6 +149,7 @@ void CTaxApp::InstallSeams(bool install)
         SetReturnFileHost(m_seams.get());
         SetDocumentHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
+        InstallFormsHooks();
         return;
     }
     if (&HostShell() == m_seams.get())

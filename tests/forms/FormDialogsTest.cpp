@@ -24,34 +24,6 @@
 
 namespace {
 
-// Every item text of a tree, indented two blanks a level.
-std::vector<std::string> TreeTexts(CTreeCtrl& tree)
-{
-    std::vector<std::string> texts;
-    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
-        for (; item; item = tree.GetNextSiblingItem(item)) {
-            texts.push_back(std::string(2 * depth, ' ') + tree.GetItemText(item));
-            walk(tree.GetChildItem(item), depth + 1);
-        }
-    };
-    walk(tree.GetRootItem(), 0);
-    return texts;
-}
-
-HTREEITEM FindItem(CTreeCtrl& tree, const std::string& text)
-{
-    std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
-        for (; item; item = tree.GetNextSiblingItem(item)) {
-            if (tree.GetItemText(item) == text)
-                return item;
-            if (HTREEITEM found = walk(tree.GetChildItem(item)))
-                return found;
-        }
-        return nullptr;
-    };
-    return walk(tree.GetRootItem());
-}
-
 class FormDialogsTest : public FormsTest
 {
 protected:
@@ -92,7 +64,7 @@ TEST_F(FormDialogsTest, DeleteFormsListsTheRelatedCopiesAndDeletesThemAll)
     std::vector<std::string> listed;
     ModalScript script;
     script.Answer([&](ModalRequest& request) {
-        listed = TreeTexts(dynamic_cast<CDeleteDlg*>(request.window)->GetTree());
+        listed = TreeItemTexts(dynamic_cast<CDeleteDlg*>(request.window)->GetTree());
         return int(CDeleteDlg::kDelete);
     });
     script.Answer(IDYES);
@@ -141,7 +113,7 @@ TEST_F(FormDialogsTest, TheParentDialogListsParentsOrTheFormsThatRecreate)
     std::vector<std::string> listed;
     std::string caption;
     auto look = [&](ModalRequest& request) {
-        listed = TreeTexts(dynamic_cast<CParentDialog*>(request.window)->GetTree());
+        listed = TreeItemTexts(dynamic_cast<CParentDialog*>(request.window)->GetTree());
         caption = request.window->GetWindowText();
         return IDOK;
     };
@@ -227,17 +199,17 @@ TEST_F(FormDialogsTest, TheSupportingFormsAreListedOpenedAndDeleted)
     ModalScript script;
     script.Answer([&](ModalRequest& request) {
         auto* dialog = dynamic_cast<COrigFormDlg*>(request.window);
-        listed = TreeTexts(dialog->GetTree());
-        dialog->GetTree().SelectItem(FindItem(dialog->GetTree(), "New Copy"));
+        listed = TreeItemTexts(dialog->GetTree());
+        dialog->GetTree().SelectItem(FindTreeItem(dialog->GetTree(), "New Copy"));
         deleteEnabled = dialog->GetDlgItem(COrigFormDlg::kDelete)->IsWindowEnabled();
-        dialog->GetTree().SelectItem(FindItem(dialog->GetTree(), "Acme Tools"));
+        dialog->GetTree().SelectItem(FindTreeItem(dialog->GetTree(), "Acme Tools"));
         return int(COrigFormDlg::kDelete);
     });
     script.Answer(IDYES);
     script.Answer([&](ModalRequest& request) {
         auto* dialog = dynamic_cast<COrigFormDlg*>(request.window);
-        after = TreeTexts(dialog->GetTree());
-        dialog->GetTree().SelectItem(FindItem(dialog->GetTree(), "New Copy"));
+        after = TreeItemTexts(dialog->GetTree());
+        dialog->GetTree().SelectItem(FindTreeItem(dialog->GetTree(), "New Copy"));
         return IDOK;
     });
     EXPECT_TRUE(OpenSupportingFormDialog(field));

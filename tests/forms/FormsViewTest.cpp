@@ -66,20 +66,6 @@ protected:
         return texts;
     }
 
-    static HTREEITEM Find(CTreeCtrl& tree, const std::string& text)
-    {
-        std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
-            for (; item; item = tree.GetNextSiblingItem(item)) {
-                if (tree.GetItemText(item) == text)
-                    return item;
-                if (HTREEITEM found = walk(tree.GetChildItem(item)))
-                    return found;
-            }
-            return nullptr;
-        };
-        return walk(tree.GetRootItem());
-    }
-
     // Focuses a field of the form shown and types into it, then leaves with Tab.
     void TypeInto(const char* name, const std::string& text)
     {
@@ -138,7 +124,7 @@ TEST_F(FormsViewTest, AW2FromTheExplorerToItsDeletionWithItsDetails)
     EXPECT_NE(Federal()->GetFieldMoney("RefundOwe"), refundBefore);
     // The tree lists the copy under its title.
     ASSERT_NE(Tree(), nullptr);
-    EXPECT_NE(Find(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools"), nullptr);
+    EXPECT_NE(FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools"), nullptr);
 
     // Line-item details on the withholding: their total becomes the field's value.
     Focus("wh");
@@ -162,7 +148,7 @@ TEST_F(FormsViewTest, AW2FromTheExplorerToItsDeletionWithItsDetails)
     EXPECT_EQ(View()->GetFieldButtons()->GetDetailsPicture(), 160);
 
     // Delete from the tree: not while it is shown; from the 1040 it goes with its details.
-    HTREEITEM item = Find(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools");
+    HTREEITEM item = FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools");
     ASSERT_NE(item, nullptr);
     Tree()->GetTree().SelectItem(item);
     EXPECT_FALSE(Tree()->CanDelete());
@@ -171,7 +157,7 @@ TEST_F(FormsViewTest, AW2FromTheExplorerToItsDeletionWithItsDetails)
     EXPECT_EQ(script.Texts().back(), "You cannot delete a form you have open.");
     NavigateToForm({1, 1, FormId("USF1040"), 1, 0}, TRUE, 0);
     Pump();
-    item = Find(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools");
+    item = FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools");
     ASSERT_NE(item, nullptr);
     Tree()->GetTree().SelectItem(item);
     EXPECT_TRUE(Tree()->CanDelete());
@@ -180,7 +166,7 @@ TEST_F(FormsViewTest, AW2FromTheExplorerToItsDeletionWithItsDetails)
     EXPECT_EQ(script.Texts().back(), "Do you wish to delete " + Federal()->GetTitle() + " Form W-2 - Acme Tools?");
     EXPECT_EQ(Forms()->GetCopyCount(w2Form), 0);
     EXPECT_FALSE(theReturnFile.HasEntry(details));
-    EXPECT_EQ(Find(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools"), nullptr);
+    EXPECT_EQ(FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools"), nullptr);
     EXPECT_EQ(Money("USF1040", "L7"), 0);
 
     // Saved and opened again, nothing of it is left.
