@@ -1,9 +1,11 @@
 #include "shell/NavigationHost.h"
 
+#include "forms/FormsNavigation.h"
 #include "interview/InterviewHost.h"
 #include "interview/TaxView.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
 
 namespace {
@@ -44,15 +46,41 @@ CNavigationHost g_host;
 CInterviewHost* g_previous = nullptr;
 bool g_installed = false;
 
+// What the forms views ask of the navigation.
+FormsNavigation MakeFormsNavigation()
+{
+    FormsNavigation navigation;
+    navigation.goToForm = [](const FormLocator& locator, BOOL addHistory, int parentMode) {
+        theApp.GoToForm(locator, addHistory, parentMode, FALSE);
+    };
+    navigation.goToQuestion = [](const QuestionRecord& question, BOOL push, BOOL replace) {
+        theApp.GoToQuestion(question, push, TRUE, replace);
+    };
+    navigation.reviewFormFromForm = [](const QuestionRecord& question) { theApp.ReviewFormFromForm(question); };
+    navigation.resumeLastQuestion = [] { theApp.ResumeLastQuestion(); };
+    navigation.setHistoryLocator = [](int index, const FormLocator& locator) {
+        theApp.SetHistoryLocator(index, locator);
+    };
+    navigation.addFormHistory = [](const FormLocator& locator, int relation) {
+        return theApp.AddFormHistory(locator, relation);
+    };
+    navigation.goBack = [] { theApp.OnGoBack(); };
+    navigation.showForms = [] { theApp.OnForms(); };
+    navigation.printFormCopy = [](const FormLocator& copy) { PrintFormCopy(copy, 1); };
+    return navigation;
+}
+
 } // namespace
 
 void InstallNavigationHost(bool install)
 {
     if (install && !g_installed) {
         g_previous = SetInterviewHost(&g_host);
+        SetFormsNavigation(MakeFormsNavigation());
         g_installed = true;
     } else if (!install && g_installed) {
         SetInterviewHost(g_previous);
+        SetFormsNavigation({});
         g_previous = nullptr;
         g_installed = false;
     }

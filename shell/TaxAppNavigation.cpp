@@ -130,8 +130,8 @@ bool CTaxApp::GetFocusedField(FormLocator& locator) const
     // The copy the forms view shows, else the field with the focus in the upper pane or
     // in the window view's form.
     if (dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane()) && frame->m_pCurrentFormsView &&
-        frame->m_pCurrentFormsView->m_locator.formId) {
-        locator = frame->m_pCurrentFormsView->m_locator;
+        frame->m_pCurrentFormsView->GetLocator().formId) {
+        locator = frame->m_pCurrentFormsView->GetLocator();
         return true;
     }
     for (CWnd* pane : {static_cast<CWnd*>(frame->GetActiveView()), frame->GetLowerPane()}) {
@@ -254,7 +254,7 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
         finish();
         return;
     }
-    CWnd* formWnd = formsView ? formsView->GetFormWnd() : nullptr;
+    CWnd* formWnd = formsView ? &formsView->GetFormWnd() : nullptr;
     if (!needSwitch && formsView) {
         // The entry being typed commits first; a refusal keeps the form and its field.
         if (!formsView->SendMessage(UWM_COMMITFIELD)) {
@@ -304,9 +304,9 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
 
     const int historyIndex = addToHistory ? AddFormHistory(target, createFlags) : GetHistoryIndex();
     if (formsView) {
-        formsView->m_locator = target;
+        formsView->SetLocator(target);
         frame->SetActiveView(formsView);
-        formsView->m_nHistoryIndex = historyIndex;
+        formsView->GetFormWnd().SetHistoryIndex(historyIndex);
     }
     if (needSwitch) {
         if (formsView)
@@ -359,13 +359,14 @@ void CTaxApp::ShowFormsExplorer(const FormLocator* requested, BOOL fromHistory)
     ReleaseWindowViewForm(*frame);
     if (auto* explorer = dynamic_cast<CFormsExpView*>(view)) {
         frame->SetActiveView(explorer);
-        explorer->m_locPosition = position;
+        explorer->SetStartLocator(position);
+        // The explorer keeps the index of its history entry from its first update on.
+        explorer->SetHistoryIndex(fromHistory ? GetHistoryIndex() : AddFormsExplorerHistory(position));
         static_cast<CView*>(explorer)->OnInitialUpdate();
         explorer->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOREDRAW);
         splitter.SetRowInfo(0, rect.Height(), 0);
         splitter.RecalcLayout();
         frame->RecalcLayout();
-        explorer->m_nHistoryIndex = fromHistory ? GetHistoryIndex() : AddFormsExplorerHistory(position);
         frame->ShowFormsToolBar(SW_SHOW);
         frame->RecalcLayout();
         explorer->Invalidate();

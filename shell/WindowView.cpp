@@ -103,7 +103,7 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
     if (!m_imgBackground.LoadFromResource("IDB_DKBLUE"))
         return -1;
     // The form pane draws on the pale blue and keeps the focus where it is.
-    m_wndFormPane.SetHostKind(CWindowFormPane::kWindowViewHost);
+    m_wndFormPane.SetHostKind(CFormWnd::kWindowViewHost);
     const CRect start(0, 0, 100, 100);
     if (!m_wndExpertPane.Create(start, this, kExpertPaneId) ||
         !m_wndInstructionsPane.Create(start, this, kInstructionsPaneId) ||

@@ -9,12 +9,12 @@
 // it passes up) are in WindowViewCommands.cpp.
 
 #include "core/TaxModuleInterface.h"
+#include "forms/FormWnd.h"
 #include "html/HTMLWnd.h"
 #include "platform/framework/View.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"
 #include "shell/HistoryWnd.h"
-#include "shell/WindowFormPane.h"
 
 #include <array>
 #include <string>
@@ -56,7 +56,7 @@ public:
     // ---- What the program and the tests read ----
     // The button of a command id (pane, help page, close, zoom), or null.
     CDIBButton* GetButton(UINT id);
-    CWindowFormPane& GetFormPane() { return m_wndFormPane; }
+    CFormWnd& GetFormPane() { return m_wndFormPane; }
     CHTMLWnd& GetExpertPane() { return m_wndExpertPane; }
     CHTMLWnd& GetInstructionsPane() { return m_wndInstructionsPane; }
     CHistoryWnd& GetHistoryPane() { return m_wndHistory; }
@@ -131,7 +131,7 @@ private:
     CWnd* VisibleEditControl() const;
 
     const QuestionRecord* m_pPageRecord = nullptr;
-    CWindowFormPane m_wndFormPane;
+    CFormWnd m_wndFormPane;
     CHTMLWnd m_wndExpertPane;
     CHTMLWnd m_wndInstructionsPane;
     CHistoryWnd m_wndHistory;

@@ -132,7 +132,15 @@ CFormField* CWindowView::CurrentField() const
 
 CWnd* CWindowView::VisibleEditControl() const
 {
-    return m_wndFormPane.GetSafeHwnd() ? m_wndFormPane.GetVisibleEditor() : nullptr;
+    // Only a field being edited has an editor.
+    if (!CurrentField())
+        return nullptr;
+    auto& form = const_cast<CFormWnd&>(m_wndFormPane);
+    if (IsShown(form.GetFieldEdit()))
+        return &form.GetFieldEdit();
+    if (IsShown(form.GetChoiceBox()))
+        return &form.GetChoiceBox();
+    return nullptr;
 }
 
 void CWindowView::SelectPane(int pane, UINT message)

@@ -66,7 +66,7 @@ protected:
     static WORD ShownForm()
     {
         return dynamic_cast<CFormsSplitterView*>(Upper()) && Frame()->m_pCurrentFormsView
-                   ? Frame()->m_pCurrentFormsView->m_locator.formId
+                   ? Frame()->m_pCurrentFormsView->GetLocator().formId
                    : 0;
     }
 };
@@ -86,7 +86,7 @@ TEST_F(NavigationTest, TheUpperPaneSwitchesAndTheWindowViewStays)
     EXPECT_EQ(ShownForm(), Form("USF1040"));
     EXPECT_TRUE(Frame()->IsStatusBarVisible());
     EXPECT_FALSE(Frame()->GetFormsToolBar().IsVisible());
-    EXPECT_EQ(Frame()->m_pCurrentFormsView->m_nHistoryIndex, 0);
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetFormWnd().GetHistoryIndex(), 0);
     EXPECT_EQ(Caption(0), Federal()->GetTitle() + " " + Federal()->GetFormTitle(Form("USF1040")));
     // Leaving the interview lets the window view's form go.
     EXPECT_FALSE(static_cast<CWindowView*>(windowView)->GetButton(ID_VIEW_FORMSEXPLORER)->IsWindowEnabled());
@@ -96,7 +96,7 @@ TEST_F(NavigationTest, TheUpperPaneSwitchesAndTheWindowViewStays)
     theApp.GoToForm(Copy("USDW2", 0), TRUE, 0, FALSE);
     EXPECT_EQ(Upper(), formsView);
     EXPECT_EQ(ShownForm(), Form("USDW2"));
-    EXPECT_EQ(Frame()->m_pCurrentFormsView->m_locator.copyNumber, 1) << "the copy made gives its number";
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetLocator().copyNumber, 1) << "the copy made gives its number";
     EXPECT_EQ(Kinds(), (std::vector<int>{1, 1}));
 
     // The Forms Explorer: its toolbar, no status bar, an entry of its own, once.
@@ -232,17 +232,17 @@ TEST_F(NavigationTest, ACopyIsMadeByItsRelationOrTheMainFormIsShown)
     // A form that exists only under a parent, asked for alone: the Form 1040.
     theApp.GoToForm(Copy("USDW2C", 0), TRUE, 0, FALSE);
     EXPECT_EQ(ShownForm(), Form("USF1040"));
-    EXPECT_EQ(Frame()->m_pCurrentFormsView->m_locator.copyNumber, 1);
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetLocator().copyNumber, 1);
 
     // Under the W-2 shown (relation 1): a child copy, recorded with its relation.
     theApp.GoToForm(Copy("USDW2", 0), TRUE, 0, FALSE);
-    const FormLocator w2 = Frame()->m_pCurrentFormsView->m_locator;
+    const FormLocator w2 = Frame()->m_pCurrentFormsView->GetLocator();
     CFormCopy* w2Copy = FindFormCopy(w2);
     ASSERT_TRUE(w2Copy);
     w2Copy->SetFlag(0x140000, FALSE);
     theApp.GoToForm(Copy("USDW2C", 0), TRUE, 1, FALSE);
     EXPECT_EQ(ShownForm(), w2c);
-    CFormCopy* child = FindFormCopy(Frame()->m_pCurrentFormsView->m_locator);
+    CFormCopy* child = FindFormCopy(Frame()->m_pCurrentFormsView->GetLocator());
     ASSERT_TRUE(child);
     EXPECT_EQ(child->GetParent(), w2Copy);
     EXPECT_TRUE(w2Copy->TestFlag(0x140000)) << "the parent is marked edited";
@@ -250,7 +250,9 @@ TEST_F(NavigationTest, ACopyIsMadeByItsRelationOrTheMainFormIsShown)
     EXPECT_EQ(entry->GetKind(), CHistoryItem::kRelatedForm);
     EXPECT_EQ(entry->GetRelation(), 1);
 
-    // A second one under the same W-2 is refused: at most one per W-2.
+    // A second one under the same W-2 is refused: at most one per W-2. (The first holds
+    // an entry, so that it stays when the form window lets it go.)
+    child->SetFlag(COPY_ENTERED, TRUE);
     theApp.GoToForm(w2, FALSE, 0, FALSE);
     const int count = theApp.GetHistoryCount();
     script.Answer(IDOK);
