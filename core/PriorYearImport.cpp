@@ -8,6 +8,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDate.h"
+#include "platform/framework/FileDialog.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Registry.h"
@@ -75,24 +76,19 @@ bool KeepDescriptionsOnly(std::string& list)
 
 std::string CModuleManager::BrowsePriorYearReturn()
 {
-    ModalRequest request;
-    request.kind = ModalKind::FileOpen;
-    request.title = kPriorYearDialogTitle;
-    request.text = kPriorYearDialogTitle;
-    request.filter = kPriorYearFilter;
+    CFileDialog dialog(true, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, kPriorYearFilter);
+    dialog.m_ofn.lpstrTitle = kPriorYearDialogTitle;
     const auto lastFile = Registry::GetString(RegRoot::CurrentUser, kPriorYearSettingsKey, kPriorYearLastFileValue);
     if (lastFile && !lastFile->empty()) {
         // The value may hold a path of either kind of separator.
         const std::string path = NativePath(*lastFile);
         const size_t cut = path.find_last_of(kPathSeparator);
         if (cut != std::string::npos)
-            request.initialFolder = path.substr(0, cut);
+            dialog.m_ofn.lpstrInitialDir = path.substr(0, cut);
     }
-    if (RunModal(request, [&request] { return ShowFileDialog(request); }) != IDOK)
+    if (dialog.DoModal() != IDOK)
         return {};
-    if (!request.files.empty())
-        return request.files.front();
-    return request.fileName;
+    return dialog.GetPathName();
 }
 
 BOOL CModuleManager::HasEnteredData() const

@@ -3,6 +3,7 @@
 #include "platform/draw/DCInternal.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 
 #include <QImage>
@@ -611,7 +612,7 @@ bool CBitmap::SaveBmp(const std::string& path) const
 
 bool CBitmap::SavePng(const std::string& path) const
 {
-    return IsCreated() && m_impl->image->save(QString::fromStdString(path), "PNG");
+    return IsCreated() && m_impl->image->save(PathToQt(path), "PNG");
 }
 
 // ---- Platform-internal access ----

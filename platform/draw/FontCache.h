@@ -76,7 +76,7 @@ const FontEntry& GetFontEntry(const LOGFONT& font, qreal height, bool cellHeight
 const FontEntry& GetFontEntry(const FontKey& key);
 
 // Registers the OCR-A face (from fonts-ocr-a) with the toolkit when fontconfig does
-// not list it; done once at start-up and on first use.
+// not list it; done once, when a font is first made.
 void RegisterPlatformFonts();
 
 // The Unicode character a byte of the symbol character set shows.

@@ -3,6 +3,7 @@
 #include "platform/draw/DCInternal.h"
 #include "platform/draw/FontCache.h"
 #include "platform/system/Path.h"
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 
 #include <QFontDatabase>
@@ -566,7 +567,7 @@ int AddFontResource(const std::string& path)
     const std::string found = FindFileNoCase(PathFolder(native), PathFileName(native));
     if (found.empty())
         return 0;
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(found));
+    const int id = QFontDatabase::addApplicationFont(PathToQt(found));
     if (id < 0)
         return 0;
     AddedFonts()[native] = id;

@@ -5,6 +5,7 @@
 #include "platform/draw/PrinterDC.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/system/QtPath.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -109,7 +110,7 @@ bool CPrinterDC::CreatePrinterDC(const PrinterSetup& setup)
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     if (!setup.outputFile.empty()) {
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString::fromStdString(setup.outputFile));
+        printer->setOutputFileName(PathToQt(setup.outputFile));
         printer->setPageSize(QPageSize(QPageSize::Letter));
     } else {
         if (QPrinterInfo::availablePrinterNames().isEmpty())

@@ -59,7 +59,7 @@ void CDocument::SetPathName(const std::string& path, bool addToMRU)
 {
     m_strPathName = path.empty() ? path : AbsolutePath(NativePath(path));
     m_bEmbedded = false;
-    SetTitle(PathFileName(m_strPathName));
+    SetTitle(PathToText(PathFileName(m_strPathName))); // the title is text shown
     if (addToMRU) {
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName);
@@ -218,7 +218,7 @@ bool CDocument::SaveModified()
     if (m_strPathName.empty()) {
         name = m_strTitle.empty() ? LoadString(AFX_IDS_UNTITLED) : m_strTitle;
     } else {
-        name = PathFileName(m_strPathName);
+        name = PathToText(PathFileName(m_strPathName));
     }
     std::string prompt;
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
@@ -246,7 +246,7 @@ bool CDocument::DoSave(const std::string& path, bool replace)
     if (newName.empty()) {
         newName = m_strPathName;
         if (replace && newName.empty()) {
-            newName = m_strTitle;
+            newName = TextToPath(m_strTitle);
             // The title as a file name: what a file name cannot hold goes, and the
             // template's extension is added.
             newName.erase(

@@ -3,26 +3,31 @@
 #include "platform/framework/Resources.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
+#include "platform/system/Platform.h"
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/WndInternal.h"
 
 #include <QFileDialog>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
 
-// The filter pairs in the toolkit's form: "description (pattern pattern)".
+// The filter pairs in the toolkit's form: "description (pattern pattern)". The system
+// names its files in any case, so each pattern is offered in upper case too.
 QStringList ToolkitFilters(const std::vector<std::pair<std::string, std::string>>& filters)
 {
     QStringList out;
     for (const auto& [description, patterns] : filters) {
-        std::string list = patterns;
-        for (char& c : list) {
-            if (c == ';')
-                c = ' ';
+        QStringList list;
+        for (const QString& pattern : ToQt(patterns).split(';', Qt::SkipEmptyParts)) {
+            list << pattern.trimmed();
+            if (pattern.trimmed().toUpper() != pattern.trimmed())
+                list << pattern.trimmed().toUpper();
         }
-        out << ToQt(description + " (" + list + ")");
+        out << ToQt(description) + " (" + list.join(' ') + ")";
     }
     return out;
 }
@@ -105,18 +110,18 @@ bool CFileDialog::Accept(std::string& path)
     std::string message;
     if ((m_ofn.Flags & OFN_PATHMUSTEXIST) || (m_ofn.Flags & OFN_FILEMUSTEXIST)) {
         if (!FolderExists(PathFolder(path))) {
-            AfxFormatString1(message, AFX_IDS_PATH_NOT_FOUND, PathFolder(path));
+            AfxFormatString1(message, AFX_IDS_PATH_NOT_FOUND, PathToText(PathFolder(path)));
             MessageBox(message, title, MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }
     if ((m_ofn.Flags & OFN_FILEMUSTEXIST) && !FileExists(path)) {
-        AfxFormatString1(message, AFX_IDS_FILE_NOT_FOUND, PathFileName(path));
+        AfxFormatString1(message, AFX_IDS_FILE_NOT_FOUND, PathToText(PathFileName(path)));
         MessageBox(message, title, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (!m_bOpenFileDialog && (m_ofn.Flags & OFN_OVERWRITEPROMPT) && FileExists(path)) {
-        AfxFormatString1(message, AFX_IDS_FILE_EXISTS, PathFileName(path));
+        AfxFormatString1(message, AFX_IDS_FILE_EXISTS, PathToText(PathFileName(path)));
         return MessageBox(message, title, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
     }
     return true;
@@ -145,6 +150,10 @@ INT_PTR CFileDialog::DoModal()
         bool real = false;
         const int result = RunModal(request, [&] {
             real = true;
+            if (!HasGui()) {
+                std::fprintf(stderr, "%s: no screen to choose a file on\n", request.title.c_str());
+                return IDCANCEL;
+            }
             QWidget* parent = m_pParentWnd ? FrameWidget(m_pParentWnd->GetTopLevelParent()) : nullptr;
             QFileDialog dialog(parent, ToQt(request.title));
             dialog.setOption(QFileDialog::DontUseNativeDialog, true);
@@ -164,17 +173,19 @@ INT_PTR CFileDialog::DoModal()
             }
             if (!m_defaultExtension.empty())
                 dialog.setDefaultSuffix(ToQt(m_defaultExtension));
+            // Paths cross as the file system's bytes (a folder named with é or in
+            // Cyrillic letters stays the same folder).
             if (!m_ofn.lpstrInitialDir.empty())
-                dialog.setDirectory(ToQt(NativePath(m_ofn.lpstrInitialDir)));
+                dialog.setDirectory(PathToQt(NativePath(m_ofn.lpstrInitialDir)));
             if (!m_fileName.empty())
-                dialog.selectFile(ToQt(NativePath(m_fileName)));
+                dialog.selectFile(PathToQt(m_fileName));
             if (auto it = m_controlTexts.find(IDOK); it != m_controlTexts.end())
                 dialog.setLabelText(QFileDialog::Accept, ToQt(it->second));
             if (dialog.exec() != QDialog::Accepted)
                 return IDCANCEL;
             request.files.clear();
             for (const QString& f : dialog.selectedFiles())
-                request.files.push_back(FromQt(f));
+                request.files.push_back(PathFromQt(f));
             const int chosen = static_cast<int>(ToolkitFilters(filters).indexOf(dialog.selectedNameFilter()));
             if (chosen >= 0)
                 m_ofn.nFilterIndex = chosen + 1;
@@ -189,9 +200,7 @@ INT_PTR CFileDialog::DoModal()
             return IDCANCEL;
         bool accepted = true;
         for (auto& f : files) {
-            if (real)
-                f = NativePath(f);
-            else if (!Accept(f)) {
+            if (!real && !Accept(f)) {
                 accepted = false;
                 break;
             }

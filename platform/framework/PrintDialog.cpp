@@ -2,6 +2,7 @@
 
 #include "platform/framework/PrintInfo.h"
 #include "platform/system/Modal.h"
+#include "platform/system/QtPath.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/WndInternal.h"
 
@@ -69,6 +70,10 @@ INT_PTR CPrintDialog::DoModal()
         QPrinter printer(QPrinter::HighResolution);
         if (!m_setup.printerName.empty())
             printer.setPrinterName(ToQt(m_setup.printerName));
+        if (!m_setup.outputFile.empty()) { // printing into a file: the dialog offers it again
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(PathToQt(m_setup.outputFile));
+        }
         printer.setPageOrientation(m_setup.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         printer.setCopyCount(std::max<int>(1, m_pd.nCopies));
         QPrintDialog dialog(&printer, m_pParentWnd ? FrameWidget(m_pParentWnd->GetTopLevelParent()) : nullptr);
@@ -82,7 +87,7 @@ INT_PTR CPrintDialog::DoModal()
         if (dialog.exec() != QDialog::Accepted)
             return IDCANCEL;
         request.printerName = FromQt(printer.printerName());
-        request.fileName = printer.outputFormat() == QPrinter::PdfFormat ? FromQt(printer.outputFileName()) : "";
+        request.fileName = printer.outputFormat() == QPrinter::PdfFormat ? PathFromQt(printer.outputFileName()) : "";
         request.copies = printer.copyCount();
         m_setup.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
         if (printer.printRange() == QPrinter::PageRange) {

@@ -536,9 +536,9 @@ std::string CRecentFileList::GetDisplayName(int index) const
 {
     if (index < 0 || index >= GetCount())
         return {};
-    // The file's name; '&' doubled so that it shows as written.
+    // The file's name as text; '&' doubled so that it shows as written.
     std::string name;
-    for (char c : PathFileName(m_names[static_cast<size_t>(index)])) {
+    for (char c : PathToText(PathFileName(m_names[static_cast<size_t>(index)]))) {
         name += c;
         if (c == '&')
             name += '&';

@@ -3,8 +3,6 @@
 #include "platform/system/Text.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -161,55 +159,4 @@ int MessageBox(const std::string& text, const std::string& caption, UINT type)
 int AfxMessageBox(const std::string& text, UINT type)
 {
     return MessageBox(text, GetAppTitle(), type);
-}
-
-namespace {
-
-// "Text (*.x)|*.x;*.y|Other|*.z||" -> "Text (*.x) (*.x *.X *.y *.Y);;Other (*.z *.Z)". The
-// system names its files in any case, so each pattern is offered in upper case too.
-QString QtFilter(const std::string& filter)
-{
-    QStringList parts = Q(filter).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            break;
-        QStringList patterns;
-        for (const QString& pattern : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-            patterns << pattern.trimmed();
-            if (pattern.trimmed().toUpper() != pattern.trimmed())
-                patterns << pattern.trimmed().toUpper();
-        }
-        filters << parts[i] + " (" + patterns.join(' ') + ")";
-    }
-    return filters.join(";;");
-}
-
-} // namespace
-
-int ShowFileDialog(ModalRequest& request)
-{
-    if (!qApp) {
-        std::fprintf(stderr, "%s: no screen to choose a file on\n", request.title.c_str());
-        return IDCANCEL;
-    }
-    QFileDialog dialog;
-    dialog.setWindowTitle(Q(request.title));
-    dialog.setAcceptMode(request.kind == ModalKind::FileSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(request.kind == ModalKind::FileSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!request.filter.empty())
-        dialog.setNameFilter(QtFilter(request.filter));
-    if (!request.initialFolder.empty())
-        dialog.setDirectory(QFile::decodeName(request.initialFolder.c_str()));
-    if (!request.fileName.empty())
-        dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
-    if (!request.defaultExtension.empty())
-        dialog.setDefaultSuffix(Q(request.defaultExtension));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return IDCANCEL;
-    request.files.clear();
-    for (const QString& file : dialog.selectedFiles())
-        request.files.push_back(QFile::encodeName(file).toStdString()); // paths stay the file system's bytes
-    request.fileName = request.files.front();
-    return IDOK;
 }

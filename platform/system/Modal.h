@@ -77,12 +77,6 @@ bool HasModalHandler();
 // shows it.
 int RunModal(ModalRequest& request, const std::function<int()>& realRun);
 
-// Shows the common file dialog that request.kind names (FileOpen or FileSave): its
-// title, its filter in the platform's form ("Text (*.x)|*.x;*.y|...||"), the folder it
-// starts in, the file name it proposes and the default extension. IDOK with the chosen
-// path in request.files (and request.fileName), or IDCANCEL. Called as RunModal's realRun.
-int ShowFileDialog(ModalRequest& request);
-
 // The application's title: the caption of message boxes and the main window.
 void SetAppTitle(const std::string& title);
 const std::string& GetAppTitle();

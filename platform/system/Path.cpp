@@ -10,6 +10,16 @@
 
 namespace fs = std::filesystem;
 
+std::string PathToText(std::string_view path)
+{
+    return Utf8ToCp1252(path);
+}
+
+std::string TextToPath(std::string_view text)
+{
+    return Cp1252ToUtf8(text);
+}
+
 std::string NativePath(std::string_view path)
 {
     std::string out(path);

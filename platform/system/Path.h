@@ -1,14 +1,24 @@
 #pragma once
-// One way of handling paths for the whole system. The native separator is '/'; texts
-// that still carry the backslashes of stored data ("Auto-Backup\x.bx7") go through
-// NativePath first. The program's files (archives, pages, bitmaps, scripts, libraries)
-// are named without regard to case, so lookups in a folder ignore case.
+// One way of handling paths for the whole system. A path is the file system's bytes
+// (UTF-8 names on this platform), kept as they are from the file dialog to the file;
+// only a path shown to the user or stored as text becomes Windows-1252 text
+// (PathToText), and a name the user typed becomes a path with TextToPath. The native
+// separator is '/'; texts that still carry the backslashes of stored data
+// ("Auto-Backup\x.bx7") go through NativePath first. The program's files (archives,
+// pages, bitmaps, scripts, libraries) are named without regard to case, so lookups in
+// a folder ignore case.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 inline constexpr char kPathSeparator = '/';
+
+// A path (or a file name) as Windows-1252 text to show: what the code page lacks
+// becomes '?'. Never use the result to open the file.
+std::string PathToText(std::string_view path);
+// Windows-1252 text (a name typed or stored as text) as a path.
+std::string TextToPath(std::string_view text);
 
 // Turns backslashes into the native separator.
 std::string NativePath(std::string_view path);

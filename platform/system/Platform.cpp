@@ -1,7 +1,5 @@
 #include "platform/system/Platform.h"
 
-#include "platform/draw/FontCache.h"
-
 #include <QApplication>
 #include <clocale>
 
@@ -13,8 +11,6 @@ void InitPlatform(int& argc, char** argv)
     // The toolkit sets the user's locale; the system's own formatting (numbers in
     // return files, log dates) relies on the C locale for the C library.
     std::setlocale(LC_NUMERIC, "C");
-    // The OCR-A face the printed returns use, when fontconfig does not list it.
-    RegisterPlatformFonts();
 }
 
 bool HasGui()

@@ -1,6 +1,7 @@
 #include "platform/system/Process.h"
 
 #include "platform/system/Path.h"
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 
 #include <QDesktopServices>
@@ -44,23 +45,26 @@ ProcessResult StartProgram(const std::string& program, const std::vector<std::st
             result.error = "Unable to start \"" + program + "\"";
         return result;
     }
+    // The program, its arguments and the folder go to the system as the bytes they are
+    // (a document in a folder named in Cyrillic letters is that document).
     QStringList qargs;
     for (const auto& a : args)
-        qargs << Q(a);
+        qargs << PathToQt(a);
     if (!wait) {
         qint64 pid = 0;
-        result.started = QProcess::startDetached(Q(program), qargs, Q(workingFolder), &pid);
+        result.started = QProcess::startDetached(PathToQt(program), qargs, PathToQt(workingFolder), &pid);
         if (!result.started)
-            result.error = "Unable to start \"" + program + "\"";
+            result.error = "Unable to start \"" + PathToText(program) + "\"";
         return result;
     }
     QProcess process;
     if (!workingFolder.empty())
-        process.setWorkingDirectory(Q(workingFolder));
+        process.setWorkingDirectory(PathToQt(workingFolder));
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(Q(program), qargs);
+    process.start(PathToQt(program), qargs);
     if (!process.waitForStarted()) {
-        result.error = "Unable to start \"" + program + "\": " + Utf8ToCp1252(process.errorString().toStdString());
+        result.error =
+            "Unable to start \"" + PathToText(program) + "\": " + Utf8ToCp1252(process.errorString().toStdString());
         return result;
     }
     result.started = true;
@@ -80,5 +84,5 @@ bool OpenDocument(const std::string& path)
 {
     if (auto handler = Handler())
         return handler("document", path, {});
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(NativePath(path))));
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(NativePath(path))));
 }

@@ -1,5 +1,6 @@
 #include "platform/testing/TestInput.h"
 
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/ToolTips.h"
@@ -304,7 +305,7 @@ bool WindowImage::SavePng(const std::string& path) const
     if (width <= 0 || height <= 0)
         return false;
     QImage image(reinterpret_cast<const uchar*>(argb.data()), width, height, width * 4, QImage::Format_ARGB32);
-    return image.save(QString::fromStdString(path), "PNG");
+    return image.save(PathToQt(path), "PNG");
 }
 
 WindowImage CaptureWindow(CWnd& wnd)

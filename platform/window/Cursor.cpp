@@ -1,6 +1,7 @@
 #include "platform/window/Cursor.h"
 
 #include "platform/system/Platform.h"
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 #include "platform/window/WndInternal.h"
 
@@ -124,7 +125,7 @@ bool RegisterCursorResource(int resourceId, int width, int height, const std::ve
 bool RegisterCursorResourceFile(int resourceId, const std::string& imagePath, CPoint hotSpot)
 {
     QImage image;
-    if (!image.load(QString::fromStdString(imagePath)))
+    if (!image.load(PathToQt(imagePath)))
         return false;
     image = image.convertToFormat(QImage::Format_ARGB32);
     auto& slot = Resources()[resourceId];

@@ -2011,15 +2011,17 @@ void CWnd::Invalidate(bool erase)
     InvalidateRect(nullptr, erase);
 }
 
-void CWnd::InvalidateRect(const CRect* rect, bool)
+void CWnd::InvalidateRect(const CRect* rect, bool erase)
 {
     QWidget* client = m_state->client;
     if (!client)
         return;
-    if (rect)
-        client->update(QRect(rect->left, rect->top, rect->Width(), rect->Height()));
-    else
-        client->update();
+    const QRect area = rect ? QRect(rect->left, rect->top, rect->Width(), rect->Height()) : client->rect();
+    if (area.isEmpty())
+        return;
+    if (!m_state->isControl)
+        (erase ? m_state->invalidErase : m_state->invalidNoErase) += area;
+    client->update(area);
 }
 
 void CWnd::ValidateRect(const CRect*)
@@ -2211,14 +2213,27 @@ bool CWnd::EnableScrollBar(int bar, UINT arrows)
     return true;
 }
 
-void CWnd::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect*)
+void CWnd::ScrollWindow(int dx, int dy, const CRect* scrollRect, const CRect* clipRect)
 {
     QWidget* client = m_state->client;
     if (!client || (dx == 0 && dy == 0))
         return;
-    if (scrollRect) {
-        if (client->isVisible())
-            client->scroll(dx, dy, QRect(scrollRect->left, scrollRect->top, scrollRect->Width(), scrollRect->Height()));
+    auto toQt = [](const CRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); };
+    if (scrollRect || clipRect) {
+        // Only what lies inside the clip rectangle changes. Without a scroll rectangle
+        // the child windows move too, as with no clip.
+        QRect area = scrollRect ? toQt(*scrollRect) : client->rect();
+        if (clipRect)
+            area &= toQt(*clipRect);
+        if (!scrollRect) {
+            for (CWnd* child : ChildWindows(this)) {
+                if (QWidget* w = FrameWidget(child))
+                    w->move(w->pos() + QPoint(dx, dy));
+                NotifyGeometry(child);
+            }
+        }
+        if (client->isVisible() && !area.isEmpty())
+            client->scroll(dx, dy, area);
         return;
     }
     if (client->isVisible() && client->updatesEnabled()) {

@@ -407,9 +407,17 @@ bool DispatchPaint(CWnd* wnd, QWidget* widget, QPaintEvent* pe, const ToolkitDef
     g_paints.push_back({wnd, &context});
     const HWND h = wnd->GetSafeHwnd();
     if (!s.isControl) {
-        CDC* dc = BeginEraseDC(context);
-        wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
-        EndEraseDC(dc);
+        // The background is erased unless all of the area was invalidated without
+        // erasing (the toolkit's own repaints, as on showing, always erase).
+        const QRegion& area = pe->region();
+        const bool erase = !(area - s.invalidNoErase).isEmpty() || area.intersects(s.invalidErase);
+        s.invalidErase -= area;
+        s.invalidNoErase -= area;
+        if (erase) {
+            CDC* dc = BeginEraseDC(context);
+            wnd->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc));
+            EndEraseDC(dc);
+        }
     }
     if (CWnd* target = CWnd::FromHandle(h))
         DispatchToolkitMessage(target, MakeMsg(target, WM_PAINT, 0, 0), pe, def);

@@ -13,6 +13,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -89,6 +90,10 @@ struct WndState
     UINT ctlColorMessage = 0;
     // A control whose widget takes another rectangle than asked (a combo box's list).
     std::function<QRect(const QRect&)> geometryFilter;
+    // What InvalidateRect asked to repaint since the last paint, with and without
+    // erasing: a paint only of areas invalidated without erasing skips WM_ERASEBKGND.
+    QRegion invalidErase;
+    QRegion invalidNoErase;
 };
 
 // Access to a CWnd's private state from the platform's own code.

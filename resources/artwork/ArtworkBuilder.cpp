@@ -71,6 +71,26 @@ void Tiles()
     Save(Canvas(32, 32, kWhite), "bitmaps/IDB_WHITE.bmp");
 }
 
+// ---- Pictures the program's pages name ----
+
+void PagePictures()
+{
+    // The round bullet of the headings of interview pages.
+    Canvas bullet(12, 12, kWhite);
+    bullet.Fill(Circle(6, 6, 4.5), kBrand);
+    Save(bullet, "bitmaps/IDB_HTMLROUND.bmp");
+    // The tax guide's mark: on the white of the interview's pages, and on the light grey
+    // of the side window's.
+    for (const auto& [name, background] :
+         {std::pair{"IDB_QUENTLEY_WHITE", kWhite}, std::pair{"IDB_QUENTLEY", kLightGray}}) {
+        Canvas logo(40, 40, background);
+        logo.Fill(Circle(20, 20, 18), kBrand);
+        logo.Fill(Ring(20, 20, 18, 16.5), kBrandDark);
+        logo.TextCentered(2, 2, 38, 38, "?", Font{"Arial", -26, 700}, kWhite);
+        Save(logo, std::string("bitmaps/") + name + ".bmp");
+    }
+}
+
 // ---- Caption buttons: normal, pressed, hover, focused, disabled ----
 
 void CaptionButtonRow(Canvas& c, Row row, Color around)
@@ -446,6 +466,7 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(g_out + "/" + folder);
 
     Tiles();
+    PagePictures();
 
     CaptionButton("IDB_SLDKBTN", 114, 29, kLightGray);
     CaptionButton("IDB_MDKBTN", 130, 29, kLightGray);

@@ -300,21 +300,25 @@ TEST_F(PriorYearImportTest, AFailedImportPutsTheReturnBack)
 
 TEST_F(PriorYearImportTest, TheFileIsPickedFromLastYearsFolder)
 {
+    const std::string folder = TestPath("Returns");
+    ASSERT_TRUE(CreateFolders(folder));
+    ASSERT_TRUE(WriteFileAtomically(folder + "/Reyes.bk6", std::string("backup")));
     ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, kPriorYearSettingsKey, kPriorYearLastFileValue,
-                                    "/home/dana/Returns/Reyes.bx6"));
+                                    folder + "/Reyes.bx6"));
     ModalScript script;
     ModalRequest seen;
     script.Answer([&seen](ModalRequest& request) {
         seen = request;
-        request.files = {"/home/dana/Returns/Reyes.bk6"};
+        request.files = {"Reyes.bk6"}; // a name typed in the folder the dialog shows
         return IDOK;
     });
     script.Answer(IDCANCEL);
-    EXPECT_EQ(theModuleManager.BrowsePriorYearReturn(), "/home/dana/Returns/Reyes.bk6");
+    EXPECT_EQ(theModuleManager.BrowsePriorYearReturn(), folder + "/Reyes.bk6");
     EXPECT_EQ(seen.kind, ModalKind::FileOpen);
     EXPECT_EQ(seen.title, "Select Brelix 2006 Return");
     EXPECT_EQ(seen.filter, "2006 Tax Return Files (*.bx6, *.bk6)|*.bx6;*.bk6||");
-    EXPECT_EQ(seen.initialFolder, "/home/dana/Returns");
+    EXPECT_EQ(seen.initialFolder, folder);
+    EXPECT_EQ(seen.style & (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY);
     EXPECT_EQ(theModuleManager.BrowsePriorYearReturn(), "");
 }
 

@@ -87,6 +87,55 @@ TEST_F(PaintTest, EraseThenPaintDrawIntoTheWindow)
     EXPECT_GT(ink, 10);
 }
 
+// A repaint asked for without erasing paints without WM_ERASEBKGND; one that asks for
+// erasing anywhere in the area, or the toolkit's own repaint, erases first.
+TEST_F(PaintTest, InvalidatingWithoutEraseSkipsTheErase)
+{
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &top, 1000));
+    page.UpdateWindow();
+    PumpWaitingMessages();
+    const int erases = page.erases;
+    const int paints = page.paints;
+    page.Invalidate(false);
+    page.UpdateWindow();
+    EXPECT_EQ(page.paints, paints + 1);
+    EXPECT_EQ(page.erases, erases);
+    const CRect plain(0, 0, 20, 20), erased(50, 50, 60, 60);
+    page.InvalidateRect(&plain, false);
+    page.InvalidateRect(&erased, true);
+    page.UpdateWindow();
+    EXPECT_EQ(page.paints, paints + 2);
+    EXPECT_EQ(page.erases, erases + 1);
+    page.ShowWindow(SW_HIDE);
+    page.ShowWindow(SW_SHOW);
+    page.UpdateWindow();
+    EXPECT_EQ(page.erases, erases + 2);
+}
+
+// ScrollWindow changes only what lies inside its clip rectangle: the area it leaves to
+// be repainted is inside it too.
+TEST_F(PaintTest, ScrollWindowKeepsToItsClipRectangle)
+{
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &top, 1000));
+    page.UpdateWindow();
+    PumpWaitingMessages();
+    struct Case
+    {
+        const char* name;
+        bool withScrollRect;
+    } cases[] = {{"clip only", false}, {"scroll rectangle and clip", true}};
+    for (const Case& c : cases) {
+        const int paints = page.paints;
+        const CRect whole(0, 0, 200, 100), clip(100, 0, 200, 50);
+        page.ScrollWindow(0, -10, c.withScrollRect ? &whole : nullptr, &clip);
+        page.UpdateWindow();
+        EXPECT_EQ(page.paints, paints + 1) << c.name;
+        EXPECT_EQ(page.lastPaintArea & clip, page.lastPaintArea) << c.name;
+    }
+}
+
 TEST_F(PaintTest, ClassBackgroundFillsWhenTheWindowDoesNotErase)
 {
     struct Plain : CWnd
