@@ -126,6 +126,7 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     bool OnEraseBkgnd(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool PreTranslateMessage(MSG* msg) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const override;
 
@@ -154,6 +155,8 @@ private:
     // ---- TaxViewLayout.cpp ----
     void PlaceRightColumn(int right, int bottom, int start, bool wide);
     void PlaceDecorations(int firstTop);
+    // The search box at the band's right end (where the view's size puts it).
+    void PlaceSearchEdit(int right);
     int FullScreenWidth() const;
     int UpperRowHeight() const;
 

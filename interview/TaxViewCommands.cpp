@@ -58,7 +58,6 @@ CFormField* CTaxView::FocusedField()
 void CTaxView::MapCommands()
 {
     MapCommand(ID_QNA_CONTINUE, [this] { OnContinue(); });
-    MapCommand(ID_GO_BACK, [this] { OnGoBack(); });
     MapCommand(ID_QNA_DETAILS, [this] { OnDetails(); });
     MapCommand(ID_QNA_STEP1, [this] { GoToStep(1); });
     MapCommand(ID_QNA_STEP2, [this] { GoToStep(2); });
@@ -222,6 +221,17 @@ void CTaxView::MapCommands()
         if (m_btnWindowView.IsWindowVisible() && m_btnWindowView.IsWindowEnabled())
             OnExpandWindowView();
     });
+}
+
+bool CTaxView::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Back is the application's command: the button hands it to the main window, and the
+    // view has no handler of its own for the command coming back through the frame.
+    if (LOWORD(wParam) == ID_GO_BACK && reinterpret_cast<HWND>(lParam) == m_btnBack.GetSafeHwnd() && lParam) {
+        OnGoBack();
+        return true;
+    }
+    return CFormView::OnCommand(wParam, lParam);
 }
 
 LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

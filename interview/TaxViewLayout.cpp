@@ -37,7 +37,8 @@ int CTaxView::UpperRowHeight() const
         int current = 0;
         int minimum = 0;
         splitter->GetRowInfo(0, current, minimum);
-        return current;
+        if (current > 0)
+            return current;
     }
     return GetClientRect().Height();
 }
@@ -81,6 +82,14 @@ void CTaxView::PlaceDecorations(int firstTop)
     }
 }
 
+void CTaxView::PlaceSearchEdit(int right)
+{
+    if (!m_searchEdit.GetSafeHwnd())
+        return;
+    const CRect edit = m_searchEdit.GetWindowRect();
+    m_searchEdit.SetWindowPos(nullptr, right - edit.Width() - 5, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 void CTaxView::RecalcLayout()
 {
     if (!GetSafeHwnd())
@@ -94,6 +103,7 @@ void CTaxView::RecalcLayout()
     }
     PlaceRightColumn(client.right, client.bottom, 34, FullScreenWidth() > 800);
     PlaceDecorations(65);
+    PlaceSearchEdit(client.right);
     if (!m_pageView.GetSafeHwnd())
         return;
     const CRect back = ChildRect(*this, m_btnBack);
@@ -112,10 +122,7 @@ void CTaxView::OnSize(UINT type, int cx, int cy)
         return;
     PlaceRightColumn(cx, cy, 0, cx > 800);
     PlaceDecorations(5);
-    if (m_searchEdit.GetSafeHwnd()) {
-        const CRect edit = m_searchEdit.GetWindowRect();
-        m_searchEdit.SetWindowPos(nullptr, cx - edit.Width() - 5, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    }
+    PlaceSearchEdit(cx);
     if (m_bLayoutReady) {
         RecalcLayout();
         m_bFirstSize = 0;

@@ -9,6 +9,8 @@
 //   script path/NAME.ivs       an interview script in its text form, compiled; the
 //                              entry is named after the script (the file's name)
 //   file NAME path             the bytes of a file
+//   lines NAME path            the lines of a text file, each ended by a NUL, and a
+//                              last NUL (blank lines and '#' comments left out)
 //   text NAME "text"           the text and its NUL
 //
 // Paths are relative to the manifest's folder. Entry names are stored in upper case
