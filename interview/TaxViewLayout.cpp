@@ -162,7 +162,7 @@ bool CTaxView::OnEraseBkgnd(CDC* dc)
     PaintBackgroundFor(dc, nullptr);
     const int saved = dc->SaveDC();
     CWnd* children[] = {&m_btnInstructions, &m_btnExpertHelp, &m_btnBack, &m_btnContinue, &m_btnWindowView,
-                        &m_pageView, &m_searchEdit};
+                        &m_pageView, &m_searchEdit, &m_searchList};
     for (CWnd* child : children)
         if (child->GetSafeHwnd() && child->IsWindowVisible())
             dc->ExcludeClipRect(ChildRect(*this, *child));
@@ -201,10 +201,11 @@ void CTaxView::OnDraw(CDC* dc)
             m_imgSearchLabel.Draw(dc, edit.left - m_imgSearchLabel.GetWidth(), client.top + 10);
         }
         if (m_searchList.GetSafeHwnd() && m_searchEdit.GetSafeHwnd()) {
-            const CRect edit = m_searchEdit.GetWindowRect();
-            const CRect list = m_searchList.GetWindowRect();
-            m_searchList.SetWindowPos(nullptr, edit.right - list.Width(), edit.bottom, 0, 0,
-                                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            const CRect edit = ChildRect(*this, m_searchEdit);
+            const CRect list = ChildRect(*this, m_searchList);
+            if (list.right != edit.right || list.top != edit.bottom)
+                m_searchList.SetWindowPos(nullptr, edit.right - list.Width(), edit.bottom, 0, 0,
+                                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
     }
     if (pageShown && m_btnContinue.GetSafeHwnd())

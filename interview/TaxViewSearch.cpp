@@ -67,8 +67,10 @@ LRESULT CTaxView::OnSearchTextChanged()
         dc->SelectObject(old);
         measuring->ReleaseDC(dc);
     }
-    m_searchList.SetWindowPos(nullptr, edit.right - width, edit.bottom, width, 200,
-                              SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    CRect place(edit.right - width, edit.bottom, edit.right, edit.bottom + 200);
+    ScreenToClient(&place);
+    m_searchList.SetWindowPos(&CWnd::wndTop, place.left, place.top, place.Width(), place.Height(),
+                              SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return 1;
 }
 

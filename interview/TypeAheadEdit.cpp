@@ -36,11 +36,15 @@ BOOL CTypeAheadList::Create(CWnd* owner, CTypeAheadEdit* edit)
 {
     if (!owner || !edit)
         return FALSE;
-    const CRect editRect = edit->GetWindowRect();
+    // A child of the owner standing over its other children: a list of its own window
+    // would take the activation from the main window on some window systems, and with
+    // it the focus from the edit the user types into.
+    CRect editRect = edit->GetWindowRect();
+    owner->ScreenToClient(&editRect);
     const CRect rect(editRect.right - 200, editRect.bottom, editRect.right, editRect.bottom + 200);
-    if (!CWnd::CreateEx(WS_EX_NOACTIVATE, "LISTBOX", "", WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY,
-                        rect, owner, 0))
+    if (!CWnd::CreateEx(0, "LISTBOX", "", WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, rect, owner, 0))
         return FALSE;
+    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (MakeSearchFont(m_font))
         SetFont(&m_font, false);
     m_pEdit = edit;
@@ -130,6 +134,15 @@ void CTypeAheadList::OnLButtonDblClk(UINT flags, CPoint point)
 {
     CListBox::OnLButtonDblClk(flags, point);
     Choose();
+}
+
+void CTypeAheadList::OnKillFocus(CWnd* newWnd)
+{
+    CListBox::OnKillFocus(newWnd);
+    // The list lives until the focus goes to another window than its edit (a term
+    // chosen in it takes the focus to the page).
+    if (newWnd != m_pEdit && newWnd != this)
+        Close();
 }
 
 UINT CTypeAheadList::OnGetDlgCode()

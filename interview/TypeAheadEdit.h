@@ -1,7 +1,7 @@
 #pragma once
 // The Q&A search of the interview view: CTypeAheadEdit, the edit box the user types
-// search words into, and CTypeAheadList, the pop-up list of search terms under it that
-// follows the typing. The edit asks its parent (the interview view) to open and fill the
+// search words into, and CTypeAheadList, the list of search terms that drops down under
+// it (a window of the edit's parent standing over the page) and follows the typing. The edit asks its parent (the interview view) to open and fill the
 // list (UWM_SEARCHTEXTCHANGED); a term chosen with Enter or a double click goes to the
 // owner (UWM_SEARCHITEMCHOSEN, the term's target). The list closes when the focus moves
 // elsewhere, on Esc, or on a click anywhere outside it and the edit (an input watcher
@@ -23,8 +23,9 @@ public:
     CTypeAheadList();
     ~CTypeAheadList() override;
 
-    // A hidden pop-up list, 200 x 200, its top-right corner at the edit's bottom-right
-    // corner, owned by owner; it becomes the program's open list. FALSE without a window.
+    // A hidden list, 200 x 200, its top-right corner at the edit's bottom-right corner,
+    // over the other windows of owner; it becomes the program's open list. FALSE
+    // without a window.
     BOOL Create(CWnd* owner, CTypeAheadEdit* edit);
     // A term (sorted into place) and the target it leads to; -1 when it cannot be added.
     int AddTerm(const std::string& term, const std::string& target);
@@ -45,6 +46,7 @@ public:
 protected:
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKillFocus(CWnd* newWnd) override;
     UINT OnGetDlgCode() override;
 
 private:

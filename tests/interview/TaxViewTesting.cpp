@@ -340,24 +340,30 @@ bool TaxViewTest::Type(const char* form, const char* field, const std::string& t
     return m_view->SendMessage(UWM_COMMITFIELD, 0, 1) != 0;
 }
 
+void TaxViewTest::ClickAt(CWnd& window, CPoint point)
+{
+    // The mouse comes to the window first, as a person's does (a skinned button holds
+    // the mouse while it is over it).
+    SimulateMouse(window, WM_MOUSEMOVE, point);
+    SimulateClick(window, point);
+    Pump();
+}
+
 void TaxViewTest::Click(const char* form, const char* field)
 {
     CWnd* window = WindowOf(ControlOf(form, field));
     ASSERT_NE(window, nullptr) << form << "." << field;
-    SimulateClick(*window, CPoint(4, 4));
-    Pump();
+    ClickAt(*window, CPoint(4, 4));
 }
 
 void TaxViewTest::Continue()
 {
-    SimulateClick(m_view->GetContinueButton(), CPoint(10, 10));
-    Pump();
+    ClickAt(m_view->GetContinueButton(), CPoint(10, 10));
 }
 
 void TaxViewTest::Back()
 {
-    SimulateClick(m_view->GetBackButton(), CPoint(10, 10));
-    Pump();
+    ClickAt(m_view->GetBackButton(), CPoint(10, 10));
 }
 
 void TaxViewTest::Keep(const std::string& name)

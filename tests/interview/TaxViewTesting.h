@@ -112,6 +112,8 @@ protected:
     // Types into the page's edit of the field and leaves it (the entry commits); the
     // result of the commit.
     bool Type(const char* form, const char* field, const std::string& text);
+    // Moves the mouse to a point of a window and clicks there.
+    void ClickAt(CWnd& window, CPoint point);
     // Clicks the page's radio button, check box or answer button of the field.
     void Click(const char* form, const char* field);
     void Continue();
