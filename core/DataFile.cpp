@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
-// Reads a file forward in blocks: the name table is read one byte at a time, and one
-// system call per byte would make opening a large archive slow.
+// Reads a file forward in blocks: one system call per name or record would make opening
+// a large archive slow.
 class BlockReader
 {
 public:
@@ -32,6 +33,36 @@ public:
         }
         byte = m_buffer[m_pos++];
         return 1;
+    }
+
+    // Reads one name of the name table up to its NUL (appended to name unless that is
+    // null), its length in length: 1 a name, 0 the empty name that ends the table, 2 the
+    // end of the file before a NUL, -1 a read error.
+    int NextName(std::string* name, size_t& length)
+    {
+        length = 0;
+        for (;;) {
+            if (m_pos == m_end) {
+                const int64_t got = m_file.Read(m_buffer, sizeof m_buffer);
+                if (got < 0)
+                    return -1;
+                if (got == 0)
+                    return 2;
+                m_pos = 0;
+                m_end = static_cast<size_t>(got);
+            }
+            const uint8_t* start = m_buffer + m_pos;
+            const auto* nul = static_cast<const uint8_t*>(std::memchr(start, 0, m_end - m_pos));
+            const size_t take = nul ? static_cast<size_t>(nul - start) : m_end - m_pos;
+            if (name)
+                name->append(reinterpret_cast<const char*>(start), take);
+            length += take;
+            m_pos += take;
+            if (nul) {
+                ++m_pos;
+                return length > 0 ? 1 : 0;
+            }
+        }
     }
 
     // Reads count bytes; the number read (less at the end of the file), -1 on error.
@@ -91,8 +122,13 @@ int CDataFile::Open(const std::string& path, unsigned flags)
     m_isOpen = true;
     if (!ReadHeader())
         return -2;
-    if (!ReadDirectory())
-        return -3;
+    try {
+        if (!ReadDirectory())
+            return -3;
+    } catch (const std::bad_alloc&) {
+        FreeEntries();
+        return -4; // a damaged archive whose directory does not fit in memory
+    }
     m_path = AbsolutePath(path);
     return 1;
 }
@@ -172,55 +208,77 @@ int CDataFile::ReadDirectory()
     if (!m_file.IsOpen())
         return 0;
     const int64_t fileLength = m_file.GetLength();
-    if (fileLength < 0 || m_header.entryCount < 0)
+    const int64_t tableStart = m_file.GetPosition();
+    if (fileLength < 0 || tableStart < 0 || m_header.entryCount < 0)
+        return 0;
+    const size_t count = static_cast<size_t>(m_header.entryCount);
+    // Each name takes at least two bytes (a letter and its NUL): a count the rest of the
+    // file cannot hold is a bad directory, refused before anything is allocated.
+    if (count > static_cast<uint64_t>(fileLength - std::min(tableStart, fileLength)) / 2)
         return 0;
 
-    BlockReader reader(m_file);
-    std::vector<std::string> names;
-    std::string name;
-    for (;;) {
-        uint8_t byte = 0;
-        const int r = reader.Next(byte);
-        if (r < 0)
-            return 0;
-        if (r == 0) // the end of the file ends the table
-            break;
-        if (byte != 0) {
-            name += static_cast<char>(byte);
-            continue;
+    // First the name table is walked without keeping anything, to learn where the
+    // directory starts and whether there are names enough; then only the entries whose
+    // records the file holds whole are made, so a hostile archive never makes the
+    // reader allocate much more than the file's own size.
+    int64_t directoryStart = tableStart;
+    {
+        BlockReader reader(m_file);
+        size_t names = 0;
+        for (;;) {
+            size_t length = 0;
+            const int r = reader.NextName(nullptr, length);
+            if (r < 0)
+                return 0;
+            directoryStart += static_cast<int64_t>(length) + (r == 2 ? 0 : 1);
+            if (r != 1) // the empty name, or the end of the file, ends the table
+                break;
+            ++names;
         }
-        if (name.empty())
-            break;
-        names.push_back(MakeUpper(name));
-        name.clear();
+        // A directory record is never paired with a name that is not there.
+        if (names < count)
+            return 0;
     }
-    // A directory record is never paired with a name that is not there.
-    if (names.size() < static_cast<size_t>(m_header.entryCount))
-        return 0;
+    const size_t records = std::min(count, static_cast<size_t>(std::max<int64_t>(0, fileLength - directoryStart) / 8));
 
     FreeEntries();
-    m_entries.reserve(static_cast<size_t>(m_header.entryCount));
-    for (int32_t k = 0; k < m_header.entryCount; ++k) {
-        uint8_t record[8];
-        const int64_t got = reader.Read(record, sizeof record);
-        if (got < 0) {
-            FreeEntries();
-            return 0;
+    m_entries.reserve(records);
+    if (m_file.Seek(tableStart, CFile::begin) != tableStart)
+        return 0;
+    {
+        BlockReader reader(m_file);
+        std::string name;
+        while (m_entries.size() < records) {
+            size_t length = 0;
+            name.clear();
+            if (reader.NextName(&name, length) != 1) {
+                FreeEntries();
+                return 0;
+            }
+            DataFileEntry entry;
+            entry.name = MakeUpper(name);
+            m_entries.push_back(std::move(entry));
         }
-        if (got < static_cast<int64_t>(sizeof record)) // a directory cut short keeps the complete records
-            break;
-        const int32_t offset = LoadLE32s(record);
-        const int32_t size = LoadLE32s(record + 4);
-        if (offset < 0 || size < 0 || int64_t{offset} + int64_t{size} > fileLength) {
-            FreeEntries();
-            return 0;
-        }
-        DataFileEntry entry;
-        entry.name = std::move(names[static_cast<size_t>(k)]);
-        entry.offset = offset;
-        entry.size = size;
-        m_entries.push_back(std::move(entry));
     }
+    if (m_file.Seek(directoryStart, CFile::begin) != directoryStart) {
+        FreeEntries();
+        return 0;
+    }
+    BlockReader directory(m_file);
+    for (DataFileEntry& entry : m_entries) {
+        uint8_t record[8];
+        if (directory.Read(record, sizeof record) != static_cast<int64_t>(sizeof record)) {
+            FreeEntries();
+            return 0;
+        }
+        entry.offset = LoadLE32s(record);
+        entry.size = LoadLE32s(record + 4);
+        if (entry.offset < 0 || entry.size < 0 || int64_t{entry.offset} + int64_t{entry.size} > fileLength) {
+            FreeEntries();
+            return 0;
+        }
+    }
+    // A directory cut short at the end of the file keeps its complete records.
     return 1;
 }
 

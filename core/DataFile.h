@@ -51,8 +51,9 @@ public:
     CDataFile(const CDataFile&) = delete;
     CDataFile& operator=(const CDataFile&) = delete;
 
-    // 1 opened; -1 the file could not be opened; -2 bad header; -3 bad directory. After
-    // -2 or -3 the file stays open until Close.
+    // 1 opened; -1 the file could not be opened; -2 bad header; -3 bad directory; -4 a
+    // directory that does not fit in memory. After -2, -3 or -4 the file stays open
+    // until Close.
     virtual int Open(const std::string& path, unsigned flags = kArchiveFlags);
     // Frees the entries when freeEntries is non-zero, closes the file and records a
     // clean close (DATA/CLOSED = 1). Returns 1.

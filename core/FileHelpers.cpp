@@ -1,5 +1,6 @@
 #include "core/FileHelpers.h"
 
+#include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
@@ -101,4 +102,42 @@ int ExpandLongPath(const std::string& path, std::string& out)
     }
     out = result;
     return 1;
+}
+
+bool CopyFileAtomically(CFile& source, const std::string& destination, std::string* error)
+{
+    const auto fail = [error](const std::string& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (source.Seek(0, CFile::begin) != 0)
+        return fail(source.GetErrorText());
+    CAtomicFile copy;
+    if (!copy.Open(destination))
+        return fail(copy.GetErrorText());
+    std::string block(65536, '\0');
+    for (;;) {
+        const int64_t got = source.Read(block.data(), block.size());
+        if (got < 0)
+            return fail(source.GetErrorText());
+        if (got == 0)
+            break;
+        if (!copy.Write(block.data(), static_cast<size_t>(got)))
+            return fail(copy.File().GetErrorText());
+    }
+    if (!copy.Commit())
+        return fail(copy.GetErrorText());
+    return true;
+}
+
+bool CopyFileAtomically(const std::string& source, const std::string& destination, std::string* error)
+{
+    CFile file;
+    if (!file.Open(source, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        if (error)
+            *error = file.GetErrorText();
+        return false;
+    }
+    return CopyFileAtomically(file, destination, error);
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class CFile;
+
 // The program file's folder, ending in a separator.
 std::string GetProgramDir();
 // True when a file or folder matches the path, whose last part may hold the wildcards
@@ -23,3 +25,8 @@ int ClearReadOnly(const std::string& path);
 // The path with each component spelled as it is on disk: 1, or 0 (out unchanged) when
 // a component does not exist.
 int ExpandLongPath(const std::string& path, std::string& out);
+// Copies what is left of an open file from its start into destination, replacing the
+// destination only once the copy is whole and on the disk: a failure at any byte keeps
+// what the destination held. False, with the reason, when the copy failed.
+bool CopyFileAtomically(CFile& source, const std::string& destination, std::string* error = nullptr);
+bool CopyFileAtomically(const std::string& source, const std::string& destination, std::string* error = nullptr);

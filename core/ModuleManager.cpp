@@ -47,14 +47,17 @@ std::string StateDisplayName(const std::string& code)
 
 CModuleManager::CModuleManager() : m_returnFile(&theReturnFile)
 {
+    m_previousManager = theHostServices.GetManager();
     theHostServices.SetManager(this);
 }
 
 CModuleManager::~CModuleManager()
 {
     UnloadAll();
+    // A second manager (a test's, a tool's) gives the host services back to the one it
+    // replaced.
     if (theHostServices.GetManager() == this)
-        theHostServices.SetManager(nullptr);
+        theHostServices.SetManager(m_previousManager);
     m_returnFile = nullptr;
 }
 
@@ -97,8 +100,14 @@ BOOL CModuleManager::LoadStateModules(BOOL& added)
         auto module = std::make_unique<CTaxModule>(this);
         if (!module->Load(code))
             continue; // a state that does not load is simply not offered
+        CTaxModule& loaded = *module;
         m_modules.push_back(std::move(module));
         added = TRUE;
+        // The open return kept this state's entries while its module was missing: they
+        // are the module's now, with what the user entered, or stay kept if they do not
+        // load.
+        if (IsModuleDataKept(loaded.GetName()))
+            LoadKeptData(loaded);
     }
     return TRUE;
 }
@@ -201,26 +210,17 @@ BOOL CModuleManager::LoadFromReturn(bool quiet)
     }
 
     ResetModules();
+    // Known as the modules load, so that a state never takes the copies under a kept
+    // federal return for orphans.
+    m_keptModules = kept;
     for (auto& module : m_modules) {
         if (module->LoadFromReturn())
             continue;
         // Its saved data stays in the return as it is; the module starts empty.
-        const std::string moduleName = module->GetName();
-        const std::string title = module->GetTitle().empty() ? moduleName : module->GetTitle();
-        HostShell().Log(0x2, "The " + moduleName + " data of the return could not be loaded; it is kept unchanged");
-        if (!quiet)
-            AfxMessageBox("Unable to load the " + title + " data of this return.\n\nThe " + title +
-                              " data is kept in the return file unchanged, but it cannot be shown, and changes made "
-                              "to it now are not saved. Please install the latest version of the program and its "
-                              "state modules, then open the return again.",
-                          MB_OK | MB_ICONERROR);
-        kept.insert(moduleName);
-        if (!module->NewReturn()) {
-            m_keptModules = kept;
+        KeepUnloadedData(*module, quiet);
+        if (!module->NewReturn())
             return FALSE;
-        }
     }
-    m_keptModules = kept;
     HostShell().RebuildStateMenus();
 
     // From here on the modules hold the tax data.
@@ -228,16 +228,45 @@ BOOL CModuleManager::LoadFromReturn(bool quiet)
     return TRUE;
 }
 
-void CModuleManager::DeleteModuleEntries()
+void CModuleManager::KeepUnloadedData(CTaxModule& module, bool quiet)
+{
+    const std::string moduleName = module.GetName();
+    const std::string title = module.GetTitle().empty() ? moduleName : module.GetTitle();
+    HostShell().Log(0x2, "The " + moduleName + " data of the return could not be loaded; it is kept unchanged");
+    if (!quiet)
+        AfxMessageBox("Unable to load the " + title + " data of this return.\n\nThe " + title +
+                          " data is kept in the return file unchanged, but it cannot be shown, and changes made "
+                          "to it now are not saved. Please install the latest version of the program and its "
+                          "state modules, then open the return again.",
+                      MB_OK | MB_ICONERROR);
+    m_keptModules.insert(MakeUpper(moduleName));
+}
+
+void CModuleManager::DeleteModuleEntries(std::string_view onlyModule)
 {
     if (!m_returnFile)
         return;
-    m_returnFile->DeleteEntries([this](const std::string& name) {
+    m_returnFile->DeleteEntries([this, onlyModule](const std::string& name) {
         if (!IsModuleEntryKind(EntryNamePart(name, 1)))
             return false;
         const std::string_view module = EntryNamePart(name, 2);
+        if (!onlyModule.empty() && CompareNoCase(module, onlyModule) != 0)
+            return false;
         return FindModule(module) && !IsModuleDataKept(module);
     });
+}
+
+void CModuleManager::LoadKeptData(CTaxModule& module)
+{
+    // The same load, conversion and checks as when the return was opened.
+    if (!module.LoadFromReturn()) {
+        KeepUnloadedData(module, false);
+        return;
+    }
+    m_keptModules.erase(MakeUpper(module.GetName()));
+    // From here on the module holds its data, and saves write what it holds.
+    DeleteModuleEntries(module.GetName());
+    HostShell().RebuildStateMenus();
 }
 
 BOOL CModuleManager::SaveToReturn()

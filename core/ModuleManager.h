@@ -41,7 +41,9 @@ public:
     // module does not load (the application then ends its start-up).
     BOOL LoadModules();
     // Loads the installed states that are not loaded yet (a state that fails is left
-    // out silently); added tells whether any was. Always TRUE.
+    // out silently); added tells whether any was. A state whose entries the open return
+    // kept because its module was missing takes them now, as at opening (a failure
+    // keeps them, with the message of opening). Always TRUE.
     BOOL LoadStateModules(BOOL& added);
     void UnloadAll();
 
@@ -82,7 +84,8 @@ public:
     // what this year's modules carry forward of the file's. Whatever happens after the
     // current data was emptied, a failure puts the return back as it was.
     BOOL ImportPriorYearFile(const std::string& path, BOOL replace);
-    // Some federal copy holds data entered or imported by the user.
+    // Some federal copy holds data entered or imported by the user, or the federal data
+    // is kept as it was read (it is the user's, though no copy shows it).
     BOOL HasEnteredData() const;
     // A new return in every module; the states that were attached are attached again.
     BOOL NewReturnKeepStates();
@@ -93,9 +96,14 @@ public:
 private:
     BOOL LoadFromReturn(bool quiet);
     // Deletes the module entries ("MODDATA", "FORMDATA", "MODMAP", "FORMMAP") of the
-    // loaded modules whose data is not kept.
-    void DeleteModuleEntries();
+    // loaded modules whose data is not kept (of one module when it is named).
+    void DeleteModuleEntries(std::string_view onlyModule = {});
+    // A module whose data did not load: logged, said (unless quiet), and kept.
+    void KeepUnloadedData(CTaxModule& module, bool quiet);
+    // Hands a module loaded while the return is open the entries kept for it.
+    void LoadKeptData(CTaxModule& module);
 
+    CModuleManager* m_previousManager = nullptr;
     CTaxModule* m_federal = nullptr;
     CReturnDataFile* m_returnFile = nullptr;
     std::vector<std::unique_ptr<CTaxModule>> m_modules;

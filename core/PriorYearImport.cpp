@@ -93,6 +93,9 @@ std::string CModuleManager::BrowsePriorYearReturn()
 
 BOOL CModuleManager::HasEnteredData() const
 {
+    // Federal data kept as it was read is the user's even though no copy shows it.
+    if (m_federal && IsModuleDataKept(m_federal->GetName()))
+        return TRUE;
     CFormManager* forms = m_federal ? m_federal->GetFormManager() : nullptr;
     const WORD count = forms ? forms->GetFormCount() : 0;
     for (WORD form = 1; form <= count; ++form) {
@@ -175,14 +178,15 @@ BOOL CModuleManager::ImportModuleData(CReturnDataFile& priorYear)
         return FALSE;
     }
 
-    m_federal->PurgeOrphanCopies();
-    federalForms->FinishLoad();
     // The attached states received their copies through the federal module; they too
-    // are told that their data is complete.
+    // are told that their data is complete. Copies dropped as they finish take their
+    // line-item details along.
     for (auto& module : m_modules)
-        if (module.get() != m_federal && module->IsAttached() && module->GetFormManager()) {
+        if (module.get() == m_federal || (module->IsAttached() && module->GetFormManager())) {
+            const CTaxModule::CopyKeys before = module->GetCopyKeys();
             module->PurgeOrphanCopies();
             module->GetFormManager()->FinishLoad();
+            module->DeleteDetailsOfVanishedCopies(before);
         }
     return TRUE;
 }

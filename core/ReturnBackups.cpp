@@ -1,6 +1,7 @@
 #include "core/ReturnBackups.h"
 
 #include "core/BackupPromptDlg.h"
+#include "core/FileHelpers.h"
 #include "core/Helpers.h"
 #include "core/ReturnDataFile.h"
 #include "core/ReturnFileHost.h"
@@ -52,24 +53,35 @@ bool CReturnBackups::IsDue(const char* key, long days) const
     return !since || *since >= days;
 }
 
+void CReturnBackups::Failed(const std::string& why)
+{
+    if (m_failure.empty())
+        m_failure = why.empty() ? "the copy could not be written" : why;
+}
+
 bool CReturnBackups::Copy(const std::string& target)
 {
-    if (!m_file.CopyTo(target))
+    if (!m_file.CopyTo(target)) {
+        Failed(m_file.GetLastError());
         return false;
-    // The companion file goes along when there is one; its failure does not matter.
-    if (!m_companion.empty() && FileExists(m_companion))
-        CopyFile(m_companion, target + ".da7", true);
+    }
+    // The companion file goes along when there is one, replacing its backup only once
+    // the copy is whole; its failure leaves the dates alone.
+    std::string why;
+    if (!m_companion.empty() && FileExists(m_companion) && !CopyFileAtomically(m_companion, target + ".da7", &why))
+        Failed(why);
     return true;
 }
 
-void CReturnBackups::MakeAutomaticBackups(const std::string& newPath)
+std::string CReturnBackups::MakeAutomaticBackups(const std::string& newPath)
 {
     // A companion file itself, and a bare name without a folder, get no backups.
     if (newPath.size() >= 3 && newPath.compare(newPath.size() - 3, 3, "da7") == 0)
-        return;
+        return {};
     if (newPath.find(kPathSeparator) == std::string::npos)
-        return;
+        return {};
     m_companion = newPath + ".da7";
+    m_failure.clear();
     const std::string base = PathJoin(BackupFolder(), PathFileName(newPath));
     CreateFolders(BackupFolder());
 
@@ -79,6 +91,7 @@ void CReturnBackups::MakeAutomaticBackups(const std::string& newPath)
         Settings().WriteSettingString(m_section.c_str(), kDailyKey, m_today.c_str());
     if (IsDue(kWeeklyKey, 7) && Copy(base + "_Weekly.bk7") && !m_section.empty())
         Settings().WriteSettingString(m_section.c_str(), kWeeklyKey, m_today.c_str());
+    return m_failure;
 }
 
 void CReturnBackups::WeeklyReminder(const std::string& ssn)

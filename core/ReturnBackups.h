@@ -19,8 +19,10 @@ public:
     // section: the taxpayer's settings section ("" keeps no dates).
     CReturnBackups(CReturnDataFile& file, std::string section);
 
-    // After a good save to newPath with automatic backups on.
-    void MakeAutomaticBackups(const std::string& newPath);
+    // After a good save to newPath with automatic backups on. Every copy replaces its
+    // previous one only once it is whole. Returns why a copy could not be made (the
+    // first reason), empty when every copy due was made.
+    std::string MakeAutomaticBackups(const std::string& newPath);
     // With automatic backups off and the reminder not turned off: once a week, offer
     // the Backup command (ssn: the taxpayer's; no reminder without one).
     void WeeklyReminder(const std::string& ssn);
@@ -32,11 +34,14 @@ public:
 
 private:
     bool IsDue(const char* key, long days) const;
-    // Copies the saved return to target, then the companion; false when the copy failed.
+    // Copies the saved return to target, then the companion; false when the return's
+    // copy failed. Either failure is recorded.
     bool Copy(const std::string& target);
+    void Failed(const std::string& why);
 
     CReturnDataFile& m_file;
     std::string m_section;
     std::string m_companion; // "<return>.da7"
     std::string m_today;
+    std::string m_failure;
 };

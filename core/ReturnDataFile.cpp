@@ -2,12 +2,16 @@
 
 #include "core/Bytes.h"
 #include "core/CipherKeys.h"
+#include "core/FileHelpers.h"
+#include "core/HostShell.h"
+#include "core/LogFile.h"
 #include "core/PC1Cipher.h"
 #include "core/ReturnBackups.h"
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
 #include "core/ZBuffer.h"
 
+#include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Text.h"
 
@@ -94,13 +98,25 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
 int CReturnDataFile::LoadFileBytes(const uint8_t* bytes, size_t length)
 {
     FreeEntries();
+    // However hostile the file, running out of memory is a failed load, never a crash.
+    try {
+        return LoadBytes(bytes, length);
+    } catch (const std::bad_alloc&) {
+        FreeEntries();
+        m_lastError = "out of memory";
+        return -4;
+    }
+}
+
+int CReturnDataFile::LoadBytes(const uint8_t* bytes, size_t length)
+{
     if (length < kEncryptedSignatureLength || std::memcmp(bytes, kEncryptedSignature, kEncryptedSignatureLength) != 0) {
         // A plain container: read as it is, enciphered at the next save.
         if (!ReadHeader(bytes, length)) {
             m_lastError = "the file is not a return file";
             return -2;
         }
-        if (!ParseImage(bytes, length)) {
+        if (!ParseEntries(bytes, length)) {
             m_lastError = "the return's directory is damaged";
             return -3;
         }
@@ -128,23 +144,20 @@ int CReturnDataFile::LoadFileBytes(const uint8_t* bytes, size_t length)
         return -4;
     }
     std::string image;
-    try {
+    {
         std::string body(bodyLength, '\0');
         PC1DecryptBuffer(key, bytes + kEncryptedPrefixSize, bodyLength, body.data());
         if (!ZExpand(body.data(), body.size(), image, static_cast<size_t>(plainLength))) {
             m_lastError = "the return file's contents are damaged";
             return -4;
         }
-    } catch (const std::bad_alloc&) {
-        m_lastError = "out of memory";
-        return -4;
     }
     const auto* plain = reinterpret_cast<const uint8_t*>(image.data());
     if (!ReadHeader(plain, image.size())) {
         m_lastError = "the return file's contents are damaged";
         return -2;
     }
-    if (!ParseImage(plain, image.size())) {
+    if (!ParseEntries(plain, image.size())) {
         m_lastError = "the return's directory is damaged";
         return -3;
     }
@@ -161,27 +174,37 @@ int CReturnDataFile::Close(int freeEntries)
 
 int CReturnDataFile::ParseImage(const uint8_t* image, size_t length)
 {
-    std::string fileBytes;
-    if (!image) {
-        // The whole open file, read once and parsed as an image.
-        if (!m_file.IsOpen())
-            return 0;
-        const int64_t fileLength = m_file.GetLength();
-        if (fileLength < 0 || static_cast<uint64_t>(fileLength) > kMaxReturnFileSize ||
-            m_file.Seek(0, CFile::begin) != 0)
-            return 0;
-        fileBytes.resize(static_cast<size_t>(fileLength));
-        size_t done = 0;
-        while (done < fileBytes.size()) {
-            const int64_t got = m_file.Read(fileBytes.data() + done, fileBytes.size() - done);
-            if (got <= 0)
+    try {
+        std::string fileBytes;
+        if (!image) {
+            // The whole open file, read once and parsed as an image.
+            if (!m_file.IsOpen())
                 return 0;
-            done += static_cast<size_t>(got);
+            const int64_t fileLength = m_file.GetLength();
+            if (fileLength < 0 || static_cast<uint64_t>(fileLength) > kMaxReturnFileSize ||
+                m_file.Seek(0, CFile::begin) != 0)
+                return 0;
+            fileBytes.resize(static_cast<size_t>(fileLength));
+            size_t done = 0;
+            while (done < fileBytes.size()) {
+                const int64_t got = m_file.Read(fileBytes.data() + done, fileBytes.size() - done);
+                if (got <= 0)
+                    return 0;
+                done += static_cast<size_t>(got);
+            }
+            image = reinterpret_cast<const uint8_t*>(fileBytes.data());
+            length = fileBytes.size();
         }
-        image = reinterpret_cast<const uint8_t*>(fileBytes.data());
-        length = fileBytes.size();
+        return ParseEntries(image, length);
+    } catch (const std::bad_alloc&) {
+        FreeEntries();
+        m_lastError = "out of memory";
+        return 0;
     }
+}
 
+int CReturnDataFile::ParseEntries(const uint8_t* image, size_t length)
+{
     FreeEntries();
     if (length < sizeof(DataFileHeader))
         return 0;
@@ -197,42 +220,57 @@ int CReturnDataFile::ParseImage(const uint8_t* image, size_t length)
     }
     if (entryCount < 0)
         return 0;
+    const size_t count = static_cast<size_t>(entryCount);
+    // Every entry needs at least a one-byte name with its NUL and an 8-byte directory
+    // record, so a count the rest of the image cannot hold is refused before anything
+    // is read or allocated.
+    if (pos > length || count > (length - pos) / 10)
+        return 0;
 
-    // The name table: names up to an empty one or the end of the image.
-    std::vector<std::string> names;
-    while (pos < length) {
-        const auto* start = reinterpret_cast<const char*>(image + pos);
-        const size_t n = strnlen(start, length - pos);
-        pos += n + 1; // past the NUL (or past the end when there is none)
+    // The name table: exactly count names, then an empty name or the end of the image.
+    // It is walked first without copying anything.
+    const size_t tableStart = pos;
+    for (size_t k = 0; k < count; ++k) {
+        if (pos >= length)
+            return 0;
+        const size_t n = strnlen(reinterpret_cast<const char*>(image + pos), length - pos);
         if (n == 0)
-            break;
-        names.push_back(MakeUpper(std::string_view(start, n)));
+            return 0; // fewer names than entries
+        pos += n + 1; // past the NUL (or past the end when there is none)
     }
-    if (names.size() != static_cast<size_t>(entryCount))
-        return 0;
+    if (pos < length) {
+        if (image[pos] != 0)
+            return 0; // more names than entries
+        ++pos;
+    }
 
-    // Entries lie side by side in a real image, so together they are never larger than
-    // the image; a directory that says otherwise would make us copy without bound.
-    uint64_t total = 0;
-    m_entries.reserve(names.size());
-    for (size_t k = 0; k < names.size(); ++k) {
-        if (pos > length || length - pos < 8)
-            break;
-        const int32_t offset = LoadLE32s(image + pos);
-        const int32_t size = LoadLE32s(image + pos + 4);
-        pos += 8;
-        total += static_cast<uint64_t>(size < 0 ? 0 : size);
-        if (offset < 0 || size < 0 || uint64_t(offset) + uint64_t(size) > length || total > length)
-            break;
-        DataFileEntry entry;
-        entry.name = std::move(names[k]);
-        entry.size = size;
-        entry.bytes.assign(reinterpret_cast<const char*>(image + offset), static_cast<size_t>(size));
-        m_entries.push_back(std::move(entry));
-    }
-    if (m_entries.size() != names.size()) {
-        FreeEntries();
+    // The directory, checked whole before any entry is made. Entries lie side by side
+    // in a real image, so together they are never larger than the image.
+    if (pos > length || length - pos < 8 * count)
         return 0;
+    uint64_t total = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const int32_t offset = LoadLE32s(image + pos + 8 * k);
+        const int32_t size = LoadLE32s(image + pos + 8 * k + 4);
+        if (offset < 0 || size < 0 || uint64_t(offset) + uint64_t(size) > length)
+            return 0;
+        total += static_cast<uint64_t>(size);
+        if (total > length)
+            return 0;
+    }
+
+    m_entries.reserve(count);
+    size_t name = tableStart;
+    for (size_t k = 0; k < count; ++k) {
+        const auto* start = reinterpret_cast<const char*>(image + name);
+        const size_t n = strnlen(start, length - name);
+        name += n + 1;
+        DataFileEntry entry;
+        entry.name = MakeUpper(std::string_view(start, n));
+        entry.size = LoadLE32s(image + pos + 8 * k + 4);
+        const int32_t offset = LoadLE32s(image + pos + 8 * k);
+        entry.bytes.assign(reinterpret_cast<const char*>(image + offset), static_cast<size_t>(entry.size));
+        m_entries.push_back(std::move(entry));
     }
     return 1;
 }
@@ -456,36 +494,9 @@ int CReturnDataFile::CopyTo(const std::string& destination)
         }
         m_isOpen = true;
     }
-    if (m_file.Seek(0, CFile::begin) != 0) {
-        m_lastError = m_file.GetErrorText();
-        return 0;
-    }
     // The copy replaces the destination only once it is whole: a failure part-way
     // keeps the previous backup.
-    CAtomicFile copy;
-    if (!copy.Open(destination)) {
-        m_lastError = copy.GetErrorText();
-        return 0;
-    }
-    std::string block(65536, '\0');
-    for (;;) {
-        const int64_t got = m_file.Read(block.data(), block.size());
-        if (got < 0) {
-            m_lastError = m_file.GetErrorText();
-            return 0;
-        }
-        if (got == 0)
-            break;
-        if (!copy.Write(block.data(), static_cast<size_t>(got))) {
-            m_lastError = copy.File().GetErrorText();
-            return 0;
-        }
-    }
-    if (!copy.Commit()) {
-        m_lastError = copy.GetErrorText();
-        return 0;
-    }
-    return 1;
+    return CopyFileAtomically(m_file, destination, &m_lastError) ? 1 : 0;
 }
 
 int CReturnDataFile::WriteReturnFile()
@@ -530,12 +541,18 @@ int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
 
     const std::string ssn = host.GetTaxpayerSSN();
     CReturnBackups backups(*this, TaxpayerSection(ssn));
-    if (host.GetAutoBackup()) {
-        if (newPath && result == 1)
-            backups.MakeAutomaticBackups(m_path);
-    } else if (Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0) != 1) {
+    std::string backupFailure;
+    const bool backingUp = host.GetAutoBackup() && newPath && result == 1;
+    if (backingUp)
+        backupFailure = backups.MakeAutomaticBackups(m_path);
+    else if (!host.GetAutoBackup() && Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0) != 1)
         backups.WeeklyReminder(ssn);
-    }
+    // The return is saved: what went wrong with a backup is told on its own, and the
+    // error of the save stays empty.
+    if (result == 1)
+        m_lastError.clear();
+    if (backingUp)
+        ReportBackups(backupFailure);
 
     if (!keepOpen) {
         const std::string error = m_lastError;
@@ -546,4 +563,20 @@ int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
     }
     host.SetAutoSave(autoSave);
     return result;
+}
+
+void CReturnDataFile::ReportBackups(const std::string& failure)
+{
+    if (failure.empty()) {
+        m_backupFailureTold = false; // the next failure is news again
+        return;
+    }
+    HostShell().Log(kLogError, "The automatic backup of " + m_path + " was not made: " + failure);
+    // Once, not at every save while the cause lasts: each save still tries again.
+    if (m_backupFailureTold)
+        return;
+    m_backupFailureTold = true;
+    AfxMessageBox("The return was saved, but its automatic backup could not be made:\n\n" + failure +
+                      "\n\nThe backup is tried again at every save.",
+                  MB_OK | MB_ICONWARNING);
 }

@@ -37,7 +37,10 @@ public:
     // Like CDataFile::Close; also forgets the header and the header text.
     int Close(int freeEntries = 1) override;
     // Parses a plain image held in memory (image null: the whole open file) into
-    // entries with their own bytes: 1, or 0 (entries freed) for a bad directory.
+    // entries with their own bytes: 1, or 0 (entries freed) for a bad directory or when
+    // memory runs out. A hostile image never makes it allocate more than a small
+    // multiple of the image: the count, the names and the directory are checked against
+    // the image's length before any entry is made.
     virtual int ParseImage(const uint8_t* image = nullptr, size_t length = 0);
 
     // Loads a return from the bytes of its file (what Open does once it has read the
@@ -82,12 +85,13 @@ public:
 
     // Writes the return to its file, then makes the automatic backups (or the weekly
     // reminder when they are off). newPath is null or the return's own path; only a
-    // save with a path makes backups. The file is written to a temporary file in the
-    // same folder, flushed to disk and renamed over the return, so a failure at any
-    // point leaves the previous file whole. 1 written, 0 not. With keepOpen 0 the file
-    // is closed at the end and the entries stay.
+    // save with a path makes backups. A backup that cannot be made does not fail the
+    // save: it is logged, and the user is told once (until a backup succeeds again). The file is written to a temporary
+    // file in the same folder, flushed to disk and renamed over the return, so a failure at any point leaves the
+    // previous file whole. 1 written, 0 not. With keepOpen 0 the file is closed at the end and the entries stay.
     int Save(const std::string* newPath, int keepOpen = 0);
-    // Why the last Open, CreateEmpty, CopyTo or Save failed, for the log.
+    // Why the last Open, CreateEmpty, CopyTo or Save failed, for the log; empty after a
+    // save that wrote the return (a failed backup is logged and told by the save).
     const std::string& GetLastError() const { return m_lastError; }
 
     // The file form of a plain image: the prefix (signature, plain length, checksum),
@@ -96,9 +100,16 @@ public:
     static bool EncodeImage(const std::string& image, std::string& fileBytes, std::string* error = nullptr);
 
 private:
+    int LoadBytes(const uint8_t* bytes, size_t length);
+    // ParseImage's work on an image in memory; throws std::bad_alloc when memory runs out.
+    int ParseEntries(const uint8_t* image, size_t length);
     int WriteReturnFile();
+    // After the automatic backups of a good save: a failure is logged, and told to the
+    // user once until a backup succeeds again.
+    void ReportBackups(const std::string& failure);
 
     std::string m_lastError;
+    bool m_backupFailureTold = false;
 };
 
 // The 32-bit checksum of a plain image stored in the file's prefix: the XOR of its

@@ -1,7 +1,13 @@
 #include "core/SettingsStore.h"
 
 #include "core/CipherKeys.h"
-#include "core/Sha256.h"
+#include "platform/system/Crypto.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -35,17 +41,35 @@ CSettingsStore* SetSettingsStore(CSettingsStore* store)
     return previous;
 }
 
-std::string TaxpayerSection(const std::string& ssn)
+namespace {
+
+constexpr size_t kSecretSize = 32;
+
+// The installation's secret, made on first use. Another copy of the program may make
+// one at the same moment: the file as it stands afterwards decides.
+std::string InstallationSecret()
 {
-    if (ssn.empty())
-        return "DATA\\";
-    const std::string key = TextScramblerKey();
-    if (key.empty())
-        return "";
-    // 20 characters of base 32 (100 bits of the digest): short enough for a section
-    // name, far too long to collide between two taxpayers.
+    const std::string path = PathJoin(Places::Config(), kTaxpayerSecretFile);
+    std::string secret;
+    if (ReadWholeFile(path, secret, nullptr, 4096) && secret.size() == kSecretSize)
+        return secret;
+    secret.assign(kSecretSize, '\0');
+    SystemRandomBytes(secret.data(), secret.size());
+    CreateFolders(Places::Config());
+    // Files the system makes are readable and writable by their owner only.
+    if (!WriteFileAtomically(path, secret))
+        return {};
+    if (!ReadWholeFile(path, secret, nullptr, 4096) || secret.size() != kSecretSize)
+        return {};
+    return secret;
+}
+
+// "DATA\" and 20 characters of base 32 (100 bits of the keyed digest): short enough for
+// a section name, far too long to collide between two taxpayers.
+std::string SectionName(std::string_view key, const std::string& ssn)
+{
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-    const auto digest = HmacSha256(key, "taxpayer-section:" + ssn);
+    const Sha256Digest digest = HmacSha256(key, "taxpayer-section:" + ssn);
     std::string name = "DATA\\";
     uint32_t bits = 0;
     int count = 0;
@@ -59,4 +83,20 @@ std::string TaxpayerSection(const std::string& ssn)
         count -= 5;
     }
     return name;
+}
+
+} // namespace
+
+std::string TaxpayerSection(const std::string& ssn)
+{
+    if (ssn.empty())
+        return "DATA\\";
+    const std::string secret = InstallationSecret();
+    if (secret.empty())
+        return "";
+    const std::string section = SectionName(secret, ssn);
+    const std::string earlierKey = TextScramblerKey();
+    if (!earlierKey.empty())
+        Settings().MoveSection(SectionName(earlierKey, ssn).c_str(), section.c_str());
+    return section;
 }

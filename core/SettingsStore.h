@@ -19,6 +19,9 @@ public:
     virtual bool WriteSettingString(const char* section, const char* key, const char* value) = 0;
     // Removes one value; false when it was not there (or the store keeps nothing).
     virtual bool DeleteSetting(const char* /*section*/, const char* /*key*/) { return false; }
+    // Moves every value of a section into another (a value the target already holds is
+    // kept) and removes the section; false when there was no such section.
+    virtual bool MoveSection(const char* /*from*/, const char* /*to*/) { return false; }
 };
 
 // The installed store, or a store that keeps nothing when none is installed.
@@ -27,8 +30,14 @@ CSettingsStore& Settings();
 CSettingsStore* SetSettingsStore(CSettingsStore* store);
 
 // The per-taxpayer settings section "DATA\<name>" of a Social Security number. The
-// name is a keyed one-way digest of the number: nothing ever reads the number back
-// from a section name, and the settings file must not show it. An empty number gives
-// the section "DATA\" (which the store reads as "DATA"). Empty as well when the
-// installation's keys cannot be read (the caller then keeps no per-taxpayer values).
+// name is a keyed one-way digest of the number under a secret of this installation:
+// nothing reads the number back from a section name, and without the secret no one can
+// find a number's section by trying every number. The secret is made from the system's
+// random source on first use and kept, readable by its owner only, in the user's
+// configuration folder (kTaxpayerSecretFile). A section named under the earlier key
+// (the text-scrambler key, the same on every installation) is moved to its new name
+// the first time its number asks for it. An empty number gives the section "DATA\"
+// (which the store reads as "DATA"). Empty when no secret can be kept (the caller then
+// keeps no per-taxpayer values).
 std::string TaxpayerSection(const std::string& ssn);
+inline constexpr char kTaxpayerSecretFile[] = "TaxpayerSections.key";

@@ -11,8 +11,10 @@
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -347,8 +349,12 @@ BOOL CTaxModule::LoadFromReturn()
                         result = FALSE;
             }
             if (result) {
+                // Copies the module drops as it finishes (orphans, refused data) take
+                // their line-item details with them.
+                const CopyKeys before = GetCopyKeys();
                 PurgeOrphanCopies();
                 m_forms->FinishLoad();
+                DeleteDetailsOfVanishedCopies(before);
                 if (!m_forms->IsFederal() && federalForms)
                     federalForms->AttachState(m_forms);
                 converted = convert;
@@ -408,32 +414,89 @@ BOOL CTaxModule::SaveToReturn()
 
 // ---- Copies ----
 
+CTaxModule::CopyKeys CTaxModule::GetCopyKeys() const
+{
+    CopyKeys keys;
+    const WORD forms = m_forms ? m_forms->GetFormCount() : 0;
+    for (WORD form = 1; form <= forms; ++form) {
+        const WORD copies = m_forms->GetCopyCount(form);
+        for (WORD position = 1; position <= copies; ++position)
+            if (CFormCopy* copy = m_forms->GetCopyAt(form, position))
+                keys.emplace(form, copy->GetCopyNumber());
+    }
+    return keys;
+}
+
+void CTaxModule::DeleteDetailsOf(const CopyKeys& copies)
+{
+    CReturnDataFile* file = ReturnFile();
+    if (!file || copies.empty())
+        return;
+    // The prefixes end with the separator after the copy number, so that copy 100's
+    // details never take those of copies 1000 to 1009 along.
+    std::vector<std::string> prefixes;
+    char prefix[2 * kModuleNameSize + 32];
+    for (const auto& [form, number] : copies) {
+        const std::string formName = GetFormName(form);
+        for (const char* kind : {"DL", "DN"}) {
+            std::snprintf(prefix, sizeof prefix, "%s_%s_%s_%03d_", kind, m_name.c_str(), formName.c_str(), int(number));
+            prefixes.push_back(MakeUpper(prefix));
+        }
+    }
+    file->DeleteEntries([&prefixes](const std::string& name) {
+        if (name.size() < 3 || name[0] != 'D' || name[2] != '_')
+            return false;
+        for (const std::string& start : prefixes)
+            if (name.compare(0, start.size(), start) == 0)
+                return true;
+        return false;
+    });
+}
+
+void CTaxModule::DeleteDetailsOfVanishedCopies(const CopyKeys& before)
+{
+    const CopyKeys after = GetCopyKeys();
+    CopyKeys vanished;
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
+                        std::inserter(vanished, vanished.end()));
+    DeleteDetailsOf(vanished);
+}
+
 void CTaxModule::DeleteFormCopy(CFormCopy* copy)
 {
     if (!m_forms || !copy)
         return;
-    CReturnDataFile* file = ReturnFile();
-    if (file) {
-        // The prefix ends with the separator after the copy number, so that copy 100's
-        // details never take those of copies 1000 to 1009 along.
-        const std::string form = GetFormName(copy->GetFormId());
-        char prefix[2 * kModuleNameSize + 32];
-        for (const char* kind : {"DL", "DN"}) {
-            std::snprintf(prefix, sizeof prefix, "%s_%s_%s_%03d_", kind, m_name.c_str(), form.c_str(),
-                          int(copy->GetCopyNumber()));
-            file->DeleteEntries([&prefix](const std::string& name) { return StartsWithNoCase(name, prefix); });
-        }
-    }
+    // The module deletes the copies under it too; every copy that goes loses its
+    // details, and so does the one asked for even when the module makes a fresh copy
+    // with its number (the last copy of a required form).
+    const CopyKeys before = GetCopyKeys();
+    DeleteDetailsOf({{copy->GetFormId(), copy->GetCopyNumber()}});
     m_forms->DeleteCopy(copy);
+    DeleteDetailsOfVanishedCopies(before);
+}
+
+bool CTaxModule::AreParentsLoaded(WORD form) const
+{
+    // A copy whose parents live in a module whose data was kept as read (or that did
+    // not load) has no parent now only because that module is empty: it is no orphan.
+    if (m_forms->HasFederalParentForms(form)) {
+        const CTaxModule* federal = Federal();
+        if (!federal || !federal->IsLoaded() || (m_owner && m_owner->IsModuleDataKept(federal->GetName())))
+            return false;
+    }
+    return !m_forms->HasParentForms(form) || !m_owner || !m_owner->IsModuleDataKept(m_name);
 }
 
 void CTaxModule::PurgeOrphanCopies()
 {
     if (!m_forms)
         return;
+    const CopyKeys before = GetCopyKeys();
     const WORD forms = m_forms->GetFormCount();
     for (WORD form = 1; form <= forms; ++form) {
         if (!m_forms->HasParentForms(form) && !m_forms->HasFederalParentForms(form))
+            continue;
+        if (!AreParentsLoaded(form))
             continue;
         // The count is asked again after each deletion: deleting a copy may take
         // others with it, and the next copy moves into the position just freed.
@@ -441,7 +504,8 @@ void CTaxModule::PurgeOrphanCopies()
             CFormCopy* copy = m_forms->GetCopyAt(form, position);
             if (copy && !copy->GetParent()) {
                 const WORD before = m_forms->GetCopyCount(form);
-                DeleteFormCopy(copy);
+                DeleteDetailsOf({{form, copy->GetCopyNumber()}});
+                m_forms->DeleteCopy(copy);
                 if (m_forms->GetCopyCount(form) >= before)
                     ++position; // the module kept or remade it: go on rather than loop
             } else {
@@ -449,6 +513,7 @@ void CTaxModule::PurgeOrphanCopies()
             }
         }
     }
+    DeleteDetailsOfVanishedCopies(before);
 }
 
 std::string CTaxModule::ReadModuleMap() const

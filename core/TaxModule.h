@@ -10,8 +10,10 @@
 #include "platform/system/Library.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CModuleManager;
 
@@ -46,10 +48,21 @@ public:
     // same names; FALSE at the first entry that cannot be written.
     BOOL SaveToReturn();
 
-    // Deletes a copy and the line-item details of its fields.
+    // Deletes a copy and the line-item details of its fields, and the details of every
+    // other copy the module deletes with it (the copies under it).
     void DeleteFormCopy(CFormCopy* copy);
-    // Deletes every copy without a parent of a form that exists only under parents.
+    // Deletes every copy without a parent of a form that exists only under parents, with
+    // its details. Forms whose parents belong to a module whose data is kept as read
+    // (or did not load) keep their copies: their parents are missing only for now.
     void PurgeOrphanCopies();
+
+    // The module's copies by form and copy number, to learn which ones an operation of
+    // the module took away.
+    using CopyKeys = std::set<std::pair<WORD, WORD>>;
+    CopyKeys GetCopyKeys() const;
+    // Deletes the line-item details ("DL_", "DN_") of every copy in before that the
+    // module no longer has.
+    void DeleteDetailsOfVanishedCopies(const CopyKeys& before);
     // The "MODMAP_" entry of the module, or the "FORMMAP_" entry of one of its forms;
     // empty when absent, empty, or not a whole saved block.
     std::string ReadModuleMap() const;
@@ -100,6 +113,8 @@ private:
     // The manager's reset clears the flag without telling the module.
     void ClearAttachedFlag() { m_attached = FALSE; }
     CTaxModule* Federal() const;
+    bool AreParentsLoaded(WORD form) const;
+    void DeleteDetailsOf(const CopyKeys& copies);
     class CReturnDataFile* ReturnFile() const;
     std::string ReadEntryText(const std::string& entry) const;
 

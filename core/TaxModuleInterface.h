@@ -183,6 +183,11 @@ public:
     virtual BOOL NewReturnData() = 0;
     virtual void ClearReturnData() = 0;
     virtual WORD FindForm(const char* formName) = 0;
+    // The id of a field of a form by its name and occurrence, 0 when there is none. A
+    // repeated field (a field with rows) answers to occurrences 1..n, one per row, and
+    // occurrence 0 names its first row as well, so that a layout record that gives no
+    // occurrence (a list adds an offset to it) finds the rows; a field that is not
+    // repeated answers only to occurrence 0.
     virtual WORD FindField(WORD form, const char* fieldName, WORD occurrence) = 0;
     virtual void Placeholder6() = 0;
     virtual CFormCopy* CreateCopy(WORD form, BOOL initialise, int32_t reserved) = 0;

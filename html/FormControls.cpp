@@ -28,6 +28,9 @@ constexpr CRect kEditRect(0, -400, 120, -380);
 constexpr CRect kListRect(0, -400, 100, -300);
 constexpr CRect kTextAreaRect(0, -400, 120, -280);
 constexpr CRect kCheckRect(0, -400, 13, -387);
+// Where a printed list box draws its rows inside its frame; the box is sized for its rows
+// and these, so that every row it shows is printed whole.
+constexpr CRect kListInsets(2, 2, 4, 4);
 
 const CHTMLAttribute* Find(const CHTMLAttributeList& list, int id)
 {
@@ -276,7 +279,7 @@ void CListBoxFormControl::Print(CDC* dc, int x, int y)
     std::string text;
     for (int i = first; i < last; ++i)
         text += m_window->GetItemText(i) + "\n";
-    PrintField(dc, x, y, text, CRect(2, 2, 4, 4), DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
+    PrintField(dc, x, y, text, kListInsets, DT_EDITCONTROL | DT_WORDBREAK | DT_NOPREFIX);
 }
 
 void CListBoxFormControl::Reset()
@@ -318,7 +321,7 @@ void CListBoxFormControl::SizeToContent(CDC* dc)
         m_rows = std::clamp(static_cast<int>(m_entries.size()), 1, 8);
     LOGFONT font;
     GetWindowFont(font);
-    const int height = TextHeightIn(dc, font) * m_rows;
+    const int height = TextHeightIn(dc, font) * m_rows + kListInsets.top + kListInsets.bottom;
     const int width = TextWidthIn(dc, font, "A") * m_widest + 15;
     m_window->SetSize(width, height);
 }

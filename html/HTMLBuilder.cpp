@@ -376,13 +376,15 @@ void CHTMLParser::ParseContent(int indent)
         case Token::DL:
             if (m_nesting < kMaxNesting)
                 ParseList(1, m_token);
-            NextToken();
+            else
+                NextToken();
             break;
         case Token::BLOCKQUOTE:
             FinishSection();
             if (m_nesting < kMaxNesting)
                 ParseList(1, Token::BLOCKQUOTE);
-            NextToken();
+            else
+                NextToken();
             break;
         case Token::CENTER:
         case Token::DIV: {

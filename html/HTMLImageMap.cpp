@@ -39,7 +39,7 @@ void CHTMLImageMap::AddArea(const CHTMLAttributeList& attributes, short* linkCou
                 TrimBoth(part);
                 if (part.empty())
                     break;
-                numbers.push_back(ParseMarkupNumber(part));
+                numbers.push_back(ClampAttributeNumber(Attr::COORDS, ParseMarkupNumber(part)));
             }
             break;
         case Attr::NOHREF:

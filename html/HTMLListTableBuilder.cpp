@@ -34,8 +34,10 @@ void CHTMLParser::ParseList(int depth, int listKind)
     int itemDepth = depth;
     FinishSection();
     NextToken();
-    if (IsListCloser(m_token))
+    if (IsListCloser(m_token)) {
+        NextToken();
         return;
+    }
     while (!IsListCloser(m_token) && m_token != Token::End) {
         switch (m_token) {
         case Token::HR:
@@ -50,13 +52,15 @@ void CHTMLParser::ParseList(int depth, int listKind)
         case Token::DL:
             if (m_nesting < kMaxNesting)
                 ParseList(depth + 1, m_token);
-            NextToken();
+            else
+                NextToken();
             break;
         case Token::BLOCKQUOTE:
             FinishSection();
             if (m_nesting < kMaxNesting)
                 ParseList(depth + 1, Token::BLOCKQUOTE);
-            NextToken();
+            else
+                NextToken();
             break;
         case Token::LI:
             FinishSection();
@@ -107,13 +111,15 @@ void CHTMLParser::ParseList(int depth, int listKind)
             if (IsHandledTag(m_token))
                 HandleTag(itemDepth);
             else if (IsOpen(m_token))
-                return;
+                return; // an outer call's token (a cell's TD, the table's end): left for it
             else
                 NextToken();
             break;
         }
     }
     FinishSection();
+    if (IsListCloser(m_token))
+        NextToken();
 }
 
 void CHTMLParser::EnterCell()

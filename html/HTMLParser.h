@@ -106,6 +106,8 @@ private:
     const CHTMLLink* CurrentLink() const { return m_inLink ? &m_link : nullptr; }
 
     // ---- Lists and tables (HTMLListTableBuilder.cpp) ----
+    // Reads a list up to its closer and past it; a token of an outer call (a cell's TD, a
+    // table's end) ends the list and is left for that call.
     void ParseList(int depth, int listKind);
     void ParseTable(int indent);
     void FinishCell(std::unique_ptr<CTableCell>& cell, CTableRow* row);

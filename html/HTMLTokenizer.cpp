@@ -268,6 +268,7 @@ bool CHTMLTokenizer::ReadAttribute(CHTMLAttribute& out)
         ReadNumber(out);
     else
         ReadWordValue(out);
+    out.number = ClampAttributeNumber(out.id, out.number);
     return true;
 }
 

@@ -106,7 +106,6 @@ CInlineImage::CInlineImage(CHTMLDocument* clone, const CInlineImage& source)
 void CInlineImage::SetImageInput(CFormControl* control)
 {
     m_imageInput = control;
-    m_isImageInput = control != nullptr;
 }
 
 bool CInlineImage::ShowsPlaceholder() const
@@ -160,13 +159,10 @@ void CInlineImage::Layout(CHTMLDocument* doc, CDC* dc, const CStyleRun* /*run*/,
         m_displayWidth = std::max(m_displayWidth, textWidth + kPlaceholderMinimum);
         m_displayHeight = std::max(m_displayHeight, std::max(textHeight, kPlaceholderMinimum));
     }
+    // The picture of an image input takes its room in the flow like any picture: the
+    // text after it starts beside it, and a click on it reaches the input.
     m_boxWidth = m_displayWidth;
     m_boxHeight = m_displayHeight;
-    if (m_isImageInput) {
-        m_boxWidth = 0;
-        m_boxHeight = 0;
-        m_horizontalSpace = 0;
-    }
 }
 
 void CInlineImage::Paint(CDC* dc, int x, int top, int bottom, const CStyleRun& run)

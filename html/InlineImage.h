@@ -67,8 +67,7 @@ public:
     COLORREF GetTransparentColor() const { return m_transparentColor; }
     bool ShowsPlaceholder() const;
 
-    // Image inputs (INPUT TYPE=image): the image takes no box in the flow and hands
-    // clicks to its control.
+    // Image inputs (INPUT TYPE=image): the image hands clicks to its control.
     void SetImageInput(CFormControl* control);
     CFormControl* GetImageInput() const { return m_imageInput; }
     void SetOwnerList(CSectionList* list) { m_ownerList = list; }
@@ -100,7 +99,6 @@ private:
     int m_horizontalSpace = 5;
     CFormControl* m_imageInput = nullptr;
     CSectionList* m_ownerList = nullptr;
-    bool m_isImageInput = false;
     COLORREF m_transparentColor = 0xFF00FF;
     std::string m_caption;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/system/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -65,6 +66,39 @@ constexpr AttributeRow kAttributes[] = {
     {"NOUL", 179},
 };
 static_assert(std::size(kAttributes) == 66);
+
+struct NumberRange
+{
+    int id;
+    int low;
+    int high;
+};
+
+// The numbers of attributes as the layout may use them. Lengths in pixels (or percent)
+// stay far below what a page can sum in an int; counts of rows, columns and characters
+// stay below what a window can show. Any attribute not listed here is held within
+// kDefaultNumberLimit either way.
+constexpr int kMaxLength = 10000;
+constexpr int kMaxSpacing = 1000;
+constexpr int kMaxCount = 1000;
+constexpr int kMaxCoordinate = 100000;
+constexpr int kDefaultNumberLimit = 1000000;
+constexpr NumberRange kNumberRanges[] = {
+    {Attr::WIDTH, -kMaxLength, kMaxLength},
+    {Attr::HEIGHT, -kMaxLength, kMaxLength},
+    {Attr::BORDER, -kMaxSpacing, kMaxSpacing},
+    {Attr::CELLPADDING, -kMaxSpacing, kMaxSpacing},
+    {Attr::CELLSPACING, -kMaxSpacing, kMaxSpacing},
+    {Attr::HSPACE, -kMaxSpacing, kMaxSpacing},
+    {Attr::MARGINWIDTH, -kMaxSpacing, kMaxSpacing},
+    {Attr::MARGINHEIGHT, -kMaxSpacing, kMaxSpacing},
+    {Attr::COLSPAN, -kMaxCount, kMaxCount},
+    {Attr::ROWSPAN, -kMaxCount, kMaxCount},
+    {Attr::SIZE, -kMaxCount, kMaxCount}, // FONT steps, INPUT characters, SELECT rows, HR thickness
+    {Attr::ROWS, -kMaxCount, kMaxCount},
+    {Attr::COLS, -kMaxCount, kMaxCount},
+    {Attr::COORDS, -kMaxCoordinate, kMaxCoordinate},
+};
 
 // The first five entities have codes of their own; every later name at index i stands
 // for the character i + 155, in the order of the upper half of ISO 8859-1. The two empty
@@ -154,6 +188,15 @@ int LookupAttribute(std::string_view upperName)
     }();
     auto it = map.find(upperName);
     return it == map.end() ? Token::UnknownAttribute : it->second;
+}
+
+int ClampAttributeNumber(int attributeId, int value)
+{
+    for (const NumberRange& range : kNumberRanges) {
+        if (range.id == attributeId)
+            return std::clamp(value, range.low, range.high);
+    }
+    return std::clamp(value, -kDefaultNumberLimit, kDefaultNumberLimit);
 }
 
 int LookupEntity(std::string_view name)

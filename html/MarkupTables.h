@@ -163,6 +163,11 @@ bool KeepsAttributes(int tokenId);
 // The id of an attribute name given in upper case, Token::UnknownAttribute when unknown.
 int LookupAttribute(std::string_view upperName);
 
+// An attribute's number held within the range its users can work with (a width within
+// 10,000 pixels, a span within 1,000, ...): a page may write any number, and the layout
+// adds and multiplies them. Every number the tokenizer reads passes here.
+int ClampAttributeNumber(int attributeId, int value);
+
 // The character of a named entity (names are case-sensitive), -1 when unknown.
 int LookupEntity(std::string_view name);
 

@@ -218,8 +218,8 @@ int CSection::ClearSpace(int y, CFloatMargins* margins) const
     return std::max(left, right);
 }
 
-void CSection::AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor, CTextLine line, CFloatMargins* margins,
-                       std::vector<CInlineImage*>& pendingFloats)
+int CSection::AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor, CTextLine line, CFloatMargins* margins,
+                      std::vector<CInlineImage*>& pendingFloats)
 {
     line.start = *cursor;
     line.count = count;
@@ -286,7 +286,7 @@ void CSection::AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor,
     else if (m_alignment == 2)
         line.x = std::max(left, (left + right - w) / 2);
     else
-        line.x = right - w;
+        line.x = std::max(left, right - w); // a line wider than the flow starts at its left
 
     line.textHeight = textHeight;
     line.descent = descent;
@@ -302,6 +302,7 @@ void CSection::AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor,
     }
     pendingFloats.clear();
     m_lines.push_back(line);
+    return line.x + w;
 }
 
 int CSection::Layout(CDC* dc, int top, CFloatMargins* margins, int* right, int* charIndex)
@@ -379,7 +380,8 @@ int CSection::Layout(CDC* dc, int top, CFloatMargins* margins, int* right, int* 
                 pos = std::max(j, 1);
             }
         }
-        AddLine(pos, dc, &y, floatHeight, &cursor, CTextLine(), margins, pending);
+        // A word wider than the flow widens the page, so that the view can scroll to it.
+        *right = std::max(*right, AddLine(pos, dc, &y, floatHeight, &cursor, CTextLine(), margins, pending));
     }
     *charIndex = m_firstChar + size;
     if (m_level > 0)

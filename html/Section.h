@@ -121,8 +121,9 @@ protected:
     int FitInRun(CDC* dc, int avail, int n, int position, int overhang);
     int FitChars(CDC* dc, int avail, int start, int remaining, int y, CFloatMargins* margins, int* floatHeight,
                  std::vector<CInlineImage*>& pendingFloats);
-    void AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor, CTextLine line, CFloatMargins* margins,
-                 std::vector<CInlineImage*>& pendingFloats);
+    // Adds the next line of count characters; returns where its text ends across.
+    int AddLine(int count, CDC* dc, int* y, int floatHeight, int* cursor, CTextLine line, CFloatMargins* margins,
+                std::vector<CInlineImage*>& pendingFloats);
     int ClearSpace(int y, CFloatMargins* margins) const;
     void PaintListMarker(CDC* dc, const CTextLine& line, int markerX, int textBottom);
     void PaintLine(CDC* dc, CTextLine& line, int x, int y, CFloatMargins* margins, bool* first);

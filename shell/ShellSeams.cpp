@@ -77,9 +77,11 @@ BOOL ResetModuleData(CTaxModule& module)
 {
     if (ResetHandler())
         return ResetHandler()(module);
-    // Entry names are upper case, so a plain comparison of the prefixes finds them.
-    const std::string details = "DL_" + module.GetName();
-    const std::string notes = "DN_" + module.GetName();
+    // Entry names are upper case, so a plain comparison of the prefixes finds them. The
+    // prefixes end with the separator, so that one module's name never takes the
+    // details of another whose name begins with it.
+    const std::string details = "DL_" + module.GetName() + "_";
+    const std::string notes = "DN_" + module.GetName() + "_";
     theReturnFile.DeleteEntries(
         [&](const std::string& name) { return StartsWith(name, details) || StartsWith(name, notes); });
     if (CFormManager* forms = module.GetFormManager())

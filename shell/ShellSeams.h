@@ -49,7 +49,7 @@ void SetUpperPaneQuery(std::function<UpperPaneState()> query);
 UpperPaneState QueryUpperPane();
 
 // Deletes every line-item detail entry of a module ("DL_" and "DN_" followed by its
-// name) from the open return and starts its data afresh; TRUE when every deletion
+// name and "_") from the open return and starts its data afresh; TRUE when every deletion
 // succeeded. The interview installs its own; without one the shell does exactly that.
 void SetResetModuleDataHandler(std::function<BOOL(CTaxModule& module)> handler);
 BOOL ResetModuleData(CTaxModule& module);

@@ -49,3 +49,21 @@ bool CTaxApp::DeleteSetting(const char* section, const char* key)
 {
     return Registry::DeleteValue(RegRoot::CurrentUser, SectionKey(section), key ? key : "");
 }
+
+bool CTaxApp::MoveSection(const char* from, const char* to)
+{
+    const std::string source = SectionKey(from);
+    const std::string target = SectionKey(to);
+    if (!Registry::KeyExists(RegRoot::CurrentUser, source))
+        return false;
+    for (const std::string& name : Registry::ValueNames(RegRoot::CurrentUser, source)) {
+        if (Registry::GetDword(RegRoot::CurrentUser, target, name) ||
+            Registry::GetString(RegRoot::CurrentUser, target, name))
+            continue;
+        if (const auto number = Registry::GetDword(RegRoot::CurrentUser, source, name))
+            Registry::SetDword(RegRoot::CurrentUser, target, name, *number);
+        else if (const auto text = Registry::GetString(RegRoot::CurrentUser, source, name))
+            Registry::SetString(RegRoot::CurrentUser, target, name, *text);
+    }
+    return Registry::DeleteKey(RegRoot::CurrentUser, source);
+}

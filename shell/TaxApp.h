@@ -29,6 +29,9 @@ public:
     bool WriteSettingString(const char* section, const char* key, const char* value) override;
     // Removes the value; false when it (or its section) does not exist.
     bool DeleteSetting(const char* section, const char* key) override;
+    // Copies the section's values into the other (keeping any it already holds), then
+    // deletes the section; false when the section does not exist.
+    bool MoveSection(const char* from, const char* to) override;
 
     // The company key and the profile name under "Software" (start-up sets them).
     void SetRegistryKey(const std::string& company) { m_registryKey = company; }

@@ -43,6 +43,38 @@ bool SplitWords(const std::string& line, std::vector<std::string>& words, std::s
     return true;
 }
 
+// A help archive's topic table from its readable form, one "key | page" per line
+// ('#' starts a comment line): the pairs as NUL-terminated texts, then an empty key.
+bool CompileTopicTable(const std::string& source, std::string& bytes, std::string& error)
+{
+    bytes.clear();
+    size_t lineNumber = 0;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        const std::string line = Trim(source.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty() || line[0] == '#')
+            continue;
+        const size_t bar = line.find('|');
+        const std::string key = Trim(line.substr(0, bar));
+        const std::string page = bar == std::string::npos ? std::string() : Trim(line.substr(bar + 1));
+        if (key.empty() || page.empty() || page.find('|') != std::string::npos) {
+            error = "line " + std::to_string(lineNumber) + ": a topic is \"key | page\"";
+            return false;
+        }
+        bytes += Utf8ToCp1252(key);
+        bytes += '\0';
+        bytes += Utf8ToCp1252(page);
+        bytes += '\0';
+    }
+    bytes += '\0';
+    return true;
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -140,32 +172,38 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             manifest.inputs.push_back(path);
             return true;
         };
-        if (kind == "layout") {
+        // The one source file a statement names, compiled into the entry: compile gets
+        // the text and says what is wrong with it.
+        std::string path;
+        const auto compileSource = [&](const auto& compile) {
             if (!expect(2))
                 return false;
-            const std::string path = PathJoin(folder, words[1]);
+            path = PathJoin(folder, words[1]);
             std::string source;
             if (!readSource(path, source))
                 return false;
-            CompiledLayout layout;
-            if (!CompileLayout(source, layout, problem)) {
+            if (!compile(source)) {
                 error = path + ": " + problem;
                 return false;
             }
+            return true;
+        };
+        if (kind == "layout") {
+            CompiledLayout layout;
+            if (!compileSource([&](const std::string& source) { return CompileLayout(source, layout, problem); }))
+                return false;
             entry.name = layout.formName;
             entry.bytes = std::move(layout.records);
         } else if (kind == "script") {
-            if (!expect(2))
+            if (!compileSource(
+                    [&](const std::string& source) { return CompileTextScript(source, entry.bytes, problem); }))
                 return false;
-            const std::string path = PathJoin(folder, words[1]);
-            std::string source;
-            if (!readSource(path, source))
-                return false;
-            if (!CompileTextScript(source, entry.bytes, problem)) {
-                error = path + ": " + problem;
-                return false;
-            }
             entry.name = PathStem(path);
+        } else if (kind == "topics") {
+            if (!compileSource(
+                    [&](const std::string& source) { return CompileTopicTable(source, entry.bytes, problem); }))
+                return false;
+            entry.name = "TOPICS";
         } else if (kind == "file") {
             if (!expect(3))
                 return false;

@@ -8,6 +8,8 @@
 //   layout path/FORM.lay       a form layout, compiled; the entry is named after its form
 //   script path/NAME.ivs       an interview script in its text form, compiled; the
 //                              entry is named after the script (the file's name)
+//   topics path/TOPICS.txt     a help archive's topic table (entry TOPICS) from lines
+//                              "key | page"; '#' starts a comment line
 //   file NAME path             the bytes of a file
 //   lines NAME path            the lines of a text file, each ended by a NUL, and a
 //                              last NUL (blank lines and '#' comments left out)

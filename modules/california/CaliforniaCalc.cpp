@@ -39,9 +39,10 @@ constexpr int64_t kDependentMinimum2007 = 850'00;
 constexpr int64_t kDependentEarnedAddition2007 = 300'00;
 
 // 2007 exemption credits: personal $94 ($188 married filing jointly or qualifying
-// widow(er)), $94 for each blind or senior exemption, $294 for each dependent. Each
-// credit shrinks by $6 ($12 when joint) for every $2,500 ($1,250 married filing
-// separately) of federal AGI above the threshold of the filing status, never below 0.
+// widow(er), two exemptions), $94 for each blind or senior exemption, $294 for each
+// dependent. Each exemption's credit shrinks by $6 for every $2,500 ($1,250 married
+// filing separately) of federal AGI above the threshold of the filing status, never
+// below 0: the joint personal line, holding two exemptions, loses $12 a step.
 constexpr int64_t kPersonalCredit2007 = 94'00;
 constexpr int64_t kDependentCredit2007 = 294'00;
 constexpr int64_t kCreditThreshold2007[6] = {0, 155'416'00, 310'837'00, 155'416'00, 233'129'00, 310'837'00};
@@ -87,11 +88,9 @@ int64_t PhaseOutSteps(CCalc& c)
 
 int64_t ExemptionCredits(CCalc& c)
 {
-    const int status = Status(c);
-    const int64_t reduction = PhaseOutSteps(c) * (Joint(status) ? 12'00 : 6'00);
+    const int64_t reduction = PhaseOutSteps(c) * 6'00; // per exemption
     const auto reduced = [reduction](int64_t credit) { return Positive(credit - reduction); };
-    const int64_t personal = c.Number("L7") == 0 ? 0 : reduced(kPersonalCredit2007 * c.Number("L7"));
-    return personal + (c.Number("L8") + c.Number("L9")) * reduced(kPersonalCredit2007) +
+    return (c.Number("L7") + c.Number("L8") + c.Number("L9")) * reduced(kPersonalCredit2007) +
            c.Number("L10") * reduced(kDependentCredit2007);
 }
 

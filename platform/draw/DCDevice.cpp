@@ -256,11 +256,25 @@ void PainterDevice::DrawText(const TextRun& run)
     m_painter->setPen(run.color);
     m_run.setRawFont(font->raw);
     m_run.setRawData(glyphs.data(), positions.data(), run.count);
-    m_run.setUnderline(font->underline);
-    m_run.setStrikeOut(font->strikeOut);
     m_painter->drawGlyphRun(origin, m_run);
     if (stretched)
         m_painter->restore();
+    // The toolkit places a glyph run's underline and strike-out a second time by the
+    // painter's offset, so in a child window (painted with the offset of its place in
+    // the top-level window) they would stand away from the text: they are drawn here.
+    if (font->underline || font->strikeOut) {
+        const QPointF& first = run.positions[0];
+        const QPointF& last = run.positions[run.count - 1];
+        const qreal width = last.x() - first.x() + font->widths[run.bytes[run.count - 1]];
+        const int thickness = std::max(1, qRound(font->raw.lineThickness()));
+        const auto line = [&](qreal y) {
+            m_painter->fillRect(QRectF(first.x(), y - (thickness - 1) / 2, width, thickness), run.color);
+        };
+        if (font->underline)
+            line(first.y() + std::ceil(font->raw.underlinePosition()));
+        if (font->strikeOut)
+            line(first.y() - qRound(font->ascent / 3.0));
+    }
 }
 
 void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QRect& src, DWORD rop, bool smooth)

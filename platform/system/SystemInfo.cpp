@@ -71,3 +71,49 @@ ScreenSize GetScreenSize()
     }
     return size;
 }
+
+std::vector<std::string> ParseOpticalMediaFolders(std::string_view mounts)
+{
+    std::vector<std::string> folders;
+    size_t start = 0;
+    while (start < mounts.size()) {
+        size_t end = mounts.find('\n', start);
+        if (end == std::string_view::npos)
+            end = mounts.size();
+        const std::string_view line = mounts.substr(start, end - start);
+        start = end + 1;
+        std::vector<std::string_view> fields;
+        size_t pos = 0;
+        while (pos < line.size() && fields.size() < 3) {
+            const size_t blank = std::min(line.find(' ', pos), line.size());
+            if (blank > pos)
+                fields.push_back(line.substr(pos, blank - pos));
+            pos = blank + 1;
+        }
+        if (fields.size() < 3 || (fields[2] != "iso9660" && fields[2] != "udf"))
+            continue;
+        // The table writes blanks, tabs, newlines and backslashes in folders as octal.
+        std::string folder;
+        const std::string_view raw = fields[1];
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const auto octal = [&](size_t at, char top) { return raw[at] >= '0' && raw[at] <= top; };
+            if (raw[i] == '\\' && raw.size() - i > 3 && octal(i + 1, '3') && octal(i + 2, '7') && octal(i + 3, '7')) {
+                folder += static_cast<char>((raw[i + 1] - '0') * 64 + (raw[i + 2] - '0') * 8 + (raw[i + 3] - '0'));
+                i += 3;
+            } else {
+                folder += raw[i];
+            }
+        }
+        // Folder names on disk are UTF-8; the system's texts are Windows-1252.
+        folders.push_back(Utf8ToCp1252(folder));
+    }
+    return folders;
+}
+
+std::vector<std::string> GetOpticalMediaFolders()
+{
+    std::string mounts;
+    if (!ReadWholeFile("/proc/self/mounts", mounts, nullptr, 1 << 20))
+        return {};
+    return ParseOpticalMediaFolders(mounts);
+}

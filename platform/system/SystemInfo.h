@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct MemoryStatus
 {
@@ -28,3 +30,10 @@ struct ScreenSize
     int bitsPerPixel = 0;
 };
 ScreenSize GetScreenSize();
+
+// The folders where optical discs (CD-ROM, DVD) are mounted now, in the order the
+// system lists its mounts; empty when none is.
+std::vector<std::string> GetOpticalMediaFolders();
+// The same from the text of a mount table ("/proc/self/mounts": device, folder, file
+// system type ... per line, blanks in a folder written as "\040").
+std::vector<std::string> ParseOpticalMediaFolders(std::string_view mounts);

@@ -109,3 +109,15 @@ TEST_F(HostServicesTest, ThePrintListHoldsWhatThePrintManagersQueue)
 }
 
 } // namespace
+
+// A second manager (a test's or a tool's) takes the host services while it lives and
+// gives them back to the one it replaced, so that modules never find no program.
+TEST(HostServices, ASecondManagerGivesTheServicesBack)
+{
+    ASSERT_EQ(theHostServices.GetManager(), &theModuleManager);
+    {
+        CModuleManager second;
+        EXPECT_EQ(theHostServices.GetManager(), &second);
+    }
+    EXPECT_EQ(theHostServices.GetManager(), &theModuleManager);
+}

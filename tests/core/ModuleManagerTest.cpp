@@ -3,9 +3,12 @@
 // product, and the data of modules that are missing or cannot load it, which must
 // survive a save unchanged.
 
+#include "core/ChildForms.h"
+#include "core/HostServices.h"
 #include "core/SettingsStore.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Text.h"
 #include "tests/core/ModuleHostTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ModuleFolder.h"
@@ -45,6 +48,53 @@ protected:
         auto fault = std::make_unique<CFaultModule>(library);
         fault->Configure(code, code + " state", failAt);
         return fault;
+    }
+
+    // Writes a copy of a return file with one entry replaced in its place, as the
+    // return-file writer would; returns its path.
+    static std::string WithEntry(const std::string& from, const std::string& name, const std::string& entry,
+                                 const std::string& bytes)
+    {
+        CReturnDataFile source;
+        EXPECT_EQ(source.Open(from), 1);
+        CReturnDataFile file;
+        file.SetHeaderText(source.GetHeaderText());
+        std::string entryName;
+        std::string entryBytes;
+        for (int i = 0; source.GetEntryName(entryName, i); ++i) {
+            source.ReadEntry(entryName, entryBytes);
+            EXPECT_TRUE(file.AddEntry(entryName, entryName == entry ? bytes : entryBytes));
+        }
+        source.Close();
+        std::string encoded;
+        EXPECT_TRUE(CReturnDataFile::EncodeImage(file.BuildImage(), encoded));
+        const std::string path = TestPath(name);
+        EXPECT_TRUE(WriteFileAtomically(path, encoded));
+        return path;
+    }
+
+    static std::string EntryOf(const std::string& path, const std::string& name)
+    {
+        const auto entries = EntriesOf(path, name);
+        const auto it = entries.find(name);
+        return it == entries.end() ? std::string() : it->second;
+    }
+
+    // Opens a saved return with no state module installed (California's entries are
+    // kept, after the warning); returns the program folder, for installing it later.
+    std::string OpenWithoutStates(const std::string& path)
+    {
+        theModuleManager.UnloadAll();
+        theReturnFile.Close();
+        const std::string folder = MakeProgramFolder();
+        WriteModuleIni(folder, {});
+        EXPECT_TRUE(theModuleManager.LoadModules());
+        ModalScript script;
+        script.Answer(IDOK);
+        EXPECT_TRUE(OpenReturn(path));
+        EXPECT_EQ(script.Count(), 1u);
+        EXPECT_TRUE(theModuleManager.IsModuleDataKept("CA"));
+        return folder;
     }
 
     // The entries of a return file whose names begin with prefix, with their bytes.
@@ -327,6 +377,148 @@ TEST_F(ModuleManagerTest, AModuleWhoseDataDoesNotLoadKeepsItUnchanged)
         theModuleManager.UnloadAll();
         theReturnFile.Close();
     }
+}
+
+// The federal data does not load (a W-2's saved block cut short) and is kept as read:
+// California still loads, and its copies under federal forms are no orphans (their
+// parents are only not loaded). They stay, a change to California is saved with them,
+// and once the W-2 is mended the return is the one entered, with the change.
+TEST_F(ModuleManagerTest, AStateKeepsItsCopiesUnderAFederalReturnThatDidNotLoad)
+{
+    LoadModules();
+    EnterSampleReturn(true);
+    const std::string whole = SaveReturn("whole.bx7");
+    const std::string w2 = EntryOf(whole, "FORMDATA_FEDERAL_USDW2_1");
+    ASSERT_GT(w2.size(), 8u);
+    Enter(CaliforniaForms(), "CA540", "L72", "999");
+    const std::string expected = DumpModules();
+
+    const std::string damaged =
+        WithEntry(whole, "damaged.bx7", "FORMDATA_FEDERAL_USDW2_1", w2.substr(0, w2.size() - 8));
+    ASSERT_TRUE(theModuleManager.NewReturn());
+    {
+        ModalScript script;
+        script.Answer(IDOK);
+        ASSERT_TRUE(OpenReturn(damaged));
+        ASSERT_EQ(script.Count(), 1u);
+        EXPECT_EQ(script.Texts()[0].rfind("Unable to load the Federal data of this return.", 0), 0u);
+    }
+    ASSERT_TRUE(theModuleManager.IsModuleDataKept("FEDERAL"));
+    // Kept federal data is the user's: an import must ask before it replaces it.
+    EXPECT_TRUE(theModuleManager.HasEnteredData());
+    CFormManager* ca = CaliforniaForms();
+    EXPECT_EQ(ca->GetCopyCount(ca->FindForm("CA3885A")), 1);
+    EXPECT_EQ(ca->GetCopyCount(ca->FindForm("CAWDEPR")), 1);
+
+    Enter(ca, "CA540", "L72", "999");
+    const std::string changed = SaveReturn("changed.bx7");
+    EXPECT_EQ(EntriesOf(changed, "FORMDATA_CA_CA3885A").size(), 1u);
+    EXPECT_EQ(EntriesOf(changed, "FORMDATA_CA_CAWDEPR").size(), 1u);
+    EXPECT_EQ(EntriesOf(changed, "FORMDATA_FEDERAL"), EntriesOf(damaged, "FORMDATA_FEDERAL"));
+
+    const std::string mended = WithEntry(changed, "mended.bx7", "FORMDATA_FEDERAL_USDW2_1", w2);
+    ASSERT_TRUE(theModuleManager.NewReturn());
+    ASSERT_TRUE(OpenReturn(mended));
+    EXPECT_FALSE(theModuleManager.IsModuleDataKept("FEDERAL"));
+    EXPECT_EQ(DumpModules(), expected);
+}
+
+// A state that is not installed when its return is opened keeps its entries; installed
+// and loaded while the return is open, it takes them (and is no longer kept), so what
+// the user types into it is saved.
+TEST_F(ModuleManagerTest, AStateInstalledWhileItsReturnIsOpenTakesItsEntries)
+{
+    LoadModules();
+    EnterSampleReturn(true);
+    const std::string path = SaveReturn("state.bx7");
+    Enter(CaliforniaForms(), "CA540", "L72", "999");
+    const std::string expected = DumpModules();
+    const std::string folder = OpenWithoutStates(path);
+    ASSERT_FALSE(HasFailure());
+
+    WriteModuleIni(folder, {"CA"});
+    BOOL added = FALSE;
+    ASSERT_TRUE(theModuleManager.LoadStateModules(added));
+    EXPECT_TRUE(added);
+    ASSERT_NE(California(), nullptr);
+    EXPECT_FALSE(theModuleManager.IsModuleDataKept("CA"));
+    EXPECT_TRUE(California()->IsAttached());
+    EXPECT_EQ(MoneyOf(CaliforniaForms(), "CA540", "L72"), 300'00);
+    Enter(CaliforniaForms(), "CA540", "L72", "999");
+    EXPECT_EQ(DumpModules(), expected);
+
+    const std::string typed = SaveReturn("typed.bx7");
+    ASSERT_TRUE(theModuleManager.NewReturn());
+    ASSERT_TRUE(OpenReturn(typed));
+    EXPECT_EQ(MoneyOf(CaliforniaForms(), "CA540", "L72"), 999'00);
+    EXPECT_EQ(DumpModules(), expected);
+}
+
+// A state installed while its return is open whose entries do not load keeps them as
+// read, with the message of opening, through every save.
+TEST_F(ModuleManagerTest, AStateInstalledWhileItsReturnIsOpenKeepsEntriesThatDoNotLoad)
+{
+    LoadModules();
+    EnterSampleReturn(true);
+    const std::string whole = SaveReturn("state.bx7");
+    const std::string copy = EntryOf(whole, "FORMDATA_CA_CA540_1");
+    const std::string path = WithEntry(whole, "short.bx7", "FORMDATA_CA_CA540_1", copy.substr(0, copy.size() - 8));
+    const std::string folder = OpenWithoutStates(path);
+    ASSERT_FALSE(HasFailure());
+
+    WriteModuleIni(folder, {"CA"});
+    ModalScript script;
+    script.Answer(IDOK);
+    BOOL added = FALSE;
+    ASSERT_TRUE(theModuleManager.LoadStateModules(added));
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0].rfind("Unable to load the California data of this return.", 0), 0u);
+    EXPECT_TRUE(theModuleManager.IsModuleDataKept("CA"));
+    const std::string saved = SaveReturn("saved.bx7");
+    EXPECT_EQ(EntriesOf(saved, "FORMDATA_CA"), EntriesOf(path, "FORMDATA_CA"));
+}
+
+// Every copy that goes takes its line-item details along: the copies the module deletes
+// under the one asked for, and a state's copies purged as orphans when the return is
+// opened again. A new copy with an old number shows no old details.
+TEST_F(ModuleManagerTest, DetailsGoWithEveryCopyThatGoes)
+{
+    LoadModules();
+    EnterSampleReturn(true);
+    CFormManager* f = FederalForms();
+    CFormCopy* asset = CopyOf(f, "USWDEPR");
+    const std::string assetDetails = MakeUpper(DetailEntryName("DL", FieldOf(asset, "BASIS")));
+    const std::string listedNote = MakeUpper(DetailEntryName("DN", FieldOf(CopyOf(f, "USWLISTED"), "BUSMILES")));
+    const std::string stateDetails =
+        MakeUpper(DetailEntryName("DL", FieldOf(CopyOf(CaliforniaForms(), "CAWDEPR"), "DEPR")));
+    const std::string wagesDetails = MakeUpper(DetailEntryName("DL", FieldOf(CopyOf(f, "USDW2"), "wages")));
+    for (const std::string& name : {assetDetails, listedNote, stateDetails, wagesDetails})
+        ASSERT_TRUE(theReturnFile.AddEntry(name, "Old truck invoice"));
+
+    // The Form 4562 goes, and the asset and its listed-property worksheet with it.
+    Federal()->DeleteFormCopy(CopyOf(f, "USF4562"));
+    EXPECT_FALSE(theReturnFile.HasEntry(assetDetails));
+    EXPECT_FALSE(theReturnFile.HasEntry(listedNote));
+    const std::string path = SaveReturn("deleted.bx7");
+
+    // Opened again: California's worksheet lost its federal parent and is purged.
+    ASSERT_TRUE(theModuleManager.NewReturn());
+    ASSERT_TRUE(OpenReturn(path));
+    EXPECT_EQ(CaliforniaForms()->GetCopyCount(CaliforniaForms()->FindForm("CAWDEPR")), 0);
+    EXPECT_FALSE(theReturnFile.HasEntry(stateDetails));
+    EXPECT_TRUE(theReturnFile.HasEntry(wagesDetails));
+
+    CFormCopy* business = CopyOf(f, "USSCHC");
+    CFormCopy* form4562 = CreateChildForm(f, business, 1, f->FindForm("USF4562"));
+    ASSERT_NE(form4562, nullptr);
+    CFormCopy* newAsset = CreateChildForm(f, form4562, 1, f->FindForm("USWDEPR"));
+    ASSERT_NE(newAsset, nullptr);
+    EXPECT_EQ(newAsset->GetCopyNumber(), 1); // the number of the asset deleted
+    EXPECT_EQ(theHostServices.GetDetailListSize(FieldOf(newAsset, "BASIS")), 0);
+    const std::string resaved = SaveReturn("resaved.bx7");
+    EXPECT_TRUE(EntriesOf(resaved, "DL_FEDERAL_USWDEPR").empty());
+    EXPECT_TRUE(EntriesOf(resaved, "DN_FEDERAL_USWLISTED").empty());
+    EXPECT_TRUE(EntriesOf(resaved, "DL_CA").empty());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/ReturnDataFile.h"
 
+#include "core/HostShell.h"
 #include "core/ReturnBackups.h"
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
@@ -14,6 +15,9 @@
 #include "platform/testing/FileFaults.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -48,6 +52,20 @@ public:
 
 private:
     CReturnFileHost* m_previous = nullptr;
+};
+
+// The application's log, as the save reaches it.
+class LogShell : public CHostShell
+{
+public:
+    LogShell() { m_previous = SetHostShell(this); }
+    ~LogShell() override { SetHostShell(m_previous); }
+    void Log(uint32_t, const std::string& text) override { lines.push_back(text); }
+
+    std::vector<std::string> lines;
+
+private:
+    CHostShell* m_previous = nullptr;
 };
 
 class ReturnSave : public testing::Test
@@ -194,15 +212,69 @@ TEST_F(ReturnSave, CopiesTheCompanionAndSkipsWhatGetsNoBackups)
     EXPECT_FALSE(FileExists(Backup("Family.da7.bk7")));
 }
 
-// A backup copy that cannot be made leaves the dates, so the next save tries again.
-TEST_F(ReturnSave, AFailedBackupLeavesItsDate)
+// A backup copy that cannot be made leaves the dates, so the next save tries again. The
+// save succeeds (the return is written) with no error of its own; the failure is logged
+// every time and told to the user once, until a backup has been made again.
+TEST_F(ReturnSave, AFailedBackupIsToldOnceAndLeavesItsDate)
 {
-    ASSERT_TRUE(WriteFileAtomically(CReturnBackups::BackupFolder(), "a file where the folder should be"));
+    LogShell shell;
+    ModalScript script;
+    const auto blockBackups = [] {
+        std::filesystem::remove_all(CReturnBackups::BackupFolder());
+        ASSERT_TRUE(WriteFileAtomically(CReturnBackups::BackupFolder(), "a file where the folder should be"));
+    };
+    blockBackups();
+    script.Answer(IDOK);
     ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(file.GetLastError(), "");
     EXPECT_EQ(Dates(), " ");
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0].rfind("The return was saved, but its automatic backup could not be made:\n\n", 0), 0u)
+        << script.Texts()[0];
+    EXPECT_NE(script.Texts()[0].find("Auto-Backup"), std::string::npos) << script.Texts()[0]; // where, and why
+    EXPECT_EQ(script.ShownModals()[0].style & MB_ICONMASK, UINT(MB_ICONWARNING));
+    ASSERT_EQ(shell.lines.size(), 1u);
+    EXPECT_NE(shell.lines[0].find("Family.bx7"), std::string::npos);
+
+    // The cause lasts: logged again, not told again.
+    ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_EQ(shell.lines.size(), 2u);
+
+    // Backups work again; a later failure is news again.
     ASSERT_TRUE(DeleteFile(CReturnBackups::BackupFolder()));
     ASSERT_EQ(Save(), 1);
     EXPECT_EQ(Dates(), "06/15/2007 06/15/2007");
+    EXPECT_EQ(script.Count(), 1u);
+    blockBackups();
+    script.Answer(IDOK);
+    ASSERT_EQ(Save(), 1);
+    EXPECT_EQ(script.Count(), 2u);
+}
+
+// Every copy replaces its previous one only once it is whole: the disk filling up
+// while the companion (.da7) is copied keeps the previous companion backup whole, and
+// the failure is told.
+TEST_F(ReturnSave, AFailedCompanionCopyKeepsThePreviousBackup)
+{
+    LogShell shell;
+    ASSERT_TRUE(WriteFileAtomically(path + ".da7", std::string(3000, 'o')));
+    ASSERT_EQ(Save(), 1); // every copy made, the dates today
+    const std::string saved = ReadAll(path);
+    ASSERT_EQ(ReadAll(Backup("Family.bx7.bk7.da7")), std::string(3000, 'o'));
+
+    ASSERT_TRUE(WriteFileAtomically(path + ".da7", std::string(3000, 'n')));
+    ModalScript script;
+    script.Answer(IDOK);
+    // The save and the return's own backup are written whole; the companion's copy runs
+    // out of room half-way.
+    FileFaults::FailWritesAfter(2 * static_cast<int64_t>(saved.size()) + 1500);
+    EXPECT_EQ(Save(), 1);
+    FileFaults::Clear();
+    EXPECT_EQ(ReadAll(Backup("Family.bx7.bk7")), ReadAll(path));
+    EXPECT_EQ(ReadAll(Backup("Family.bx7.bk7.da7")), std::string(3000, 'o'));
+    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_EQ(shell.lines.size(), 1u);
 }
 
 // With automatic backups off, the first save records the date, and a week later the

@@ -1,15 +1,15 @@
 #pragma once
 // What every fuzz target starts with: the program folder of the build (for the cipher
-// keys), and a temporary file to hand inputs to code that reads files.
+// keys), and a file to hand inputs to code that reads files.
 
 #include "core/CipherKeys.h"
 
-#include "platform/system/File.h"
 #include "platform/system/Places.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 inline void FuzzSetUp()
@@ -23,13 +23,20 @@ inline void FuzzSetUp()
     }
 }
 
-// Writes the input to this process's own temporary file (not flushed to disk: only this
-// process reads it back) and returns its path.
+// Puts the input into a file that lives in memory only, and returns a path that opens
+// it. Nothing is written to any folder, so nothing is left behind, whether the run ends
+// or the target crashes.
 inline const std::string& FuzzInputFile(const uint8_t* data, size_t size)
 {
-    static const std::string path = Places::Temp() + "/brelix-fuzz-" + std::to_string(::getpid());
-    CFile file;
-    if (file.Open(path, CFile::modeWrite | CFile::modeCreate | CFile::typeBinary))
-        file.Write(data, size);
+    static const int fd = ::memfd_create("brelix-fuzz-input", 0);
+    static const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0)
+        std::abort();
+    for (size_t done = 0; done < size;) {
+        const ssize_t wrote = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+        if (wrote <= 0)
+            std::abort();
+        done += static_cast<size_t>(wrote);
+    }
     return path;
 }

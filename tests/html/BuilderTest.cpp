@@ -180,6 +180,13 @@ TEST(Builder, Tables)
         {"nested", "<table><tr><td><table><tr><td>in</table>out</table>", "TABLE{[TABLE{[S(in)]} S(out)]}"},
         {"empty cell", "<table><tr><td></td><td>b</table>", "TABLE{[][S(b)]}"},
         {"list in a cell", "<table><tr><td><ul><li>x</ul></table>", "TABLE{[UL1(x)]}"},
+        // A list left open ends at the next cell or at the table's end, which stay the table's.
+        {"open list before the next cell", "<table><tr><td><ul><li>a<td>b<td>c</table>", "TABLE{[UL1(a)][S(b)][S(c)]}"},
+        {"open nested lists before the next cell", "<table><tr><td><ol><li>a<ul><li>b<td>c</table>",
+         "TABLE{[OL1:11(a) UL2(b)][S(c)]}"},
+        {"open list before the table's end", "<table><tr><td><ul><li>a</table>after", "TABLE{[UL1(a)]} S(after)"},
+        {"open blockquote before the next row", "<table><tr><td><blockquote>q<tr><td>r</table>",
+         "TABLE{[S1(q)]/[S(r)]}"},
         {"table in a list", "<ul><li>a<table><tr><td>t</table></ul>", "UL1(a) TABLE{[S(t)]}"},
         {"text after", "<table><tr><td>a</table>b", "TABLE{[S(a)]} S(b)"},
     };

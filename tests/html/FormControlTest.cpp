@@ -150,10 +150,32 @@ TEST(FormControls, ListBoxRowsAndSizes)
         ASSERT_NE(list, nullptr) << row.html;
         page.Layout(&dc, 600);
         EXPECT_EQ(list->GetRows(), row.rows) << row.html;
-        // The system font of the test context: 16 high, 8 wide a byte; the widest entry
-        // counts at least 3 characters.
-        EXPECT_EQ(WindowOf(list)->GetWindowRect().Height(), 16 * row.rows) << row.html;
+        // The system font of the test context: 16 high, 8 wide a byte, and the frame's
+        // insets of 2 above and 4 below the rows; the widest entry counts at least 3
+        // characters.
+        EXPECT_EQ(WindowOf(list)->GetWindowRect().Height(), 16 * row.rows + 6) << row.html;
         EXPECT_EQ(WindowOf(list)->GetWindowRect().Width(), 8 * 3 + 15) << row.html;
+    }
+}
+
+// A printed list box shows as many entries as it has rows, from its top entry.
+TEST(FormControls, PrintedListBoxShowsEveryRow)
+{
+    for (const int rows : {2, 3, 4}) {
+        SCOPED_TRACE(rows);
+        TestPage page("<select size=" + std::to_string(rows) + "><option>e1<option>e2<option>e3<option>e4" +
+                      "<option>e5</select>");
+        CTestDC screen;
+        page.Layout(&screen, 600);
+        CTestDC printer(1000, 1000, 96, true);
+        PrintCopy(page.doc, printer);
+        std::string printed;
+        for (const DrawCall& call : printer.TextCalls())
+            printed += call.text + " ";
+        std::string expected;
+        for (int i = 1; i <= rows; ++i)
+            expected += "e" + std::to_string(i) + " ";
+        EXPECT_EQ(printed, expected);
     }
 }
 
@@ -254,6 +276,33 @@ TEST(FormControls, ImageInputClickPairs)
     EXPECT_EQ(Describe(page.doc), "S(@)");
 }
 
+// The picture of an image input takes its room in the line, so the text after it starts
+// beside it, and a click inside it reaches the input with the place inside the picture.
+TEST(FormControls, ImageInputTakesRoomAndClicks)
+{
+    CTestDC dc;
+    TestPage page("<form><input type=image name=go src=missing width=40 height=30>after</form>");
+    page.Layout(&dc, 600);
+    page.doc.Paint(&dc, CRect(0, 0, 600, 400), 600, 8, 4);
+    const DrawCall* after = dc.FindText("after");
+    ASSERT_NE(after, nullptr);
+    EXPECT_GE(after->origin.x, 8 + 40);
+    EXPECT_GE(page.Section(0)->GetLines()[0].Height(), 30);
+
+    CHTMLLink link;
+    CFormControl* clicked = nullptr;
+    EXPECT_TRUE(page.doc.HitTestLink(&dc, 8 + 20, 4 + 15, link, &clicked));
+    auto* input = dynamic_cast<CImageFormControl*>(clicked);
+    ASSERT_NE(input, nullptr);
+    // The box of a missing picture stands 4 pixels in from its place.
+    EXPECT_EQ(input->GetClickX(), 20 - 4);
+    EXPECT_EQ(input->GetClickY(), 15 - 4);
+    // Beside the picture there is nothing to click.
+    clicked = nullptr;
+    EXPECT_FALSE(page.doc.HitTestLink(&dc, 8 + 45, 4 + 15, link, &clicked));
+    EXPECT_EQ(clicked, nullptr);
+}
+
 TEST(FormControls, WindowsThatCannotBeMade)
 {
     CTestDC dc;
@@ -288,14 +337,8 @@ TEST(FormControls, ControlsArePlacedInTheFlowAndPrinted)
     EXPECT_FALSE(edit->IsPlaced());
 
     // On paper a control prints itself; a password never shows.
-    CHTMLDocument clone(page.doc);
-    clone.SetPrinting(true);
-    clone.SetScrollTop(0);
     CTestDC printer(1000, 1000, 96, true);
-    int right = 0;
-    int charIndex = 0;
-    clone.Layout(&printer, 0, 600, &right, &charIndex);
-    clone.Paint(&printer, CRect(0, 0, 600, 1000), 600, 0, 0);
+    PrintCopy(page.doc, printer);
     EXPECT_NE(printer.FindText("Smith"), nullptr);
     EXPECT_EQ(printer.FindText("secret"), nullptr);
     EXPECT_NE(printer.FindText("******"), nullptr);

@@ -49,6 +49,10 @@ TEST(Layout, WordWrap)
         {"exact fit", "abcde fghij", 40, {{"abcde ", 0, 16}, {"fghij", 0, 16}}},
         {"trailing blank stays, centring ignores it", "<center>ab </center>", 100, {{"ab ", 42, 16}}},
         {"right alignment", "<div align=right>ab</div>", 100, {{"ab", 84, 16}}},
+        {"a right-aligned word wider than the flow starts at its left",
+         "<div align=right>abcdefghij</div>",
+         40,
+         {{"abcdefghij", 0, 16}}},
         {"bigger text makes a taller line", "a<font size=7>B</font>", 400, {{"aB", 0, 48}}},
         {"one character always fits", "abc", 0, {{"abc", 0, 16}}},
     };
@@ -63,6 +67,30 @@ TEST(Layout, WordWrap)
         }
         ASSERT_NE(section, nullptr) << row.name;
         EXPECT_EQ(Lines(*section), row.lines) << row.name;
+    }
+}
+
+// A word wider than the flow widens the page's extent, so that the view can scroll to
+// its end instead of cutting it off; text that fits leaves the extent at the flow's width.
+TEST(Layout, AWordWiderThanTheFlowWidensThePage)
+{
+    CTestDC dc;
+    struct Row
+    {
+        std::string html;
+        int right;
+    } rows[] = {
+        {"short words only", 200},
+        {"short " + std::string(60, 'w') + " end", 60 * 8},
+        {"<ul><li>" + std::string(60, 'w') + "</ul>", CFloatMargins::kIndentPerLevel + 60 * 8},
+        {"<center>" + std::string(30, 'w') + "</center>", 30 * 8},
+    };
+    for (const auto& row : rows) {
+        TestPage page(row.html);
+        int right = 0;
+        int charIndex = 0;
+        page.doc.Layout(&dc, 0, 200, &right, &charIndex);
+        EXPECT_EQ(right, row.right) << row.html;
     }
 }
 
@@ -428,4 +456,46 @@ TEST(Layout, AppendLimit)
     blanks.AppendText(" ");
     blanks.AppendText(" c");
     EXPECT_EQ(blanks.GetText(), "a b c");
+}
+
+// Attribute numbers at the ends of int are held to their attribute's range, so that the
+// layout's sums stay defined: the page lays out, paints, hit-tests and prints, and the
+// text after the hostile tag stays on the page, not past it.
+TEST(Layout, HostileNumbersStayInRange)
+{
+    const char* pages[] = {
+        "<table cellspacing=2147483647 cellpadding=2147483647 border><tr><td>a</table>after",
+        "<table><tr><td height=2147483647>a<td height=2147483647>b</table>after",
+        "<table width=2147483647><tr><td width=2147483647>a</table>after",
+        "<table hspace=-2147483648 align=left><tr><td>a</table>after",
+        "<img width=2147483647 height=2147483647><img width=2000000000 height=9>after",
+        "<img hspace=-2147483648 align=left width=20 height=20>after",
+        "<img usemap=#m width=30 height=30><map name=m>"
+        "<area shape=rect coords=\"2147483647,2147483647,2147483647,2147483647\" href=a>"
+        "<area shape=circle coords=\"-2147483648,-2147483648,2147483647\" href=b></map>after",
+        "<font size=+2147483647>a</font><basefont size=-2147483648>after",
+        "<ol start=2147483647><li>a<li>b</ol>after",
+        "<input size=2147483647 maxlength=2147483647><select size=2147483647><option>a</select>after",
+        "<textarea rows=2147483647 cols=2147483647></textarea>after",
+        "<hr size=2147483647 width=2147483647>after",
+    };
+    for (const char* html : pages) {
+        SCOPED_TRACE(html);
+        CTestDC dc(2000, 100'000);
+        TestPage page(html);
+        const int height = page.Layout(&dc, 600);
+        EXPECT_GT(height, 0);
+        EXPECT_LT(height, 100'000);
+        page.doc.Paint(&dc, CRect(0, 0, 600, 100'000), 600, 8, 4);
+        const DrawCall* after = dc.FindText("after");
+        ASSERT_NE(after, nullptr);
+        EXPECT_GE(after->origin.x, 0);
+        EXPECT_LT(after->origin.x, 100'000);
+        CHTMLLink link;
+        for (int y = 0; y < 200; y += 10)
+            page.doc.HitTestLink(&dc, 20, y, link, nullptr);
+
+        CTestDC printer(2000, 2000, 96, true);
+        EXPECT_GT(PrintCopy(page.doc, printer, 600, 2000), 0);
+    }
 }

@@ -54,6 +54,20 @@ struct TestPage
     }
 };
 
+// Prints the page as paper sees it: a printing copy laid out at width and the band from
+// y 0 to height painted on printer. Returns the copy's height.
+inline int PrintCopy(const CHTMLDocument& doc, CDC& printer, int width = 600, int height = 1000)
+{
+    CHTMLDocument clone(doc);
+    clone.SetPrinting(true);
+    clone.SetScrollTop(0);
+    int right = 0;
+    int charIndex = 0;
+    const int laidOut = clone.Layout(&printer, 0, width, &right, &charIndex);
+    clone.Paint(&printer, CRect(0, 0, width, height), width, 0, 0);
+    return laidOut;
+}
+
 // The text of a block with its placeholders shown: '#' a control, '@' an image.
 inline std::string ShownText(const CSection& section)
 {

@@ -253,7 +253,8 @@ TEST_F(PageWindowHostTest, WindowsAreSizedToTheirContentWithTheirEdges)
     EXPECT_EQ(Control(0)->GetWindow()->GetWindowRect().Size(), CSize(a * 6 + 4, em + 4));
     EXPECT_EQ(Control(1)->GetWindow()->GetWindowRect().Size(), CSize(a * 10 + 4, em * 2 + 4));
     EXPECT_EQ(Control(2)->GetWindow()->GetWindowRect().Size(), CSize(a * 2 + 20, em + 8));
-    EXPECT_EQ(Control(3)->GetWindow()->GetWindowRect().Size(), CSize(a * 5 + 15, em * 3));
+    // A list box: its rows and the insets its printed rows keep (2 above, 4 below).
+    EXPECT_EQ(Control(3)->GetWindow()->GetWindowRect().Size(), CSize(a * 5 + 15, em * 3 + 6));
 }
 
 TEST_F(PageWindowHostTest, ChildIdsSkipTheViewsOwnChildren)

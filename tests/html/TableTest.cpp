@@ -248,13 +248,8 @@ TEST(Tables, BackgroundsAndBordersPaintedButNotPrinted)
     // the border colour between the cells.
     EXPECT_EQ(fills, (std::vector<COLORREF>{RGB(0, 0, 255), RGB(0, 255, 0), RGB(255, 255, 0), RGB(255, 0, 0)}));
 
-    CHTMLDocument clone(page.doc);
-    clone.SetPrinting(true);
     CTestDC printer(1000, 1000, 96, true);
-    int right = 0;
-    int charIndex = 0;
-    clone.Layout(&printer, 0, 600, &right, &charIndex);
-    clone.Paint(&printer, CRect(0, 0, 600, 1000), 600, 0, 0);
+    PrintCopy(page.doc, printer);
     EXPECT_TRUE(areaFills(printer).empty());
     int bevelLines = 0;
     for (const DrawCall& call : printer.Calls())

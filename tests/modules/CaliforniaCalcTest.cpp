@@ -86,6 +86,20 @@ const Return kReturns[] = {
          W2(f, "1,200,000.00", "CA", "0");
      },
      {1'200'000'00, 3'516'00, 1'196'484'00, 109'078'38, 0, 111'043'22, -111'043'22}},
+    // Joint above the threshold: 320,000 is 9,163 over 310,837, 4 steps of 2,500. The
+    // joint personal line holds two exemptions and loses 12 a step (188 - 48 = 140);
+    // the blind spouse's and each dependent's credit lose 6 a step, as one exemption
+    // each (94 - 24 = 70, 2 x (294 - 24) = 540): 750. 320,000 - 7,032 = 312,968:
+    // 3,946.14 to the top bracket, 9.3% of 223,340 = 20,770.62: 24,716.76.
+    {"joint above the threshold",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         W2(f, "320,000.00", "CA", "0");
+         Check(f, "USF1040", "SPBlind");
+         Enter(f, "USF1040", "DepName", "Dee", 1);
+         Enter(f, "USF1040", "DepName", "Eli", 2);
+     },
+     {320'000'00, 7'032'00, 312'968'00, 24'716'76, 750'00, 23'966'76, -23'966'76}},
     // Head of household, one child: 40,000 - 7,032 = 32,968. Schedule Z: 136.62 +
     // 374.16 + 4% of 598 = 23.92: 534.70. Credits 94 + 294.
     {"head of household",

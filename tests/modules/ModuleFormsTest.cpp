@@ -125,6 +125,24 @@ TEST(ModuleForms, ParentsAndChildrenAgreeWithTheSpawnTables)
     EXPECT_EQ(correction->GetParent(), nullptr);
 }
 
+// The occurrences a field answers to, as the interface promises the host: the rows 1..n
+// of a repeated field, occurrence 0 naming its first row too; a single field only 0.
+TEST(ModuleForms, OccurrencesOfRepeatedAndSingleFields)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    const WORD form = f->FindForm("USF1040");
+    const WORD first = f->FindField(form, "DepName", 1);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(f->FindField(form, "DepName", 0), first);
+    for (WORD row = 2; row <= 4; ++row)
+        EXPECT_EQ(f->FindField(form, "DepName", row), first + row - 1) << row;
+    EXPECT_EQ(f->FindField(form, "DepName", 5), 0);
+    EXPECT_NE(f->FindField(form, "TPFName", 0), 0);
+    EXPECT_EQ(f->FindField(form, "TPFName", 1), 0);
+}
+
 TEST(ModuleForms, CopiesKeepTheirNumbersAndTheFormsRules)
 {
     CLoadedReturn loaded;

@@ -37,3 +37,14 @@ TEST(SystemInfo, ReportsMemoryAndSystem)
     EXPECT_EQ(os.kernel, "Linux");
     EXPECT_GT(GetScreenSize().width, 0); // the offscreen screen
 }
+
+TEST(SystemInfo, OpticalDiscsAreFoundInTheMountTable)
+{
+    const char* mounts = "/dev/sda1 / ext4 rw,relatime 0 0\n"
+                         "/dev/sr0 /media/cdrom0 iso9660 ro,nosuid 0 0\n"
+                         "/dev/sr1 /media/user/IRS\\040Pubs udf ro 0 0\n"
+                         "tmpfs /run tmpfs rw 0 0\n"
+                         "broken line\n";
+    EXPECT_EQ(ParseOpticalMediaFolders(mounts), (std::vector<std::string>{"/media/cdrom0", "/media/user/IRS Pubs"}));
+    EXPECT_TRUE(ParseOpticalMediaFolders("").empty());
+}

@@ -208,6 +208,7 @@ TEST_F(AddStatesTest, RemovingAStateWhileAFederalFormIsOpenDeletesItsDetailsAndD
     LoadStates({"CA", "MN"});
     State("CA")->SetAttached(TRUE);
     AddDetails();
+    theReturnFile.AddEntry("DL_CAX_FORM_001_F_000", "a module whose name begins with CA");
     FormsPaneFocusedOn(1); // a federal form
     ModalScript script;
     script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED}));
@@ -217,6 +218,7 @@ TEST_F(AddStatesTest, RemovingAStateWhileAFederalFormIsOpenDeletesItsDetailsAndD
     EXPECT_FALSE(theReturnFile.HasEntry("DL_CA_CA540_1_12_0"));
     EXPECT_FALSE(theReturnFile.HasEntry("DN_CA_CA540_1_12_0"));
     EXPECT_TRUE(theReturnFile.HasEntry("DL_FEDERAL_USF1040_1_7_0"));
+    EXPECT_TRUE(theReturnFile.HasEntry("DL_CAX_FORM_001_F_000"));
 }
 
 TEST_F(AddStatesTest, TheInterviewRefusesRemovalsOnAnyStatePageAndDuringTheAlerts)

@@ -58,3 +58,19 @@ TEST(Settings, TaxpayerSectionsAreSeparateAndHideTheNumber)
     EXPECT_EQ(theApp.GetSettingString(first.c_str(), "BACKUPDATEDAILY", ""), "06/15/2007");
     EXPECT_EQ(theApp.GetSettingString(second.c_str(), "BACKUPDATEDAILY", ""), "06/16/2007");
 }
+
+// Moving a section takes its values of either kind, keeps what the target already holds,
+// and removes the section; there is nothing to move from a section that does not exist.
+TEST(Settings, MoveSectionKeepsTheTargetsOwnValues)
+{
+    theApp.WriteSettingString("DATA\\old", "BACKUPDATEDAILY", "06/15/2007");
+    theApp.WriteSettingString("DATA\\old", "BACKUPDATEWEEKLY", "06/10/2007");
+    theApp.WriteSettingInt("DATA\\old", "Copies", 3);
+    theApp.WriteSettingString("DATA\\new", "BACKUPDATEWEEKLY", "06/14/2007");
+    EXPECT_TRUE(theApp.MoveSection("DATA\\old", "DATA\\new"));
+    EXPECT_EQ(theApp.GetSettingString("DATA\\new", "BACKUPDATEDAILY", ""), "06/15/2007");
+    EXPECT_EQ(theApp.GetSettingString("DATA\\new", "BACKUPDATEWEEKLY", ""), "06/14/2007");
+    EXPECT_EQ(theApp.GetSettingInt("DATA\\new", "Copies", 0), 3);
+    EXPECT_EQ(theApp.GetSettingString("DATA\\old", "BACKUPDATEDAILY", "gone"), "gone");
+    EXPECT_FALSE(theApp.MoveSection("DATA\\old", "DATA\\new"));
+}

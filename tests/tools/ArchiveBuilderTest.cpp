@@ -138,3 +138,23 @@ TEST(ArchiveBuilder, TheModuleArchivesHoldTheirLayouts)
     EXPECT_GT(california.GetEntrySize("CA540"), 0);
     california.Close();
 }
+
+TEST(ArchiveBuilder, HelpTopicTablesAreCompiledFromTheirLines)
+{
+    using std::string_literals::operator""s;
+    Write("topics.txt", "# key | page\ndefault | HOME.HTM\n  Backup Files|BACKUP.HTM#FILES  \r\n\nTwice | A.HTM\n");
+    std::string error;
+    const std::string image = BuildFrom("topics topics.txt\n", error);
+    ASSERT_FALSE(image.empty()) << error;
+    ASSERT_TRUE(WriteFileAtomically(TestPath("HELP.DAT"), image));
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(TestPath("HELP.DAT")), 1);
+    EXPECT_EQ(Entry(archive, "TOPICS"), "default\0HOME.HTM\0Backup Files\0BACKUP.HTM#FILES\0Twice\0A.HTM\0\0"s);
+    archive.Close();
+
+    for (const char* line : {"no page\n", "| PAGE.HTM\n", "key |\n", "a | b | c\n"}) {
+        Write("bad.txt", std::string("default | A.HTM\n") + line);
+        EXPECT_TRUE(BuildFrom("topics bad.txt\n", error).empty()) << line;
+        EXPECT_NE(error.find("bad.txt: line 2: a topic is \"key | page\""), std::string::npos) << error;
+    }
+}

@@ -1,0 +1,116 @@
+// The per-taxpayer settings sections: named under a secret of the installation, kept
+// owner-only in the configuration folder, and sections of the earlier naming moved.
+
+#include "core/SettingsStore.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Settings in memory, moving sections as the application's store does.
+class CMemorySettings : public CSettingsStore
+{
+public:
+    CMemorySettings() { m_previous = SetSettingsStore(this); }
+    ~CMemorySettings() override { SetSettingsStore(m_previous); }
+
+    int GetSettingInt(const char*, const char*, int defaultValue) override { return defaultValue; }
+    std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override
+    {
+        const auto it = values.find(section);
+        if (it == values.end() || !it->second.count(key))
+            return defaultValue ? defaultValue : "";
+        return it->second.at(key);
+    }
+    bool WriteSettingInt(const char*, const char*, int) override { return false; }
+    bool WriteSettingString(const char* section, const char* key, const char* value) override
+    {
+        values[section][key] = value;
+        return true;
+    }
+    bool MoveSection(const char* from, const char* to) override
+    {
+        moves.emplace_back(from, to);
+        const auto it = values.find(from);
+        if (it == values.end())
+            return false;
+        auto moved = it->second;
+        values.erase(it);
+        for (const auto& [key, value] : moved)
+            values[to].emplace(key, value); // what the target holds stays
+        return true;
+    }
+
+    std::map<std::string, std::map<std::string, std::string>> values;
+    std::vector<std::pair<std::string, std::string>> moves;
+
+private:
+    CSettingsStore* m_previous = nullptr;
+};
+
+// The section of a number as another installation (another configuration folder) names it.
+std::string SectionOnInstallation(const std::string& folder, const std::string& ssn)
+{
+    Places::SetConfig(TestPath(folder));
+    return TaxpayerSection(ssn);
+}
+
+} // namespace
+
+// Each installation names a taxpayer's section under its own secret, so the name on one
+// machine says nothing about the number on another; on one installation the name stays.
+TEST(TaxpayerSection, EachInstallationNamesItsOwn)
+{
+    CMemorySettings settings;
+    const std::string first = SectionOnInstallation("first", "123-45-6789");
+    const std::string second = SectionOnInstallation("second", "123-45-6789");
+    ASSERT_EQ(first.rfind("DATA\\", 0), 0u);
+    EXPECT_EQ(first.size(), 25u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(SectionOnInstallation("first", "123-45-6789"), first);
+    EXPECT_NE(SectionOnInstallation("first", "987-65-4321"), first);
+
+    // The secret: 32 bytes from the system's random source, readable by its owner only.
+    const std::string secret = PathJoin(TestPath("first"), kTaxpayerSecretFile);
+    struct stat info = {};
+    ASSERT_EQ(::stat(secret.c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, 32);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// A section named the earlier way (under a key that is the same on every installation)
+// is found by that name the first time and moved to the new one; values already under
+// the new name win.
+TEST(TaxpayerSection, SectionsOfTheEarlierNamingAreMoved)
+{
+    CMemorySettings settings;
+    const std::string section = TaxpayerSection("123-45-6789");
+    ASSERT_EQ(settings.moves.size(), 1u);
+    const std::string earlier = settings.moves[0].first;
+    EXPECT_EQ(settings.moves[0].second, section);
+    EXPECT_NE(earlier, section);
+    // The earlier name is the same whatever the installation.
+    SectionOnInstallation("elsewhere", "123-45-6789");
+    EXPECT_EQ(settings.moves.back().first, earlier);
+    Places::SetConfig(TestPath("mine"));
+    const std::string mine = TaxpayerSection("123-45-6789");
+
+    settings.WriteSettingString(earlier.c_str(), "BACKUPDATEDAILY", "06/15/2007");
+    settings.WriteSettingString(earlier.c_str(), "BACKUPDATEWEEKLY", "06/10/2007");
+    settings.WriteSettingString(mine.c_str(), "BACKUPDATEWEEKLY", "06/14/2007");
+    EXPECT_EQ(TaxpayerSection("123-45-6789"), mine);
+    EXPECT_EQ(settings.values.count(earlier), 0u);
+    EXPECT_EQ(settings.GetSettingString(mine.c_str(), "BACKUPDATEDAILY", ""), "06/15/2007");
+    EXPECT_EQ(settings.GetSettingString(mine.c_str(), "BACKUPDATEWEEKLY", ""), "06/14/2007");
+
+    EXPECT_EQ(TaxpayerSection(""), "DATA\\");
+}
