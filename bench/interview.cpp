@@ -3,7 +3,9 @@
 // the page's conditions, finds the refund page's form copy, preprocesses its text
 // (which looks through every W-2 copy), lays it out and binds its fields. Measured
 // against the page engine parsing and laying out the same preprocessed page alone at the
-// same width. Continue should cost at most three times the page engine's work.
+// same width, and against the view's page view loading the page's text alone (parse,
+// layout, controls bound to their fields). Continue should cost at most three times the
+// page engine's work.
 
 #include "bench/BenchSupport.h"
 #include "core/TaxModule.h"
@@ -190,6 +192,26 @@ void PageEngineOfTheRefundPage(benchmark::State& state)
         benchmark::DoNotOptimize(ParseAndLayOut(text, {width}));
 }
 BENCHMARK(PageEngineOfTheRefundPage)->Unit(benchmark::kMillisecond);
+
+// The view's page view loading the refund page's text as Continue hands it over (its
+// parse, layout, controls and their fields), without the interview around it.
+void PageViewOfTheRefundPage(benchmark::State& state)
+{
+    CTaxView& view = *TheScreen().view;
+    ToTheLastW2(view);
+    view.OnContinue();
+    PumpWaitingMessages();
+    if (!OnTheRefundPage(view)) {
+        state.SkipWithError("Continue did not reach the refund page");
+        return;
+    }
+    const std::string text = view.GetEngine().GetCurrentQuestion()->m_strText;
+    for (auto _ : state) {
+        view.GetPageView().LoadHTML(text, TRUE);
+        PumpWaitingMessages();
+    }
+}
+BENCHMARK(PageViewOfTheRefundPage)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
