@@ -100,6 +100,28 @@ std::string GetStateQnAScript()
     return script;
 }
 
+const char* const kSsnChangeWarning =
+    "The Social Security Number has been altered in the currently-open return.\r\n\r\n"
+    "If the Social Security Number was entered incorrectly and this is a correction, you are following the "
+    "appropriate course of action.\r\n\r\n"
+    "However, if you are attempting to create and file a DIFFERENT tax return by altering the basic information in "
+    "this return, this process "
+    "is NOT recommended. To create and file a DIFFERENT tax return, you MUST select the 'File' menu at the top of "
+    "the screen, then "
+    "select the 'New Return' menu.";
+
+CFormField* FindTaxpayerSsnField()
+{
+    CTaxModule* federal = theModuleManager.GetFederal();
+    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+    if (!forms)
+        return nullptr;
+    const WORD form = forms->FindForm("USF1040");
+    const WORD field = form ? forms->FindField(form, "SSN", 0) : 0;
+    CFormCopy* copy = field ? forms->GetCopy(form, 1) : nullptr;
+    return copy ? copy->GetField(field) : nullptr;
+}
+
 int GetFieldDecimals(CTaxModule* module, WORD form, WORD field)
 {
     CFormManager* forms = module ? module->GetFormManager() : nullptr;

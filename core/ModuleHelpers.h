@@ -27,6 +27,10 @@ void SetFlagField(CTaxModule* module, const char* fieldName, int value);
 std::string SelectStateInstructions(CTaxModule* module, const std::string& text);
 // The interview script of the state step for the return in the modules.
 std::string GetStateQnAScript();
+// The federal return's own SSN field (Form 1040, copy 1); null without one.
+CFormField* FindTaxpayerSsnField();
+// The message shown once when an SSN that was entered before is changed.
+extern const char* const kSsnChangeWarning;
 // The decimals the form's layout shows for a decimal field; 0 when not found.
 int GetFieldDecimals(CTaxModule* module, WORD form, WORD field);
 // The installed version of a module from the module INI ("1040_VERSION" for FEDERAL,

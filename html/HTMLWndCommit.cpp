@@ -14,33 +14,6 @@
 #include "shell/HintWnd.h"
 #include "shell/Messages.h"
 
-namespace {
-
-constexpr char kSsnChangedMessage[] =
-    "The Social Security Number has been altered in the currently-open return.\r\n\r\n"
-    "If the Social Security Number was entered incorrectly and this is a correction, you are following the "
-    "appropriate course of action.\r\n\r\n"
-    "However, if you are attempting to create and file a DIFFERENT tax return by altering the basic information in "
-    "this return, this process "
-    "is NOT recommended. To create and file a DIFFERENT tax return, you MUST select the 'File' menu at the top of "
-    "the screen, then "
-    "select the 'New Return' menu.";
-
-// The taxpayer's own SSN on the federal Form 1040.
-CFormField* TaxpayerSsnField()
-{
-    CTaxModule* federal = theModuleManager.GetFederal();
-    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    if (!forms)
-        return nullptr;
-    const WORD form = forms->FindForm("USF1040");
-    const WORD field = form ? forms->FindField(form, "SSN", 0) : 0;
-    CFormCopy* copy = field ? forms->GetCopyAt(form, 1) : nullptr;
-    return copy ? copy->GetField(field) : nullptr;
-}
-
-} // namespace
-
 CPageFieldEditor* CHTMLWnd::GetFocusedEditor() const
 {
     if (m_pendingEdit) {
@@ -83,9 +56,9 @@ LRESULT CHTMLWnd::OnCommitField(WPARAM mode)
                 editor->SetEditModified(false);
                 RecordFieldEntry(*field, copy, entry.blank);
                 // Changing the taxpayer's SSN once entered is worth a word, once a view.
-                if (field->GetType() == FIELD_SSN && !m_bSsnWarned && ssnBefore && field == TaxpayerSsnField()) {
+                if (field->GetType() == FIELD_SSN && !m_bSsnWarned && ssnBefore && field == FindTaxpayerSsnField()) {
                     m_bSsnWarned = true;
-                    AfxMessageBox(kSsnChangedMessage, MB_OK | MB_ICONINFORMATION);
+                    AfxMessageBox(kSsnChangeWarning, MB_OK | MB_ICONINFORMATION);
                 }
             }
         }

@@ -11,7 +11,7 @@ PACKAGES=(
     qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libfmt-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    fontconfig fonts-liberation2 fonts-ocr-a fonts-dejavu-core poppler-utils
+    fontconfig fonts-liberation2 fonts-ocr-a fonts-dejavu-core poppler-utils libzxing-dev
 )
 
 as_root() {

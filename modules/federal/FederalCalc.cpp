@@ -474,6 +474,8 @@ const NamedDef kFederalNames[] = {
     {"EFileStatus", "USFInterview", "EFileStatus"},
     {"EFAlerted", "USFInterview", "EFAlerted"},
     {"EFByPass", "USFInterview", "EFByPass"},
+    {"StopPrint", "USFInterview", "StopPrint"},
+    {"NoFormText", "USFInterview", "NoFormText"},
     {"EFN", "USFInterview", "EFN"},
     {"PiggyBackN", "USFInterview", "PiggyBackN"},
     {"FedEF", "USFInterview", "FedEF"},

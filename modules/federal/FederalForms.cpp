@@ -238,6 +238,10 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "EFileStatus", .type = FIELD_CHECK},
     {.name = "EFAlerted", .type = FIELD_CHECK},
     {.name = "EFByPass", .type = FIELD_CHECK},
+    // Set while a form of the return is not yet released for printing; NoFormText names
+    // such forms, separated by ", ".
+    {.name = "StopPrint", .type = FIELD_CHECK},
+    {.name = "NoFormText", .type = FIELD_TEXT, .maxLength = 200},
     {.name = "EFN", .type = FIELD_CHECK},
     {.name = "PiggyBackN", .type = FIELD_CHECK},
     {.name = "FedEF", .type = FIELD_CHECK},

@@ -184,20 +184,11 @@ void AdjustIsotropic(DCState& s)
 
 bool HasPen(const DCState& s)
 {
-    return (s.penDesc.lopnStyle & PS_STYLE_MASK) != PS_NULL && s.rop2 != R2_NOP;
+    return (s.penDesc.lopnStyle & PS_STYLE_MASK) != PS_NULL;
 }
 bool HasBrush(const DCState& s)
 {
-    return s.brushDesc.lbStyle != BS_NULL && s.rop2 != R2_NOP;
-}
-
-QColor RopColor(const DCState& s, COLORREF color)
-{
-    if (s.rop2 == R2_BLACK)
-        return Qt::black;
-    if (s.rop2 == R2_WHITE || s.rop2 == R2_XORPEN)
-        return s.rop2 == R2_WHITE ? QColor(Qt::white) : ToQColor(color);
-    return ToQColor(color);
+    return s.brushDesc.lbStyle != BS_NULL;
 }
 
 int PenWidth(const DCState& s)
@@ -209,7 +200,7 @@ int PenWidth(const DCState& s)
 PenSpec MakePen(const DCState& s)
 {
     PenSpec pen;
-    pen.color = RopColor(s, s.penDesc.lopnColor);
+    pen.color = ToQColor(s.penDesc.lopnColor);
     pen.width = PenWidth(s);
     pen.style = static_cast<int>(s.penDesc.lopnStyle & PS_STYLE_MASK);
     // Styled (dashed, dotted) lines exist only one pixel wide; wider pens draw solid.
@@ -220,13 +211,10 @@ PenSpec MakePen(const DCState& s)
     return pen;
 }
 
-BrushSpec MakeBrush(const DCState& s, const LOGBRUSH& b)
+BrushSpec MakeBrush(const LOGBRUSH& b)
 {
     BrushSpec brush;
-    brush.color = RopColor(s, b.lbColor);
-    brush.style = b.lbStyle == BS_HATCHED ? BS_HATCHED : BS_SOLID;
-    brush.hatch = b.lbHatch;
-    brush.origin = QPoint(s.brushOrg.x, s.brushOrg.y);
+    brush.color = ToQColor(b.lbColor);
     return brush;
 }
 
@@ -235,30 +223,19 @@ bool IsSolidPen(const PenSpec& p)
     return p.style == PS_SOLID || p.style == PS_INSIDEFRAME;
 }
 
-// Fills a device rectangle with a brush (a hatched brush over the background colour
-// when the background mode is opaque).
+// Fills a device rectangle with a brush.
 void FillWithBrush(DCImpl& d, const QRect& r, const LOGBRUSH& b)
 {
     if (r.isEmpty() || b.lbStyle == BS_NULL)
         return;
-    if (b.lbStyle == BS_HATCHED && d.s.bkMode == OPAQUE) {
-        BrushSpec bk;
-        bk.color = ToQColor(d.s.bkColor);
-        d.device->FillRect(r, bk, d.s.rop2);
-    }
-    d.device->FillRect(r, MakeBrush(d.s, b), d.s.rop2);
+    d.device->FillRect(r, MakeBrush(b), R2_COPYPEN);
 }
 
 void FillPathWithBrush(DCImpl& d, const QPainterPath& path)
 {
     if (!HasBrush(d.s))
         return;
-    if (d.s.brushDesc.lbStyle == BS_HATCHED && d.s.bkMode == OPAQUE) {
-        BrushSpec bk;
-        bk.color = ToQColor(d.s.bkColor);
-        d.device->FillPath(path, bk, d.s.rop2);
-    }
-    d.device->FillPath(path, MakeBrush(d.s, d.s.brushDesc), d.s.rop2);
+    d.device->FillPath(path, MakeBrush(d.s.brushDesc), R2_COPYPEN);
 }
 
 void FillSolid(DCImpl& d, const QRect& r, QColor color)
@@ -280,26 +257,26 @@ void ThinLine(DCImpl& d, QPoint a, QPoint b, const PenSpec& pen)
     if (a.y() == b.y()) {
         const QRect r =
             a.x() < b.x() ? QRect(a.x(), a.y(), b.x() - a.x(), 1) : QRect(b.x() + 1, a.y(), a.x() - b.x(), 1);
-        d.device->FillRect(r, brush, d.s.rop2);
+        d.device->FillRect(r, brush, R2_COPYPEN);
         return;
     }
     if (a.x() == b.x()) {
         const QRect r =
             a.y() < b.y() ? QRect(a.x(), a.y(), 1, b.y() - a.y()) : QRect(a.x(), b.y() + 1, 1, a.y() - b.y());
-        d.device->FillRect(r, brush, d.s.rop2);
+        d.device->FillRect(r, brush, R2_COPYPEN);
         return;
     }
     const int dx = b.x() - a.x(), dy = b.y() - a.y();
     const int steps = std::max(std::abs(dx), std::abs(dy));
     if (steps <= 1) {
-        d.device->FillRect(QRect(a, QSize(1, 1)), brush, d.s.rop2);
+        d.device->FillRect(QRect(a, QSize(1, 1)), brush, R2_COPYPEN);
         return;
     }
     // The last pixel before the end on the line's own raster.
     const QPoint last(a.x() + ScaleRound(dx, steps - 1, steps), a.y() + ScaleRound(dy, steps - 1, steps));
     QPainterPath path(QPointF(a) + QPointF(0.5, 0.5));
     path.lineTo(QPointF(last) + QPointF(0.5, 0.5));
-    d.device->StrokePath(path, pen, d.s.rop2);
+    d.device->StrokePath(path, pen, R2_COPYPEN);
 }
 
 // The outline of a device rectangle in the current pen.
@@ -311,18 +288,18 @@ void FrameWithPen(DCImpl& d, const QRect& r, const PenSpec& pen)
         BrushSpec b;
         b.color = pen.color;
         if (outer.width() <= 2 * w || outer.height() <= 2 * w) {
-            d.device->FillRect(outer, b, d.s.rop2);
+            d.device->FillRect(outer, b, R2_COPYPEN);
             return;
         }
-        d.device->FillRect(QRect(outer.left(), outer.top(), outer.width(), w), b, d.s.rop2);
-        d.device->FillRect(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w), b, d.s.rop2);
-        d.device->FillRect(QRect(outer.left(), outer.top() + w, w, outer.height() - 2 * w), b, d.s.rop2);
-        d.device->FillRect(QRect(outer.right() + 1 - w, outer.top() + w, w, outer.height() - 2 * w), b, d.s.rop2);
+        d.device->FillRect(QRect(outer.left(), outer.top(), outer.width(), w), b, R2_COPYPEN);
+        d.device->FillRect(QRect(outer.left(), outer.bottom() + 1 - w, outer.width(), w), b, R2_COPYPEN);
+        d.device->FillRect(QRect(outer.left(), outer.top() + w, w, outer.height() - 2 * w), b, R2_COPYPEN);
+        d.device->FillRect(QRect(outer.right() + 1 - w, outer.top() + w, w, outer.height() - 2 * w), b, R2_COPYPEN);
         return;
     }
     QPainterPath path;
     path.addRect(QRectF(r.left() + 0.5, r.top() + 0.5, r.width() - 1, r.height() - 1));
-    d.device->StrokePath(path, pen, d.s.rop2);
+    d.device->StrokePath(path, pen, R2_COPYPEN);
 }
 
 // The line through which a shape's outline is stroked: through the pixel centres of
@@ -730,28 +707,6 @@ int CDC::GetPolyFillMode() const
     return m_impl->s.polyFillMode;
 }
 
-int CDC::SetROP2(int mode)
-{
-    const int old = m_impl->s.rop2;
-    m_impl->s.rop2 = mode;
-    return old;
-}
-int CDC::GetROP2() const
-{
-    return m_impl->s.rop2;
-}
-
-CPoint CDC::SetBrushOrg(int x, int y)
-{
-    const CPoint old = m_impl->s.brushOrg;
-    m_impl->s.brushOrg = CPoint(x, y);
-    return old;
-}
-CPoint CDC::GetBrushOrg() const
-{
-    return m_impl->s.brushOrg;
-}
-
 // ---- The device ----
 
 int CDC::GetDeviceCaps(int index) const
@@ -881,7 +836,7 @@ bool CDC::LineTo(int x, int y)
     } else {
         QPainterPath path(QPointF(a) + QPointF(0.5, 0.5));
         path.lineTo(QPointF(b) + QPointF(0.5, 0.5));
-        d.device->StrokePath(path, pen, d.s.rop2);
+        d.device->StrokePath(path, pen, R2_COPYPEN);
     }
     return true;
 }
@@ -903,7 +858,7 @@ bool CDC::Polyline(const CPoint* points, int count)
     QPainterPath path(QPointF(ToDevice(d.s, points[0])) + QPointF(0.5, 0.5));
     for (int i = 1; i < count; ++i)
         path.lineTo(QPointF(ToDevice(d.s, points[i])) + QPointF(0.5, 0.5));
-    d.device->StrokePath(path, pen, d.s.rop2);
+    d.device->StrokePath(path, pen, R2_COPYPEN);
     return true;
 }
 
@@ -934,7 +889,7 @@ bool CDC::Polygon(const CPoint* points, int count)
             QPainterPath outline;
             outline.addPolygon(polygon.translated(0.5, 0.5));
             outline.closeSubpath();
-            d.device->StrokePath(outline, pen, d.s.rop2);
+            d.device->StrokePath(outline, pen, R2_COPYPEN);
         }
     }
     return true;
@@ -979,7 +934,7 @@ bool CDC::RoundRect(int left, int top, int right, int bottom, int ellipseWidth, 
     if (hasPen) {
         QPainterPath outline;
         outline.addRoundedRect(OutlineRect(r, pen), rx, ry);
-        d.device->StrokePath(outline, pen, d.s.rop2);
+        d.device->StrokePath(outline, pen, R2_COPYPEN);
     }
     return true;
 }
@@ -1001,21 +956,14 @@ bool CDC::Ellipse(int left, int top, int right, int bottom)
     if (hasPen) {
         QPainterPath outline;
         outline.addEllipse(OutlineRect(r, pen));
-        d.device->StrokePath(outline, pen, d.s.rop2);
+        d.device->StrokePath(outline, pen, R2_COPYPEN);
     }
     return true;
 }
 
 namespace {
 
-enum class ArcKind
-{
-    Arc,
-    Pie,
-    Chord
-};
-
-bool DrawArcShape(DCImpl& d, ArcKind kind, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
+bool DrawArc(DCImpl& d, int left, int top, int right, int bottom, int xs, int ys, int xe, int ye)
 {
     if (!d.device)
         return false;
@@ -1031,20 +979,10 @@ bool DrawArcShape(DCImpl& d, ArcKind kind, int left, int top, int right, int bot
     while (sweep <= 0)
         sweep += 360;
     QPainterPath path;
-    if (kind == ArcKind::Pie) {
-        path.moveTo(box.center());
-        path.arcTo(box, start, sweep);
-        path.closeSubpath();
-    } else {
-        path.arcMoveTo(box, start);
-        path.arcTo(box, start, sweep);
-        if (kind == ArcKind::Chord)
-            path.closeSubpath();
-    }
-    if (kind != ArcKind::Arc)
-        FillPathWithBrush(d, path);
+    path.arcMoveTo(box, start);
+    path.arcTo(box, start, sweep);
     if (HasPen(d.s))
-        d.device->StrokePath(path, pen, d.s.rop2);
+        d.device->StrokePath(path, pen, R2_COPYPEN);
     return true;
 }
 
@@ -1052,17 +990,7 @@ bool DrawArcShape(DCImpl& d, ArcKind kind, int left, int top, int right, int bot
 
 bool CDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
 {
-    return DrawArcShape(*m_impl, ArcKind::Arc, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
-}
-
-bool CDC::Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
-{
-    return DrawArcShape(*m_impl, ArcKind::Pie, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
-}
-
-bool CDC::Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
-{
-    return DrawArcShape(*m_impl, ArcKind::Chord, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+    return DrawArc(*m_impl, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
 }
 
 void CDC::FillRect(const CRect& rect, CBrush* brush)
@@ -1232,7 +1160,7 @@ bool CDC::PatBlt(int x, int y, int width, int height, DWORD rop)
         d.device->InvertRect(r);
         return true;
     case PATINVERT: {
-        BrushSpec b = MakeBrush(d.s, d.s.brushDesc);
+        BrushSpec b = MakeBrush(d.s.brushDesc);
         d.device->FillRect(r, b, R2_XORPEN);
         return true;
     }
@@ -1302,20 +1230,6 @@ bool CDC::FillRgn(CRgn* region, CBrush* brush)
     const QRegion device = LogicalRegionToDevice(d.s, RegionOf(*region));
     for (const QRect& r : device)
         FillWithBrush(d, r, brush->LogBrush());
-    return true;
-}
-
-bool CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
-{
-    DCImpl& d = *m_impl;
-    if (!d.device || !region || !region->IsCreated() || !brush || !brush->IsCreated())
-        return false;
-    const QRegion& r = RegionOf(*region);
-    const int w = std::max(1, width), h = std::max(1, height);
-    const QRegion inner = r & r.translated(w, 0) & r.translated(-w, 0) & r.translated(0, h) & r.translated(0, -h);
-    ApplyClip(d);
-    for (const QRect& piece : LogicalRegionToDevice(d.s, r - inner))
-        FillWithBrush(d, piece, brush->LogBrush());
     return true;
 }
 

@@ -97,10 +97,6 @@ public:
     int GetStretchBltMode() const;
     int SetPolyFillMode(int mode);
     int GetPolyFillMode() const;
-    int SetROP2(int mode); // R2_COPYPEN, R2_XORPEN, R2_NOT ... (raster devices)
-    int GetROP2() const;
-    CPoint SetBrushOrg(int x, int y);
-    CPoint GetBrushOrg() const;
 
     // ---- The device ----
     int GetDeviceCaps(int index) const;
@@ -159,8 +155,6 @@ public:
     {
         return Arc(r.left, r.top, r.right, r.bottom, start.x, start.y, end.x, end.y);
     }
-    bool Pie(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
-    bool Chord(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 
     void FillRect(const CRect& rect, CBrush* brush);
     void FrameRect(const CRect& rect, CBrush* brush);
@@ -188,7 +182,6 @@ public:
 
     // ---- Regions and clipping ----
     bool FillRgn(CRgn* region, CBrush* brush); // region in logical units
-    bool FrameRgn(CRgn* region, CBrush* brush, int width, int height);
     bool PaintRgn(CRgn* region) { return FillRgn(region, GetCurrentBrush()); }
     // region in device units; null removes the clipping. Returns the region's kind.
     int SelectClipRgn(CRgn* region);

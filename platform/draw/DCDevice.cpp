@@ -51,34 +51,6 @@ int DCDevice::AbortDoc()
 
 namespace {
 
-Qt::BrushStyle HatchStyle(int hatch)
-{
-    switch (hatch) {
-    case HS_HORIZONTAL:
-        return Qt::HorPattern;
-    case HS_VERTICAL:
-        return Qt::VerPattern;
-    case HS_FDIAGONAL:
-        return Qt::FDiagPattern;
-    case HS_BDIAGONAL:
-        return Qt::BDiagPattern;
-    case HS_CROSS:
-        return Qt::CrossPattern;
-    default:
-        return Qt::DiagCrossPattern;
-    }
-}
-
-QBrush ToQBrush(const BrushSpec& b)
-{
-    if (b.style == BS_HATCHED) {
-        QBrush brush(b.color, HatchStyle(b.hatch));
-        brush.setTransform(QTransform::fromTranslate(b.origin.x(), b.origin.y()));
-        return brush;
-    }
-    return QBrush(b.color);
-}
-
 QPen ToQPen(const PenSpec& p)
 {
     QPen pen(p.color);
@@ -174,9 +146,6 @@ void PainterDevice::ApplyRop2(int rop2)
     if (rop2 == R2_XORPEN && RasterOpsWork()) {
         m_painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         m_composited = true;
-    } else if (rop2 == R2_NOT && RasterOpsWork()) {
-        m_painter->setCompositionMode(QPainter::RasterOp_NotDestination);
-        m_composited = true;
     } else {
         ResetComposition();
     }
@@ -197,10 +166,7 @@ void PainterDevice::FillRect(const QRect& rect, const BrushSpec& brush, int rop2
     if (!m_painter || rect.isEmpty())
         return;
     ApplyRop2(rop2);
-    if (brush.style == BS_SOLID)
-        m_painter->fillRect(rect, brush.color);
-    else
-        m_painter->fillRect(rect, ToQBrush(brush));
+    m_painter->fillRect(rect, brush.color);
 }
 
 void PainterDevice::FillPath(const QPainterPath& path, const BrushSpec& brush, int rop2)
@@ -208,7 +174,7 @@ void PainterDevice::FillPath(const QPainterPath& path, const BrushSpec& brush, i
     if (!m_painter)
         return;
     ApplyRop2(rop2);
-    m_painter->fillPath(path, ToQBrush(brush));
+    m_painter->fillPath(path, QBrush(brush.color));
 }
 
 void PainterDevice::StrokePath(const QPainterPath& path, const PenSpec& pen, int rop2)

@@ -46,12 +46,10 @@ struct PenSpec
     int join = PS_JOIN_ROUND;
 };
 
+// A solid brush (a null brush draws nothing and never reaches a device).
 struct BrushSpec
 {
     QColor color;
-    int style = BS_SOLID; // BS_SOLID or BS_HATCHED; never BS_NULL here
-    int hatch = 0;
-    QPoint origin; // brush origin for hatches
 };
 
 // One run of text in device units: glyph i of font at positions[i] (baseline).
@@ -187,9 +185,7 @@ struct DCState
     UINT textAlign = TA_LEFT | TA_TOP;
     int stretchMode = BLACKONWHITE;
     int polyFillMode = ALTERNATE;
-    int rop2 = R2_COPYPEN;
     CPoint position;
-    CPoint brushOrg;
     bool hasClip = false;
     QRegion clip; // device units
 };

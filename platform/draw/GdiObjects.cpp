@@ -78,20 +78,12 @@ bool CBrush::CreateSolidBrush(COLORREF color)
     return CreateBrushIndirect(brush);
 }
 
-bool CBrush::CreateHatchBrush(int hatch, COLORREF color)
-{
-    LOGBRUSH brush;
-    brush.lbStyle = BS_HATCHED;
-    brush.lbColor = color;
-    brush.lbHatch = hatch;
-    return CreateBrushIndirect(brush);
-}
-
 bool CBrush::CreateBrushIndirect(const LOGBRUSH& brush)
 {
     if (m_created || m_stock)
         return false;
-    if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED)
+    // Solid and null brushes only: hatched and pattern brushes are not drawn here.
+    if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL)
         return false;
     m_brush = brush;
     m_created = true;

@@ -51,7 +51,7 @@ struct LOGBRUSH
 {
     UINT lbStyle = BS_SOLID;
     COLORREF lbColor = 0;
-    int lbHatch = 0;
+    int lbHatch = 0; // read from stored brushes; hatched brushes are refused
 };
 
 // A font as the system asks for it. lfHeight < 0: character (em) height, > 0: cell
@@ -143,7 +143,6 @@ public:
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
     bool CreateSolidBrush(COLORREF color);
-    bool CreateHatchBrush(int hatch, COLORREF color);
     bool CreateBrushIndirect(const LOGBRUSH& brush);
     bool GetLogBrush(LOGBRUSH* brush) const;
     const LOGBRUSH& LogBrush() const { return m_brush; }

@@ -30,6 +30,9 @@ public:
     bool m_bDirect = false;              // print without asking (the /p and /pt command lines)
     bool m_bPreview = false;
     bool m_bContinuePrinting = true;
+    // The preview is ending through its Print button: the print command follows on the
+    // same view (OnEndPrintPreview reads it).
+    bool m_bPrintFromPreview = false;
     unsigned m_nCurPage = 1;
     unsigned m_nNumPreviewPages = 1;
     std::string m_strPageDesc;

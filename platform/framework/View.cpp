@@ -298,7 +298,9 @@ void CView::OnFilePrintPreview()
         OnBeginPrinting(previewDC.get(), &info);
         PrintPages(*previewDC, info);
     }
+    info.m_bPrintFromPreview = result == IDOK || result == static_cast<int>(AFX_ID_PREVIEW_PRINT);
     OnEndPrintPreview(previewDC.get(), &info);
-    if (result == IDOK || result == static_cast<int>(AFX_ID_PREVIEW_PRINT))
-        SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    // A view that ended with the preview may be gone already.
+    if (info.m_bPrintFromPreview && IsWindow(handle))
+        ::SendMessage(handle, WM_COMMAND, ID_FILE_PRINT, 0);
 }

@@ -681,6 +681,8 @@ int main(int argc, char** argv)
     PanelIconButton("IDB_ZOOMHISTORY", Icon::Maximize, kGold, {kNormal, kPressed});
     PanelIconButton("IDB_SHRINKHISTORY", Icon::Restore, kGold, {kNormal, kPressed});
     PanelIconButton("IDB_XCLOSE", Icon::Close, kBrandLight, {kNormal, kPressed}, 20);
+    // The back button a form shows at the place its layout keeps for it.
+    PanelIconButton("251", Icon::Back, kBrandLight, {kNormal, kPressed, kHover, kFocused});
 
     PageControls();
     CopyListIcons();

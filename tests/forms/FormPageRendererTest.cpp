@@ -6,8 +6,8 @@
 #include "core/TaxModule.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/draw/PdfDocument.h"
-#include "platform/testing/TestDC.h"
 #include "platform/system/Clock.h"
+#include "platform/testing/TestDC.h"
 #include "shell/TaxApp.h"
 #include "tests/forms/FormsTesting.h"
 #include "tests/modules/ModuleHarness.h"
@@ -157,27 +157,8 @@ TEST_F(FormPageRendererTest, ThePrintDateIsStampedOnlyWhenAskedFor)
 
 TEST_F(FormPageRendererTest, TheStandInFormsPrinted)
 {
-    CFormManager* f = Forms();
-    Select(f, "USF1040", "FS2");
-    Enter(f, "USF1040", "TPFName", "Dana");
-    Enter(f, "USF1040", "TPLName", "Reyes");
-    Enter(f, "USF1040", "SSN", "123-45-6789");
-    Enter(f, "USF1040", "SPFName", "Kim");
-    Enter(f, "USF1040", "SPLName", "Reyes");
-    Enter(f, "USF1040", "Address", "1200 Harbor Street");
-    Enter(f, "USF1040", "City", "Sacramento");
-    Enter(f, "USF1040", "State", "CA");
-    Enter(f, "USF1040", "Zip", "95814");
-    Enter(f, "USF1040", "DepName", "Alex Reyes", 1);
-    Check(f, "USF1040", "PresElecTP");
-    Enter(f, "USF1040", "L65", "1,200.00");
-    CFormCopy* w2 = NewCopy(f, "USDW2");
+    CFormCopy* w2 = EnterSampleReturn(Forms());
     ASSERT_NE(w2, nullptr);
-    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
-    Enter(FieldOf(w2, "EIN"), "12-3456789");
-    Enter(FieldOf(w2, "wages"), "52,000.00");
-    Enter(FieldOf(w2, "wh"), "6,100.00");
-    Check(f, "USDW2", "Pension");
 
     struct Page
     {

@@ -48,6 +48,48 @@ CFormField* FormsTest::Field(CFormCopy* copy, const char* name, WORD occurrence)
     return FieldOf(copy, name, occurrence);
 }
 
+CFormCopy* EnterSampleReturn(CFormManager* f)
+{
+    Select(f, "USF1040", "FS2");
+    Enter(f, "USF1040", "TPFName", "Dana");
+    Enter(f, "USF1040", "TPLName", "Reyes");
+    Enter(f, "USF1040", "SSN", "123-45-6789");
+    Enter(f, "USF1040", "SPFName", "Kim");
+    Enter(f, "USF1040", "SPLName", "Reyes");
+    Enter(f, "USF1040", "SPSSN", "987-65-4321");
+    Enter(f, "USF1040", "Address", "1200 Harbor Street");
+    Enter(f, "USF1040", "City", "Sacramento");
+    Enter(f, "USF1040", "State", "CA");
+    Enter(f, "USF1040", "Zip", "95814");
+    Enter(f, "USF1040", "DepName", "Alex Reyes", 1);
+    Enter(f, "USF1040", "DepSSN", "555-12-3456", 1);
+    Check(f, "USF1040", "PresElecTP");
+    Enter(f, "USF1040", "L8b", "250.00");
+    Enter(f, "USF1040", "L65", "1,200.00");
+    Enter(f, "USF1040", "TPOccupation", "Engineer");
+    Enter(f, "USF1040", "TPSignDate", "4/10/2008");
+    Enter(f, "USF1040", "DayPhone", "(916)555-0142");
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    EXPECT_NE(w2, nullptr);
+    if (!w2)
+        return nullptr;
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Enter(FieldOf(w2, "EmpAdd"), "400 Industrial Way");
+    Enter(FieldOf(w2, "EmpCity"), "Sacramento");
+    Enter(FieldOf(w2, "EmpState"), "CA");
+    Enter(FieldOf(w2, "EmpZip"), "95811");
+    Enter(FieldOf(w2, "EIN"), "12-3456789");
+    Enter(FieldOf(w2, "wages"), "52,000.00");
+    Enter(FieldOf(w2, "wh"), "6,100.00");
+    Enter(FieldOf(w2, "sswages"), "52,000.00");
+    Enter(FieldOf(w2, "sswh"), "3,224.00");
+    Enter(FieldOf(w2, "St1"), "CA");
+    Enter(FieldOf(w2, "STWages1"), "52,000.00");
+    Enter(FieldOf(w2, "STWH1"), "1,900.00");
+    Check(f, "USDW2", "Pension");
+    return w2;
+}
+
 std::string CompileTestLayout(const std::string& source)
 {
     CompiledLayout layout;

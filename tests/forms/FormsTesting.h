@@ -23,6 +23,10 @@ protected:
     CFormField* Field(CFormCopy* copy, const char* name, WORD occurrence = 0);
 };
 
+// A filled-in return for the pictures: the taxpayers, a dependent, some income and
+// payments on Form 1040, and one W-2, which it returns.
+CFormCopy* EnterSampleReturn(CFormManager* federal);
+
 // The binary layout of a readable one; fails the test when it does not compile.
 std::string CompileTestLayout(const std::string& source);
 

@@ -44,9 +44,8 @@ void DrawSamplePage(CDC& dc)
     dc.DrawText("1,234.", box, DT_RIGHT | DT_SINGLELINE | DT_VCENTER);
     dc.Ellipse(3200, -400, 3600, -800);
     dc.IntersectClipRect(0, -900, 1000, -1300);
-    CBrush hatch;
-    hatch.CreateHatchBrush(HS_DIAGCROSS, RGB(128, 0, 0));
-    dc.FillRect(CRect(0, -900, 3000, -1300), &hatch);
+    CBrush shade(RGB(128, 0, 0));
+    dc.FillRect(CRect(0, -900, 3000, -1300), &shade);
     dc.SelectObject(oldBrush);
     dc.SelectObject(oldPen);
     dc.SelectObject(oldFont);

@@ -1,0 +1,109 @@
+#include "forms/FieldComboBox.h"
+
+#include "core/HostShell.h"
+#include "core/TaxModuleInterface.h"
+#include "interview/FieldEditSeams.h"
+#include "interview/FieldOverride.h"
+#include "shell/Messages.h"
+
+namespace {
+
+// The override dialog's answers.
+constexpr int kOpenSupportingForm = 1026;
+constexpr int kOverrideValue = 1027;
+
+} // namespace
+
+bool CFieldComboBox::PassOverrideGate()
+{
+    CFormCopy* copy = m_field ? m_field->GetCopy() : nullptr;
+    if (!copy || !m_field->TestFlag(FLD_CALCULATED) ||
+        m_field->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN | FLD_PROTECTED))
+        return true;
+    const int answer = RunOverrideDialog(GetParent(), m_field, copy->GetFormId(), false);
+    if (answer == kOverrideValue) {
+        SetFieldOverride(m_field, TRUE);
+        return true;
+    }
+    if (answer == kOpenSupportingForm) {
+        CWnd* parent = GetParent();
+        const auto* locator =
+            parent ? reinterpret_cast<const FormLocator*>(parent->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
+        return !(locator && OpenSupportingForm(*locator));
+    }
+    return false;
+}
+
+void CFieldComboBox::OnSelectionChange()
+{
+    if (!m_pasting && !PassOverrideGate()) {
+        SetCurSel(m_taken); // the change is not taken
+        return;
+    }
+    m_changed = true;
+    m_taken = GetCurSel();
+    CFormCopy* copy = m_field ? m_field->GetCopy() : nullptr;
+    if (!(m_field && ((copy && copy->TestFlag(COPY_NOTDIRTY)) || m_field->TestFlag(FLD_NOTDIRTY))))
+        HostShell().SetReturnModified(true);
+}
+
+bool CFieldComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {
+        OnSelectionChange();
+        return false; // the parent may hear it too
+    }
+    return CComboBox::OnChildNotify(message, wParam, lParam, result);
+}
+
+bool CFieldComboBox::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN) {
+        CWnd* parent = GetParent();
+        if (msg->wParam == VK_TAB || msg->wParam == VK_RETURN) {
+            if (parent)
+                parent->SendMessage(UWM_NEXTFIELD, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+            return true;
+        }
+        if ((msg->wParam == VK_SPACE || msg->wParam == VK_DELETE) && m_field && m_field->TestFlag(FLD_OVERRIDDEN)) {
+            // Space or Delete on an overridden choice gives the field back to the module.
+            SetFieldOverride(m_field, FALSE);
+            ::SendMessage(HostShell().GetMainWindow(), UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(m_field));
+            if (parent)
+                parent->SendMessage(UWM_NEXTFIELD, 2, 0);
+            return true;
+        }
+    }
+    return CComboBox::PreTranslateMessage(msg);
+}
+
+void CFieldComboBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_DELETE || nChar == VK_BACK) {
+        SetCurSel(-1);
+        OnSelectionChange();
+    }
+    CComboBox::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+bool CFieldComboBox::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case ID_EDIT_COPY:
+        Copy();
+        return true;
+    case ID_EDIT_CUT:
+        Cut();
+        return true;
+    case ID_EDIT_PASTE:
+        if (PassOverrideGate()) {
+            // The pasted choice is taken as a pick, already past the question.
+            m_pasting = true;
+            Paste();
+            m_pasting = false;
+        }
+        return true;
+    default:
+        return CComboBox::OnCommand(wParam, lParam);
+    }
+}

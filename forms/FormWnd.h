@@ -1,0 +1,230 @@
+#pragma once
+// CFormWnd: the child window that shows one form copy as it looks on paper, drawn from
+// its form's layout and the copy's values, and lets the user type into its fields in
+// place. It scrolls, follows the application's zoom level and keeps itself in step with
+// the module's recalculated values. Two views own one each: the forms view (host kind
+// 1, with field buttons beside the focused field) and the side window view (host kind 2).
+//
+// FormWnd.cpp holds its life, loading, messages, mapping and scrolling;
+// FormWndPaint.cpp the drawing; FormWndFocus.cpp the focus, editors, keys and mouse;
+// FormWndCommit.cpp the commit, hints and the SSN warning.
+
+#include "core/FormLayout.h"
+#include "forms/FieldComboBox.h"
+#include "forms/LayoutBinding.h"
+#include "forms/PopupCalendar.h"
+#include "interview/FieldEdit.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/window/Wnd.h"
+#include "shell/DIBButton.h"
+#include "shell/HintWnd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTaxModule;
+struct FormTextLayout;
+
+class CFormWnd : public CWnd, public CCalendarOwner
+{
+public:
+    enum HostKind : BYTE
+    {
+        kFormsViewHost = 1,
+        kWindowViewHost = 2,
+    };
+    static constexpr UINT kHintId = 1002;
+    static constexpr UINT kFieldButtonsId = 1003;
+    static constexpr UINT kBackButtonId = 138;
+    static constexpr UINT kBackBitmap = 251;
+    static constexpr UINT kFieldEditId = 2000;
+    static constexpr UINT kChoiceBoxId = 2001;
+    // The logical point shown at the client's top-left corner unless the owner says
+    // otherwise: the form's left edge 125 twips in, its top 500 twips down.
+    static constexpr CPoint kDefaultOrigin{-125, 500};
+
+    CFormWnd();
+    ~CFormWnd() override;
+
+    // ---- Set by the owner ----
+    // Before the window is created.
+    void SetHostKind(BYTE kind) { m_hostKind = kind; }
+    BYTE GetHostKind() const { return m_hostKind; }
+    void SetHasFieldButtons(bool on) { m_hasFieldButtons = on; }
+    // The child window "Test Form Window" with the owner's id; WS_CHILD and the scroll
+    // bars are added to style.
+    bool Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    // Once the window exists: the application's zoom level applies (natural size until then).
+    void EnableZoom(bool on = true);
+    void SetDrawOrigin(CPoint origin) { m_origin = origin; }
+    CPoint GetDrawOrigin() const { return m_origin; }
+    void SetHistoryIndex(int index) { m_historyIndex = index; }
+    int GetHistoryIndex() const { return m_historyIndex; }
+
+    // ---- The copy shown ----
+    void SetLocator(const FormLocator* locator);
+    const FormLocator& GetLocator() const { return m_locator; }
+    // Shows the copy the locator names; a missing module, form manager, copy or layout
+    // leaves an empty form area.
+    void LoadForm();
+    CTaxModule* GetModule() const { return m_module; }
+    CFormCopy* GetCopy() const { return m_copy; }
+    const FormLayout& GetLayout() const { return m_layout; }
+    const LayoutBinding& GetBinding() const { return m_binding; }
+
+    // ---- Focus and commit ----
+    BOOL FocusItem(WORD item, BOOL scrollIntoView);
+    void SetCurrentField(CFormField* field);
+    CFormField* GetCurrentField() const { return m_currentField; }
+    WORD GetCurrentItem() const { return m_currentItem; }
+    // Commits the record numbered item: TRUE when accepted (also when nothing was typed).
+    BOOL CommitItem(WORD item);
+    // The commit protocol (UWM_COMMITFIELD): wParam 1 the caller lets the copy go next,
+    // lParam 1 brings a refused field into view. 1 accepted, 0 refused.
+    LRESULT OnCommitField(WPARAM wParam, LPARAM lParam);
+    // Redraws the values the module may have changed.
+    void RefreshValues();
+
+    // ---- Drawing ----
+    // The mapping of every context of the window: MM_ANISOTROPIC, twips at the zoom in
+    // effect, the drawing origin at the client's corner, moved by the scroll position.
+    void PrepareMapping(CDC& dc, bool scrolled = true) const;
+    // The zoom level in effect (0 unless zoom is enabled).
+    int GetZoomLevel() const;
+    // Draws the records that meet the context's clip box with the current mapping.
+    void DrawRecords(CDC& dc);
+
+    // ---- The window's children (hosts and tests reach them) ----
+    CFieldEdit& GetFieldEdit() { return m_fieldEdit; }
+    CFieldComboBox& GetChoiceBox() { return m_choiceBox; }
+    CHintWnd& GetHintWnd() { return m_hint; }
+    CDIBButton& GetBackButton() { return m_backButton; }
+    // A record's box in client coordinates as drawn now (index into the layout's items).
+    CRect ClientRectOfRecord(size_t index) const;
+
+    CalendarOwnerKind GetCalendarOwnerKind() const override;
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnDestroy() override;
+    void OnPaint() override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    bool OnMouseWheel(UINT flags, short delta, CPoint pt) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
+    void OnSetFocus(CWnd* oldWnd) override;
+    UINT OnGetDlgCode() override;
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // ---- FormWnd.cpp ----
+    void Unload(bool autoSave, bool destroying);
+    void UpdateScrollRanges();
+    void ScrollTo(int bar, int position);
+    CSize ViewportExtent() const;
+    // Layout point <-> device pixels from the form's scrolled-off top-left corner.
+    CRect DeviceRectOfBox(const CRect& logical) const;
+    CPoint LayoutPointOfClient(CPoint client) const;
+    LRESULT OnNextField(WPARAM direction);
+    LRESULT OnGotoField(WPARAM field, LPARAM form);
+    LRESULT OnFieldChanged(LPARAM info);
+    LRESULT OnLocateField(LPARAM field) const;
+
+    // ---- FormWndPaint.cpp ----
+    void MeasureTextLines();
+    void FitTextLines(CDC& dc);
+    void SetTextColorCached(CDC& dc, COLORREF color);
+    void SetBkColorCached(CDC& dc, COLORREF color);
+    void SelectLayoutFontCached(CDC& dc, const LayoutFont& font);
+    void DrawText(CDC& dc, size_t index, const LayoutItem& item);
+    void DrawEntry(CDC& dc, size_t index, const LayoutItem& item);
+    // The caption colour, font and text alignment of a radio button or check box.
+    void PrepareMark(CDC& dc, const LayoutItem& item);
+    void DrawRadio(CDC& dc, size_t index, const LayoutItem& item);
+    void DrawCheck(CDC& dc, size_t index, const LayoutItem& item);
+    void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);
+    void DrawEditorShadow(CDC& dc);
+    void InvalidateRecord(size_t index);
+    void InvalidateEditorShadow();
+
+    // ---- FormWndFocus.cpp ----
+    // The record that takes the focus for item n, or -1; `exists` tells whether any
+    // record carries the number.
+    int FocusableRecord(WORD item, bool* exists = nullptr) const;
+    void FocusEntry(size_t index, WORD item);
+    void FocusChoice(size_t index, WORD item);
+    void HideEditors();
+    int FitEditorFont(const LayoutItem* choice);
+    void PlaceChoiceBox(size_t index, int width);
+    void ScrollBoxIntoView(size_t index, bool refused);
+    int RecordAtClientPoint(CPoint point) const;
+    void ClickRecord(size_t index);
+    void ToggleMark(size_t index);
+
+    // ---- FormWndCommit.cpp ----
+    BOOL CommitEntry(size_t index, bool fromFocusMove);
+    BOOL CommitChoice(size_t index, bool tellParent = true);
+    // After a store: the parent told (UWM_FIELDCOMMITTED), the values redrawn now or
+    // after the message being handled.
+    void AfterStore(bool post, bool tellParent);
+    void Refuse(int kind, CFormField* field);
+    LRESULT OnInvalidEntry(WPARAM kind, LPARAM field);
+    void NotifyCopyChanged();
+
+    // Set by the owner.
+    BYTE m_hostKind = kFormsViewHost;
+    bool m_hasFieldButtons = false;
+    bool m_zoomEnabled = false;
+    CPoint m_origin = kDefaultOrigin;
+    int m_historyIndex = -1;
+
+    // The copy shown.
+    FormLocator m_locator{};
+    CTaxModule* m_module = nullptr;
+    CFormManager* m_forms = nullptr;
+    CFormCopy* m_copy = nullptr;
+    WORD m_formId = 0;
+    WORD m_copyNumber = 0;
+    WORD m_fieldId = 0;
+    std::string m_formName;
+    FormLayout m_layout;
+    LayoutBinding m_binding;
+    int m_formWidth = 0;
+    int m_formEnd = 0;
+    bool m_unloaded = true;
+    bool m_ssnWarned = false;
+
+    // Focus and editors.
+    CFormField* m_currentField = nullptr;
+    WORD m_currentItem = 0;
+    CFieldEdit m_fieldEdit;
+    CFieldComboBox m_choiceBox;
+    CHintWnd m_hint;
+    CDIBButton m_backButton;
+    CRect m_editorRect;
+    CRect m_choiceRect;
+    bool m_buttonsOnRight = true;
+    CBrush m_whiteBrush;
+    CBrush m_blueBrush;
+    CFont m_valueFont;
+    CFont m_editorFont;
+
+    // Drawing caches: the layout font last built, the colours last set, and the line
+    // breaks of the static texts (at natural size, and fitted to the scale in use).
+    CFont m_layoutFont;
+    LayoutFont m_layoutFontKey;
+    bool m_haveLayoutFont = false;
+    COLORREF m_lastTextColor = CLR_NONE;
+    COLORREF m_lastBkColor = CLR_NONE;
+    UINT m_lastTextAlign = 0xFFFFFFFF;
+    std::vector<std::unique_ptr<FormTextLayout>> m_textLines;
+    CSize m_fittedExtent;
+};

@@ -1,0 +1,201 @@
+// The form window's commit: a typed entry or a chosen list value checked by the
+// field's type and range, stored through the field, the copy and the return marked,
+// the parent told; a refusal beeps and shows why under the field. Also the warning
+// when the taxpayer's SSN is changed.
+
+#include "forms/FormWnd.h"
+
+#include "core/FieldValidation.h"
+#include "core/ModuleHelpers.h"
+#include "forms/FormDrawing.h"
+#include "forms/FormFieldRules.h"
+#include "forms/FormsSeams.h"
+#include "platform/draw/DC.h"
+#include "platform/system/Modal.h"
+#include "shell/Messages.h"
+
+#include <algorithm>
+
+BOOL CFormWnd::CommitItem(WORD item)
+{
+    BOOL accepted = TRUE;
+    int found = -1;
+    for (size_t i = 0; i < m_layout.items.size(); ++i)
+        if (m_layout.items[i].IsField() && WORD(m_layout.items[i].item) == item) {
+            found = static_cast<int>(i);
+            break;
+        }
+    if (found >= 0) {
+        const size_t index = static_cast<size_t>(found);
+        const LayoutItem& record = m_layout.items[index];
+        switch (record.type) {
+        case kLayoutEntry:
+            if (!record.IsExitPlace() && m_binding.FieldOf(index) && m_fieldEdit.GetModify() &&
+                m_fieldEdit.GetField() == m_binding.FieldOf(index))
+                accepted = CommitEntry(index, true);
+            InvalidateRecord(index);
+            InvalidateEditorShadow();
+            if (record.IsExitPlace())
+                SetFocus();
+            break;
+        case kLayoutChoice:
+            accepted = CommitChoice(index);
+            m_choiceBox.ShowWindow(SW_HIDE);
+            InvalidateRecord(index);
+            break;
+        case kLayoutRadio:
+        case kLayoutCheck:
+            InvalidateRecord(index);
+            UpdateWindow();
+            break;
+        default:
+            InvalidateRecord(index);
+            break;
+        }
+    }
+    if (!accepted)
+        ScrollBoxIntoView(found >= 0 ? size_t(found) : 0, true);
+    else if (m_copy && m_currentField)
+        NotifyCopyChanged();
+    return accepted;
+}
+
+BOOL CFormWnd::CommitEntry(size_t index, bool fromFocusMove)
+{
+    CFormField* field = m_binding.FieldOf(index);
+    const LayoutItem& record = m_layout.items[index];
+    if (!field)
+        return TRUE;
+    // Whether the taxpayer's SSN held an entry before this one: the store marks it.
+    const bool watchSsn =
+        fromFocusMove && m_hostKind == kFormsViewHost && !m_ssnWarned && field->GetType() == FIELD_SSN;
+    bool enteredBefore = false;
+    if (watchSsn) {
+        CFormField* ssn = FindTaxpayerSsnField();
+        enteredBefore = ssn && ssn == m_currentField && ssn->TestFlag(FLD_USERENTERED);
+    }
+    const FieldEntry entry = CheckFormEntry(m_fieldEdit.GetWindowText(), *field, record);
+    if (!entry.accepted) {
+        Refuse(entry.refusalKind, field);
+        return FALSE;
+    }
+    if (!fromFocusMove)
+        m_fieldEdit.SetModify(false);
+    StoreFieldEntry(*field, entry);
+    RecordFieldEntry(*field, m_copy, entry.blank);
+    AfterStore(fromFocusMove, true);
+    if (watchSsn && enteredBefore) {
+        m_ssnWarned = true;
+        AfxMessageBox(kSsnChangeWarning, MB_ICONINFORMATION);
+    }
+    return TRUE;
+}
+
+BOOL CFormWnd::CommitChoice(size_t index, bool tellParent)
+{
+    CFormField* field = m_binding.FieldOf(index);
+    if (!field || !m_choiceBox.IsChanged())
+        return TRUE;
+    // The list's text found among its items: exactly, else as the start of one.
+    const int selected = m_choiceBox.GetCurSel();
+    const std::string text = selected >= 0 ? m_choiceBox.GetLBText(selected) : std::string();
+    int choice = text.empty() ? -1 : m_choiceBox.FindStringExact(-1, text);
+    if (choice < 0 && !text.empty())
+        choice = m_choiceBox.FindString(-1, text);
+    field->SetChoiceIndex(choice);
+    RecordFieldEntry(*field, m_copy, choice < 0);
+    m_choiceBox.SetChanged(false);
+    AfterStore(true, tellParent);
+    return TRUE;
+}
+
+void CFormWnd::AfterStore(bool post, bool tellParent)
+{
+    if (tellParent)
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(UWM_FIELDCOMMITTED);
+    if (post)
+        PostMessage(UWM_REFRESHFORM);
+    else
+        RefreshValues();
+}
+
+void CFormWnd::Refuse(int kind, CFormField* field)
+{
+    Beep(10, 100);
+    SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(field));
+}
+
+LRESULT CFormWnd::OnCommitField(WPARAM wParam, LPARAM lParam)
+{
+    BOOL accepted = TRUE;
+    const int index = FocusableRecord(m_currentItem);
+    if (index >= 0) {
+        const size_t at = static_cast<size_t>(index);
+        const LayoutItem& record = m_layout.items[at];
+        if (m_fieldEdit.IsWindowVisible() && record.type == kLayoutEntry) {
+            if (m_fieldEdit.GetModify() && m_fieldEdit.GetField() == m_binding.FieldOf(at))
+                accepted = CommitEntry(at, false);
+        } else if (m_choiceBox.IsWindowVisible() && record.type == kLayoutChoice) {
+            accepted = CommitChoice(at, false);
+        }
+    }
+    if (accepted && wParam == 1 && m_copy)
+        m_copy->SetFlag(COPY_SHOWN, FALSE);
+    if (!accepted && lParam == 1 && index >= 0)
+        ScrollBoxIntoView(size_t(index), true);
+    if (accepted && m_copy)
+        NotifyCopyChanged();
+    return accepted;
+}
+
+void CFormWnd::NotifyCopyChanged()
+{
+    if (m_hostKind == kFormsViewHost && GetFormsAppHooks().copyChanged)
+        GetFormsAppHooks().copyChanged(m_copy);
+}
+
+LRESULT CFormWnd::OnInvalidEntry(WPARAM kind, LPARAM lParam)
+{
+    if (kind == 0 && lParam == -1)
+        return 1;
+    auto* field = reinterpret_cast<CFormField*>(lParam);
+    if (!field)
+        return 1;
+    if (field->GetType() == FIELD_DATE)
+        ThePopupCalendar().Close();
+    m_hint.SetText(FormRefusalHint(*field, int(kind)));
+    if (!(CWnd::GetFocus() == &m_fieldEdit || m_hostKind == kFormsViewHost))
+        return 1;
+    // Centred under the editor, inside the window; above the editor when there is no
+    // room below it.
+    CRect editor = m_fieldEdit.GetWindowRect();
+    ScreenToClient(&editor);
+    const CRect hint = m_hint.GetWindowRect();
+    const CRect client = GetClientRect();
+    const int width = hint.Width();
+    const int height = hint.Height();
+    int x = editor.left + (editor.Width() - width) / 2;
+    int y = editor.bottom;
+    if (x + width > client.right)
+        x = client.right - width;
+    if (x < client.left)
+        x = client.left;
+    if (y + height > client.bottom)
+        y = editor.top - height;
+    m_hint.MoveWindow(x, y, width, height);
+    m_hint.Show(TRUE);
+    m_fieldEdit.SetFocus();
+    return 1;
+}
+
+CBrush* CFormWnd::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
+{
+    if (wnd == &m_fieldEdit || wnd == &m_choiceBox) {
+        const bool windowView = m_hostKind == kWindowViewHost;
+        dc->SetTextColor(FieldStateColor(m_currentField));
+        dc->SetBkColor(windowView ? RGB(235, 246, 255) : RGB(255, 255, 255));
+        return windowView ? &m_blueBrush : &m_whiteBrush;
+    }
+    return CWnd::OnCtlColor(dc, wnd, ctlColor);
+}

@@ -1,0 +1,452 @@
+// The form window's focus: which record is current, how the keyboard and the mouse move
+// it, the in-place editors set up over an entry or a list, and marks toggled by a click.
+
+#include "forms/FormWnd.h"
+
+#include "core/FieldValidation.h"
+#include "forms/FormDrawing.h"
+#include "forms/FormFieldRules.h"
+#include "forms/FormMapping.h"
+#include "forms/FormsSeams.h"
+#include "interview/FieldEditSeams.h"
+#include "interview/FieldOverride.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/framework/WinApp.h"
+#include "platform/system/Modal.h"
+#include "platform/window/PaintDC.h"
+#include "shell/Messages.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+constexpr int kOpenSupportingForm = 1026;
+constexpr int kOverrideValue = 1027;
+
+bool TakesFocus(const LayoutItem& item, CFormField* field)
+{
+    switch (item.type) {
+    case kLayoutEntry:
+        return item.IsExitPlace() || (field && !field->TestFlag(FLD_NOFOCUS));
+    case kLayoutChoice:
+        return field != nullptr;
+    case kLayoutRadio:
+    case kLayoutCheck:
+    case kLayoutHidden:
+        return field && !field->TestFlag(FLD_NOFOCUS);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int CFormWnd::FocusableRecord(WORD item, bool* exists) const
+{
+    if (exists)
+        *exists = false;
+    for (size_t i = 0; i < m_layout.items.size(); ++i) {
+        const LayoutItem& record = m_layout.items[i];
+        if (!record.IsField() || WORD(record.item) != item)
+            continue;
+        if (exists)
+            *exists = true;
+        // A record whose name the module does not know binds nothing and takes no entry.
+        if (TakesFocus(record, m_binding.FieldOf(i)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CFormWnd::SetCurrentField(CFormField* field)
+{
+    m_currentField = field;
+    m_locator.fieldId = field ? field->GetFieldId() : 0;
+    if (m_hostKind == kFormsViewHost && GetFormsAppHooks().updateHistoryFormEntry)
+        GetFormsAppHooks().updateHistoryFormEntry(m_historyIndex, m_locator);
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(field));
+}
+
+BOOL CFormWnd::FocusItem(WORD item, BOOL scrollIntoView)
+{
+    const WORD remembered = m_currentItem;
+    m_currentItem = item;
+    if (!CommitItem(remembered)) {
+        m_currentItem = remembered;
+        return FALSE;
+    }
+    if (m_hint.IsWindowVisible())
+        m_hint.Show(FALSE);
+    ThePopupCalendar().Close();
+    const int index = FocusableRecord(item);
+    if (index < 0) {
+        m_currentItem = remembered;
+        return FALSE;
+    }
+    const size_t at = static_cast<size_t>(index);
+    switch (m_layout.items[at].type) {
+    case kLayoutEntry:
+        FocusEntry(at, item);
+        break;
+    case kLayoutChoice:
+        FocusChoice(at, item);
+        break;
+    default: // radio, check and hidden records: the window itself holds the focus
+        SetCurrentField(m_binding.FieldOf(at));
+        HideEditors();
+        m_currentItem = item;
+        InvalidateRecord(at);
+        if (m_layout.items[at].type != kLayoutHidden && m_hostKind != kWindowViewHost)
+            SetFocus();
+        break;
+    }
+    if (scrollIntoView)
+        ScrollBoxIntoView(at, false);
+    // The calendar drops down under a date field once the field is in view (a field
+    // out of view gets none).
+    CFormField* field = m_binding.FieldOf(at);
+    if (m_layout.items[at].type == kLayoutEntry && field && field->GetType() == FIELD_DATE &&
+        m_hostKind != kWindowViewHost && !field->TestFlag(FLD_PROTECTED) &&
+        (!field->TestFlag(FLD_CALCULATED) || field->TestFlag(FLD_ENTERABLE)))
+        ThePopupCalendar().ShowForField(this, &m_fieldEdit, FALSE);
+    return TRUE;
+}
+
+void CFormWnd::FocusEntry(size_t index, WORD item)
+{
+    const LayoutItem& record = m_layout.items[index];
+    CFormField* field = m_binding.FieldOf(index);
+    const bool exitPlace = record.IsExitPlace();
+    SetCurrentField(field);
+    m_editorRect = DeviceRectOfBox(RecordRect(record));
+    m_editorRect.top -= 2;
+    m_currentItem = item;
+    m_fieldEdit.SetField(field);
+    m_fieldEdit.SetLayoutField(item);
+    m_fieldEdit.SetLayoutWord(record.moneyFormat);
+    m_fieldEdit.SetSel(0, -1);
+    EditorSetup setup;
+    if (field)
+        setup = MakeEditorSetup(*field, record);
+    m_fieldEdit.SetMask(setup.mask);
+    m_fieldEdit.SetEntryType(setup.entryType);
+    m_fieldEdit.LimitText(setup.limit);
+    FitEditorFont(nullptr);
+    m_fieldEdit.SetText(setup.text);
+    m_fieldEdit.SetModify(false);
+    CRect shown = m_editorRect;
+    shown.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
+    m_fieldEdit.MoveWindow(shown);
+    m_fieldEdit.SetSel(0, -1);
+    m_choiceBox.ShowWindow(SW_HIDE);
+    m_fieldEdit.ShowWindow(SW_SHOW);
+    InvalidateEditorShadow();
+    if (m_hostKind == kFormsViewHost)
+        m_fieldEdit.SetFocus();
+    if (exitPlace) {
+        HideEditors();
+        m_backButton.SetFocus();
+    }
+}
+
+void CFormWnd::FocusChoice(size_t index, WORD item)
+{
+    const LayoutItem& record = m_layout.items[index];
+    CFormField* field = m_binding.FieldOf(index);
+    SetCurrentField(field);
+    m_fieldEdit.ShowWindow(SW_HIDE);
+    m_currentItem = item;
+    InvalidateRecord(index);
+    m_choiceBox.ResetContent();
+    for (int k = 0; k < field->GetChoiceCount(); ++k) {
+        char label[kChoiceLabelSize] = {};
+        field->GetChoiceLabel(k, label, sizeof label);
+        m_choiceBox.AddString(label);
+    }
+    m_choiceBox.SetCurSel(field->GetChoiceIndex());
+    m_choiceBox.SetField(field);
+    m_choiceBox.SetChanged(false);
+    m_choiceBox.SetTakenIndex(field->GetChoiceIndex());
+    PlaceChoiceBox(index, FitEditorFont(&record));
+    m_choiceBox.ShowWindow(SW_SHOW);
+    if (m_hostKind == kFormsViewHost)
+        m_choiceBox.SetFocus();
+}
+
+void CFormWnd::HideEditors()
+{
+    if (m_fieldEdit.GetSafeHwnd() && m_fieldEdit.IsWindowVisible()) {
+        InvalidateEditorShadow();
+        m_fieldEdit.ShowWindow(SW_HIDE);
+    }
+    if (m_choiceBox.GetSafeHwnd())
+        m_choiceBox.ShowWindow(SW_HIDE);
+}
+
+int CFormWnd::FitEditorFont(const LayoutItem* choice)
+{
+    CClientDC mapped(this);
+    PrepareMapping(mapped);
+    CSize value(0, 200);
+    mapped.LPtoDP(&value);
+    int height = std::max(1, std::abs(int(value.cy)) - 2);
+    int width = 0;
+    if (choice) {
+        CFormField* field = m_currentField;
+        CClientDC dc(this);
+        const int client = GetClientRect().Width();
+        for (;;) {
+            CFont font;
+            font.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+            CFont* old = dc.SelectObject(&font);
+            int widest = 10;
+            for (int k = 0; field && k < field->GetChoiceCount(); ++k) {
+                char label[kChoiceLabelSize] = {};
+                field->GetChoiceLabel(k, label, sizeof label);
+                widest = std::max(widest, int(dc.GetTextExtent(label).cx));
+            }
+            width = widest + GetSystemMetrics(SM_CXVSCROLL) + dc.GetTextExtent("X").cx;
+            dc.SelectObject(old);
+            // The list must fit in the window with 10 pixels to spare each side.
+            if (width < client + 20 || height <= 1)
+                break;
+            --height;
+        }
+    }
+    m_fieldEdit.SetFont(nullptr, false);
+    m_choiceBox.SetFont(nullptr, false);
+    m_editorFont.DeleteObject();
+    m_editorFont.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+    m_fieldEdit.SetFont(&m_editorFont, false);
+    m_choiceBox.SetFont(&m_editorFont, false);
+    return width;
+}
+
+void CFormWnd::PlaceChoiceBox(size_t index, int width)
+{
+    const LayoutItem& record = m_layout.items[index];
+    CRect box = DeviceRectOfBox(RecordRect(record));
+    box.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
+    const CRect client = GetClientRect();
+    // Moved left so that the list stays inside the window.
+    if (box.left + width + 15 > client.right)
+        box.left = std::max(client.left, client.right - (width + 15));
+    CClientDC mapped(this);
+    PrepareMapping(mapped);
+    CSize value(0, 200);
+    mapped.LPtoDP(&value);
+    const int valueHeight = std::abs(int(value.cy));
+    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, width + 10, box.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    m_choiceBox.SetDroppedWidth(UINT(std::max(width, 0)));
+    m_choiceBox.SetItemHeight(-1, UINT(valueHeight));
+    m_choiceBox.SetItemHeight(0, UINT(valueHeight));
+    m_choiceRect = CRect(box.left, box.top, box.left + (DeviceRectOfBox(RecordRect(record)).Width()), box.bottom);
+}
+
+void CFormWnd::ScrollBoxIntoView(size_t index, bool refused)
+{
+    const CRect box = refused ? m_editorRect : DeviceRectOfBox(RecordRect(m_layout.items[index]));
+    const int position = GetScrollPos(SB_VERT);
+    const int height = GetClientRect().Height();
+    ScrollTo(SB_VERT, refused ? RefusalScrollTarget(position, height, box.top, box.bottom)
+                              : FocusScrollTarget(position, height, box.top, box.bottom));
+    if (m_fieldEdit.IsWindowVisible()) {
+        CRect shown = m_editorRect;
+        shown.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
+        CRect now = m_fieldEdit.GetWindowRect();
+        ScreenToClient(&now);
+        if (now.TopLeft() != shown.TopLeft())
+            m_fieldEdit.MoveWindow(shown);
+    }
+}
+
+LRESULT CFormWnd::OnNextField(WPARAM direction)
+{
+    bool exists = false;
+    switch (direction) {
+    case 0: {
+        // Records that cannot take the focus are passed over; a number no record has ends
+        // the way (the last item, or a gap in the numbers).
+        WORD n = WORD(m_currentItem + 1);
+        while (FocusableRecord(n, &exists) < 0 && exists)
+            ++n;
+        FocusItem(n, TRUE);
+        break;
+    }
+    case 1:
+        if (m_currentItem > 1) {
+            WORD n = WORD(m_currentItem - 1);
+            while (n >= 1 && FocusableRecord(n, &exists) < 0 && exists)
+                --n;
+            if (n >= 1)
+                FocusItem(n, TRUE);
+        }
+        break;
+    case 2:
+        FocusItem(m_currentItem, TRUE);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+LRESULT CFormWnd::OnGotoField(WPARAM field, LPARAM form)
+{
+    if (WORD(form) != m_formId || m_layout.IsEmpty())
+        return 1;
+    WORD item = 1;
+    if (field != 0) {
+        for (size_t i = 0; i < m_layout.items.size(); ++i) {
+            CFormField* bound = m_binding.FieldOf(i);
+            if (m_layout.items[i].IsField() && bound && bound->GetFieldId() == WORD(field)) {
+                item = WORD(m_layout.items[i].item);
+                break;
+            }
+        }
+    }
+    FocusItem(item, TRUE);
+    return 1;
+}
+
+// ---- Keys and the mouse ----
+
+UINT CFormWnd::OnGetDlgCode()
+{
+    return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_WANTTAB;
+}
+
+void CFormWnd::OnSetFocus(CWnd* oldWnd)
+{
+    CWnd::OnSetFocus(oldWnd);
+    if (m_fieldEdit.IsWindowVisible())
+        m_fieldEdit.SetFocus();
+    else if (m_choiceBox.IsWindowVisible())
+        m_choiceBox.SetFocus();
+}
+
+void CFormWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    m_hint.Show(FALSE);
+    switch (nChar) {
+    case VK_TAB:
+        SendMessage(UWM_NEXTFIELD, GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+        return;
+    case VK_RETURN:
+    case VK_RIGHT:
+    case VK_DOWN:
+        SendMessage(UWM_NEXTFIELD, 0);
+        return;
+    case VK_LEFT:
+    case VK_UP:
+        SendMessage(UWM_NEXTFIELD, 1);
+        return;
+    case VK_SPACE: {
+        const int index = FocusableRecord(m_currentItem);
+        if (index >= 0 &&
+            (m_layout.items[size_t(index)].type == kLayoutRadio || m_layout.items[size_t(index)].type == kLayoutCheck))
+            ClickRecord(size_t(index));
+        return;
+    }
+    case VK_PRIOR:
+        OnVScroll(SB_PAGEUP, 0, nullptr);
+        return;
+    case VK_NEXT:
+        OnVScroll(SB_PAGEDOWN, 0, nullptr);
+        return;
+    case VK_SHIFT:
+    case VK_CONTROL:
+        break;
+    default:
+        Beep(10, 100);
+        break;
+    }
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+int CFormWnd::RecordAtClientPoint(CPoint point) const
+{
+    const CPoint at = LayoutPointOfClient(point);
+    for (size_t i = 0; i < m_layout.items.size(); ++i) {
+        const LayoutItem& item = m_layout.items[i];
+        // Hidden records and records not drawn cannot be seen, so they are not clicked.
+        if (!item.IsField() || item.type == kLayoutHidden || !item.visible || item.IsExitPlace())
+            continue;
+        const CRect box = NormalizedRecordRect(item);
+        if (at.x >= box.left && at.x < box.right && at.y >= box.top && at.y < box.bottom)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void CFormWnd::OnLButtonDown(UINT, CPoint point)
+{
+    m_hint.Show(FALSE);
+    const int index = RecordAtClientPoint(point);
+    if (index >= 0)
+        ClickRecord(size_t(index));
+}
+
+void CFormWnd::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    OnLButtonDown(flags, point);
+}
+
+void CFormWnd::ClickRecord(size_t index)
+{
+    const LayoutItem& item = m_layout.items[index];
+    const WORD number = WORD(item.item);
+    switch (item.type) {
+    case kLayoutEntry:
+        if (FocusItem(number, TRUE) && m_fieldEdit.IsWindowVisible())
+            m_fieldEdit.SetFocus();
+        break;
+    case kLayoutChoice:
+        if (FocusItem(number, TRUE) && m_choiceBox.IsWindowVisible())
+            m_choiceBox.SetFocus();
+        break;
+    case kLayoutRadio:
+    case kLayoutCheck:
+        if (!FocusItem(number, TRUE))
+            return;
+        HideEditors();
+        ToggleMark(index);
+        break;
+    default:
+        break;
+    }
+}
+
+void CFormWnd::ToggleMark(size_t index)
+{
+    const LayoutItem& item = m_layout.items[index];
+    CFormField* field = m_binding.FieldOf(index);
+    if (!field || !m_copy)
+        return;
+    // Radio buttons pass the same gate as check boxes: a protected field never changes,
+    // and a calculated one asks before it is overridden.
+    if (field->TestFlag(FLD_PROTECTED)) {
+        AfxMessageBox("You may not modify a protected field.", MB_OK);
+        return;
+    }
+    if (field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN)) {
+        const int answer = RunOverrideDialog(this, field, m_formId, false);
+        if (answer == kOverrideValue) {
+            SetFieldOverride(field, TRUE);
+        } else if (answer == kOpenSupportingForm) {
+            const auto* locator = reinterpret_cast<const FormLocator*>(SendMessage(UWM_GETFOCUSFIELD));
+            if (locator && OpenSupportingForm(*locator))
+                return;
+        } else {
+            return;
+        }
+    }
+    if (!item.group.empty())
+        m_copy->SelectGroupField(field->GetFieldId(), 1);
+    else
+        field->SetCheck(field->GetCheck() == 1 ? 0 : 1);
+    RecordFieldEntry(*field, m_copy, false);
+    RefreshValues();
+}

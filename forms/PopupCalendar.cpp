@@ -1,0 +1,215 @@
+#include "forms/PopupCalendar.h"
+
+#include "forms/FormsSeams.h"
+#include "html/PageViewSeams.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/framework/WinApp.h"
+#include "platform/system/Modal.h"
+#include "platform/window/Edit.h"
+#include "shell/Messages.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr COLORREF kLightBlue = RGB(235, 246, 255);
+constexpr COLORREF kTitleBlue = RGB(7, 90, 175);
+
+CWnd* Live(HWND hwnd)
+{
+    return hwnd && IsWindow(hwnd) ? CWnd::FromHandle(hwnd) : nullptr;
+}
+
+// Two characters of a text read as a number; -1 when they are not digits.
+int TwoDigits(const std::string& text, size_t at)
+{
+    if (at + 2 > text.size() || !std::isdigit(static_cast<unsigned char>(text[at])) ||
+        !std::isdigit(static_cast<unsigned char>(text[at + 1])))
+        return -1;
+    return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+} // namespace
+
+CPopupCalendar::CPopupCalendar() = default;
+
+CPopupCalendar::~CPopupCalendar()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+CWnd* CPopupCalendar::GetOwnerWindow() const
+{
+    return Live(m_owner);
+}
+
+CEdit* CPopupCalendar::GetField() const
+{
+    return dynamic_cast<CEdit*>(Live(m_field));
+}
+
+CalendarOwnerKind CPopupCalendar::OwnerKind() const
+{
+    const auto* owner = dynamic_cast<const CCalendarOwner*>(GetOwnerWindow());
+    return owner ? owner->GetCalendarOwnerKind() : CalendarOwnerKind::Other;
+}
+
+void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
+{
+    m_owner = owner ? owner->GetSafeHwnd() : nullptr;
+    m_field = field ? field->GetSafeHwnd() : nullptr;
+    if (!GetOwnerWindow() || !GetField())
+        return;
+    const CRect ownerRect = owner->GetWindowRect();
+    const CRect fieldRect = field->GetWindowRect();
+    // A field scrolled out of its owner gets no calendar.
+    if (fieldRect.bottom < ownerRect.top || fieldRect.bottom > ownerRect.bottom)
+        return;
+    if (IsOpen() || (!IsCalendarOptionOn() && !force) || m_suppressed)
+        return;
+
+    // Owned by the main frame, so that it floats over every pane; without one (a
+    // window on its own) by the field's owner, which hands its notifications back.
+    CWnd* frame = AfxGetMainWnd();
+    CWnd* ownerWindow = frame && frame->GetSafeHwnd() ? frame : owner;
+    const DWORD style = WS_POPUP | WS_BORDER | MCS_NOTODAY | MCS_NOTODAYCIRCLE;
+    if (!CreateEx(0, "SysMonthCal32", "calendar", style, CRect(fieldRect.left, fieldRect.bottom, 1, 1), ownerWindow, 0))
+        return;
+    CRect size;
+    GetMinReqRect(&size);
+    SetWindowPos(nullptr, fieldRect.left, fieldRect.bottom, size.Width(), size.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    if (OwnerKind() == CalendarOwnerKind::InterviewPage)
+        SetColor(MCSC_MONTHBK, kLightBlue);
+    SetColor(MCSC_TITLEBK, kTitleBlue);
+
+    const std::string text = field->GetWindowText();
+    if (text.size() == 10) {
+        const int month = TwoDigits(text, 0);
+        const int day = TwoDigits(text, 3);
+        const int year = std::atoi(text.substr(6).c_str());
+        // An impossible date leaves the calendar made but hidden.
+        if (month <= 0 || month > 12 || day <= 0 || day > 31)
+            return;
+        SYSTEMTIME date;
+        date.wYear = static_cast<WORD>(year);
+        date.wMonth = static_cast<WORD>(month);
+        date.wDay = static_cast<WORD>(day);
+        SetCurSel(date);
+    }
+    ShowWindow(SW_SHOWNOACTIVATE);
+}
+
+void CPopupCalendar::Close()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+void CPopupCalendar::TrackField()
+{
+    if (!IsOpen())
+        return;
+    CWnd* owner = GetOwnerWindow();
+    CEdit* field = GetField();
+    const CalendarOwnerKind kind = OwnerKind();
+    if (owner && field && kind == CalendarOwnerKind::FormsView) {
+        const CRect ownerRect = owner->GetWindowRect();
+        const CRect fieldRect = field->GetWindowRect();
+        if (fieldRect.bottom < ownerRect.top || fieldRect.bottom > ownerRect.bottom) {
+            ShowWindow(SW_HIDE);
+        } else {
+            ShowWindow(SW_SHOWNOACTIVATE);
+            field->SetFocus();
+        }
+    }
+    if (!field || (!field->IsWindowVisible() && kind != CalendarOwnerKind::InterviewPage)) {
+        Close();
+        return;
+    }
+    const CRect fieldRect = field->GetWindowRect();
+    SetWindowPos(nullptr, fieldRect.left, fieldRect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (kind == CalendarOwnerKind::DetailsDialog || kind == CalendarOwnerKind::FormsView)
+        field->SetFocus();
+}
+
+bool CPopupCalendar::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_NOTIFY && lParam && reinterpret_cast<NMHDR*>(lParam)->code == MCN_SELECT) {
+        OnSelect();
+        if (result)
+            *result = 0;
+        return true;
+    }
+    return CMonthCalCtrl::OnChildNotify(message, wParam, lParam, result);
+}
+
+void CPopupCalendar::OnSelect()
+{
+    CEdit* field = GetField();
+    if (!field) {
+        Close();
+        return;
+    }
+    SYSTEMTIME date;
+    if (!GetCurSel(&date))
+        return;
+    if (date.wYear < 1900) {
+        char question[64];
+        std::snprintf(question, sizeof question, "Is %d the correct year?", int(date.wYear));
+        if (AfxMessageBox(question, MB_ICONQUESTION | MB_YESNO) != IDYES)
+            return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d/%d", int(date.wMonth), int(date.wDay), int(date.wYear));
+    field->SetWindowText(text);
+    field->SetModify(true);
+    // The date is committed at once.
+    if (CWnd* owner = GetOwnerWindow())
+        owner->SendMessage(UWM_COMMITFIELD, 0, 0);
+}
+
+void CPopupCalendar::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CEdit* field = GetField();
+    CWnd* owner = GetOwnerWindow();
+    const LPARAM fieldHandle = reinterpret_cast<LPARAM>(m_field);
+    if (nChar == VK_TAB || nChar == VK_RETURN) {
+        const bool back = nChar == VK_TAB && GetKeyState(VK_SHIFT) < 0;
+        if (field)
+            field->SetFocus();
+        if (owner)
+            owner->SendMessage(UWM_NEXTFIELD, back ? 1 : 0, fieldHandle);
+    } else if (nChar == VK_ESCAPE) {
+        if (OwnerKind() == CalendarOwnerKind::InterviewPage && field)
+            field->SetFocus();
+        Close();
+    }
+    // The owner may have closed the calendar by now (moving to another field does).
+    if (GetSafeHwnd())
+        CMonthCalCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+CPopupCalendar& ThePopupCalendar()
+{
+    static CPopupCalendar calendar;
+    return calendar;
+}
+
+void InstallPopupCalendarHooks()
+{
+    PageCalendarHooks hooks;
+    hooks.isOpen = [] { return ThePopupCalendar().IsOpen(); };
+    hooks.close = [] { ThePopupCalendar().Close(); };
+    hooks.showForField = [](CWnd* owner, CWnd* edit, bool forced) {
+        ThePopupCalendar().ShowForField(owner, dynamic_cast<CEdit*>(edit), forced);
+    };
+    hooks.trackField = [] { ThePopupCalendar().TrackField(); };
+    hooks.isCalendarWindow = [](const CWnd* wnd) {
+        const CPopupCalendar& calendar = ThePopupCalendar();
+        return wnd && calendar.IsOpen() && (wnd == &calendar || calendar.IsChild(wnd));
+    };
+    SetPageCalendarHooks(std::move(hooks));
+}

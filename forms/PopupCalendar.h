@@ -1,0 +1,68 @@
+#pragma once
+// CPopupCalendar: the small month calendar that drops down under a date field while it
+// has the focus, so that a date can be picked instead of typed. The application has one
+// (ThePopupCalendar); its window exists only while it is shown. A picked date is written
+// into the field and committed at once through the field's owner (UWM_COMMITFIELD).
+
+#include "platform/window/MonthCalCtrl.h"
+
+class CEdit;
+
+// What an owner of date fields is, for the calendar's colours and focus: an owner
+// derives from CCalendarOwner to say so; any other owner counts as Other.
+enum class CalendarOwnerKind
+{
+    Other,
+    InterviewPage, // a window whose parent is the interview view
+    FormsView,     // a window whose parent is the forms view
+    DetailsDialog, // the line-item details dialog
+};
+
+class CCalendarOwner
+{
+public:
+    virtual ~CCalendarOwner() = default;
+    virtual CalendarOwnerKind GetCalendarOwnerKind() const = 0;
+};
+
+class CPopupCalendar : public CMonthCalCtrl
+{
+public:
+    CPopupCalendar();
+    ~CPopupCalendar() override;
+
+    // Opens the calendar under the field (the owner shows the field and hears Tab and
+    // Enter): not while the field is scrolled out of the owner, already open, suppressed,
+    // or with the calendar option off unless forced. A field text of 10 characters that
+    // is no date leaves the calendar made but hidden.
+    void ShowForField(CWnd* owner, CEdit* field, BOOL force);
+    // Destroys the window; the object stays for the next field.
+    void Close();
+    // Keeps the open calendar under its field after the owner moved, scrolled or was
+    // sized; closes it when the field went away.
+    void TrackField();
+    bool IsOpen() const { return GetSafeHwnd() != nullptr; }
+    // While non-zero the calendar is never opened.
+    void SetSuppressed(int suppressed) { m_suppressed = suppressed; }
+    int GetSuppressed() const { return m_suppressed; }
+    CWnd* GetOwnerWindow() const;
+    CEdit* GetField() const;
+
+protected:
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    // A date was picked: into the field, and committed.
+    void OnSelect();
+
+private:
+    CalendarOwnerKind OwnerKind() const;
+
+    HWND m_owner = nullptr;
+    HWND m_field = nullptr;
+    int m_suppressed = 0;
+};
+
+// The application's one calendar.
+CPopupCalendar& ThePopupCalendar();
+// The page view opens, tracks and closes this calendar under its date edits.
+void InstallPopupCalendarHooks();

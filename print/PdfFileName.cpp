@@ -1,0 +1,81 @@
+#include "print/PdfFileName.h"
+
+#include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
+#include "core/TaxModule.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "print/PrintOptions.h"
+
+#include <cctype>
+#include <climits>
+
+namespace {
+
+std::string Trim(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string TrimLeft(std::string text)
+{
+    text.erase(0, std::min(text.size(), text.find_first_not_of(' ')));
+    return text;
+}
+
+} // namespace
+
+std::string KeepLettersDigitsBlanks(std::string_view text)
+{
+    std::string kept;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
+            kept += c;
+    return kept;
+}
+
+std::string BuildPdfFileName(const std::string& folder, const std::string& what)
+{
+    std::string names;
+    if (CTaxModule* federal = theModuleManager.GetFederal())
+        names = Trim(KeepLettersDigitsBlanks(Trim(federal->GetFieldText("CombNames"))));
+    const std::string middle = TrimLeft(names + " 2007 ");
+    return TrimLeft(folder + middle + KeepLettersDigitsBlanks(what) + ".pdf");
+}
+
+std::string GetPdfFolder()
+{
+    std::string folder = Settings().GetSettingString("Print", "PrintPDFDir", "");
+    if (folder.empty())
+        folder = PathJoin(Places::Data(), "PDF");
+    if (folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+int ParsePrintCopies(std::string_view text)
+{
+    // As a dialog reads a signed number: blanks, a sign, then digits up to the first
+    // character that is not one.
+    size_t at = text.find_first_not_of(' ');
+    if (at == std::string_view::npos)
+        return 0;
+    bool negative = false;
+    if (text[at] == '-' || text[at] == '+')
+        negative = text[at++] == '-';
+    long long value = 0;
+    bool digits = false;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
+        digits = true;
+        value = std::min<long long>(value * 10 + (text[at] - '0'), INT_MAX);
+    }
+    if (!digits)
+        return 0;
+    if (negative && value > 0)
+        return PrintOptions::kMaxCopies; // a negative count read as unsigned is huge
+    return static_cast<int>(std::min<long long>(value, PrintOptions::kMaxCopies));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// CTaxPrintDialog: the print dialog of the print entry points. Beside the printer (its
+// name, properties and state) its template offers the print options: line-item
+// details, date and time, preview, number of copies, and for some templates the choice
+// between the printer and a PDF file with a proposed file name. On OK it writes the
+// options into PrintOptions and the "Print" settings.
+//
+// Templates: 584 the printer only (line-item details), 596 the options without PDF
+// output, 865 and 866 a form copy or a form's copies (the proposed file names the form
+// shown in the forms view), 1551 a page (the proposed file names the document title).
+
+#include "platform/draw/PrinterDC.h"
+#include "platform/framework/Dialog.h"
+
+#include <string>
+#include <vector>
+
+class CTaxPrintDialog : public CDialog
+{
+public:
+    // flags: the framework's print-dialog flags (PD_...), kept for the callers.
+    explicit CTaxPrintDialog(DWORD flags = kEntryPointFlags, CWnd* parent = nullptr);
+
+    // PD_HIDEPRINTTOFILE, PD_USEDEVMODECOPIES, PD_NOPAGENUMS and PD_NOSELECTION.
+    static constexpr DWORD kEntryPointFlags = 0x14000C;
+
+    void SetTemplate(int id);
+    int GetTemplate() const { return m_nTemplate; }
+    // Enables the printer's controls (printer TRUE) or the PDF file's; the preview box
+    // reads "View PDF Output" while PDF output is chosen.
+    void UpdateOutputControls(BOOL printer);
+
+    // The printer the dialog starts from and, after OK, the one chosen.
+    PrinterSetup m_printer;
+    int m_nOfferPreview = 1;
+    std::string m_strCaption;
+    // Names the printed document in the proposed PDF file (template 1551).
+    std::string m_strDocTitle;
+    DWORD m_dwFlags;
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void FillPrinters();
+    void ShowPrinterState();
+    std::string ProposedPdfFile() const;
+    void OnBrowse();
+    void OnProperties();
+    void OnHelp();
+    // The PDF path typed, checked and completed; false (after its message) when the
+    // dialog must stay open.
+    bool TakePdfPath(std::string& path);
+    bool HasOutputChoice() const;
+    bool HasOptions() const;
+
+    int m_nTemplate = 584;
+    std::vector<std::string> m_printerNames;
+};
+
+// Runs the dialog starting from the application's printer; OK makes the chosen
+// printer the application's. IDOK or IDCANCEL.
+INT_PTR RunTaxPrintDialog(CTaxPrintDialog& dialog);

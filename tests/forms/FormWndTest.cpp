@@ -1,0 +1,441 @@
+// The form window against the stand-in federal module, worked as a user would: typing,
+// the keyboard's way through a form, clicks on each kind of record, refused entries,
+// the calendar, overrides and the SSN warning, and the module's values drawn again.
+
+#include "core/Helpers.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/TaxDate.h"
+#include "core/TaxModule.h"
+#include "forms/FormFieldRules.h"
+#include "interview/FieldEditSeams.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestDC.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/Messages.h"
+#include "shell/TaxApp.h"
+#include "tests/forms/FormWndTesting.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/support/ModalScript.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Text(CFormField* field)
+{
+    return TextOf(field);
+}
+
+std::string FormatMoneyText(int64_t cents)
+{
+    return FormatMoney(1, cents);
+}
+
+} // namespace
+
+TEST_F(FormWndTest, LoadingShowsTheCopyAndFocusesItsFirstField)
+{
+    Show("USF1040");
+    ASSERT_FALSE(wnd.GetLayout().IsEmpty());
+    EXPECT_TRUE(Copy("USF1040")->TestFlag(COPY_SHOWN));
+    EXPECT_EQ(CurrentName(), "TPFName");
+    EXPECT_TRUE(wnd.GetFieldEdit().IsWindowVisible());
+    EXPECT_EQ(CWnd::GetFocus(), &wnd.GetFieldEdit());
+    EXPECT_TRUE(Drawn("U.S. Individual Income Tax Return"));
+}
+
+TEST_F(FormWndTest, TypedEntriesAreStoredAsTheFocusMovesOn)
+{
+    Show("USF1040");
+    Type("Dana");
+    Press(VK_TAB);
+    CFormCopy* copy = Copy("USF1040");
+    EXPECT_EQ(Text(Field(copy, "TPFName")), "Dana");
+    EXPECT_TRUE(Field(copy, "TPFName")->TestFlag(FLD_ENTRYMARK));
+    EXPECT_TRUE(copy->TestFlag(COPY_EDITMARK));
+    EXPECT_EQ(CurrentName(), "TPMInit");
+
+    // The SSN's mask puts the dashes in as the digits are typed.
+    ClickField("SSN");
+    EXPECT_EQ(CurrentName(), "SSN");
+    Type("123456789");
+    EXPECT_EQ(EditorText(), "123-45-6789");
+    Press(VK_RETURN);
+    EXPECT_EQ(Text(Field(copy, "SSN")), "123-45-6789");
+    EXPECT_EQ(CurrentName(), "SPFName");
+}
+
+TEST_F(FormWndTest, TheKeyboardGoesThroughTheFormByItemNumber)
+{
+    Show("USF1040");
+    ASSERT_EQ(CurrentName(), "TPFName");
+    Press(VK_TAB);
+    EXPECT_EQ(CurrentName(), "TPMInit");
+    Press(VK_DOWN);
+    EXPECT_EQ(CurrentName(), "TPLName");
+    Press(VK_UP);
+    EXPECT_EQ(CurrentName(), "TPMInit");
+
+    // From a mark the window itself holds the keys: Enter, Right and Down go on, Left
+    // and Up go back.
+    ClickField("PresElecSP");
+    ASSERT_EQ(CurrentName(), "PresElecSP");
+    EXPECT_EQ(CWnd::GetFocus(), &wnd);
+    Press(VK_RETURN);
+    EXPECT_EQ(CurrentName(), "FS1");
+    Press(VK_RIGHT);
+    EXPECT_EQ(CurrentName(), "FS2");
+    Press(VK_LEFT);
+    EXPECT_EQ(CurrentName(), "FS1");
+    Press(VK_UP);
+    EXPECT_EQ(CurrentName(), "PresElecSP");
+
+    // A field that never takes the focus is passed over (the hidden "Modified" between
+    // the pages); the last item keeps the focus.
+    ClickField("L37");
+    Press(VK_TAB);
+    EXPECT_EQ(CurrentName(), "L38");
+    ClickField("PrepPhone");
+    Press(VK_TAB);
+    EXPECT_EQ(CurrentName(), "PrepPhone");
+
+    // Shift+Tab goes back, and does nothing on the first item. (Last: the toolkit keeps
+    // Shift down for the clicks that would follow.)
+    wnd.FocusItem(2, TRUE);
+    SetKeyStateForTests(VK_SHIFT, true);
+    Press(VK_TAB);
+    EXPECT_EQ(CurrentName(), "TPFName");
+    Press(VK_TAB);
+    EXPECT_EQ(CurrentName(), "TPFName");
+    SetKeyStateForTests(VK_SHIFT, false);
+}
+
+TEST_F(FormWndTest, AClickOnEachKindOfRecord)
+{
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+
+    // An entry: the editor stands over its box.
+    ClickField("City");
+    EXPECT_EQ(CurrentName(), "City");
+    CRect editor = wnd.GetFieldEdit().GetWindowRect();
+    wnd.ScreenToClient(&editor);
+    const CRect box = wnd.ClientRectOfRecord(RecordOf("City"));
+    EXPECT_NEAR(editor.left, box.left, 1);
+    EXPECT_NEAR(editor.bottom, box.bottom, 1);
+
+    // A list: its choices in the list box, the choice taken when the focus moves on.
+    ClickField("DepRel", 0);
+    EXPECT_EQ(CurrentName(), "DepRel");
+    CFieldComboBox& list = wnd.GetChoiceBox();
+    ASSERT_TRUE(list.IsWindowVisible());
+    EXPECT_FALSE(wnd.GetFieldEdit().IsWindowVisible());
+    EXPECT_EQ(list.GetLBText(1), "Daughter");
+    EXPECT_EQ(CWnd::GetFocus(), &list);
+    Press(VK_DOWN);
+    Press(VK_DOWN);
+    EXPECT_EQ(list.GetCurSel(), 1);
+    EXPECT_TRUE(list.IsChanged());
+    Press(VK_TAB);
+    EXPECT_EQ(Field(copy, "DepRel", 1)->GetChoiceIndex(), 1);
+    EXPECT_TRUE(Drawn("Daughter"));
+
+    // A radio button chooses within its group; a check box toggles.
+    ClickField("FS3");
+    EXPECT_EQ(Field(copy, "FS3")->GetCheck(), 1);
+    EXPECT_EQ(Field(copy, "FS1")->GetCheck(), 0);
+    ClickField("FS4");
+    EXPECT_EQ(Field(copy, "FS4")->GetCheck(), 1);
+    EXPECT_EQ(Field(copy, "FS3")->GetCheck(), 0);
+    ClickField("PresElecSP");
+    EXPECT_EQ(Field(copy, "PresElecSP")->GetCheck(), 1);
+    EXPECT_TRUE(Field(copy, "PresElecSP")->TestFlag(FLD_ENTRYMARK));
+    Press(VK_SPACE); // Space toggles the current mark as a click does
+    EXPECT_EQ(Field(copy, "PresElecSP")->GetCheck(), 0);
+
+    // Text is no field: a click on it changes nothing.
+    const WORD before = wnd.GetCurrentItem();
+    SimulateClick(wnd, wnd.ClientRectOfRecord(1).CenterPoint()); // the form number "1040"
+    EXPECT_EQ(wnd.GetCurrentItem(), before);
+}
+
+TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
+{
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+    ClickField("SSN");
+    Type("12");
+    Press(VK_TAB);
+    EXPECT_EQ(CurrentName(), "SSN") << "the focus stays on a refused entry";
+    EXPECT_EQ(EditorText(), "12");
+    EXPECT_EQ(Text(Field(copy, "SSN")), "");
+    EXPECT_TRUE(wnd.GetHintWnd().IsWindowVisible());
+    EXPECT_EQ(wnd.GetHintWnd().GetWindowText(), "Please enter a SSN as ###-##-####");
+    // The hint stands under the editor.
+    CRect hint = wnd.GetHintWnd().GetWindowRect(), editor = wnd.GetFieldEdit().GetWindowRect();
+    EXPECT_EQ(hint.top, editor.bottom);
+    // The commit of a command or a close is refused the same way.
+    EXPECT_EQ(wnd.SendMessage(UWM_COMMITFIELD, 0, 1), 0);
+
+    // Put right, it is stored and the hint goes.
+    wnd.GetFieldEdit().SetSel(0, -1);
+    Type("123456789");
+    EXPECT_EQ(wnd.SendMessage(UWM_COMMITFIELD, 0, 1), 1);
+    EXPECT_EQ(Text(Field(copy, "SSN")), "123-45-6789");
+    Press(VK_TAB);
+    EXPECT_FALSE(wnd.GetHintWnd().IsWindowVisible());
+}
+
+TEST_F(FormWndTest, TheModulesRecalculatedValuesAreDrawn)
+{
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+    ClickField("L21");
+    Type("1234");
+    // Committed by the commit protocol (a menu command): stored, recalculated, drawn.
+    EXPECT_EQ(wnd.SendMessage(UWM_COMMITFIELD), 1);
+    EXPECT_EQ(Field(copy, "L21")->GetMoney(), 123400);
+    EXPECT_EQ(Field(copy, "L22")->GetMoney(), 123400);
+    Press(VK_TAB);
+    ASSERT_EQ(CurrentName(), "L22");
+    EXPECT_EQ(EditorText(), "1,234");
+    const std::vector<std::string> texts = DrawnTexts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1,234"), 3) << "lines 21, 37 and 38 (22 is in the editor)";
+
+    // An emptied amount counts as no entry again.
+    ClickField("L21");
+    wnd.GetFieldEdit().SetSel(0, -1);
+    Press(VK_DELETE);
+    Press(VK_TAB);
+    EXPECT_EQ(Field(copy, "L21")->GetMoney(), 0);
+    EXPECT_FALSE(Field(copy, "L21")->TestFlag(FLD_ENTRYMARK));
+    EXPECT_EQ(Field(copy, "L22")->GetMoney(), 0);
+}
+
+TEST_F(FormWndTest, TheCalendarPicksADate)
+{
+    theApp.WriteSettingInt("DATA", "CALENDAR", 1);
+    Show("USF1040");
+    ClickField("TPSignDate");
+    CPopupCalendar& calendar = ThePopupCalendar();
+    ASSERT_TRUE(calendar.IsOpen());
+    EXPECT_TRUE(calendar.IsWindowVisible());
+    // Under the date's editor.
+    const CRect editor = wnd.GetFieldEdit().GetWindowRect();
+    EXPECT_EQ(calendar.GetWindowRect().TopLeft(), CPoint(editor.left, editor.bottom));
+
+    // Picking a day writes it into the field at once.
+    SYSTEMTIME day;
+    day.wYear = 2008;
+    day.wMonth = 4;
+    day.wDay = 15;
+    calendar.SetCurSel(day);
+    NMSELCHANGE pick;
+    pick.hdr.hwndFrom = calendar.GetSafeHwnd();
+    pick.hdr.code = MCN_SELECT;
+    pick.stSelStart = pick.stSelEnd = day;
+    calendar.GetParent()->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&pick.hdr));
+    EXPECT_EQ(CTaxDate(Field(Copy("USF1040"), "TPSignDate")->GetDate()).GetText(), "04/15/2008");
+
+    // Leaving the field closes it; a refused date closes it too.
+    Press(VK_TAB);
+    EXPECT_FALSE(calendar.IsOpen());
+}
+
+TEST_F(FormWndTest, NoCalendarInTheWindowViewOrWithTheOptionOff)
+{
+    Show("USF1040");
+    ClickField("TPSignDate");
+    EXPECT_FALSE(ThePopupCalendar().IsOpen()) << "the option is off";
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    wnd.DestroyWindow();
+    theApp.WriteSettingInt("DATA", "CALENDAR", 1);
+    wnd.SetHostKind(CFormWnd::kWindowViewHost);
+    ASSERT_TRUE(wnd.Create(WS_VISIBLE, top.GetClientRect(), &top, 111));
+    Show("USF1040");
+    ClickField("TPSignDate");
+    EXPECT_FALSE(ThePopupCalendar().IsOpen());
+}
+
+TEST_F(FormWndTest, ACalculatedFieldIsOverriddenOnlyWhenTheUserSaysSo)
+{
+    int asked = 0;
+    int answer = IDCANCEL;
+    FieldEditHooks hooks;
+    hooks.overrideDialog = [&](CWnd*, CFormField*, WORD, bool) {
+        ++asked;
+        return answer;
+    };
+    SetFieldEditHooks(hooks);
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+    CFormField* tax = Field(copy, "L44");
+    const int64_t calculated = tax->GetMoney();
+
+    ClickField("L44");
+    Type("5");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(EditorText(), FormatMoneyText(calculated)) << "cancelled: nothing typed";
+    answer = 1027;
+    wnd.GetFieldEdit().SetSel(0, -1);
+    Type("5000");
+    Press(VK_TAB);
+    EXPECT_TRUE(tax->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_EQ(tax->GetMoney(), 500000);
+    EXPECT_EQ(Field(copy, "L46")->GetMoney(), 500000) << "the module goes on from the override";
+    // Drawn in the override's red.
+    CTestDC dc(1200, 2000);
+    wnd.PrepareMapping(dc);
+    wnd.DrawRecords(dc);
+    const DrawCall* value = dc.FindText("5,000");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->color, RGB(255, 0, 0));
+
+    // Marks pass the same gate: a calculated check box (and radio button) asks first,
+    // a protected one refuses with a message.
+    CFormField* blind = Field(copy, "TPBlind");
+    blind->SetFlag(FLD_CALCULATED, TRUE);
+    answer = IDCANCEL;
+    ClickField("TPBlind");
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(blind->GetCheck(), 0);
+    answer = 1027;
+    ClickField("TPBlind");
+    EXPECT_EQ(blind->GetCheck(), 1);
+    EXPECT_TRUE(blind->TestFlag(FLD_OVERRIDDEN));
+
+    CFormField* single = Field(copy, "FS1");
+    single->SetFlag(FLD_PROTECTED, TRUE);
+    ModalScript script;
+    script.Answer(IDOK);
+    ClickField("FS1");
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0], "You may not modify a protected field.");
+    EXPECT_EQ(single->GetCheck(), 0);
+    SetFieldEditHooks({});
+}
+
+TEST_F(FormWndTest, TheSsnWarningComesOnceWhenAnEnteredSsnChanges)
+{
+    Show("USF1040");
+    ModalScript script;
+    ClickField("SSN");
+    Type("111223333");
+    Press(VK_TAB);
+    EXPECT_EQ(script.Count(), 0u) << "the first entry warns of nothing";
+    ClickField("SSN");
+    wnd.GetFieldEdit().SetSel(0, -1);
+    script.Answer(IDOK);
+    Type("444556666");
+    Press(VK_TAB);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0], kSsnChangeWarning);
+    EXPECT_EQ(script.ShownModals()[0].style & MB_ICONINFORMATION, MB_ICONINFORMATION);
+    ClickField("SSN");
+    wnd.GetFieldEdit().SetSel(0, -1);
+    Type("777889999");
+    Press(VK_TAB);
+    EXPECT_EQ(script.Count(), 1u) << "once in the window's life";
+    EXPECT_EQ(Text(Field(Copy("USF1040"), "SSN")), "777-88-9999");
+}
+
+TEST_F(FormWndTest, ACopyWithNothingEnteredGoesWithItsWindow)
+{
+    CFormCopy* empty = NewCopy(Forms(), "USDW2");
+    ASSERT_NE(empty, nullptr);
+    const WORD number = empty->GetCopyNumber();
+    Show(empty);
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    EXPECT_EQ(Forms()->GetCopy(FormId("USDW2"), number), nullptr);
+
+    CFormCopy* entered = NewCopy(Forms(), "USDW2");
+    Show(entered);
+    ClickField("EmpName");
+    Type("Acme Tools");
+    Press(VK_TAB);
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    ASSERT_EQ(Forms()->GetCopy(FormId("USDW2"), entered->GetCopyNumber()), entered);
+    EXPECT_FALSE(entered->TestFlag(COPY_SHOWN));
+
+    Show("USF1040"); // a required copy stays
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    EXPECT_NE(Copy("USF1040"), nullptr);
+}
+
+TEST_F(FormWndTest, ZoomAndScrolling)
+{
+    wnd.EnableZoom();
+    // At fit width 9400 units fill the window less its scroll bar, and it does not
+    // scroll sideways.
+    theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", 2);
+    Show("USF1040");
+    EXPECT_EQ(wnd.GetZoomLevel(), 2);
+    int low = 0, high = 0;
+    wnd.GetScrollRange(SB_HORZ, &low, &high);
+    EXPECT_EQ(high, 0);
+    CTestDC dc;
+    wnd.PrepareMapping(dc, false);
+    CSize across(9400, 0);
+    dc.LPtoDP(&across);
+    EXPECT_NEAR(across.cx, wnd.GetWindowRect().Width() - GetSystemMetrics(SM_CXVSCROLL), 8);
+
+    // A window narrower than the form at natural size shows it at natural size, which
+    // scrolls sideways.
+    wnd.MoveWindow(0, 0, 500, 400);
+    Show("USF1040");
+    CTestDC natural;
+    wnd.PrepareMapping(natural, false);
+    EXPECT_EQ(natural.GetViewportExt(), CSize(96, 96));
+    wnd.GetScrollRange(SB_HORZ, &low, &high);
+    EXPECT_GT(high, 0);
+
+    // Scrolling by line and by wheel; the editor moves with the form.
+    wnd.FocusItem(1, FALSE);
+    wnd.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 50);
+    wnd.SendMessage(WM_VSCROLL, SB_LINEUP);
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 0);
+    SimulateWheel(wnd, -120, CPoint(100, 100));
+    PumpWaitingMessages();
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 50);
+    const CRect box = wnd.ClientRectOfRecord(RecordOf("TPFName"));
+    CRect editor = wnd.GetFieldEdit().GetWindowRect();
+    wnd.ScreenToClient(&editor);
+    EXPECT_NEAR(editor.left, box.left, 1);
+    EXPECT_NEAR(editor.bottom, box.bottom, 1);
+}
+
+TEST_F(FormWndTest, WhatTheHostsAsk)
+{
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+    const WORD form = FormId("USF1040");
+    // Go to a field by its number; the locator then names it.
+    CFormField* city = Field(copy, "City");
+    wnd.SendMessage(UWM_GOTOFIELD, city->GetFieldId(), form);
+    EXPECT_EQ(CurrentName(), "City");
+    const auto* locator = reinterpret_cast<const FormLocator*>(wnd.SendMessage(UWM_GETFOCUSFIELD));
+    ASSERT_NE(locator, nullptr);
+    EXPECT_EQ(locator->fieldId, city->GetFieldId());
+    EXPECT_EQ(locator->formId, form);
+    // Another form's number is not this window's business.
+    wnd.SendMessage(UWM_GOTOFIELD, Field(copy, "Zip")->GetFieldId(), FormId("USDW2"));
+    EXPECT_EQ(CurrentName(), "City");
+
+    // A page asks how long a text may be: the length the form gives its box.
+    EXPECT_EQ(wnd.SendMessage(UWM_LOCATEFIELD, 0, reinterpret_cast<LPARAM>(city)), 22);
+    EXPECT_EQ(wnd.SendMessage(UWM_LOCATEFIELD, 0, reinterpret_cast<LPARAM>(Field(copy, "SSN"))), 0);
+
+    // A value changed elsewhere reaches the editor of the field being edited.
+    FieldChangedInfo changed;
+    changed.formNumber = form;
+    changed.field = city;
+    changed.text = "Fresno";
+    wnd.SendMessage(UWM_FIELDCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
+    EXPECT_EQ(EditorText(), "Fresno");
+    EXPECT_TRUE(wnd.GetFieldEdit().GetModify());
+    Press(VK_TAB);
+    EXPECT_EQ(Text(city), "Fresno");
+}

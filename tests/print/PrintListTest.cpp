@@ -1,0 +1,152 @@
+// The print list: pages numbered across its items, each drawn by its kind, and the PDF
+// file it is written into (created, closed, opened afterwards, or refused with a message).
+
+#include "print/PrintList.h"
+#include "core/HostServices.h"
+#include "core/TaxModule.h"
+#include "platform/system/Path.h"
+#include "platform/system/Process.h"
+#include "platform/testing/FileFaults.h"
+#include "platform/testing/TestDC.h"
+#include "print/PdfPageWriter.h"
+#include "print/PrintOptions.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/print/PrintTesting.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class PrintListTest : public PrintTest
+{
+protected:
+    void TearDown() override
+    {
+        FileFaults::Clear();
+        SetShellHandlerForTests({});
+        PrintTest::TearDown();
+    }
+
+    // An item the module draws, with one text on each of its pages.
+    static std::unique_ptr<CTestPrintItem> EngineItem(const std::string& name, int pages)
+    {
+        auto item = std::make_unique<CTestPrintItem>(PRINTITEM_ELEMENTS, pages);
+        for (int page = 1; page <= pages; ++page)
+            item->Add({1, 0, page, 10, 5, 40, name + " page " + std::to_string(page)});
+        return item;
+    }
+};
+
+} // namespace
+
+TEST_F(PrintListTest, PagesAreNumberedAcrossTheItemsInListOrder)
+{
+    Federal()->GetPrintManager()->QueueCopy(CopyOf(Forms(), "USF1040"));
+    auto engine = EngineItem("engine", 3);
+    auto last = EngineItem("last", 1);
+    theHostServices.AddPrintItem(engine.get());
+    theHostServices.AddPrintItem(last.get());
+    PrintOptions::PdfOutput = 1;
+    CTestDC reference(2550, 3300, 300, true);
+    CPdfPageWriter::SetLetterMapping(reference);
+    BuildPrintPages(&reference);
+    ASSERT_EQ(CountPrintPages(), 6);
+    const struct
+    {
+        int page;
+        const char* text; // a text only that page draws
+    } rows[] = {
+        {1, "Filing Status"}, {2, "Sign Here"},     {3, "engine page 1"},
+        {4, "engine page 2"}, {5, "engine page 3"}, {6, "last page 1"},
+    };
+    for (const auto& row : rows) {
+        CTestDC dc(2550, 3300, 300, true);
+        CPdfPageWriter::SetLetterMapping(dc);
+        EXPECT_TRUE(RenderPrintPage(&dc, row.page, FALSE)) << row.page;
+        EXPECT_NE(dc.FindText(row.text), nullptr) << row.page;
+        for (const auto& other : rows) {
+            if (other.page != row.page) {
+                EXPECT_EQ(dc.FindText(other.text), nullptr) << row.page << " draws " << other.text;
+            }
+        }
+    }
+    CTestDC past(2550, 3300, 300, true);
+    EXPECT_FALSE(RenderPrintPage(&past, 7, FALSE));
+    EXPECT_TRUE(past.Calls().empty());
+}
+
+TEST_F(PrintListTest, AnEmptyListHasNoPages)
+{
+    CTestDC dc(2550, 3300, 300, true);
+    BuildPrintPages(&dc);
+    EXPECT_EQ(CountPrintPages(), 0);
+    EXPECT_FALSE(RenderPrintPage(&dc, 1, FALSE));
+    EXPECT_TRUE(dc.Calls().empty());
+    EXPECT_EQ(LookupPrintItem(0).item, nullptr);
+}
+
+TEST_F(PrintListTest, TheListKnowsTheModuleOfEachItem)
+{
+    Federal()->GetPrintManager()->QueueCopy(CopyOf(Forms(), "USF1040"));
+    const PrintItemLookup lookup = LookupPrintItem(0);
+    ASSERT_NE(lookup.item, nullptr);
+    EXPECT_EQ(lookup.printManager, Federal()->GetPrintManager());
+    EXPECT_EQ(lookup.module, Federal());
+    EmptyPrintList();
+    EXPECT_EQ(CountPrintItems(), 0);
+    EXPECT_EQ(Federal()->GetPrintManager()->GetQueuedCount(), 0);
+}
+
+TEST_F(PrintListTest, APdfIsOpenedAfterwardsOnlyWhenAsked)
+{
+    std::vector<std::string> opened;
+    SetShellHandlerForTests([&](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
+        opened.push_back(kind + " " + target);
+        return true;
+    });
+    auto engine = EngineItem("engine", 2);
+    ASSERT_TRUE(PrepareTaxPrint());
+    for (const BOOL open : {FALSE, TRUE}) {
+        theHostServices.AddPrintItem(engine.get());
+        const std::string path = TestPath(open ? "opened.pdf" : "written.pdf");
+        EXPECT_TRUE(WritePrintListToPdf("Forms", path, open));
+        EXPECT_EQ(PdfPageCount(path), 2);
+        EXPECT_NE(Squeeze(PdfPageText(path, 2)).find("engine page 2"), std::string::npos);
+        EmptyPrintList();
+    }
+    EXPECT_EQ(opened, std::vector<std::string>{"document " + TestPath("opened.pdf")});
+}
+
+TEST_F(PrintListTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile)
+{
+    auto engine = EngineItem("engine", 1);
+    theHostServices.AddPrintItem(engine.get());
+    ASSERT_TRUE(PrepareTaxPrint());
+    const std::string missingFolder = TestPath("no such folder/return.pdf");
+    const std::string full = TestPath("full.pdf");
+    ModalScript script;
+    script.Answer(IDOK).Answer(IDOK);
+    EXPECT_FALSE(WritePrintListToPdf("Forms", missingFolder, FALSE));
+    // A disk that fills up while the file is written.
+    FileFaults::FailWritesAfter(100);
+    EXPECT_FALSE(WritePrintListToPdf("Forms", full, FALSE));
+    FileFaults::Clear();
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.Texts()[0], "Unable to create PDF file " + missingFolder + ".");
+    EXPECT_EQ(script.Texts()[1], "Unable to close PDF file " + full + ".");
+    EXPECT_EQ(script.ShownModals()[1].style & MB_ICONMASK, MB_ICONERROR);
+    EXPECT_FALSE(FileExists(full));
+    EXPECT_FALSE(thePdfPageWriter.IsPdfOpen());
+}
+
+TEST_F(PrintListTest, PdfOutputWritesTheFileAndEmptiesTheList)
+{
+    auto engine = EngineItem("engine", 1);
+    theHostServices.AddPrintItem(engine.get());
+    PrintOptions::PdfOutput = 1;
+    PrintOptions::PdfPath = TestPath("forms.pdf");
+    RunPrintOutput("Custom Forms");
+    EXPECT_EQ(PdfPageCount(PrintOptions::PdfPath), 1);
+    EXPECT_EQ(PdfInfo(PrintOptions::PdfPath, "Title"), "Custom Forms");
+    EXPECT_EQ(CountPrintItems(), 0);
+}

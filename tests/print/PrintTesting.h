@@ -1,0 +1,108 @@
+#pragma once
+// What the printing tests share: the stand-in modules loaded with a new return for each
+// test (a sample return on request), print items and elements made by hand, and the
+// PDF files read back with poppler's tools.
+
+#include "core/TaxModuleInterface.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+class CTaxModule;
+
+class PrintTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    CTaxModule* Federal();
+    CFormManager* Forms();
+    CTaxModule* State();
+    // A married couple with a W-2, interest and California attached and filled in.
+    void EnterSampleReturn();
+    // Puts every print option back to what a fresh program has.
+    static void ResetPrintOptions();
+};
+
+// A drawing element made by hand.
+struct TestElement
+{
+    WORD type = 1;
+    DWORD style = 0;
+    int page = 1;
+    int top = 1;
+    int left = 1;
+    int width = 0;
+    std::string text;
+};
+
+class CTestElement final : public CPrintElement
+{
+public:
+    explicit CTestElement(TestElement e) : m_e(std::move(e)) {}
+    WORD GetType() override { return m_e.type; }
+    BOOL TestStyle(DWORD mask) override { return (m_e.style & mask) != 0; }
+    int32_t GetPage() override { return m_e.page; }
+    int32_t GetTop() override { return m_e.top; }
+    int32_t GetLeft() override { return m_e.left; }
+    int32_t GetWidth() override { return m_e.width; }
+    const char* GetText() override { return m_e.text.c_str(); }
+
+private:
+    TestElement m_e;
+};
+
+// A print item made by hand: its kind, flags, pages and elements (optionally of a
+// module's print manager, whose resources its pictures name).
+class CTestPrintItem final : public CPrintItem
+{
+public:
+    CTestPrintItem(int32_t type, int32_t pages, DWORD flags = 0) : m_type(type), m_pages(pages), m_flags(flags) {}
+    void Add(TestElement e) { m_elements.emplace_back(std::move(e)); }
+    void SetPrintManager(CPrintManager* manager) { m_manager = manager; }
+    void SetFormCopy(CFormCopy* copy) { m_copy = copy; }
+
+    CPrintManager* GetPrintManager() override { return m_manager; }
+    int32_t GetType() override { return m_type; }
+    BOOL TestFlag(DWORD mask) override { return (m_flags & mask) != 0; }
+    int32_t GetPageCount() override { return m_pages; }
+    int32_t GetElementCount() override { return int32_t(m_elements.size()); }
+    CPrintElement* GetElement(int32_t index) override
+    {
+        return index >= 0 && index < GetElementCount() ? &m_elements[size_t(index)] : nullptr;
+    }
+    CFormCopy* GetFormCopy() override { return m_copy; }
+    HWND GetWindow() override { return m_window; }
+    void SetWindow(HWND window) override { m_window = window; }
+    void SetPageCount(int32_t pages) override { m_pages = pages; }
+    void GetPagePath(char* buffer260) override;
+    std::string path;
+
+private:
+    int32_t m_type;
+    int32_t m_pages;
+    DWORD m_flags;
+    CPrintManager* m_manager = nullptr;
+    CFormCopy* m_copy = nullptr;
+    HWND m_window = nullptr;
+    std::vector<CTestElement> m_elements;
+};
+
+// ---- PDF files read back ----
+int PdfPageCount(const std::string& pdf);
+// The text of one page (from 1), laid out as on the page.
+std::string PdfPageText(const std::string& pdf, int page);
+// A PNG of one page at dpi dots per inch; the PNG's path, or "" when it failed.
+std::string RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngBase);
+// A line of the PDF's document information ("Title", "Pages").
+std::string PdfInfo(const std::string& pdf, const std::string& key);
+// The PDF's XMP metadata packet.
+std::string PdfMetadata(const std::string& pdf);
+// Runs of blanks become one blank, so that texts compare whatever the columns.
+std::string Squeeze(const std::string& text);
+
+// A picture saved at path is also copied into the folder TAX_SCREENSHOT_DIR names
+// (docs/ is made this way).
+void KeepPicture(const std::string& path, const std::string& fileName);
