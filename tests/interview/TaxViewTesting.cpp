@@ -193,6 +193,61 @@ void CTestInterviewHost::GoBack(CTaxView& view)
     view.SendMessage(UWM_GOTOQUESTION, 1, reinterpret_cast<LPARAM>(&target));
 }
 
+// ---- Driving a page ----
+
+std::string PageOf(CTaxView& view)
+{
+    const QuestionRecord* current = view.GetEngine().GetCurrentQuestion();
+    return current ? MakeUpper(current->Identity()) : std::string("(none)");
+}
+
+CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field)
+{
+    const std::string wantedForm = MakeUpper(form);
+    const std::string wantedField = MakeUpper(field);
+    CTaxModule* federal = theModuleManager.GetFederal();
+    for (CFormControl* control : view.GetPageView().GetDocument().FormControls()) {
+        CFormField* bound = FieldOf(control);
+        if (!bound || !bound->GetCopy())
+            continue;
+        const WORD formId = bound->GetCopy()->GetFormId();
+        if (MakeUpper(federal->GetFormName(formId)) == wantedForm &&
+            MakeUpper(federal->GetFieldName(formId, bound->GetFieldId())) == wantedField)
+            return control;
+    }
+    return nullptr;
+}
+
+bool TypeIntoPage(CTaxView& view, const char* form, const char* field, const std::string& text)
+{
+    auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(view, form, field));
+    EXPECT_NE(control, nullptr) << form << "." << field;
+    if (!control)
+        return false;
+    CTaxEdit* edit = control->GetEdit();
+    edit->SetFocus();
+    edit->SetSel(0, -1);
+    SimulateTyping(*edit, text);
+    PumpWaitingMessages();
+    return view.SendMessage(UWM_COMMITFIELD, 0, 1) != 0;
+}
+
+void ClickWindowAt(CWnd& window, CPoint point)
+{
+    // The mouse comes to the window first, as a person's does (a skinned button holds
+    // the mouse while it is over it).
+    SimulateMouse(window, WM_MOUSEMOVE, point);
+    SimulateClick(window, point);
+    PumpWaitingMessages();
+}
+
+void ClickPageField(CTaxView& view, const char* form, const char* field)
+{
+    CWnd* window = WindowOf(PageControlOf(view, form, field));
+    ASSERT_NE(window, nullptr) << form << "." << field;
+    ClickWindowAt(*window, CPoint(4, 4));
+}
+
 // ---- The fixture ----
 
 std::string ViewScript(const std::vector<std::pair<std::string, std::string>>& questions)
@@ -289,8 +344,7 @@ void TaxViewTest::Pump()
 
 std::string TaxViewTest::Page()
 {
-    const QuestionRecord* current = m_view->GetEngine().GetCurrentQuestion();
-    return current ? MakeUpper(current->Identity()) : std::string("(none)");
+    return PageOf(*m_view);
 }
 
 CFormField* TaxViewTest::Field(const char* form, const char* name, WORD position)
@@ -311,49 +365,22 @@ int TaxViewTest::CopyCount(const char* form)
 
 CFormControl* TaxViewTest::ControlOf(const char* form, const char* field)
 {
-    const std::string wantedForm = MakeUpper(form);
-    const std::string wantedField = MakeUpper(field);
-    CTaxModule* federal = theModuleManager.GetFederal();
-    for (CFormControl* control : m_view->GetPageView().GetDocument().FormControls()) {
-        CFormField* bound = FieldOf(control);
-        if (!bound || !bound->GetCopy())
-            continue;
-        const WORD formId = bound->GetCopy()->GetFormId();
-        if (MakeUpper(federal->GetFormName(formId)) == wantedForm &&
-            MakeUpper(federal->GetFieldName(formId, bound->GetFieldId())) == wantedField)
-            return control;
-    }
-    return nullptr;
+    return PageControlOf(*m_view, form, field);
 }
 
 bool TaxViewTest::Type(const char* form, const char* field, const std::string& text)
 {
-    auto* control = dynamic_cast<CTaxEditFormControl*>(ControlOf(form, field));
-    EXPECT_NE(control, nullptr) << form << "." << field;
-    if (!control)
-        return false;
-    CTaxEdit* edit = control->GetEdit();
-    edit->SetFocus();
-    edit->SetSel(0, -1);
-    SimulateTyping(*edit, text);
-    Pump();
-    return m_view->SendMessage(UWM_COMMITFIELD, 0, 1) != 0;
+    return TypeIntoPage(*m_view, form, field, text);
 }
 
 void TaxViewTest::ClickAt(CWnd& window, CPoint point)
 {
-    // The mouse comes to the window first, as a person's does (a skinned button holds
-    // the mouse while it is over it).
-    SimulateMouse(window, WM_MOUSEMOVE, point);
-    SimulateClick(window, point);
-    Pump();
+    ClickWindowAt(window, point);
 }
 
 void TaxViewTest::Click(const char* form, const char* field)
 {
-    CWnd* window = WindowOf(ControlOf(form, field));
-    ASSERT_NE(window, nullptr) << form << "." << field;
-    ClickAt(*window, CPoint(4, 4));
+    ClickPageField(*m_view, form, field);
 }
 
 void TaxViewTest::Continue()

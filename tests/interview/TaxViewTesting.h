@@ -83,6 +83,20 @@ public:
     CFormField* windowViewField = nullptr;
 };
 
+// Driving the page of an interview view as a person does (the view's own or the one the
+// running program shows).
+// The identity of the page shown, upper-cased ("(none)" without one).
+std::string PageOf(CTaxView& view);
+// The page's control bound to FORM.FIELD (the first when several are).
+CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field);
+// Types into the page's edit of the field and leaves it (the entry commits); the result
+// of the commit.
+bool TypeIntoPage(CTaxView& view, const char* form, const char* field, const std::string& text);
+// Moves the mouse to a point of a window and clicks there.
+void ClickWindowAt(CWnd& window, CPoint point);
+// Clicks the page's radio button, check box or answer button of the field.
+void ClickPageField(CTaxView& view, const char* form, const char* field);
+
 // A text script of questions, each given as its lines after the name.
 std::string ViewScript(const std::vector<std::pair<std::string, std::string>>& questions);
 
