@@ -528,8 +528,8 @@ int CReturnDataFile::WriteReturnFile()
 int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
 {
     CReturnFileHost& host = ReturnFileHost();
-    const bool autoSave = host.GetAutoSave();
-    host.SetAutoSave(false); // no autosave tick while this save runs, the reminder included
+    // No autosave tick while this save runs, the reminder included.
+    const bool autoSave = host.SetAutoSave(false);
     m_lastError.clear();
 
     // The crash marker: a 0 found later means this save never finished.

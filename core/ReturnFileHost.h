@@ -14,7 +14,13 @@ public:
     virtual ~CReturnFileHost() = default;
 
     virtual bool GetAutoSave() { return m_autoSave; }
-    virtual void SetAutoSave(bool on) { m_autoSave = on; }
+    // Returns the value it replaces, so that whoever turns autosave off puts it back.
+    virtual bool SetAutoSave(bool on)
+    {
+        const bool previous = m_autoSave;
+        m_autoSave = on;
+        return previous;
+    }
     virtual bool GetAutoBackup();
     virtual std::string GetTaxpayerSSN() { return ""; }
     virtual void RunBackupCommand() {}

@@ -1,7 +1,11 @@
 #include "shell/ShellSeams.h"
 
+#include "core/HostShell.h"
+#include "core/LogFile.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -87,4 +91,63 @@ BOOL ResetModuleData(CTaxModule& module)
     if (CFormManager* forms = module.GetFormManager())
         forms->NewReturnData();
     return TRUE;
+}
+
+namespace {
+
+std::function<void(const std::string&)>& SummaryHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+std::function<void(const std::string&)>& UpdateHandler()
+{
+    static std::function<void(const std::string&)> handler;
+    return handler;
+}
+
+std::function<bool()>& PrintHandler()
+{
+    static std::function<bool()> handler;
+    return handler;
+}
+
+} // namespace
+
+void SetTaxSummaryHandler(std::function<void(const std::string&)> handler)
+{
+    SummaryHandler() = std::move(handler);
+}
+
+void ShowTaxSummaryFor(const std::string& stateName)
+{
+    if (SummaryHandler())
+        SummaryHandler()(stateName);
+}
+
+void SetAutoUpdateHandler(std::function<void(const std::string&)> handler)
+{
+    UpdateHandler() = std::move(handler);
+}
+
+void RunAutoUpdate(const std::string& argument)
+{
+    if (UpdateHandler())
+        UpdateHandler()(argument);
+}
+
+void SetPrintReturnHandler(std::function<bool()> handler)
+{
+    PrintHandler() = std::move(handler);
+}
+
+bool PrintReturnDirect()
+{
+    if (PrintHandler())
+        return PrintHandler()();
+    constexpr char kCannotPrint[] = "Unable to print the return: this version of Brelix cannot print yet.";
+    HostShell().Log(kLogError, kCannotPrint);
+    std::fprintf(stderr, "%s\n", kCannotPrint);
+    return false;
 }

@@ -53,3 +53,19 @@ UpperPaneState QueryUpperPane();
 // succeeded. The interview installs its own; without one the shell does exactly that.
 void SetResetModuleDataHandler(std::function<BOOL(CTaxModule& module)> handler);
 BOOL ResetModuleData(CTaxModule& module);
+
+// The tax summary of one state's return (the state's full name), as the main toolbar's
+// refund/owe panel asks for it. Without a handler nothing is shown.
+void SetTaxSummaryHandler(std::function<void(const std::string& stateName)> handler);
+void ShowTaxSummaryFor(const std::string& stateName);
+
+// The automatic update check after the first return of a run is opened ("NO": only
+// report an update). Without a handler nothing is checked.
+void SetAutoUpdateHandler(std::function<void(const std::string& argument)> handler);
+void RunAutoUpdate(const std::string& argument);
+
+// Printing the open return without a dialog (the command line's /p and /pt): true when
+// it printed. Without a handler the program says, in its log and on its error output,
+// that it cannot print yet, and answers false.
+void SetPrintReturnHandler(std::function<bool()> handler);
+bool PrintReturnDirect();

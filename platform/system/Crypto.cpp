@@ -37,6 +37,28 @@ Sha256Digest HmacSha256(std::string_view key, std::string_view message)
     return ToDigest(QMessageAuthenticationCode::hash(messageBytes, keyBytes, QCryptographicHash::Sha256));
 }
 
+Sha256Digest Pbkdf2Sha256(std::string_view password, std::string_view salt, unsigned rounds)
+{
+    // One block of output (the digest's length): U1 = HMAC(password, salt || 1),
+    // Ui = HMAC(password, Ui-1), the key the exclusive or of every Ui. The keyed state
+    // is kept between the rounds.
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256,
+                                   QByteArray(password.data(), static_cast<qsizetype>(password.size())));
+    QByteArray block(salt.data(), static_cast<qsizetype>(salt.size()));
+    block.append("\0\0\0\1", 4);
+    mac.addData(block);
+    QByteArray u = mac.result();
+    QByteArray key = u;
+    for (unsigned r = 1; r < rounds; ++r) {
+        mac.reset();
+        mac.addData(u);
+        u = mac.result();
+        for (qsizetype i = 0; i < key.size(); ++i)
+            key[i] = static_cast<char>(key[i] ^ u[i]);
+    }
+    return ToDigest(key);
+}
+
 void SystemRandomBytes(void* buffer, size_t size)
 {
     auto* out = static_cast<uint8_t*>(buffer);

@@ -12,6 +12,7 @@ namespace {
 
 std::mutex g_mutex;
 ModalHandler g_handler;
+std::function<void()> g_startHook;
 std::string g_title = "Brelix 2007";
 
 QString Q(const std::string& text)
@@ -123,13 +124,24 @@ bool HasModalHandler()
     return static_cast<bool>(g_handler);
 }
 
+std::function<void()> SetModalStartHook(std::function<void()> hook)
+{
+    std::lock_guard lock(g_mutex);
+    std::swap(g_startHook, hook);
+    return hook;
+}
+
 int RunModal(ModalRequest& request, const std::function<int()>& realRun)
 {
     ModalHandler handler;
+    std::function<void()> startHook;
     {
         std::lock_guard lock(g_mutex);
         handler = g_handler;
+        startHook = g_startHook;
     }
+    if (startHook)
+        startHook();
     if (handler)
         return handler(request);
     return realRun ? realRun() : IDCANCEL;

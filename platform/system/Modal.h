@@ -73,8 +73,13 @@ using ModalHandler = std::function<int(ModalRequest&)>;
 ModalHandler SetModalHandler(ModalHandler handler);
 bool HasModalHandler();
 
-// Runs one modal interaction: the handler answers when one is installed, else realRun
-// shows it.
+// Called before every modal interaction is answered or shown (the program closes its
+// splash picture there, so that no question ever stands behind it). Returns the hook
+// it replaces; an empty one removes it.
+std::function<void()> SetModalStartHook(std::function<void()> hook);
+
+// Runs one modal interaction: the start hook runs first; then the handler answers when
+// one is installed, else realRun shows it.
 int RunModal(ModalRequest& request, const std::function<int()>& realRun);
 
 // The application's title: the caption of message boxes and the main window.

@@ -38,11 +38,12 @@ public:
     bool GetAutoBackup() override { return autoBackup; }
     std::string GetTaxpayerSSN() override { return ssn; }
     void RunBackupCommand() override { ++backupCommands; }
-    void SetAutoSave(bool on) override
+    bool SetAutoSave(bool on) override
     {
-        CReturnFileHost::SetAutoSave(on);
+        const bool previous = CReturnFileHost::SetAutoSave(on);
         if (!on)
             closedWhileOff = theApp.GetSettingInt("DATA", "CLOSED", -1);
+        return previous;
     }
 
     bool autoBackup = true;

@@ -39,6 +39,17 @@ TEST(Crypto, DigestsMatchThePublishedVectors)
     EXPECT_NE(Sha256(std::string("a\0b", 3)), Sha256("a"));
 }
 
+// The published PBKDF2-HMAC-SHA-256 vectors for "password" and "salt".
+TEST(Crypto, Pbkdf2MatchesThePublishedVectors)
+{
+    EXPECT_EQ(Hex(Pbkdf2Sha256("password", "salt", 1)),
+              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+    EXPECT_EQ(Hex(Pbkdf2Sha256("password", "salt", 2)),
+              "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+    EXPECT_EQ(Hex(Pbkdf2Sha256("password", "salt", 4096)),
+              "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+}
+
 TEST(Crypto, RandomBytesDifferEveryTime)
 {
     uint8_t first[32] = {};

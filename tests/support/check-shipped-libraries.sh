@@ -21,14 +21,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Strong definitions only (text, data, read-only data, bss): inline functions and
-# template instances (weak) may rightly appear on both sides.
+# template instances (weak) may rightly appear on both sides. The program and the test
+# programs each have their own main.
 strong_definitions() {
     "$nm_tool" -g --defined-only "$1" 2>/dev/null | awk 'NF == 3 && $2 ~ /^[TDBRGS]$/ { print $3 }' | sort -u
 }
 
 for lib in "${test_libs[@]}"; do
     strong_definitions "$lib"
-done | sort -u >"$work/test-symbols"
+done | grep -vx main | sort -u >"$work/test-symbols"
 
 status=0
 for lib in "${shipped[@]}"; do

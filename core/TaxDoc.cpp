@@ -1,0 +1,305 @@
+#include "core/TaxDoc.h"
+
+#include "core/DocumentHost.h"
+#include "core/FileHelpers.h"
+#include "core/HostShell.h"
+#include "core/LogFile.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/SettingsStore.h"
+#include "platform/framework/DocTemplate.h"
+#include "platform/framework/Resources.h"
+#include "platform/framework/WinApp.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
+#include "platform/window/Cursor.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr char kUnableToOpen[] = "Unable to open {} file. Please verify the file still exists on your computer.";
+
+// The return the program held before an open, kept so that an open that fails after
+// the file was read can put it back: the container with the modules' data written
+// into it, its path and its client line.
+class CReturnSnapshot
+{
+public:
+    void Take()
+    {
+        m_path = theReturnFile.GetPath();
+        m_headerText = theReturnFile.GetHeaderText();
+        m_taken = theModuleManager.SaveToReturn() != FALSE;
+        if (m_taken)
+            m_image = theReturnFile.BuildImage();
+        m_taken = m_taken && !m_image.empty();
+    }
+    bool IsTaken() const { return m_taken; }
+
+    // The container as it was; with reloadModules the modules get their data back from
+    // it too (they were emptied by the failed load). False when that failed.
+    bool Restore(bool reloadModules)
+    {
+        if (!m_taken)
+            return false;
+        theReturnFile.Close();
+        theReturnFile.ParseImage(reinterpret_cast<const uint8_t*>(m_image.data()), m_image.size());
+        theReturnFile.SetHeaderText(m_headerText);
+        theReturnFile.SetPath(m_path);
+        if (!reloadModules)
+            return true;
+        if (!theModuleManager.LoadFromReturn())
+            return false;
+        return DocumentHost().LoadHistory() != FALSE;
+    }
+
+private:
+    bool m_taken = false;
+    std::string m_path;
+    std::string m_headerText;
+    std::string m_image;
+};
+
+} // namespace
+
+CTaxDoc::CTaxDoc() = default;
+CTaxDoc::~CTaxDoc() = default;
+
+std::string CTaxDoc::UntitledPath()
+{
+    return PathJoin(Places::Data(), "Untitled");
+}
+
+void CTaxDoc::RecordLastFileOpened(const std::string& path)
+{
+    Settings().WriteSettingString("DATA", "LAST FILE OPENED", path.c_str());
+}
+
+void CTaxDoc::SetPathName(const std::string& path, bool addToMRU)
+{
+    if (!EqualsNoCase(path, "Untitled"))
+        RecordLastFileOpened(path);
+    m_strPathName = path.empty() ? path : AbsolutePath(NativePath(path));
+    m_bEmbedded = false;
+    SetTitle(PathStem(m_strPathName));
+    if (addToMRU && !EqualsNoCase(GetTitle(), "Untitled")) {
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(m_strPathName);
+    }
+}
+
+bool CTaxDoc::IsModified()
+{
+    return CDocument::IsModified();
+}
+
+void CTaxDoc::SetModifiedFlag(bool modified)
+{
+    CDocument::SetModifiedFlag(modified);
+}
+
+bool CTaxDoc::OnNewDocument()
+{
+    CDocumentHost& host = DocumentHost();
+    host.ReloadAutoSaveAsked();
+    Settings().WriteSettingString("DATA", "LAST VIEW OPENED", "Interview");
+    Settings().WriteSettingInt("DATA", "HISTORY INDEX", 0);
+    host.FreeHistory();
+    theModuleManager.ClearNavigationState();
+    theReturnFile.Close();
+
+    const std::string untitled = UntitledPath();
+    if (theReturnFile.CreateEmpty(untitled) != 1) {
+        HostShell().Log(kLogError, "Unable to create " + untitled + ": " + theReturnFile.GetLastError());
+        if (!FileExists(untitled)) {
+            AfxMessageBox("Unable to create an untitled return.\nPlease verify you have available space and rights to "
+                          "the drive.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        theReturnFile.SetPath(untitled);
+    }
+    if (!theModuleManager.NewReturn()) {
+        AfxMessageBox("Unable to initialize module forms.\nPlease verify your Brelix product has been successfully "
+                      "installed.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    theReturnFile.Close(0);
+    m_hasReturn = true;
+    if (!CDocument::OnNewDocument())
+        return false;
+    SetPathName(untitled, true);
+    return true;
+}
+
+bool CTaxDoc::OnOpenDocument(const std::string& path)
+{
+    CDocumentHost& host = DocumentHost();
+    const std::string previous = theReturnFile.GetPath();
+    // The first open of the program has no return to go back to.
+    CReturnSnapshot snapshot;
+    if (m_hasReturn)
+        snapshot.Take();
+
+    host.FreeHistory();
+    theModuleManager.ClearNavigationState();
+    theReturnFile.Close();
+
+    const std::string prompt = fmt::format("The return {} is password protected. Enter the correct password below "
+                                           "and click the OK button.",
+                                           PathFileName(path));
+    const auto refuse = [&](const std::string& message) {
+        RecordLastFileOpened(previous);
+        if (!message.empty())
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        snapshot.Restore(false);
+        if (!snapshot.IsTaken())
+            theReturnFile.Close();
+        return false;
+    };
+
+    if (!ClearReadOnly(path)) {
+        return refuse(fmt::format("Unable to open file {}.\n\nFile is currently set to Read-Only. You must turn OFF "
+                                  "the Read-Only attribute, then attempt to open the file again.",
+                                  path));
+    }
+    if (theReturnFile.Open(path) != 1) {
+        HostShell().Log(kLogError, "Unable to open " + path + ": " + theReturnFile.GetLastError());
+        return refuse(fmt::format(kUnableToOpen, path));
+    }
+    std::string guard;
+    theReturnFile.ReadEntry("AppPassword", guard);
+    if (!host.CheckReturnPassword(prompt))
+        return refuse({});
+    // A password kept in the clear was replaced by its digest: the return must be saved.
+    std::string checkedGuard;
+    theReturnFile.ReadEntry("AppPassword", checkedGuard);
+    const bool guardRewritten = checkedGuard != guard;
+
+    if (!theModuleManager.LoadFromReturn() || !host.LoadHistory()) {
+        AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
+        // The next start must not open it again.
+        Settings().WriteSettingString("DATA", "LAST FILE OPENED", "");
+        if (snapshot.Restore(true)) {
+            RecordLastFileOpened(previous);
+        } else {
+            // The modules were emptied and the return before cannot be put back: the
+            // document is marked changed, so that the program starts a new return.
+            host.FreeHistory();
+            theReturnFile.Close();
+            m_hasReturn = false;
+            SetModifiedFlag(true);
+        }
+        return false;
+    }
+
+    // From here on the container works from memory until the next save.
+    theReturnFile.Close(0);
+    m_hasReturn = true;
+    HostShell().SetReturnModified(guardRewritten);
+    RecordLastFileOpened(path);
+    return true;
+}
+
+BOOL CTaxDoc::SaveQnAHistory()
+{
+    return DocumentHost().WriteQnAHistory(theReturnFile);
+}
+
+BOOL CTaxDoc::SaveHistory()
+{
+    const BOOL questions = SaveQnAHistory();
+    CDocumentHost& host = DocumentHost();
+    if (host.GetHistoryCount() < 1)
+        return questions;
+    Settings().WriteSettingInt("DATA", "LOADHISTORY", 1);
+    return host.WriteHistory(theReturnFile);
+}
+
+bool CTaxDoc::OnSaveDocument(const std::string& path)
+{
+    const std::string reserved = PathJoin(Places::Program(), "Federal.dat");
+    if (EqualsNoCase(AbsolutePath(path), AbsolutePath(reserved))) {
+        AfxMessageBox("Unable to Save. Invalid Filename Specified.", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const bool saveAs = AbsolutePath(NativePath(path)) != GetPathName();
+    if (saveAs) {
+        // The container takes its new path with the save itself: a file already there
+        // stays whole until the new return is written over it.
+        theReturnFile.Close(0);
+    }
+    const bool saved = SaveHistory() && theModuleManager.SaveToReturn() && theReturnFile.Save(&path) == 1;
+    if (!saved) {
+        HostShell().Log(kLogError, "Unable to save " + path + ": " + theReturnFile.GetLastError());
+        AfxMessageBox(fmt::format("Unable to save {}", path), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    HostShell().SetReturnModified(false);
+    if (saveAs)
+        theReturnFile.Close(0);
+    UpdateAllViews(nullptr, 8);
+    return true;
+}
+
+std::string CTaxDoc::ProposedFileName() const
+{
+    std::string ext;
+    std::string docName;
+    if (CDocTemplate* docTemplate = GetDocTemplate()) {
+        docTemplate->GetDocString(ext, CDocTemplate::filterExt);
+        docTemplate->GetDocString(docName, CDocTemplate::docName);
+    }
+    std::string names;
+    if (CTaxModule* federal = theModuleManager.GetFederal())
+        names = Trim(federal->GetFieldText("CombNames"));
+    return names.empty() ? docName + ext : names + "'s 2007 Tax Return" + ext;
+}
+
+bool CTaxDoc::DoSave(const std::string& path, bool replace)
+{
+    std::string name = path;
+    if (name.empty() || IsUntitledPath(name)) {
+        name = replace ? ProposedFileName() : std::string();
+        if (!DocumentHost().PromptReturnFileName(name, replace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                                 OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, false))
+            return false;
+        if (IsUntitledPath(name)) {
+            AfxMessageBox("Untitled is an invalid file name", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    {
+        CWaitCursor wait;
+        const bool existed = PathExists(name);
+        if (!OnSaveDocument(name)) {
+            // A new file that did not save is not left behind; a file that was there
+            // before is never deleted for a failed save.
+            if (path.empty() && !existed)
+                DeleteFile(name);
+            return false;
+        }
+    }
+    if (replace)
+        SetPathName(name, true);
+    return true;
+}
+
+bool CTaxDoc::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    switch (AfxMessageBox("The currently opened return has been modified. \n\nDo you wish to save the changes?",
+                          MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDCANCEL:
+        return false;
+    case IDYES:
+        return DoFileSave();
+    default:
+        return true;
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+// CTaxDoc: the program's one document. It holds no tax data itself: the modules hold
+// the return's tax data and theReturnFile its container. The document ties the
+// framework's New, Open, Save, Save As and close-with-changes flows to them: an
+// untitled return, opening a return file (read-only check, password, module data,
+// history), saving in a fixed order (history, modules, container), a file name
+// proposed from the taxpayers' names, and the last file opened.
+//
+// An open that fails after the file was read leaves the return the program had
+// before (its container, path and modules) as it was.
+
+#include "platform/framework/Document.h"
+
+#include <string>
+
+class CTaxDoc : public CDocument
+{
+public:
+    CTaxDoc();
+    ~CTaxDoc() override;
+
+    // Unless the path is the bare text "Untitled", records it as DATA/LAST FILE OPENED;
+    // the title is the file's name without its extension.
+    void SetPathName(const std::string& path, bool addToMRU = true) override;
+    bool IsModified() override;
+    void SetModifiedFlag(bool modified = true) override;
+
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+    // "The currently opened return has been modified ..." with Yes, No and Cancel;
+    // false when the user cancelled or the save failed.
+    bool SaveModified() override;
+    // The framework's Save (path given) and Save As (path empty or untitled) entry.
+    bool DoSave(const std::string& path, bool replace = true) override;
+    // The return is never written through the framework's archive.
+    void Serialize(CArchive&) override {}
+
+    // The question history, then the navigation history, into the return.
+    BOOL SaveHistory();
+    BOOL SaveQnAHistory();
+    static void RecordLastFileOpened(const std::string& path);
+    // The document keeps its return but no longer names a file (a restore reads the
+    // same file again).
+    void ForgetPathName() { m_strPathName.clear(); }
+
+    // Where a new return's empty file lives: "Untitled" in the folder the program
+    // writes into.
+    static std::string UntitledPath();
+    // The name Save As proposes for a new return: the taxpayers' names (the federal
+    // "CombNames") + "'s 2007 Tax Return" + the extension, or the template's document
+    // name + the extension.
+    std::string ProposedFileName() const;
+
+private:
+    // The modules and the container hold a return (a new or an opened one).
+    bool m_hasReturn = false;
+};

@@ -1,0 +1,7 @@
+#include "core/TaxFileDialog.h"
+
+void CTaxFileDialog::OnInitDone()
+{
+    if (!m_okText.empty())
+        SetControlText(IDOK, m_okText);
+}

@@ -1,0 +1,601 @@
+#include "shell/MainFrame.h"
+
+#include "core/FileHelpers.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
+#include "interview/FieldEditSeams.h"
+#include "interview/TaxView.h"
+#include "platform/draw/DC.h"
+#include "platform/draw/MeasureDC.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Text.h"
+#include "shell/AddStates.h"
+#include "shell/AutoSaveDlg.h"
+#include "shell/Messages.h"
+#include "shell/OpeningReturnDlg.h"
+#include "shell/ShellSeams.h"
+#include "shell/TaxApp.h"
+#include "shell/WindowView.h"
+
+#include <fmt/format.h>
+
+namespace {
+
+constexpr UINT kToolBarResource = 240;
+constexpr char kAutoSaveUntitled[] =
+    "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the following "
+    "dialog that appears, please specify a filename for the currently open return.\n\nNote: If you do not wish to use "
+    "AutoSave, this feature can be turned OFF by selecting the Tools menu, then choosing Options.";
+constexpr char kUpdateQuestion[] =
+    "Brelix has the ability to automatically check for updates on program startup, if you're already connected to the "
+    "Internet. If an update is available, you will be notified, and prompted to download and install the "
+    "update.\r\n\r\nWould you like Brelix to automatically check for updates on program startup?";
+constexpr char kStateAttachedNotice[] =
+    "The newly-installed Brelix 2007 state module has been attached to the currently-open return. To enter your state "
+    "information, go to Step 4 - State Q&A.";
+
+// The five per-state submenus: the menu path (captions as shown), the first id, and
+// whether only the states that can be filed electronically are listed.
+struct StateMenu
+{
+    std::vector<const char*> path;
+    UINT first;
+    bool efileOnly;
+};
+const StateMenu kStateMenus[] = {
+    {{"Return", "4. State", "File State Return", "File Paper"}, ID_STATE_FILEPAPER_FIRST, false},
+    {{"Reports", "Paper Filing Instructions", "State"}, ID_REPORTS_STATEPAPERINSTR_FIRST, false},
+    {{"Return", "4. State", "File State Return", "File Electronically"}, ID_STATE_FILEEFILE_FIRST, true},
+    {{"Reports", "Electronic Filing Instructions", "State"}, ID_REPORTS_STATEEFINSTR_FIRST, true},
+    {{"Online", "Program Updates", "State"}, ID_ONLINE_STATEUPDATES_FIRST, false},
+};
+
+bool IsStateCommand(UINT id)
+{
+    for (const StateMenu& menu : kStateMenus) {
+        if (id >= menu.first && id < menu.first + kStateCommandCount)
+            return true;
+    }
+    return false;
+}
+
+// A menu caption as shown: a single '&' (the mnemonic) left out, "&&" shown as '&',
+// the shortcut after the tab left out.
+std::string PlainCaption(const std::string& text)
+{
+    std::string plain;
+    for (size_t i = 0; i < text.size() && text[i] != '\t'; ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        plain += text[i];
+    }
+    return Trim(plain);
+}
+
+// The submenu at the end of a path of captions, or null.
+CMenu* FindSubMenu(CMenu* menu, const std::vector<const char*>& path)
+{
+    for (const char* caption : path) {
+        if (!menu)
+            return nullptr;
+        CMenu* found = nullptr;
+        for (int i = 0; i < menu->GetMenuItemCount() && !found; ++i) {
+            CMenu* sub = menu->GetSubMenu(i);
+            if (sub && EqualsNoCase(PlainCaption(menu->GetMenuString(static_cast<UINT>(i), MF_BYPOSITION)), caption))
+                found = sub;
+        }
+        menu = found;
+    }
+    return menu;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame() = default;
+
+// ---- Creation ----
+
+bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    static const bool registered =
+        RegisterWndClass(kWindowClass, CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, nullptr, GetSysColor(COLOR_WINDOW));
+    if (!registered)
+        return false;
+    cs.className = kWindowClass;
+
+    // Six inches wide and 230 pixels more, but no wider than the screen; the screen's
+    // height; centred.
+    const int fullWidth = GetSystemMetrics(SM_CXFULLSCREEN);
+    const int fullHeight = GetSystemMetrics(SM_CYFULLSCREEN);
+    CScreenDC screen;
+    const int width = std::min(6 * screen.GetDeviceCaps(LOGPIXELSX) + 230, fullWidth);
+    const int height = fullHeight;
+    const CRect rect((fullWidth - width) / 2, fullHeight / 2 - height / 2, 0, 0);
+    m_sizeDefault = CSize(width, height);
+    m_sizeMinTrack = m_sizeDefault;
+
+    const int left = theApp.GetSettingInt("WINCOORDS", "LPOS", rect.left);
+    const int top = theApp.GetSettingInt("WINCOORDS", "TPOS", rect.top);
+    const int bottom = theApp.GetSettingInt("WINCOORDS", "BPOS", rect.top + height);
+    const int right = theApp.GetSettingInt("WINCOORDS", "RPOS", rect.left + width);
+    cs.x = left;
+    cs.y = top;
+    cs.cx = right - left;
+    cs.cy = bottom - top;
+    m_rcPlacement = CRect(left, top, right, bottom);
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+void CMainFrame::ActivateFrame(int cmdShow)
+{
+    CFrameWnd::ActivateFrame(cmdShow);
+    // The window's outer rectangle is known only once it is shown: the place saved at
+    // the last close is applied to it then, so the window keeps its size run after run.
+    if (!m_bPlaced && IsWindowVisible()) {
+        m_bPlaced = true;
+        if (!IsZoomed() && !IsIconic() && GetWindowRect() != m_rcPlacement)
+            SetWindowPos(nullptr, m_rcPlacement.left, m_rcPlacement.top, m_rcPlacement.Width(), m_rcPlacement.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+int CMainFrame::OnCreate(CREATESTRUCT* cs)
+{
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    m_bAppActive = TRUE;
+    if (!m_wndMainToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                   CRect(), AFX_IDW_TOOLBAR) ||
+        !m_wndMainToolBar.LoadToolBar(kToolBarResource))
+        return -1;
+    m_bAutoSaveAsked = theApp.GetSettingInt("DATA", "AUTOSAVEDLG", 0) != 0;
+    m_wndMainToolBar.SetSizes(CSize(37, 24), CSize(30, 18));
+
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_FIELDSTATE, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                      ID_INDICATOR_SCRL};
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+        !m_wndStatusBar.SetIndicators(indicators, 5))
+        return -1;
+    if (!CreateFormsToolBar())
+        return -1;
+    StartAutoSaveTimer(kAutoSaveMs);
+
+    UINT id = 0;
+    UINT style = 0;
+    int width = 0;
+    m_wndStatusBar.GetPaneInfo(1, id, style, width);
+    m_wndStatusBar.SetPaneInfo(1, id, style, width * 7);
+    m_imgBackground.LoadFromResource("IDB_LTGRAY");
+    return 0;
+}
+
+bool CMainFrame::CreateFormsToolBar()
+{
+    static const UINT placeholder[] = {ID_TOOLBAR_PLACEHOLDER};
+    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+                                    CRect(), AFX_IDW_TOOLBAR) ||
+        !m_wndFormsToolBar.LoadToolBar(kToolBarResource) || !m_wndFormsToolBar.SetButtons(placeholder, 1))
+        return false;
+    m_wndFormsToolBar.SetDlgCtrlID(static_cast<int>(kFormsToolBarId));
+    m_wndFormsToolBar.SetSizes(CSize(30, 30), CSize(18, 18));
+    return true;
+}
+
+bool CMainFrame::OnCreateClient(CREATESTRUCT* cs, CCreateContext* context)
+{
+    if (!m_wndSplitter.CreateStatic(this, 2, 1, WS_CHILD | WS_VISIBLE, AFX_IDW_PANE_FIRST))
+        return false;
+    const int upper = static_cast<int>(cs->cy * 0.45);
+    const CRuntimeClass* viewClass =
+        context && context->m_pNewViewClass ? context->m_pNewViewClass : RuntimeClass<CTaxView>();
+    if (!m_wndSplitter.CreateView(0, 0, viewClass, CSize(cs->cx, upper), context))
+        return false;
+    m_bSplitterReady = TRUE;
+    return m_wndSplitter.CreateView(1, 0, RuntimeClass<CWindowView>(), CSize(cs->cx, cs->cy - upper), context);
+}
+
+// ---- Panes and bars ----
+
+CWnd* CMainFrame::GetUpperPane() const
+{
+    return m_wndSplitter.GetSafeHwnd() ? m_wndSplitter.GetPane(0, 0) : nullptr;
+}
+
+CWnd* CMainFrame::GetLowerPane() const
+{
+    return m_wndSplitter.GetSafeHwnd() ? m_wndSplitter.GetPane(1, 0) : nullptr;
+}
+
+void CMainFrame::ShowFormsToolBar(int nCmdShow)
+{
+    if (!GetSafeHwnd() || !m_wndFormsToolBar.GetSafeHwnd())
+        return;
+    m_wndFormsToolBar.ShowWindow(nCmdShow);
+    RecalcLayout();
+}
+
+void CMainFrame::ShowStatusBar(bool show)
+{
+    if (m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.IsVisible() != show)
+        ShowControlBar(&m_wndStatusBar, show, false);
+}
+
+bool CMainFrame::IsStatusBarVisible() const
+{
+    return m_wndStatusBar.GetSafeHwnd() && m_wndStatusBar.IsVisible();
+}
+
+void CMainFrame::ShowMainToolBar(bool show)
+{
+    if (m_wndMainToolBar.GetSafeHwnd() && m_wndMainToolBar.IsVisible() != show)
+        ShowControlBar(&m_wndMainToolBar, show, false);
+}
+
+void CMainFrame::ReloadAutoSaveAsked()
+{
+    m_bAutoSaveAsked = theApp.GetSettingInt("DATA", "AUTOSAVEDLG", 0) != 0;
+}
+
+// ---- The commit before every command ----
+
+BOOL CMainFrame::CommitActiveField(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pane = GetUpperPane();
+    CWnd* target = nullptr;
+    if (dynamic_cast<CTaxView*>(pane))
+        target = pane;
+    else if (dynamic_cast<CFormsSplitterView*>(pane) && m_pCurrentFormsView)
+        target = m_pCurrentFormsView;
+    if (!target)
+        return TRUE;
+    return target->SendMessage(UWM_COMMITFIELD, wParam, lParam) != 0 ? TRUE : FALSE;
+}
+
+void CMainFrame::SetFederalFlag(const char* name, int value)
+{
+    if (CTaxModule* federal = theModuleManager.GetModule(1))
+        SetFlagField(federal, name, value);
+}
+
+bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    // Menu items, accelerators and buttons (codes 0 and 1); a control's other
+    // notifications pass as they are.
+    if (code > 1 || id == 0)
+        return CFrameWnd::OnCommand(wParam, lParam);
+    if (IsStateCommand(id)) {
+        RunStateCommand(id);
+        return true;
+    }
+    if (id != ID_QNA_EFBYPASS) {
+        if (id != ID_GO_BACK && id != ID_GO_FORWARD)
+            SetFederalFlag("EFAlerted", 1);
+        SetFederalFlag("EFByPass", 0);
+        // A refused commit consumes the command: the view has said why.
+        if (!CommitActiveField(0, 1))
+            return true;
+    } else {
+        SetFederalFlag("EFAlerted", 0);
+    }
+    return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+void CMainFrame::RunStateCommand(UINT id)
+{
+    // The state commands' handlers are the application's (one handler per range).
+    if (CWinApp* app = AfxGetApp())
+        app->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+}
+
+bool CMainFrame::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
+{
+    if (CFrameWnd::OnCmdMsg(id, code, extra, query))
+        return true;
+    // The per-state entries stay enabled; their routing ends here.
+    if (IsStateCommand(id)) {
+        if (query)
+            query->target = this;
+        return true;
+    }
+    return false;
+}
+
+// ---- The per-state submenus ----
+
+void CMainFrame::RebuildStateMenus()
+{
+    theApp.RefreshSiteMap();
+    CMenu* bar = GetMenu();
+    if (!bar)
+        return;
+    for (const StateMenu& stateMenu : kStateMenus) {
+        CMenu* menu = FindSubMenu(bar, stateMenu.path);
+        if (!menu)
+            continue;
+        while (menu->GetMenuItemCount() > 0)
+            menu->RemoveMenu(0, MF_BYPOSITION);
+        UINT next = stateMenu.first;
+        for (int j = 2; j <= theModuleManager.GetModuleCount(); ++j) {
+            CTaxModule* module = theModuleManager.GetModule(j);
+            if (!module || !module->IsAttached())
+                continue;
+            const std::string title = module->GetTitle();
+            // The e-file test takes the state's code (or its name in capitals).
+            if (stateMenu.efileOnly && !IsEFileModule(module->GetName()))
+                continue;
+            menu->InsertMenu(static_cast<UINT>(menu->GetMenuItemCount()), MF_BYPOSITION | MF_STRING, next++, title);
+        }
+        if (menu->GetMenuItemCount() == 0)
+            menu->AppendMenu(MF_STRING, ID_STATE_SELECT, "Select a state");
+    }
+}
+
+// ---- Size and place ----
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    CFrameWnd::OnSize(type, cx, cy);
+    CWnd* pane = GetUpperPane();
+    if (m_bSplitterReady && pane && !dynamic_cast<CTaxView*>(pane)) {
+        // Outside the interview the window view's row is pushed out of sight.
+        m_wndSplitter.SetRowInfo(0, m_wndSplitter.GetClientRect().Height(), 0);
+        m_wndSplitter.RecalcLayout();
+    }
+}
+
+void CMainFrame::OnSizing(UINT side, CRect* rect)
+{
+    if (CView* view = GetActiveView())
+        view->SendMessage(UWM_FRAMESIZING);
+    CFrameWnd::OnSizing(side, rect);
+}
+
+// ---- Closing ----
+
+void CMainFrame::OnClose()
+{
+    if (!CommitActiveField(1, 0))
+        return;
+    if (IsWindowVisible() && !IsIconic()) {
+        const CRect rect = GetWindowRect();
+        theApp.WriteSettingInt("WINCOORDS", "LPOS", rect.left);
+        theApp.WriteSettingInt("WINCOORDS", "TPOS", rect.top);
+        theApp.WriteSettingInt("WINCOORDS", "BPOS", rect.bottom);
+        theApp.WriteSettingInt("WINCOORDS", "RPOS", rect.right);
+    }
+    theApp.WriteSettingInt("DATA", "MAXIMIZED", IsZoomed() ? 1 : 0);
+    CFrameWnd::OnClose();
+}
+
+bool CMainFrame::OnQueryEndSession()
+{
+    if (!CommitActiveField(0, 0))
+        return false;
+    return CFrameWnd::OnQueryEndSession();
+}
+
+void CMainFrame::OnDestroy()
+{
+    CFrameWnd::OnDestroy();
+    if (m_nAutoSaveTimer) {
+        KillTimer(m_nAutoSaveTimer);
+        m_nAutoSaveTimer = 0;
+    }
+    theReturnFile.Close();
+    m_imgBackground.Free();
+}
+
+// ---- Autosave ----
+
+void CMainFrame::StartAutoSaveTimer(UINT elapse)
+{
+    m_nAutoSaveTimer = static_cast<UINT>(SetTimer(kAutoSaveTimer, elapse));
+}
+
+void CMainFrame::OnTimer(UINT_PTR)
+{
+    CTaxDoc* doc = theApp.GetActiveDocument();
+    if (!doc || !doc->IsModified())
+        return;
+    if (!m_bAutoSaveBusy && !m_bAutoSaveAsked && theApp.m_bAutoSave) {
+        m_bAutoSaveBusy = TRUE;
+        KillTimer(kAutoSaveTimer);
+        m_nAutoSaveTimer = 0;
+        // Never over another window, while minimised or while another program is in
+        // front: the question waits ten seconds and is tried again.
+        if (!m_bAppActive || IsIconic() || GetLastActivePopup() != this) {
+            StartAutoSaveTimer(kAutoSaveRetryMs);
+            m_bAutoSaveBusy = FALSE;
+            return;
+        }
+        ReleaseCapture();
+        CAutoSaveDlg question(this);
+        if (question.DoModal() == IDOK) {
+            theApp.m_bAutoSave = TRUE;
+            theApp.WriteSettingInt("DATA", "AUTOSAVE", 1);
+            if (IsUntitledPath(doc->GetPathName()))
+                AfxMessageBox(kAutoSaveUntitled, MB_OK | MB_ICONINFORMATION);
+            SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        } else {
+            theApp.m_bAutoSave = FALSE;
+            theApp.WriteSettingInt("DATA", "AUTOSAVE", 0);
+        }
+        m_bAutoSaveAsked = TRUE;
+        theApp.WriteSettingInt("DATA", "AUTOSAVEDLG", 1);
+        StartAutoSaveTimer(kAutoSaveMs);
+        m_bAutoSaveBusy = FALSE;
+    } else if (!m_bAutoSaveBusy && m_bAutoSaveAsked) {
+        m_bAutoSaveBusy = TRUE;
+        theApp.AutoSave();
+        m_bAutoSaveBusy = FALSE;
+    }
+}
+
+// ---- The program's activation and its states ----
+
+void CMainFrame::OnActivateApp(bool active, DWORD threadId)
+{
+    m_bAppActive = active ? TRUE : FALSE;
+    CFrameWnd::OnActivateApp(active, threadId);
+    if (!active)
+        return;
+    BOOL added = FALSE;
+    theModuleManager.LoadStateModules(added);
+    if (!added)
+        return;
+    CTaxDoc* doc = theApp.GetActiveDocument();
+    if (theApp.m_bAutoAttachStates) {
+        for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
+            theApp.SetReturnModified(TRUE);
+            if (CTaxModule* module = theModuleManager.GetModule(i))
+                module->SetAttached(TRUE);
+            if (doc)
+                doc->UpdateAllViews(nullptr, kHintStates);
+        }
+        AfxMessageBox(kStateAttachedNotice, MB_OK | MB_ICONINFORMATION);
+    } else {
+        CAddStates states(this);
+        states.m_bNewState = TRUE;
+        if (states.DoModal() == IDOK && doc)
+            doc->UpdateAllViews(nullptr, kHintStates);
+    }
+}
+
+LRESULT CMainFrame::OnReturnOpened(WPARAM wParam)
+{
+    CTaxDoc* doc = theApp.GetActiveDocument();
+    if (doc && !IsUntitledPath(doc->GetPathName())) {
+        COpeningReturnDlg wait(this);
+        wait.m_returnPath = doc->GetPathName();
+        wait.DoModal();
+    }
+    PostMessage(UWM_STARTUPTASKS, wParam);
+    return 1;
+}
+
+LRESULT CMainFrame::OnStartupTasks()
+{
+    if (!theApp.m_bRestoringBackup) {
+        const int count = theModuleManager.GetModuleCount();
+        if (theApp.m_bAutoAttachStates) {
+            for (int i = 1; i <= count; ++i)
+                SendMessage(UWM_STATEINSTALLED, static_cast<WPARAM>(i));
+        } else if (count <= 1) {
+            SendMessage(UWM_OFFERSTATES, 0);
+        } else {
+            for (int i = 2; i <= count; ++i) {
+                CTaxModule* module = theModuleManager.GetModule(i);
+                if (module && !module->IsAttached()) {
+                    SendMessage(UWM_OFFERSTATES, 1);
+                    break;
+                }
+            }
+        }
+        if (theApp.GetSettingInt("DATA", "INITIALSTARTUP", 1) != 0) {
+            const int answer = AfxMessageBox(kUpdateQuestion, MB_YESNO | MB_ICONQUESTION);
+            theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", answer == IDYES ? 1 : 0);
+        }
+        // Holding Shift while the first return opens skips this run's update check.
+        if (!theApp.m_bStartupTasksDone && theApp.GetSettingInt("DATA", "CHECKFORUPDATES", 1) == 1 &&
+            GetKeyState(VK_SHIFT) >= 0)
+            RunAutoUpdate("NO");
+    }
+    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 0);
+    theApp.m_bStartupTasksDone = TRUE;
+    return 1;
+}
+
+LRESULT CMainFrame::OnStateInstalled(WPARAM wParam)
+{
+    CTaxModule* module = theModuleManager.GetModule(static_cast<int>(wParam));
+    if (!module || module->IsAttached())
+        return 1;
+    if (!theApp.m_bAutoAttachStates) {
+        const std::string question = fmt::format(
+            "The {} state module has been installed, would you like to include it in this return?", module->GetTitle());
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return 1;
+    }
+    theApp.SetReturnModified(TRUE);
+    module->SetAttached(TRUE);
+    if (CTaxDoc* doc = theApp.GetActiveDocument())
+        doc->UpdateAllViews(nullptr, kHintStates);
+    return 1;
+}
+
+LRESULT CMainFrame::OnOfferStates(WPARAM wParam)
+{
+    theApp.PromptForStateModule(static_cast<short>(wParam), 0);
+    return 1;
+}
+
+// ---- Field state and form title ----
+
+LRESULT CMainFrame::OnShowFieldState(LPARAM lParam)
+{
+    auto* field = reinterpret_cast<CFormField*>(lParam);
+    if (!field || !m_wndStatusBar.GetSafeHwnd())
+        return 1;
+    const char* text = "User entered field";
+    if (field->TestFlag(FLD_OVERRIDDEN))
+        text = "Overridden field";
+    else if (field->TestFlag(FLD_PROTECTED))
+        text = "Protected field";
+    else if (field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE))
+        text = "Calculated field";
+    else if (field->TestFlag(FLD_ESTIMATED))
+        text = "Estimated field";
+    m_wndStatusBar.SetPaneText(1, text, true);
+    return 1;
+}
+
+LRESULT CMainFrame::OnSetFormTitle(LPARAM lParam)
+{
+    // The title banner belongs to the form view's toolbar, which comes with the forms.
+    if (dynamic_cast<CFormsSplitterView*>(GetUpperPane()) && m_pCurrentFormsView && lParam)
+        m_pCurrentFormsView->SendMessage(UWM_SETFORMTITLE, 0, lParam);
+    return 1;
+}
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UWM_SHOWFIELDSTATE:
+        return OnShowFieldState(lParam);
+    case UWM_GETCURRENTMODULE: {
+        CView* view = GetActiveView();
+        return view ? view->SendMessage(UWM_GETCURRENTMODULE, wParam, lParam) : 0;
+    }
+    case UWM_FIELDCOMMITTED:
+        if (m_wndMainToolBar.GetSafeHwnd())
+            m_wndMainToolBar.SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
+        return 1;
+    case UWM_EXPLORERSTATE:
+        if (m_wndFormsToolBar.GetSafeHwnd())
+            m_wndFormsToolBar.SendMessage(UWM_EXPLORERSTATE, wParam, lParam);
+        return 1;
+    case UWM_SETFORMTITLE:
+        return OnSetFormTitle(lParam);
+    case UWM_OFFERSTATES:
+        return OnOfferStates(wParam);
+    case UWM_RETURNOPENED:
+        return OnReturnOpened(wParam);
+    case UWM_STARTUPTASKS:
+        return OnStartupTasks();
+    case UWM_STATEINSTALLED:
+        return OnStateInstalled(wParam);
+    case UWM_PAGECHANGED:
+        return 1;
+    default:
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+}

@@ -1,0 +1,108 @@
+#pragma once
+// CMainFrame: the program's one top-level window. It holds the main toolbar with the
+// refund/owe panel, the forms toolbar, the status bar and a static splitter of two
+// rows: the upper row shows the interview, the forms or a report, the lower row the
+// window view. Before any menu, toolbar or accelerator command it asks the upper pane
+// to commit the field being edited (a refusal cancels the command); it runs the
+// autosave timer and its first-time question, the start-up tasks after a return is
+// opened, and the per-state submenus whose entries are made at run time.
+
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/SplitterWnd.h"
+#include "shell/DIBImage.h"
+#include "shell/FormsToolBar.h"
+#include "shell/MainStatusBar.h"
+#include "shell/MainToolBar.h"
+
+class CFormsView;
+
+class CMainFrame : public CFrameWnd
+{
+public:
+    static constexpr UINT kAutoSaveTimer = 1;
+    // Autosave every three minutes; a question that cannot be shown now is tried again
+    // ten seconds later.
+    static constexpr UINT kAutoSaveMs = 180000;
+    static constexpr UINT kAutoSaveRetryMs = 10000;
+    static constexpr UINT kFormsToolBarId = 59404;
+    // The window class the frame registers.
+    static constexpr char kWindowClass[] = "Brelix 2007 Main Window";
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Asks the upper pane to commit the field being edited; FALSE when it refused.
+    BOOL CommitActiveField(WPARAM wParam, LPARAM lParam);
+    void ShowFormsToolBar(int nCmdShow);
+    // The five per-state submenus, one entry per attached state.
+    void RebuildStateMenus();
+    BOOL IsAppActive() const { return m_bAppActive; }
+
+    // What the program shows and hides (the View commands are the user's choices).
+    void ShowStatusBar(bool show);
+    bool IsStatusBarVisible() const;
+    void ShowMainToolBar(bool show);
+
+    CSplitterWnd& GetSplitter() { return m_wndSplitter; }
+    // The view of splitter pane (0,0) or (1,0), or null.
+    CWnd* GetUpperPane() const;
+    CWnd* GetLowerPane() const;
+    CMainToolBar& GetMainToolBar() { return m_wndMainToolBar; }
+    CFormsToolBar& GetFormsToolBar() { return m_wndFormsToolBar; }
+    CMainStatusBar& GetMainStatusBar() { return m_wndStatusBar; }
+
+    // The autosave question state (DATA/AUTOSAVEDLG), read again for a new return.
+    BOOL IsAutoSaveAsked() const { return m_bAutoSaveAsked; }
+    void ReloadAutoSaveAsked();
+    BOOL IsAutoSaveBusy() const { return m_bAutoSaveBusy; }
+    void SetAutoSaveBusy(BOOL busy) { m_bAutoSaveBusy = busy; }
+    UINT GetAutoSaveTimer() const { return m_nAutoSaveTimer; }
+    // The default size (also the smallest the window can be made: m_sizeMinTrack).
+    CSize GetDefaultSize() const { return m_sizeDefault; }
+    void ActivateFrame(int cmdShow = -1) override;
+
+    // The form view inside the forms splitter view of the upper pane, or null.
+    CFormsView* m_pCurrentFormsView = nullptr;
+
+protected:
+    bool PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+    bool OnCreateClient(CREATESTRUCT* cs, CCreateContext* context) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnSizing(UINT side, CRect* rect) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR id) override;
+    void OnActivateApp(bool active, DWORD threadId) override;
+    bool OnQueryEndSession() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    bool CreateFormsToolBar();
+    void RunStateCommand(UINT id);
+    void StartAutoSaveTimer(UINT elapse);
+    LRESULT OnShowFieldState(LPARAM lParam);
+    LRESULT OnSetFormTitle(LPARAM lParam);
+    LRESULT OnReturnOpened(WPARAM wParam);
+    LRESULT OnStartupTasks();
+    LRESULT OnStateInstalled(WPARAM wParam);
+    LRESULT OnOfferStates(WPARAM wParam);
+    void SetFederalFlag(const char* name, int value);
+
+    CSplitterWnd m_wndSplitter;
+    CMainStatusBar m_wndStatusBar;
+    CFormsToolBar m_wndFormsToolBar;
+    BOOL m_bSplitterReady = FALSE;
+    UINT m_nAutoSaveTimer = 0;
+    BOOL m_bAutoSaveBusy = FALSE;
+    BOOL m_bAutoSaveAsked = FALSE;
+    CSize m_sizeDefault{0, 0};
+    // The place the window was made for, applied again once it is first shown.
+    CRect m_rcPlacement;
+    bool m_bPlaced = false;
+    BOOL m_bAppActive = FALSE;
+    CDIBImage m_imgBackground;
+    CMainToolBar m_wndMainToolBar;
+};

@@ -1,0 +1,330 @@
+// The File menu's commands on return files as files: the user's backup, restoring a
+// backup, deleting another return, and the return's password.
+
+#include "shell/TaxApp.h"
+
+#include "core/LogFile.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/ReturnPassword.h"
+#include "core/SettingsStore.h"
+#include "core/TaxDoc.h"
+#include "core/TaxFileDialog.h"
+#include "platform/system/Clock.h"
+#include "platform/system/File.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
+#include "shell/MainFrame.h"
+#include "shell/PasswordDlg.h"
+
+#include <filesystem>
+#include <fmt/format.h>
+
+namespace {
+
+constexpr char kPasswordEntry[] = "AppPassword";
+constexpr char kDefaultPasswordPrompt[] =
+    "This return is password protected. Enter the correct password below and click the OK button.";
+
+// Two paths name the same file (the same device and inode), whatever their spelling.
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    std::error_code ec;
+    return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+std::string CompanionOf(const std::string& path)
+{
+    return path + ".da7";
+}
+
+} // namespace
+
+// ---- Backup ----
+
+void CTaxApp::OnFileBackup()
+{
+    CMainFrame* frame = GetMainFrame();
+    CTaxDoc* doc = GetActiveDocument();
+    if (!frame || !doc)
+        return;
+    // The backup is the return as the user sees it: it is saved first (also with the
+    // automatic backups off, so that the copy is never older than the screen).
+    if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
+        if (AfxMessageBox("Before backing up you must save your return first.\n\nWould you like to save your return "
+                          "now?",
+                          MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+    }
+    if (!doc->DoFileSave())
+        return;
+
+    CTaxFileDialog dialog(false, "bk7", (doc->GetTitle() + ".bk7").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                          "Backup Files (*.bk7)|*.bk7||", frame);
+    dialog.m_okText = "Backup";
+    dialog.m_ofn.lpstrTitle = "Backup Return File As";
+    dialog.m_ofn.lpstrInitialDir = GetSettingString("DATA", "BACKUPDIR", Places::Data().c_str());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const std::string path = dialog.GetPathName();
+    if (theReturnFile.CopyTo(path) != 1) {
+        WriteLog(kLogError, ("Unable to back up to " + path + ": " + theReturnFile.GetLastError()).c_str());
+        AfxMessageBox(fmt::format("Unable to backup {}. \n\nPlease verify that you have sufficient disk space on your "
+                                  "drive.",
+                                  path),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const std::string companion = CompanionOf(doc->GetPathName());
+    if (m_bAutoBackup && FileExists(companion))
+        CopyFile(companion, CompanionOf(path), true);
+    WriteSettingString("DATA", "BACKUPDIR", PathFolder(path).c_str());
+
+    // The taxpayer's backup dates; a return without a taxpayer number keeps none.
+    CTaxModule* federal = theModuleManager.GetFederal();
+    const std::string ssn = federal ? federal->GetFieldText("TPSSN") : std::string();
+    const std::string section = ssn.empty() ? std::string() : TaxpayerSection(ssn);
+    if (!section.empty()) {
+        const std::string today = FormatLocalTime("%m/%d/%Y", CurrentTime());
+        WriteSettingString(section.c_str(), "BACKUPDATEWEEKLY", today.c_str());
+        WriteSettingString(section.c_str(), "BACKUPDATEDAILY", today.c_str());
+    }
+    AfxMessageBox("Backup Successful", MB_OK | MB_ICONINFORMATION);
+}
+
+// ---- Restore ----
+
+bool CTaxApp::CopyReturnFile(const std::string& source, const std::string& target, std::string* error)
+{
+    // Read only: a backup on a read-only disc restores too. The copy replaces the
+    // target only once it is whole, so a failure keeps the target as it was.
+    CFile in;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        *error = in.GetErrorText();
+        return false;
+    }
+    CAtomicFile out;
+    if (!out.Open(target)) {
+        *error = out.GetErrorText();
+        return false;
+    }
+    char block[4096];
+    for (;;) {
+        const int64_t got = in.Read(block, sizeof block);
+        if (got < 0) {
+            *error = in.GetErrorText();
+            return false;
+        }
+        if (got == 0)
+            break;
+        if (!out.Write(block, static_cast<size_t>(got))) {
+            *error = out.File().GetErrorText();
+            return false;
+        }
+    }
+    if (!out.Commit()) {
+        *error = out.GetErrorText();
+        return false;
+    }
+    return true;
+}
+
+void CTaxApp::OnRestoreBackup()
+{
+    CMainFrame* frame = GetMainFrame();
+    CTaxDoc* doc = GetActiveDocument();
+    if (!frame || !doc)
+        return;
+    if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
+        if (AfxMessageBox("Before restoring any returns you must save your currently opened return first.\n\nWould "
+                          "you like to save your return now?",
+                          MB_YESNO | MB_ICONINFORMATION) != IDYES)
+            return;
+    }
+    if (!doc->DoFileSave())
+        return;
+
+    const std::string backupFolder = GetSettingString("DATA", "BACKUPDIR", Places::Data().c_str());
+    CFileDialog from(true, "bk7", (doc->GetTitle() + ".bk7").c_str(),
+                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Restore Data File (*.bk7)|*.bk7||",
+                     frame);
+    from.m_ofn.lpstrTitle = "Restore Data File From:";
+    from.m_ofn.lpstrInitialDir = backupFolder;
+    if (from.DoModal() != IDOK)
+        return;
+    const std::string source = from.GetPathName();
+
+    const std::string last = GetSettingString("DATA", "LAST FILE OPENED", "");
+    CFileDialog to(false, "bx7", PathStem(source).c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                   "2007 Tax Return Files (*.bx7)|*.bx7||", frame);
+    to.m_ofn.lpstrTitle = "Restore Data File To:";
+    to.m_ofn.lpstrInitialDir = last.empty() ? Places::Data() : PathFolder(NativePath(last));
+    if (to.DoModal() != IDOK)
+        return;
+    const std::string target = to.GetPathName();
+
+    std::string report;
+    std::string error;
+    // The return, then its companion file when the backup has one (that copy's result
+    // does not count).
+    const auto copyWithCompanion = [&] {
+        if (!CopyReturnFile(source, target, &error))
+            return false;
+        if (FileExists(CompanionOf(source))) {
+            std::string ignored;
+            CopyReturnFile(CompanionOf(source), CompanionOf(target), &ignored);
+        }
+        return true;
+    };
+    const std::string openPath = doc->GetPathName();
+    if (IsSameFile(target, openPath)) {
+        // The open return itself: its file is let go, replaced and read again.
+        theReturnFile.Close(0);
+        const bool copied = copyWithCompanion();
+        if (copied) {
+            m_bRestoringBackup = TRUE;
+            doc->ForgetPathName();
+            if (OpenDocumentFile(target.c_str())) {
+                doc->SetPathName(target, true);
+                report = fmt::format("{} was successfully restored.", source);
+            } else if (doc->GetPathName().empty()) {
+                doc->SetPathName(openPath, false);
+            }
+        } else {
+            report = fmt::format("{} was NOT successfully restored. {}", source, error);
+        }
+    } else {
+        const bool copied = copyWithCompanion();
+        if (copied)
+            m_bRestoringBackup = TRUE;
+        report = copied ? fmt::format("{} was successfully restored.", source)
+                        : fmt::format("{} was NOT successfully restored.", source);
+    }
+    if (!error.empty())
+        WriteLog(kLogError, ("Unable to restore " + source + " to " + target + ": " + error).c_str());
+    if (!report.empty())
+        AfxMessageBox(report, MB_OK | MB_ICONINFORMATION);
+    m_bRestoringBackup = FALSE;
+}
+
+// ---- Delete ----
+
+void CTaxApp::OnDeleteReturn()
+{
+    CMainFrame* frame = GetMainFrame();
+    CTaxDoc* doc = GetActiveDocument();
+    if (!frame || !doc)
+        return;
+    CFileDialog dialog(true, nullptr, nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY,
+                       "2007 Tax Return Files (*.bx7)|*.bx7||", frame);
+    dialog.m_ofn.lpstrTitle = "Delete";
+    dialog.m_ofn.lpstrInitialDir = PathFolder(doc->GetPathName());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const std::string path = dialog.GetPathName();
+    // The open return is refused by what the file is, not by how its path is spelled.
+    if (IsSameFile(path, doc->GetPathName())) {
+        AfxMessageBox("The selected return file is currently open and cannot be deleted.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (AfxMessageBox("Do you wish to delete " + path + "?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    std::string error;
+    if (!DeleteFile(path, &error))
+        AfxMessageBox(fmt::format("Unable to delete {}.\n\n{}", path, error), MB_OK | MB_ICONEXCLAMATION);
+}
+
+// ---- Passwords ----
+
+namespace {
+
+// Asks for the password of an entry until it is given or the user cancels.
+PasswordMatch AskForPassword(const std::string& entry, const std::string& prompt, CWnd* parent, std::string& given)
+{
+    for (;;) {
+        CCheckPasswordDlg dialog(parent);
+        dialog.m_prompt = prompt.empty() ? kDefaultPasswordPrompt : prompt;
+        if (dialog.DoModal() != IDOK)
+            return PasswordMatch::No;
+        const PasswordMatch match = CheckPasswordEntry(entry, dialog.m_password);
+        if (match != PasswordMatch::No) {
+            given = dialog.m_password;
+            return match;
+        }
+        AfxMessageBox("Invalid password, access to this file is denied.", MB_OK | MB_ICONHAND);
+    }
+}
+
+} // namespace
+
+BOOL CTaxApp::CheckPasswordEntry(const std::string& entry, const std::string& prompt)
+{
+    if (entry.empty())
+        return FALSE;
+    std::string given;
+    return AskForPassword(entry, prompt, GetMainFrame(), given) != PasswordMatch::No ? TRUE : FALSE;
+}
+
+BOOL CTaxApp::CheckReturnPassword(const std::string& prompt)
+{
+    if (m_bImportingPriorYear)
+        return TRUE;
+    if (!theReturnFile.HasEntry(kPasswordEntry))
+        return TRUE;
+    std::string entry;
+    if (!theReturnFile.ReadEntry(kPasswordEntry, entry) || entry.empty())
+        return FALSE;
+    std::string given;
+    const PasswordMatch match = AskForPassword(entry, prompt, GetMainFrame(), given);
+    if (match == PasswordMatch::No)
+        return FALSE;
+    if (match == PasswordMatch::YesClearEntry) {
+        // The older entry held the password itself: it becomes a digest, and the
+        // return is marked modified so that the next save drops the clear text.
+        theReturnFile.AddEntry(kPasswordEntry, MakePasswordEntry(given));
+        SetReturnModified(TRUE);
+    }
+    return TRUE;
+}
+
+namespace {
+
+void SetNewPassword(CTaxApp& app, BOOL isNew)
+{
+    CAddPassword dialog(app.GetMainFrame());
+    dialog.m_isNew = isNew;
+    if (dialog.DoModal() != IDOK)
+        return;
+    theReturnFile.AddEntry(kPasswordEntry, MakePasswordEntry(dialog.m_newPassword));
+    app.SetReturnModified(TRUE);
+    if (CMainFrame* frame = app.GetMainFrame())
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+}
+
+} // namespace
+
+void CTaxApp::OnPasswordAdd()
+{
+    if (CheckReturnPassword(""))
+        SetNewPassword(*this, TRUE);
+}
+
+void CTaxApp::OnPasswordChange()
+{
+    if (CheckReturnPassword("Before assigning a new password, you must enter the old password below."))
+        SetNewPassword(*this, FALSE);
+}
+
+void CTaxApp::OnPasswordDelete()
+{
+    if (!CheckReturnPassword("To delete the current password, enter the password below and click the OK button."))
+        return;
+    if (!theReturnFile.DeleteEntry(kPasswordEntry))
+        return;
+    SetReturnModified(TRUE);
+    AfxMessageBox("Warning: This file is no longer password protected.", MB_OK | MB_ICONEXCLAMATION);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+}

@@ -1,0 +1,200 @@
+// Opening returns: the check of a return file before the framework opens it (with the
+// offer of the automatic backup of a damaged file), the return-file dialog, File >
+// Open and the welcome screens.
+
+#include "shell/TaxApp.h"
+
+#include "core/Bytes.h"
+#include "core/DataFile.h"
+#include "core/FileHelpers.h"
+#include "core/HostShell.h"
+#include "core/LogFile.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "interview/TaxView.h"
+#include "platform/framework/FileDialog.h"
+#include "platform/framework/Resources.h"
+#include "platform/system/File.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
+#include "shell/MainFrame.h"
+
+#include <cstring>
+#include <fmt/format.h>
+
+namespace {
+
+constexpr char kReturnFilter[] = "2007 Tax Return Files (*.bx7, *.bk7)|*.bx7;*.bk7||";
+
+enum class FileCheck
+{
+    Passes,
+    OtherVersion, // a plain container of a version this program does not read
+    Damaged,
+    Unreadable,
+};
+
+// A return file passes when it begins with the enciphered signature, or it is a
+// plain container of version 10 or 20.
+FileCheck CheckReturnFile(const std::string& path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+        return FileCheck::Unreadable;
+    uint8_t header[sizeof(DataFileHeader)] = {};
+    size_t got = 0;
+    while (got < sizeof header) {
+        const int64_t n = file.Read(header + got, sizeof header - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    if (got >= kEncryptedSignatureLength && std::memcmp(header, kEncryptedSignature, kEncryptedSignatureLength) == 0)
+        return FileCheck::Passes;
+    if (got == sizeof header && std::memcmp(header, kDataFileSignature, kDataFileSignatureLength) == 0) {
+        const int32_t version = LoadLE32s(header + 100);
+        return version == kDataFileVersion10 || version == kDataFileVersion20 ? FileCheck::Passes
+                                                                              : FileCheck::OtherVersion;
+    }
+    return FileCheck::Damaged;
+}
+
+// The automatic backup of a return: in "Auto-Backup" beside it, else in the one the
+// program's saves write into.
+std::string FindAutomaticBackup(const std::string& path)
+{
+    const std::string name = PathFileName(path) + ".bk7";
+    for (const std::string& folder :
+         {PathJoin(PathFolder(path), "Auto-Backup"), PathJoin(Places::Data(), "Auto-Backup")}) {
+        const std::string found = FindFileNoCase(folder, name);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+// A name beside the file that nothing uses yet ("Smith.bx7.damaged", then ".damaged2" ...).
+std::string FreeNameBeside(const std::string& path, const std::string& suffix)
+{
+    std::string name = path + suffix;
+    for (int n = 2; PathExists(name); ++n)
+        name = path + suffix + std::to_string(n);
+    return name;
+}
+
+// The damaged return is moved aside and its automatic backup copied into its place;
+// true when the file there now passes the check.
+bool RecoverFromBackup(const std::string& path)
+{
+    const std::string backupPath = FindAutomaticBackup(path);
+    CReturnDataFile backup;
+    if (backupPath.empty() || backup.Open(backupPath) != 1) {
+        HostShell().Log(kLogError, "No usable automatic backup of " + path + ": " + backup.GetLastError());
+        AfxMessageBox(fmt::format("Unable to open the auto-backup file of \"{}\".", path), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The damaged file may still hold something; it is kept under a new name.
+    const std::string aside = FreeNameBeside(path, ".damaged");
+    std::string error;
+    if (!CFile::Rename(path, aside, &error) || backup.CopyTo(path) != 1) {
+        HostShell().Log(kLogError, "Unable to restore " + path + " from " + backupPath + ": " +
+                                       (error.empty() ? backup.GetLastError() : error));
+        AfxMessageBox(fmt::format("Unable to replace \"{}\" by its auto-backup file.", path),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    backup.Close();
+    if (CheckReturnFile(path) != FileCheck::Passes)
+        return false;
+    AfxMessageBox(fmt::format("Brelix successfully opened the auto-backup file \"{}\".\n\nTake a moment to review "
+                              "your most recent changes.\n\nThe damaged file was kept as \"{}\".",
+                              path, aside),
+                  MB_OK | MB_ICONINFORMATION);
+    return true;
+}
+
+} // namespace
+
+CDocument* CTaxApp::OpenDocumentFile(const char* path)
+{
+    if (!path || !*path)
+        return nullptr;
+    const std::string file = NativePath(path);
+    ClearReadOnly(file);
+    switch (CheckReturnFile(file)) {
+    case FileCheck::Passes:
+        break;
+    case FileCheck::Unreadable:
+        return nullptr;
+    case FileCheck::OtherVersion:
+        AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file was made by another version of Brelix.", file),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    case FileCheck::Damaged:
+        if (AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nWould you like to attempt to open the auto-backup "
+                                      "file?",
+                                      file),
+                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return nullptr;
+        if (!RecoverFromBackup(file))
+            return nullptr;
+        break;
+    }
+    return CWinApp::OpenDocumentFile(file.c_str());
+}
+
+bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog)
+{
+    CFileDialog dialog(openDialog, "bx7", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags, kReturnFilter,
+                       GetMainFrame());
+    dialog.m_ofn.lpstrTitle = LoadString(titleId);
+    const std::string last = GetSettingString("DATA", "LAST FILE OPENED", "");
+    dialog.m_ofn.lpstrInitialDir = last.empty() ? Places::Data() : PathFolder(NativePath(last));
+    if (dialog.DoModal() != IDOK)
+        return false;
+    name = dialog.GetPathName();
+    return true;
+}
+
+void CTaxApp::OnFileOpen()
+{
+    std::string name;
+    if (!DoPromptReturnFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true))
+        return;
+    OpenDocumentFile(name.c_str());
+    ShowWelcomeScreens();
+}
+
+void CTaxApp::ShowWelcomeScreens()
+{
+    if (GetSettingInt("DATA", "NOWELCOMEBACK", 0) == 1) {
+        ReturnToLastPosition();
+        WriteSettingInt("DATA", "NOWELCOMEBACK", 0);
+        return;
+    }
+    if (GetHistoryCount() <= 2) {
+        WriteSettingInt("DATA", "NOWELCOMEBACK", 0);
+        return;
+    }
+    if (GetSettingInt("DATA", "SHOWWELCOMEBACK", 1) == 1)
+        ShowWelcomeBack();
+}
+
+void CTaxApp::ReturnToLastPosition()
+{
+    // Home: the first page of the interview.
+    if (GetHistoryCount() < 3)
+        GoToQuestion("IV_USInterview", "Step1");
+}
+
+void CTaxApp::ShowWelcomeBack()
+{
+    constexpr char kWelcomeBack[] = "WelcomeBackDesktop";
+    CMainFrame* frame = GetMainFrame();
+    auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
+    if (view && EqualsNoCase(view->GetQuestionName(), kWelcomeBack))
+        return;
+    GoToQuestion("IV_USInterview", kWelcomeBack);
+}

@@ -1,0 +1,132 @@
+#include "shell/TaxDocTemplate.h"
+
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "interview/TaxView.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/Resources.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/framework/WinApp.h"
+#include "platform/system/Modal.h"
+#include "platform/window/Cursor.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/TaxApp.h"
+
+namespace {
+
+constexpr char kFirstScript[] = "IV_USInterview";
+constexpr char kFirstQuestion[] = "Step1";
+
+// A frame made for this open goes again; it must not take the program with it.
+void DestroyNewFrame(CFrameWnd* frame)
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == frame)
+        app->m_pMainWnd = nullptr;
+    frame->DestroyWindow();
+}
+
+} // namespace
+
+CTaxDocTemplate::CTaxDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                                 const CRuntimeClass* viewClass)
+    : CSingleDocTemplate(resourceId, docClass, frameClass, viewClass)
+{}
+
+CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
+{
+    CWinApp* app = AfxGetApp();
+    CDocument* doc = m_pOnlyDoc;
+    CFrameWnd* frame = nullptr;
+    bool created = false;
+    if (doc) {
+        if (!doc->SaveModified())
+            return nullptr;
+        frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+        if (auto* main = dynamic_cast<CMainFrame*>(frame)) {
+            theApp.RecreatePanes(RuntimeClass<CTaxView>());
+            main->ShowStatusBar(false);
+            main->ShowFormsToolBar(SW_HIDE);
+            main->Invalidate();
+            main->RecalcLayout();
+        }
+    } else {
+        doc = CreateNewDocument();
+        created = true;
+    }
+    if (!doc) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+        return nullptr;
+    }
+    bool newFrame = false;
+    if (!frame) {
+        // The document must not delete itself while the frame's views come and go.
+        const bool autoDelete = doc->m_bAutoDelete;
+        doc->m_bAutoDelete = false;
+        frame = CreateNewFrame(doc, nullptr);
+        doc->m_bAutoDelete = autoDelete;
+        if (!frame) {
+            AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+            if (created)
+                delete doc;
+            return nullptr;
+        }
+        newFrame = true;
+        // The return's password dialog and its messages need the main window.
+        if (created && app && !app->m_pMainWnd)
+            app->m_pMainWnd = frame;
+    }
+
+    const bool isNew = !path || !*path;
+    if (isNew) {
+        SetDefaultTitle(doc);
+        if (!makeVisible)
+            doc->m_bEmbedded = true;
+        if (!doc->OnNewDocument()) {
+            if (newFrame)
+                DestroyNewFrame(frame); // takes the document with it
+            return nullptr;
+        }
+    } else {
+        CWaitCursor wait;
+        const bool wasModified = doc->IsModified();
+        doc->SetModifiedFlag(false);
+        theApp.SetReturnModified(FALSE);
+        frame->SetRedraw(false);
+        if (!doc->OnOpenDocument(path)) {
+            if (newFrame) {
+                DestroyNewFrame(frame);
+                return nullptr;
+            }
+            if (!doc->IsModified()) {
+                // The return the program had is still there, changes and all.
+                theApp.SetReturnModified(wasModified ? TRUE : FALSE);
+            } else {
+                SetDefaultTitle(doc);
+                doc->OnNewDocument();
+            }
+            frame->SetRedraw(true);
+            theApp.GoToQuestion(kFirstScript, kFirstQuestion);
+            if (auto* main = dynamic_cast<CMainFrame*>(frame))
+                main->GetFormsToolBar().UpdateWindow();
+            return nullptr;
+        }
+        doc->SetPathName(path, true);
+    }
+
+    frame->SetRedraw(true);
+    frame->Invalidate();
+    // The first page of the interview; a return keeps that it was opened once.
+    if (!theReturnFile.HasEntry("AppWelcome")) {
+        const int32_t once = 1;
+        theReturnFile.AddEntry("AppWelcome", &once, sizeof once);
+    }
+    if (auto* main = dynamic_cast<CMainFrame*>(frame)) {
+        if (auto* view = dynamic_cast<CTaxView*>(main->GetUpperPane()))
+            view->SetQuestion(kFirstScript, kFirstQuestion);
+    }
+    InitialUpdateFrame(frame, doc, makeVisible);
+    frame->PostMessage(UWM_RETURNOPENED, isNew ? 1 : 0);
+    return doc;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// CTaxDocTemplate: the program's one document template (the document, the main frame
+// and the interview view of resource 157). It keeps one document and one frame for
+// the program's life: every open after the first offers to save the return, puts a
+// new interview view and window view into the frame, and reads the new return. A
+// failed open keeps the return the program had. After every successful open or new
+// return, UWM_RETURNOPENED is posted to the main window.
+
+#include "platform/framework/DocTemplate.h"
+
+class CTaxDocTemplate : public CSingleDocTemplate
+{
+public:
+    CTaxDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
+                    const CRuntimeClass* viewClass);
+
+    // path null or empty: a new untitled return.
+    CDocument* OpenDocumentFile(const char* path, bool makeVisible = true) override;
+};

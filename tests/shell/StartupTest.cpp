@@ -1,0 +1,249 @@
+// The program's life: start-up in its order, with a new return, the return named on
+// the command line or the last one; the starts that fail (no modules, no keys, no
+// folder to write into); printing from the command line; and shut-down in its order.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/CipherKeys.h"
+#include "core/LogFile.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "interview/TaxView.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/testing/TestScreen.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Profile.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/testing/TestInput.h"
+#include "shell/MainFrame.h"
+#include "shell/ShellSeams.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string LogText()
+{
+    return FileText(PathJoin(CLogFile::Folder(), "tax.log"));
+}
+
+// A saved return of the stand-in modules, made by a run of the program.
+class StartupTest : public AppTest
+{
+protected:
+    std::string SaveReturn(const std::string& name, int64_t payments)
+    {
+        theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+        StartAndSettle();
+        EnterMoney("USF1040", "L65", payments);
+        const std::string path = TestPath(name);
+        script.AnswerFile(path);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        EXPECT_TRUE(Stop());
+        return path;
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdates)
+{
+    std::string updateArgument = "none";
+    SetAutoUpdateHandler([&](const std::string& argument) { updateArgument = argument; });
+    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 1);
+    script.Answer(IDYES); // check for updates at every start
+    ASSERT_TRUE(Start());
+    // The splash stands while the return opens, and goes before the first question.
+    EXPECT_EQ(script.Count(), 0u);
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Doc()->GetPathName(), PathJoin(Places::Data(), "Untitled"));
+    EXPECT_EQ(frame->GetWindowText(), "Brelix 2007 Deluxe Edition - Untitled");
+    EXPECT_TRUE(dynamic_cast<CTaxView*>(frame->GetUpperPane()));
+    EXPECT_EQ(static_cast<CTaxView*>(frame->GetUpperPane())->GetQuestionName(), "Step1");
+    EXPECT_FALSE(frame->IsStatusBarVisible());
+    EXPECT_FALSE(frame->GetFormsToolBar().IsVisible());
+    EXPECT_TRUE(frame->GetMainToolBar().IsVisible());
+    EXPECT_EQ(MenuBarTitles(*frame),
+              (std::vector<std::string>{"File", "View", "Return", "Reports", "Tools", "Online", "Help"}));
+    // Without the publications' folder the Help menu has no IRS Publications.
+    EXPECT_EQ(SimulateMenuCommand(*frame, {"Help", "IRS Publications"}), MenuEntryState::Missing);
+
+    // The start-up tasks: the installed state is attached, the update question is
+    // asked once, and the first check of the run starts.
+    Pump();
+    ASSERT_EQ(script.Texts().size(), 1u);
+    EXPECT_NE(script.Texts()[0].find("automatically check for updates"), std::string::npos);
+    EXPECT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "CHECKFORUPDATES", -1), 1);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", -1), 0);
+    EXPECT_EQ(updateArgument, "NO");
+
+    // What start-up wrote for the programs outside: the program folder, and the
+    // release flag where the program writes.
+    EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_MAINDIR", "", "Brelix07.ini"), Places::Program());
+    EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_FINAL", "", PathJoin(Places::Data(), kModuleIniFile)), "1");
+    for (const char* folder : {"Auto-Backup", "EFiles", "Logs", "PDF"})
+        EXPECT_TRUE(FolderExists(PathJoin(Places::Data(), folder))) << folder;
+    // The system report names the program's versions and the state module.
+    EXPECT_NE(LogText().find("Full Logging OFF"), std::string::npos);
+    // (The program here is the test, which carries no version of its own.)
+    EXPECT_NE(LogText().find("Federal Version:  0.0 (S); Math:  7.0; Print:  7.0"), std::string::npos) << LogText();
+    EXPECT_NE(LogText().find("California Version:  7.0.1 - Installed"), std::string::npos);
+    SetAutoUpdateHandler({});
+}
+
+TEST_F(StartupTest, ShutDownSavesThePlaceAndMarksACleanClose)
+{
+    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 0);
+    theApp.WriteSettingInt("WINCOORDS", "LPOS", 40);
+    theApp.WriteSettingInt("WINCOORDS", "TPOS", 30);
+    theApp.WriteSettingInt("WINCOORDS", "RPOS", 940);
+    theApp.WriteSettingInt("WINCOORDS", "BPOS", 1030);
+    StartAndSettle();
+    CMainFrame* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsZoomed()); // placed before: restored at its place
+    EXPECT_EQ(frame->GetWindowRect(), CRect(40, 30, 940, 1030));
+    // Never smaller than its default size: six inches and 230 pixels by the screen's height.
+    EXPECT_EQ(frame->GetDefaultSize(), CSize(6 * 96 + 230, GetSystemMetrics(SM_CYFULLSCREEN)));
+    frame->MoveWindow(CRect(50, 20, 1000, 1020));
+    EXPECT_EQ(frame->GetWindowRect(), CRect(50, 20, 1000, 1020));
+    theApp.WriteSettingInt("DATA", "CLOSED", 0);
+
+    // A modified return is offered for saving; Cancel keeps the program running.
+    script.Answer(IDCANCEL);
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_EQ(Frame(), frame);
+    EXPECT_EQ(script.Texts().back(),
+              "The currently opened return has been modified. \n\nDo you wish to save the changes?");
+
+    ASSERT_TRUE(Stop(IDNO));
+    EXPECT_EQ(theApp.GetSettingInt("WINCOORDS", "LPOS", 0), 50);
+    EXPECT_EQ(theApp.GetSettingInt("WINCOORDS", "BPOS", 0), 1020);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "MAXIMIZED", -1), 0);
+    // The frame and the document went first, then the application's own end.
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_FALSE(theReturnFile.IsOpen());
+    EXPECT_EQ(theReturnFile.GetEntryCount(), 0);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", 0), 1);
+    EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
+    EXPECT_EQ(theApp.GetLog(), nullptr);
+}
+
+TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANewReturn)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    const std::string jones = SaveReturn("Jones.bx7", 90000);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string lastOpened;
+        std::string opened; // "" for a new return
+        int64_t payments;
+    };
+    const Case cases[] = {
+        {"the last return opened", {}, smith, smith, 150000},
+        {"the return named on the command line", {jones}, smith, jones, 90000},
+        {"a remembered return that is gone", {}, TestPath("Gone.bx7"), "", 0},
+        {"a named return that is gone", {TestPath("Gone.bx7")}, smith, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theApp.WriteSettingString("DATA", "LAST FILE OPENED", c.lastOpened.c_str());
+        if (!c.opened.empty())
+            script.Answer(IDOK); // the short opening box
+        StartAndSettle(c.args);
+        ASSERT_NE(Doc(), nullptr);
+        EXPECT_EQ(Doc()->GetPathName(), c.opened.empty() ? CTaxDoc::UntitledPath() : c.opened);
+        EXPECT_EQ(Money("USF1040", "L65"), c.payments);
+        if (!c.opened.empty()) {
+            EXPECT_EQ(script.ShownModals().back().resourceId, 666);
+        }
+        ASSERT_TRUE(Stop(IDNO));
+    }
+}
+
+TEST_F(StartupTest, PrintingFromTheCommandLineReachesThePrintingAndEndsTheProgram)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    // Until the program prints, it says so in its log and the program ends.
+    char program[] = "brelix";
+    char print[] = "/p";
+    std::string file = smith;
+    char* argv[] = {program, print, file.data(), nullptr};
+    EXPECT_EQ(RunApplication(theApp, 3, argv), 0);
+    // The program would end here; the test's loop goes on.
+    if (IsQuitRequested())
+        RunMessageLoop();
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
+    EXPECT_NE(LogText().find("this version of Brelix cannot print yet"), std::string::npos);
+
+    // The printing, once there, gets the return: opened, hidden, then closed.
+    std::string printed;
+    SetPrintReturnHandler([&] {
+        printed = Doc() ? Doc()->GetPathName() : "";
+        EXPECT_FALSE(Frame()->IsWindowVisible());
+        return true;
+    });
+    RunApplication(theApp, 3, argv);
+    if (IsQuitRequested())
+        RunMessageLoop();
+    EXPECT_EQ(printed, smith);
+    SetPrintReturnHandler({});
+}
+
+// A start that cannot go on says why and ends before the message loop; what start-up
+// had done until then shows its order.
+TEST_F(StartupTest, FailingStartsSayWhyAndEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> leaveOut;
+        bool dataIsAFile;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no federal module", {"FEDCALC.so"}, false, kModulesNotLoadedMessage},
+        {"no keys", {"BrelixKeys.ini"}, false, "Unable to start: the program's key file"},
+        {"no folder to write into",
+         {},
+         true,
+         "Unable to create Auto-Backup directory.\nPlease verify you have room on "
+         "your drive."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseProgramFolder(c.leaveOut);
+        ForgetCipherKeys();
+        if (c.dataIsAFile) {
+            WriteFileAtomically(TestPath("blocked"), std::string("a file"));
+            Places::SetData(PathJoin(TestPath("blocked"), "data"));
+        }
+        // A small screen is only warned about, first.
+        SetScreenSizeForTests(640, 480);
+        ModalScript messages;
+        messages.Answer(IDOK).Answer(IDOK);
+        EXPECT_FALSE(Start());
+        ASSERT_EQ(messages.Count(), 2u) << ::testing::PrintToString(messages.Texts());
+        EXPECT_NE(messages.Texts()[0].find("at least 800 X 600"), std::string::npos);
+        EXPECT_EQ(messages.Texts()[1].rfind(c.message, 0), 0u) << messages.Texts()[1];
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+        EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
+        if (!c.dataIsAFile) {
+            // The log was open and the folders made before the keys and the modules.
+            EXPECT_TRUE(FileExists(PathJoin(CLogFile::Folder(), "tax.log")));
+            EXPECT_TRUE(FolderExists(PathJoin(Places::Data(), "PDF")));
+        }
+        Places::SetData(TestPath("data"));
+        SetScreenSizeForTests(0, 0);
+    }
+}
