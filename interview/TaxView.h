@@ -117,9 +117,6 @@ public:
     int m_bDeletePending = 0;       // a page command waits for the next page to delete a copy
     FormLocator m_deleteLocator{};  // the copy to delete then
 
-    // The page title, written by the page preprocessor.
-    std::string m_strPageTitle;
-
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnInitialUpdate() override;

@@ -135,8 +135,12 @@ bool CTestMainFrame::OnCreateClient(CREATESTRUCT*, CCreateContext* context)
 
 bool CTestMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    if (HIWORD(wParam) <= 1 && LOWORD(wParam) != 0)
+    if (HIWORD(wParam) <= 1 && LOWORD(wParam) != 0) {
         commands.push_back(LOWORD(wParam));
+        // The application's commands are recorded only: the program is not running.
+        if (LOWORD(wParam) != ID_GO_BACK)
+            return true;
+    }
     return CFrameWnd::OnCommand(wParam, lParam);
 }
 
