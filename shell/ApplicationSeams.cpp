@@ -5,7 +5,6 @@
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
-#include "interview/QuestionHistoryReload.h"
 #include "interview/TaxView.h"
 #include "interview/engine/SavedHistory.h"
 #include "platform/framework/SplitterWnd.h"
@@ -119,15 +118,13 @@ bool CApplicationSeams::PromptReturnFileName(std::string& name, UINT titleId, DW
 void CApplicationSeams::FreeHistory()
 {
     m_app.FreeHistory();
-    // The questions of the return before go with it.
-    ResetQuestionHistory();
 }
 
 BOOL CApplicationSeams::LoadHistory()
 {
-    // The interview's questions come back with the return, in place of those held; the
-    // navigation history is read by the navigation.
-    ReloadQuestionHistory(theReturnFile);
+    // The interview's questions come back with the return; the navigation history is
+    // read by the navigation.
+    LoadQnAHistory(theReturnFile);
     return TRUE;
 }
 
