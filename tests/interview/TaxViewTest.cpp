@@ -388,8 +388,9 @@ TEST_F(TaxViewScriptTest, TheCopyAPageCommandDeletesIsGoneBeforeTheNextPageBinds
     const WORD w2 = forms->FindForm("USDW2");
     for (int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
-        if (CopyCount("USDW2") == 0)
+        if (CopyCount("USDW2") == 0) {
             ASSERT_NE(CreateRootForm(forms, w2), nullptr);
+        }
         Field("USDW2", "EmpName")->SetText("Acme Tools");
         Open("IV_USViewTest_FirstW2");
         ASSERT_EQ(View().m_formLocator.formId, w2);
