@@ -8,6 +8,7 @@
 #include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "html/LinkTargets.h"
+#include "html/PageViewSeams.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
@@ -363,8 +364,13 @@ void MapHelpCommands(CCmdTarget& target)
     target.MapCommand(ID_HELP_SYSTEMINFO, OnHelpSystemInfo);
 }
 
-void InstallHelpSeams()
+void InstallHelpSeams(bool install)
 {
+    if (!install) {
+        SetFollowLinkHandler({});
+        SetProgramHelpHandler({});
+        return;
+    }
     InstallLinkDispatcher();
     SetProgramHelpHandler([](const std::string& topic) {
         SetProgramHelpTopic(topic);

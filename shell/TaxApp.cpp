@@ -26,6 +26,7 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/AboutDlg.h"
 #include "shell/AddStates.h"
+#include "shell/AppHelpContext.h"
 #include "shell/ApplicationSeams.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
@@ -148,6 +149,8 @@ void CTaxApp::InstallSeams(bool install)
         SetReturnFileHost(m_seams.get());
         SetDocumentHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
+        InstallHelpSeams(true);
+        SetHelpContextProvider(AppHelpContext);
         return;
     }
     if (&HostShell() == m_seams.get())
@@ -157,6 +160,8 @@ void CTaxApp::InstallSeams(bool install)
     if (&DocumentHost() == m_seams.get())
         SetDocumentHost(nullptr);
     SetModalStartHook({});
+    InstallHelpSeams(false);
+    SetHelpContextProvider({});
 }
 
 void CTaxApp::ReadSettings()
