@@ -19,15 +19,19 @@
 #include <string>
 #include <unistd.h>
 
-// The toolkit started offscreen, then every benchmark of the program.
-inline void RunOffscreenBenchmarks(int& argc, char** argv)
+// The toolkit started offscreen, then every benchmark of the program (reported by
+// reporter when one is given).
+inline void RunOffscreenBenchmarks(int& argc, char** argv, benchmark::BenchmarkReporter* reporter = nullptr)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
     InitPlatform(qtArgc, qtArgv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (reporter)
+        benchmark::RunSpecifiedBenchmarks(reporter);
+    else
+        benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }
 

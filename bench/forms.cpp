@@ -5,24 +5,21 @@
 // decided once beforehand and only drawn in the loop. The form window should cost at
 // most 1.5 times the plain drawing.
 
+#include "bench/BenchSupport.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormWnd.h"
 #include "platform/draw/ImageDC.h"
-#include "platform/system/Path.h"
-#include "platform/system/Places.h"
-#include "platform/system/Platform.h"
 #include "shell/Messages.h"
 #include "shell/SkinResources.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -146,15 +143,9 @@ std::unique_ptr<Setup> g_setup;
 Setup& TheSetup()
 {
     if (!g_setup) {
-        const auto folder =
-            std::filesystem::temp_directory_path() / ("brelix-bench-forms-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "config");
-        Places::SetData(folder.string());
-        Places::SetConfig((folder / "config").string());
-        const char* program = std::getenv("TAX_PROGRAM_DIR");
-        Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
-        if (!theModuleManager.LoadModules() || !theModuleManager.NewReturn() || !LoadSkinResources()) {
-            std::fprintf(stderr, "The modules did not load from %s\n", Places::Program().c_str());
+        LoadBenchModules("forms");
+        if (!LoadSkinResources()) {
+            std::fprintf(stderr, "The skin's pictures did not load from %s\n", Places::Program().c_str());
             std::exit(1);
         }
         CFormManager* f = theModuleManager.GetFederal()->GetFormManager();
@@ -259,17 +250,41 @@ void DrawingLayerOnly(benchmark::State& state)
 }
 BENCHMARK(DrawingLayerOnly)->Unit(benchmark::kMillisecond);
 
+// Reports as the console does, then how many times the plain drawing's time the form
+// window takes (processor time: both draw on this thread alone, and the machine may be
+// busy with other work).
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto window = m_times.find("FormWindowPaint");
+        const auto plain = m_times.find("DrawingLayerOnly");
+        if (window == m_times.end() || plain == m_times.end() || plain->second <= 0)
+            return;
+        const double ratio = window->second / plain->second;
+        std::printf("form window / drawing layer: %.2f (%s the budget of 1.5)\n", ratio,
+                    ratio <= 1.5 ? "within" : "over");
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static int qtArgc = 1;
-    static char* qtArgv[] = {argv[0], nullptr};
-    InitPlatform(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RatioReporter reporter;
+    RunOffscreenBenchmarks(argc, argv, &reporter);
     // The windows and the modules go while the toolkit is still there.
     if (g_setup) {
         g_setup->wnd.SendMessage(UWM_UNLOADFORM, 1);

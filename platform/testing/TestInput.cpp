@@ -15,6 +15,7 @@
 #include <QPixmap>
 #include <QPointingDevice>
 #include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace {
 
@@ -30,6 +31,22 @@ Qt::KeyboardModifiers Modifiers()
     if (GetKeyState(VK_MENU) < 0)
         m |= Qt::AltModifier;
     return m;
+}
+
+// The toolkit keeps a note of its own of the modifier keys, taken from the key presses
+// it is sent, and gives it to the mouse move it makes when the cursor is placed for a
+// click: Shift+Tab would leave Shift in that note, and the move would bring it back
+// after the test let it go. So the toolkit is told the keys' state whenever they change
+// and before each mouse input, by an event marked as the system's (the only kind it
+// takes its note from) that no window receives.
+void TellToolkitTheModifiers()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QKeyEvent e(QEvent::KeyRelease, Qt::Key_unknown, Modifiers());
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QObject nobody;
+    QCoreApplication::instance()->notify(&nobody, &e);
 }
 
 QWidget* KeyTarget(CWnd& target)
@@ -142,16 +159,20 @@ bool ShowAndActivateForTests(CWnd& topLevel)
 
 void SimulateKeyDown(CWnd& target, UINT vk, bool autoRepeat)
 {
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
         SetKeyDownState(vk, true);
+        TellToolkitTheModifiers();
+    }
     SendKey(target, QEvent::KeyPress, vk, autoRepeat);
 }
 
 void SimulateKeyUp(CWnd& target, UINT vk)
 {
     SendKey(target, QEvent::KeyRelease, vk, false);
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
         SetKeyDownState(vk, false);
+        TellToolkitTheModifiers();
+    }
 }
 
 void SimulateKeystroke(CWnd& target, UINT vk)
@@ -195,6 +216,7 @@ void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint)
     QWidget* w = MouseTarget(target, clientPoint);
     if (!w)
         return;
+    TellToolkitTheModifiers();
     QEvent::Type type = QEvent::MouseMove;
     Qt::MouseButton button = Qt::NoButton;
     switch (message) {
@@ -260,6 +282,7 @@ void SimulateWheel(CWnd& target, int delta, CPoint clientPoint)
     QWidget* w = MouseTarget(target, clientPoint);
     if (!w)
         return;
+    TellToolkitTheModifiers();
     const QPointF local(clientPoint.x, clientPoint.y);
     const QPointF global = w->mapToGlobal(local.toPoint());
     QWheelEvent e(local, global, QPoint(), QPoint(0, delta), g_pressed, Modifiers(), Qt::NoScrollPhase, false);
@@ -279,12 +302,14 @@ void SimulateHover(CWnd& target, CPoint clientPoint)
 void SetKeyStateForTests(UINT vk, bool down)
 {
     SetKeyDownState(vk, down);
+    TellToolkitTheModifiers();
 }
 
 void ResetInputStateForTests()
 {
     ClearKeyStates();
     g_pressed = {};
+    TellToolkitTheModifiers();
 }
 
 std::string VisibleToolTipText()

@@ -67,49 +67,68 @@ TEST_F(FormWndTest, TypedEntriesAreStoredAsTheFocusMovesOn)
     EXPECT_EQ(CurrentName(), "SPFName");
 }
 
-TEST_F(FormWndTest, TheKeyboardGoesThroughTheFormByItemNumber)
+// Where each key takes the focus from each kind of record of the stand-in Form 1040. In
+// the field edit and the list, Tab and Enter go on and Shift+Tab back (the edit also
+// takes Up and Down, and keeps Left and Right for its text); on a mark the window itself
+// holds the keys: Tab, Enter, Right and Down go on, Shift+Tab, Left and Up go back.
+TEST_F(FormWndTest, KeyboardNavigation)
 {
+    struct Step
+    {
+        const char* from;
+        int occurrence;
+        UINT key;
+        bool shift;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"TPFName", 0, VK_TAB, false, "TPMInit"},
+        {"TPMInit", 0, VK_TAB, true, "TPFName"},
+        {"TPMInit", 0, VK_RETURN, false, "TPLName"},
+        {"TPMInit", 0, VK_DOWN, false, "TPLName"},
+        {"TPMInit", 0, VK_UP, false, "TPFName"},
+        {"TPMInit", 0, VK_LEFT, false, "TPMInit"},
+        {"TPMInit", 0, VK_RIGHT, false, "TPMInit"},
+        {"Zip", 0, VK_TAB, false, "PresElecTP"},
+        {"PresElecTP", 0, VK_TAB, true, "Zip"},
+        {"PresElecSP", 0, VK_RETURN, false, "FS1"},
+        {"FS1", 0, VK_RIGHT, false, "FS2"},
+        {"FS1", 0, VK_DOWN, false, "FS2"},
+        {"FS1", 0, VK_TAB, false, "FS2"},
+        {"FS2", 0, VK_LEFT, false, "FS1"},
+        {"FS2", 0, VK_UP, false, "FS1"},
+        {"FS2", 0, VK_TAB, true, "FS1"},
+        {"DepSSN", 1, VK_TAB, false, "DepRel"},
+        {"DepRel", 0, VK_TAB, false, "DepCTC"},
+        {"DepRel", 0, VK_RETURN, false, "DepCTC"},
+        {"DepRel", 0, VK_TAB, true, "DepSSN"},
+        // The hidden "Modified" between the pages never takes the focus: it is passed
+        // over both ways.
+        {"L37", 0, VK_TAB, false, "L38"},
+        {"L38", 0, VK_TAB, true, "L37"},
+        // The ends stay where they are.
+        {"PrepPhone", 0, VK_TAB, false, "PrepPhone"},
+        {"TPFName", 0, VK_TAB, true, "TPFName"},
+    };
     Show("USF1040");
-    ASSERT_EQ(CurrentName(), "TPFName");
-    Press(VK_TAB);
-    EXPECT_EQ(CurrentName(), "TPMInit");
-    Press(VK_DOWN);
-    EXPECT_EQ(CurrentName(), "TPLName");
-    Press(VK_UP);
-    EXPECT_EQ(CurrentName(), "TPMInit");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.shift ? "Shift+" : "") + std::to_string(step.key) + " from " + step.from);
+        ASSERT_TRUE(wnd.FocusItem(WORD(wnd.GetLayout().items[RecordOf(step.from, step.occurrence)].item), TRUE));
+        ASSERT_EQ(CurrentName(), step.from);
+        SetKeyStateForTests(VK_SHIFT, step.shift);
+        Press(step.key);
+        SetKeyStateForTests(VK_SHIFT, false);
+        EXPECT_EQ(CurrentName(), step.to);
+    }
 
-    // From a mark the window itself holds the keys: Enter, Right and Down go on, Left
-    // and Up go back.
-    ClickField("PresElecSP");
-    ASSERT_EQ(CurrentName(), "PresElecSP");
-    EXPECT_EQ(CWnd::GetFocus(), &wnd);
-    Press(VK_RETURN);
-    EXPECT_EQ(CurrentName(), "FS1");
-    Press(VK_RIGHT);
-    EXPECT_EQ(CurrentName(), "FS2");
-    Press(VK_LEFT);
-    EXPECT_EQ(CurrentName(), "FS1");
-    Press(VK_UP);
-    EXPECT_EQ(CurrentName(), "PresElecSP");
-
-    // A field that never takes the focus is passed over (the hidden "Modified" between
-    // the pages); the last item keeps the focus.
-    ClickField("L37");
-    Press(VK_TAB);
-    EXPECT_EQ(CurrentName(), "L38");
-    ClickField("PrepPhone");
-    Press(VK_TAB);
-    EXPECT_EQ(CurrentName(), "PrepPhone");
-
-    // Shift+Tab goes back, and does nothing on the first item. (Last: the toolkit keeps
-    // Shift down for the clicks that would follow.)
-    wnd.FocusItem(2, TRUE);
-    SetKeyStateForTests(VK_SHIFT, true);
-    Press(VK_TAB);
-    EXPECT_EQ(CurrentName(), "TPFName");
-    Press(VK_TAB);
-    EXPECT_EQ(CurrentName(), "TPFName");
-    SetKeyStateForTests(VK_SHIFT, false);
+    // Page Down and Page Up on a mark scroll by the window's height.
+    wnd.MoveWindow(0, 0, 900, 300);
+    wnd.SendMessage(WM_VSCROLL, SB_TOP);
+    wnd.FocusItem(WORD(wnd.GetLayout().items[RecordOf("FS1")].item), FALSE);
+    Press(VK_NEXT);
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), wnd.GetClientRect().Height());
+    Press(VK_PRIOR);
+    EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 0);
 }
 
 TEST_F(FormWndTest, AClickOnEachKindOfRecord)

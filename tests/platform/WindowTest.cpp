@@ -103,7 +103,10 @@ protected:
     }
     void OnChar(UINT nChar, UINT, UINT) override { Note("char " + std::string(1, static_cast<char>(nChar))); }
     void OnKeyUp(UINT nChar, UINT, UINT) override { Note("keyup " + std::to_string(nChar)); }
-    void OnLButtonDown(UINT, CPoint p) override { Note("ldown " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+    void OnLButtonDown(UINT flags, CPoint p) override
+    {
+        Note("ldown " + std::to_string(p.x) + "," + std::to_string(p.y) + ((flags & MK_SHIFT) ? " shift" : ""));
+    }
     void OnLButtonUp(UINT, CPoint p) override { Note("lup " + std::to_string(p.x) + "," + std::to_string(p.y)); }
     void OnLButtonDblClk(UINT, CPoint) override { Note("ldbl"); }
     void OnSetFocus(CWnd* old) override { Note(std::string("setfocus from ") + (old ? "window" : "none")); }
@@ -643,6 +646,26 @@ TEST_F(WindowTest, MouseMessagesUseClientCoordinatesAndTheClassDecidesOnDoubleCl
     log.clear();
     SimulateMouse(button, WM_LBUTTONDBLCLK, CPoint(1, 1));
     EXPECT_EQ(log, (Log{"button:ldown 1,1"}));
+}
+
+TEST_F(WindowTest, AModifierLetGoStaysUpForTheInputThatFollows)
+{
+    auto w = Child("w", CRect(10, 10, 110, 110), 1);
+    w->SetFocus();
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(*w, VK_TAB);
+    SetKeyStateForTests(VK_SHIFT, false);
+    log.clear();
+    // The toolkit's own note of the modifiers, taken from the keys sent, must not bring
+    // Shift back with the move it makes when the cursor is placed for a click (that move
+    // arrives with the next messages, before the second click).
+    SimulateClick(*w, CPoint(7, 8));
+    PumpWaitingMessages();
+    SimulateClick(*w, CPoint(9, 10));
+    SimulateKeystroke(*w, 'A');
+    EXPECT_EQ(
+        log, (Log{"w:ldown 7,8", "w:lup 7,8", "w:ldown 9,10", "w:lup 9,10", "w:keydown 65", "w:char a", "w:keyup 65"}));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
 TEST_F(WindowTest, CaptureSendsTheMouseToItsWindowAndReportsItsLoss)
