@@ -8,6 +8,7 @@
 #include "forms/FormsSplitterView.h"
 #include "html/HTMLWnd.h"
 #include "html/HelpDialog.h"
+#include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "html/PageViewSeams.h"
 #include "interview/TaxView.h"
@@ -104,4 +105,9 @@ TEST_F(AppHelpTest, PageLinksAndTheShellsDialogsReachTheHelpUntilShutDown)
     ASSERT_TRUE(Stop());
     EXPECT_EQ(HelpCenterIfOpen(), nullptr);
     EXPECT_EQ(FollowPageLink("Program Help/passwords.htm", nullptr), 0);
+    // Made again without a main window, the Help Center keeps no owner of the run before.
+    ShowProgramHelp();
+    ASSERT_NE(HelpCenterIfOpen(), nullptr);
+    EXPECT_EQ(HelpCenterIfOpen()->GetOwner(), nullptr);
+    CloseHelpCenter();
 }
