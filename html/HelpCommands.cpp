@@ -8,7 +8,6 @@
 #include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "html/LinkTargets.h"
-#include "html/PageViewSeams.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
@@ -364,13 +363,8 @@ void MapHelpCommands(CCmdTarget& target)
     target.MapCommand(ID_HELP_SYSTEMINFO, OnHelpSystemInfo);
 }
 
-void InstallHelpSeams(bool install)
+void InstallHelpSeams()
 {
-    if (!install) {
-        SetFollowLinkHandler({});
-        SetProgramHelpHandler({});
-        return;
-    }
     InstallLinkDispatcher();
     SetProgramHelpHandler([](const std::string& topic) {
         SetProgramHelpTopic(topic);

@@ -81,10 +81,9 @@ void OnHelpSystemInfo();
 
 // Maps the Help menu's commands (ID_HELP_PROGRAMHELP ... ID_HELP_SYSTEMINFO) on target.
 void MapHelpCommands(CCmdTarget& target);
-// What start-up installs (install true) and shut-down takes away again: FollowLink as
-// the page views' link dispatcher, and the program help that the shell's dialogs open
-// at a topic (the About box's license).
-void InstallHelpSeams(bool install = true);
+// What start-up installs: FollowLink as the page views' link dispatcher, and the
+// program help that the shell's dialogs open at a topic (the About box's license).
+void InstallHelpSeams();
 
 // Where Taxpayer Support goes when the setting "Online"/"LiveAdvice" is not set.
 inline constexpr char kDefaultOnlineAddress[] = "https://www.halvornstead.example/";

@@ -23,6 +23,9 @@ public:
     const std::string& GetScriptName() const { return m_script; }
     const std::string& GetQuestionName() const { return m_question; }
 
+    // The page title, written by the page preprocessor.
+    std::string m_strPageTitle;
+
 protected:
     void OnDraw(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

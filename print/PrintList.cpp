@@ -234,8 +234,9 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
         if (!thePdfPageWriter.EndPage(page))
             ++missing;
     }
-    // A file without every page is not a copy of the return: nothing is written.
-    if (missing > 0) {
+    // A file without every page is not a copy of the return, and one without any page
+    // is no copy at all: nothing is written.
+    if (missing > 0 || pages == 0) {
         thePdfPageWriter.DeletePdf();
         AfxMessageBox(WithPath(kCreatePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;

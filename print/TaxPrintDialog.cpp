@@ -22,18 +22,9 @@
 
 namespace {
 
-// The controls of the templates.
-constexpr int kDetails = 1052;
-constexpr int kPreview = 1053;
-constexpr int kCopies = 1104;
-constexpr int kDateTime = 1180;
-constexpr int kWatermark = 1181;
-constexpr int kToPrinter = 1296;
-constexpr int kToPdf = 1297;
-constexpr int kPdfFile = 1298;
+// The controls of the templates beside the options (CTaxPrintDialog::Control).
 constexpr int kPdfLabel = 1102;
 constexpr int kBrowse = 1130;
-constexpr int kPrinterName = 1139;
 constexpr int kProperties = 1025;
 constexpr int kStatus = 1099;
 constexpr int kType = 1098;
@@ -41,7 +32,7 @@ constexpr int kWhere = 1101;
 constexpr int kComment = 1100;
 // Enabled only while the printer is the output.
 constexpr int kPrinterControls[] = {1075, 1093, 1139, 1025, 1095, 1099, 1094, 1098, 1097, 1101, 1096, 1100};
-constexpr int kPdfControls[] = {kPdfLabel, kPdfFile, kBrowse};
+constexpr int kPdfControls[] = {kPdfLabel, CTaxPrintDialog::kPdfFile, kBrowse};
 
 int Setting(const char* key, int defaultValue)
 {

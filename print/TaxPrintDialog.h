@@ -21,6 +21,20 @@ public:
     // flags: the framework's print-dialog flags (PD_...), kept for the callers.
     explicit CTaxPrintDialog(DWORD flags = kEntryPointFlags, CWnd* parent = nullptr);
 
+    // The option controls of the templates.
+    enum Control : int
+    {
+        kDetails = 1052,
+        kPreview = 1053,
+        kCopies = 1104,
+        kDateTime = 1180,
+        kWatermark = 1181,
+        kToPrinter = 1296,
+        kToPdf = 1297,
+        kPdfFile = 1298,
+        kPrinterName = 1139,
+    };
+
     // PD_HIDEPRINTTOFILE, PD_USEDEVMODECOPIES, PD_NOPAGENUMS and PD_NOSELECTION.
     static constexpr DWORD kEntryPointFlags = 0x14000C;
 

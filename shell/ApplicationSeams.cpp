@@ -2,8 +2,11 @@
 
 #include "core/LogFile.h"
 #include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
+#include "interview/TaxView.h"
+#include "interview/engine/SavedHistory.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/window/Cursor.h"
 #include "shell/MainFrame.h"
@@ -117,6 +120,19 @@ void CApplicationSeams::FreeHistory()
     m_app.FreeHistory();
 }
 
+BOOL CApplicationSeams::LoadHistory()
+{
+    // The interview's questions come back with the return; the navigation history is
+    // read by the navigation.
+    LoadQnAHistory(theReturnFile);
+    return TRUE;
+}
+
+BOOL CApplicationSeams::WriteQnAHistory(CReturnDataFile& file)
+{
+    return SaveQnAHistory(file);
+}
+
 int CApplicationSeams::GetHistoryCount()
 {
     return m_app.GetHistoryCount();
@@ -126,4 +142,25 @@ void CApplicationSeams::ReloadAutoSaveAsked()
 {
     if (CMainFrame* frame = m_app.GetMainFrame())
         frame->ReloadAutoSaveAsked();
+}
+
+bool CApplicationSeams::SetPageTitle(const std::string& title)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
+    if (!view)
+        return false;
+    view->m_strPageTitle = title;
+    return true;
+}
+
+bool CApplicationSeams::GetFocusedField(FormLocator& locator)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    CWnd* pane = frame ? frame->GetUpperPane() : nullptr;
+    const auto* focused = pane ? reinterpret_cast<const FormLocator*>(pane->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
+    if (!focused)
+        return false;
+    locator = *focused;
+    return true;
 }

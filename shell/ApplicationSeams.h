@@ -4,16 +4,19 @@
 // flag of the return, the prior-year import flag, the password checks, the wait
 // cursor and the log (CHostShell); the autosave and automatic-backup switches, the
 // taxpayer's number and the Backup command (CReturnFileHost); the return-file dialog,
-// the password of the return being opened, the history and the autosave question
-// state (CDocumentHost). Start-up installs it, shut-down takes it away again.
+// the password of the return being opened, the history (the interview's questions are
+// kept in the return) and the autosave question state (CDocumentHost); the interview
+// view's page title and the field with the focus in the upper pane (CInterviewHost).
+// Start-up installs it, shut-down takes it away again.
 
 #include "core/DocumentHost.h"
 #include "core/HostShell.h"
 #include "core/ReturnFileHost.h"
+#include "interview/InterviewHost.h"
 
 class CTaxApp;
 
-class CApplicationSeams : public CHostShell, public CReturnFileHost, public CDocumentHost
+class CApplicationSeams : public CHostShell, public CReturnFileHost, public CDocumentHost, public CInterviewHost
 {
 public:
     explicit CApplicationSeams(CTaxApp& app) : m_app(app) {}
@@ -43,8 +46,14 @@ public:
     BOOL CheckReturnPassword(const std::string& prompt) override;
     bool PromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog) override;
     void FreeHistory() override;
+    BOOL LoadHistory() override;
     int GetHistoryCount() override;
+    BOOL WriteQnAHistory(CReturnDataFile& file) override;
     void ReloadAutoSaveAsked() override;
+
+    // ---- CInterviewHost ----
+    bool SetPageTitle(const std::string& title) override;
+    bool GetFocusedField(FormLocator& locator) override;
 
 private:
     CTaxApp& m_app;

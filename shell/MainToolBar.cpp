@@ -3,6 +3,7 @@
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "forms/FormsExpView.h"
+#include "html/HTMLWnd.h"
 #include "interview/TaxView.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/GdiObjects.h"
@@ -51,6 +52,13 @@ int CMainToolBar::OnCreate(CREATESTRUCT* cs)
         if (!b.button.Create(0, 0, this, b.id, ResourceId(b.bitmap), kButtonRows))
             return -1;
     }
+    // The refund/owe panel: a small page on the same tiles, without a scroll bar.
+    m_panelView = std::make_unique<CHTMLWnd>();
+    if (!m_panelView->Create(CRect(0, 0, kPanelWidth, kPanelHeight), this, kPanelId))
+        return -1;
+    m_panelView->SetBackgroundBitmap("IDB_LTGRAY");
+    m_panelView->SetBaseFontSize(8);
+    m_panelView->ShowScrollBar(SB_VERT, false);
     EnableToolTips(true);
     return 0;
 }
@@ -93,6 +101,10 @@ void CMainToolBar::OnSize(UINT type, int cx, int cy)
     place(m_efile);
     place(m_print);
     place(m_help);
+    // The panel keeps its size at the right edge, a little above the top so that its
+    // two lines sit beside the buttons.
+    if (m_panelView && m_panelView->GetSafeHwnd())
+        m_panelView->SetWindowPos(nullptr, cx - kPanelWidth - 3, -9, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 void CMainToolBar::UpdateButton(CDIBButton& button, UINT id, CFrameWnd* target, bool disableIfNoHandler)
@@ -168,6 +180,14 @@ void CMainToolBar::LoadPanelPage(const std::string& page)
 {
     m_panelPage = page;
     ++m_panelLoads;
+    if (!m_panelView || !m_panelView->GetSafeHwnd())
+        return;
+    constexpr std::string_view kStringLink = "string:";
+    std::string_view html = page;
+    if (html.substr(0, kStringLink.size()) == kStringLink)
+        html.remove_prefix(kStringLink.size());
+    m_panelView->LoadHTML(html);
+    m_panelView->ShowScrollBar(SB_VERT, false);
 }
 
 LRESULT CMainToolBar::OnLinkClicked(const char* link)

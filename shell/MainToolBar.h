@@ -10,7 +10,10 @@
 #include "shell/RefundPanel.h"
 #include "shell/SkinToolBar.h"
 
+#include <memory>
 #include <string>
+
+class CHTMLWnd;
 
 class CMainToolBar : public CSkinToolBar
 {
@@ -31,6 +34,8 @@ public:
     const std::string& GetPanelPage() const { return m_panelPage; }
     int GetPanelLoads() const { return m_panelLoads; }
     CRefundPanel& GetPanelState() { return m_panel; }
+    // The page view that shows the panel (null before creation).
+    CHTMLWnd* GetPanelView() const { return m_panelView.get(); }
 
     CSize CalcFixedLayout(bool stretch, bool horizontal) override;
     void OnUpdateCmdUI(CFrameWnd* target, bool disableIfNoHandler) override;
@@ -48,6 +53,7 @@ private:
     void UpdateButton(CDIBButton& button, UINT id, CFrameWnd* target, bool disableIfNoHandler);
 
     CRefundPanel m_panel;
+    std::unique_ptr<CHTMLWnd> m_panelView;
     std::string m_panelPage;
     int m_panelLoads = 0;
     CDIBButton m_back;

@@ -9,10 +9,17 @@
 #include "core/ReturnDataFile.h"
 #include "core/SystemReport.h"
 #include "core/TaxDoc.h"
+#include "forms/FormsExpView.h"
+#include "forms/FormsSeams.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "forms/PopupCalendar.h"
 #include "html/HelpCommands.h"
+#include "html/PageViewSeams.h"
+#include "interview/TaxControlBinder.h"
 #include "interview/TaxView.h"
+#include "interview/engine/QuestionHistory.h"
+#include "interview/preprocessor/PageViewPreprocessor.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
@@ -26,7 +33,6 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/AboutDlg.h"
 #include "shell/AddStates.h"
-#include "shell/AppHelpContext.h"
 #include "shell/ApplicationSeams.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
@@ -148,9 +154,31 @@ void CTaxApp::InstallSeams(bool install)
         SetHostShell(m_seams.get());
         SetReturnFileHost(m_seams.get());
         SetDocumentHost(m_seams.get());
+        SetInterviewHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
-        InstallHelpSeams(true);
-        SetHelpContextProvider(AppHelpContext);
+        // The page views bind their inputs to tax fields, run the interview's page
+        // preprocessor, open the drop-down calendar and follow links; help commands
+        // ask what the user is looking at.
+        InstallTaxControlBinder();
+        InstallPagePreprocessor();
+        InstallPopupCalendarHooks();
+        InstallHelpSeams();
+        SetHelpContextProvider([this] { return CurrentHelpContextOfFrame(); });
+        SetUpperPaneQuery([this] { return CurrentUpperPane(); });
+        FormsAppHooks forms;
+        forms.zoomLevel = [this] { return m_nFormZoomLevel; };
+        forms.backgroundColor = [this] { return m_formBgColor; };
+        forms.calendarOption = [this] { return m_bCalendar != FALSE; };
+        forms.autoSave = [this] { AutoSave(); };
+        forms.isAutoSaving = [this] {
+            CMainFrame* frame = GetMainFrame();
+            return frame && frame->IsAutoSaveBusy();
+        };
+        forms.goBack = [this] {
+            if (CMainFrame* frame = GetMainFrame())
+                frame->SendMessage(WM_COMMAND, ID_GO_BACK);
+        };
+        SetFormsAppHooks(std::move(forms));
         return;
     }
     if (&HostShell() == m_seams.get())
@@ -159,9 +187,54 @@ void CTaxApp::InstallSeams(bool install)
         SetReturnFileHost(nullptr);
     if (&DocumentHost() == m_seams.get())
         SetDocumentHost(nullptr);
+    if (&InterviewHost() == m_seams.get())
+        SetInterviewHost(nullptr);
     SetModalStartHook({});
-    InstallHelpSeams(false);
+    SetDefaultControlBinder(nullptr);
+    SetPagePreprocessorFactory(nullptr);
+    SetPageCalendarHooks({});
+    SetFollowLinkHandler(nullptr);
+    SetProgramHelpHandler({});
     SetHelpContextProvider({});
+    SetUpperPaneQuery({});
+    SetFormsAppHooks({});
+}
+
+HelpContext CTaxApp::CurrentHelpContextOfFrame() const
+{
+    HelpContext context;
+    context.popup = MainWindowPopup();
+    const UpperPaneState pane = CurrentUpperPane();
+    context.paneView = pane.view;
+    switch (pane.kind) {
+    case UpperPaneView::Interview:
+        context.pane = HelpPane::Interview;
+        break;
+    case UpperPaneView::Forms:
+        context.pane = HelpPane::FormsEntry;
+        break;
+    case UpperPaneView::FormsExplorer:
+        context.pane = HelpPane::FormsExplorer;
+        break;
+    case UpperPaneView::Other:
+        break;
+    }
+    return context;
+}
+
+UpperPaneState CTaxApp::CurrentUpperPane() const
+{
+    UpperPaneState state;
+    CMainFrame* frame = GetMainFrame();
+    CWnd* pane = frame ? frame->GetUpperPane() : nullptr;
+    state.view = pane;
+    if (dynamic_cast<CTaxView*>(pane))
+        state.kind = UpperPaneView::Interview;
+    else if (dynamic_cast<CFormsSplitterView*>(pane))
+        state.kind = UpperPaneView::Forms;
+    else if (dynamic_cast<CFormsExpView*>(pane))
+        state.kind = UpperPaneView::FormsExplorer;
+    return state;
 }
 
 void CTaxApp::ReadSettings()
@@ -388,6 +461,8 @@ void CTaxApp::FreeHistory()
     // The entries are made and owned by the navigation; none exists before it does.
     m_history.clear();
     m_nHistoryIndex = 0;
+    // The interview pages kept for Back.
+    theQuestionHistory.RemoveAll();
 }
 
 CMainFrame* CTaxApp::GetMainFrame() const

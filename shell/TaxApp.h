@@ -24,6 +24,8 @@ class CTaxDoc;
 class CTaxDocTemplate;
 struct CRuntimeClass;
 class CApplicationSeams;
+struct HelpContext;
+struct UpperPaneState;
 
 class CTaxApp : public CWinApp, public CSettingsStore
 {
@@ -157,6 +159,9 @@ private:
     void TrimHelpMenu();
     void WriteSystemReport();
     void InstallSeams(bool install);
+    // What the help commands and the state selection ask of the main frame's upper pane.
+    HelpContext CurrentHelpContextOfFrame() const;
+    UpperPaneState CurrentUpperPane() const;
     // Restore: copies the backup into the target; the reason of a failure in *error.
     bool CopyReturnFile(const std::string& source, const std::string& target, std::string* error);
 

@@ -220,6 +220,8 @@ const NamedDef kCaliforniaNames[] = {
     {"TotalTax", "CA540", "L64"},
     {"TotalPayments", "CA540", "L75"},
     {"STATEQNAY", "CA540", "STATEQNAY"},
+    {"StopPrint", "CA540", "StopPrint"},
+    {"NoFormText", "CA540", "NoFormText"},
     {"StateInstructions", [](CModuleFormManager&) -> int64_t { return 0; }},
     {"PropRefund", [](CModuleFormManager& m) { return FirstCopyMoney(m, "L91"); }},
     {},

@@ -64,6 +64,10 @@ constexpr FieldDef k540Fields[] = {
      .flags = kShown | FLD_NOFOCUS,
      .caption = "Refund (positive) or amount owed (negative)"},
     {.name = "STATEQNAY", .type = FIELD_CHECK},
+    // Set while a form of the return is not yet released for printing; NoFormText names
+    // such forms, separated by ", ".
+    {.name = "StopPrint", .type = FIELD_CHECK},
+    {.name = "NoFormText", .type = FIELD_TEXT, .maxLength = 200},
     {},
 };
 

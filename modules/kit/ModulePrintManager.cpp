@@ -102,6 +102,8 @@ void CModulePrintManager::QueueSummaryPage()
         names->GetText(text, sizeof text);
         page.Line(std::string("Prepared for: ") + text, PE_TEXT);
     }
+    // The picture is three rows high: the amounts start below it.
+    page.Blank();
     page.Blank();
     page.Amount("Adjusted gross income", FormatCents(m_forms->GetNamedMoney("AGI")));
     page.Amount("Total tax", FormatCents(m_forms->GetNamedMoney("TotalTax")));

@@ -1,11 +1,17 @@
 #include "platform/reference/ToolkitReference.h"
 
 #include "platform/draw/DCInternal.h"
+#include "platform/draw/RecordedPage.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QFile>
 #include <QFontMetrics>
 #include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTextDocument>
 
 struct CToolkitTextPage::Impl
@@ -62,4 +68,43 @@ double ToolkitLayoutHtml(const std::string& page, const std::vector<int>& widths
         height += doc.documentLayout()->documentSize().height();
     }
     return height;
+}
+
+struct CToolkitPdfPages::Impl
+{
+    std::vector<CRecordedPage> pages;
+};
+
+CToolkitPdfPages::CToolkitPdfPages(const std::vector<CRecordedPage>& pages) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->pages = pages;
+}
+
+CToolkitPdfPages::~CToolkitPdfPages() = default;
+
+size_t CToolkitPdfPages::Write(const std::string& path) const
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        writer.setTitle("Tax Return");
+        QPainter painter(&writer);
+        for (size_t i = 0; i < m_impl->pages.size(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            // The recorded drawing goes onto the PDF's painter as it was recorded.
+            const CRecordedPage& page = m_impl->pages[i];
+            const CSize size = page.GetSize();
+            CDC dc;
+            AttachPainter(dc, &painter, size.cx, size.cy, page.GetDpi(), nullptr);
+            page.Play(dc, CRect(0, 0, size.cx, size.cy));
+        }
+    }
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size())
+        return 0;
+    return static_cast<size_t>(buffer.data().size());
 }

@@ -23,6 +23,24 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
+class CRecordedPage;
+
+// Writes recorded letter pages into a PDF file with the toolkit's own PDF writer: each
+// page's recorded drawing goes straight onto the writer's painter, one page each, at
+// 300 dots per inch.
+class CToolkitPdfPages
+{
+public:
+    explicit CToolkitPdfPages(const std::vector<CRecordedPage>& pages);
+    ~CToolkitPdfPages();
+    // The file's size in bytes, 0 when it could not be written.
+    size_t Write(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
 // Lays out a Windows-1252 HTML page with the toolkit's own rich-text document at each
 // width (less the page view's 16-pixel margins); returns the sum of the heights.
 double ToolkitLayoutHtml(const std::string& page, const std::vector<int>& widths);

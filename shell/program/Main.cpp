@@ -3,11 +3,13 @@
 
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
+#include "print/PrintCommands.h"
 #include "shell/TaxApp.h"
 
 TAX_PRODUCT_VERSION_NOTE(PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR, PROJECT_VERSION_PATCH, 0);
 
 int main(int argc, char** argv)
 {
+    InstallPrintCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }

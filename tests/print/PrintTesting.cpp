@@ -4,19 +4,48 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
+#include "platform/draw/PrinterDC.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/WinApp.h"
 #include "platform/system/File.h"
 #include "print/PdfPageWriter.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
 #include "tests/modules/ModuleHarness.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 
+int MemorySettings::GetSettingInt(const char* section, const char* key, int defaultValue)
+{
+    const auto found = values.find(std::string(section) + "/" + key);
+    return found == values.end() ? defaultValue : std::atoi(found->second.c_str());
+}
+
+std::string MemorySettings::GetSettingString(const char* section, const char* key, const char* defaultValue)
+{
+    const auto found = values.find(std::string(section) + "/" + key);
+    return found == values.end() ? std::string(defaultValue ? defaultValue : "") : found->second;
+}
+
+bool MemorySettings::WriteSettingInt(const char* section, const char* key, int value)
+{
+    values[std::string(section) + "/" + key] = std::to_string(value);
+    return true;
+}
+
+bool MemorySettings::WriteSettingString(const char* section, const char* key, const char* value)
+{
+    values[std::string(section) + "/" + key] = value ? value : "";
+    return true;
+}
+
 void PrintTest::SetUp()
 {
+    m_previousSettings = SetSettingsStore(&settings);
     ResetPrintOptions();
     theModuleManager.UnloadAll();
     theReturnFile.Close();
@@ -24,13 +53,47 @@ void PrintTest::SetUp()
     ASSERT_NE(Federal(), nullptr);
 }
 
+PrintTest::PrintTest() = default;
+PrintTest::~PrintTest() = default;
+
+CWinApp* PrintTest::App()
+{
+    if (!m_app) {
+        m_app = std::make_unique<CWinApp>("Brelix Test");
+        printerFile = TestPath("printer.pdf");
+        PrinterSetup printer;
+        printer.printerName = "PDF";
+        printer.outputFile = printerFile;
+        m_app->SelectPrinter(printer);
+    }
+    return m_app.get();
+}
+
+CFrameWnd* PrintTest::MainFrame()
+{
+    CWinApp* app = App();
+    if (!app->m_pMainWnd) {
+        auto* frame = new CFrameWnd;
+        frame->m_bAutoDelete = true;
+        EXPECT_TRUE(frame->Create(nullptr, "Brelix", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600)));
+        app->m_pMainWnd = frame;
+    }
+    return dynamic_cast<CFrameWnd*>(app->m_pMainWnd);
+}
+
 void PrintTest::TearDown()
 {
     EmptyPrintList();
+    if (m_app && m_app->m_pMainWnd) {
+        m_app->m_pMainWnd->DestroyWindow();
+        m_app->m_pMainWnd = nullptr;
+    }
+    m_app.reset();
     thePdfPageWriter.DiscardPdf();
     ResetPrintOptions();
     theModuleManager.UnloadAll();
     theReturnFile.Close();
+    SetSettingsStore(m_previousSettings);
 }
 
 void PrintTest::ResetPrintOptions()

@@ -3,17 +3,35 @@
 // test (a sample return on request), print items and elements made by hand, and the
 // PDF files read back with poppler's tools.
 
+#include "core/SettingsStore.h"
 #include "core/TaxModuleInterface.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CFrameWnd;
 class CTaxModule;
+class CWinApp;
+
+// The settings a test's print dialogs read and write, kept in memory.
+class MemorySettings : public CSettingsStore
+{
+public:
+    int GetSettingInt(const char* section, const char* key, int defaultValue) override;
+    std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override;
+    bool WriteSettingInt(const char* section, const char* key, int value) override;
+    bool WriteSettingString(const char* section, const char* key, const char* value) override;
+    std::map<std::string, std::string> values; // "Print/Preview" -> "1"
+};
 
 class PrintTest : public testing::Test
 {
 protected:
+    PrintTest();
+    ~PrintTest() override;
     void SetUp() override;
     void TearDown() override;
 
@@ -24,6 +42,18 @@ protected:
     void EnterSampleReturn();
     // Puts every print option back to what a fresh program has.
     static void ResetPrintOptions();
+    // The application and its main window, hidden, for the print paths that make page
+    // windows and print views; made on first use, printing into a PDF printer at
+    // printerFile.
+    CFrameWnd* MainFrame();
+    CWinApp* App();
+    std::string printerFile;
+
+    MemorySettings settings;
+
+private:
+    CSettingsStore* m_previousSettings = nullptr;
+    std::unique_ptr<CWinApp> m_app;
 };
 
 // A drawing element made by hand.

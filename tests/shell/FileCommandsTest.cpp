@@ -1,0 +1,310 @@
+// The File menu's commands on return files, each a table of cases: the user's backup
+// with and without automatic backups, restoring a backup over the open return and over
+// another file, deleting another return (and refusing the open one by any spelling of
+// its path), and adding, changing and removing the return's password, with the older
+// clear-text password made a digest once it was given.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+constexpr int kCheckPassword = 598;
+constexpr int kAddPassword = 599;
+
+auto Press(int result)
+{
+    return [result](ModalRequest&) { return result; };
+}
+
+// The password of a protected return, typed into its dialog.
+auto GivePassword(const std::string& password, int result = IDOK)
+{
+    return [password, result](ModalRequest& r) {
+        EXPECT_EQ(r.resourceId, kCheckPassword);
+        r.controlTexts[1056] = password;
+        return result;
+    };
+}
+
+// A new password, typed twice.
+auto NewPassword(const std::string& password)
+{
+    return [password](ModalRequest& r) {
+        EXPECT_EQ(r.resourceId, kAddPassword);
+        r.controlTexts[1056] = password;
+        r.controlTexts[1057] = password;
+        return IDOK;
+    };
+}
+
+class FileCommandsTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+        smith = TestPath("Smith.bx7");
+        EnterMoney("USF1040", "L65", 100000);
+        EnterText("USF1040", "SSN", "123-45-6789");
+        script.AnswerFile(smith);
+        Command(ID_FILE_SAVE_AS);
+        ASSERT_FALSE(Doc()->IsModified());
+    }
+    void TearDown() override
+    {
+        theApp.m_bAutoBackup = TRUE;
+        AppTest::TearDown();
+    }
+
+    static void Command(UINT id)
+    {
+        Frame()->SendMessage(WM_COMMAND, id);
+        Pump();
+    }
+    void Run(UINT id, const std::vector<std::function<int(ModalRequest&)>>& answers)
+    {
+        for (const auto& answer : answers)
+            script.Answer(answer);
+        Command(id);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    std::string LastText() const { return script.Texts().empty() ? "" : script.Texts().back(); }
+    // The "AppPassword" entry of a return file on disk ("" when it has none).
+    static std::string PasswordEntryOnDisk(const std::string& path)
+    {
+        CReturnDataFile file;
+        std::string entry;
+        if (file.Open(path) != 1)
+            return "<unreadable>";
+        if (!file.ReadEntry("AppPassword", entry))
+            entry.clear();
+        file.Close();
+        return entry;
+    }
+
+    std::string smith;
+};
+
+} // namespace
+
+TEST_F(FileCommandsTest, BackupIsTheReturnAsTheUserSeesIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool autoBackup;
+        bool modified;
+        int saveAnswer; // 0: nothing is asked
+        bool backedUp;
+    };
+    const Case cases[] = {
+        {"automatic backups, saved return", true, false, 0, true},
+        {"automatic backups, changes saved first", true, true, IDYES, true},
+        {"automatic backups off, changes saved first", false, true, IDYES, true},
+        {"the user does not save", false, true, IDNO, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theApp.m_bAutoBackup = c.autoBackup;
+        const int64_t amount = 100000 + 1000 * ++n;
+        if (c.modified)
+            EnterMoney("USF1040", "L65", amount);
+        const std::string backup = TestPath(std::string("backup") + std::to_string(n) + ".bk7");
+        std::vector<std::function<int(ModalRequest&)>> answers;
+        if (c.saveAnswer)
+            answers.push_back(Press(c.saveAnswer));
+        if (c.backedUp) {
+            answers.push_back([&](ModalRequest& r) {
+                EXPECT_EQ(r.title, "Backup Return File As");
+                EXPECT_EQ(r.fileName, "Smith.bk7");
+                r.files = {backup};
+                return IDOK;
+            });
+            answers.push_back(Press(IDOK));
+        }
+        Run(ID_FILE_BACKUP, answers);
+        if (c.saveAnswer)
+            EXPECT_EQ(script.Texts()[script.Count() - answers.size()],
+                      "Before backing up you must save your return first.\n\nWould you like to save your return now?");
+        if (!c.backedUp) {
+            EXPECT_FALSE(FileExists(backup));
+            EXPECT_TRUE(Doc()->IsModified());
+            continue;
+        }
+        EXPECT_EQ(LastText(), "Backup Successful");
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_TRUE(FileText(backup) == FileText(smith));
+        EXPECT_EQ(theApp.GetSettingString("DATA", "BACKUPDIR", ""), PathFolder(backup));
+        // The taxpayer's backup dates are kept under the scrambled number.
+        EXPECT_FALSE(theApp.GetSettingString(TaxpayerSection("123-45-6789").c_str(), "BACKUPDATEWEEKLY", "").empty());
+    }
+}
+
+TEST_F(FileCommandsTest, RestoreReopensTheOpenReturnOrOnlyCopiesIntoAnother)
+{
+    const std::string backup = TestPath("Smith.bk7");
+    Run(ID_FILE_BACKUP, {[&](ModalRequest& r) {
+                             r.files = {backup};
+                             return IDOK;
+                         },
+                         Press(IDOK)});
+    ASSERT_TRUE(FileExists(backup));
+    EnterMoney("USF1040", "L65", 250000);
+    Command(ID_FILE_SAVE); // nothing to ask: the file has a name
+    ASSERT_FALSE(Doc()->IsModified());
+    std::filesystem::create_directory(TestPath("sub"));
+
+    struct Case
+    {
+        const char* name;
+        std::string target;
+        bool reopened;
+    };
+    const Case cases[] = {
+        {"another file", TestPath("Jones.bx7"), false},
+        {"the open return by another spelling", TestPath("sub/../Smith.bx7"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::function<int(ModalRequest&)>> answers = {
+            [&](ModalRequest& r) {
+                EXPECT_EQ(r.title, "Restore Data File From:");
+                r.files = {backup};
+                return IDOK;
+            },
+            [&](ModalRequest& r) {
+                EXPECT_EQ(r.title, "Restore Data File To:");
+                EXPECT_EQ(r.fileName, "Smith");
+                r.files = {c.target};
+                return IDOK;
+            },
+        };
+        if (c.reopened)
+            answers.push_back(Press(IDYES)); // replace the file that is there
+        answers.push_back(Press(IDOK));
+        if (c.reopened)
+            answers.push_back(Press(IDOK)); // the opening box
+        Run(ID_FILE_RESTOREBACKUP, answers);
+        const auto texts = script.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), backup + " was successfully restored."), texts.end());
+        EXPECT_TRUE(FileText(c.target) == FileText(backup));
+        EXPECT_EQ(Money("USF1040", "L65"), c.reopened ? 100000 : 250000);
+        EXPECT_TRUE(std::filesystem::equivalent(Doc()->GetPathName(), smith));
+        EXPECT_FALSE(theApp.m_bRestoringBackup);
+    }
+}
+
+TEST_F(FileCommandsTest, DeleteRefusesTheOpenReturnByAnySpellingOfItsPath)
+{
+    const std::string jones = TestPath("Jones.bx7");
+    ASSERT_TRUE(CopyFile(smith, jones, true));
+    std::filesystem::create_directory(TestPath("sub"));
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        int answer; // 0: refused without a question
+        bool gone;
+    };
+    const Case cases[] = {
+        {"the open return", smith, 0, false},
+        {"the open return by another spelling", TestPath("sub/../Smith.bx7"), 0, false},
+        {"another return, kept", jones, IDNO, false},
+        {"another return, deleted", jones, IDYES, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chosen = c.path;
+        const auto pick = [chosen](ModalRequest& r) {
+            EXPECT_EQ(r.title, "Delete");
+            r.files = {chosen};
+            return IDOK;
+        };
+        Run(ID_FILE_DELETERETURN, {pick, Press(c.answer ? c.answer : IDOK)});
+        const std::string expected = c.answer ? "Do you wish to delete " + c.path + "?"
+                                              : "The selected return file is currently open and cannot be deleted.";
+        EXPECT_EQ(LastText(), expected);
+        EXPECT_EQ(FileExists(c.path), !c.gone);
+    }
+    EXPECT_TRUE(FileExists(smith));
+}
+
+TEST_F(FileCommandsTest, PasswordsAreAddedChangedAndRemovedAndEachLeavesASavedReturn)
+{
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        std::vector<std::function<int(ModalRequest&)>> answers;
+        std::string password; // what opens the saved return; "" none
+    };
+    const Case cases[] = {
+        {"add", ID_FILE_PASSWORD_ADD, {NewPassword("Tax2007")}, "Tax2007"},
+        {"change, after a wrong old one",
+         ID_FILE_PASSWORD_CHANGE,
+         {GivePassword("tax2007"), Press(IDOK), GivePassword("Tax2007"), NewPassword("Lock8")},
+         "Lock8"},
+        {"change cancelled", ID_FILE_PASSWORD_CHANGE, {GivePassword("", IDCANCEL)}, "Lock8"},
+        {"remove", ID_FILE_PASSWORD_DELETE, {GivePassword("Lock8"), Press(IDOK)}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.command, c.answers);
+        EXPECT_FALSE(Doc()->IsModified());
+        const std::string entry = PasswordEntryOnDisk(smith);
+        EXPECT_EQ(entry.empty(), c.password.empty());
+        // The password itself is never in the file.
+        if (!c.password.empty())
+            EXPECT_EQ(entry.find(c.password), std::string::npos);
+    }
+    EXPECT_EQ(LastText(), "Warning: This file is no longer password protected.");
+    // Add, then reopen: the password is asked for, again after a wrong one.
+    Run(ID_FILE_PASSWORD_ADD, {NewPassword("Tax2007")});
+    Command(ID_FILE_NEW);
+    Run(ID_FILE_OPEN, {[&](ModalRequest& r) {
+                           r.files = {smith};
+                           return IDOK;
+                       },
+                       Press(IDNO), // the new return is not saved
+                       GivePassword("wrong"), Press(IDOK), GivePassword("Tax2007"), Press(IDOK)});
+    EXPECT_EQ(script.Texts()[script.Count() - 3], "Invalid password, access to this file is denied.");
+    EXPECT_EQ(Doc()->GetPathName(), smith);
+    EXPECT_EQ(Money("USF1040", "L65"), 100000);
+}
+
+TEST_F(FileCommandsTest, AnOlderClearTextPasswordBecomesADigestOnceGiven)
+{
+    // A return of the older form: the password itself in the entry.
+    theReturnFile.AddEntry("AppPassword", "secret");
+    Command(ID_FILE_SAVE);
+    ASSERT_EQ(PasswordEntryOnDisk(smith), "secret");
+    Command(ID_FILE_NEW);
+    Run(ID_FILE_OPEN, {[&](ModalRequest& r) {
+                           r.files = {smith};
+                           return IDOK;
+                       },
+                       Press(IDNO), // the new return is not saved
+                       GivePassword("Secret"), Press(IDOK), GivePassword("secret"), Press(IDOK)});
+    ASSERT_EQ(Doc()->GetPathName(), smith);
+    // Marked modified, so that the next save drops the clear text.
+    EXPECT_TRUE(Doc()->IsModified());
+    Command(ID_FILE_SAVE);
+    const std::string entry = PasswordEntryOnDisk(smith);
+    EXPECT_NE(entry, "secret");
+    EXPECT_EQ(entry.find("secret"), std::string::npos);
+    EXPECT_GT(entry.size(), 8u);
+}

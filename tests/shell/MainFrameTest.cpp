@@ -1,0 +1,225 @@
+// The main frame of the running program: autosave on the test clock (its first-time
+// question, the question put off while the program is not in front, the later ticks),
+// the commit asked of the upper pane before every command, the refund/owe panel that is
+// rebuilt only when something shown changed, and pictures of the frame.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleManager.h"
+#include "core/TaxDoc.h"
+#include "interview/TaxView.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/system/Clock.h"
+#include "platform/system/Path.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kAutoSaveQuestion = 155;
+
+// An interview view whose field being edited holds a value it refuses (or, once told,
+// takes).
+bool g_refuseCommit = true;
+int g_commitsAsked = 0;
+
+class RefusingView : public CTaxView
+{
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UWM_COMMITFIELD) {
+            ++g_commitsAsked;
+            return g_refuseCommit ? 0 : 1;
+        }
+        return CTaxView::WindowProc(message, wParam, lParam);
+    }
+};
+
+class MainFrameTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        TestClock::SetLocal(2008, 3, 3, 10, 0, 0);
+        theApp.WriteSettingInt("DATA", "AUTOSAVE", 1);
+        theApp.WriteSettingInt("DATA", "AUTOSAVEDLG", 0);
+        theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        TestClock::Reset();
+    }
+    static void Wait(int64_t ms)
+    {
+        TestClock::Advance(ms);
+        Pump();
+    }
+    static void SetActive(bool active) { Frame()->SendMessage(WM_ACTIVATEAPP, active ? 1 : 0, 0); }
+};
+
+} // namespace
+
+TEST_F(MainFrameTest, AutoSaveAsksOnceWaitsForTheProgramToBeInFrontAndThenSavesEveryThreeMinutes)
+{
+    StartAndSettle();
+    const std::string path = TestPath("Smith.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    ASSERT_FALSE(Doc()->IsModified());
+
+    // Nothing modified: the ticks pass without a word.
+    Wait(CMainFrame::kAutoSaveMs);
+    EXPECT_EQ(script.Count(), 1u);
+
+    // Modified while another program is in front: the question waits ten seconds, as
+    // often as needed.
+    EnterMoney("USF1040", "L65", 200000);
+    SetActive(false);
+    Wait(CMainFrame::kAutoSaveMs - 1);
+    Wait(1);
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_FALSE(Frame()->IsAutoSaveAsked());
+    SetActive(true);
+    script.Answer([](ModalRequest& r) {
+        EXPECT_EQ(r.resourceId, kAutoSaveQuestion);
+        return IDOK;
+    });
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    ASSERT_EQ(script.Count(), 2u);
+    // Yes: autosave is on, the return saved, the answer kept.
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "AUTOSAVEDLG", 0), 1);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "AUTOSAVE", 0), 1);
+
+    // From now on every three minutes a modified return is saved without a question.
+    EnterMoney("USF1040", "L65", 300000);
+    Wait(CMainFrame::kAutoSaveMs - 1);
+    EXPECT_TRUE(Doc()->IsModified());
+    Wait(1);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(script.Count(), 2u);
+    ASSERT_TRUE(Stop());
+    // What was saved is what the user typed last.
+    script.Answer(IDOK); // the opening box
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", path.c_str());
+    StartAndSettle();
+    EXPECT_EQ(Money("USF1040", "L65"), 300000);
+}
+
+TEST_F(MainFrameTest, NoToTheAutoSaveQuestionTurnsItOffForGood)
+{
+    StartAndSettle();
+    EnterMoney("USF1040", "L65", 100000);
+    script.Answer(IDCANCEL);
+    Wait(CMainFrame::kAutoSaveMs);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "AUTOSAVE", 1), 0);
+    EXPECT_FALSE(theApp.GetAutoSave());
+    Wait(CMainFrame::kAutoSaveMs);
+    Wait(CMainFrame::kAutoSaveMs);
+    EXPECT_EQ(script.Count(), 1u);
+}
+
+TEST_F(MainFrameTest, ACommandWaitsForTheFieldBeingEditedToCommit)
+{
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    theApp.RecreatePanes(RuntimeClass<RefusingView>());
+    ASSERT_NE(dynamic_cast<RefusingView*>(Frame()->GetUpperPane()), nullptr);
+    EnterMoney("USF1040", "L65", 100000);
+    g_commitsAsked = 0;
+    g_refuseCommit = true;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a menu command", [] { Frame()->SendMessage(WM_COMMAND, ID_APP_ABOUT); }},
+        {"a toolbar button", [] { SimulateClick(*Frame()->GetMainToolBar().GetButton(ID_FILE_SAVE), CPoint(5, 5)); }},
+        {"an accelerator", [] { SimulateKeystroke(*Frame(), VK_F2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = g_commitsAsked;
+        c.act();
+        Pump();
+        EXPECT_GT(g_commitsAsked, before);
+        EXPECT_EQ(script.Count(), 0u); // nothing ran: no dialog, no save
+        EXPECT_TRUE(Doc()->IsModified());
+    }
+    // Closing is refused too; the program keeps running.
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(script.Count(), 0u);
+
+    // Once the field takes its value the command runs.
+    g_refuseCommit = false;
+    script.Answer(IDOK);
+    Frame()->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+    EXPECT_EQ(script.Count(), 1u);
+}
+
+TEST_F(MainFrameTest, TheRefundPanelIsRebuiltOnlyWhenAShownValueChanges)
+{
+    StartAndSettle();
+    CMainToolBar& bar = Frame()->GetMainToolBar();
+    SetActive(true);
+    theApp.OnIdle(0);
+    const int loads = bar.GetPanelLoads();
+    EXPECT_NE(bar.GetPanelPage().find("Federal Refund:"), std::string::npos) << bar.GetPanelPage();
+    // Idle passes with nothing changed leave the page alone.
+    for (int i = 0; i < 5; ++i)
+        theApp.OnIdle(i);
+    EXPECT_EQ(bar.GetPanelLoads(), loads);
+
+    // Payments become a refund; the page follows on the next idle pass only.
+    EnterMoney("USF1040", "L65", 123456);
+    theApp.OnIdle(0);
+    EXPECT_EQ(bar.GetPanelLoads(), loads + 1);
+    theApp.OnIdle(1);
+    EXPECT_EQ(bar.GetPanelLoads(), loads + 1);
+    EXPECT_NE(bar.GetPanelPage().find("Federal Refund:"), std::string::npos);
+
+    // While another program is in front nothing is refreshed; back in front, it is.
+    SetActive(false);
+    EnterMoney("USF1040", "L65", 0);
+    theApp.OnIdle(0);
+    EXPECT_EQ(bar.GetPanelLoads(), loads + 1);
+    SetActive(true);
+    theApp.OnIdle(0);
+    EXPECT_EQ(bar.GetPanelLoads(), loads + 2);
+}
+
+// Pictures of the main frame (TAX_SCREENSHOT_DIR): a new return, and a return with a
+// refund in the panel.
+TEST_F(MainFrameTest, PicturesOfTheMainFrame)
+{
+    const char* dir = std::getenv("TAX_SCREENSHOT_DIR");
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->MoveWindow(CRect(0, 0, 1000, 720));
+    theApp.OnIdle(0);
+    Pump();
+    const WindowImage fresh = CaptureWindow(*Frame());
+    EXPECT_GT(fresh.width, 0);
+    EnterMoney("USF1040", "L65", 512300);
+    theApp.OnIdle(0);
+    Pump();
+    const WindowImage refund = CaptureWindow(*Frame());
+    if (dir) {
+        EXPECT_TRUE(fresh.SavePng(PathJoin(dir, "main-frame-new-return.png")));
+        EXPECT_TRUE(refund.SavePng(PathJoin(dir, "main-frame-refund.png")));
+    }
+}
