@@ -10,6 +10,7 @@
 #include "forms/FormFieldRules.h"
 #include "interview/FieldEditSeams.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/framework/WinApp.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
@@ -20,6 +21,7 @@
 #include "tests/support/ModalScript.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -457,4 +459,71 @@ TEST_F(FormWndTest, WhatTheHostsAsk)
     EXPECT_TRUE(wnd.GetFieldEdit().GetModify());
     Press(VK_TAB);
     EXPECT_EQ(Text(city), "Fresno");
+}
+
+namespace {
+
+// A main window that keeps what the form window tells it.
+class MainWindowLog : public CWnd
+{
+public:
+    std::vector<std::string> titles;
+    std::vector<CFormField*> fieldStates;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UWM_SETFORMTITLE) {
+            titles.emplace_back(reinterpret_cast<const char*>(lParam));
+            return 0;
+        }
+        if (message == UWM_SHOWFIELDSTATE) {
+            fieldStates.push_back(reinterpret_cast<CFormField*>(lParam));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Makes a window the application's main window for a while.
+class MainWindowFor
+{
+public:
+    explicit MainWindowFor(CWnd* wnd)
+    {
+        if (!AfxGetApp())
+            m_app = std::make_unique<CWinApp>("Brelix");
+        m_before = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = wnd;
+    }
+    ~MainWindowFor() { AfxGetApp()->m_pMainWnd = m_before; }
+
+private:
+    std::unique_ptr<CWinApp> m_app;
+    CWnd* m_before = nullptr;
+};
+
+} // namespace
+
+TEST_F(FormWndTest, TheMainWindowHearsTheFormsTitleAndTheCurrentField)
+{
+    MainWindowLog main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    MainWindowFor mainWindow(&main);
+
+    Show("USF1040");
+    ASSERT_FALSE(main.titles.empty());
+    EXPECT_EQ(main.titles.back(), Federal()->GetTitle() + " " + Federal()->GetFormTitle(FormId("USF1040")));
+    ASSERT_FALSE(main.fieldStates.empty());
+    EXPECT_EQ(main.fieldStates.back(), Field(Copy("USF1040"), "TPFName"));
+    Press(VK_TAB);
+    EXPECT_EQ(main.fieldStates.back(), Field(Copy("USF1040"), "TPMInit"));
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+
+    // A copy that says so is titled without the module's title.
+    Copy("USF1040")->SetFlag(COPY_NOMODULETITLE, TRUE);
+    Show("USF1040");
+    EXPECT_EQ(main.titles.back(), Federal()->GetFormTitle(FormId("USF1040")));
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    main.DestroyWindow();
 }
