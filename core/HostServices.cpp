@@ -1,5 +1,6 @@
 #include "core/HostServices.h"
 
+#include "core/DetailList.h"
 #include "core/HostShell.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -69,14 +70,22 @@ BOOL ReadDetail(CModuleManager* manager, const char* kind, CFormField* field, vo
 
 } // namespace
 
+// The detail rows go through the one bounded reader: a module sees at most 250 rows,
+// each description ended inside its slot, whatever the entry holds.
 int32_t CHostServices::GetDetailListSize(CFormField* field)
 {
-    return DetailSize(m_manager, "DL", field);
+    const int32_t size = DetailSize(m_manager, "DL", field);
+    return size > 0 ? 1 + kDetailRowSize * DetailRowCountOf(static_cast<size_t>(size)) : 0;
 }
 
 BOOL CHostServices::ReadDetailList(CFormField* field, void* buffer)
 {
-    return ReadDetail(m_manager, "DL", field, buffer);
+    const std::string name = DetailEntryName("DL", field);
+    DetailList list;
+    if (name.empty() || !buffer || !ReadDetailListEntry(*ReturnFileOf(m_manager), name, list))
+        return FALSE;
+    std::memcpy(buffer, list.data(), 1 + static_cast<size_t>(list[0]) * kDetailRowSize);
+    return TRUE;
 }
 
 int32_t CHostServices::GetDetailNoteSize(CFormField* field)

@@ -17,18 +17,6 @@ std::string FieldText(CFormField& field)
     return text;
 }
 
-// A bound of an amount as the hint shows it: dollars with commas, a point and the cents.
-std::string DollarBound(int64_t cents)
-{
-    const uint64_t magnitude = cents < 0 ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
-    char text[48];
-    std::snprintf(text, sizeof text, "%s%" PRIu64 ".%02" PRIu64, cents < 0 ? "-" : "", magnitude / 100,
-                  magnitude % 100);
-    std::string bound = text;
-    InsertThousandsCommas(bound);
-    return bound;
-}
-
 // "1/15/205": a year of three digits not written with a leading zero is a slip of the
 // keyboard, not a year of the first millennium.
 bool HasThreeDigitYear(const std::string& text)
@@ -41,6 +29,17 @@ bool HasThreeDigitYear(const std::string& text)
 }
 
 } // namespace
+
+std::string DollarBound(int64_t cents)
+{
+    const uint64_t magnitude = cents < 0 ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
+    char text[48];
+    std::snprintf(text, sizeof text, "%s%" PRIu64 ".%02" PRIu64, cents < 0 ? "-" : "", magnitude / 100,
+                  magnitude % 100);
+    std::string bound = text;
+    InsertThousandsCommas(bound);
+    return bound;
+}
 
 EditorSetup MakeEditorSetup(CFormField& field, const LayoutItem& item)
 {
@@ -99,6 +98,20 @@ FieldEntry CheckFormEntry(const std::string& typed, CFormField& field, const Lay
     return entry;
 }
 
+const char* DateRefusalText(int kind)
+{
+    switch (kind) {
+    case 1:
+        return "A month must be between 1 and 12.";
+    case 2:
+        return "A day must be between 1 and 31.";
+    case 3:
+        return "Enter a date as mm/dd/yy";
+    default:
+        return "Please enter a Date as mm/dd/yyyy";
+    }
+}
+
 std::string FormRefusalHint(CFormField& field, int kind)
 {
     char text[160];
@@ -111,21 +124,10 @@ std::string FormRefusalHint(CFormField& field, int kind)
                       long(field.GetIntegerMax()));
         return text;
     case FIELD_DATE:
-        switch (kind) {
-        case 0:
-            return "Please enter a Date as mm/dd/yyyy";
-        case 1:
-            return "A month must be between 1 and 12.";
-        case 2:
-            return "A day must be between 1 and 31.";
-        case 3:
-            return "Enter a date as mm/dd/yy";
-        case 4:
+        if (kind == 4)
             return "Enter a date between " + CTaxDate(field.GetDateMin()).GetText() + " and " +
                    CTaxDate(field.GetDateMax()).GetText();
-        default:
-            return {};
-        }
+        return kind >= 0 && kind <= 3 ? DateRefusalText(kind) : std::string();
     case FIELD_DECIMAL:
         std::snprintf(text, sizeof text, "Please enter a number between %f and %f", field.GetDecimalMin(),
                       field.GetDecimalMax());

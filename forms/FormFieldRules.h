@@ -28,3 +28,8 @@ FieldEntry CheckFormEntry(const std::string& typed, CFormField& field, const Lay
 // The hint under a refused entry, by the field's type and the refusal kind; empty for
 // types that have none.
 std::string FormRefusalHint(CFormField& field, int kind);
+// The hint of a refused date of kind 0 to 3 (any other kind: kind 0's), shared with the
+// line-item details grid.
+const char* DateRefusalText(int kind);
+// A bound of an amount as the hints show it: dollars with commas, a point and the cents.
+std::string DollarBound(int64_t cents);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CFieldButtonPair;
 class CTaxModule;
 struct FormTextLayout;
 
@@ -156,6 +157,8 @@ private:
     void InvalidateEditorShadow();
 
     // ---- FormWndFocus.cpp ----
+    // The forms view's field buttons (a child the owner makes with kFieldButtonsId).
+    CFieldButtonPair* FieldButtons() const;
     // The record that takes the focus for item n, or -1; `exists` tells whether any
     // record carries the number.
     int FocusableRecord(WORD item, bool* exists = nullptr) const;

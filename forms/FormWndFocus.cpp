@@ -4,6 +4,7 @@
 #include "forms/FormWnd.h"
 
 #include "core/FieldValidation.h"
+#include "forms/FieldButtonPair.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
 #include "forms/FormMapping.h"
@@ -142,6 +143,13 @@ void CFormWnd::FocusEntry(size_t index, WORD item)
     m_fieldEdit.SetSel(0, -1);
     m_choiceBox.ShowWindow(SW_HIDE);
     m_fieldEdit.ShowWindow(SW_SHOW);
+    if (auto* buttons = FieldButtons()) {
+        // Right of the editor unless they would pass the client's right edge (the
+        // form's, in a window of 300 pixels or less).
+        const int edge =
+            GetClientRect().right > 300 ? GetClientRect().right : DeviceRectOfBox(CRect(0, 0, m_formWidth, 0)).right;
+        m_buttonsOnRight = buttons->PlaceBeside(shown, edge, m_locator, field);
+    }
     InvalidateEditorShadow();
     if (m_hostKind == kFormsViewHost)
         m_fieldEdit.SetFocus();
@@ -157,6 +165,8 @@ void CFormWnd::FocusChoice(size_t index, WORD item)
     CFormField* field = m_binding.FieldOf(index);
     SetCurrentField(field);
     m_fieldEdit.ShowWindow(SW_HIDE);
+    if (auto* buttons = FieldButtons())
+        buttons->ShowWindow(SW_HIDE);
     m_currentItem = item;
     InvalidateRecord(index);
     m_choiceBox.ResetContent();
@@ -183,6 +193,15 @@ void CFormWnd::HideEditors()
     }
     if (m_choiceBox.GetSafeHwnd())
         m_choiceBox.ShowWindow(SW_HIDE);
+    if (auto* buttons = FieldButtons())
+        buttons->ShowWindow(SW_HIDE);
+}
+
+CFieldButtonPair* CFormWnd::FieldButtons() const
+{
+    if (m_hostKind != kFormsViewHost || !m_hasFieldButtons || !GetSafeHwnd())
+        return nullptr;
+    return dynamic_cast<CFieldButtonPair*>(GetDlgItem(kFieldButtonsId));
 }
 
 int CFormWnd::FitEditorFont(const LayoutItem* choice)

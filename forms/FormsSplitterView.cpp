@@ -1,20 +1,160 @@
 #include "forms/FormsSplitterView.h"
 
-#include "platform/draw/DC.h"
-#include "platform/draw/SystemMetrics.h"
+#include "core/ChildForms.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "forms/FormsTreeView.h"
+#include "forms/FormsView.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/framework/WinApp.h"
+#include "shell/MainFrame.h"
 #include "shell/Messages.h"
+#include "shell/TaxApp.h"
+
+int FormsTreeWidth(bool wanted, int stored, int cx)
+{
+    if (!wanted)
+        return 0;
+    if (stored > 0)
+        return stored;
+    return cx < 900 ? 140 : cx < 1100 ? 350 : 450;
+}
+
+int FormsTreeDefaultWidth(int clientWidth)
+{
+    return clientWidth < 1002 ? 140 : clientWidth < 1200 ? 350 : 450;
+}
 
 CFormsSplitterView::CFormsSplitterView() = default;
 CFormsSplitterView::~CFormsSplitterView() = default;
 
-void CFormsSplitterView::OnDraw(CDC* dc)
+CFormsView* CFormsSplitterView::GetFormsView() const
 {
-    dc->FillSolidRect(GetClientRect(), GetSysColor(COLOR_WINDOW));
+    return m_splitter.GetSafeHwnd() ? dynamic_cast<CFormsView*>(m_splitter.GetPane(0, 1)) : nullptr;
 }
+
+CFormsTreeView* CFormsSplitterView::GetTreeView() const
+{
+    return m_splitter.GetSafeHwnd() ? dynamic_cast<CFormsTreeView*>(m_splitter.GetPane(0, 0)) : nullptr;
+}
+
+int CFormsSplitterView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CView::OnCreate(cs) == -1)
+        return -1;
+    if (!m_splitter.CreateStatic(this, 1, 2, WS_CHILD | WS_VISIBLE, kSplitterId))
+        return -1;
+    CCreateContext context;
+    context.m_pCurrentDoc = GetDocument();
+    context.m_pCurrentFrame = GetParentFrame();
+    const CRect client = GetClientRect();
+    if (!m_splitter.CreateView(0, 1, RuntimeClass<CFormsView>(), CSize(client.Width(), client.Height()), &context) ||
+        !m_splitter.CreateView(0, 0, RuntimeClass<CFormsTreeView>(), CSize(0, client.Height()), &context))
+        return -1;
+    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        frame->m_pCurrentFormsView = GetFormsView();
+    return 0;
+}
+
+void CFormsSplitterView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    // The tree's first fill asks the forms view which copy it shows.
+    if (CFormsView* view = GetFormsView())
+        view->OnInitialUpdate();
+    if (CFormsTreeView* tree = GetTreeView())
+        tree->OnInitialUpdate();
+}
+
+void CFormsSplitterView::OnSize(UINT type, int cx, int cy)
+{
+    CView::OnSize(type, cx, cy);
+    if (!m_splitter.GetSafeHwnd())
+        return;
+    const int width =
+        FormsTreeWidth(theApp.m_bShowFormsTree != FALSE, theApp.GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0), cx);
+    m_splitter.MoveWindow(0, 0, cx, cy);
+    m_splitter.SetColumnInfo(0, width, 0);
+    m_splitter.RecalcLayout();
+}
+
+void CFormsSplitterView::ShowTree(bool show)
+{
+    int width = 0;
+    if (show) {
+        width = theApp.GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0);
+        if (width <= 0) {
+            width = FormsTreeDefaultWidth(GetClientRect().Width());
+            theApp.WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", width);
+        }
+    }
+    m_splitter.SetColumnInfo(0, width, 0);
+    m_splitter.RecalcLayout();
+}
+
+void CFormsSplitterView::OnDraw(CDC*) {}
 
 LRESULT CFormsSplitterView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == UWM_COMMITFIELD)
-        return 1; // nothing is being edited
-    return CView::WindowProc(message, wParam, lParam);
+    CFormsView* view = GetFormsView();
+    CFormsTreeView* tree = GetTreeView();
+    switch (message) {
+    case UWM_COMMITFIELD:
+        return view ? view->SendMessage(UWM_COMMITFIELD, wParam, lParam) : 1;
+    case UWM_SHOWFORMSTREE:
+        ShowTree(wParam != 0);
+        return 0;
+    case UWM_GETFOCUSFIELD:
+        return view ? view->SendMessage(UWM_GETFOCUSFIELD, wParam, lParam) : 0;
+    case UWM_GETCURRENTMODULE:
+        return view ? reinterpret_cast<LRESULT>(view->GetFormWnd().GetModule()) : 0;
+    case UWM_SELECTFORMINTREE:
+        return tree ? tree->SendMessage(UWM_SELECTFORMINTREE, wParam, lParam) : 0;
+    case UWM_REFRESHFORMSTREE:
+        if (tree)
+            tree->PruneDeletedCopies();
+        return 1;
+    case UWM_FORMCOPYCHANGED:
+        if (tree && wParam)
+            tree->OnFormCopyChanged(reinterpret_cast<CFormCopy*>(wParam));
+        return 1;
+    default:
+        return CView::WindowProc(message, wParam, lParam);
+    }
+}
+
+void ShowFormInUpperPane(FormLocator locator, int parentMode)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CTaxModule* module = theModuleManager.GetModule(locator.moduleIndex);
+    CFormManager* forms = module ? module->GetFormManager() : nullptr;
+    if (!frame || !forms)
+        return;
+    if (locator.copyNumber == 0) {
+        CFormCopy* shown = frame->m_pCurrentFormsView ? frame->m_pCurrentFormsView->GetFormWnd().GetCopy() : nullptr;
+        CFormCopy* made = nullptr;
+        if (parentMode == 1 && shown)
+            made = CreateChildForm(forms, shown, 1, locator.formId);
+        else if (parentMode == 2 && shown && shown->GetParent())
+            made = CreateChildForm(forms, shown->GetParent(), 1, locator.formId);
+        else if (parentMode == 0)
+            made = CreateRootForm(forms, locator.formId);
+        if (!made)
+            return;
+        locator.copyNumber = made->GetCopyNumber();
+    }
+    auto* splitterView = dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane());
+    if (!splitterView) {
+        theApp.RecreatePanes(RuntimeClass<CFormsSplitterView>());
+        splitterView = dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane());
+        if (!splitterView || !splitterView->GetFormsView())
+            return;
+        splitterView->GetFormsView()->SetLocator(locator);
+        splitterView->SendMessage(WM_INITIALUPDATE);
+        splitterView->SendMessage(UWM_SHOWFORMSTREE, theApp.m_bShowFormsTree ? 1 : 0);
+    } else if (CFormsView* view = splitterView->GetFormsView()) {
+        view->SetLocator(locator);
+        view->ShowForm();
+    }
+    frame->ShowFormsToolBar(SW_HIDE);
 }

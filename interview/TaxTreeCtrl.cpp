@@ -1,5 +1,6 @@
 #include "interview/TaxTreeCtrl.h"
 
+#include "core/CopyTree.h"
 #include "core/HostShell.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModuleInterface.h"
@@ -160,7 +161,7 @@ void CTaxTreeCtrl::DeleteSelectedCopy()
     locator.moduleIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex(m_pModule->GetName()));
     locator.formId = m_form;
     locator.copyNumber = copyNumber;
-    if (copy->TestFlag(COPY_REQUIRED)) {
+    if (IsRequiredCopy(copy)) {
         AfxMessageBox(fmt::format("{} is a required form and may not be deleted.", name), MB_OK);
         return;
     }
@@ -178,7 +179,11 @@ void CTaxTreeCtrl::DeleteSelectedCopy()
         if (AfxMessageBox(fmt::format("Do you wish to delete {}?", name), MB_ICONQUESTION | MB_YESNO | MB_DEFBUTTON2) !=
             IDYES)
             return;
-        module->DeleteFormCopy(copy);
+        // Refused while a form window shows it (its window would keep the copy).
+        if (!DeleteCopyTree(module, copy, theModuleManager)) {
+            AfxMessageBox("You cannot delete a form you have open.", MB_OK);
+            return;
+        }
     }
     FillCopies(module, form, parent);
     HostShell().SetReturnModified(true);

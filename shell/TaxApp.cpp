@@ -9,6 +9,7 @@
 #include "core/ReturnDataFile.h"
 #include "core/SystemReport.h"
 #include "core/TaxDoc.h"
+#include "forms/FormDialogHooks.h"
 #include "forms/FormsExpView.h"
 #include "forms/FormsSeams.h"
 #include "forms/FormsSplitterView.h"
@@ -156,6 +157,7 @@ void CTaxApp::InstallSeams(bool install)
         SetDocumentHost(m_seams.get());
         SetInterviewHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
+        InstallFormsHooks();
         // The page views bind their inputs to tax fields, run the interview's page
         // preprocessor, open the drop-down calendar and follow links; help commands
         // ask what the user is looking at.

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace artwork;
@@ -303,6 +304,49 @@ void CopyListIcons()
     Save(added, "bitmaps/147.bmp");
 }
 
+void FormsViewPictures()
+{
+    // The forms tree's folders: 151 a folder holding a page, 427 and 428 a form folder
+    // that holds copies (open, closed); 16 x 16 on white, the mask colour.
+    const std::pair<const char*, Icon> folders[] = {{"bitmaps/151.bmp", Icon::Forms}, {"bitmaps/427.bmp", Icon::Open},
+                                                    {"bitmaps/428.bmp", Icon::Forms}};
+    for (const auto& [file, icon] : folders) {
+        Canvas c(16, 16, kWhite);
+        DrawIcon(c, icon, 0, 0, 16, NormalIcon(kGold));
+        Save(c, file);
+    }
+    // The field buttons: details (with a green mark when the field has details) at three
+    // sizes, and the supporting form; rows normal, pressed, disabled.
+    const std::vector<Row> rows{kNormal, kPressed, kDisabled};
+    auto fieldButton = [&](const std::string& file, int size, Icon icon, bool mark) {
+        Save(Strip(size, size, rows, kWhite,
+                   [&](Canvas& c, Row r) {
+                       c.Fill(RoundRect(0.5, 0.5, size - 0.5, size - 0.5, 2),
+                              r == kPressed ? Color(200, 214, 234) : Color(236, 242, 250));
+                       const double inset = size / 6.0;
+                       DrawIcon(c, icon, inset, inset, size - 2 * inset,
+                                r == kDisabled ? DisabledIcon() : NormalIcon(kBrandLight));
+                       if (mark && r != kDisabled)
+                           c.Fill(Circle(size - size / 4.0, size - size / 4.0, size / 6.0), kGreen);
+                   }),
+             file);
+    };
+    const std::tuple<int, int, int> details[] = {{160, 158, 17}, {895, 897, 25}, {896, 898, 34}};
+    for (const auto& [with, without, size] : details) {
+        fieldButton("bitmaps/" + std::to_string(with) + ".bmp", size, Icon::Contents, true);
+        fieldButton("bitmaps/" + std::to_string(without) + ".bmp", size, Icon::Contents, false);
+    }
+    fieldButton("bitmaps/159.bmp", 17, Icon::Open, false);
+
+    // The forms view's toolbar.
+    PanelButton("IDB_FTNEW", "New Copy", Icon::Form, kGreen);
+    PanelButton("IDB_FTPREV", "Previous", Icon::Previous, kBrandLight);
+    PanelButton("IDB_FTNEXT", "Next", Icon::Next, kBrandLight);
+    PanelButton("IDB_FTCALC", "Calculator", Icon::Index, kGold);
+    PanelButton("IDB_FTINST", "Instructions", Icon::Instructions, kBrandLight);
+    PanelButton("IDB_FTPRINT", "Print", Icon::Print, kBrandLight);
+}
+
 void LearnMoreClose()
 {
     // The close button of the learn-more popup, on the popup's pale blue: normal, pressed.
@@ -513,6 +557,7 @@ int main(int argc, char** argv)
 
     PageControls();
     CopyListIcons();
+    FormsViewPictures();
     LearnMoreClose();
     HistoryIcons();
     NavigationIcons();

@@ -5,6 +5,7 @@
 #include "tests/core/ModuleHostTesting.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -52,6 +53,23 @@ TEST_F(HostServicesTest, AModuleReadsTheDetailsOfItsFields)
     EXPECT_EQ(theHostServices.GetDetailNoteSize(cash), 21);
     ASSERT_TRUE(theHostServices.ReadDetailNote(cash, buffer));
     EXPECT_STREQ(buffer, "Receipts in the desk");
+}
+
+TEST_F(HostServicesTest, AModuleSeesOversizedDetailsWithinTheirBounds)
+{
+    LoadModules();
+    CFormField* cash = FieldOf(NewCopy(FederalForms(), "USSchA"), "CASHCON");
+    ASSERT_NE(cash, nullptr);
+    // 300 rows of a full description with no NUL, and a count byte that claims 255.
+    std::string rows(1 + 140 * 300, 'x');
+    rows[0] = char(255);
+    ASSERT_TRUE(theReturnFile.AddEntry("DL_FEDERAL_USSCHA_001_CASHCON_000", rows));
+    ASSERT_EQ(theHostServices.GetDetailListSize(cash), 1 + 140 * 250);
+    std::vector<char> buffer(1 + 140 * 250);
+    ASSERT_TRUE(theHostServices.ReadDetailList(cash, buffer.data()));
+    EXPECT_EQ(static_cast<unsigned char>(buffer[0]), 250u);
+    for (int row = 0; row < 250; ++row)
+        EXPECT_EQ(buffer[1 + 140 * row + 4 + 127], '\0') << row;
 }
 
 TEST_F(HostServicesTest, ModulesAndTheMainWindowAreFoundThroughTheProgram)

@@ -3,11 +3,13 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
+#include "platform/window/TreeCtrl.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tools/LayoutCompiler.h"
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 void FormsTest::SetUp()
 {
@@ -106,4 +108,31 @@ void KeepPicture(const std::string& path, const std::string& fileName)
                                    std::filesystem::copy_options::overwrite_existing, error);
         EXPECT_FALSE(error) << error.message();
     }
+}
+
+HTREEITEM FindTreeItem(CTreeCtrl& tree, const std::string& text)
+{
+    std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            if (tree.GetItemText(item) == text)
+                return item;
+            if (HTREEITEM found = walk(tree.GetChildItem(item)))
+                return found;
+        }
+        return nullptr;
+    };
+    return walk(tree.GetRootItem());
+}
+
+std::vector<std::string> TreeItemTexts(CTreeCtrl& tree)
+{
+    std::vector<std::string> texts;
+    std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM item, int depth) {
+        for (; item; item = tree.GetNextSiblingItem(item)) {
+            texts.push_back(std::string(2 * static_cast<size_t>(depth), ' ') + tree.GetItemText(item));
+            walk(tree.GetChildItem(item), depth + 1);
+        }
+    };
+    walk(tree.GetRootItem(), 0);
+    return texts;
 }

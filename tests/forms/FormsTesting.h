@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 class CTaxModule;
+class CTreeCtrl;
+struct TreeItemTag;
 
 class FormsTest : public testing::Test
 {
@@ -33,3 +36,8 @@ std::string CompileTestLayout(const std::string& source);
 // A picture saved at path is also copied into the folder TAX_SCREENSHOT_DIR names
 // (docs/ is made this way).
 void KeepPicture(const std::string& path, const std::string& fileName);
+
+// The first item of a tree (depth first) with the text; null when none.
+TreeItemTag* FindTreeItem(CTreeCtrl& tree, const std::string& text);
+// Every item's text, depth first, indented two blanks a level.
+std::vector<std::string> TreeItemTexts(CTreeCtrl& tree);

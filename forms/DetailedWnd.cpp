@@ -1,0 +1,421 @@
+#include "forms/DetailedWnd.h"
+
+#include "core/Helpers.h"
+#include "core/TaxDate.h"
+#include "core/TaxModuleInterface.h"
+#include "forms/PopupCalendar.h"
+#include "platform/draw/DC.h"
+#include "platform/window/PaintDC.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr int kDateRight = 84;
+constexpr int kAmountWidth = 141;
+
+struct EditorSetup
+{
+    const char* mask;
+    WORD kind;
+    int limit;
+};
+constexpr EditorSetup kEditors[] = {
+    {"##/##/####", FIELD_DATE, 10}, {"", FIELD_TEXT, 40}, {"###########", FIELD_MONEY, 13}};
+
+} // namespace
+
+CDetailedWnd::CDetailedWnd() = default;
+CDetailedWnd::~CDetailedWnd() = default;
+
+bool CDetailedWnd::Create(const CRect& rect, CWnd* parent, UINT id)
+{
+    return CWnd::Create(nullptr, "Details Form", WS_CHILD | WS_VISIBLE, rect, parent, id);
+}
+
+int CDetailedWnd::OnCreate(CREATESTRUCT* cs)
+{
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    m_grid = GetClientRect();
+    const CRect client = GetClientRect();
+    if (!m_scrollBar.Create(WS_CHILD | WS_VISIBLE | SBS_VERT | SBS_RIGHTALIGN,
+                            CRect(client.right - kScrollBarWidth, 0, client.right, client.bottom), this, kScrollBarId))
+        return -1;
+    m_scrollBar.SetScrollRange(0, kDetailMaxRows - VisibleRows(), false);
+    m_scrollBar.SetScrollPos(0, false);
+    m_scrollBar.EnableScrollBar(ESB_ENABLE_BOTH);
+    if (!m_font.CreateFont(-8, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0x22, "MS Sans Serif"))
+        return -1;
+    CRect editor(1, 1, kDateRight, kRowHeight);
+    editor.DeflateRect(0, 2);
+    if (!m_editor.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, editor, this, kEditorId))
+        return -1;
+    m_editor.SetFont(&m_font, false);
+    if (!m_hint.Create(CRect(0, 0, 100, 100), this, kHintId))
+        return -1;
+    return 0;
+}
+
+int CDetailedWnd::VisibleRows() const
+{
+    const CRect client = GetClientRect();
+    return std::max(1, client.Height() / kRowHeight);
+}
+
+CRect CDetailedWnd::CellRect(int row, int column) const
+{
+    const int width = GetClientRect().Width() - kScrollBarWidth;
+    const int top = row * kRowHeight;
+    switch (column) {
+    case 0:
+        return CRect(1, top, kDateRight, top + kRowHeight);
+    case 1:
+        return CRect(kDateRight + 1, top, width - kAmountWidth, top + kRowHeight);
+    default:
+        return CRect(width - kAmountWidth + 1, top, width - 2, top + kRowHeight);
+    }
+}
+
+void CDetailedWnd::SetData(const DetailList& data, const CWnd* owner)
+{
+    if (owner && owner == GetParent())
+        m_data = data;
+}
+
+void CDetailedWnd::SetLoadedData(const DetailList& data, const CWnd* owner)
+{
+    if (owner && owner == GetParent())
+        m_loaded = data;
+}
+
+bool CDetailedWnd::HasAmounts() const
+{
+    for (int row = 0; row < kDetailMaxRows; ++row)
+        if (GetDetailLine(m_data, row).amount != 0)
+            return true;
+    return false;
+}
+
+std::string CDetailedWnd::CellText(int dataRow, int column) const
+{
+    const DetailLine line = GetDetailLine(m_data, dataRow);
+    switch (column) {
+    case 0:
+        return line.date != 0 ? CTaxDate(line.date).GetText() : std::string();
+    case 1:
+        return line.description;
+    default:
+        return line.amount != 0 ? FormatMoney(0, line.amount) : std::string();
+    }
+}
+
+void CDetailedWnd::LoadEditor()
+{
+    const EditorSetup& setup = kEditors[m_place.column];
+    m_editor.SetMask(setup.mask);
+    m_editor.SetEntryKind(setup.kind);
+    m_editor.SetLimitText(setup.limit);
+    m_editor.SetWindowText(CellText(m_place.DataRow(), m_place.column));
+    m_editor.SetSel(0, -1);
+    m_editor.SetFocus();
+    m_editor.SetModify(false);
+}
+
+void CDetailedWnd::PlaceEditor()
+{
+    CRect cell = CellRect(m_place.row, m_place.column);
+    cell.DeflateRect(0, 2);
+    m_editor.MoveWindow(cell);
+}
+
+bool CDetailedWnd::Commit()
+{
+    if (!m_editor.GetModify())
+        return true;
+    const std::string text = m_editor.GetWindowText();
+    DetailLine line = GetDetailLine(m_data, m_place.DataRow());
+    switch (m_place.column) {
+    case 0: {
+        CTaxDate date;
+        if (text.empty()) {
+            line.date = 0;
+        } else if (date.Parse(text) && !date.IsEmpty()) {
+            line.date = date.GetDayNumber();
+        } else {
+            Beep(10, 100);
+            SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(DetailDateRefusal(text)));
+            return false;
+        }
+        break;
+    }
+    case 1:
+        line.description = text;
+        break;
+    default: {
+        int64_t cents = 0;
+        if (!ReadDetailAmount(text, cents)) {
+            Beep(10, 100);
+            SendMessage(UWM_INVALIDENTRY, 0);
+            return false;
+        }
+        line.amount = cents;
+        SetDetailLine(m_data, m_place.DataRow(), line);
+        if (CWnd* parent = GetParent())
+            parent->SendMessage(UWM_FIELDCOMMITTED);
+        return true;
+    }
+    }
+    SetDetailLine(m_data, m_place.DataRow(), line);
+    return true;
+}
+
+void CDetailedWnd::ShowHint(int kind)
+{
+    if (!m_editor.GetModify())
+        return;
+    const std::string text = DetailHintText(m_place.column, kind);
+    m_hint.Show(FALSE);
+    if (text.empty())
+        return;
+    m_hint.SetText(text);
+    const CRect editor = m_editor.GetWindowRect();
+    CRect place = editor;
+    ScreenToClient(&place);
+    const int x = m_place.column == 2 ? place.left - 230 : place.left;
+    const CRect hint = m_hint.GetWindowRect();
+    // On the last visible row there is no room below the editor: the hint goes above it.
+    int y = place.bottom;
+    if (m_place.row >= VisibleRows() - 1)
+        y = place.top - hint.Height();
+    m_hint.MoveWindow(x, y, hint.Width(), hint.Height());
+    m_hint.Show(TRUE);
+}
+
+void CDetailedWnd::ApplyCalendarRule()
+{
+    CPopupCalendar& calendar = ThePopupCalendar();
+    if (m_place.column == 0) {
+        if (calendar.IsOpen())
+            calendar.Close();
+        calendar.ShowForField(GetParent(), &m_editor, FALSE);
+    } else if (calendar.IsOpen()) {
+        calendar.Close();
+    }
+}
+
+bool CDetailedWnd::Move(int direction)
+{
+    if (m_editor.GetModify() && !Commit())
+        return false;
+    m_hint.Show(FALSE);
+    if (!m_editor.IsWindowVisible()) {
+        // Its row was scrolled away: the row comes back to the top.
+        m_place.top = std::min(m_place.DataRow(), kDetailMaxRows - VisibleRows());
+        m_place.row = m_place.DataRow() - m_place.top;
+        m_scrollBar.SetScrollPos(m_place.top);
+        m_editor.ShowWindow(SW_SHOW);
+        m_editor.SetFocus();
+    }
+    if (direction == 0 || direction == 1) {
+        if (!StepDetailPlace(m_place, VisibleRows(), direction == 0))
+            return false;
+        m_scrollBar.SetScrollPos(m_place.top);
+    }
+    PlaceEditor();
+    LoadEditor();
+    Invalidate(false);
+    ApplyCalendarRule();
+    return true;
+}
+
+void CDetailedWnd::Scroll(UINT code, int position)
+{
+    if (m_editor.GetModify() && !Commit())
+        return;
+    m_hint.Show(FALSE);
+    const int top = ScrollDetailTop(m_place.top, code, position, VisibleRows());
+    const int dataRow = m_place.DataRow();
+    m_place.top = top;
+    if (dataRow < top || dataRow > top + VisibleRows() - 1) {
+        m_editor.ShowWindow(SW_HIDE);
+        m_place.row = dataRow - top; // kept for the way back (Move brings it to the top)
+    } else {
+        m_place.row = dataRow - top;
+        PlaceEditor();
+        m_editor.ShowWindow(SW_SHOW);
+        LoadEditor();
+        if (!ThePopupCalendar().IsOpen() && m_place.column == 0)
+            ThePopupCalendar().ShowForField(GetParent(), &m_editor, FALSE);
+    }
+    m_scrollBar.SetScrollPos(top);
+    Invalidate(false);
+    ThePopupCalendar().TrackField();
+}
+
+void CDetailedWnd::OnVScroll(UINT code, UINT pos, CScrollBar*)
+{
+    Scroll(code, static_cast<int>(pos));
+}
+
+bool CDetailedWnd::OnMouseWheel(UINT, short delta, CPoint)
+{
+    Scroll(delta > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
+    return true;
+}
+
+void CDetailedWnd::OnLButtonDown(UINT flags, CPoint point)
+{
+    const int width = GetClientRect().Width() - kScrollBarWidth;
+    int column = -1;
+    if (point.x <= kDateRight)
+        column = 0;
+    else if (point.x <= width - kAmountWidth)
+        column = 1;
+    else if (point.x <= width - 2)
+        column = 2;
+    const int row = point.y / kRowHeight;
+    const bool inside = (row + 1) * kRowHeight <= GetClientRect().bottom;
+    if (column >= 0 && inside && row >= 0) {
+        if (m_editor.GetModify() && !Commit())
+            return;
+        m_hint.Show(FALSE);
+        m_place.row = row;
+        m_place.column = column;
+        PlaceEditor();
+        m_editor.ShowWindow(SW_SHOW);
+        LoadEditor();
+        Invalidate(false);
+    }
+    ApplyCalendarRule();
+    CWnd::OnLButtonDown(flags, point);
+}
+
+void CDetailedWnd::Sort(DetailColumn column)
+{
+    const int index = static_cast<int>(column);
+    SortDetailRows(m_data, column, m_sortMarks[index]);
+    m_sortMarks[index] = !m_sortMarks[index];
+    ThePopupCalendar().Close();
+    m_place = {0, 0, index};
+    m_scrollBar.SetScrollPos(0);
+    PlaceEditor();
+    m_editor.ShowWindow(SW_SHOW);
+    LoadEditor();
+    Invalidate(false);
+    if (column == DetailColumn::Date)
+        ThePopupCalendar().ShowForField(GetParent(), &m_editor, FALSE);
+}
+
+bool CDetailedWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN) {
+        switch (msg->wParam) {
+        case VK_RETURN:
+        case VK_DOWN:
+            Move(0);
+            return true;
+        case VK_UP:
+            Move(1);
+            return true;
+        case VK_TAB:
+            Move(GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+            return true;
+        case VK_NEXT:
+            Scroll(SB_PAGEDOWN, 0);
+            return true;
+        case VK_PRIOR:
+            Scroll(SB_PAGEUP, 0);
+            return true;
+        default:
+            break;
+        }
+    }
+    return CWnd::PreTranslateMessage(msg);
+}
+
+LRESULT CDetailedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case UWM_NEXTFIELD:
+        return Move(static_cast<int>(wParam)) ? 1 : 0;
+    case UWM_COMMITFIELD:
+        return Commit() ? 1 : 0;
+    case UWM_INVALIDENTRY:
+        ShowHint(static_cast<int>(wParam));
+        return 0;
+    case UWM_SORTBYDATE:
+        Sort(DetailColumn::Date);
+        return 0;
+    case UWM_SORTBYDESCRIPTION:
+        Sort(DetailColumn::Description);
+        return 0;
+    case UWM_SORTBYAMOUNT:
+        Sort(DetailColumn::Amount);
+        return 0;
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+bool CDetailedWnd::OnEraseBkgnd(CDC* dc)
+{
+    CRect client = GetClientRect();
+    client.right -= 16;
+    dc->FillSolidRect(client, PALETTERGB(255, 255, 255));
+    return true;
+}
+
+void CDetailedWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    const CRect client = GetClientRect();
+    m_grid = client;
+    m_grid.right -= kScrollBarWidth;
+    const int width = m_grid.Width();
+    dc.FillSolidRect(m_grid, RGB(255, 255, 255));
+    CBrush black;
+    black.CreateSolidBrush(RGB(0, 0, 0));
+    dc.FrameRect(m_grid, &black);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    for (int x : {kDateRight, width - kAmountWidth}) {
+        dc.MoveTo(x, 0);
+        dc.LineTo(x, client.bottom);
+    }
+    for (int y = kRowHeight; y < client.bottom; y += kRowHeight) {
+        dc.MoveTo(0, y);
+        dc.LineTo(width, y);
+    }
+    dc.SelectObject(oldPen);
+    CFont* oldFont = dc.SelectObject(&m_font);
+    dc.SetBkColor(RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    static constexpr UINT kAlign[] = {DT_CENTER, DT_LEFT, DT_RIGHT};
+    for (int row = 0; row < VisibleRows(); ++row) {
+        const int dataRow = m_place.top + row;
+        if (dataRow >= kDetailMaxRows)
+            break;
+        for (int column = 0; column < kDetailGridColumns; ++column) {
+            CRect cell = CellRect(row, column);
+            cell.DeflateRect(2, 0);
+            if (column == 2)
+                cell.right += 1;
+            const DetailLine line = GetDetailLine(m_data, dataRow);
+            dc.SetTextColor(column == 2 && line.amount < 0 ? RGB(255, 0, 0) : RGB(0, 0, 0));
+            dc.DrawText(CellText(dataRow, column), cell, kAlign[column] | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        }
+    }
+    dc.SelectObject(oldFont);
+    if (m_calendarPending) {
+        m_calendarPending = false;
+        if (m_place.column == 0)
+            ThePopupCalendar().ShowForField(GetParent(), &m_editor, FALSE);
+    }
+    if (m_editor.IsWindowVisible()) {
+        CRect shadow = m_editor.GetWindowRect();
+        ScreenToClient(&shadow);
+        shadow.OffsetRect(6, 6);
+        dc.FillSolidRect(shadow, RGB(0, 0, 0));
+    }
+}

@@ -1,0 +1,173 @@
+#include "forms/FormsViewToolBar.h"
+
+#include "forms/CopyStepping.h"
+#include "forms/FormWnd.h"
+#include "shell/Messages.h"
+
+namespace {
+
+struct ButtonDef
+{
+    UINT command;
+    const char* bitmap;
+    int rows;
+    const char* tip;
+};
+constexpr int kFull = kRowNormal | kRowPressed | kRowHover | kRowDisabled; // 23
+constexpr int kZoom = kRowNormal | kRowPressed | kRowDisabled;             // 19
+constexpr int kClose = kRowNormal | kRowPressed;                           // 3
+// By slot; slot 5 (index 4) is not made.
+constexpr ButtonDef kButtons[10] = {
+    {ID_FORM_NEWCOPY, "IDB_FTNEW", kFull, "Create a new copy of this form"},
+    {ID_FORM_PREVCOPY, "IDB_FTPREV", kFull, "View the previous copy of this form"},
+    {ID_FORM_NEXTCOPY, "IDB_FTNEXT", kFull, "View the next copy of this form"},
+    {ID_TOOLS_CALCULATOR, "IDB_FTCALC", kFull, "Click to open the calculator"},
+    {0, nullptr, 0, nullptr},
+    {ID_HELP_FORMINSTRUCTIONS, "IDB_FTINST", kFull, "Display Form Instructions"},
+    {ID_FORM_PRINTCOPY, "IDB_FTPRINT", kFull, "Click to print client returns"},
+    {ID_FORM_CLOSE, "IDB_XCLOSE", kClose, "Click to close Forms View"},
+    {ID_FORM_ZOOMIN, "IDB_FORM_ZOOM_IN", kZoom, "Click to view larger forms"},
+    {ID_FORM_ZOOMOUT, "IDB_FORM_ZOOM_OUT", kZoom, "Click to view smaller forms"},
+};
+constexpr int kNew = 0, kPrevious = 1, kNext = 2, kCalculator = 3, kInstructions = 5, kPrint = 6, kCloseSlot = 7,
+              kZoomIn = 8, kZoomOut = 9;
+
+} // namespace
+
+CFormsViewToolBar::CFormsViewToolBar() = default;
+CFormsViewToolBar::~CFormsViewToolBar() = default;
+
+int CFormsViewToolBar::OnCreate(CREATESTRUCT* cs)
+{
+    if (CSkinToolBar::OnCreate(cs) == -1)
+        return -1;
+    if (!LoadBackground("IDB_DKBLUE", CSize(0, 0)))
+        return -1;
+    m_title.SetTextColor(0x2FFFFFF);
+    if (!m_title.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 70, 20), this, kTitleId))
+        return -1;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const ButtonDef& def = kButtons[i];
+        if (def.command && !m_buttons[i].Create(0, 0, this, def.command, ResourceId(def.bitmap), def.rows, 1))
+            return -1;
+    }
+    const CRect button = m_buttons[kNew].GetWindowRect();
+    SetWindowPos(nullptr, 0, 0, 100, button.Height() + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EnableToolTips(true);
+    return 0;
+}
+
+CDIBButton* CFormsViewToolBar::GetButton(UINT id)
+{
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (kButtons[i].command == id && m_buttons[i].GetSafeHwnd())
+            return &m_buttons[i];
+    return nullptr;
+}
+
+void CFormsViewToolBar::OnSize(UINT type, int cx, int cy)
+{
+    CSkinToolBar::OnSize(type, cx, cy);
+    Layout(cx, cy);
+}
+
+void CFormsViewToolBar::Layout(int cx, int cy)
+{
+    if (!m_buttons[kCloseSlot].GetSafeHwnd())
+        return;
+    constexpr UINT kMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+    auto size = [this](int slot) { return m_buttons[slot].GetWindowRect().Size(); };
+    // The right group from the right edge: Close, then Zoom in 5 pixels left of it, Zoom
+    // out directly left of Zoom in; each centred vertically.
+    int x = cx - size(kCloseSlot).cx - 2;
+    m_buttons[kCloseSlot].SetWindowPos(nullptr, x, (cy - size(kCloseSlot).cy) / 2, 0, 0, kMove);
+    x -= 5 + size(kZoomIn).cx;
+    m_buttons[kZoomIn].SetWindowPos(nullptr, x, (cy - size(kZoomIn).cy) / 2, 0, 0, kMove);
+    x -= size(kZoomOut).cx;
+    m_buttons[kZoomOut].SetWindowPos(nullptr, x, (cy - size(kZoomOut).cy) / 2, 0, 0, kMove);
+    m_rightLimit = x - 10;
+    // The left group from the left edge.
+    int left = 0;
+    for (int slot : {kNew, kPrevious, kNext, kInstructions, kCalculator, kPrint}) {
+        m_buttons[slot].SetWindowPos(nullptr, left, 0, 0, 0, kMove);
+        left += size(slot).cx;
+    }
+    m_leftLimit = left + 10;
+    CenterTitle();
+    RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CFormsViewToolBar::CenterTitle()
+{
+    if (!m_title.GetSafeHwnd())
+        return;
+    const CRect client = GetClientRect();
+    int width = m_title.GetTextExtent().cx;
+    int x = std::max((client.Width() - width) / 2, m_leftLimit);
+    if (x + width > m_rightLimit)
+        width = std::max(0, m_rightLimit - x);
+    m_title.SetWindowPos(nullptr, x, 0, width, client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    m_title.Invalidate();
+}
+
+void CFormsViewToolBar::SetTitle(const std::string& title)
+{
+    m_title.SetWindowText(title);
+    CenterTitle();
+}
+
+void CFormsViewToolBar::UpdateCopyButtons(CFormWnd* formWnd)
+{
+    if (!formWnd || !formWnd->GetSafeHwnd())
+        return;
+    const FormLocator& locator = formWnd->GetLocator();
+    CFormCopy* copy = formWnd->GetCopy();
+    CFormManager* forms = copy ? copy->GetFormManager() : nullptr;
+    const CopyCommandStates states = GetToolBarCopyStates(forms, locator.formId, locator.copyNumber);
+    const std::pair<int, bool> wanted[] = {{kNew, states.newCopy}, {kPrevious, states.previous}, {kNext, states.next}};
+    for (const auto& [slot, enable] : wanted) {
+        if (m_buttons[slot].IsWindowEnabled() != enable)
+            m_buttons[slot].EnableWindow(enable);
+        m_buttons[slot].Invalidate();
+    }
+}
+
+bool CFormsViewToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    if (!lParam)
+        return CSkinToolBar::OnCommand(wParam, lParam);
+    // A button's click: Close to the forms view that the frame knows, the rest to the
+    // bar's owner.
+    CWnd* owner = GetParent();
+    if (owner)
+        owner->SendMessage(WM_COMMAND, id, 0);
+    return true;
+}
+
+INT_PTR CFormsViewToolBar::OnToolHitTest(CPoint point, TOOLINFO* ti) const
+{
+    if (!ti)
+        return -1;
+    auto hit = [&](const CWnd& wnd) {
+        if (!wnd.GetSafeHwnd() || !wnd.IsWindowVisible())
+            return false;
+        CRect rect = wnd.GetWindowRect();
+        ScreenToClient(&rect);
+        return rect.PtInRect(point) != 0;
+    };
+    ti->hwnd = GetSafeHwnd();
+    ti->uFlags = TTF_IDISHWND;
+    if (hit(m_title)) {
+        ti->uId = reinterpret_cast<UINT_PTR>(m_title.GetSafeHwnd());
+        ti->text = m_title.GetWindowText().substr(0, 79);
+        return kTitleId;
+    }
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (kButtons[i].command && hit(m_buttons[i])) {
+            ti->uId = reinterpret_cast<UINT_PTR>(m_buttons[i].GetSafeHwnd());
+            ti->text = kButtons[i].tip;
+            return static_cast<INT_PTR>(kButtons[i].command);
+        }
+    return -1;
+}

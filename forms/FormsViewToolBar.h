@@ -1,0 +1,56 @@
+#pragma once
+// CFormsViewToolBar: the dark bar across the top of the forms view: New, Previous and
+// Next Copy, form instructions, calculator and print on the left, zoom out, zoom in and
+// close on the right, and the form's title centred between them. Close goes to the
+// frame's forms view; the other buttons' commands go to the bar's owner, the forms view.
+
+#include "core/TaxModuleInterface.h"
+#include "shell/CaptionLabel.h"
+#include "shell/DIBButton.h"
+#include "shell/SkinToolBar.h"
+
+#include <array>
+
+class CFormWnd;
+
+class CFormsViewToolBar : public CSkinToolBar
+{
+public:
+    static constexpr UINT kTitleId = 152;
+    static constexpr UINT kBarId = 59402;
+
+    CFormsViewToolBar();
+    ~CFormsViewToolBar() override;
+
+    // Places the title between the button groups (after its text changed).
+    void CenterTitle();
+    // The title's text, then CenterTitle.
+    void SetTitle(const std::string& title);
+    // New, Previous and Next Copy by the copy the form window shows; nothing changes
+    // without a form window.
+    void UpdateCopyButtons(CFormWnd* formWnd);
+
+    CBannerTitle& GetTitle() { return m_title; }
+    // The button of a command; null when the bar has none.
+    CDIBButton* GetButton(UINT id);
+    int GetLeftLimit() const { return m_leftLimit; }
+    int GetRightLimit() const { return m_rightLimit; }
+
+    // The bar's buttons are enabled by UpdateCopyButtons and the forms view, not by the
+    // frame's routing.
+    void OnUpdateCmdUI(CFrameWnd*, bool) override {}
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const override;
+
+private:
+    void Layout(int cx, int cy);
+
+    CBannerTitle m_title;
+    std::array<CDIBButton, 10> m_buttons; // the fifth slot stays empty
+    int m_leftLimit = 0;
+    int m_rightLimit = 0;
+};

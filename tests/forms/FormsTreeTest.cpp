@@ -1,0 +1,292 @@
+// The forms tree and the rules beside it, in the running program with the stand-in
+// modules: what the tree lists, the command states of its items, stepping between
+// copies, the tree column's widths, the field buttons' pictures; and pictures of the
+// explorer and of a form beside the tree for people.
+
+#include "core/ChildForms.h"
+#include "core/HostServices.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxModule.h"
+#include "forms/CopyStepping.h"
+#include "forms/FieldButtonPair.h"
+#include "forms/FormCopyNames.h"
+#include "forms/FormItemCommands.h"
+#include "forms/FormsExpView.h"
+#include "forms/FormsNavigation.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsTreeView.h"
+#include "forms/FormsView.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestScreen.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "tests/forms/FormsTesting.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/shell/AppTesting.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class FormsTreeTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SetScreenSizeForTests(1280, 1024);
+        StartAndSettle();
+    }
+
+    CFormManager* Forms() { return Federal()->GetFormManager(); }
+    WORD FormId(const char* name) { return Forms()->FindForm(name); }
+    CFormsTreeView* Tree()
+    {
+        auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane());
+        return splitter ? splitter->GetTreeView() : nullptr;
+    }
+    void ShowForm(const char* form, WORD copy = 1)
+    {
+        NavigateToForm({1, CategoryOfForm(Forms(), FormId(form)), FormId(form), copy, 0}, TRUE, 0);
+        Pump();
+    }
+    // The item texts under an item (the roots for null), one level.
+    std::vector<std::string> Children(HTREEITEM parent)
+    {
+        CTreeCtrl& tree = Tree()->GetTree();
+        std::vector<std::string> texts;
+        for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+             item = tree.GetNextSiblingItem(item))
+            texts.push_back(tree.GetItemText(item));
+        return texts;
+    }
+    HTREEITEM Item(const std::vector<std::string>& path)
+    {
+        CTreeCtrl& tree = Tree()->GetTree();
+        HTREEITEM item = nullptr;
+        for (const std::string& text : path) {
+            HTREEITEM child = item ? tree.GetChildItem(item) : tree.GetRootItem();
+            while (child && tree.GetItemText(child) != text)
+                child = tree.GetNextSiblingItem(child);
+            if (!child)
+                return nullptr;
+            item = child;
+        }
+        return item;
+    }
+    void Keep(CWnd& wnd, const std::string& name)
+    {
+        PumpWaitingMessages();
+        const std::string path = TestPath(name);
+        ASSERT_TRUE(CaptureWindow(wnd).SavePng(path));
+        KeepPicture(path, name);
+    }
+};
+
+} // namespace
+
+TEST_F(FormsTreeTest, TheTreeListsAttachedModulesTheirFormsAndCopies)
+{
+    CTaxModule* ca = theModuleManager.FindModule("CA");
+    ca->SetAttached(FALSE);
+    NewCopy(Forms(), "USDW2");
+    ShowForm("USF1040");
+    ASSERT_NE(Tree(), nullptr);
+    const std::string fed = Federal()->GetTitle();
+    EXPECT_EQ(Children(nullptr), (std::vector<std::string>{fed}));
+    EXPECT_EQ(Children(Item({fed})),
+              (std::vector<std::string>{"Forms and Schedules", "Documents Received", "Worksheets"}));
+    // Worksheets hold places 1, 3 and 4: three items, nothing for place 2.
+    EXPECT_EQ(Children(Item({fed, "Worksheets"})).size(), 3u);
+    const std::string w2 = "Form W-2 -  Wage and Tax Statement";
+    // A copy without a title, and the new-copy item below the maximum.
+    EXPECT_EQ(Children(Item({fed, "Documents Received", w2})),
+              (std::vector<std::string>{fed + " Form W-2 - Untitled copy", "New Copy"}));
+    // The 1040 has its one copy and no new-copy item; the shown copy is selected.
+    const std::string f1040 = "Form 1040 -  U.S. Individual Income Tax Return";
+    EXPECT_EQ(Children(Item({fed, "Forms and Schedules", f1040})).size(), 1u);
+    EXPECT_EQ(Tree()->GetTree().GetSelectedItem(),
+              Item({fed, "Forms and Schedules", f1040})
+                  ? Tree()->GetTree().GetChildItem(Item({fed, "Forms and Schedules", f1040}))
+                  : nullptr);
+    int image = 0, selected = 0;
+    Tree()->GetTree().GetItemImage(Item({fed, "Documents Received", w2}), image, selected);
+    EXPECT_EQ(image, kImageForm);
+
+    // A state attached later appears after a rebuild.
+    ca->SetAttached(TRUE);
+    Tree()->OnUpdate(nullptr, 4, nullptr);
+    EXPECT_EQ(Children(nullptr), (std::vector<std::string>{fed, ca->GetTitle()}));
+
+    // A copy made elsewhere gets its item when the tree is told.
+    CFormCopy* second = NewCopy(Forms(), "USDW2");
+    Tree()->SendMessage(UWM_SELECTFORMINTREE, reinterpret_cast<WPARAM>(second));
+    EXPECT_EQ(Children(Item({fed, "Documents Received", w2})).size(), 3u);
+    // A deleted one goes on the next pruning, and the form's picture follows.
+    Federal()->DeleteFormCopy(second);
+    Federal()->DeleteFormCopy(CopyOf(Forms(), "USDW2"));
+    Tree()->PruneDeletedCopies();
+    EXPECT_EQ(Children(Item({fed, "Documents Received", w2})), (std::vector<std::string>{"New Copy"}));
+    Tree()->GetTree().GetItemImage(Item({fed, "Documents Received", w2}), image, selected);
+    EXPECT_EQ(image, kImageFolder);
+}
+
+TEST_F(FormsTreeTest, CommandStatesOfTheItems)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ShowForm("USF1040");
+    struct Case
+    {
+        FormLocator record;
+        bool onFocus;
+        bool openQnA;
+        bool canDelete;
+    };
+    const FormLocator f1040{1, 1, FormId("USF1040"), 1, 0};
+    const FormLocator w2Copy = LocatorOfCopy(w2);
+    const FormLocator w2Form{1, 2, FormId("USDW2"), 0, 0};
+    const FormLocator business{1, 1, FormId("USSCHC"), 0, 0};
+    const Case cases[] = {
+        // The 1040 is shown: never deletable. Its review page is the question target.
+        {f1040, false, true, false},
+        {f1040, true, true, false},
+        {w2Copy, false, true, true},
+        // A form with an interview page; a form without one.
+        {w2Form, false, true, false},
+        {business, false, false, false},
+    };
+    for (const Case& c : cases) {
+        const FormItemStates states = GetFormItemStates(c.record, false, !c.onFocus);
+        EXPECT_EQ(states.openQnA, c.openQnA) << c.record.formId << " " << c.record.copyNumber;
+        EXPECT_EQ(states.canDelete, c.canDelete) << c.record.formId << " " << c.record.copyNumber;
+    }
+    // A required copy that is not shown: deletable on focus only (Delete then says why).
+    ShowForm("USDW2", w2->GetCopyNumber());
+    EXPECT_TRUE(GetFormItemStates(f1040, false, false).canDelete);
+    EXPECT_FALSE(GetFormItemStates(f1040, false, true).canDelete);
+    script.Answer(IDOK);
+    EXPECT_FALSE(DeleteFormItem(f1040).deleted);
+    EXPECT_EQ(script.Texts().back(), Federal()->GetTitle() + " Form 1040 is a required form and may not be deleted.");
+}
+
+TEST_F(FormsTreeTest, QuestionTargetsSplitAtTheirLastUnderscore)
+{
+    struct Case
+    {
+        const char* entry;
+        const char* script;
+        const char* question;
+        bool valid;
+    };
+    for (const Case& c :
+         {Case{"IV_USSTEP3_IMPORTWAGES", "IV_USSTEP3", "IMPORTWAGES", true},
+          Case{"NOUNDERSCORE", "", "NOUNDERSCORE", false}, Case{"", "", "", false}, Case{"A_", "A", "", false}}) {
+        const QnATarget target = SplitQnAEntry(c.entry);
+        EXPECT_EQ(target.script, c.script) << c.entry;
+        EXPECT_EQ(target.question, c.question) << c.entry;
+        EXPECT_EQ(target.IsValid(), c.valid) << c.entry;
+    }
+}
+
+TEST_F(FormsTreeTest, CopiesStepUnderTheirParentOrByPosition)
+{
+    CFormManager* f = Forms();
+    CFormCopy* first = NewCopy(f, "USSCHC");
+    CFormCopy* second = NewCopy(f, "USSCHC");
+    CFormCopy* f4562a = CreateChildForm(f, first, 1, FormId("USF4562"));
+    CFormCopy* f4562b = CreateChildForm(f, second, 1, FormId("USF4562"));
+    const WORD depr = FormId("USWDEPR");
+    CFormCopy* a1 = CreateChildForm(f, f4562a, 1, depr);
+    CFormCopy* a2 = CreateChildForm(f, f4562a, 1, depr);
+    CFormCopy* b1 = CreateChildForm(f, f4562b, 1, depr);
+    ASSERT_TRUE(a1 && a2 && b1);
+
+    // Depreciation worksheets step under their Form 4562 only.
+    EXPECT_EQ(StepCopy(f, depr, a1, true), a2);
+    EXPECT_EQ(StepCopy(f, depr, a2, true), a2); // the parent's last
+    EXPECT_EQ(StepCopy(f, depr, a1, false), a1);
+    EXPECT_EQ(StepCopy(f, depr, b1, true), b1);
+    const CopyCounts counts = GetCopyCounts(f, depr, a1);
+    EXPECT_EQ(counts.count, 2);
+    EXPECT_EQ(counts.maximum, 50);
+    // Form 4562 steps through all its copies by position, whatever their parents.
+    EXPECT_EQ(StepCopy(f, FormId("USF4562"), f4562a, true), f4562b);
+    EXPECT_EQ(StepCopy(f, FormId("USF4562"), f4562b, false), f4562a);
+
+    struct Case
+    {
+        CFormCopy* copy;
+        WORD form;
+        bool newCopy, previous, next;
+    };
+    for (const Case& c :
+         {Case{a1, depr, true, false, true}, Case{a2, depr, true, true, false},
+          Case{f4562b, FormId("USF4562"), false, true, false}, Case{first, FormId("USSCHC"), true, false, true}}) {
+        const CopyCommandStates bar = GetToolBarCopyStates(f, c.form, c.copy->GetCopyNumber());
+        EXPECT_EQ(bar.newCopy, c.newCopy) << c.copy->GetCopyNumber();
+        EXPECT_EQ(bar.previous, c.previous) << c.copy->GetCopyNumber();
+        EXPECT_EQ(bar.next, c.next) << c.copy->GetCopyNumber();
+    }
+}
+
+TEST(FormsTreeWidthTest, TheTreeColumnKeepsItsStoredOrDefaultWidth)
+{
+    struct Case
+    {
+        bool wanted;
+        int stored;
+        int cx;
+        int width;
+    };
+    for (const Case& c : {Case{false, 200, 800, 0}, Case{true, 0, 800, 140}, Case{true, 0, 1000, 350},
+                          Case{true, 0, 1100, 450}, Case{true, 200, 1500, 200}})
+        EXPECT_EQ(FormsTreeWidth(c.wanted, c.stored, c.cx), c.width) << c.cx;
+    EXPECT_EQ(FormsTreeDefaultWidth(1000), 140);
+    EXPECT_EQ(FormsTreeDefaultWidth(1100), 350);
+    EXPECT_EQ(FormsTreeDefaultWidth(1300), 450);
+}
+
+TEST(FieldButtonPicturesTest, ThePictureFollowsTheDetailsAndTheHeight)
+{
+    struct Case
+    {
+        bool details;
+        int height;
+        int picture;
+    };
+    for (const Case& c : {Case{true, 40, 896}, Case{true, 30, 895}, Case{true, 20, 160}, Case{false, 34, 898},
+                          Case{false, 25, 897}, Case{false, 24, 158}})
+        EXPECT_EQ(DetailsPictureFor(c.details, c.height), c.picture) << c.height;
+}
+
+TEST_F(FormsTreeTest, AFieldWithANoteOnlyHasDetails)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    CFormField* wages = FieldOf(w2, "wages");
+    FormLocator locator = LocatorOfCopy(w2);
+    locator.fieldId = wages->GetFieldId();
+    EXPECT_FALSE(FieldHasDetails(locator));
+    theReturnFile.AddEntry(DetailEntryName("DN", wages), std::string("a note"));
+    EXPECT_TRUE(FieldHasDetails(locator));
+}
+
+TEST_F(FormsTreeTest, PicturesOfTheExplorerAndOfAFormBesideTheTree)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Enter(FieldOf(w2, "wages"), "52,000.00");
+    NewCopy(Forms(), "USDW2");
+    Frame()->MoveWindow(0, 0, 1100, 800);
+    theApp.RecreatePanes(RuntimeClass<CFormsExpView>());
+    auto* explorer = dynamic_cast<CFormsExpView*>(Frame()->GetUpperPane());
+    ASSERT_NE(explorer, nullptr);
+    explorer->SetStartLocator({1, 2, FormId("USDW2"), 0, 0});
+    explorer->SendMessage(WM_INITIALUPDATE);
+    Keep(*Frame(), "forms-explorer.png");
+
+    ShowForm("USDW2", w2->GetCopyNumber());
+    ASSERT_NE(Tree(), nullptr);
+    Keep(*Frame(), "forms-view-with-tree.png");
+}

@@ -1,0 +1,186 @@
+// The forms views in the running program: from the Forms Explorer to a new W-2, its
+// wages typed and carried to the 1040, line-item details on a field, the W-2 deleted
+// from the forms tree with its details, and the return saved and opened again.
+
+#include "forms/FormsView.h"
+#include "core/DetailList.h"
+#include "core/HostServices.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxModule.h"
+#include "forms/DetailedInfoDlg.h"
+#include "forms/FieldButtonPair.h"
+#include "forms/FormsExpView.h"
+#include "forms/FormsNavigation.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsTreeView.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/system/Path.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "tests/forms/FormsTesting.h"
+#include "tests/shell/AppTesting.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class FormsViewTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+    }
+
+    CFormManager* Forms() { return Federal()->GetFormManager(); }
+    WORD FormId(const char* name) { return Forms()->FindForm(name); }
+
+    CFormsExpView* ShowExplorer(const FormLocator& start)
+    {
+        theApp.RecreatePanes(RuntimeClass<CFormsExpView>());
+        auto* explorer = dynamic_cast<CFormsExpView*>(Frame()->GetUpperPane());
+        EXPECT_NE(explorer, nullptr);
+        if (!explorer)
+            return nullptr;
+        explorer->SetStartLocator(start);
+        explorer->SendMessage(WM_INITIALUPDATE);
+        Pump();
+        return explorer;
+    }
+
+    CFormsView* View() { return Frame()->m_pCurrentFormsView; }
+    CFormsTreeView* Tree()
+    {
+        auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane());
+        return splitter ? splitter->GetTreeView() : nullptr;
+    }
+
+    static std::vector<std::string> Texts(CTreeCtrl& tree, HTREEITEM first)
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
+            texts.push_back(tree.GetItemText(item));
+        return texts;
+    }
+
+    // Focuses a field of the form shown and types into it, then leaves with Tab.
+    void TypeInto(const char* name, const std::string& text)
+    {
+        CFormWnd& wnd = View()->GetFormWnd();
+        const auto& items = wnd.GetLayout().items;
+        for (const LayoutItem& item : items)
+            if (item.IsField() && item.name == name) {
+                ASSERT_TRUE(wnd.FocusItem(static_cast<WORD>(item.item), TRUE));
+                SimulateTyping(wnd.GetFieldEdit(), text);
+                SimulateKeystroke(wnd.GetFieldEdit(), VK_TAB);
+                Pump();
+                return;
+            }
+        ADD_FAILURE() << "no record " << name;
+    }
+
+    void Focus(const char* name)
+    {
+        CFormWnd& wnd = View()->GetFormWnd();
+        for (const LayoutItem& item : wnd.GetLayout().items)
+            if (item.IsField() && item.name == name) {
+                wnd.FocusItem(static_cast<WORD>(item.item), TRUE);
+                return;
+            }
+    }
+};
+
+} // namespace
+
+TEST_F(FormsViewTest, AW2FromTheExplorerToItsDeletionWithItsDetails)
+{
+    const WORD w2Form = FormId("USDW2");
+    CFormsExpView* explorer = ShowExplorer({1, 2, w2Form, 0, 0});
+    ASSERT_NE(explorer, nullptr);
+    EXPECT_EQ(Texts(explorer->GetContents(), explorer->GetContents().GetRootItem()),
+              (std::vector<std::string>{"New Copy"}));
+    EXPECT_EQ(explorer->GetDlgItemText(CFormsExpView::kContentsCaption),
+              "Contents of : " + Federal()->GetTitle() + "\\Documents Received\\Form W-2 -  Wage and Tax Statement");
+
+    // New Copy opens a fresh W-2 in the forms view.
+    explorer->GetContents().SelectItem(explorer->GetContents().GetRootItem());
+    explorer->OnOpen();
+    Pump();
+    ASSERT_NE(View(), nullptr);
+    CFormCopy* w2 = View()->GetFormWnd().GetCopy();
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(w2->GetFormId(), w2Form);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "ExpForm", 0), w2Form);
+
+    // Wages typed on the W-2 reach the 1040 and the refund.
+    const int64_t refundBefore = Federal()->GetFieldMoney("RefundOwe");
+    TypeInto("EmpName", "Acme Tools");
+    TypeInto("wages", "52000");
+    TypeInto("wh", "6100");
+    EXPECT_EQ(Money("USF1040", "L7"), 5'200'000);
+    EXPECT_NE(Federal()->GetFieldMoney("RefundOwe"), refundBefore);
+    // The tree lists the copy under its title.
+    ASSERT_NE(Tree(), nullptr);
+    EXPECT_NE(FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools"), nullptr);
+
+    // Line-item details on the withholding: their total becomes the field's value.
+    Focus("wh");
+    script.Answer([](ModalRequest& request) {
+        auto* dialog = dynamic_cast<CDetailedInfoDlg*>(request.window);
+        if (!dialog)
+            return IDCANCEL;
+        for (const char* text : {"", "First half", "3000", "", "Second half", "3500"}) {
+            dialog->GetGrid().GetEditor().SetWindowText(text);
+            dialog->GetGrid().GetEditor().SetModify(true);
+            dialog->GetGrid().SendMessage(UWM_NEXTFIELD, 0);
+        }
+        return IDOK;
+    });
+    View()->OnAddDetails();
+    Pump();
+    CFormField* wh = w2->GetField(Forms()->FindField(w2Form, "wh", 0));
+    const std::string details = DetailEntryName("DL", wh);
+    EXPECT_TRUE(theReturnFile.HasEntry(details));
+    EXPECT_EQ(wh->GetMoney(), 650'000);
+    EXPECT_EQ(View()->GetFieldButtons()->GetDetailsPicture(), 160);
+
+    // Delete from the tree: not while it is shown; from the 1040 it goes with its details.
+    HTREEITEM item = FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools");
+    ASSERT_NE(item, nullptr);
+    Tree()->GetTree().SelectItem(item);
+    EXPECT_FALSE(Tree()->CanDelete());
+    script.Answer(IDOK);
+    Tree()->OnDelete();
+    EXPECT_EQ(script.Texts().back(), "You cannot delete a form you have open.");
+    NavigateToForm({1, 1, FormId("USF1040"), 1, 0}, TRUE, 0);
+    Pump();
+    item = FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools");
+    ASSERT_NE(item, nullptr);
+    Tree()->GetTree().SelectItem(item);
+    EXPECT_TRUE(Tree()->CanDelete());
+    script.Answer(IDYES);
+    Tree()->OnDelete();
+    EXPECT_EQ(script.Texts().back(), "Do you wish to delete " + Federal()->GetTitle() + " Form W-2 - Acme Tools?");
+    EXPECT_EQ(Forms()->GetCopyCount(w2Form), 0);
+    EXPECT_FALSE(theReturnFile.HasEntry(details));
+    EXPECT_EQ(FindTreeItem(Tree()->GetTree(), Federal()->GetTitle() + " Form W-2 - Acme Tools"), nullptr);
+    EXPECT_EQ(Money("USF1040", "L7"), 0);
+
+    // Saved and opened again, nothing of it is left.
+    const std::string path = TestPath("Reyes.bx7");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_TRUE(FileExists(path));
+    ASSERT_TRUE(Stop());
+    script.Answer(IDOK); // the opening box
+    StartAndSettle();
+    EXPECT_EQ(Forms()->GetCopyCount(w2Form), 0);
+    for (int i = 0; i < theReturnFile.GetEntryCount(); ++i) {
+        std::string name;
+        theReturnFile.GetEntryName(name, i);
+        EXPECT_NE(name.rfind("DL_", 0), 0u) << name;
+    }
+}
