@@ -2,6 +2,7 @@
 // the keyboard's way through a form, clicks on each kind of record, refused entries,
 // the calendar, overrides and the SSN warning, and the module's values drawn again.
 
+#include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
@@ -10,6 +11,7 @@
 #include "forms/FormFieldRules.h"
 #include "interview/FieldEditSeams.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/framework/WinApp.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
@@ -20,6 +22,8 @@
 #include "tests/support/ModalScript.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -457,4 +461,123 @@ TEST_F(FormWndTest, WhatTheHostsAsk)
     EXPECT_TRUE(wnd.GetFieldEdit().GetModify());
     Press(VK_TAB);
     EXPECT_EQ(Text(city), "Fresno");
+}
+
+namespace {
+
+// A main window that keeps what the form window tells it.
+class MainWindowLog : public CWnd
+{
+public:
+    std::vector<std::string> titles;
+    std::vector<CFormField*> fieldStates;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UWM_SETFORMTITLE) {
+            titles.emplace_back(reinterpret_cast<const char*>(lParam));
+            return 0;
+        }
+        if (message == UWM_SHOWFIELDSTATE) {
+            fieldStates.push_back(reinterpret_cast<CFormField*>(lParam));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// Makes a window the application's main window for a while.
+class MainWindowFor
+{
+public:
+    explicit MainWindowFor(CWnd* wnd)
+    {
+        if (!AfxGetApp())
+            m_app = std::make_unique<CWinApp>("Brelix");
+        m_before = AfxGetApp()->m_pMainWnd;
+        AfxGetApp()->m_pMainWnd = wnd;
+    }
+    ~MainWindowFor() { AfxGetApp()->m_pMainWnd = m_before; }
+
+private:
+    std::unique_ptr<CWinApp> m_app;
+    CWnd* m_before = nullptr;
+};
+
+} // namespace
+
+TEST_F(FormWndTest, TheMainWindowHearsTheFormsTitleAndTheCurrentField)
+{
+    MainWindowLog main;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr, 0));
+    MainWindowFor mainWindow(&main);
+
+    Show("USF1040");
+    ASSERT_FALSE(main.titles.empty());
+    EXPECT_EQ(main.titles.back(), Federal()->GetTitle() + " " + Federal()->GetFormTitle(FormId("USF1040")));
+    ASSERT_FALSE(main.fieldStates.empty());
+    EXPECT_EQ(main.fieldStates.back(), Field(Copy("USF1040"), "TPFName"));
+    Press(VK_TAB);
+    EXPECT_EQ(main.fieldStates.back(), Field(Copy("USF1040"), "TPMInit"));
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+
+    // A copy that says so is titled without the module's title.
+    Copy("USF1040")->SetFlag(COPY_NOMODULETITLE, TRUE);
+    Show("USF1040");
+    EXPECT_EQ(main.titles.back(), Federal()->GetFormTitle(FormId("USF1040")));
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    main.DestroyWindow();
+}
+
+// Every form of the stand-in modules loads into the window, draws, and can be gone
+// through by Tab alone: each box a user sees and may type or tick in gets the focus on
+// the way from the first item to the last.
+TEST_F(FormWndTest, TabReachesEveryBoxOfEveryStandInForm)
+{
+    int walked = 0;
+    for (int m = 1; m <= theModuleManager.GetModuleCount(); ++m) {
+        CTaxModule* module = theModuleManager.GetModule(m);
+        CFormManager* forms = module ? module->GetFormManager() : nullptr;
+        if (!forms)
+            continue;
+        for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
+            FormLayout layout;
+            if (!LoadFormLayout(module, form, layout) || layout.items.empty())
+                continue;
+            const std::string name = module->GetFormName(form);
+            SCOPED_TRACE(name);
+            CFormCopy* copy = forms->GetCopyAt(form, 1);
+            if (!copy)
+                copy = NewCopy(forms, name.c_str());
+            ASSERT_NE(copy, nullptr);
+            FormLocator locator{BYTE(m), 1, form, copy->GetCopyNumber(), 0};
+            wnd.SetLocator(&locator);
+            wnd.LoadForm();
+            PumpWaitingMessages();
+            EXPECT_FALSE(DrawnTexts().empty());
+
+            std::set<WORD> boxes;
+            const auto& items = wnd.GetLayout().items;
+            for (size_t i = 0; i < items.size(); ++i) {
+                CFormField* field = wnd.GetBinding().FieldOf(i);
+                if (items[i].type != kLayoutHidden && items[i].visible && !items[i].IsExitPlace() && field &&
+                    !field->TestFlag(FLD_NOFOCUS))
+                    boxes.insert(WORD(items[i].item));
+            }
+            std::set<WORD> reached{wnd.GetCurrentItem()};
+            for (size_t step = 0; step < items.size(); ++step) {
+                const WORD before = wnd.GetCurrentItem();
+                Press(VK_TAB);
+                if (wnd.GetCurrentItem() == before)
+                    break;
+                reached.insert(wnd.GetCurrentItem());
+            }
+            for (const WORD box : boxes)
+                EXPECT_TRUE(reached.count(box)) << "item " << box << " is out of Tab's reach";
+            wnd.SendMessage(UWM_UNLOADFORM, 1);
+            ++walked;
+        }
+    }
+    EXPECT_GE(walked, 13); // the federal module's ten layouts and California's three
 }
