@@ -85,6 +85,9 @@ CHelpDialog::~CHelpDialog() = default;
 bool CHelpDialog::CreateHelpWindow(CWnd* owner)
 {
     m_partsMade = false;
+    // The window is made again after each close: the owner of an earlier one (a dialog
+    // or a main window since gone) is not carried over.
+    m_pParentWnd = owner;
     if (!Create(IDD, owner))
         return false;
     if (!m_partsMade) {

@@ -1,5 +1,9 @@
 #include "interview/FieldEditSeams.h"
 
+#include "interview/engine/QuestionRecord.h"
+#include "platform/window/Wnd.h"
+#include "shell/Messages.h"
+
 namespace {
 FieldEditHooks& Hooks()
 {
@@ -46,10 +50,28 @@ void ShowRecreatedFormsDialog(const std::string& message, const FormLocator& cop
 
 void SetPageForm(CWnd* view, const FormLocator& copy, const std::string& scriptText)
 {
-    if (!Hooks().setPageForm)
-        return;
     const size_t cut = scriptText.rfind('_');
     const std::string script = cut == std::string::npos ? std::string() : scriptText.substr(0, cut);
     const std::string question = cut == std::string::npos ? scriptText : scriptText.substr(cut + 1);
-    Hooks().setPageForm(view, copy, script, question);
+    if (Hooks().setPageForm) {
+        Hooks().setPageForm(view, copy, script, question);
+        return;
+    }
+    if (!view)
+        return;
+    QuestionRecord record;
+    record.m_locator = copy;
+    record.m_strScript = script;
+    record.m_strName = question;
+    view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&record));
+}
+
+FieldDetailsResult RunDetailsDialog(CWnd* parent, const FormLocator& field)
+{
+    return Hooks().detailsDialog ? Hooks().detailsDialog(parent, field) : FieldDetailsResult{};
+}
+
+bool RunSupportingFormDialog(CWnd* parent, const FormLocator& field, FormLocator& chosen)
+{
+    return Hooks().supportingFormDialog && Hooks().supportingFormDialog(parent, field, chosen);
 }

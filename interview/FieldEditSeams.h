@@ -12,6 +12,15 @@
 
 class CWnd;
 
+// How the line-item details dialog ended.
+struct FieldDetailsResult
+{
+    bool ok = false;      // ended with OK
+    bool changed = false; // the details changed (also when cancelled)
+    bool hasRows = false; // it holds detail rows
+    std::string total;    // the rows' total as the dialog shows it ("1,234.00")
+};
+
 struct FieldEditHooks
 {
     // The override dialog of a calculated field (the forms' dialog 242): 1027 override,
@@ -29,10 +38,15 @@ struct FieldEditHooks
     // The list of the forms that recreate a deleted form (dialog 536, second mode).
     // Without it: nothing is shown.
     std::function<void(const std::string& message, const FormLocator& copy)> recreatedDialog;
-    // Hands the interview view the page of a form copy (UWM_SETPAGEFORM with a question
-    // record naming the copy, the script and the question). Without it: nothing.
+    // Hands the interview view the page of a form copy. Without it: UWM_SETPAGEFORM with a
+    // question record naming the copy, the script and the question.
     std::function<void(CWnd* view, const FormLocator& copy, const std::string& script, const std::string& question)>
         setPageForm;
+    // The line-item details of a field (the forms' dialog 157). Without it: cancelled.
+    std::function<FieldDetailsResult(CWnd* parent, const FormLocator& field)> detailsDialog;
+    // The supporting form of a field chosen (the forms' dialog 162): true with the copy
+    // chosen. Without it: none.
+    std::function<bool(CWnd* parent, const FormLocator& field, FormLocator& chosen)> supportingFormDialog;
 };
 void SetFieldEditHooks(FieldEditHooks hooks);
 
@@ -44,3 +58,5 @@ int RunDeleteCopiesDialog(const std::string& message, const FormLocator& copy);
 void ShowRecreatedFormsDialog(const std::string& message, const FormLocator& copy);
 // The script text is split at its last '_': the script before it, the question after.
 void SetPageForm(CWnd* view, const FormLocator& copy, const std::string& scriptText);
+FieldDetailsResult RunDetailsDialog(CWnd* parent, const FormLocator& field);
+bool RunSupportingFormDialog(CWnd* parent, const FormLocator& field, FormLocator& chosen);

@@ -1,11 +1,11 @@
 #pragma once
 // What the interview engine and the page preprocessor need from parts of the program
 // built on top of them: the application's navigation history and the interview view
-// (a page's history entry, its title, the field that has the focus), and the
-// electronic-filing services (fees, products, what was filed or paid, status texts,
+// (a page's history entry, its title, the field that has the focus, going to a page, a
+// form or where the user left off), and the electronic-filing services (fees, products, what was filed or paid, status texts,
 // card and e-mail checks). Those parts install their own host; until they do, the
 // default answers as the program does without them: no history entry, no interview
-// view, no focused field, the fee texts and status texts of the e-filing services,
+// view, no focused field, nowhere to go, the fee texts and status texts of the e-filing services,
 // nothing filed, paid or submitted.
 
 #include "core/TaxModuleInterface.h"
@@ -30,6 +30,20 @@ public:
     virtual bool SetPageTitle(const std::string&) { return false; }
     // The locator of the field that has the focus in the upper pane; false when none.
     virtual bool GetFocusedField(FormLocator&) { return false; }
+    // The navigation-history entry id, when it is an interview page, names the page's
+    // form copy from now on.
+    virtual void SetHistoryQuestionLocator(int /*id*/, const FormLocator&) {}
+    // The number of entries of the navigation history.
+    virtual int GetHistoryCount() { return 0; }
+    // Back to the place in the return where the user left off.
+    virtual void ReturnToLastPosition() {}
+    // Shows an interview page in the main frame's upper pane, putting the interview view
+    // there when another view is shown (the page target, push, initial, replace).
+    virtual void GoToQuestion(const QuestionRecord&, int /*push*/, BOOL /*initial*/, int /*replace*/) {}
+    // Shows a form copy in the forms view.
+    virtual void GoToForm(const FormLocator&) {}
+    // The field being edited in the form the window view shows below the interview, or null.
+    virtual CFormField* GetWindowViewField() { return nullptr; }
 
     // ---- Electronic filing ----
     // "$7.95"; with invoice set "$0.00" unless the return is to be e-filed (FedEF or

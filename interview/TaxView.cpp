@@ -1,49 +1,366 @@
 #include "interview/TaxView.h"
 
-#include "platform/draw/DC.h"
+#include "core/Helpers.h"
+#include "core/HostShell.h"
+#include "core/LogFile.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
+#include "core/TaxModule.h"
+#include "interview/InterviewHost.h"
+#include "interview/SiteMapWnd.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/framework/Document.h"
+#include "platform/framework/SplitterWnd.h"
+#include "platform/system/Text.h"
 #include "shell/Messages.h"
 
-CTaxView::CTaxView() = default;
-CTaxView::~CTaxView() = default;
+#include <fmt/format.h>
+
+namespace {
+
+// The one interview view there is (the upper pane holds at most one).
+CTaxView* g_liveView = nullptr;
+
+bool Contains(const std::string& text, const char* part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Push buttons show five rows (normal, pressed, hover, focused, disabled), the step
+// tabs five of a radio button (normal, checked, hover, focused, focused and checked).
+constexpr int kPushRows = kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowDisabled;
+constexpr int kTabRows = kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowFocusedChecked;
+constexpr UINT kStepCommands[CTaxView::kStepCount] = {ID_QNA_STEP1, ID_QNA_STEP2, ID_QNA_STEP3, ID_QNA_STEP4,
+                                                       ID_QNA_STEP5, ID_QNA_STEP6, ID_QNA_STEP7};
+
+// The first picture of an alert page shows the colour of its alert.
+std::string FirstDecorationName(std::string name)
+{
+    if (!name.empty() && (Contains(name, "IDB_EFALERT") || Contains(name, "IDB_OVERRIDE")))
+        name = "IDB_REDALERT";
+    if (Contains(name, "IDB_EFQUALALERT") || Contains(name, "IDB_EXTENSIONALERT") || Contains(name, "IDB_HSBCALERT"))
+        name = "IDB_REDALERT";
+    if (!name.empty() && Contains(name, "IDB_TAXSAVINGALERT"))
+        name = "IDB_GREENALERT";
+    // The step pictures are shown by the step tabs.
+    static constexpr const char* kStepPictures[] = {"IDB_QNA_S",       "IDB_STATE_S",  "IDB_NEXTYEAR_S",
+                                                    "IDB_LIFEEVENTS_S", "IDB_K1WIZARD_S", "IDB_OFFICERS_S",
+                                                    "IDB_INTRO_S",     "IDB_REVIEW_S", "IDB_FILING_S"};
+    for (const char* picture : kStepPictures)
+        if (name == picture)
+            return {};
+    return name;
+}
+
+} // namespace
+
+CTaxView::CTaxView() : CFormView(kTemplateId)
+{
+    g_liveView = this;
+    MapCommands();
+}
+
+CTaxView::~CTaxView()
+{
+    Settings().WriteSettingString("DATA", "LAST VIEW OPENED", "Interview");
+    if (g_liveView == this)
+        g_liveView = nullptr;
+    if (m_navMenu.GetSafeHwnd())
+        m_navMenu.DestroyMenuTree();
+    m_searchList.Close();
+}
+
+CTaxView* CTaxView::LiveView()
+{
+    return g_liveView;
+}
+
+int CTaxView::OnCreate(CREATESTRUCT* cs)
+{
+    if (CFormView::OnCreate(cs) == -1)
+        return -1;
+    m_strStartTarget = "IV_USInterview_Step1";
+    if (!m_imgBackground.LoadFromResource("IDB_WHITE"))
+        return -1;
+    m_imgSearchLabel.LoadFromResource(892);
+    if (!m_pageView.Create(CRect(0, 0, 100, 100), this, kPageViewId))
+        return -1;
+    if (!m_btnContinue.Create(0, 0, this, ID_QNA_CONTINUE, "IDB_CONTINUE", kPushRows) ||
+        !m_btnBack.Create(0, 0, this, ID_GO_BACK, "IDB_BACK", kPushRows) ||
+        !m_btnWindowView.Create(0, 0, this, ID_VIEW_WINDOWVIEW, "IDB_EXP_WINDOWVIEW", kPushRows) ||
+        !m_btnExpertHelp.Create(0, 0, this, ID_PANE_EXPERTHELP, "IDB_QTLHELP", kPushRows) ||
+        !m_btnInstructions.Create(0, 0, this, ID_QNA_FORMINSTRUCTIONS, "IDB_FORM_INSTRUCTIONS", kPushRows))
+        return -1;
+    if (!m_searchEdit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, CRect(0, 0, 100, 20),
+                             this, kSearchEditId))
+        return -1;
+    for (int step = 1; step <= kStepCount; ++step) {
+        const std::string bitmap = fmt::format("IDB_TAB_STEP{}", step);
+        if (!GetStepTab(step).CreateRadioButton(0, 0, this, kStepCommands[step - 1], bitmap, kTabRows, "",
+                                                step == 1 ? TRUE : FALSE))
+            return -1;
+    }
+    GetStepTab(1).SetCheck(TRUE);
+    EnableToolTips(true);
+    return 0;
+}
+
+void CTaxView::FindWindowView()
+{
+    auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
+    m_pWindowView = splitter && splitter->GetRowCount() > 1 ? splitter->GetPane(1, 0) : nullptr;
+}
+
+CSiteMapWnd* CTaxView::GetSiteMap() const
+{
+    return m_pWindowView ? dynamic_cast<CSiteMapWnd*>(m_pWindowView->GetDlgItem(CSiteMapWnd::kWindowId)) : nullptr;
+}
+
+void CTaxView::OnInitialUpdate()
+{
+    CFormView::OnInitialUpdate();
+    m_bInitialUpdateDone = true;
+    FindWindowView();
+    m_engine.SetView(this);
+    if (!m_engine.GoToQuestion(m_strStartTarget, m_bPushStart, 0, 0))
+        return;
+    QuestionRecord* record = m_engine.GetCurrentQuestion();
+    if (!record)
+        return;
+    m_nPageHistoryId = record->m_nHistoryId;
+    if (m_bPushStart)
+        record->m_locator = m_formLocator;
+    UpdateInterface(record);
+}
+
+void CTaxView::OnUpdate(CView*, LPARAM hint, void*)
+{
+    if (hint == kHintHistory || hint == kHintSiteMap) {
+        if (!m_pWindowView)
+            return;
+        // Showing what is shown already changes nothing.
+        m_pWindowView->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
+        m_pWindowView->SendMessage(hint == kHintHistory ? UWM_SHOWHISTORY : UWM_SHOWSITEMAP, SW_SHOW);
+    } else if (hint == kHintPriorYearImport) {
+        if (m_pageView.GetSafeHwnd())
+            m_pageView.SetFormContext(m_formLocator);
+    }
+}
+
+void CTaxView::OnActivateView(bool activate, CView* activateView, CView* deactiveView)
+{
+    CFormView::OnActivateView(activate, activateView, deactiveView);
+    if (m_pageView.GetSafeHwnd())
+        m_pageView.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// ---- The page to show ----
 
 void CTaxView::SetQuestion(const std::string& script, const std::string& question)
 {
-    m_script = script;
-    m_question = question;
+    m_strStartTarget = script + "_" + question;
+    m_bPushStart = 0;
 }
 
 void CTaxView::GoToQuestion(const std::string& script, const std::string& question)
 {
-    SetQuestion(script, question);
-    Invalidate();
-}
-
-void CTaxView::OnDraw(CDC* dc)
-{
-    dc->FillSolidRect(GetClientRect(), GetSysColor(COLOR_WINDOW));
-}
-
-LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case UWM_COMMITFIELD:
-    case UWM_FIELDCOMMITTED:
-        return 1; // nothing is being edited
-    case UWM_SETQUESTION:
-    case UWM_GOTOQUESTION:
-        // The page the program sends: its script and question.
-        if (const auto* record = reinterpret_cast<const QuestionRecord*>(lParam)) {
-            if (message == UWM_SETQUESTION)
-                SetQuestion(record->m_strScript, record->m_strName);
-            else
-                GoToQuestion(record->m_strScript, record->m_strName);
-        }
-        return 1;
-    case UWM_GETFOCUSFIELD:
-    case UWM_GETCURRENTMODULE:
-        return 0;
-    default:
-        return CView::WindowProc(message, wParam, lParam);
+    if (!m_bInitialUpdateDone) {
+        SetQuestion(script, question);
+        return;
     }
+    const std::string target = script + "_" + question;
+    SendMessage(UWM_GOTOQUESTIONNAME, 0, reinterpret_cast<LPARAM>(target.c_str()));
+}
+
+std::string CTaxView::GetScriptName() const
+{
+    if (const QuestionRecord* current = m_engine.GetCurrentQuestion())
+        return current->m_strScript;
+    const size_t cut = m_strStartTarget.rfind('_');
+    return cut == std::string::npos ? std::string() : m_strStartTarget.substr(0, cut);
+}
+
+std::string CTaxView::GetQuestionName() const
+{
+    if (const QuestionRecord* current = m_engine.GetCurrentQuestion())
+        return current->m_strName;
+    const size_t cut = m_strStartTarget.rfind('_');
+    return cut == std::string::npos ? m_strStartTarget : m_strStartTarget.substr(cut + 1);
+}
+
+int CTaxView::GetCheckedStepTab() const
+{
+    for (int step = 1; step <= kStepCount; ++step)
+        if (m_stepTabs[static_cast<size_t>(step - 1)].GetCheck())
+            return step;
+    return 0;
+}
+
+void CTaxView::SelectStepTab(int step)
+{
+    if (step < 1 || step > kStepCount)
+        step = 3;
+    GetStepTab(step).SetCheck(TRUE);
+}
+
+void CTaxView::ShowPageForm(QuestionRecord*, BOOL show)
+{
+    if (m_pWindowView)
+        m_pWindowView->SendMessage(UWM_SHOWPAGEFORM, show ? 1 : 0, 0);
+}
+
+// ---- Putting a question on the screen ----
+
+void CTaxView::LogTrace(const std::string& text) const
+{
+    HostShell().Log(kLogTrace, text);
+}
+
+void CTaxView::LoadDecorations(const QuestionRecord& record)
+{
+    for (int i = 0; i < 4; ++i) {
+        std::string name = GetToken(record.m_strLHImages, i + 1, ',');
+        if (i == 0)
+            name = FirstDecorationName(name);
+        if (!name.empty() && !Contains(name, "NULL"))
+            m_decorations[static_cast<size_t>(i)].m_image.LoadFromResource(name);
+    }
+}
+
+CTaxView::PageWindows CTaxView::WindowsOf(const QuestionRecord& record)
+{
+    PageWindows w;
+    const std::string& text = record.m_strWindows;
+    w.form = Contains(text, "ID_FORMWND");
+    w.history = Contains(text, "ID_HISTORYWND");
+    w.help = Contains(text, "ID_HELPWND");
+    w.federalHelp = Contains(text, "ID_FEDHELPWND");
+    if (w.form)
+        w.help = w.federalHelp = w.history = true;
+    else if (w.help)
+        w.federalHelp = w.history = true;
+    else if (w.history)
+        w.help = w.federalHelp = true;
+    else if (w.federalHelp)
+        w.help = w.history = true;
+    w.wanted = w.form || w.help || w.history;
+    return w;
+}
+
+bool CTaxView::IsWindowViewCollapsed()
+{
+    return Settings().GetSettingInt("DATA", "WINDOWVIEW", 0) != 0;
+}
+
+void CTaxView::DeleteMarkedCopy()
+{
+    if (!m_bDeletePending || m_deleteLocator.formId == 0)
+        return;
+    const FormLocator gone = m_deleteLocator;
+    DeleteFormCopyAt(gone);
+    m_deleteLocator = {};
+    // The next page must not take the deleted copy for its own.
+    if (m_formLocator.moduleIndex == gone.moduleIndex && m_formLocator.formId == gone.formId &&
+        m_formLocator.copyNumber == gone.copyNumber)
+        m_formLocator = {};
+}
+
+void CTaxView::UpdateInterface(QuestionRecord* record)
+{
+    if (!record)
+        return;
+    LogTrace(fmt::format("CTaxView::UpdateInterface({},{})", record->m_strScript, record->m_strName));
+    CloseNavMenu();
+    if (CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow()))
+        main->SendMessage(UWM_PAGECHANGED, 1, reinterpret_cast<LPARAM>(record));
+    m_nPageMode = Contains(record->m_strScript, "IV_") ? kInterviewMode : kReviewMode;
+
+    SetRedraw(false);
+    for (CDecorationImage& decoration : m_decorations)
+        decoration.m_image.Free();
+    LoadDecorations(*record);
+
+    const std::string& controls = record->m_strRHControls;
+    m_btnContinue.ShowWindow(Contains(controls, "ID_CONTINUE") ? SW_SHOW : SW_HIDE);
+    m_btnContinue.EnableWindow(!Contains(controls, "~ID_CONTINUE"));
+    const int helpShow = m_nPageMode == kInterviewMode && Contains(controls, "IDB_INTRO") ? SW_HIDE : SW_SHOW;
+    m_btnInstructions.ShowWindow(helpShow);
+    m_btnBack.ShowWindow(helpShow);
+    m_btnExpertHelp.ShowWindow(helpShow);
+
+    m_pageView.ClearPage();
+    const bool showPage = Contains(record->m_strWindows, "ID_HTMLWND");
+    m_pageView.ShowWindow(showPage ? SW_SHOW : SW_HIDE);
+
+    // A copy that the last page command asked to delete goes before this page binds its
+    // form: the page must never be bound to it.
+    DeleteMarkedCopy();
+
+    if (m_bPageFormSet) {
+        InterviewHost().SetHistoryQuestionLocator(m_nPageHistoryId, m_formLocator);
+        m_engine.SetQuestionLocator(record, m_formLocator);
+        m_bPageFormSet = 0;
+    } else {
+        SetUpFormRec(record, FALSE, TRUE, TRUE);
+    }
+    if (!record->m_setFields.empty())
+        ApplySetFields(record, 0);
+
+    const PageWindows windows = WindowsOf(*record);
+    if (m_pWindowView)
+        m_pWindowView->SetRedraw(false);
+    ShowPageForm(record, TRUE);
+
+    bool federalForm = true;
+    if (m_formLocator.formId > 0) {
+        CTaxModule* module = theModuleManager.GetModule(m_formLocator.moduleIndex);
+        federalForm = !(module && module->IsStateModule());
+    }
+    m_btnExpertHelp.EnableWindow(federalForm);
+
+    const bool collapsed = IsWindowViewCollapsed();
+    if (m_pWindowView)
+        m_pWindowView->SendMessage(UWM_SHOWWINDOWVIEW, windows.wanted && !collapsed ? SW_SHOW : 0);
+    m_btnWindowView.ShowWindow(windows.wanted && collapsed ? SW_SHOW : SW_HIDE);
+
+    if (CSiteMapWnd* siteMap = GetSiteMap()) {
+        siteMap->SelectStep(record->m_strScript + "_" + record->m_strName);
+        SelectStepTab(siteMap->GetCurrentStep());
+    }
+
+    if (showPage) {
+        m_pageView.SetBackgroundBitmap("IDB_WHITE");
+        m_pageView.SetBaseFontSize(FullScreenWidth() <= 640 ? 9 : 12);
+        // The record may go while the page loads (a control reaching the engine): the
+        // text is the page's own copy.
+        const std::string text = record->m_strText;
+        m_pageView.LoadHTML(text, TRUE);
+    }
+
+    RecalcLayout();
+    m_bLayoutReady = 1;
+    SetRedraw(true);
+    Invalidate();
+    if (m_pageView.IsWindowVisible())
+        m_pageView.SetFocus();
+
+    if (windows.form && m_pWindowView) {
+        bool showForm = m_nPageMode == kReviewMode || Contains(record->m_strWindows, "!ID_FORMWND");
+        if (!showForm) {
+            CTaxModule* federal = theModuleManager.GetModule(1);
+            CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+            showForm = forms && m_engine.m_copyLocator.formId && forms->TestFormKind(m_engine.m_copyLocator.formId, 0x400);
+        }
+        if (showForm)
+            m_pWindowView->SendMessage(UWM_SHOWFORMPANE, SW_SHOW);
+    }
+    if (m_pWindowView) {
+        m_pWindowView->SetRedraw(true);
+        m_pWindowView->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    Invalidate();
+    // The document's title follows (an untitled return keeps its title).
+    if (CDocument* document = GetDocument(); document && !document->GetPathName().empty())
+        document->SetPathName(document->GetPathName(), true);
 }

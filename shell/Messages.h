@@ -270,6 +270,7 @@ inline constexpr UINT ID_FILE_PRINTCENTER = 1549;
 
 // ---- Older commands (3300-3500) ----
 inline constexpr UINT ID_RETURN_EFSTATUS = 3309;
+inline constexpr UINT ID_QNA_CLEAREFALERT = 3311; // Ctrl+Alt+Shift+D
 inline constexpr UINT ID_FILE_DELETERETURN = 3317;
 inline constexpr UINT ID_REPORTS_NATIONALAVERAGES = 3336;
 inline constexpr UINT ID_UPDATE_REMINDER_CHECKNOW = 3340;

@@ -7,6 +7,7 @@
 #include "shell/Messages.h"
 #include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
+#include "shell/WindowView.h"
 
 namespace {
 
@@ -14,6 +15,24 @@ class CNavigationHost : public CInterviewHost
 {
 public:
     int AddQuestionHistory(const QuestionRecord& record) override { return theApp.AddQuestionHistory(record); }
+    void SetHistoryQuestionLocator(int id, const FormLocator& locator) override
+    {
+        theApp.SetHistoryQuestionLocator(id, locator);
+    }
+    int GetHistoryCount() override { return theApp.GetHistoryCount(); }
+    void ReturnToLastPosition() override { theApp.ReturnToLastPosition(); }
+    void GoToQuestion(const QuestionRecord& target, int push, BOOL initial, int replace) override
+    {
+        theApp.GoToQuestion(target, push, initial, replace);
+    }
+    void GoToForm(const FormLocator& locator) override { theApp.GoToForm(locator, TRUE, 0, FALSE); }
+    CFormField* GetWindowViewField() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        auto* windowView = frame ? dynamic_cast<CWindowView*>(frame->GetLowerPane()) : nullptr;
+        return windowView && windowView->GetFormPane().GetSafeHwnd() ? windowView->GetFormPane().GetCurrentField()
+                                                                      : nullptr;
+    }
 
     bool SetPageTitle(const std::string& title) override
     {

@@ -82,6 +82,30 @@ std::string Upper(std::string text)
     return text;
 }
 
+// The lines of a text, each ended by a NUL, and one more NUL: the lists the Q&A search
+// and the site map read. Blank lines and lines beginning with '#' are left out (an empty
+// line would end the list).
+std::string LinesEntry(const std::string& source)
+{
+    std::string bytes;
+    size_t start = 0;
+    while (start < source.size()) {
+        size_t end = source.find('\n', start);
+        if (end == std::string::npos)
+            end = source.size();
+        std::string line = source.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#')
+            continue;
+        bytes += Utf8ToCp1252(line);
+        bytes.push_back('\0');
+    }
+    bytes.push_back('\0');
+    return bytes;
+}
+
 } // namespace
 
 bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manifest, std::string& error)
@@ -186,6 +210,14 @@ bool ReadArchiveManifest(const std::string& manifestPath, ArchiveManifest& manif
             if (!readSource(PathJoin(folder, words[2]), entry.bytes))
                 return false;
             entry.name = words[1];
+        } else if (kind == "lines") {
+            if (!expect(3))
+                return false;
+            std::string source;
+            if (!readSource(PathJoin(folder, words[2]), source))
+                return false;
+            entry.name = words[1];
+            entry.bytes = LinesEntry(source);
         } else if (kind == "text") {
             if (!expect(3))
                 return false;

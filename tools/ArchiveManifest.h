@@ -11,6 +11,8 @@
 //   topics path/TOPICS.txt     a help archive's topic table (entry TOPICS) from lines
 //                              "key | page"; '#' starts a comment line
 //   file NAME path             the bytes of a file
+//   lines NAME path            the lines of a text file, each ended by a NUL, and a
+//                              last NUL (blank lines and '#' comments left out)
 //   text NAME "text"           the text and its NUL
 //
 // Paths are relative to the manifest's folder. Entry names are stored in upper case

@@ -205,6 +205,12 @@ struct ResourceEntry
 {
     std::vector<uint8_t> bytes;
     std::string path;
+    // The picture once decoded: every bitmap loaded from the resource shares its
+    // pixels until one is painted into (QImage copies them then), so the skin's
+    // pictures are decoded once, and a page that loads and frees the same button
+    // pictures over and over neither decodes nor frees them again.
+    QImage decoded;
+    int decodedBitsPerPixel = 0;
 };
 
 struct ResourceTable
@@ -383,6 +389,11 @@ bool CBitmap::LoadBitmap(const ResourceId& id)
         m_error = "there is no bitmap resource " + id.ToString();
         return false;
     }
+    if (!entry->decoded.isNull()) {
+        m_impl->image = std::make_shared<QImage>(entry->decoded);
+        m_impl->bitsPerPixel = entry->decodedBitsPerPixel;
+        return true;
+    }
     if (entry->bytes.empty() && !entry->path.empty()) {
         std::string bytes;
         if (!ReadWholeFile(entry->path, bytes, &m_error))
@@ -390,9 +401,13 @@ bool CBitmap::LoadBitmap(const ResourceId& id)
         entry->bytes.assign(bytes.begin(), bytes.end());
     }
     const auto& b = entry->bytes;
-    if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M')
-        return LoadFromBmpBytes(b.data(), b.size());
-    return LoadFromPackedDib(b.data(), b.size());
+    const bool loaded = b.size() >= 2 && b[0] == 'B' && b[1] == 'M' ? LoadFromBmpBytes(b.data(), b.size())
+                                                                    : LoadFromPackedDib(b.data(), b.size());
+    if (loaded) {
+        entry->decoded = *m_impl->image;
+        entry->decodedBitsPerPixel = m_impl->bitsPerPixel;
+    }
+    return loaded;
 }
 
 bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
@@ -640,12 +655,16 @@ void SetBitmapImage(CBitmap& bitmap, const QImage& image)
 
 void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes)
 {
-    AddResource(id, ResourceEntry{std::move(bytes), {}});
+    ResourceEntry entry;
+    entry.bytes = std::move(bytes);
+    AddResource(id, std::move(entry));
 }
 
 void RegisterBitmapResourceFile(const ResourceId& id, const std::string& path)
 {
-    AddResource(id, ResourceEntry{{}, path});
+    ResourceEntry entry;
+    entry.path = path;
+    AddResource(id, std::move(entry));
 }
 
 int RegisterBitmapFolder(const std::string& folder)

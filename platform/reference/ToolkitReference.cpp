@@ -4,6 +4,7 @@
 #include "platform/draw/RecordedPage.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <QWidget>
 
 struct CToolkitTextPage::Impl
 {
@@ -107,4 +109,15 @@ size_t CToolkitPdfPages::Write(const std::string& path) const
     if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size())
         return 0;
     return static_cast<size_t>(buffer.data().size());
+}
+
+int RunEmptyToolkitWindow(int& argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return 0;
 }

@@ -9,8 +9,10 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -211,6 +213,31 @@ void SetMessageFilter(std::function<bool(MSG&)> filter)
 bool RunMessageFilter(MSG& msg)
 {
     return g_filter && g_filter(msg);
+}
+
+namespace {
+std::vector<std::pair<int, std::function<void(const MSG&)>>> g_watchers;
+int g_nextWatcher = 0;
+} // namespace
+
+int AddInputWatcher(std::function<void(const MSG&)> watcher)
+{
+    g_watchers.emplace_back(++g_nextWatcher, std::move(watcher));
+    return g_nextWatcher;
+}
+
+void RemoveInputWatcher(int id)
+{
+    std::erase_if(g_watchers, [id](const auto& entry) { return entry.first == id; });
+}
+
+void RunInputWatchers(const MSG& msg)
+{
+    // A copy: a watcher may remove itself or others.
+    const auto watchers = g_watchers;
+    for (const auto& [id, watcher] : watchers)
+        if (std::any_of(g_watchers.begin(), g_watchers.end(), [id = id](const auto& e) { return e.first == id; }))
+            watcher(msg);
 }
 
 int RunMessageLoop()

@@ -17,6 +17,13 @@ void SetIdleHandler(std::function<bool(long count)> handler);
 // target window and its parents have declined it in PreTranslateMessage. True eats it.
 void SetMessageFilter(std::function<bool(MSG&)> filter);
 
+// Watchers see every keyboard and mouse message before any window does, and eat none:
+// a pop-up that closes on a click anywhere else in the program watches the clicks.
+// AddInputWatcher returns the id that RemoveInputWatcher takes. A watcher may add or
+// remove watchers (itself too) while it runs.
+int AddInputWatcher(std::function<void(const MSG&)> watcher);
+void RemoveInputWatcher(int id);
+
 // Runs the event loop until PostQuitMessage; returns the exit code. Only the program's
 // outermost loop runs here.
 int RunMessageLoop();

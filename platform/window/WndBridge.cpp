@@ -203,6 +203,9 @@ void NoteInput(QPoint globalPos)
 // then the application's filter, before they are dispatched.
 bool PreTranslateInput(CWnd* target, MSG& msg)
 {
+    RunInputWatchers(msg);
+    if (target && !CWnd::FromHandle(msg.hwnd))
+        return true; // a watcher destroyed the target
     for (CWnd* w = target; w;) {
         const HWND h = w->GetSafeHwnd();
         if (w->PreTranslateMessage(&msg))

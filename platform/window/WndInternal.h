@@ -182,6 +182,7 @@ void ClearKeyStates();
 void MarkInputForIdle();
 // The application's filter of input messages (after the windows' PreTranslateMessage).
 bool RunMessageFilter(MSG& msg);
+void RunInputWatchers(const MSG& msg);
 // Connects the toolkit's application-wide signals once (focus changes, activation).
 void EnsureApplicationHooks();
 

@@ -496,6 +496,179 @@ void Splash()
     Save(c, "bitmaps/IDB_SPLASH.bmp", true);
 }
 
+// ---- The interview view ----
+
+// The step tabs on the view's blue band: normal, checked, hover, focused, focused and
+// checked. The checked tab is the white of the page area it opens onto.
+void StepTab(int step, const std::string& label)
+{
+    const Font font{"Arial", -11, 700};
+    const int width = Canvas::Measure(label, font).first + 18;
+    const int rowHeight = 26;
+    enum TabRow
+    {
+        kTabNormal,
+        kTabChecked,
+        kTabHover,
+        kTabFocused,
+        kTabFocusedChecked,
+    };
+    Canvas strip(width, rowHeight * 5, kBrand);
+    for (int r = kTabNormal; r <= kTabFocusedChecked; ++r) {
+        Canvas c(width, rowHeight, kBrand);
+        const double w = width, h = rowHeight;
+        const bool checked = r == kTabChecked || r == kTabFocusedChecked;
+        Color text = Color(222, 234, 250);
+        if (checked) {
+            c.Fill(Union(RoundRect(1, 0, w - 1, h, 5), Rect(1, h - 6, w - 1, h)), kWhite);
+            text = kBrand;
+        } else if (r == kTabHover) {
+            c.Fill(Union(RoundRect(1, 0, w - 1, h, 5), Rect(1, h - 6, w - 1, h)), Color(40, 118, 204));
+            text = kWhite;
+        } else {
+            c.Fill(Rect(w - 1, 6, w, h - 4), Color(52, 120, 196)); // the divider between tabs
+        }
+        if (r == kTabFocused || r == kTabFocusedChecked)
+            c.Fill(Minus(RoundRect(3, 2, w - 3, h - 1, 4), RoundRect(4, 3, w - 4, h - 2, 3)),
+                   checked ? kBrandLight : Color(170, 204, 244));
+        c.TextCentered(0, 5, width, rowHeight - 1, label, font, text);
+        strip.Paste(c, 0, r * rowHeight);
+    }
+    Save(strip, "bitmaps/IDB_TAB_STEP" + std::to_string(step) + ".bmp");
+}
+
+// Continue and Back at the right of a page: normal, pressed, hover, focused, disabled.
+void PageButton(const std::string& name, const std::string& label, Icon icon, bool iconFirst, Color top,
+                Color bottom)
+{
+    const int width = 86, rowHeight = 28;
+    const Font font{"Arial", -13, 700};
+    Save(Strip(width, rowHeight, {kNormal, kPressed, kHover, kFocused, kDisabled}, kWhite,
+               [&](Canvas& c, Row r) {
+                   const double w = width, h = rowHeight;
+                   Color upper = top, lower = bottom, text = kWhite;
+                   if (r == kHover) {
+                       upper = Mix(top, kWhite, 0.2);
+                       lower = Mix(bottom, kWhite, 0.15);
+                   } else if (r == kPressed) {
+                       upper = Mix(bottom, kBrandDark, 0.25);
+                       lower = top;
+                   } else if (r == kDisabled) {
+                       upper = Color(200, 205, 212);
+                       lower = Color(178, 184, 192);
+                       text = Color(238, 240, 243);
+                   }
+                   c.Fill(RoundRect(0.5, 0.5, w - 0.5, h - 0.5, 6), Mix(lower, kInk, 0.35));
+                   c.Fill(RoundRect(1.5, 1.5, w - 1.5, h - 1.5, 5), VerticalGradient(1.5, upper, h - 1.5, lower));
+                   if (r != kPressed)
+                       c.Fill(RoundRect(2.5, 2.5, w - 2.5, h / 2, 4), kWhite, 0.14);
+                   if (r == kFocused)
+                       c.Fill(Minus(RoundRect(3, 3, w - 3, h - 3, 4), RoundRect(4.5, 4.5, w - 4.5, h - 4.5, 3)),
+                              Color(255, 238, 170));
+                   const int shift = r == kPressed ? 1 : 0;
+                   const int textWidth = Canvas::Measure(label, font).first;
+                   const int iconSize = 14, gap = 4;
+                   const int left = (width - textWidth - iconSize - gap) / 2 + shift;
+                   const IconColors colors{text, text, Mix(top, kWhite, 0.5)};
+                   if (iconFirst) {
+                       DrawIcon(c, icon, left, 7 + shift, iconSize, colors);
+                       c.Text(left + iconSize + gap, 7 + shift, label, font, text);
+                   } else {
+                       c.Text(left, 7 + shift, label, font, text);
+                       DrawIcon(c, icon, left + textWidth + gap, 7 + shift, iconSize, colors);
+                   }
+               }),
+         "bitmaps/" + name + ".bmp");
+}
+
+// The help buttons of the right column (and the one that brings the window view back):
+// a light button with an icon and a label.
+void HelpButton(const std::string& name, const std::string& label, Icon icon, Color accent)
+{
+    const int width = 161, rowHeight = 24;
+    Save(Strip(width, rowHeight, {kNormal, kPressed, kHover, kFocused, kDisabled}, kWhite,
+               [&](Canvas& c, Row r) {
+                   const double w = width, h = rowHeight;
+                   Color border = Color(168, 196, 230), top = kWhite, bottom = Color(230, 240, 252);
+                   if (r == kHover) {
+                       border = kBrandLight;
+                       bottom = Color(214, 232, 252);
+                   } else if (r == kPressed) {
+                       top = Color(206, 224, 246);
+                       bottom = Color(226, 238, 252);
+                   } else if (r == kFocused) {
+                       border = kBrand;
+                   }
+                   c.Fill(RoundRect(0.5, 0.5, w - 0.5, h - 0.5, 5), r == kDisabled ? Color(210, 214, 220) : border);
+                   c.Fill(RoundRect(1.5, 1.5, w - 1.5, h - 1.5, 4),
+                          r == kDisabled ? Solid(Color(244, 245, 247)) : VerticalGradient(1.5, top, h, bottom));
+                   const int shift = r == kPressed ? 1 : 0;
+                   DrawIcon(c, icon, 7 + shift, 4 + shift, 16, r == kDisabled ? DisabledIcon() : NormalIcon(accent));
+                   c.Text(30 + shift, 5 + shift, label, kLabelFont, r == kDisabled ? kMuted : kBrandDark);
+               }),
+         "bitmaps/" + name + ".bmp");
+}
+
+void InterviewView()
+{
+    const char* const steps[] = {"1 Basic Info", "2 Life Events", "3 Federal Q&A", "4 State Q&A",
+                                 "5 Review",     "6 Filing",      "7 Next Year"};
+    for (int i = 0; i < 7; ++i)
+        StepTab(i + 1, steps[i]);
+    PageButton("IDB_CONTINUE", "Continue", Icon::Next, false, Color(62, 168, 84), Color(30, 124, 56));
+    PageButton("IDB_BACK", "Back", Icon::Previous, true, Color(116, 140, 172), Color(78, 100, 134));
+    HelpButton("IDB_FORM_INSTRUCTIONS", "Form Instructions", Icon::Instructions, kBrandLight);
+    HelpButton("IDB_QTLHELP", "Expert Tax Help", Icon::Expert, kGold);
+    HelpButton("IDB_EXP_WINDOWVIEW", "Show Information Window", Icon::Maximize, kBrandLight);
+
+    // 892: "Q&A Search" in white on the band's blue, 72 x 9.
+    Canvas label(72, 9, kBrand);
+    label.TextCentered(0, -2, 72, 10, "Q&A Search", Font{"Arial", -10, 700}, kWhite);
+    Save(label, "bitmaps/892.bmp");
+
+    // The pictures at the left edge of alert pages: red errors, yellow warnings, green
+    // explanations and ideas.
+    for (const auto& [name, color] : {std::pair{"IDB_REDALERT", kRed}, std::pair{"IDB_YELLOWALERT", kAmber},
+                                      std::pair{"IDB_GREENALERT", kGreen}}) {
+        Canvas sign(34, 34, kWhite);
+        sign.Fill(Circle(17, 17, 15.5), Mix(color, kInk, 0.3));
+        sign.Fill(Circle(17, 17, 14.5), VerticalGradient(2, Mix(color, kWhite, 0.25), 32, color));
+        sign.Fill(RoundRect(15, 7, 19, 21, 2), kWhite);
+        sign.Fill(Circle(17, 26, 2.3), kWhite);
+        Save(sign, std::string("bitmaps/") + name + ".bmp");
+    }
+}
+
+// The site map's pictures, 16 x 16 on white (the mask colour): 828 a topic to do, 829 a
+// topic done, 830 the topic on screen, 833 a closed step, 832 an open step.
+void SiteMapIcons()
+{
+    Canvas open(16, 16, kWhite);
+    open.SetCrisp(true);
+    open.Fill(RoundRect(2, 3, 14, 13, 1.5), Color(112, 134, 164));
+    open.Fill(RoundRect(3, 4, 13, 12, 1), Color(250, 251, 253));
+    Save(open, "bitmaps/828.bmp");
+    Canvas done = open;
+    done.Fill(Polyline({{4.5, 8}, {7, 10.5}, {12.5, 4.5}}, 2.2), kGreen);
+    Save(done, "bitmaps/829.bmp");
+    Canvas arrow(16, 16, kWhite);
+    arrow.SetCrisp(true);
+    arrow.Fill(Polygon({{3, 4}, {9, 4}, {9, 1}, {15, 8}, {9, 15}, {9, 12}, {3, 12}}), kRed);
+    Save(arrow, "bitmaps/830.bmp");
+    Canvas closed(16, 16, kWhite);
+    closed.SetCrisp(true);
+    closed.Fill(RoundRect(1, 3, 7, 6, 1), Color(214, 160, 40));
+    closed.Fill(RoundRect(1, 4, 15, 14, 1.5), Color(214, 160, 40));
+    closed.Fill(RoundRect(2, 6, 14, 13, 1), Color(246, 200, 86));
+    Save(closed, "bitmaps/833.bmp");
+    Canvas opened(16, 16, kWhite);
+    opened.SetCrisp(true);
+    opened.Fill(RoundRect(1, 3, 7, 6, 1), Color(214, 160, 40));
+    opened.Fill(RoundRect(1, 4, 13, 14, 1.5), Color(214, 160, 40));
+    opened.Fill(Polygon({{3, 8}, {15.5, 8}, {13, 14}, {1, 14}}), Color(250, 214, 120));
+    Save(opened, "bitmaps/832.bmp");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -561,6 +734,8 @@ int main(int argc, char** argv)
     LearnMoreClose();
     HistoryIcons();
     NavigationIcons();
+    InterviewView();
+    SiteMapIcons();
     Cursor();
     ProgramIcon();
     Splash();

@@ -2,6 +2,7 @@
 // the keyboard's way through a form, clicks on each kind of record, refused entries,
 // the calendar, overrides and the SSN warning, and the module's values drawn again.
 
+#include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -526,4 +528,56 @@ TEST_F(FormWndTest, TheMainWindowHearsTheFormsTitleAndTheCurrentField)
     EXPECT_EQ(main.titles.back(), Federal()->GetFormTitle(FormId("USF1040")));
     wnd.SendMessage(UWM_UNLOADFORM, 1);
     main.DestroyWindow();
+}
+
+// Every form of the stand-in modules loads into the window, draws, and can be gone
+// through by Tab alone: each box a user sees and may type or tick in gets the focus on
+// the way from the first item to the last.
+TEST_F(FormWndTest, TabReachesEveryBoxOfEveryStandInForm)
+{
+    int walked = 0;
+    for (int m = 1; m <= theModuleManager.GetModuleCount(); ++m) {
+        CTaxModule* module = theModuleManager.GetModule(m);
+        CFormManager* forms = module ? module->GetFormManager() : nullptr;
+        if (!forms)
+            continue;
+        for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
+            FormLayout layout;
+            if (!LoadFormLayout(module, form, layout) || layout.items.empty())
+                continue;
+            const std::string name = module->GetFormName(form);
+            SCOPED_TRACE(name);
+            CFormCopy* copy = forms->GetCopyAt(form, 1);
+            if (!copy)
+                copy = NewCopy(forms, name.c_str());
+            ASSERT_NE(copy, nullptr);
+            FormLocator locator{BYTE(m), 1, form, copy->GetCopyNumber(), 0};
+            wnd.SetLocator(&locator);
+            wnd.LoadForm();
+            PumpWaitingMessages();
+            EXPECT_FALSE(DrawnTexts().empty());
+
+            std::set<WORD> boxes;
+            const auto& items = wnd.GetLayout().items;
+            for (size_t i = 0; i < items.size(); ++i) {
+                CFormField* field = wnd.GetBinding().FieldOf(i);
+                if (items[i].type != kLayoutHidden && items[i].visible && !items[i].IsExitPlace() && field &&
+                    !field->TestFlag(FLD_NOFOCUS))
+                    boxes.insert(WORD(items[i].item));
+            }
+            std::set<WORD> reached{wnd.GetCurrentItem()};
+            for (size_t step = 0; step < items.size(); ++step) {
+                const WORD before = wnd.GetCurrentItem();
+                Press(VK_TAB);
+                if (wnd.GetCurrentItem() == before)
+                    break;
+                reached.insert(wnd.GetCurrentItem());
+            }
+            for (const WORD box : boxes)
+                EXPECT_TRUE(reached.count(box)) << "item " << box << " is out of Tab's reach";
+            wnd.SendMessage(UWM_UNLOADFORM, 1);
+            ++walked;
+        }
+    }
+    EXPECT_GE(walked, 13); // the federal module's ten layouts and California's three
 }

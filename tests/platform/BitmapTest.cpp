@@ -227,6 +227,39 @@ TEST(Bitmap, ResourcesByNameWithoutCaseAndByNumber)
     ClearBitmapResources();
 }
 
+TEST(Bitmap, AResourceDecodedOnceStaysAsRegisteredWhateverItsBitmapsBecome)
+{
+    ClearBitmapResources();
+    const std::string white = MakeBmp(4, 4, 24, {}, [](int, int) { return RGB(255, 255, 255); });
+    RegisterBitmapResource(ResourceId("IDB_WHITE"), std::vector<uint8_t>(white.begin(), white.end()));
+    CBitmap written, painted;
+    ASSERT_TRUE(written.LoadBitmap("IDB_WHITE"));
+    ASSERT_TRUE(painted.LoadBitmap("IDB_WHITE"));
+    written.SetPixel(0, 0, RGB(255, 0, 0));
+    {
+        CImageDC screen(4, 4, RGB(0, 0, 0));
+        CDC memory;
+        memory.CreateCompatibleDC(&screen);
+        memory.SelectObject(&painted);
+        memory.FillSolidRect(CRect(0, 0, 4, 4), RGB(0, 0, 255));
+    }
+    EXPECT_EQ(painted.GetPixel(1, 1), RGB(0, 0, 255));
+    EXPECT_EQ(written.GetPixel(0, 0), RGB(255, 0, 0));
+    // A bitmap loaded afterwards has the resource's own pixels.
+    CBitmap fresh;
+    ASSERT_TRUE(fresh.LoadBitmap("IDB_WHITE"));
+    EXPECT_EQ(fresh.GetPixel(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(fresh.GetPixel(1, 1), RGB(255, 255, 255));
+    // A resource registered again under the name is what loads from then on.
+    const std::string black = MakeBmp(2, 2, 24, {}, [](int, int) { return RGB(0, 0, 0); });
+    RegisterBitmapResource(ResourceId("IDB_WHITE"), std::vector<uint8_t>(black.begin(), black.end()));
+    CBitmap again;
+    ASSERT_TRUE(again.LoadBitmap("IDB_WHITE"));
+    EXPECT_EQ(again.GetSize(), CSize(2, 2));
+    EXPECT_EQ(again.GetPixel(0, 0), RGB(0, 0, 0));
+    ClearBitmapResources();
+}
+
 TEST(Bitmap, KeyColourPixelsAreLeftOut)
 {
     CBitmap icon;

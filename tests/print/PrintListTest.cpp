@@ -4,6 +4,9 @@
 #include "print/PrintList.h"
 #include "core/HostServices.h"
 #include "core/TaxModule.h"
+#include "html/HTMLWnd.h"
+#include "html/LinkDispatcher.h"
+#include "html/PageViewSeams.h"
 #include "platform/system/Path.h"
 #include "platform/system/Process.h"
 #include "platform/testing/FileFaults.h"
@@ -149,4 +152,39 @@ TEST_F(PrintListTest, PdfOutputWritesTheFileAndEmptiesTheList)
     EXPECT_EQ(PdfPageCount(PrintOptions::PdfPath), 1);
     EXPECT_EQ(PdfInfo(PrintOptions::PdfPath, "Title"), "Custom Forms");
     EXPECT_EQ(CountPrintItems(), 0);
+}
+
+TEST_F(PrintListTest, PageFilesPrintInHiddenWindowsThatGoWithTheList)
+{
+    MainFrame();
+    InstallLinkDispatcher(); // as the program does at start-up
+    CTestPrintItem cover(PRINTITEM_HTML, 0);
+    cover.path = "Federal Instructions/preporganizercover.htm";
+    CTestPrintItem instructions(PRINTITEM_HTML, 0);
+    instructions.path = "Federal Instructions/USWFilingInst.htm";
+    theHostServices.AddPrintItem(&cover);
+    theHostServices.AddPrintItem(&instructions);
+    PrintOptions::PdfOutput = 1;
+    CTestDC reference(2550, 3300, 300, true);
+    CPdfPageWriter::SetLetterMapping(reference);
+    BuildPrintPages(&reference);
+    auto* coverWindow = dynamic_cast<CHTMLWnd*>(CWnd::FromHandle(cover.GetWindow()));
+    auto* pageWindow = dynamic_cast<CHTMLWnd*>(CWnd::FromHandle(instructions.GetWindow()));
+    ASSERT_TRUE(coverWindow && pageWindow);
+    // The organizer's cover prints bare; any other page with its footer and numbers.
+    EXPECT_EQ(coverWindow->m_nFooterMode, 0);
+    EXPECT_FALSE(coverWindow->m_bPageNumbers);
+    EXPECT_NE(pageWindow->m_nFooterMode, 0);
+    EXPECT_TRUE(pageWindow->m_bPageNumbers);
+    EXPECT_FALSE(pageWindow->IsWindowVisible());
+    EXPECT_EQ(instructions.GetPageCount(), 1);
+    CTestDC page(2550, 3300, 300, true);
+    CPdfPageWriter::SetLetterMapping(page);
+    EXPECT_TRUE(RenderPrintPage(&page, cover.GetPageCount() + 1, FALSE));
+    EXPECT_NE(page.FindText("Federal Paper Filing Instructions"), nullptr);
+    const HWND handles[] = {cover.GetWindow(), instructions.GetWindow()};
+    EmptyPrintList();
+    for (HWND handle : handles)
+        EXPECT_FALSE(IsWindow(handle));
+    SetFollowLinkHandler({});
 }

@@ -137,9 +137,10 @@ TEST_F(FileCommandsTest, BackupIsTheReturnAsTheUserSeesIt)
             answers.push_back(Press(IDOK));
         }
         Run(ID_FILE_BACKUP, answers);
-        if (c.saveAnswer)
+        if (c.saveAnswer) {
             EXPECT_EQ(script.Texts()[script.Count() - answers.size()],
                       "Before backing up you must save your return first.\n\nWould you like to save your return now?");
+        }
         if (!c.backedUp) {
             EXPECT_FALSE(FileExists(backup));
             EXPECT_TRUE(Doc()->IsModified());
@@ -268,8 +269,9 @@ TEST_F(FileCommandsTest, PasswordsAreAddedChangedAndRemovedAndEachLeavesASavedRe
         const std::string entry = PasswordEntryOnDisk(smith);
         EXPECT_EQ(entry.empty(), c.password.empty());
         // The password itself is never in the file.
-        if (!c.password.empty())
+        if (!c.password.empty()) {
             EXPECT_EQ(entry.find(c.password), std::string::npos);
+        }
     }
     EXPECT_EQ(LastText(), "Warning: This file is no longer password protected.");
     // Add, then reopen: the password is asked for, again after a wrong one.
@@ -307,4 +309,45 @@ TEST_F(FileCommandsTest, AnOlderClearTextPasswordBecomesADigestOnceGiven)
     EXPECT_NE(entry, "secret");
     EXPECT_EQ(entry.find("secret"), std::string::npos);
     EXPECT_GT(entry.size(), 8u);
+}
+
+TEST_F(FileCommandsTest, SaveAsOverAnotherReturnReplacesItOnlyWhenTheUserSaysSo)
+{
+    const std::string jones = TestPath("Jones.bx7");
+    ASSERT_TRUE(CopyFile(smith, jones, true));
+    const std::string before = FileText(jones);
+    EnterMoney("USF1040", "L65", 250000);
+    struct Case
+    {
+        const char* name;
+        int replace;
+        std::string path; // the open return afterwards
+    };
+    const Case cases[] = {
+        {"kept", IDNO, smith},
+        {"replaced", IDYES, jones},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::function<int(ModalRequest&)>> answers = {[&](ModalRequest& r) {
+                                                                      r.files = {jones};
+                                                                      return IDOK;
+                                                                  },
+                                                                  Press(c.replace)};
+        if (c.replace == IDNO)
+            answers.push_back(Press(IDCANCEL)); // the dialog again: Cancel
+        Run(ID_FILE_SAVE_AS, answers);
+        EXPECT_NE(script.Texts()[script.Count() - answers.size() + 1].find("already exists"), std::string::npos);
+        EXPECT_EQ(Doc()->GetPathName(), c.path);
+        EXPECT_EQ(FileText(jones) == before, c.replace == IDNO);
+        EXPECT_EQ(Doc()->IsModified(), c.replace == IDNO);
+    }
+    // The replaced file holds the return as it stands now.
+    Command(ID_FILE_NEW);
+    Run(ID_FILE_OPEN, {[&](ModalRequest& r) {
+                           r.files = {jones};
+                           return IDOK;
+                       },
+                       Press(IDNO), Press(IDOK)});
+    EXPECT_EQ(Money("USF1040", "L65"), 250000);
 }

@@ -1,0 +1,650 @@
+#include "interview/SiteMapWnd.h"
+
+#include "core/Helpers.h"
+#include "core/HostShell.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "interview/InterviewHost.h"
+#include "interview/SiteMapItems.h"
+#include "interview/TaxView.h"
+#include "interview/engine/InterviewEngine.h"
+#include "interview/preprocessor/PageContext.h"
+#include "platform/draw/DC.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/SplitterWnd.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Text.h"
+#include "platform/window/Cursor.h"
+#include "shell/Messages.h"
+
+namespace {
+
+constexpr int kImageResources[] = {828, 829, 830, 833, 832};
+// The hot bit: the tree draws the item under the mouse underlined.
+constexpr UINT kHotBit = TVIS_FOCUSED;
+// A site map larger than this is no site map.
+constexpr size_t kMaxSourceSize = 4u << 20;
+
+// The "ST" of a state module's site-map entry name: what its form manager calls it.
+std::string ModuleNameOf(CTaxModule* module)
+{
+    char name[64] = {};
+    CFormManager* forms = module ? module->GetFormManager() : nullptr;
+    if (!forms)
+        return {};
+    forms->GetModuleName(name);
+    name[sizeof name - 1] = '\0';
+    return name;
+}
+
+// The lines of a text file, each without its line end.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(std::move(line));
+        start = end + 1;
+    }
+    return lines;
+}
+
+void PrimeContext(CPageContext& context, CTaxModule* module)
+{
+    context.Reset();
+    context.SetModuleManager(&theModuleManager);
+    context.SetFormManager(module ? module->GetFormManager() : nullptr);
+}
+
+// The view of the main frame's upper pane, found from a window of the lower pane.
+CWnd* UpperPaneOf(const CWnd* wnd)
+{
+    for (CWnd* w = wnd ? wnd->GetParent() : nullptr; w; w = w->GetParent())
+        if (auto* splitter = dynamic_cast<CSplitterWnd*>(w))
+            return splitter->GetPane(0, 0);
+    return nullptr;
+}
+
+} // namespace
+
+int GetFieldRefValue(const std::string& reference, const std::string& moduleName)
+{
+    const std::string upper = MakeUpper(reference);
+    const std::string formName = GetToken(upper, 1, '.');
+    const std::string fieldName = GetToken(upper, 2, '.');
+    CTaxModule* module = moduleName == "FED" ? theModuleManager.GetModule(1) : theModuleManager.FindModule(moduleName);
+    CFormManager* forms = module ? module->GetFormManager() : nullptr;
+    if (!forms || formName.empty() || fieldName.empty())
+        return 0;
+    const WORD form = forms->FindForm(formName.c_str());
+    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
+    const WORD fieldId = copy ? forms->FindField(form, fieldName.c_str(), 0) : 0;
+    CFormField* field = fieldId ? copy->GetField(fieldId) : nullptr;
+    if (!field)
+        return 0;
+    return field->GetType() == 2 ? field->GetInteger() : field->GetCheck();
+}
+
+// ---- The tree ----
+
+CSiteMapWnd* CSiteMapTree::Owner() const
+{
+    return dynamic_cast<CSiteMapWnd*>(GetParent());
+}
+
+void CSiteMapTree::OpenSelectedItem()
+{
+    CSiteMapWnd* owner = Owner();
+    HTREEITEM item = GetSelectedItem();
+    if (!owner || !item)
+        return;
+    const HWND self = GetSafeHwnd();
+    Expand(item, TVE_EXPAND);
+    owner->OpenSelected(nullptr);
+    // Opening a topic may have rebuilt or closed the pane.
+    if (!IsWindow(self) || owner->GetItemText(item).empty())
+        return;
+    if (!(GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED))
+        owner->SetParentImage(item, TVE_EXPAND);
+}
+
+void CSiteMapTree::OnLButtonUp(UINT flags, CPoint point)
+{
+    HTREEITEM selected = GetSelectedItem();
+    CRect text;
+    const HWND self = GetSafeHwnd();
+    if (selected && GetItemRect(selected, &text, true) && text.PtInRect(point))
+        OpenSelectedItem();
+    if (IsWindow(self))
+        CTreeCtrl::OnLButtonUp(flags, point);
+}
+
+UINT CSiteMapTree::OnGetDlgCode()
+{
+    return CTreeCtrl::OnGetDlgCode() | DLGC_WANTALLKEYS;
+}
+
+void CSiteMapTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_RETURN) {
+        OpenSelectedItem();
+        return;
+    }
+    CTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CSiteMapTree::OnMouseMove(UINT flags, CPoint point)
+{
+    UINT hit = 0;
+    HTREEITEM item = HitTest(point, &hit);
+    CRect text;
+    m_overItem = item && GetItemRect(item, &text, true) && text.PtInRect(point) &&
+                 (hit & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON));
+    if (item)
+        SetItemState(item, m_overItem ? kHotBit : 0, kHotBit);
+    if (m_hotItem && m_hotItem != item)
+        SetItemState(m_hotItem, 0, kHotBit);
+    m_hotItem = item;
+    SetTimer(kHotTimer, 55);
+    CTreeCtrl::OnMouseMove(flags, point);
+}
+
+bool CSiteMapTree::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (m_overItem && hitTest == HTCLIENT) {
+        SetCursor(LoadCursor(310));
+        return true;
+    }
+    return CTreeCtrl::OnSetCursor(wnd, hitTest, message);
+}
+
+void CSiteMapTree::ClearHotItems(UINT limit)
+{
+    HTREEITEM item = GetFirstVisibleItem();
+    for (UINT n = 0; item && n < limit; ++n, item = GetNextVisibleItem(item))
+        SetItemState(item, 0, kHotBit);
+    m_overItem = false;
+}
+
+void CSiteMapTree::OnTimer(UINT_PTR id)
+{
+    if (id != kHotTimer) {
+        CTreeCtrl::OnTimer(id);
+        return;
+    }
+    KillTimer(kHotTimer);
+    const DWORD pos = GetMessagePos();
+    const CPoint cursor(static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos)));
+    if (!GetWindowRect().PtInRect(cursor))
+        ClearHotItems(GetVisibleCount() + 1);
+}
+
+void CSiteMapTree::OnKillFocus(CWnd* newWnd)
+{
+    CTreeCtrl::OnKillFocus(newWnd);
+    ClearHotItems(GetVisibleCount() + 1);
+}
+
+bool CSiteMapTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    if (message == WM_NOTIFY) {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->code == TVN_ITEMEXPANDING) {
+            const auto* tree = reinterpret_cast<const NMTREEVIEW*>(lParam);
+            if (CSiteMapWnd* owner = Owner())
+                owner->SetParentImage(tree->itemNew.hItem, tree->action);
+            if (result)
+                *result = 0; // the expansion is allowed
+            return true;
+        }
+    }
+    return CTreeCtrl::OnChildNotify(message, wParam, lParam, result);
+}
+
+// ---- The window ----
+
+CSiteMapWnd::CSiteMapWnd() = default;
+CSiteMapWnd::~CSiteMapWnd() = default;
+
+BOOL CSiteMapWnd::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style)
+{
+    return CWnd::Create(nullptr, "", style | WS_CHILD | WS_CLIPCHILDREN, rect, parent, id);
+}
+
+int CSiteMapWnd::OnCreate(CREATESTRUCT* cs)
+{
+    if (CWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!m_images.Create(16, 16, ILC_COLOR8 | ILC_MASK, 5, 2))
+        return -1;
+    if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                           TVS_DISABLEDRAGDROP | TVS_FULLROWSELECT,
+                       GetClientRect(), this, kTreeId))
+        return -1;
+    for (int resource : kImageResources) {
+        CBitmap bitmap;
+        if (bitmap.LoadBitmap(resource))
+            m_images.Add(&bitmap, RGB(255, 255, 255));
+    }
+    m_tree.SetImageList(&m_images, TVSIL_NORMAL);
+    if (m_font.CreateFont(-16, 0, 0, 0, FW_THIN, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"))
+        m_tree.SetFont(&m_font, false);
+    m_tree.SetTextColor(kTextColor);
+    m_tree.SetBkColor(kBackColor);
+    return 0;
+}
+
+void CSiteMapWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (m_tree.GetSafeHwnd())
+        m_tree.MoveWindow(0, 0, cx, cy);
+}
+
+bool CSiteMapWnd::OnEraseBkgnd(CDC* dc)
+{
+    dc->FillSolidRect(GetClientRect(), kBackColor);
+    return true;
+}
+
+void CSiteMapWnd::OnShowWindow(bool show, UINT status)
+{
+    CWnd::OnShowWindow(show, status);
+    if (!show && m_tree.GetSafeHwnd())
+        m_tree.ClearHotItems(m_tree.GetVisibleCount());
+}
+
+std::string CSiteMapWnd::GetItemText(HTREEITEM item) const
+{
+    const auto found = m_itemTexts.find(item);
+    return found == m_itemTexts.end() ? std::string() : found->second;
+}
+
+HTREEITEM CSiteMapWnd::GetStepItem(int step) const
+{
+    return step >= 1 && step <= 7 ? m_stepItems[static_cast<size_t>(step - 1)] : nullptr;
+}
+
+// ---- Building ----
+
+BOOL CSiteMapWnd::Rebuild()
+{
+    m_tree.DeleteAllItems();
+    m_itemTexts.clear();
+    m_stepItems = {};
+    if (!BuildFromFile("SiteMap.ivs")) {
+        BuildFromModule("SITEMAP");
+        AddStateItems();
+    }
+    return TRUE;
+}
+
+BOOL CSiteMapWnd::BuildFromFile(const std::string& fileName)
+{
+    const std::string path = FindFileNoCase(Places::Program(), fileName);
+    std::string text;
+    if (path.empty() || !ReadWholeFile(path, text, nullptr, kMaxSourceSize))
+        return FALSE;
+    BuildFromLines(SplitLines(text), true);
+    return TRUE;
+}
+
+BOOL CSiteMapWnd::BuildFromModule(const std::string& entryName)
+{
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    std::string bytes;
+    if (federal && federal->GetArchive().ReadEntry(entryName, bytes))
+        BuildFromLines(ReadSiteMapEntry(bytes), false);
+    return TRUE;
+}
+
+void CSiteMapWnd::BuildFromLines(const std::vector<std::string>& lines, bool fromFile)
+{
+    CPageContext context;
+    PrimeContext(context, theModuleManager.GetModule(1));
+    BuildState state;
+    for (const std::string& line : lines) {
+        std::string processed;
+        context.Preprocess(processed, (fromFile ? Trim(line) : line).c_str());
+        if (processed.empty() || (fromFile && processed[0] == '/'))
+            continue;
+        AddLine(processed, state, nullptr, "FED");
+    }
+    if (HTREEITEM first = m_tree.GetRootItem())
+        m_tree.Expand(first, TVE_EXPAND);
+}
+
+void CSiteMapWnd::BuildStateLines(const std::vector<std::string>& lines, CTaxModule* module,
+                                  const std::string& moduleName)
+{
+    CPageContext context;
+    PrimeContext(context, module);
+    BuildState state;
+    state.parent = GetStepItem(4);
+    for (const std::string& line : lines) {
+        std::string processed;
+        context.Preprocess(processed, line.c_str());
+        if (!processed.empty())
+            AddLine(processed, state, module, moduleName);
+    }
+}
+
+HTREEITEM CSiteMapWnd::Insert(const std::string& label, int image, HTREEITEM parent, const std::string& itemText)
+{
+    HTREEITEM item = m_tree.InsertItem(label, image, image, parent, TVI_LAST);
+    if (item)
+        m_itemTexts[item] = itemText;
+    return item;
+}
+
+void CSiteMapWnd::AddLine(const std::string& text, BuildState& state, CTaxModule* stateModule,
+                          const std::string& moduleName)
+{
+    const SiteMapLine line = ReadSiteMapLine(text);
+    const SiteMapLevel level = SiteMapLevelOf(line.level);
+    if (level == SiteMapLevel::None || (stateModule && level == SiteMapLevel::Parent))
+        return;
+    bool ticked = false;
+    if (!line.checkField.empty())
+        ticked = GetFieldRefValue(line.checkField + ".1", moduleName) != 0;
+    const int step = stateModule ? 4 : state.parentCount + (level == SiteMapLevel::Parent ? 1 : 0);
+    const std::string itemText = MakeSiteMapItemText(step, moduleName, line, stateModule != nullptr);
+    const int image = ticked ? kChecked : kUnchecked;
+
+    if (level == SiteMapLevel::Parent) {
+        HTREEITEM item = Insert(line.label, kClosedFolder, TVI_ROOT, itemText);
+        ++state.parentCount;
+        state.parent = item;
+        std::fill(std::begin(state.levels), std::end(state.levels), nullptr);
+        // "1. " to "7. ": the folders of the seven steps.
+        const std::string& label = line.label;
+        if (item && label.size() >= 3 && label[0] >= '1' && label[0] <= '7' && label[1] == '.' && label[2] == ' ')
+            m_stepItems[static_cast<size_t>(label[0] - '1')] = item;
+        return;
+    }
+    // A level whose level above has no item yet in this source adds nothing.
+    const int depth = static_cast<int>(level) - static_cast<int>(SiteMapLevel::Child);
+    HTREEITEM parent = depth == 0 ? state.parent : state.levels[depth - 1];
+    if (!parent)
+        return;
+    HTREEITEM item = Insert(line.label, image, parent, itemText);
+    state.levels[depth] = item;
+    for (int deeper = depth + 1; deeper < 4; ++deeper)
+        state.levels[deeper] = nullptr;
+}
+
+void CSiteMapWnd::RemoveStateItems()
+{
+    HTREEITEM stepFour = GetStepItem(4);
+    if (!stepFour)
+        return;
+    while (m_tree.ItemHasChildren(stepFour)) {
+        HTREEITEM item = GetNextItemInOrder(stepFour);
+        while (item && m_tree.ItemHasChildren(item))
+            item = GetNextItemInOrder(item);
+        if (!item)
+            break;
+        m_itemTexts.erase(item);
+        m_tree.DeleteItem(item);
+    }
+}
+
+void CSiteMapWnd::AddStateItems()
+{
+    RemoveStateItems();
+    HTREEITEM stepFour = GetStepItem(4);
+    if (!stepFour)
+        return;
+    for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
+        CTaxModule* module = theModuleManager.GetModule(i);
+        if (!module || !module->IsAttached() || !module->IsStateModule())
+            continue;
+        const std::string name = ModuleNameOf(module);
+        std::string bytes;
+        if (name.empty() || !module->GetArchive().ReadEntry(name + "Sitemap", bytes))
+            continue;
+        BuildStateLines(ReadSiteMapEntry(bytes), module, name);
+    }
+    if (m_tree.ItemHasChildren(stepFour))
+        m_tree.Expand(stepFour, TVE_EXPAND);
+    else
+        m_tree.SetItemImage(stepFour, kClosedFolder, kClosedFolder);
+}
+
+// ---- Walking and marking ----
+
+HTREEITEM CSiteMapWnd::GetNextItemInOrder(HTREEITEM item) const
+{
+    if (!item)
+        return nullptr;
+    if (HTREEITEM child = m_tree.GetChildItem(item))
+        return child;
+    for (HTREEITEM at = item; at; at = m_tree.GetParentItem(at))
+        if (HTREEITEM next = m_tree.GetNextSiblingItem(at))
+            return next;
+    return nullptr;
+}
+
+void CSiteMapWnd::SetParentImage(HTREEITEM item, UINT action)
+{
+    // Federal items keep their level as written: only a folder written "Parent" changes.
+    if (GetItemText(item).find("|Parent|") == std::string::npos)
+        return;
+    const int image = m_tree.ItemHasChildren(item) && action == TVE_EXPAND ? kOpenFolder : kClosedFolder;
+    m_tree.SetItemImage(item, image, image);
+}
+
+void CSiteMapWnd::RefreshItems(HTREEITEM current)
+{
+    for (HTREEITEM item = m_tree.GetRootItem(); item; item = GetNextItemInOrder(item)) {
+        const std::string text = GetItemText(item);
+        const bool parent = SiteMapLevelOf(SiteMapItemField(text, 4)) == SiteMapLevel::Parent;
+        if (item != current) {
+            if (!parent) {
+                // The stored check ref ends in ".1"; another ".1" is appended and only
+                // its first three parts count.
+                const std::string check = SiteMapItemField(text, 6);
+                const bool ticked = !check.empty() && GetFieldRefValue(check + ".1", SiteMapItemField(text, 2)) != 0;
+                const int image = ticked ? kChecked : kUnchecked;
+                m_tree.SetItemImage(item, image, image);
+            }
+            m_tree.SetItemState(item, 0, TVIS_BOLD);
+        }
+        if (SiteMapItemStep(text) != m_nCurrentStep) {
+            m_tree.Expand(item, TVE_COLLAPSE);
+            SetParentImage(item, TVE_COLLAPSE);
+        }
+    }
+}
+
+void CSiteMapWnd::SelectStep(const std::string& identityText)
+{
+    const std::string identity = MakeUpper(identityText);
+    const auto matches = [&](const std::string& text) {
+        const std::string upper = MakeUpper(text);
+        for (size_t at = upper.find(identity); at != std::string::npos; at = upper.find(identity, at + 1)) {
+            const size_t after = at + identity.size();
+            if (after < upper.size() && (upper[after] == '|' || upper[after] == ','))
+                return true;
+        }
+        return false;
+    };
+    HTREEITEM match = nullptr;
+    if (HTREEITEM selected = m_tree.GetSelectedItem(); selected && matches(GetItemText(selected)))
+        match = selected;
+    for (auto it = m_itemTexts.begin(); !match && it != m_itemTexts.end(); ++it)
+        if (matches(it->second))
+            match = it->first;
+
+    if (match) {
+        if (identity != "IV_USINTERVIEW_STEP1")
+            m_bFirstSelection = FALSE;
+        const std::string text = GetItemText(match);
+        m_nCurrentStep = SiteMapItemStep(text);
+        m_tree.SelectItem(match);
+        m_tree.SelectSetFirstVisible(match);
+        m_tree.SetItemState(match, TVIS_BOLD, TVIS_BOLD);
+        if (SiteMapLevelOf(SiteMapItemField(text, 4)) != SiteMapLevel::Parent)
+            m_tree.SetItemImage(match, kArrow, kArrow);
+        m_tree.Expand(match, TVE_EXPAND);
+        RefreshItems(match);
+        return;
+    }
+    if (!m_bFirstSelection)
+        return;
+    // The first pages after the map was made fall back to their step's topic.
+    std::string fallback;
+    const std::string code = identity.size() >= 5 ? identity.substr(3, 2) : std::string();
+    if (identity.starts_with("IV_USSTEP1")) {
+        m_nCurrentStep = 1;
+        fallback = "IV_USINTERVIEW_STEP1";
+    } else if (identity.starts_with("IV_USDLXLIFEEVENTS")) {
+        m_nCurrentStep = 2;
+        fallback = "IV_USINTERVIEW_STEP2";
+    } else if (!code.empty() && !StateCodeToName(code).empty()) {
+        m_nCurrentStep = 4;
+        fallback = "IV_USSTEP4_QNA" + code;
+    } else if (identity.starts_with("IV_USSTEP5")) {
+        m_nCurrentStep = 5;
+        fallback = "IV_USINTERVIEW_STEP5";
+    } else if (identity.starts_with("IV_USSTEP6")) {
+        m_nCurrentStep = 6;
+        fallback = "IV_USINTERVIEW_STEP6";
+    } else if (identity.starts_with("IV_USSTEP7")) {
+        m_nCurrentStep = 7;
+        fallback = "IV_USINTERVIEW_STEP7";
+    } else {
+        m_nCurrentStep = 3;
+        fallback = "IV_USINTERVIEW_STEP3";
+    }
+    // The fallback is tried once: with the flag still set, a fallback that matches no
+    // topic would otherwise fall back again for ever.
+    m_bFirstSelection = FALSE;
+    if (fallback != identity)
+        SelectStep(fallback);
+}
+
+// ---- Opening a topic ----
+
+void CSiteMapWnd::OpenSelected(HTREEITEM item)
+{
+    if (!item)
+        item = m_tree.GetSelectedItem();
+    const std::string text = GetItemText(item);
+    if (text.empty())
+        return;
+    m_nCurrentStep = SiteMapItemStep(text);
+    OpenItem(text);
+}
+
+void CSiteMapWnd::OpenItem(const std::string& itemText)
+{
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    SetFlagField(federal, "LEStopTopics", 1);
+    SetFlagField(federal, "EFAlerted", 1);
+    SetFlagField(federal, "EFByPass", 0);
+
+    const std::string moduleName = SiteMapItemField(itemText, 2);
+    CTaxModule* module = moduleName == "FED" ? federal : theModuleManager.FindModule(moduleName);
+    CWnd* pane = UpperPaneOf(this);
+    auto* frame = dynamic_cast<CFrameWnd*>(GetTopLevelParent());
+    if (frame && !frame->GetActiveView())
+        return;
+    auto* view = dynamic_cast<CTaxView*>(pane);
+    if (view)
+        view->GetEngine().m_bInterviewScript = 1;
+
+    const std::string label = MakeUpper(SiteMapItemField(itemText, 3));
+    const std::string targets = SiteMapItemField(itemText, 5);
+    const std::string firstTarget = MakeUpper(GetToken(targets, 1, ','));
+    std::string script;
+    std::string question;
+    bool chosen = false;
+    if (label == "4. STATE Q&A" && view) {
+        view->SendMessage(WM_COMMAND, ID_QNA_STEP4);
+        return;
+    }
+    if (label == "5. REVIEW") {
+        CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+        const WORD audit = forms ? forms->FindForm("USFAudit") : 0;
+        if (CFormCopy* copy = audit ? forms->GetCopy(audit, 1) : nullptr)
+            copy->Calculate();
+    } else if (label == "2. LIFE EVENTS" && view) {
+        view->SendMessage(WM_COMMAND, ID_QNA_STEP2);
+        return;
+    } else if (label == "FILE ELECTRONICALLY") {
+        if (CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow()))
+            main->SendMessage(WM_COMMAND, ID_RETURN_EFILE);
+        return;
+    } else if (label == "OTHER CREDITS" && moduleName == "FED") {
+        script = "IV_USStep3";
+        question = federal && federal->GetFieldInt("EICMsg2") ? "EICMsg2"
+                   : federal && federal->GetFieldInt("EICMsg1") ? "EICMsg1"
+                                                                : "EICMsg3";
+        chosen = true;
+    } else if (firstTarget == "IV_USF4868_Q1" || firstTarget == "IV_USF1040X_Q1") {
+        if (CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow()))
+            main->SendMessage(WM_COMMAND, firstTarget == "IV_USF4868_Q1" ? ID_RETURN_EXTENSIONQNA : ID_RETURN_AMENDEDQNA);
+        return;
+    }
+
+    if (!chosen) {
+        const std::string selector = SiteMapItemField(itemText, 7);
+        const int value = selector.empty() ? -1 : GetFieldRefValue(selector, moduleName);
+        // A target that names no script the program may read is refused.
+        if (!SplitQuestionTarget(ChooseSiteMapTarget(targets, value), script, question))
+            return;
+    }
+
+    if (module && moduleName == "FED") {
+        SetFlagField(federal, "FromStepCombo", 1);
+        SetFlagField(federal, "ShowTopics", 1);
+        const SiteMapLevel level = SiteMapLevelOf(SiteMapItemField(itemText, 4));
+        if (level == SiteMapLevel::GrandChild || level == SiteMapLevel::GreatGrandChild ||
+            level == SiteMapLevel::GreatGreatGrandChild) {
+            SetFlagField(federal, "ShutOffTopics", 1);
+            if (view) {
+                // The topics page of step 3 becomes the branch point the topic returns to.
+                CInterviewEngine& engine = view->GetEngine();
+                std::string file = "IV_USINTERVIEW.IVS";
+                std::string entry = "IV_USINTERVIEW";
+                std::string step = "STEP3";
+                std::unique_ptr<QuestionRecord> topics;
+                if (CInterviewEngine::ScriptFileExists(file))
+                    topics = engine.LoadQuestionFromFile(file, step, federal);
+                else if (federal->GetArchive().HasEntry(entry))
+                    topics = engine.LoadQuestionFromModule(entry, step, federal);
+                if (topics && !topics->m_nextQuestions.empty()) {
+                    topics->m_bBranch = 1;
+                    engine.PushQuestion(std::move(topics));
+                } else if (topics) {
+                    CInterviewEngine::DeleteQuestion(topics);
+                }
+            }
+        }
+    }
+
+    QuestionRecord request;
+    request.m_bCompiled = 1;
+    request.m_bBranch = 1;
+    request.m_strScript = script;
+    request.m_strName = question;
+    if (view)
+        view->SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(&request));
+    else
+        InterviewHost().GoToQuestion(request, 0, TRUE, 1);
+
+    if (moduleName != "FED" && view) {
+        if (CTaxModule* pageModule = view->GetFormModule())
+            SetFlagField(pageModule, "STATEQNAY", 1);
+    }
+}

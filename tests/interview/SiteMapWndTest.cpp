@@ -1,0 +1,184 @@
+// The site map: built from the federal module's entry or from "SiteMap.ivs", with the
+// state's topics under step 4; the topic of the page on screen marked and the other
+// steps folded away; a topic opening its question.
+
+#include "tests/interview/TaxViewTesting.h"
+
+#include "core/ChildForms.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "interview/SiteMapItems.h"
+#include "platform/system/Text.h"
+#include "platform/testing/TestInput.h"
+#include "shell/Messages.h"
+
+namespace {
+
+class SiteMapTest : public TaxViewTest
+{
+protected:
+    CSiteMapWnd& Map() { return WindowView().siteMap; }
+    CTreeCtrl& Tree() { return Map().GetTree(); }
+    // The tree's items in order, each as "label" with its depth in dots.
+    std::string Outline()
+    {
+        std::string text;
+        for (HTREEITEM item = Tree().GetRootItem(); item; item = Map().GetNextItemInOrder(item)) {
+            int depth = 0;
+            for (HTREEITEM up = Tree().GetParentItem(item); up; up = Tree().GetParentItem(up))
+                ++depth;
+            text += std::string(static_cast<size_t>(depth), '.') + Tree().GetItemText(item) + ";";
+        }
+        return text;
+    }
+    HTREEITEM Find(const std::string& label)
+    {
+        for (HTREEITEM item = Tree().GetRootItem(); item; item = Map().GetNextItemInOrder(item))
+            if (Tree().GetItemText(item) == label)
+                return item;
+        return nullptr;
+    }
+    int Image(HTREEITEM item)
+    {
+        int image = -1;
+        int selected = -1;
+        Tree().GetItemImage(item, image, selected);
+        return image;
+    }
+    bool Has(HTREEITEM item, UINT state) { return (Tree().GetItemState(item, state) & state) != 0; }
+};
+
+class SiteMapFileTest : public SiteMapTest
+{
+protected:
+    SiteMapFileTest() { UseOwnProgramFolder(); }
+};
+
+} // namespace
+
+TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
+{
+    Open();
+    EXPECT_EQ(Outline(), "1. Basic Information;.About you;.Filing status;2. Life Events;3. Federal Q&A;"
+                         ".Wages (Forms W-2);4. State Q&A;5. Review;6. Filing;.Refund or balance due;7. Next Year;");
+    for (int step = 1; step <= 7; ++step)
+        EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
+    EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");
+    EXPECT_EQ(Map().GetItemText(Find("Wages (Forms W-2)")),
+              "3|FED|Wages (Forms W-2)|Child|IV_USInterview_W2Question|USFInterview.HaveW2Yes.1|");
+    // The first page's topic is marked, its step open, the others folded.
+    HTREEITEM first = Tree().GetSelectedItem();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SiteMapItemField(Map().GetItemText(first), 5), "IV_USInterview_Step1");
+    EXPECT_TRUE(Has(first, TVIS_BOLD));
+    EXPECT_EQ(Map().GetCurrentStep(), 1);
+    EXPECT_EQ(View().GetCheckedStepTab(), 1);
+    EXPECT_FALSE(Has(Map().GetStepItem(3), TVIS_EXPANDED));
+}
+
+TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
+{
+    Open();
+    ASSERT_TRUE(Type("USF1040", "SSN", "123456789"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    HTREEITEM status = Find("Filing status");
+    EXPECT_EQ(Tree().GetSelectedItem(), status);
+    EXPECT_TRUE(Has(status, TVIS_BOLD));
+    EXPECT_EQ(Image(status), CSiteMapWnd::kArrow);
+    EXPECT_FALSE(Has(Find("About you"), TVIS_BOLD));
+
+    Click("USF1040", "FS1");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    EXPECT_EQ(View().GetCheckedStepTab(), 3);
+    EXPECT_TRUE(Has(Map().GetStepItem(3), TVIS_EXPANDED));
+    EXPECT_FALSE(Has(Map().GetStepItem(1), TVIS_EXPANDED));
+    // The topic left gets its box again, unticked.
+    EXPECT_EQ(Image(status), CSiteMapWnd::kUnchecked);
+
+    // A page without a topic leaves the map as it was.
+    Click("USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+    EXPECT_EQ(View().GetCheckedStepTab(), 3);
+    EXPECT_EQ(Tree().GetSelectedItem(), Find("Wages (Forms W-2)"));
+    // Its key field now has a value: once another topic is marked, it is ticked.
+    Map().RefreshItems(Find("Refund or balance due"));
+    EXPECT_EQ(Image(Find("Wages (Forms W-2)")), CSiteMapWnd::kChecked);
+}
+
+TEST_F(SiteMapTest, ATopicOpensItsQuestionAndTheSelectorPicksAmongItsTargets)
+{
+    Open();
+    HTREEITEM status = Find("Filing status");
+    Tree().SelectItem(status);
+    CRect text;
+    ASSERT_TRUE(Tree().GetItemRect(status, &text, true));
+    ClickAt(Tree(), text.CenterPoint());
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+
+    // The refund topic opens the balance due while the return owes (wages without
+    // withholding), the refund otherwise.
+    const std::string topic = Map().GetItemText(Find("Refund or balance due"));
+    Map().OpenItem(topic);
+    EXPECT_EQ(Page(), "IV_USSTEP6_REFUND");
+    CFormManager* forms = theModuleManager.GetFederal()->GetFormManager();
+    ASSERT_NE(CreateRootForm(forms, forms->FindForm("USDW2")), nullptr);
+    Field("USDW2", "wages")->SetMoney(5000000);
+    Field("USDW2", "wages")->Changed();
+    ASSERT_EQ(Field("USFInterview", "HaveBalDue")->GetCheck(), 1);
+    Map().OpenItem(topic);
+    EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+
+    // A topic whose target is no script the program may read goes nowhere.
+    Map().OpenItem("3|FED|Evil|Child|IV_US/../../etc_passwd||");
+    Map().OpenItem("3|FED|Evil|Child|IV_USInterview_..||");
+    EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+}
+
+TEST_F(SiteMapTest, StateTopicsHangBelowStepFourAndAreMadeAgainOnEachRefresh)
+{
+    theModuleManager.FindModule("CA")->SetAttached(TRUE);
+    Open();
+    HTREEITEM four = Map().GetStepItem(4);
+    HTREEITEM topic = Tree().GetChildItem(four);
+    ASSERT_NE(topic, nullptr);
+    EXPECT_EQ(Tree().GetItemText(topic), "California return");
+    EXPECT_EQ(Map().GetItemText(topic), "4|CA|California return|CHILD|IV_CAInterview_Q1||");
+    EXPECT_EQ(Tree().GetItemText(Tree().GetChildItem(topic)), "California withholding");
+    const size_t items = Map().GetItemTexts().size();
+
+    WindowView().SendMessage(UWM_REFRESHSITEMAP);
+    EXPECT_EQ(Map().GetItemTexts().size(), items);
+    EXPECT_EQ(Map().GetItemText(Tree().GetChildItem(four)), "4|CA|California return|CHILD|IV_CAInterview_Q1||");
+
+    theModuleManager.FindModule("CA")->SetAttached(FALSE);
+    WindowView().SendMessage(UWM_REFRESHSITEMAP);
+    EXPECT_EQ(Tree().GetChildItem(four), nullptr);
+    EXPECT_EQ(Map().GetItemTexts().size(), items - 2);
+    EXPECT_EQ(Image(four), CSiteMapWnd::kClosedFolder);
+}
+
+TEST_F(SiteMapFileTest, SiteMapIvsWinsAndItsLinesArePreprocessed)
+{
+    WriteScript("SiteMap.ivs", "// the site map of this test\r\n"
+                               "Orphan|Child|IV_USInterview_Step1\r\n"
+                               "  1. Start|Parent|IV_USInterview_Step1  \r\n"
+                               "<!IF MODULE=FEDERAL>Federal topic|Child|IV_USInterview_FilingStatus<!ENDIF>\r\n"
+                               "<!IF MODULE=ZZ>Missing module|Child|IV_USInterview_FilingStatus<!ENDIF>\r\n"
+                               "Strange|Cousin|IV_USInterview_Step1\r\n"
+                               "\r\n"
+                               "2. Shouting|PARENT|IV_USInterview_Step2\r\n"
+                               "Deep|GreatGrandChild|IV_USInterview_Step2\r\n"
+                               "Loud|CHILD|IV_USInterview_Step2\r\n");
+    Open();
+    // A topic before any step, a level nobody knows and a level whose level above is
+    // missing add nothing; comments and empty lines are skipped.
+    EXPECT_EQ(Outline(), "1. Start;.Federal topic;2. Shouting;.Loud;");
+    EXPECT_EQ(Map().GetStepItem(2), Find("2. Shouting"));
+    // A step written in capitals keeps its closed folder; one written "Parent" opens.
+    Map().SetParentImage(Find("2. Shouting"), TVE_EXPAND);
+    EXPECT_EQ(Image(Find("2. Shouting")), CSiteMapWnd::kClosedFolder);
+    Map().SetParentImage(Find("1. Start"), TVE_EXPAND);
+    EXPECT_EQ(Image(Find("1. Start")), CSiteMapWnd::kOpenFolder);
+}

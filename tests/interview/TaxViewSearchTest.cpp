@@ -1,0 +1,171 @@
+// The Q&A search and the navigation menus of the step tabs: the list follows the typing,
+// a chosen term goes to its question and clears the box, the list closes on Esc and on a
+// click anywhere else; a tab's menu lists its step's topics and opens the one chosen.
+
+#include "tests/interview/TaxViewTesting.h"
+
+#include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
+#include "platform/testing/TestInput.h"
+#include "shell/Messages.h"
+
+namespace {
+
+class TaxViewSearchTest : public TaxViewTest
+{
+protected:
+    CTypeAheadEdit& Edit() { return View().GetSearchEdit(); }
+    CTypeAheadList& List() { return View().GetSearchList(); }
+    void TypeSearch(const std::string& text)
+    {
+        Edit().SetFocus();
+        SimulateTyping(Edit(), text);
+        Pump();
+    }
+    std::string Selected()
+    {
+        const int index = List().GetSafeHwnd() ? List().GetCurSel() : -1;
+        return index >= 0 ? List().GetText(index) : "(none)";
+    }
+    // The held hover of a step tab, as the tab reports it.
+    void Hover(int step, bool held)
+    {
+        View().SendMessage(UWM_BUTTONHOVER, reinterpret_cast<WPARAM>(&View().GetStepTab(step)), held ? 1 : 0);
+        Pump();
+    }
+    std::vector<std::string> MenuCaptions(CNavMenu& menu)
+    {
+        std::vector<std::string> captions;
+        for (int row = 0; row < menu.GetItemCount(); ++row)
+            captions.push_back(menu.GetItemCaption(row));
+        return captions;
+    }
+};
+
+} // namespace
+
+TEST_F(TaxViewSearchTest, TheListFollowsTheTypingInSortedOrder)
+{
+    Open();
+    TypeSearch("fil");
+    ASSERT_NE(List().GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(List().IsWindowVisible());
+    EXPECT_EQ(Selected(), "Filing status");
+    // Sorted, each term once; the first pair of a term gives its target.
+    EXPECT_EQ(List().GetText(0), "Amount you owe");
+    EXPECT_EQ(List().GetCount(), 13);
+    TypeSearch("x");
+    EXPECT_EQ(Selected(), "Filing status"); // no term begins "filx": the selection stays
+    Edit().SetWindowText("SOC");
+    Pump();
+    EXPECT_EQ(Selected(), "Social security number");
+    Edit().SetWindowText("");
+    Pump();
+    EXPECT_EQ(Selected(), "Amount you owe");
+    // Its right edge meets the box's right edge, under the box.
+    EXPECT_EQ(List().GetWindowRect().right, Edit().GetWindowRect().right);
+    EXPECT_EQ(List().GetWindowRect().top, Edit().GetWindowRect().bottom);
+}
+
+TEST_F(TaxViewSearchTest, AChosenTermGoesToItsQuestionAndEmptiesTheBox)
+{
+    Open();
+    TypeSearch("head");
+    EXPECT_EQ(Selected(), "Head of household");
+    SimulateKeystroke(Edit(), VK_RETURN);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(List().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Edit().GetWindowText(), "");
+    EXPECT_EQ(CTypeAheadList::Current(), nullptr);
+
+    // From the list itself: the arrow key moves into it, a double click chooses.
+    TypeSearch("wag");
+    SimulateKeystroke(Edit(), VK_DOWN);
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), &List());
+    CRect row;
+    List().GetItemRect(List().GetCurSel(), &row);
+    SimulateMouse(List(), WM_LBUTTONDBLCLK, row.CenterPoint());
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    EXPECT_EQ(Edit().GetWindowText(), "");
+}
+
+TEST_F(TaxViewSearchTest, EscOrAClickElsewhereClosesTheListAndKeepsTheText)
+{
+    Open();
+    TypeSearch("ref");
+    ASSERT_NE(List().GetSafeHwnd(), nullptr);
+    SimulateKeystroke(Edit(), VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(List().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Edit().GetWindowText(), "ref");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+
+    // Typing opens it again; a click on the band (no window takes the focus there)
+    // closes it.
+    TypeSearch("u");
+    ASSERT_NE(List().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Selected(), "Refund");
+    ClickAt(View(), CPoint(View().GetClientRect().right - 300, 50));
+    EXPECT_EQ(List().GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Edit().GetWindowText(), "refu");
+    // A click in the box itself leaves an open list open.
+    TypeSearch("n");
+    ASSERT_NE(List().GetSafeHwnd(), nullptr);
+    ClickAt(Edit(), CPoint(5, 5));
+    EXPECT_NE(List().GetSafeHwnd(), nullptr);
+}
+
+TEST_F(TaxViewSearchTest, ATabsMenuListsItsStepsTopicsAndOpensTheOneChosen)
+{
+    Open();
+    Hover(1, true);
+    CNavMenu& menu = View().GetNavMenu();
+    ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(menu.GetTag(), 1);
+    EXPECT_EQ(MenuCaptions(menu), (std::vector<std::string>{"About you", "Filing status"}));
+    EXPECT_EQ(View().GetStepTab(1).GetAttachedPopup(), &menu);
+    const CRect tab = View().GetStepTab(1).GetWindowRect();
+    EXPECT_EQ(menu.GetWindowRect().left, tab.left);
+    EXPECT_EQ(menu.GetWindowRect().top, tab.bottom);
+
+    // Leaving the tab for somewhere other than the menu closes it; resting on the same
+    // tab again before the mouse left it opens nothing new.
+    SimulateMouse(View(), WM_MOUSEMOVE, CPoint(300, 300));
+    Hover(1, false);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(menu.GetTag(), 0);
+    Hover(1, true);
+    ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+    menu.DestroyMenuTree();
+    Hover(1, true);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    Hover(1, false);
+
+    // The state step ends with the state commands; Select State while a state module is
+    // installed besides the federal one.
+    Hover(4, true);
+    ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(MenuCaptions(menu), (std::vector<std::string>{"Install State", "Select State"}));
+    menu.DestroyMenuTree();
+    Hover(4, false);
+
+    // A topic chosen opens its question and closes the menu.
+    Hover(1, true);
+    const std::string status = menu.GetItemText(1);
+    View().SendMessage(UWM_NAVMENUCOMMAND, reinterpret_cast<WPARAM>(status.c_str()));
+    Pump();
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    // "Install State" is the application's command.
+    View().SendMessage(UWM_NAVMENUCOMMAND, reinterpret_cast<WPARAM>("Install State"));
+    EXPECT_EQ(Frame().commands.back(), ID_STATE_INSTALL);
+
+    // Switched off in the settings, no menu opens.
+    Settings().WriteSettingInt("DATA", "SHOWNAVMENUS", 0);
+    Hover(3, false);
+    Hover(3, true);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+}

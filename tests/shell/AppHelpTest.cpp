@@ -1,0 +1,113 @@
+// Help in the running program: the help keys and the Help menu open the Help Center at
+// the topic of the view in the upper pane or of the dialog in front, the page views'
+// links and the shell's dialogs reach the help, and shut-down takes the help away again.
+
+#include "tests/shell/AppTesting.h"
+
+#include "forms/FormsExpView.h"
+#include "forms/FormsSplitterView.h"
+#include "html/HTMLWnd.h"
+#include "html/HelpDialog.h"
+#include "html/HelpTopics.h"
+#include "html/LinkDispatcher.h"
+#include "html/PageViewSeams.h"
+#include "interview/TaxView.h"
+#include "platform/framework/RuntimeClass.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/ShellSeams.h"
+
+#include <functional>
+
+namespace {
+
+class AppHelpTest : public AppTest
+{
+protected:
+    // The page the Help Center shows: its history entry, or the title of a generated page.
+    static std::string Shown()
+    {
+        CHelpDialog* center = HelpCenterIfOpen();
+        const std::string* entry = center ? center->GetCurrentEntry() : nullptr;
+        if (!entry)
+            return "";
+        return entry->rfind("string:", 0) == 0 ? "string: " + center->GetTopicView().m_strTitle : *entry;
+    }
+    static void CloseHelpCenter()
+    {
+        if (CHelpDialog* center = HelpCenterIfOpen())
+            center->DestroyWindow();
+        Pump();
+    }
+};
+
+} // namespace
+
+TEST_F(AppHelpTest, TheHelpKeysAndMenuOpenTheTopicOfTheViewInFront)
+{
+    StartAndSettle();
+    const auto key = [](UINT vk) {
+        return [vk] {
+            ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+            SimulateKeystroke(*Frame(), vk);
+        };
+    };
+    const auto menu = [](const char* entry) {
+        return [entry] { EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Help", entry}), MenuEntryState::Chosen); };
+    };
+    struct Case
+    {
+        const CRuntimeClass* upperPane;
+        std::function<void()> ask;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {RuntimeClass<CFormsExpView>(), key(VK_F1), "PROGRAM HELP/FORMS.HTM#EXPLORER"},
+        {RuntimeClass<CFormsSplitterView>(), menu("Program Help"), "PROGRAM HELP/FORMS.HTM#ENTRY"},
+        {RuntimeClass<CTaxView>(), key(VK_F1), "PROGRAM HELP/WELCOME.HTM"}, // no step selected
+        {RuntimeClass<CTaxView>(), key(VK_F2), "FEDERAL INSTRUCTIONS/CONTENTS.HTM"},
+        {RuntimeClass<CFormsExpView>(), key(VK_F3), "EXPERT HELP/EXPERT.HTM"},
+        {RuntimeClass<CFormsExpView>(), menu("Quentley Tax Glossary"), "EXPERT HELP/BAPP06_GLSRY_PAGE_1.HTM"},
+        {RuntimeClass<CTaxView>(), menu("Technical Support"), "PROGRAM HELP/CONTACTUS.HTM"},
+        {RuntimeClass<CTaxView>(), menu("System Information..."), "string: System Information"},
+    };
+    for (const Case& c : cases) {
+        theApp.RecreatePanes(c.upperPane);
+        c.ask();
+        Pump();
+        EXPECT_EQ(Shown(), c.shown) << c.upperPane->m_lpszClassName;
+        CloseHelpCenter();
+    }
+
+    // A dialog in front names the topic; its Help button asks the program for it.
+    std::string shown;
+    script.Answer([&](ModalRequest& r) {
+        ShowAndActivateForTests(*r.window);
+        r.window->SendMessage(WM_COMMAND, IDHELP);
+        shown = Shown();
+        return IDCANCEL;
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS);
+    EXPECT_EQ(shown, "PROGRAM HELP/OPTIONS.HTM");
+}
+
+TEST_F(AppHelpTest, PageLinksAndTheShellsDialogsReachTheHelpUntilShutDown)
+{
+    StartAndSettle();
+    EXPECT_EQ(FollowPageLink("Program Help/passwords.htm", nullptr), kLinkPage);
+    EXPECT_EQ(Shown(), "PROGRAM HELP/PASSWORDS.HTM");
+    ShowProgramHelpAt("License Agreement"); // the About box's license
+    EXPECT_EQ(Shown(), "PROGRAM HELP/LICENSE.HTM");
+
+    // The Help Center goes with the main window it belongs to, and the links with the program.
+    ASSERT_TRUE(Stop());
+    EXPECT_EQ(HelpCenterIfOpen(), nullptr);
+    EXPECT_EQ(FollowPageLink("Program Help/passwords.htm", nullptr), 0);
+    // Made again without a main window, the Help Center keeps no owner of the run before.
+    ShowProgramHelp();
+    ASSERT_NE(HelpCenterIfOpen(), nullptr);
+    EXPECT_EQ(HelpCenterIfOpen()->GetOwner(), nullptr);
+    CloseHelpCenter();
+}
