@@ -153,6 +153,8 @@ private:
     void DrawCheck(CDC& dc, size_t index, const LayoutItem& item);
     void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);
     void DrawEditorShadow(CDC& dc);
+    // The editor's rectangle with the field buttons beside it (client coordinates).
+    CRect EditorArea() const;
     void InvalidateRecord(size_t index);
     void InvalidateEditorShadow();
 

@@ -5,6 +5,7 @@
 
 #include "core/ArrowGlyph.h"
 #include "core/Helpers.h"
+#include "forms/FieldButtonPair.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormTextLayout.h"
 #include "forms/FormsSeams.h"
@@ -387,14 +388,25 @@ CRect ShadowOf(const CRect& editor, CDC& mapped)
 
 } // namespace
 
+CRect CFormWnd::EditorArea() const
+{
+    // The editor, widened by the field buttons on the side where they stand.
+    CRect area = m_fieldEdit.GetWindowRect();
+    ScreenToClient(&area);
+    if (CFieldButtonPair* buttons = FieldButtons(); buttons && buttons->IsWindowVisible()) {
+        CRect pair = buttons->GetWindowRect();
+        ScreenToClient(&pair);
+        area.UnionRect(area, pair);
+    }
+    return area;
+}
+
 void CFormWnd::DrawEditorShadow(CDC& dc)
 {
     const int index = FocusableRecord(m_currentItem);
     if (!m_fieldEdit.IsWindowVisible() || index < 0 || m_layout.items[size_t(index)].type != kLayoutEntry)
         return;
-    CRect editor = m_fieldEdit.GetWindowRect();
-    ScreenToClient(&editor);
-    const CRect shadow = ShadowOf(editor, dc);
+    const CRect shadow = ShadowOf(EditorArea(), dc);
     const int saved = dc.SaveDC();
     dc.SetMapMode(MM_TEXT);
     dc.SetWindowOrg(0, 0);
@@ -407,8 +419,7 @@ void CFormWnd::InvalidateEditorShadow()
 {
     if (!m_fieldEdit.GetSafeHwnd())
         return;
-    CRect editor = m_fieldEdit.GetWindowRect();
-    ScreenToClient(&editor);
+    const CRect editor = EditorArea();
     CClientDC dc(this);
     PrepareMapping(dc);
     CRect area;

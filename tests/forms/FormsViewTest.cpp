@@ -10,6 +10,7 @@
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FieldButtonPair.h"
+#include "forms/FormCopyNames.h"
 #include "forms/FormsExpView.h"
 #include "forms/FormsNavigation.h"
 #include "forms/FormsSplitterView.h"
@@ -21,6 +22,7 @@
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 #include "tests/forms/FormsTesting.h"
+#include "tests/modules/ModuleHarness.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -183,4 +185,78 @@ TEST_F(FormsViewTest, AW2FromTheExplorerToItsDeletionWithItsDetails)
         theReturnFile.GetEntryName(name, i);
         EXPECT_NE(name.rfind("DL_", 0), 0u) << name;
     }
+}
+
+namespace {
+
+CCmdUI StateOf(CCmdTarget& target, UINT id)
+{
+    CCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(&target, true);
+    return ui;
+}
+
+} // namespace
+
+TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
+{
+    NavigateToForm({1, 1, FormId("USF1040"), 1, 0}, TRUE, 0);
+    Pump();
+    ASSERT_NE(View(), nullptr);
+    CFormsView& view = *View();
+    struct Case
+    {
+        const char* field;
+        bool details, override_, clearOverride, estimate, calendar;
+    };
+    // Tax (calculated), wages (calculated but enterable), a name, a date, a mark.
+    for (const Case& c :
+         {Case{"L44", true, true, false, false, false}, Case{"L7", true, false, false, true, false},
+          Case{"TPFName", true, false, false, true, false}, Case{"TPSignDate", true, false, false, true, true},
+          Case{"PresElecTP", false, false, false, true, false}}) {
+        Focus(c.field);
+        EXPECT_EQ(StateOf(view, ID_EDIT_ADDDETAILS).m_enabled, c.details) << c.field;
+        EXPECT_EQ(StateOf(view, ID_EDIT_OVERRIDE).m_enabled, c.override_) << c.field;
+        EXPECT_EQ(StateOf(view, ID_EDIT_CLEAROVERRIDE).m_enabled, c.clearOverride) << c.field;
+        EXPECT_EQ(StateOf(view, ID_EDIT_MARKESTIMATE).m_enabled, c.estimate) << c.field;
+        EXPECT_EQ(StateOf(view, ID_EDIT_SHOWCALENDAR).m_enabled, c.calendar) << c.field;
+    }
+    // The 1040 has its one copy: no new, previous or next copy, on the bar either.
+    EXPECT_FALSE(StateOf(view, ID_FORM_NEWCOPY).m_enabled);
+    EXPECT_FALSE(StateOf(view, ID_FORM_NEXTCOPY).m_enabled);
+    EXPECT_FALSE(view.GetToolBar().GetButton(ID_FORM_NEWCOPY)->IsWindowEnabled());
+
+    // Zoom stops at its ends and is stored.
+    theApp.m_nFormZoomLevel = 2;
+    view.SendMessage(WM_COMMAND, ID_FORM_ZOOMIN);
+    EXPECT_EQ(theApp.m_nFormZoomLevel, 2);
+    EXPECT_FALSE(StateOf(view, ID_FORM_ZOOMIN).m_enabled);
+    view.SendMessage(WM_COMMAND, ID_FORM_ZOOMOUT);
+    EXPECT_EQ(theApp.m_nFormZoomLevel, 1);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "FORMZOOMLEVEL", 5), 1);
+
+    // A title wider than the room between the button groups ends before Zoom out.
+    CFormsViewToolBar& bar = view.GetToolBar();
+    bar.SetTitle(std::string(60, 'W'));
+    CRect title = bar.GetTitle().GetWindowRect();
+    bar.ScreenToClient(&title);
+    EXPECT_GE(title.left, bar.GetLeftLimit());
+    EXPECT_LE(title.right, bar.GetRightLimit());
+
+    // Two W-2s that hold data (an empty one goes when the view lets it go): the first
+    // steps to the next.
+    CFormCopy* first = NewCopy(Forms(), "USDW2");
+    Enter(FieldOf(first, "EmpName"), "Acme Tools");
+    Enter(FieldOf(NewCopy(Forms(), "USDW2"), "EmpName"), "Blue Bakery");
+    NavigateToForm(LocatorOfCopy(first), TRUE, 0);
+    Pump();
+    EXPECT_TRUE(StateOf(view, ID_FORM_NEXTCOPY).m_enabled);
+    EXPECT_FALSE(StateOf(view, ID_FORM_PREVCOPY).m_enabled);
+    EXPECT_TRUE(view.GetToolBar().GetButton(ID_FORM_NEXTCOPY)->IsWindowEnabled());
+    Focus("wages");
+    view.OnNextCopy();
+    Pump();
+    EXPECT_EQ(view.GetFormWnd().GetCopy(), CopyOf(Forms(), "USDW2", 2));
+    EXPECT_TRUE(view.GetToolBar().GetButton(ID_FORM_PREVCOPY)->IsWindowEnabled());
 }
