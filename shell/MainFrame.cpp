@@ -7,6 +7,7 @@
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "forms/PopupCalendar.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/TaxView.h"
 #include "platform/draw/DC.h"
@@ -357,6 +358,15 @@ void CMainFrame::OnSizing(UINT side, CRect* rect)
     if (CView* view = GetActiveView())
         view->SendMessage(UWM_FRAMESIZING);
     CFrameWnd::OnSizing(side, rect);
+}
+
+void CMainFrame::OnMove(int x, int y)
+{
+    CFrameWnd::OnMove(x, y);
+    // The drop-down calendar stays under its field.
+    CPopupCalendar& calendar = ThePopupCalendar();
+    if (calendar.IsOpen())
+        calendar.TrackField();
 }
 
 // ---- Closing ----

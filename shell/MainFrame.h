@@ -72,6 +72,7 @@ protected:
     bool OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnSizing(UINT side, CRect* rect) override;
+    void OnMove(int x, int y) override;
     void OnClose() override;
     void OnDestroy() override;
     void OnTimer(UINT_PTR id) override;

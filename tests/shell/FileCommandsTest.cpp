@@ -137,9 +137,10 @@ TEST_F(FileCommandsTest, BackupIsTheReturnAsTheUserSeesIt)
             answers.push_back(Press(IDOK));
         }
         Run(ID_FILE_BACKUP, answers);
-        if (c.saveAnswer)
+        if (c.saveAnswer) {
             EXPECT_EQ(script.Texts()[script.Count() - answers.size()],
                       "Before backing up you must save your return first.\n\nWould you like to save your return now?");
+        }
         if (!c.backedUp) {
             EXPECT_FALSE(FileExists(backup));
             EXPECT_TRUE(Doc()->IsModified());
@@ -268,8 +269,9 @@ TEST_F(FileCommandsTest, PasswordsAreAddedChangedAndRemovedAndEachLeavesASavedRe
         const std::string entry = PasswordEntryOnDisk(smith);
         EXPECT_EQ(entry.empty(), c.password.empty());
         // The password itself is never in the file.
-        if (!c.password.empty())
+        if (!c.password.empty()) {
             EXPECT_EQ(entry.find(c.password), std::string::npos);
+        }
     }
     EXPECT_EQ(LastText(), "Warning: This file is no longer password protected.");
     // Add, then reopen: the password is asked for, again after a wrong one.
