@@ -45,8 +45,9 @@ TEST(DetailGridRulesTest, RefusedDatesAndAmountsGetTheirHints)
           AmountCase{"18446744073709551616", false, 0}, AmountCase{"", true, 0}, AmountCase{"12.5", true, 1250}}) {
         int64_t cents = -1;
         EXPECT_EQ(ReadDetailAmount(c.text, cents), c.accepted) << c.text;
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(cents, c.cents) << c.text;
+        }
     }
 }
 

@@ -24,6 +24,14 @@
 
 namespace {
 
+// Going to a form records where and in which parent mode.
+void RecordGoingToForms(std::vector<std::pair<FormLocator, int>>& went)
+{
+    FormsNavigation navigation;
+    navigation.goToForm = [&went](const FormLocator& l, BOOL, int mode) { went.emplace_back(l, mode); };
+    SetFormsNavigation(std::move(navigation));
+}
+
 class FormDialogsTest : public FormsTest
 {
 protected:
@@ -173,7 +181,7 @@ TEST_F(FormDialogsTest, TheOverrideWarningOffersWhatTheFieldAllows)
 TEST_F(FormDialogsTest, OneSupportingLinkIsChosenWithoutTheList)
 {
     std::vector<std::pair<FormLocator, int>> went;
-    SetFormsNavigation({.goToForm = [&](const FormLocator& l, BOOL, int mode) { went.emplace_back(l, mode); }});
+    RecordGoingToForms(went);
     FormLocator field{1, 1, FormId("USF1040"), 1, Forms()->FindField(FormId("USF1040"), "L7", 0)};
     const FormLocator before = field;
     ModalScript script;
@@ -191,7 +199,7 @@ TEST_F(FormDialogsTest, TheSupportingFormsAreListedOpenedAndDeleted)
     Enter(FieldOf(first, "EmpName"), "Acme Tools");
     NewCopy(Forms(), "USDW2");
     std::vector<std::pair<FormLocator, int>> went;
-    SetFormsNavigation({.goToForm = [&](const FormLocator& l, BOOL, int mode) { went.emplace_back(l, mode); }});
+    RecordGoingToForms(went);
     const FormLocator field{1, 1, FormId("USF1040"), 1, Forms()->FindField(FormId("USF1040"), "L7", 0)};
 
     std::vector<std::string> listed, after;

@@ -1,0 +1,125 @@
+// The interview in the running program with the stand-in federal module: a new return
+// led from its first question through the filing status and a Form W-2 to the refund,
+// the refund/owe panel showing the refund the entries give, and the pages walked kept
+// in the return when it is saved and opened again.
+
+#include "tests/interview/TaxViewTesting.h"
+#include "tests/shell/AppTesting.h"
+
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "core/TaxModule.h"
+#include "interview/engine/QuestionHistory.h"
+#include "interview/engine/QuestionRecord.h"
+#include "platform/system/Text.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class InterviewEndToEndTest : public AppTest
+{
+protected:
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        theQuestionHistory.RemoveAll();
+    }
+
+    CTaxView& View()
+    {
+        auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        if (!view)
+            ADD_FAILURE() << "the upper pane is not the interview view";
+        return *view;
+    }
+    std::string Page() { return PageOf(View()); }
+    void Continue()
+    {
+        ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
+        Pump();
+    }
+    // A question history, page by page.
+    static std::vector<std::string> Pages(const CQuestionHistory& history)
+    {
+        std::vector<std::string> pages;
+        for (int i = 0; i < history.GetSize(); ++i)
+            pages.push_back(MakeUpper(history.GetAt(i)->Identity()));
+        return pages;
+    }
+    // The question history the open return holds.
+    static std::vector<std::string> SavedPages()
+    {
+        std::string bytes;
+        CQuestionHistory saved;
+        if (theReturnFile.ReadEntry(kQuestionHistoryEntry, bytes))
+            DecodeQuestionHistory(bytes.data(), bytes.size(), saved);
+        return Pages(saved);
+    }
+    // The refund/owe panel's page once the program has been idle.
+    std::string Panel()
+    {
+        Frame()->SendMessage(UWM_FIELDCOMMITTED);
+        return Frame()->GetMainToolBar().GetPanelPage();
+    }
+};
+
+} // namespace
+
+TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpenedAgain)
+{
+    StartAndSettle();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPFName", "Dana"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPLName", "Reyes"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SSN", "123456789"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    ClickPageField(View(), "USF1040", "FS1");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+
+    // Back to the filing status, which kept the answer, and on again.
+
+    // Yes: a new Form W-2, entered on its page.
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+    ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EmpName", "Harbor Freightways"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EIN", "12-3456789"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wages", "41250"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wh", "5100"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+
+    // Single, $41,250 of wages and $5,100 withheld: a refund of $545.
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), 54500);
+    const std::string panel = Panel();
+    EXPECT_NE(panel.find("Federal Refund:"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("$545"), std::string::npos) << panel;
+    EXPECT_TRUE(Doc()->IsModified());
+
+    const std::vector<std::string> walked = Pages(theQuestionHistory);
+    ASSERT_FALSE(walked.empty());
+    EXPECT_EQ(walked.back(), "IV_USSTEP6_REFUND");
+
+    // Saved and opened again in a new run of the program: the return, its refund and
+    // the pages walked.
+    const std::string path = TestPath("Reyes.bx7");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_FALSE(Doc()->IsModified());
+    ASSERT_TRUE(Stop());
+    script.Answer(IDOK); // the opening box
+    StartAndSettle();
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), 54500);
+    EXPECT_NE(Panel().find("$545"), std::string::npos);
+    EXPECT_EQ(Text("USDW2", "EmpName"), "Harbor Freightways");
+    EXPECT_EQ(SavedPages(), walked);
+    // The interview goes on from its page.
+    ASSERT_NE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()), nullptr);
+    EXPECT_NE(View().GetEngine().GetCurrentQuestion(), nullptr);
+}
