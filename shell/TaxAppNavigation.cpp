@@ -117,9 +117,21 @@ void CTaxApp::MapNavigationCommands()
     // The summary of every return (no one state preset).
     MapCommand(ID_TOOLS_TAXSUMMARY, [] { ::ShowTaxSummaryFor(std::string()); });
     MapCommand(ID_GO_HOME, [this] { OnGoHome(); });
-    MapCommand(ID_GO_BACK, [this] { OnGoBack(); });
+    // Back and Forward are the program's only while its main frame stands; otherwise the
+    // command goes on to whoever else handles it.
+    MapCommandEx(ID_GO_BACK, ID_GO_BACK, [this](UINT) {
+        if (!GetMainFrame())
+            return false;
+        OnGoBack();
+        return true;
+    });
     MapUpdateCommandUI(ID_GO_BACK, [this](CCmdUI& ui) { ui.Enable(m_nHistoryIndex > 0); });
-    MapCommand(ID_GO_FORWARD, [this] { OnGoForward(); });
+    MapCommandEx(ID_GO_FORWARD, ID_GO_FORWARD, [this](UINT) {
+        if (!GetMainFrame())
+            return false;
+        OnGoForward();
+        return true;
+    });
 }
 
 bool CTaxApp::GetFocusedField(FormLocator& locator) const
