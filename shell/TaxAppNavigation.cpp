@@ -125,7 +125,12 @@ void CTaxApp::MapNavigationCommands()
         OnGoBack();
         return true;
     });
-    MapUpdateCommandUI(ID_GO_BACK, [this](CCmdUI& ui) { ui.Enable(m_nHistoryIndex > 0); });
+    MapUpdateCommandUI(ID_GO_BACK, [this](CCmdUI& ui) {
+        if (!GetMainFrame())
+            ui.ContinueRouting();
+        else
+            ui.Enable(m_nHistoryIndex > 0);
+    });
     MapCommandEx(ID_GO_FORWARD, ID_GO_FORWARD, [this](UINT) {
         if (!GetMainFrame())
             return false;
