@@ -2,8 +2,11 @@
 
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "forms/DetailedInfoDlg.h"
+#include "forms/FormsNavigation.h"
 #include "platform/window/CmdTarget.h"
 #include "print/PrintCenter.h"
+#include "print/PrintEntryPoints.h"
 #include "shell/Messages.h"
 #include "shell/ShellSeams.h"
 
@@ -32,4 +35,9 @@ void InstallPrintCommands(CCmdTarget& app)
             RunPrintCenter(command.page, command.mode, FALSE, nullptr);
         });
     SetPrintReturnHandler([] { return PrintOpenReturn(); });
+    // The forms view's Print and the line-item details' Print.
+    SetFormCopyPrinter([](CFormCopy* copy) { PrintFormCopy(copy, TRUE); });
+    SetDetailsPrinter([](CFormField* field, const std::string& rows, const std::string& note) {
+        PrintLineItemDetails(field, rows.data(), static_cast<int>(rows.size()), note.c_str());
+    });
 }

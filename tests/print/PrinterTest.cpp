@@ -5,6 +5,8 @@
 
 #include "core/ReturnFileHost.h"
 #include "core/TaxModule.h"
+#include "forms/DetailedInfoDlg.h"
+#include "forms/FormsNavigation.h"
 #include "html/HTMLWnd.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/framework/FrameWnd.h"
@@ -49,6 +51,8 @@ protected:
     {
         SetPrintReturnHandler({});
         SetPrintCenterSheetHandler({});
+        SetFormCopyPrinter({});
+        SetDetailsPrinter({});
         PrintTest::TearDown();
     }
 
@@ -214,4 +218,20 @@ TEST_F(PrinterTest, TheApplicationsCommandsRunThePrintFlows)
     EXPECT_TRUE(PrintReturnDirect());
     EXPECT_EQ(PdfPageCount(printerFile), 7);
     ExpectPutBack();
+}
+
+TEST_F(PrinterTest, TheFormsViewsPrintReachesThePrintDialogOfOneCopy)
+{
+    InstallPrintCommands(*App());
+    ASSERT_TRUE(GetFormCopyPrinter());
+    EnterSampleReturn();
+    std::vector<int> dialogs;
+    ModalScript script;
+    script.Answer([&](ModalRequest& r) {
+        dialogs.push_back(r.resourceId);
+        return IDCANCEL;
+    });
+    GetFormCopyPrinter()(CopyOf(Forms(), "USDW2"));
+    EXPECT_EQ(dialogs, std::vector<int>{865});
+    EXPECT_EQ(CountPrintItems(), 0);
 }
