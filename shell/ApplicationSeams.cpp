@@ -122,20 +122,22 @@ void CApplicationSeams::FreeHistory()
 
 BOOL CApplicationSeams::LoadHistory()
 {
-    // The interview's questions come back with the return; the navigation history is
-    // read by the navigation.
-    LoadQnAHistory(theReturnFile);
-    return TRUE;
-}
-
-BOOL CApplicationSeams::WriteQnAHistory(CReturnDataFile& file)
-{
-    return SaveQnAHistory(file);
+    return m_app.LoadHistory();
 }
 
 int CApplicationSeams::GetHistoryCount()
 {
     return m_app.GetHistoryCount();
+}
+
+BOOL CApplicationSeams::WriteHistory(CReturnDataFile& file)
+{
+    return m_app.WriteHistory(file);
+}
+
+BOOL CApplicationSeams::WriteQnAHistory(CReturnDataFile& file)
+{
+    return SaveQnAHistory(file);
 }
 
 void CApplicationSeams::ReloadAutoSaveAsked()

@@ -48,6 +48,7 @@ public:
     void FreeHistory() override;
     BOOL LoadHistory() override;
     int GetHistoryCount() override;
+    BOOL WriteHistory(CReturnDataFile& file) override;
     BOOL WriteQnAHistory(CReturnDataFile& file) override;
     void ReloadAutoSaveAsked() override;
 

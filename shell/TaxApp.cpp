@@ -42,6 +42,8 @@
 #include "shell/ShellSeams.h"
 #include "shell/SkinResources.h"
 #include "shell/TaxDocTemplate.h"
+#include "shell/HistoryItem.h"
+#include "shell/NavigationHost.h"
 #include "shell/WindowView.h"
 
 #include <fmt/format.h>
@@ -83,6 +85,7 @@ CTaxApp::CTaxApp()
     MapCommand(ID_TOOLS_OPTIONS, [this] { OnOptions(); });
     MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
     MapHelpCommands(*this);
+    MapNavigationCommands();
 }
 
 CTaxApp::~CTaxApp()
@@ -158,6 +161,7 @@ void CTaxApp::InstallSeams(bool install)
         SetInterviewHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
         InstallFormsHooks();
+        InstallNavigationHost(true);
         // The page views bind their inputs to tax fields, run the interview's page
         // preprocessor, open the drop-down calendar and follow links; help commands
         // ask what the user is looking at.
@@ -180,9 +184,13 @@ void CTaxApp::InstallSeams(bool install)
             if (CMainFrame* frame = GetMainFrame())
                 frame->SendMessage(WM_COMMAND, ID_GO_BACK);
         };
+        forms.updateHistoryFormEntry = [this](int index, const FormLocator& locator) {
+            UpdateHistoryFormEntry(index, locator);
+        };
         SetFormsAppHooks(std::move(forms));
         return;
     }
+    InstallNavigationHost(false);
     if (&HostShell() == m_seams.get())
         SetHostShell(nullptr);
     if (&ReturnFileHost() == m_seams.get())
@@ -458,15 +466,6 @@ int CTaxApp::ExitInstance()
 
 // ---- Running ----
 
-void CTaxApp::FreeHistory()
-{
-    // The entries are made and owned by the navigation; none exists before it does.
-    m_history.clear();
-    m_nHistoryIndex = 0;
-    // The interview pages kept for Back.
-    theQuestionHistory.RemoveAll();
-}
-
 CMainFrame* CTaxApp::GetMainFrame() const
 {
     auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
@@ -641,22 +640,6 @@ void CTaxApp::RecreatePanes(const CRuntimeClass* viewClass)
     frame->RecalcLayout();
     if (!dynamic_cast<CFormsSplitterView*>(view))
         frame->m_pCurrentFormsView = nullptr;
-}
-
-void CTaxApp::GoToQuestion(const std::string& script, const std::string& question)
-{
-    CMainFrame* frame = GetMainFrame();
-    if (!frame)
-        return;
-    frame->ShowStatusBar(false);
-    if (auto* view = dynamic_cast<CTaxView*>(frame->GetUpperPane())) {
-        view->GoToQuestion(script, question);
-        return;
-    }
-    RecreatePanes(RuntimeClass<CTaxView>());
-    if (auto* view = dynamic_cast<CTaxView*>(frame->GetUpperPane()))
-        view->GoToQuestion(script, question);
-    frame->ShowFormsToolBar(SW_HIDE);
 }
 
 // ---- Options, toolbar and status bar ----

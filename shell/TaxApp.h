@@ -18,6 +18,9 @@
 
 class CAboutDlg;
 class CHistoryItem;
+class CReturnDataFile;
+struct FormLocator;
+struct QuestionRecord;
 class CLogFile;
 class CMainFrame;
 class CTaxDoc;
@@ -70,7 +73,8 @@ public:
     // Replaces both panes of the main frame: the upper by a view of the class, the
     // lower by a new window view.
     void RecreatePanes(const CRuntimeClass* viewClass);
-    // The upper pane's interview view goes to a page (script and question).
+    // The page jump: the interview goes to a page (script and question), in the view
+    // shown or in a new one.
     void GoToQuestion(const std::string& script, const std::string& question);
 
     // ---- Opening (TaxAppOpen.cpp) ----
@@ -106,11 +110,66 @@ public:
     BOOL GetAutoSave() const { return m_bAutoSave; }
     BOOL IsImportingPriorYear() const { return m_bImportingPriorYear; }
     void SetImportingPriorYear(BOOL on) { m_bImportingPriorYear = on; }
-    // The navigation history: its entries, oldest first, and the place of the entry shown.
+    // ---- Navigation (TaxAppNavigation.cpp) ----
+    // Each puts the right view into the upper pane and brings the target into it.
+    // An interview page: push and replace go to the interview view (UWM_GOTOQUESTION);
+    // initial with push 0 shows the page as the new view's first page.
+    void GoToQuestion(const QuestionRecord& target, int push, BOOL initial, int replace);
+    // A form copy in the forms view; copy number 0 finds or makes one: createFlags 1 as a
+    // child of the copy being shown (or of the copy with the focus), 2 as a child of that
+    // copy's parent, 0 as a root copy.
+    void GoToForm(const FormLocator& target, BOOL addToHistory, int createFlags, BOOL showTree);
+    // The Forms Explorer at a module, category and form (null: the last position kept in
+    // the settings, or all zero from the history).
+    void ShowFormsExplorer(const FormLocator* position, BOOL fromHistory);
+    // A new interview view that reviews the page of a form.
+    void ReviewFormFromForm(const QuestionRecord& target);
+    void OnForms();
+    void OnStateReviewForms();
+    void OnSelectState();
+    void OnGoQnA();
+    void OnFederalQnA();
+    void OnAlerts();
+    void OnRunAlerts();
+    // Home: the interview's first step, unless it is shown.
+    void OnGoHome();
+    // TRUE when a state module is attached.
+    BOOL IsAnyStateAttached();
+
+    // ---- The navigation history (TaxAppHistory.cpp) ----
+    // Its entries, oldest first (at most 100), and the place of the entry shown.
     int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
+    CHistoryItem* GetHistoryItem(int index) const;
     int GetHistoryIndex() const { return m_nHistoryIndex; }
-    // Empties the navigation history.
+    // Stores the index and mirrors it into DATA/HISTORY INDEX.
+    void SetHistoryIndex(int index);
+    // Appends after the current place (dropping the places Forward could reach, and the
+    // oldest entry beyond 100): the new entry's index.
+    int PushHistoryItem(std::unique_ptr<CHistoryItem> item);
+    // Record a place and make it current: its index, 0 when it was not recorded.
+    int AddFormHistory(const FormLocator& locator, int relation);
+    int AddFormsExplorerHistory(const FormLocator& locator);
+    int AddQuestionHistory(const QuestionRecord& record);
+    void UpdateHistoryFormEntry(int index, const FormLocator& locator);
+    void SetHistoryLocator(int index, const FormLocator& locator);
+    // Every page entry whose record carries the id gets the page's form copy.
+    void SetHistoryQuestionLocator(int id, const FormLocator& locator);
+    void RenumberPageEntries();
+    // TRUE when Back and Forward may go to the entry (its form copy, page or module
+    // still exists).
+    BOOL IsHistoryItemUsable(const CHistoryItem& item) const;
+    // Empties the navigation history and the interview's kept pages.
     void FreeHistory();
+    // Reads both lists from the open return (always TRUE), and the kept pages alone
+    // (TRUE when the entry was there and read).
+    BOOL LoadHistory();
+    BOOL LoadQnAHistory();
+    // Writes the navigation history into the open return.
+    BOOL WriteHistory(CReturnDataFile& file) const;
+    void OnGoBack();
+    void OnGoForward();
+    // The last interview page that still exists.
+    void ResumeLastQuestion();
     // A line for the application's log (nothing without a log).
     void WriteLog(int type, const char* text);
     CLogFile* GetLog() const { return m_pLog.get(); }
@@ -159,6 +218,12 @@ private:
     void TrimHelpMenu();
     void WriteSystemReport();
     void InstallSeams(bool install);
+    void MapNavigationCommands();
+    // The interview goes to a page: in the view shown (replacing its page), else in a new
+    // interview view (initial: as its first page).
+    void PageJump(const std::string& script, const std::string& question, BOOL initial);
+    // The forms view's or the interview view's focused field; false when none.
+    bool GetFocusedField(FormLocator& locator) const;
     // What the help commands and the state selection ask of the main frame's upper pane.
     HelpContext CurrentHelpContextOfFrame() const;
     UpperPaneState CurrentUpperPane() const;
@@ -166,7 +231,7 @@ private:
     bool CopyReturnFile(const std::string& source, const std::string& target, std::string* error);
 
     std::unique_ptr<CLogFile> m_pLog;
-    std::vector<CHistoryItem*> m_history;
+    std::vector<std::unique_ptr<CHistoryItem>> m_history;
     int m_nHistoryIndex = 0;
     BOOL m_bImportingPriorYear = FALSE;
     bool m_fullLogging = false;

@@ -1,0 +1,106 @@
+#include "shell/NavigationHost.h"
+
+#include "forms/FormsNavigation.h"
+#include "interview/InterviewHost.h"
+#include "interview/TaxView.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
+#include "shell/TaxApp.h"
+#include "shell/WindowView.h"
+
+namespace {
+
+class CNavigationHost : public CInterviewHost
+{
+public:
+    int AddQuestionHistory(const QuestionRecord& record) override { return theApp.AddQuestionHistory(record); }
+    void SetHistoryQuestionLocator(int id, const FormLocator& locator) override
+    {
+        theApp.SetHistoryQuestionLocator(id, locator);
+    }
+    int GetHistoryCount() override { return theApp.GetHistoryCount(); }
+    void ReturnToLastPosition() override { theApp.ReturnToLastPosition(); }
+    void GoToQuestion(const QuestionRecord& target, int push, BOOL initial, int replace) override
+    {
+        theApp.GoToQuestion(target, push, initial, replace);
+    }
+    void GoToForm(const FormLocator& locator) override { theApp.GoToForm(locator, TRUE, 0, FALSE); }
+    CFormField* GetWindowViewField() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        auto* windowView = frame ? dynamic_cast<CWindowView*>(frame->GetLowerPane()) : nullptr;
+        return windowView && windowView->GetFormPane().GetSafeHwnd() ? windowView->GetFormPane().GetCurrentField()
+                                                                      : nullptr;
+    }
+
+    bool SetPageTitle(const std::string& title) override
+    {
+        CTaxView* view = View();
+        if (!view)
+            return false;
+        view->m_strPageTitle = title;
+        return true;
+    }
+
+    bool GetFocusedField(FormLocator& locator) override
+    {
+        CTaxView* view = View();
+        const auto* focused = view ? reinterpret_cast<const FormLocator*>(view->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
+        if (!focused)
+            return false;
+        locator = *focused;
+        return true;
+    }
+
+private:
+    static CTaxView* View()
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
+    }
+};
+
+CNavigationHost g_host;
+CInterviewHost* g_previous = nullptr;
+bool g_installed = false;
+
+// What the forms views ask of the navigation.
+FormsNavigation MakeFormsNavigation()
+{
+    FormsNavigation navigation;
+    navigation.goToForm = [](const FormLocator& locator, BOOL addHistory, int parentMode) {
+        theApp.GoToForm(locator, addHistory, parentMode, FALSE);
+    };
+    navigation.goToQuestion = [](const QuestionRecord& question, BOOL push, BOOL replace) {
+        theApp.GoToQuestion(question, push, TRUE, replace);
+    };
+    navigation.reviewFormFromForm = [](const QuestionRecord& question) { theApp.ReviewFormFromForm(question); };
+    navigation.resumeLastQuestion = [] { theApp.ResumeLastQuestion(); };
+    navigation.setHistoryLocator = [](int index, const FormLocator& locator) {
+        theApp.SetHistoryLocator(index, locator);
+    };
+    navigation.addFormHistory = [](const FormLocator& locator, int relation) {
+        return theApp.AddFormHistory(locator, relation);
+    };
+    navigation.goBack = [] { theApp.OnGoBack(); };
+    navigation.showForms = [] { theApp.OnForms(); };
+    navigation.printFormCopy = [](const FormLocator& copy) { PrintFormCopy(copy, 1); };
+    return navigation;
+}
+
+} // namespace
+
+void InstallNavigationHost(bool install)
+{
+    if (install && !g_installed) {
+        g_previous = SetInterviewHost(&g_host);
+        SetFormsNavigation(MakeFormsNavigation());
+        g_installed = true;
+    } else if (!install && g_installed) {
+        SetInterviewHost(g_previous);
+        SetFormsNavigation({});
+        g_previous = nullptr;
+        g_installed = false;
+    }
+}

@@ -1,0 +1,309 @@
+// Navigation in the running program: the upper pane switched between the interview,
+// the forms view and the Forms Explorer while the window view below stays; the
+// navigation history with Back and Forward, its limit and its welcome-back pages; form
+// copies found or made by their creation relation; and the history kept in the return.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
+#include "forms/FormsExpView.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
+#include "interview/TaxView.h"
+#include "interview/engine/QuestionHistory.h"
+#include "interview/engine/QuestionRecord.h"
+#include "platform/system/Path.h"
+#include "shell/HistoryFile.h"
+#include "shell/HistoryItem.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/WindowView.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class NavigationTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+        theApp.FreeHistory();
+    }
+
+    static WORD Form(const char* name) { return Federal()->GetFormManager()->FindForm(name); }
+    static FormLocator Copy(const char* form, WORD copy) { return FormLocator{1, 1, Form(form), copy, 0}; }
+    static CWnd* Upper() { return Frame()->GetUpperPane(); }
+    static CWnd* Lower() { return Frame()->GetLowerPane(); }
+
+    static QuestionRecord Question(const std::string& name)
+    {
+        QuestionRecord record;
+        record.m_strScript = "IV_USInterview";
+        record.m_strName = name;
+        return record;
+    }
+
+    // The kinds of the history's entries, oldest first.
+    static std::vector<int> Kinds()
+    {
+        std::vector<int> kinds;
+        for (int i = 0; i < theApp.GetHistoryCount(); ++i)
+            kinds.push_back(theApp.GetHistoryItem(i)->GetKind());
+        return kinds;
+    }
+
+    static std::string Caption(int index) { return theApp.GetHistoryItem(index)->GetCaption(); }
+    static std::string ShownQuestion()
+    {
+        auto* view = dynamic_cast<CTaxView*>(Upper());
+        return view ? view->GetQuestionName() : "(no interview)";
+    }
+    static WORD ShownForm()
+    {
+        return dynamic_cast<CFormsSplitterView*>(Upper()) && Frame()->m_pCurrentFormsView
+                   ? Frame()->m_pCurrentFormsView->GetLocator().formId
+                   : 0;
+    }
+};
+
+} // namespace
+
+TEST_F(NavigationTest, TheUpperPaneSwitchesAndTheWindowViewStays)
+{
+    CWnd* windowView = Lower();
+    ASSERT_TRUE(dynamic_cast<CWindowView*>(windowView));
+    ASSERT_TRUE(dynamic_cast<CTaxView*>(Upper()));
+
+    // A form: the forms view, with the status bar the user wants and no forms toolbar.
+    theApp.GoToForm(Copy("USF1040", 1), TRUE, 0, FALSE);
+    ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Upper()));
+    EXPECT_EQ(Lower(), windowView);
+    EXPECT_EQ(ShownForm(), Form("USF1040"));
+    EXPECT_TRUE(Frame()->IsStatusBarVisible());
+    EXPECT_FALSE(Frame()->GetFormsToolBar().IsVisible());
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetFormWnd().GetHistoryIndex(), 0);
+    EXPECT_EQ(Caption(0), Federal()->GetTitle() + " " + Federal()->GetFormTitle(Form("USF1040")));
+    // Leaving the interview lets the window view's form go.
+    EXPECT_FALSE(static_cast<CWindowView*>(windowView)->GetButton(ID_VIEW_FORMSEXPLORER)->IsWindowEnabled());
+
+    // Another form in the forms view shown: the same view, a new entry.
+    CWnd* formsView = Upper();
+    theApp.GoToForm(Copy("USDW2", 0), TRUE, 0, FALSE);
+    EXPECT_EQ(Upper(), formsView);
+    EXPECT_EQ(ShownForm(), Form("USDW2"));
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetLocator().copyNumber, 1) << "the copy made gives its number";
+    EXPECT_EQ(Kinds(), (std::vector<int>{1, 1}));
+
+    // The Forms Explorer: its toolbar, no status bar, an entry of its own, once.
+    theApp.ShowFormsExplorer(nullptr, FALSE);
+    ASSERT_TRUE(dynamic_cast<CFormsExpView*>(Upper()));
+    EXPECT_EQ(Lower(), windowView);
+    EXPECT_TRUE(Frame()->GetFormsToolBar().IsVisible());
+    EXPECT_FALSE(Frame()->IsStatusBarVisible());
+    EXPECT_EQ(Frame()->m_pCurrentFormsView, nullptr);
+    EXPECT_EQ(Caption(2).rfind("Forms Explorer - ", 0), 0u) << Caption(2);
+    CWnd* explorer = Upper();
+    theApp.ShowFormsExplorer(nullptr, FALSE);
+    EXPECT_EQ(Upper(), explorer);
+    EXPECT_EQ(theApp.GetHistoryCount(), 3);
+
+    // An interview page: a new interview view, the toolbar hidden.
+    theApp.GoToQuestion(Question("Step2"), 0, TRUE, 1);
+    ASSERT_TRUE(dynamic_cast<CTaxView*>(Upper()));
+    EXPECT_EQ(Lower(), windowView);
+    EXPECT_EQ(ShownQuestion(), "Step2");
+    EXPECT_FALSE(Frame()->GetFormsToolBar().IsVisible());
+    EXPECT_FALSE(Frame()->IsStatusBarVisible());
+    // While the interview is shown, only the page changes.
+    CWnd* interview = Upper();
+    theApp.GoToQuestion(Question("Step3"), 1, TRUE, 0);
+    EXPECT_EQ(Upper(), interview);
+    EXPECT_EQ(ShownQuestion(), "Step3");
+}
+
+TEST_F(NavigationTest, BackAndForwardWalkTheHistoryAndANewPlaceDropsWhatWasAhead)
+{
+    theApp.GoToForm(Copy("USF1040", 1), TRUE, 0, FALSE);
+    theApp.GoToForm(Copy("USDW2", 0), TRUE, 0, FALSE);
+    theApp.ShowFormsExplorer(nullptr, FALSE);
+    ASSERT_EQ(theApp.GetHistoryIndex(), 2);
+
+    CCmdUI back;
+    back.m_nID = ID_GO_BACK;
+    back.DoUpdate(&theApp, true);
+    EXPECT_TRUE(back.m_enabled);
+
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(ShownForm(), Form("USDW2"));
+    EXPECT_EQ(theApp.GetHistoryIndex(), 1);
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(ShownForm(), Form("USF1040"));
+    EXPECT_EQ(theApp.GetHistoryIndex(), 0);
+    // Back and Forward record nothing.
+    EXPECT_EQ(theApp.GetHistoryCount(), 3);
+    back.DoUpdate(&theApp, true);
+    EXPECT_FALSE(back.m_enabled);
+
+    Frame()->SendMessage(WM_COMMAND, ID_GO_FORWARD);
+    EXPECT_EQ(ShownForm(), Form("USDW2"));
+    EXPECT_EQ(theApp.GetHistoryIndex(), 1);
+    // Back and Forward move the place without writing it to the settings.
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "HISTORY INDEX", -1), 2);
+
+    // A new place after Back: the Forms Explorer entry ahead goes, Forward does nothing.
+    theApp.GoToForm(Copy("USF1040", 1), TRUE, 0, FALSE);
+    EXPECT_EQ(Kinds(), (std::vector<int>{1, 1, 1}));
+    Frame()->SendMessage(WM_COMMAND, ID_GO_FORWARD);
+    EXPECT_EQ(theApp.GetHistoryIndex(), 2);
+    EXPECT_EQ(ShownForm(), Form("USF1040"));
+}
+
+TEST_F(NavigationTest, TheHistoryKeepsItsNewestHundredPlaces)
+{
+    const QuestionRecord page = Question("Step2");
+    ASSERT_EQ(theApp.AddQuestionHistory(page), 0);
+    ASSERT_EQ(theApp.AddQuestionHistory(page), 1);
+    for (int i = 0; i < 99; ++i)
+        theApp.AddFormHistory(Copy("USF1040", 1), 0);
+    EXPECT_EQ(theApp.GetHistoryCount(), 100);
+    EXPECT_EQ(theApp.GetHistoryIndex(), 99);
+    // The oldest page went; the other carries its new place.
+    EXPECT_EQ(Kinds().front(), CHistoryItem::kQuestion);
+    EXPECT_EQ(theApp.GetHistoryItem(0)->GetRecord()->m_nHistoryId, 0);
+    EXPECT_EQ(theApp.GetHistoryItem(1)->GetKind(), CHistoryItem::kForm);
+    EXPECT_EQ(theApp.GetHistoryItem(0)->GetModuleName(), "FEDERAL");
+    EXPECT_EQ(theApp.GetHistoryItem(0)->GetCaption(), "Step2");
+    // Entries whose copy is missing are not recorded.
+    EXPECT_EQ(theApp.AddFormHistory(Copy("USF1040", 9), 0), 0);
+    EXPECT_EQ(theApp.GetHistoryCount(), 100);
+}
+
+TEST_F(NavigationTest, WelcomeBackPagesArePassedOverDownToTheFirstEntry)
+{
+    const QuestionRecord welcome = Question("Welcome Back to Brelix 2007");
+    theApp.AddFormHistory(Copy("USF1040", 1), 0);
+    theApp.AddQuestionHistory(welcome);
+    theApp.AddQuestionHistory(welcome);
+    theApp.AddQuestionHistory(Question("Step4"));
+    // Back from the newest page lands before the welcome-back pages.
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(ShownForm(), Form("USF1040"));
+    EXPECT_EQ(theApp.GetHistoryIndex(), 0);
+
+    // Only welcome-back pages below the current place: Back goes Home, and so does the
+    // Q&A command's return to the last page.
+    theApp.FreeHistory();
+    theApp.AddQuestionHistory(welcome);
+    theApp.AddQuestionHistory(welcome);
+    theApp.AddFormHistory(Copy("USF1040", 1), 0);
+    theApp.GoToForm(Copy("USF1040", 1), FALSE, 0, FALSE);
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(ShownQuestion(), "Step1");
+
+    theApp.FreeHistory();
+    theApp.AddQuestionHistory(welcome);
+    theApp.GoToForm(Copy("USF1040", 1), FALSE, 0, FALSE);
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    EXPECT_EQ(ShownQuestion(), "Step1");
+
+    // The last page that exists is taken up again, passing welcome-back pages.
+    theApp.FreeHistory();
+    theApp.AddQuestionHistory(Question("Step3"));
+    theApp.AddQuestionHistory(welcome);
+    theApp.AddFormHistory(Copy("USF1040", 1), 0);
+    theApp.GoToForm(Copy("USF1040", 1), FALSE, 0, FALSE);
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    EXPECT_EQ(ShownQuestion(), "Step3");
+}
+
+TEST_F(NavigationTest, ACopyIsMadeByItsRelationOrTheMainFormIsShown)
+{
+    const WORD w2c = Form("USDW2C");
+    // A form that exists only under a parent, asked for alone: the Form 1040.
+    theApp.GoToForm(Copy("USDW2C", 0), TRUE, 0, FALSE);
+    EXPECT_EQ(ShownForm(), Form("USF1040"));
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetLocator().copyNumber, 1);
+
+    // Under the W-2 shown (relation 1): a child copy, recorded with its relation.
+    theApp.GoToForm(Copy("USDW2", 0), TRUE, 0, FALSE);
+    const FormLocator w2 = Frame()->m_pCurrentFormsView->GetLocator();
+    CFormCopy* w2Copy = FindFormCopy(w2);
+    ASSERT_TRUE(w2Copy);
+    w2Copy->SetFlag(0x140000, FALSE);
+    theApp.GoToForm(Copy("USDW2C", 0), TRUE, 1, FALSE);
+    EXPECT_EQ(ShownForm(), w2c);
+    CFormCopy* child = FindFormCopy(Frame()->m_pCurrentFormsView->GetLocator());
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetParent(), w2Copy);
+    EXPECT_TRUE(w2Copy->TestFlag(0x140000)) << "the parent is marked edited";
+    const CHistoryItem* entry = theApp.GetHistoryItem(theApp.GetHistoryIndex());
+    EXPECT_EQ(entry->GetKind(), CHistoryItem::kRelatedForm);
+    EXPECT_EQ(entry->GetRelation(), 1);
+
+    // A second one under the same W-2 is refused: at most one per W-2. (The first holds
+    // an entry, so that it stays when the form window lets it go.)
+    child->SetFlag(COPY_ENTERED, TRUE);
+    theApp.GoToForm(w2, FALSE, 0, FALSE);
+    const int count = theApp.GetHistoryCount();
+    script.Answer(IDOK);
+    theApp.GoToForm(Copy("USDW2C", 0), TRUE, 1, FALSE);
+    ASSERT_EQ(script.Texts().size(), 1u);
+    EXPECT_EQ(script.Texts()[0], "Unable to create and open form " + Federal()->GetTitle() + " " +
+                                     Federal()->GetFormTitle(w2c));
+    EXPECT_EQ(theApp.GetHistoryCount(), count);
+}
+
+TEST_F(NavigationTest, FormsWithAnEmptyHistoryOpensTheMainForm)
+{
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    EXPECT_EQ(ShownForm(), Form("USF1040"));
+    ASSERT_EQ(theApp.GetHistoryCount(), 1);
+    // Then the newest form of the history.
+    theApp.GoToForm(Copy("USDW2", 0), TRUE, 0, FALSE);
+    theApp.GoToQuestion(Question("Step2"), 0, TRUE, 1);
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    EXPECT_EQ(ShownForm(), Form("USDW2"));
+}
+
+TEST_F(NavigationTest, TheHistoryIsKeptInTheReturnWithThePagesOfTheInterview)
+{
+    // The interview's kept pages travel with it: without them nothing is read back.
+    auto kept = std::make_unique<QuestionRecord>();
+    kept->m_strScript = "IV_USInterview";
+    kept->m_strName = "Step2";
+    theQuestionHistory.Add(std::move(kept));
+    theApp.GoToForm(Copy("USF1040", 1), TRUE, 0, FALSE);
+    theApp.AddQuestionHistory(Question("Step2"));
+    theApp.ShowFormsExplorer(nullptr, FALSE);
+    theApp.SetHistoryIndex(1);
+    const std::vector<int> kinds = Kinds();
+    const std::string path = TestPath("History.bx7");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_TRUE(Stop());
+
+    script.Answer(IDOK); // the opening box
+    StartAndSettle();
+    // The places read back (the interview then records its welcome-back page after them).
+    ASSERT_GE(theApp.GetHistoryCount(), 3);
+    const std::vector<int> read = Kinds();
+    EXPECT_EQ(std::vector<int>(read.begin(), read.begin() + 3), kinds);
+    EXPECT_EQ(theApp.GetHistoryItem(1)->GetRecord()->m_strName, "Step2");
+    EXPECT_GE(theQuestionHistory.GetSize(), 1);
+    // Entries of earlier years are gone from the return.
+    EXPECT_FALSE(theReturnFile.HasEntry("AppFinal06History"));
+
+    // Without the kept pages the history starts empty.
+    theQuestionHistory.RemoveAll();
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    ASSERT_TRUE(Stop());
+    script.Answer(IDOK);
+    StartAndSettle();
+    for (int i = 0; i < theApp.GetHistoryCount(); ++i)
+        EXPECT_EQ(theApp.GetHistoryItem(i)->GetKind(), CHistoryItem::kQuestion) << "no saved place is read back";
+}

@@ -1,0 +1,309 @@
+// The window view below the interview: which pane a layout shows, its pane buttons and
+// help-page buttons as a table of commands and enabled states, the link histories of
+// the help panes, the form zoom, close and zoom of the view, the field commands of its
+// form, and the history pane; pictures of the main frame on each tab.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleManager.h"
+#include "core/TaxDoc.h"
+#include "forms/FormsSplitterView.h"
+#include "interview/TaxView.h"
+#include "interview/engine/QuestionRecord.h"
+#include "platform/framework/SplitterWnd.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/HistoryItem.h"
+#include "shell/HistoryWnd.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/WindowView.h"
+#include "tests/shell/SkinTesting.h"
+
+namespace {
+
+class WindowViewTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+        theApp.FreeHistory();
+        view = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+        ASSERT_TRUE(view);
+        view->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
+        PumpWaitingMessages();
+    }
+
+    void Command(UINT id) { view->SendMessage(WM_COMMAND, id); }
+    bool Enabled(UINT id) { return view->GetButton(id)->IsWindowEnabled(); }
+    bool UpdateEnabled(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(view, true);
+        return ui.m_enabled;
+    }
+    static WORD Form(const char* name) { return Federal()->GetFormManager()->FindForm(name); }
+
+    CWindowView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(WindowViewTest, TheLayoutShowsThePaneTheUserChoseWhenItCanBeShown)
+{
+    struct Case
+    {
+        int setting;
+        bool formButton;
+        bool expertButton;
+        int shown;
+    };
+    const Case cases[] = {
+        {CWindowView::kFormPane, true, true, CWindowView::kFormPane},
+        {CWindowView::kFormPane, false, true, CWindowView::kExpertPane},
+        {CWindowView::kFormPane, false, false, CWindowView::kInstructionsPane},
+        {CWindowView::kExpertPane, true, true, CWindowView::kExpertPane},
+        {CWindowView::kExpertPane, true, false, CWindowView::kFormPane},
+        {CWindowView::kHistoryPane, true, true, CWindowView::kHistoryPane},
+        {CWindowView::kInstructionsPane, true, true, CWindowView::kInstructionsPane},
+        {CWindowView::kSiteMapPane, true, true, CWindowView::kSiteMapPane},
+        {4, true, true, CWindowView::kExpertPane},
+        {4, true, false, CWindowView::kFormPane},
+    };
+    for (const Case& c : cases) {
+        theApp.WriteSettingInt("DATA", "SELECTED HTMLWND", c.setting);
+        view->GetButton(ID_VIEW_FORMSEXPLORER)->EnableWindow(c.formButton);
+        view->GetButton(ID_PANE_EXPERTHELP)->EnableWindow(c.expertButton);
+        view->SendMessage(UWM_LAYOUTPANES, SW_SHOW);
+        EXPECT_EQ(view->GetVisiblePane(), c.shown) << "setting " << c.setting << " form " << c.formButton
+                                                   << " expert " << c.expertButton;
+        // Every layout starts the help panes' link histories afresh.
+        EXPECT_LE(view->GetInstructionsBack().size() + view->GetExpertBack().size(), 1u);
+    }
+    // Hidden: no pane, and only the form button stays.
+    view->SendMessage(UWM_LAYOUTPANES, 0);
+    EXPECT_EQ(view->GetVisiblePane(), 0);
+    EXPECT_TRUE(view->GetButton(ID_VIEW_FORMSEXPLORER)->IsWindowVisible());
+    EXPECT_FALSE(view->GetButton(ID_PANE_HISTORY)->IsWindowVisible());
+}
+
+TEST_F(WindowViewTest, ThePaneButtonsShowTheirPaneRememberItAndSetTheButtons)
+{
+    theApp.m_nFormZoomLevel = 1;
+    struct Case
+    {
+        UINT command;
+        int pane;
+        bool previous, next, contents, print, zoomIn, zoomOut;
+    };
+    const Case cases[] = {
+        {ID_VIEW_FORMSEXPLORER, CWindowView::kFormPane, false, false, false, true, true, true},
+        {ID_PANE_HISTORY, CWindowView::kHistoryPane, false, false, false, false, false, false},
+        {ID_PANE_EXPERTHELP, CWindowView::kExpertPane, false, false, true, true, false, false},
+        {ID_FORM_HELP, CWindowView::kInstructionsPane, false, false, true, true, false, false},
+        {ID_PANE_SITEMAP, CWindowView::kSiteMapPane, false, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        Command(c.command);
+        EXPECT_EQ(view->GetVisiblePane(), c.pane) << c.command;
+        EXPECT_EQ(theApp.GetSettingInt("DATA", "SELECTED HTMLWND", 0), c.pane) << c.command;
+        EXPECT_TRUE(view->GetButton(c.command)->GetCheck()) << c.command;
+        const std::vector<bool> states{Enabled(CWindowView::kPreviousId), Enabled(CWindowView::kNextId),
+                                       Enabled(ID_HELP_CONTENTSPAGE),     Enabled(ID_HELP_PRINTPAGE),
+                                       Enabled(ID_FORM_ZOOMIN),           Enabled(ID_FORM_ZOOMOUT)};
+        EXPECT_EQ(states, std::vector<bool>({c.previous, c.next, c.contents, c.print, c.zoomIn, c.zoomOut}))
+            << c.command;
+    }
+}
+
+TEST_F(WindowViewTest, TheFormZoomStaysBetweenItsLimits)
+{
+    Command(ID_VIEW_FORMSEXPLORER);
+    struct Case
+    {
+        int level;
+        UINT command;
+        int after;
+        bool written;
+    };
+    const Case cases[] = {
+        {2, ID_FORM_ZOOMIN, 2, false},
+        {1, ID_FORM_ZOOMIN, 2, true},
+        {0, ID_FORM_ZOOMOUT, 0, false},
+        {2, ID_FORM_ZOOMOUT, 1, true},
+    };
+    for (const Case& c : cases) {
+        theApp.m_nFormZoomLevel = c.level;
+        theApp.DeleteSetting("DATA", "FORMZOOMLEVEL");
+        Command(c.command);
+        EXPECT_EQ(theApp.m_nFormZoomLevel, c.after);
+        EXPECT_EQ(theApp.GetSettingInt("DATA", "FORMZOOMLEVEL", -1), c.written ? c.after : -1);
+        if (c.written) {
+            EXPECT_EQ(Enabled(ID_FORM_ZOOMIN), c.after < 2);
+            EXPECT_EQ(Enabled(ID_FORM_ZOOMOUT), c.after > 0);
+        }
+    }
+}
+
+TEST_F(WindowViewTest, HelpPanesKeepTheirLinksForPreviousNextAndContents)
+{
+    Command(ID_FORM_HELP);
+    ASSERT_EQ(view->GetInstructionsBack().size(), 1u);
+    const std::string first = view->GetInstructionsBack()[0];
+    EXPECT_EQ(first.rfind("topic:", 0), 0u) << first;
+
+    // Previous with one link does nothing; Next with nothing ahead does nothing.
+    Command(CWindowView::kPreviousId);
+    Command(CWindowView::kNextId);
+    EXPECT_EQ(view->GetInstructionsBack().size(), 1u);
+
+    view->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("topic:FEDERAL INSTRUCTIONS/L7"));
+    EXPECT_TRUE(Enabled(CWindowView::kPreviousId));
+    EXPECT_FALSE(Enabled(CWindowView::kNextId));
+    Command(CWindowView::kPreviousId);
+    EXPECT_EQ(view->GetInstructionsBack(), std::vector<std::string>{first});
+    EXPECT_EQ(view->GetInstructionsForward(), std::vector<std::string>{"topic:FEDERAL INSTRUCTIONS/L7"});
+    EXPECT_FALSE(Enabled(CWindowView::kPreviousId));
+    EXPECT_TRUE(Enabled(CWindowView::kNextId));
+    Command(CWindowView::kNextId);
+    EXPECT_EQ(view->GetInstructionsBack().back(), "topic:FEDERAL INSTRUCTIONS/L7");
+    EXPECT_TRUE(view->GetInstructionsForward().empty());
+    EXPECT_FALSE(Enabled(CWindowView::kNextId));
+
+    // A new link after Previous drops what was ahead.
+    Command(CWindowView::kPreviousId);
+    view->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("topic:FEDERAL INSTRUCTIONS/L8"));
+    EXPECT_TRUE(view->GetInstructionsForward().empty());
+
+    // Contents opens the set's first topic; Previous comes back to the link before it.
+    Command(ID_HELP_CONTENTSPAGE);
+    EXPECT_EQ(view->GetInstructionsBack().back(), "FEDERAL INSTRUCTIONS");
+    Command(CWindowView::kPreviousId);
+    EXPECT_EQ(view->GetInstructionsBack().back(), "topic:FEDERAL INSTRUCTIONS/L8");
+
+    // The expert pane keeps a history of its own; its contents page is the index.
+    Command(ID_PANE_EXPERTHELP);
+    ASSERT_EQ(view->GetExpertBack().size(), 1u);
+    EXPECT_EQ(view->GetExpertBack()[0].rfind("topic:EXPERT HELP/", 0), 0u) << view->GetExpertBack()[0];
+    Command(ID_HELP_CONTENTSPAGE);
+    EXPECT_EQ(view->GetExpertBack().back(), "EXPERT HELP/INDEX.HTM");
+    EXPECT_TRUE(Enabled(CWindowView::kPreviousId));
+}
+
+TEST_F(WindowViewTest, CloseAndZoomResizeTheRowsOfTheMainFrame)
+{
+    CSplitterWnd& splitter = Frame()->GetSplitter();
+    int upper = 0;
+    int minimum = 0;
+    Command(ID_VIEW_ZOOMWINDOWVIEW);
+    EXPECT_TRUE(view->IsZoomed());
+    splitter.GetRowInfo(0, upper, minimum);
+    EXPECT_EQ(upper, 0) << "the window view fills the splitter";
+    Command(ID_VIEW_ZOOMWINDOWVIEW);
+    EXPECT_FALSE(view->IsZoomed());
+    splitter.GetRowInfo(0, upper, minimum);
+    EXPECT_GT(upper, 0);
+
+    // Closed on a page that asks for no form or help window: the choice is not kept.
+    theApp.DeleteSetting("DATA", "WINDOWVIEW");
+    Command(CWindowView::kCloseId);
+    EXPECT_EQ(view->GetVisiblePane(), 0);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "WINDOWVIEW", -1), -1);
+    int lower = 0;
+    splitter.GetRowInfo(1, lower, minimum);
+    EXPECT_EQ(lower, 0);
+}
+
+TEST_F(WindowViewTest, DetailsAndSupportingFormsOnlyComeFromTheFormsButtons)
+{
+    Command(ID_VIEW_FORMSEXPLORER);
+    for (UINT id : {ID_EDIT_ADDDETAILS, ID_EDIT_OPENSUPPORTINGFORM})
+        EXPECT_FALSE(UpdateEnabled(id)) << id;
+}
+
+TEST_F(WindowViewTest, TheHistoryPaneListsThePlacesAndGoesToTheOneChosen)
+{
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_TRUE(california && california->IsAttached());
+    const int caIndex = theModuleManager.GetModuleIndex("CA");
+    CFormManager* caForms = california->GetFormManager();
+    const WORD ca540 = caForms->FindForm("CA540");
+    ASSERT_TRUE(caForms->GetCopy(ca540, 1) || caForms->CreateCopy(ca540, TRUE, 0));
+    const FormLocator caCopy{static_cast<BYTE>(caIndex), 1, ca540, caForms->GetCopyAt(ca540, 1)->GetCopyNumber(), 0};
+
+    theApp.AddFormHistory(FormLocator{1, 1, Form("USF1040"), 1, 0}, 0);
+    theApp.AddFormsExplorerHistory(FormLocator{1, 1, Form("USF1040"), 0, 0}); // not listed
+    QuestionRecord page;
+    page.m_strScript = "IV_USInterview";
+    page.m_strName = "Step2";
+    theApp.AddQuestionHistory(page); // no form copy: not listed
+    page.m_strName = "Step3";
+    theApp.SetHistoryQuestionLocator(theApp.AddQuestionHistory(page), FormLocator{1, 1, Form("USF1040"), 1, 0});
+    page.m_strScript = "IV_CAInterview";
+    page.m_strName = "CAStep1";
+    const int statePage = theApp.AddQuestionHistory(page);
+    theApp.SetHistoryQuestionLocator(statePage, caCopy);
+
+    Command(ID_PANE_HISTORY);
+    CListBox& list = view->GetHistoryPane().GetList();
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetText(0), Federal()->GetTitle() + " " + Federal()->GetFormTitle(Form("USF1040")));
+    EXPECT_EQ(list.GetText(1), "Step3");
+    EXPECT_EQ(list.GetText(2), "CAStep1");
+
+    // Lines are drawn through one bitmap, made again when the pane is wider than it.
+    CaptureWindow(*Frame());
+    const int narrow = view->GetHistoryPane().GetLineBitmapSize().cx;
+    EXPECT_GT(narrow, 0);
+    Frame()->MoveWindow(0, 0, Frame()->GetWindowRect().Width() + 300, Frame()->GetWindowRect().Height());
+    PumpWaitingMessages();
+    CaptureWindow(*Frame());
+    EXPECT_GE(view->GetHistoryPane().GetLineBitmapSize().cx, narrow + 300);
+
+    // A double-click goes to the entry and makes it the current place.
+    list.SetCurSel(0);
+    view->GetHistoryPane().OnDblClk();
+    EXPECT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    EXPECT_EQ(theApp.GetHistoryIndex(), 0);
+
+    // The state's page is refused once its state module is detached.
+    california->SetAttached(FALSE);
+    script.Answer(IDOK);
+    list.SetCurSel(2);
+    view->GetHistoryPane().OnDblClk();
+    california->SetAttached(TRUE);
+    ASSERT_EQ(script.Texts().size(), 1u);
+    EXPECT_EQ(script.Texts()[0], "You no longer have the state module attached to this return.\r\n ");
+    EXPECT_EQ(theApp.GetHistoryIndex(), 0);
+
+}
+
+TEST_F(WindowViewTest, PicturesOfEachTab)
+{
+    theApp.AddFormHistory(FormLocator{1, 1, Form("USF1040"), 1, 0}, 0);
+    QuestionRecord page;
+    page.m_strScript = "IV_USInterview";
+    page.m_strName = "Step3";
+    theApp.AddQuestionHistory(page);
+    theApp.SetHistoryQuestionLocator(theApp.GetHistoryIndex(), FormLocator{1, 1, Form("USF1040"), 1, 0});
+    const FormLocator form{1, 1, Form("USF1040"), 1, 0};
+    view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&form));
+    view->SendMessage(UWM_SHOWPAGEFORM, 1);
+    const std::pair<UINT, const char*> tabs[] = {
+        {ID_VIEW_FORMSEXPLORER, "window-view-form.png"},     {ID_FORM_HELP, "window-view-instructions.png"},
+        {ID_PANE_EXPERTHELP, "window-view-expert-help.png"}, {ID_PANE_SITEMAP, "window-view-site-map.png"},
+        {ID_PANE_HISTORY, "window-view-history.png"},
+    };
+    for (const auto& [command, file] : tabs) {
+        Command(command);
+        // Without a field in the upper pane the instructions start at their contents.
+        if (command == ID_FORM_HELP)
+            Command(ID_HELP_CONTENTSPAGE);
+        PumpWaitingMessages();
+        Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        KeepScreenshot(CaptureWindow(*Frame()), file);
+    }
+}
