@@ -22,26 +22,6 @@ const FormsNavigation& GetFormsNavigation()
     return Navigation();
 }
 
-namespace {
-
-std::function<void(CFormCopy*)>& CopyPrinter()
-{
-    static std::function<void(CFormCopy*)> printer;
-    return printer;
-}
-
-} // namespace
-
-void SetFormCopyPrinter(std::function<void(CFormCopy* copy)> print)
-{
-    CopyPrinter() = std::move(print);
-}
-
-const std::function<void(CFormCopy* copy)>& GetFormCopyPrinter()
-{
-    return CopyPrinter();
-}
-
 void NavigateToForm(const FormLocator& locator, BOOL addHistory, int parentMode)
 {
     if (Navigation().goToForm)

@@ -34,14 +34,11 @@ struct FormsNavigation
     std::function<void()> showForms;
     std::function<void()> calculator;
     std::function<void()> formInstructions;
+    // Prints a copy (the print dialog, offering the preview).
+    std::function<void(const FormLocator& copy)> printFormCopy;
 };
 void SetFormsNavigation(FormsNavigation navigation);
 const FormsNavigation& GetFormsNavigation();
-
-// Prints a copy (the print dialog, offering the preview). The printing part installs it
-// at start-up, apart from the navigation, which is installed with each main frame.
-void SetFormCopyPrinter(std::function<void(CFormCopy* copy)> print);
-const std::function<void(CFormCopy* copy)>& GetFormCopyPrinter();
 
 // The calls, each doing nothing without its answer; without one, going to a form puts
 // the forms into the upper pane and shows the copy (no history entry).

@@ -350,8 +350,8 @@ void CFormsView::MapCommands()
     MapUpdateCommandUI(ID_FORM_NEXTCOPY, copyState(&CopyCommandStates::next));
 
     auto print = [this] {
-        if (CFormCopy* copy = m_formWnd.GetCopy(); copy && GetFormCopyPrinter())
-            GetFormCopyPrinter()(copy);
+        if (GetFormsNavigation().printFormCopy)
+            GetFormsNavigation().printFormCopy(m_formWnd.GetLocator());
     };
     MapCommand(ID_FORM_PRINTCOPY, print);
     MapCommand(ID_FILE_PRINT, print);

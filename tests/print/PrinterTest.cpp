@@ -6,7 +6,7 @@
 #include "core/ReturnFileHost.h"
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
-#include "forms/FormsNavigation.h"
+#include "forms/FormCopyNames.h"
 #include "html/HTMLWnd.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/framework/FrameWnd.h"
@@ -20,6 +20,7 @@
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
 #include "shell/ShellSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
@@ -51,7 +52,8 @@ protected:
     {
         SetPrintReturnHandler({});
         SetPrintCenterSheetHandler({});
-        SetFormCopyPrinter({});
+        SetPrintFormCopyHandler({});
+        SetPrintPageHandler({});
         SetDetailsPrinter({});
         PrintTest::TearDown();
     }
@@ -220,10 +222,9 @@ TEST_F(PrinterTest, TheApplicationsCommandsRunThePrintFlows)
     ExpectPutBack();
 }
 
-TEST_F(PrinterTest, TheFormsViewsPrintReachesThePrintDialogOfOneCopy)
+TEST_F(PrinterTest, TheViewsPrintReachesThePrintDialogOfOneCopy)
 {
     InstallPrintCommands(*App());
-    ASSERT_TRUE(GetFormCopyPrinter());
     EnterSampleReturn();
     std::vector<int> dialogs;
     ModalScript script;
@@ -231,7 +232,7 @@ TEST_F(PrinterTest, TheFormsViewsPrintReachesThePrintDialogOfOneCopy)
         dialogs.push_back(r.resourceId);
         return IDCANCEL;
     });
-    GetFormCopyPrinter()(CopyOf(Forms(), "USDW2"));
+    PrintFormCopy(LocatorOfCopy(CopyOf(Forms(), "USDW2")), 1);
     EXPECT_EQ(dialogs, std::vector<int>{865});
     EXPECT_EQ(CountPrintItems(), 0);
 }
