@@ -297,8 +297,10 @@ LRESULT CWindowView::OnLayoutPanes(WPARAM show)
     if (show != SW_SHOW)
         return 1;
 
+    // The page's own controls decide whether the interview's Continue button shows: hiding
+    // it whenever the panes are laid out would leave pages with a form below no way on.
     if (auto* view = dynamic_cast<CTaxView*>(UpperPane()))
-        view->GetContinueButton().ShowWindow(SW_HIDE);
+        view->SendMessage(UWM_UPDATECONTINUE, 0);
     int pane = theApp.GetSettingInt("DATA", "SELECTED HTMLWND", kFormPane);
     if (pane == kFormPane && !m_btnFormsExplorer.IsWindowEnabled()) {
         if (IsUsable(m_btnExpertHelp))

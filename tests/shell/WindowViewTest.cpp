@@ -309,7 +309,7 @@ TEST_F(WindowViewTest, PicturesOfEachTab)
     }
 }
 
-TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMapAndTheLayoutHidesContinue)
+TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMap)
 {
     auto* siteMap = dynamic_cast<CSiteMapWnd*>(view->GetDlgItem(CSiteMapWnd::kWindowId));
     ASSERT_TRUE(siteMap);
@@ -319,10 +319,4 @@ TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMapAndTheLayoutHidesCo
     ASSERT_TRUE(siteMap->GetStepItem(1));
     EXPECT_EQ(SiteMapItemStep(siteMap->GetItemText(siteMap->GetStepItem(1))), 1);
     EXPECT_TRUE(siteMap->GetTree().GetChildItem(siteMap->GetStepItem(1)));
-
-    auto* interview = dynamic_cast<CTaxView*>(Frame()->GetSplitter().GetPane(0, 0));
-    ASSERT_TRUE(interview);
-    interview->GetContinueButton().ShowWindow(SW_SHOW);
-    view->SendMessage(UWM_LAYOUTPANES, SW_SHOW);
-    EXPECT_FALSE(interview->GetContinueButton().IsWindowVisible());
 }
