@@ -2,9 +2,12 @@
 
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "forms/DetailedInfoDlg.h"
 #include "platform/window/CmdTarget.h"
 #include "print/PrintCenter.h"
+#include "print/PrintEntryPoints.h"
 #include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
 #include "shell/ShellSeams.h"
 
 void InstallPrintCommands(CCmdTarget& app)
@@ -32,4 +35,14 @@ void InstallPrintCommands(CCmdTarget& app)
             RunPrintCenter(command.page, command.mode, FALSE, nullptr);
         });
     SetPrintReturnHandler([] { return PrintOpenReturn(); });
+    // The Print of the forms view and the window view (a copy, or the page of a help
+    // pane) and of the line-item details.
+    SetPrintFormCopyHandler([](const FormLocator& locator, int dialogMode) {
+        if (CFormCopy* copy = FindFormCopy(locator))
+            PrintFormCopy(copy, dialogMode ? TRUE : FALSE);
+    });
+    SetPrintPageHandler([](CHTMLWnd& page) { PrintHTMLPage(&page, TRUE, FALSE, nullptr); });
+    SetDetailsPrinter([](CFormField* field, const std::string& rows, const std::string& note) {
+        PrintLineItemDetails(field, rows.data(), static_cast<int>(rows.size()), note.c_str());
+    });
 }

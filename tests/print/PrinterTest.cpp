@@ -5,6 +5,8 @@
 
 #include "core/ReturnFileHost.h"
 #include "core/TaxModule.h"
+#include "forms/DetailedInfoDlg.h"
+#include "forms/FormCopyNames.h"
 #include "html/HTMLWnd.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/framework/FrameWnd.h"
@@ -18,6 +20,7 @@
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
 #include "shell/ShellSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
@@ -49,6 +52,9 @@ protected:
     {
         SetPrintReturnHandler({});
         SetPrintCenterSheetHandler({});
+        SetPrintFormCopyHandler({});
+        SetPrintPageHandler({});
+        SetDetailsPrinter({});
         PrintTest::TearDown();
     }
 
@@ -214,4 +220,19 @@ TEST_F(PrinterTest, TheApplicationsCommandsRunThePrintFlows)
     EXPECT_TRUE(PrintReturnDirect());
     EXPECT_EQ(PdfPageCount(printerFile), 7);
     ExpectPutBack();
+}
+
+TEST_F(PrinterTest, TheViewsPrintReachesThePrintDialogOfOneCopy)
+{
+    InstallPrintCommands(*App());
+    EnterSampleReturn();
+    std::vector<int> dialogs;
+    ModalScript script;
+    script.Answer([&](ModalRequest& r) {
+        dialogs.push_back(r.resourceId);
+        return IDCANCEL;
+    });
+    PrintFormCopy(LocatorOfCopy(CopyOf(Forms(), "USDW2")), 1);
+    EXPECT_EQ(dialogs, std::vector<int>{865});
+    EXPECT_EQ(CountPrintItems(), 0);
 }
