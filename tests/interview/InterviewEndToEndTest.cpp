@@ -1,5 +1,6 @@
 // The interview in the running program with the stand-in federal module: a new return
-// led from its first question through the filing status and a Form W-2 to the refund,
+// led from its first question through the filing status (and Back to it) and a Form W-2
+// to the refund,
 // the refund/owe panel showing the refund the entries give, and the pages walked kept
 // in the return when it is saved and opened again.
 
@@ -81,6 +82,12 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
 
     // Back to the filing status, which kept the answer, and on again.
+    ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(Text("USF1040", "FS1"), "X");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
 
     // Yes: a new Form W-2, entered on its page.
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
@@ -119,6 +126,12 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     EXPECT_NE(Panel().find("$545"), std::string::npos);
     EXPECT_EQ(Text("USDW2", "EmpName"), "Harbor Freightways");
     EXPECT_EQ(SavedPages(), walked);
+    // The program reads the pages back as its question history, once: the page the
+    // view opens on comes after them.
+    const std::vector<std::string> read = Pages(theQuestionHistory);
+    ASSERT_GE(read.size(), walked.size());
+    EXPECT_LE(read.size(), walked.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + walked.size()), walked);
     // The interview goes on from its page.
     ASSERT_NE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()), nullptr);
     EXPECT_NE(View().GetEngine().GetCurrentQuestion(), nullptr);
