@@ -50,6 +50,18 @@ CDetailedInfoDlg::CDetailedInfoDlg(CWnd* parent) : CDialog(IDD, parent)
     MapCommand(kAmount, [this] { m_grid.SendMessage(UWM_SORTBYAMOUNT); });
 }
 
+bool CDetailedInfoDlg::SetField(CFormField* field, const FormLocator& copy)
+{
+    if (field->TestFlag(FLD_PROTECTED)) {
+        AfxMessageBox("You may not attach details to a protected field", MB_OK);
+        return false;
+    }
+    m_pField = field;
+    m_locator = copy;
+    m_locator.fieldId = field->GetFieldId();
+    return true;
+}
+
 void CDetailedInfoDlg::DoDataExchange(CDataExchange* dx)
 {
     DDX_Text(dx, kTotal, m_strTotal);

@@ -28,6 +28,10 @@ public:
     CFormField* m_pField = nullptr;
     FormLocator m_locator{};
 
+    // The field whose details to show, on copy: sets the field and its locator; false
+    // (after telling the user) for a protected field, which takes no details.
+    bool SetField(CFormField* field, const FormLocator& copy);
+
     // After the run: the details were cleared (Clear); the total of the amounts as
     // money text.
     BOOL m_bDetailsCleared = FALSE;

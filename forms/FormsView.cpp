@@ -251,15 +251,10 @@ void CFormsView::OnAddDetails()
     CFormField* field = CurrentField();
     if (!field)
         return;
-    if (field->TestFlag(FLD_PROTECTED)) {
-        AfxMessageBox("You may not attach details to a protected field", MB_OK);
-        return;
-    }
-    m_locator.fieldId = field->GetFieldId();
     CDetailedInfoDlg dialog(this);
-    dialog.m_pField = field;
-    dialog.m_locator = m_formWnd.GetLocator();
-    dialog.m_locator.fieldId = field->GetFieldId();
+    if (!dialog.SetField(field, m_formWnd.GetLocator()))
+        return;
+    m_locator.fieldId = field->GetFieldId();
     const INT_PTR result = dialog.DoModal();
     if (result != IDOK && !dialog.m_bDetailsCleared)
         return;

@@ -2,7 +2,10 @@
 // field and edit commands of its form, and the form commands it passes to the view of
 // the upper pane.
 
+#include "core/Helpers.h"
 #include "core/ModuleManager.h"
+#include "forms/DetailedInfoDlg.h"
+#include "forms/OrigFormDlg.h"
 #include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "interview/FieldOverride.h"
@@ -50,6 +53,8 @@ void CWindowView::MapCommands()
     MapCommand(ID_FORM_ZOOMOUT, [this] { OnFormZoom(-1); });
 
     // The form's buttons reach details and supporting forms; the menus do not.
+    MapCommand(ID_EDIT_ADDDETAILS, [this] { OnAddDetails(); });
+    MapCommand(ID_EDIT_OPENSUPPORTINGFORM, [this] { OnOpenSupportingForm(); });
     MapUpdateCommandUI(ID_EDIT_ADDDETAILS, [](CCmdUI& ui) { ui.Enable(false); });
     MapUpdateCommandUI(ID_EDIT_OPENSUPPORTINGFORM, [](CCmdUI& ui) { ui.Enable(false); });
     MapCommand(ID_EDIT_OVERRIDE, [this] {
@@ -150,8 +155,8 @@ void CWindowView::SelectPane(int pane, UINT message)
     SendMessage(message, SW_SHOW);
 }
 
-bool CWindowView::VisibleHelpPane(CHTMLWnd*& pane, std::vector<std::string>*& back,
-                                  std::vector<std::string>*& forward, bool& instructions)
+bool CWindowView::VisibleHelpPane(CHTMLWnd*& pane, std::vector<std::string>*& back, std::vector<std::string>*& forward,
+                                  bool& instructions)
 {
     instructions = IsShown(m_wndInstructionsPane);
     if (instructions) {
@@ -354,4 +359,49 @@ INT_PTR CWindowView::OnToolHitTest(CPoint point, TOOLINFO* ti) const
         ti->text = tip;
     }
     return static_cast<INT_PTR>(id);
+}
+
+void CWindowView::OnAddDetails()
+{
+    CFormField* field = CurrentField();
+    if (!field)
+        return;
+    CDetailedInfoDlg dialog(this);
+    if (!dialog.SetField(field, m_wndFormPane.GetLocator()))
+        return;
+    m_locPageForm.fieldId = field->GetFieldId();
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (field->GetType() == FIELD_MONEY) {
+        // A calculated field ends with OK only once the user accepted overriding it.
+        const bool calculatedOnly = field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE);
+        CFieldEdit& edit = m_wndFormPane.GetFieldEdit();
+        if (calculatedOnly && dialog.m_bDetailsCleared) {
+            SetFieldOverride(field, FALSE);
+        } else {
+            if (calculatedOnly)
+                SetFieldOverride(field, TRUE);
+            std::string total;
+            StripCommas(dialog.m_strTotal, total);
+            edit.SetWindowText(total);
+        }
+        if (edit.GetSafeHwnd())
+            edit.SetModify(true);
+    }
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(field));
+    m_wndFormPane.SendMessage(UWM_NEXTFIELD, 2);
+}
+
+void CWindowView::OnOpenSupportingForm()
+{
+    CFormField* field = CurrentField();
+    if (!field || !field->TestFlag(FLD_SUPPORTED))
+        return;
+    // The dialog goes to the copy chosen (with a history entry) itself.
+    if (OpenSupportingFormDialog(m_wndFormPane.GetLocator()))
+        return;
+    field->Changed();
+    m_wndFormPane.PostMessage(UWM_REFRESHFORM);
+    m_wndFormPane.SendMessage(UWM_NEXTFIELD, 2);
 }

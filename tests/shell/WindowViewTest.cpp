@@ -320,3 +320,32 @@ TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMap)
     EXPECT_EQ(SiteMapItemStep(siteMap->GetItemText(siteMap->GetStepItem(1))), 1);
     EXPECT_TRUE(siteMap->GetTree().GetChildItem(siteMap->GetStepItem(1)));
 }
+
+TEST_F(WindowViewTest, TheFormsFieldButtonsRefuseProtectedAndUnsupportedFields)
+{
+    const FormLocator form{1, 1, Form("USF1040"), 1, 0};
+    view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&form));
+    view->SendMessage(UWM_SHOWPAGEFORM, 1);
+    CFormCopy* copy = Federal()->GetFormManager()->GetCopy(form.formId, 1);
+    ASSERT_TRUE(copy);
+    CFormField* field = copy->GetField(Federal()->GetFormManager()->FindField(form.formId, "TPFName", 0));
+    ASSERT_TRUE(field);
+    view->GetFormPane().SetCurrentField(field);
+
+    // As the form's buttons send them (menus and accelerators find them disabled).
+    auto button = [&](UINT id) {
+        view->SendMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(view->GetFormPane().GetSafeHwnd()));
+    };
+    ModalScript script;
+    field->SetFlag(FLD_PROTECTED, TRUE);
+    script.Answer(IDOK);
+    button(ID_EDIT_ADDDETAILS);
+    field->SetFlag(FLD_PROTECTED, FALSE);
+    ASSERT_EQ(script.Texts().size(), 1u);
+    EXPECT_EQ(script.Texts()[0], "You may not attach details to a protected field");
+
+    // Without supporting forms the command asks nothing (an unanswered dialog fails).
+    field->SetFlag(FLD_SUPPORTED, FALSE);
+    button(ID_EDIT_OPENSUPPORTINGFORM);
+    EXPECT_EQ(script.Texts().size(), 1u);
+}
