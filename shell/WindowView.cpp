@@ -64,8 +64,8 @@ void CWindowView::SetPageRecord(const std::string&, const QuestionRecord* record
 
 CDIBButton* CWindowView::GetButton(UINT id)
 {
-    CDIBButton* buttons[] = {&m_btnFormsExplorer, &m_btnHistory, &m_btnExpertHelp, &m_btnFormHelp, &m_btnSiteMap,
-                             &m_btnClose,         &m_btnZoomView, &m_btnPrevious,  &m_btnNext,     &m_btnContents,
+    CDIBButton* buttons[] = {&m_btnFormsExplorer, &m_btnHistory,  &m_btnExpertHelp, &m_btnFormHelp, &m_btnSiteMap,
+                             &m_btnClose,         &m_btnZoomView, &m_btnPrevious,   &m_btnNext,     &m_btnContents,
                              &m_btnPrint,         &m_btnZoomIn,   &m_btnZoomOut};
     for (CDIBButton* button : buttons) {
         if (button->GetSafeHwnd() && static_cast<UINT>(button->GetDlgCtrlID()) == id)
@@ -76,7 +76,7 @@ CDIBButton* CWindowView::GetButton(UINT id)
 
 CWnd* CWindowView::GetSiteMap()
 {
-    return &m_wndSiteMapStandIn;
+    return &m_wndSiteMap;
 }
 
 int CWindowView::GetVisiblePane()
@@ -108,7 +108,7 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
     if (!m_wndExpertPane.Create(start, this, kExpertPaneId) ||
         !m_wndInstructionsPane.Create(start, this, kInstructionsPaneId) ||
         !m_wndHistory.Create(start, this, kHistoryId) || !m_wndFormPane.Create(WS_CHILD, start, this, kFormPaneId) ||
-        !m_wndSiteMapStandIn.Create(nullptr, "", WS_CHILD, start, this, kSiteMapId))
+        !m_wndSiteMap.Create(start, this, kSiteMapId, WS_CHILD))
         return -1;
     for (CHTMLWnd* page : {&m_wndExpertPane, &m_wndInstructionsPane}) {
         page->ShowWindow(SW_HIDE);
@@ -116,23 +116,23 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
     }
     m_wndFormPane.EnableZoom(true);
 
-    constexpr int kPaneRows = kRowNormal | kRowPressed | kRowHover |
-                              kRowDisabled; // 0x17
+    constexpr int kPaneRows = kRowNormal | kRowPressed | kRowHover | kRowDisabled; // 0x17
     constexpr int kPushRows = kRowNormal | kRowPressed;
     constexpr int kZoomRows = kRowNormal | kRowPressed | kRowDisabled;
-    const bool made = m_btnFormsExplorer.CreateRadioButton(0, 0, this, ID_VIEW_FORMSEXPLORER, "IDB_FORM", kPaneRows, "", TRUE) &&
-                      m_btnHistory.CreateRadioButton(0, 0, this, ID_PANE_HISTORY, "IDB_HISTORY", kPaneRows, "", FALSE) &&
-                      m_btnSiteMap.CreateRadioButton(0, 0, this, ID_PANE_SITEMAP, "IDB_SITEMAP", kPaneRows, "", FALSE) &&
-                      m_btnExpertHelp.CreateRadioButton(0, 0, this, ID_PANE_EXPERTHELP, "IDB_HELP", kPaneRows, "", FALSE) &&
-                      m_btnFormHelp.CreateRadioButton(0, 0, this, ID_FORM_HELP, "IDB_FORMHELP", kPaneRows, "", FALSE) &&
-                      m_btnPrevious.Create(0, 0, this, kPreviousId, "IDB_FTPREV_S", kPaneRows) &&
-                      m_btnNext.Create(0, 0, this, kNextId, "IDB_FTNEXT_S", kPaneRows) &&
-                      m_btnContents.Create(0, 0, this, ID_HELP_CONTENTSPAGE, "IDB_FTCONTENTS", kPaneRows) &&
-                      m_btnPrint.Create(0, 0, this, ID_HELP_PRINTPAGE, "IDB_FTPRINT_S", kPaneRows) &&
-                      m_btnClose.Create(0, 0, this, kCloseId, "IDB_XCLOSE", kPushRows) &&
-                      m_btnZoomView.Create(0, 0, this, ID_VIEW_ZOOMWINDOWVIEW, "IDB_ZOOMHISTORY", kPushRows) &&
-                      m_btnZoomIn.Create(0, 0, this, ID_FORM_ZOOMIN, "IDB_FORM_ZOOM_IN", kZoomRows) &&
-                      m_btnZoomOut.Create(0, 0, this, ID_FORM_ZOOMOUT, "IDB_FORM_ZOOM_OUT", kZoomRows);
+    const bool made =
+        m_btnFormsExplorer.CreateRadioButton(0, 0, this, ID_VIEW_FORMSEXPLORER, "IDB_FORM", kPaneRows, "", TRUE) &&
+        m_btnHistory.CreateRadioButton(0, 0, this, ID_PANE_HISTORY, "IDB_HISTORY", kPaneRows, "", FALSE) &&
+        m_btnSiteMap.CreateRadioButton(0, 0, this, ID_PANE_SITEMAP, "IDB_SITEMAP", kPaneRows, "", FALSE) &&
+        m_btnExpertHelp.CreateRadioButton(0, 0, this, ID_PANE_EXPERTHELP, "IDB_HELP", kPaneRows, "", FALSE) &&
+        m_btnFormHelp.CreateRadioButton(0, 0, this, ID_FORM_HELP, "IDB_FORMHELP", kPaneRows, "", FALSE) &&
+        m_btnPrevious.Create(0, 0, this, kPreviousId, "IDB_FTPREV_S", kPaneRows) &&
+        m_btnNext.Create(0, 0, this, kNextId, "IDB_FTNEXT_S", kPaneRows) &&
+        m_btnContents.Create(0, 0, this, ID_HELP_CONTENTSPAGE, "IDB_FTCONTENTS", kPaneRows) &&
+        m_btnPrint.Create(0, 0, this, ID_HELP_PRINTPAGE, "IDB_FTPRINT_S", kPaneRows) &&
+        m_btnClose.Create(0, 0, this, kCloseId, "IDB_XCLOSE", kPushRows) &&
+        m_btnZoomView.Create(0, 0, this, ID_VIEW_ZOOMWINDOWVIEW, "IDB_ZOOMHISTORY", kPushRows) &&
+        m_btnZoomIn.Create(0, 0, this, ID_FORM_ZOOMIN, "IDB_FORM_ZOOM_IN", kZoomRows) &&
+        m_btnZoomOut.Create(0, 0, this, ID_FORM_ZOOMOUT, "IDB_FORM_ZOOM_OUT", kZoomRows);
     if (!made)
         return -1;
     const int baseFont = GetSystemMetrics(SM_CXSCREEN) < 641 ? 9 : 12;
@@ -159,8 +159,7 @@ void CWindowView::OnSize(UINT type, int cx, int cy)
         x -= 2;
     }
     PlacePaneButtons(false);
-    const int margin =
-        GetSystemMetrics(SM_CYSCREEN) < 600 && GetSystemMetrics(SM_CXSCREEN) < 800 ? 0 : 10;
+    const int margin = GetSystemMetrics(SM_CYSCREEN) < 600 && GetSystemMetrics(SM_CXSCREEN) < 800 ? 0 : 10;
     const int top = (Exists(m_btnFormsExplorer) ? m_btnFormsExplorer.GetWindowRect().Height() : 0) + 7;
     m_rcPane = CRect(margin, top, margin + std::max(0, cx - 2 * margin), top + std::max(0, cy - 40));
     for (CWnd* pane : {static_cast<CWnd*>(&m_wndFormPane), static_cast<CWnd*>(&m_wndExpertPane),
@@ -194,15 +193,14 @@ void CWindowView::PlacePaneButtons(bool withHelpButtons)
 bool CWindowView::OnEraseBkgnd(CDC* dc)
 {
     const int saved = dc->SaveDC();
-    for (CWnd* child : {static_cast<CWnd*>(&m_btnFormsExplorer), static_cast<CWnd*>(&m_btnHistory),
-                        static_cast<CWnd*>(&m_btnExpertHelp), static_cast<CWnd*>(&m_btnFormHelp),
-                        static_cast<CWnd*>(&m_btnSiteMap), static_cast<CWnd*>(&m_btnClose),
-                        static_cast<CWnd*>(&m_btnZoomView), static_cast<CWnd*>(&m_btnPrevious),
-                        static_cast<CWnd*>(&m_btnNext), static_cast<CWnd*>(&m_btnContents),
-                        static_cast<CWnd*>(&m_btnPrint), static_cast<CWnd*>(&m_btnZoomIn),
-                        static_cast<CWnd*>(&m_btnZoomOut), static_cast<CWnd*>(&m_wndFormPane),
-                        static_cast<CWnd*>(&m_wndExpertPane), static_cast<CWnd*>(&m_wndInstructionsPane),
-                        static_cast<CWnd*>(&m_wndHistory), GetSiteMap()}) {
+    for (CWnd* child :
+         {static_cast<CWnd*>(&m_btnFormsExplorer), static_cast<CWnd*>(&m_btnHistory),
+          static_cast<CWnd*>(&m_btnExpertHelp), static_cast<CWnd*>(&m_btnFormHelp), static_cast<CWnd*>(&m_btnSiteMap),
+          static_cast<CWnd*>(&m_btnClose), static_cast<CWnd*>(&m_btnZoomView), static_cast<CWnd*>(&m_btnPrevious),
+          static_cast<CWnd*>(&m_btnNext), static_cast<CWnd*>(&m_btnContents), static_cast<CWnd*>(&m_btnPrint),
+          static_cast<CWnd*>(&m_btnZoomIn), static_cast<CWnd*>(&m_btnZoomOut), static_cast<CWnd*>(&m_wndFormPane),
+          static_cast<CWnd*>(&m_wndExpertPane), static_cast<CWnd*>(&m_wndInstructionsPane),
+          static_cast<CWnd*>(&m_wndHistory), GetSiteMap()}) {
         if (!IsShown(*child))
             continue;
         CRect rect = child->GetWindowRect();
@@ -299,6 +297,8 @@ LRESULT CWindowView::OnLayoutPanes(WPARAM show)
     if (show != SW_SHOW)
         return 1;
 
+    // The page's own controls decide whether the interview's Continue button shows: hiding
+    // it whenever the panes are laid out would leave pages with a form below no way on.
     if (auto* view = dynamic_cast<CTaxView*>(UpperPane()))
         view->SendMessage(UWM_UPDATECONTINUE, 0);
     int pane = theApp.GetSettingInt("DATA", "SELECTED HTMLWND", kFormPane);
@@ -466,7 +466,8 @@ std::string CWindowView::FirstInstructionsLink()
                 forms->GetFieldHelpTopic(buffer, focus.formId, focus.fieldId);
                 fieldTopic = SelectStateInstructions(module, std::string(buffer, strnlen(buffer, sizeof buffer)));
             }
-            formTopic = SelectStateInstructions(module, HelpTopic(&CFormManager::GetFormHelpTopic, *forms, focus.formId));
+            formTopic =
+                SelectStateInstructions(module, HelpTopic(&CFormManager::GetFormHelpTopic, *forms, focus.formId));
         }
     }
     if (auto* view = dynamic_cast<CTaxView*>(UpperPane())) {
@@ -537,6 +538,9 @@ LRESULT CWindowView::OnShowWindowView(WPARAM show)
             frame->GetSplitter().SetRowInfo(0, SharedUpperRowHeight(), 0);
             frame->GetSplitter().RecalcLayout();
         }
+        // The site map is built the first time the view is shown (the modules are open by then).
+        if (!m_wndSiteMap.GetTree().GetCount())
+            m_wndSiteMap.Rebuild();
         OnLayoutPanes(SW_SHOW);
         if (!IsShown(*this))
             ShowWindow(SW_SHOW);
@@ -608,8 +612,9 @@ LRESULT CWindowView::OnLinkClicked(const char* link)
 
 bool CWindowView::OnMouseWheel(UINT, short zDelta, CPoint)
 {
-    for (CWnd* pane : {static_cast<CWnd*>(&m_wndFormPane), static_cast<CWnd*>(&m_wndHistory),
-                       static_cast<CWnd*>(&m_wndExpertPane), GetSiteMap(), static_cast<CWnd*>(&m_wndInstructionsPane)}) {
+    for (CWnd* pane :
+         {static_cast<CWnd*>(&m_wndFormPane), static_cast<CWnd*>(&m_wndHistory), static_cast<CWnd*>(&m_wndExpertPane),
+          GetSiteMap(), static_cast<CWnd*>(&m_wndInstructionsPane)}) {
         if (IsShown(*pane)) {
             pane->SendMessage(WM_VSCROLL, zDelta <= 0 ? SB_LINEDOWN : SB_LINEUP);
             break;
@@ -662,6 +667,7 @@ LRESULT CWindowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_GETCURRENTMODULE:
         return reinterpret_cast<LRESULT>(m_wndFormPane.GetModule());
     case UWM_REFRESHSITEMAP:
+        m_wndSiteMap.AddStateItems();
         return 1;
     case UWM_LINKCLICKED:
         return OnLinkClicked(reinterpret_cast<const char*>(wParam));

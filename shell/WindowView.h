@@ -11,6 +11,7 @@
 #include "core/TaxModuleInterface.h"
 #include "forms/FormWnd.h"
 #include "html/HTMLWnd.h"
+#include "interview/SiteMapWnd.h"
 #include "platform/framework/View.h"
 #include "shell/DIBButton.h"
 #include "shell/DIBImage.h"
@@ -135,7 +136,7 @@ private:
     CHTMLWnd m_wndExpertPane;
     CHTMLWnd m_wndInstructionsPane;
     CHistoryWnd m_wndHistory;
-    CWnd m_wndSiteMapStandIn;
+    CSiteMapWnd m_wndSiteMap;
     BOOL m_bZoomed = FALSE;
     FormLocator m_locPageForm{};
     std::vector<std::string> m_astrInstrBack;

@@ -8,6 +8,8 @@
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
+#include "interview/SiteMapItems.h"
+#include "interview/SiteMapWnd.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/framework/SplitterWnd.h"
@@ -78,8 +80,8 @@ TEST_F(WindowViewTest, TheLayoutShowsThePaneTheUserChoseWhenItCanBeShown)
         view->GetButton(ID_VIEW_FORMSEXPLORER)->EnableWindow(c.formButton);
         view->GetButton(ID_PANE_EXPERTHELP)->EnableWindow(c.expertButton);
         view->SendMessage(UWM_LAYOUTPANES, SW_SHOW);
-        EXPECT_EQ(view->GetVisiblePane(), c.shown) << "setting " << c.setting << " form " << c.formButton
-                                                   << " expert " << c.expertButton;
+        EXPECT_EQ(view->GetVisiblePane(), c.shown)
+            << "setting " << c.setting << " form " << c.formButton << " expert " << c.expertButton;
         // Every layout starts the help panes' link histories afresh.
         EXPECT_LE(view->GetInstructionsBack().size() + view->GetExpertBack().size(), 1u);
     }
@@ -278,7 +280,6 @@ TEST_F(WindowViewTest, TheHistoryPaneListsThePlacesAndGoesToTheOneChosen)
     ASSERT_EQ(script.Texts().size(), 1u);
     EXPECT_EQ(script.Texts()[0], "You no longer have the state module attached to this return.\r\n ");
     EXPECT_EQ(theApp.GetHistoryIndex(), 0);
-
 }
 
 TEST_F(WindowViewTest, PicturesOfEachTab)
@@ -306,4 +307,16 @@ TEST_F(WindowViewTest, PicturesOfEachTab)
         Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         KeepScreenshot(CaptureWindow(*Frame()), file);
     }
+}
+
+TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMap)
+{
+    auto* siteMap = dynamic_cast<CSiteMapWnd*>(view->GetDlgItem(CSiteMapWnd::kWindowId));
+    ASSERT_TRUE(siteMap);
+    Command(ID_PANE_SITEMAP);
+    EXPECT_TRUE(siteMap->IsWindowVisible());
+    // Built from the federal module when the view was first shown: its steps and topics.
+    ASSERT_TRUE(siteMap->GetStepItem(1));
+    EXPECT_EQ(SiteMapItemStep(siteMap->GetItemText(siteMap->GetStepItem(1))), 1);
+    EXPECT_TRUE(siteMap->GetTree().GetChildItem(siteMap->GetStepItem(1)));
 }
