@@ -1,8 +1,7 @@
 // The interview in the running program with the stand-in federal module: a new return
 // led from its first question through the filing status (and Back to it) and a Form W-2
-// to the refund,
-// the refund/owe panel showing the refund the entries give, and the pages walked kept
-// in the return when it is saved and opened again.
+// to the refund, the refund/owe panel showing the refund the entries give, and the pages
+// walked kept in the return when it is saved and opened again.
 
 #include "tests/interview/TaxViewTesting.h"
 #include "tests/shell/AppTesting.h"
