@@ -123,8 +123,9 @@ TEST(HistoryFile, ADamagedEntryEndsTheListAndKeepsWhatCameBefore)
     for (const Case& c : cases) {
         const History read = Decode(c.bytes);
         EXPECT_EQ(read.size(), c.expected) << c.what;
-        if (!read.empty())
+        if (!read.empty()) {
             EXPECT_EQ(read[0]->GetCaption(), "first") << c.what;
+        }
     }
 }
 
