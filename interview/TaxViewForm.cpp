@@ -40,15 +40,14 @@ WORD CopyNumberOf(CFormCopy* copy)
     return copy ? copy->GetCopyNumber() : 0;
 }
 
-// The copy specification of a FORM text: its second field, upper-cased; empty is the
-// current copy.
+// The copy a FORM text names: its second field, upper-cased; empty is the current copy.
 std::string CopySpecOf(const std::string& formText)
 {
     std::string spec = MakeUpper(Trim(GetToken(formText, 2, ',')));
     return spec.empty() ? "CURRENTCOPY" : spec;
 }
 
-// A copy specification that is no word reads as a 1-based position (0 for any text).
+// A copy name that is no word reads as a 1-based position (0 for any text).
 WORD PositionOf(const std::string& spec)
 {
     return static_cast<WORD>(std::atoi(spec.c_str()));

@@ -5,7 +5,6 @@
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
-#include "interview/TaxView.h"
 #include "interview/engine/SavedHistory.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/window/Cursor.h"
@@ -144,25 +143,4 @@ void CApplicationSeams::ReloadAutoSaveAsked()
 {
     if (CMainFrame* frame = m_app.GetMainFrame())
         frame->ReloadAutoSaveAsked();
-}
-
-bool CApplicationSeams::SetPageTitle(const std::string& title)
-{
-    CMainFrame* frame = m_app.GetMainFrame();
-    auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
-    if (!view)
-        return false;
-    view->m_strPageTitle = title;
-    return true;
-}
-
-bool CApplicationSeams::GetFocusedField(FormLocator& locator)
-{
-    CMainFrame* frame = m_app.GetMainFrame();
-    CWnd* pane = frame ? frame->GetUpperPane() : nullptr;
-    const auto* focused = pane ? reinterpret_cast<const FormLocator*>(pane->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
-    if (!focused)
-        return false;
-    locator = *focused;
-    return true;
 }

@@ -5,18 +5,16 @@
 // cursor and the log (CHostShell); the autosave and automatic-backup switches, the
 // taxpayer's number and the Backup command (CReturnFileHost); the return-file dialog,
 // the password of the return being opened, the history (the interview's questions are
-// kept in the return) and the autosave question state (CDocumentHost); the interview
-// view's page title and the field with the focus in the upper pane (CInterviewHost).
-// Start-up installs it, shut-down takes it away again.
+// kept in the return) and the autosave question state (CDocumentHost). The interview's
+// host is the navigation's (shell/NavigationHost.h). Start-up installs it, shut-down takes it away again.
 
 #include "core/DocumentHost.h"
 #include "core/HostShell.h"
 #include "core/ReturnFileHost.h"
-#include "interview/InterviewHost.h"
 
 class CTaxApp;
 
-class CApplicationSeams : public CHostShell, public CReturnFileHost, public CDocumentHost, public CInterviewHost
+class CApplicationSeams : public CHostShell, public CReturnFileHost, public CDocumentHost
 {
 public:
     explicit CApplicationSeams(CTaxApp& app) : m_app(app) {}
@@ -51,10 +49,6 @@ public:
     BOOL WriteHistory(CReturnDataFile& file) override;
     BOOL WriteQnAHistory(CReturnDataFile& file) override;
     void ReloadAutoSaveAsked() override;
-
-    // ---- CInterviewHost ----
-    bool SetPageTitle(const std::string& title) override;
-    bool GetFocusedField(FormLocator& locator) override;
 
 private:
     CTaxApp& m_app;

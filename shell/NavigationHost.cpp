@@ -1,17 +1,15 @@
 #include "shell/NavigationHost.h"
 
 #include "forms/FormsNavigation.h"
-#include "interview/InterviewHost.h"
-#include "interview/TaxView.h"
+#include "interview/ViewInterviewHost.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
 
 namespace {
 
-class CNavigationHost : public CInterviewHost
+class CNavigationHost : public CViewInterviewHost
 {
 public:
     int AddQuestionHistory(const QuestionRecord& record) override { return theApp.AddQuestionHistory(record); }
@@ -31,33 +29,7 @@ public:
         CMainFrame* frame = theApp.GetMainFrame();
         auto* windowView = frame ? dynamic_cast<CWindowView*>(frame->GetLowerPane()) : nullptr;
         return windowView && windowView->GetFormPane().GetSafeHwnd() ? windowView->GetFormPane().GetCurrentField()
-                                                                      : nullptr;
-    }
-
-    bool SetPageTitle(const std::string& title) override
-    {
-        CTaxView* view = View();
-        if (!view)
-            return false;
-        view->m_strPageTitle = title;
-        return true;
-    }
-
-    bool GetFocusedField(FormLocator& locator) override
-    {
-        CTaxView* view = View();
-        const auto* focused = view ? reinterpret_cast<const FormLocator*>(view->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
-        if (!focused)
-            return false;
-        locator = *focused;
-        return true;
-    }
-
-private:
-    static CTaxView* View()
-    {
-        CMainFrame* frame = theApp.GetMainFrame();
-        return frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
+                                                                     : nullptr;
     }
 };
 

@@ -35,15 +35,15 @@
 #include "shell/AboutDlg.h"
 #include "shell/AddStates.h"
 #include "shell/ApplicationSeams.h"
+#include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
+#include "shell/NavigationHost.h"
 #include "shell/NoStateDlg.h"
 #include "shell/OptionsDlg.h"
 #include "shell/ShellSeams.h"
 #include "shell/SkinResources.h"
 #include "shell/TaxDocTemplate.h"
-#include "shell/HistoryItem.h"
-#include "shell/NavigationHost.h"
 #include "shell/WindowView.h"
 
 #include <fmt/format.h>
@@ -158,7 +158,6 @@ void CTaxApp::InstallSeams(bool install)
         SetHostShell(m_seams.get());
         SetReturnFileHost(m_seams.get());
         SetDocumentHost(m_seams.get());
-        SetInterviewHost(m_seams.get());
         SetModalStartHook([this] { CloseSplash(); });
         InstallFormsHooks();
         InstallNavigationHost(true);
@@ -197,8 +196,6 @@ void CTaxApp::InstallSeams(bool install)
         SetReturnFileHost(nullptr);
     if (&DocumentHost() == m_seams.get())
         SetDocumentHost(nullptr);
-    if (&InterviewHost() == m_seams.get())
-        SetInterviewHost(nullptr);
     SetModalStartHook({});
     SetDefaultControlBinder(nullptr);
     SetPagePreprocessorFactory(nullptr);
