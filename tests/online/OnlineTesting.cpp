@@ -1,0 +1,66 @@
+#include "tests/online/OnlineTesting.h"
+
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
+
+MemorySettings::MemorySettings() : m_previous(SetSettingsStore(this)) {}
+
+MemorySettings::~MemorySettings()
+{
+    SetSettingsStore(m_previous);
+}
+
+int MemorySettings::GetSettingInt(const char* section, const char* key, int defaultValue)
+{
+    const auto found = values.find(std::string(section) + "/" + key);
+    return found == values.end() ? defaultValue : std::stoi(found->second);
+}
+
+std::string MemorySettings::GetSettingString(const char* section, const char* key, const char* defaultValue)
+{
+    const auto found = values.find(std::string(section) + "/" + key);
+    return found == values.end() ? std::string(defaultValue ? defaultValue : "") : found->second;
+}
+
+bool MemorySettings::WriteSettingInt(const char* section, const char* key, int value)
+{
+    values[std::string(section) + "/" + key] = std::to_string(value);
+    return true;
+}
+
+bool MemorySettings::WriteSettingString(const char* section, const char* key, const char* value)
+{
+    values[std::string(section) + "/" + key] = value;
+    return true;
+}
+
+void MakeRecorderProgram(const std::string& path)
+{
+    // Written whole to a temporary file and renamed, so that a reader never sees half.
+    const std::string script = "#!/bin/sh\n"
+                               "printf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
+    ASSERT_TRUE(WriteFileAtomically(path, script));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+std::vector<std::string> RecordedArguments(const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string bytes;
+    while (!ReadWholeFile(path + ".args", bytes)) {
+        if (std::chrono::steady_clock::now() > until)
+            return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::vector<std::string> args;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);)
+        args.push_back(line);
+    return args;
+}
