@@ -9,37 +9,6 @@
 #include <sstream>
 #include <thread>
 
-MemorySettings::MemorySettings() : m_previous(SetSettingsStore(this)) {}
-
-MemorySettings::~MemorySettings()
-{
-    SetSettingsStore(m_previous);
-}
-
-int MemorySettings::GetSettingInt(const char* section, const char* key, int defaultValue)
-{
-    const auto found = values.find(std::string(section) + "/" + key);
-    return found == values.end() ? defaultValue : std::stoi(found->second);
-}
-
-std::string MemorySettings::GetSettingString(const char* section, const char* key, const char* defaultValue)
-{
-    const auto found = values.find(std::string(section) + "/" + key);
-    return found == values.end() ? std::string(defaultValue ? defaultValue : "") : found->second;
-}
-
-bool MemorySettings::WriteSettingInt(const char* section, const char* key, int value)
-{
-    values[std::string(section) + "/" + key] = std::to_string(value);
-    return true;
-}
-
-bool MemorySettings::WriteSettingString(const char* section, const char* key, const char* value)
-{
-    values[std::string(section) + "/" + key] = value;
-    return true;
-}
-
 void MakeRecorderProgram(const std::string& path)
 {
     // Written whole to a temporary file and renamed, so that a reader never sees half.

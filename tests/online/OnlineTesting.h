@@ -4,21 +4,17 @@
 // started with.
 
 #include "core/SettingsStore.h"
+#include "tests/print/PrintTesting.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
-class MemorySettings : public CSettingsStore
+// Settings kept in memory, installed as the program's store for the test's length.
+class OnlineSettings : public MemorySettings
 {
 public:
-    MemorySettings();
-    ~MemorySettings() override;
-    int GetSettingInt(const char* section, const char* key, int defaultValue) override;
-    std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override;
-    bool WriteSettingInt(const char* section, const char* key, int value) override;
-    bool WriteSettingString(const char* section, const char* key, const char* value) override;
-    std::map<std::string, std::string> values; // "Settings/Browser" -> "101"
+    OnlineSettings() : m_previous(SetSettingsStore(this)) {}
+    ~OnlineSettings() override { SetSettingsStore(m_previous); }
 
 private:
     CSettingsStore* m_previous;

@@ -31,7 +31,7 @@ protected:
                 return true;
             });
     }
-    MemorySettings settings;
+    OnlineSettings settings;
     std::vector<Opened> opened;
 };
 
@@ -114,7 +114,7 @@ TEST(BrowserCommand, TheTemplateIsSplitBeforeTheAddressGoesIn)
 
 TEST(WebPageBrowser, TheNamedBrowserIsStartedWithTheAddressAsOneArgument)
 {
-    MemorySettings settings;
+    OnlineSettings settings;
     SetShellHandlerForTests({}); // the stand-in browser really runs
     const std::string browser = TestPath("my browser");
     MakeRecorderProgram(browser);
