@@ -568,6 +568,19 @@ constexpr FieldDef kDepreciationFields[] = {
     {},
 };
 
+// One capital-gains transaction, as the capital-gains download writes it.
+constexpr FieldDef kCapitalGainFields[] = {
+    {.name = "PROPERTY", .type = FIELD_TEXT, .caption = "Description of property", .maxLength = 30},
+    {.name = "ACQUIRED", .type = FIELD_TEXT, .caption = "Date acquired", .maxLength = 10},
+    {.name = "SOLD", .type = FIELD_DATE, .caption = "Date sold"},
+    {.name = "SALES", .type = FIELD_MONEY, .caption = "Sales price", .min = 0, .max = kMaxAmount},
+    {.name = "BASIS", .type = FIELD_MONEY, .caption = "Cost or other basis", .min = 0, .max = kMaxAmount},
+    {.name = "LONGSHORT", .type = FIELD_TEXT, .caption = "Long or short term", .maxLength = 20},
+    {.name = "WASHSALE", .type = FIELD_CHECK, .caption = "Wash sale"},
+    {.name = "WH", .type = FIELD_MONEY, .caption = "Federal income tax withheld", .min = 0, .max = kMaxAmount},
+    {},
+};
+
 constexpr FieldDef kListedFields[] = {
     {.name = "TOTALMILES", .type = FIELD_INTEGER, .caption = "Total miles driven in 2007", .min = 0, .max = 999'999},
     {.name = "BUSMILES", .type = FIELD_INTEGER, .caption = "Business miles", .min = 0, .max = 999'999},
@@ -646,6 +659,14 @@ const FormDef kFederalForms[] = {
      .parents = kW2Parents,
      .maxPerParent = 1,
      .descriptionField = "EmpName"},
+    {.name = "USDCAPGAIN",
+     .title = "Capital Gain",
+     .description = "Sale of stocks, bonds and other property",
+     .kinds = FORMKIND_DOCUMENT,
+     .order = 3,
+     .maxCopies = 100,
+     .fields = kCapitalGainFields,
+     .descriptionField = "PROPERTY"},
     {.name = "USSchA",
      .title = "Schedule A",
      .description = "Itemized Deductions",
