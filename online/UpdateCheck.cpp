@@ -5,6 +5,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
+#include "online/OnlineConfig.h"
 #include "online/ProgramManifest.h"
 #include "online/UpdateModulesDlg.h"
 #include "platform/framework/Document.h"
@@ -20,9 +21,6 @@
 #include <map>
 
 namespace {
-
-// The maker's web server: a deployment value, host:port.
-constexpr char kDefaultProbeAddress[] = "www.halvornstead.example:80";
 
 // The programs started, by file name, so that a second request while one runs starts
 // no other (the windows of other programs are not visible to this one).
@@ -69,7 +67,7 @@ std::string ClientStateArgument()
 
 bool IsInternetReachable()
 {
-    const std::string address = Settings().GetSettingString("Online", "ProbeAddress", kDefaultProbeAddress);
+    const std::string address = OnlineSetting("ProbeAddress");
     const size_t colon = address.rfind(':');
     const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
     const int port = colon == std::string::npos ? 80 : std::atoi(address.c_str() + colon + 1);

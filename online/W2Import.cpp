@@ -1,18 +1,18 @@
 #include "online/W2Import.h"
 
 #include "core/ModuleManager.h"
+#include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
 #include "online/W2Copies.h"
+#include "platform/framework/Document.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/NetClient.h"
 #include "platform/system/Text.h"
-#include "platform/framework/Document.h"
 #include "platform/window/Cursor.h"
-#include "core/TaxDoc.h"
 #include "shell/TaxApp.h"
 
 #include <algorithm>
@@ -24,23 +24,25 @@ constexpr char kExpressPath[] = "/xmlb2b_router.dll";
 // The reply of one W-2 download is a few kilobytes a W-2.
 constexpr size_t kLargestReply = size_t(4) << 20;
 
-// The service's own namespaces are settings of the deployment.
-std::string Namespace(const char* key, const char* fallback)
-{
-    const std::string value = OnlineSetting(key);
-    return value.empty() ? fallback : value;
-}
-
 std::string Escaped(const std::string& text)
 {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -151,9 +153,15 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
         body += "<OFX>\r\n"
                 "   <SIGNONMSGSRQV1>\r\n"
                 "      <SONRQ>\r\n"
-                "         <DTCLIENT>" + stamp + "</DTCLIENT>\r\n"
-                "         <USERID>" + s + "</USERID>\r\n"
-                "         <USERPASS>" + p + "</USERPASS>\r\n"
+                "         <DTCLIENT>" +
+                stamp +
+                "</DTCLIENT>\r\n"
+                "         <USERID>" +
+                s +
+                "</USERID>\r\n"
+                "         <USERPASS>" +
+                p +
+                "</USERPASS>\r\n"
                 "         <LANGUAGE>ENG</LANGUAGE>\r\n"
                 "         <FI>\r\n"
                 "            <ORG>Brelix</ORG>\r\n"
@@ -165,9 +173,13 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
                 "   </SIGNONMSGSRQV1>\r\n"
                 "   <TAXW2MSGSRQV1>\r\n"
                 "      <TAXW2TRNRQ>\r\n"
-                "         <TRNUID>" + trnuid + "</TRNUID>\r\n"
+                "         <TRNUID>" +
+                trnuid +
+                "</TRNUID>\r\n"
                 "         <TAXW2RQ>\r\n"
-                "            <SSN>" + s + "</SSN>\r\n"
+                "            <SSN>" +
+                s +
+                "</SSN>\r\n"
                 "            <TAXYEAR>2007</TAXYEAR>\r\n"
                 "         </TAXW2RQ>\r\n"
                 "      </TAXW2TRNRQ>\r\n"
@@ -176,9 +188,10 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
         headers.push_back("Content-Type: application/x-ofx");
         return;
     }
-    const std::string headerNs = Namespace("PaylocityHeaderNamespace", "urn:brelix:w2:ofxheader");
-    const std::string requestNs = Namespace("PaylocityRequestNamespace", "urn:brelix:w2:request");
-    const std::string signOnNs = Namespace("PaylocitySignOnNamespace", "urn:brelix:w2:signon");
+    // The service's own namespaces are settings of the deployment.
+    const std::string headerNs = OnlineSetting("PaylocityHeaderNamespace");
+    const std::string requestNs = OnlineSetting("PaylocityRequestNamespace");
+    const std::string signOnNs = OnlineSetting("PaylocitySignOnNamespace");
     const auto leaf = [](int tabs, const char* name, const std::string& value) {
         return std::string(tabs, '\t') + "<" + name + " xmlns=\"\">" + value + "</" + name + ">\r\n";
     };
@@ -187,16 +200,23 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" "
            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n"
            "\t<soap:Header>\r\n"
-           "\t\t<OFX xmlns=\"" + Escaped(headerNs) + "\">\r\n";
-    for (const auto& [name, value] : {std::pair{"OFXHEADER", "200"}, {"VERSION", "202"}, {"SECURITY", "NONE"},
-                                      {"OLDFILEUID", "NONE"}, {"NEWFILEUID", "NONE"}})
+           "\t\t<OFX xmlns=\"" +
+           Escaped(headerNs) + "\">\r\n";
+    for (const auto& [name, value] : {std::pair{"OFXHEADER", "200"},
+                                      {"VERSION", "202"},
+                                      {"SECURITY", "NONE"},
+                                      {"OLDFILEUID", "NONE"},
+                                      {"NEWFILEUID", "NONE"}})
         body += leaf(3, name, value);
     body += "\t\t</OFX>\r\n"
             "\t</soap:Header>\r\n"
             "\t<soap:Body>\r\n"
-            "\t\t<OFX xmlns=\"" + Escaped(requestNs) + "\">\r\n"
+            "\t\t<OFX xmlns=\"" +
+            Escaped(requestNs) +
+            "\">\r\n"
             "\t\t\t<SIGNONMSGSRQV1 xmlns=\"\">\r\n"
-            "\t\t\t\t<SONRQ xmlns=\"" + Escaped(signOnNs) + "\">\r\n";
+            "\t\t\t\t<SONRQ xmlns=\"" +
+            Escaped(signOnNs) + "\">\r\n";
     body += leaf(5, "USERID", Escaped(company + "^" + userName));
     body += leaf(5, "USERPASS", p);
     body += leaf(5, "LANGUAGE", "ENG");
@@ -211,9 +231,13 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
             "\t\t\t</SIGNONMSGSRQV1>\r\n"
             "\t\t\t<TAXW2MSGSRQV1 xmlns=\"\">\r\n"
             "\t\t\t\t<TAXW2TRNRQ>\r\n"
-            "\t\t\t\t\t<TRNUID>" + trnuid + "</TRNUID>\r\n"
+            "\t\t\t\t\t<TRNUID>" +
+            trnuid +
+            "</TRNUID>\r\n"
             "\t\t\t\t\t<TAXW2RQ>\r\n"
-            "\t\t\t\t\t\t<SSN>" + s + "</SSN>\r\n"
+            "\t\t\t\t\t\t<SSN>" +
+            s +
+            "</SSN>\r\n"
             "\t\t\t\t\t\t<TAXYEAR>2007</TAXYEAR>\r\n"
             "\t\t\t\t\t</TAXW2RQ>\r\n"
             "\t\t\t\t</TAXW2TRNRQ>\r\n"
@@ -359,7 +383,7 @@ BOOL ImportElectronicW2()
         CFormField* field = InterviewField(*forms, name);
         return field ? field->GetInteger() : 0;
     };
-    const std::string service = flag("W2IMPORTEXPRESS") != 0    ? kW2Express
+    const std::string service = flag("W2IMPORTEXPRESS") != 0     ? kW2Express
                                 : flag("W2IMPORTPAYLOCITY") == 1 ? kPaylocity
                                                                  : "";
     std::string ssn = InterviewText(*forms, "W2IMPORTSSN");

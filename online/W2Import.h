@@ -44,8 +44,8 @@ public:
     int noW2Data = 0; // the service answered with no W-2
 
 private:
-    void Exchange(const std::string& hostKey, const std::string& path, const std::string& ssn,
-                  const std::string& pin, const std::string& userName, const std::string& company);
+    void Exchange(const std::string& hostKey, const std::string& path, const std::string& ssn, const std::string& pin,
+                  const std::string& userName, const std::string& company);
     void Reset();
 
     std::string m_service;

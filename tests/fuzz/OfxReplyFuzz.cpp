@@ -1,7 +1,9 @@
-// Any bytes as a reply of the download services: the OFX normaliser and the W-2 reader
-// stay within the bytes, keep each group at twelve entries and every value within its
-// field's length, and never give W-2s together with a service error.
+// Any bytes as a reply of the download services: the OFX normaliser, the W-2 reader and
+// the capital-gains reader stay within the bytes, keep each group at twelve entries and
+// every value within its field's length, and never give W-2s or sales together with a
+// service error.
 
+#include "online/CapitalGainsReply.h"
 #include "online/OfxText.h"
 #include "online/W2Reply.h"
 
@@ -36,5 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
               w2.wages.size() <= 10 && w2.statutory.size() == 1);
         Check(CopiesNeeded(w2) >= 1 && CopiesNeeded(w2) <= 3);
     }
+
+    const CapitalGainsReply gains = ReadCapitalGainsReply(bytes);
+    Check(!(gains.loginAgain && gains.serviceError));
+    Check(gains.records.empty() || (!gains.loginAgain && !gains.serviceError));
+    for (const auto& sale : gains.records)
+        Check(sale && sale->description.size() <= 14 && sale->longShort.size() <= 99 && sale->soldMonth <= 99);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "online/GainsKeeperImport.h"
 #include "online/UserInfoDlg.h"
 #include "online/W2Import.h"
+#include "platform/framework/Dialog.h"
+#include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/window/ListCtrl.h"
 #include "platform/window/MessageLoop.h"
@@ -61,8 +63,9 @@ protected:
     static void AnswerProcessing(ModalScript& script)
     {
         script.Answer([](ModalRequest& request) {
+            auto* box = static_cast<CDialog*>(request.window);
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (::IsWindow(request.window->GetSafeHwnd()) && std::chrono::steady_clock::now() < until) {
+            while (box->GetEndCode() == -1 && std::chrono::steady_clock::now() < until) {
                 PumpWaitingMessages();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
@@ -71,8 +74,8 @@ protected:
     }
     BOOL Import(const std::string& service, const std::string& company = "ACME")
     {
-        return CW2Import().Import(Forms(), service, InterviewText("W2IMPORTSSN"), InterviewText("W2IMPORTPIN"),
-                                  "pat", company);
+        return CW2Import().Import(Forms(), service, InterviewText("W2IMPORTSSN"), InterviewText("W2IMPORTPIN"), "pat",
+                                  company);
     }
 
     static CLoopbackServer* s_server;
@@ -145,8 +148,8 @@ TEST_F(DownloadTest, AReplyCutShortKeepsTheW2sBeforeTheCutAndNeedsNoLength)
     std::string reply;
     ASSERT_TRUE(ReadWholeFile(FixturePath("online/w2-two.xml"), reply));
     const size_t cut = reply.find("<WAGES>1200") - reply.find("<OFX>") + 38; // the XML declaration it gets
-    s_server->SetKnobs({"w2.reply_file=" + FixturePath("online/w2-two.xml"), "w2.truncate=" + std::to_string(cut),
-                        "w2.nolength=1"});
+    s_server->SetKnobs(
+        {"w2.reply_file=" + FixturePath("online/w2-two.xml"), "w2.truncate=" + std::to_string(cut), "w2.nolength=1"});
     TypeInputs(kSsn, kPin);
     AnswerProcessing(script);
     EXPECT_TRUE(Import(kW2Express));
@@ -171,11 +174,26 @@ TEST_F(DownloadTest, FailuresSetTheirFlagAndSayWhy)
         std::string message;
     } cases[] = {
         {"no PIN", {}, "", false, false, "SignInError", "Invalid UserName and/or Password for SSN=***-5-6789"},
-        {"server error", {"w2.status=500"}, kPin, true, false, "ConnectionError",
+        {"server error",
+         {"w2.status=500"},
+         kPin,
+         true,
+         false,
+         "ConnectionError",
          "Unable to connect to W-2 import servers for SSN=***-5-6789"},
-        {"dropped", {"https_a.drop=1", "https_a.drop=1", "https_a.drop=1"}, kPin, true, false, "ConnectionError",
+        {"dropped",
+         {"https_a.drop=1", "https_a.drop=1", "https_a.drop=1"},
+         kPin,
+         true,
+         false,
+         "ConnectionError",
          "Unable to connect to W-2 import servers for SSN=***-5-6789"},
-        {"no W-2", {"w2.reply_file=" + FixturePath("online/w2-none.xml")}, kPin, true, true, nullptr,
+        {"no W-2",
+         {"w2.reply_file=" + FixturePath("online/w2-none.xml")},
+         kPin,
+         true,
+         true,
+         nullptr,
          "No W-2 information was received from W2Express for SSN=***-5-6789.\n\nNothing was imported."},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/testing/TestInput.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <chrono>
 #include <filesystem>
@@ -32,4 +34,11 @@ std::vector<std::string> RecordedArguments(const std::string& path)
     for (std::string line; std::getline(lines, line);)
         args.push_back(line);
     return args;
+}
+
+void KeepPicture(const WindowImage& image, const std::string& fileName)
+{
+    EXPECT_TRUE(image.SavePng(TestPath(fileName)));
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
 }

@@ -26,3 +26,7 @@ void MakeRecorderProgram(const std::string& path);
 // The arguments the recorder at path was started with, waiting up to five seconds for
 // it to have run; empty when it did not run.
 std::vector<std::string> RecordedArguments(const std::string& path);
+
+struct WindowImage;
+// Saves a picture of a window in the test's folder, and in TAX_SCREENSHOT_DIR when set.
+void KeepPicture(const WindowImage& image, const std::string& fileName);
