@@ -3,7 +3,6 @@
 #include "core/Helpers.h"
 #include "online/OfxText.h"
 #include "platform/system/Text.h"
-#include "platform/system/XmlReader.h"
 
 namespace {
 
@@ -33,45 +32,28 @@ void AppendName(std::string& description, const std::string& name)
 CapitalGainsReply ReadCapitalGainsReply(std::string_view text)
 {
     CapitalGainsReply reply;
-    CXmlReader reader(NormaliseOfxReply(text));
     std::unique_ptr<GainsTransaction> open;
     std::string securityName;
     bool refused = false;
     bool haveMessage = false;
-    std::string pending;
-    std::string value;
-    for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
-        if (token == CXmlReader::Token::Text) {
-            if (!pending.empty())
-                value += reader.Text();
-            continue;
-        }
-        const std::string name = MakeUpper(reader.Name());
-        if (token == CXmlReader::Token::StartElement) {
-            pending = name;
-            value.clear();
-            if (name == "PROCDET_V100") {
-                if (open)
-                    reply.records.push_back(std::move(open));
-                open = std::make_unique<GainsTransaction>();
-                securityName.clear();
-            } else if (name == "DTVAR" && open) {
-                open->acquiredVarious = 1;
-            } else if (name == "WASHSALE" && open) {
-                open->washSale = 1;
-            }
-            continue;
-        }
+    OfxElementHandlers handlers;
+    handlers.start = [&](const std::string& name) {
         if (name == "PROCDET_V100") {
             if (open)
                 reply.records.push_back(std::move(open));
-            pending.clear();
-            continue;
+            open = std::make_unique<GainsTransaction>();
+            securityName.clear();
+        } else if (name == "DTVAR" && open) {
+            open->acquiredVarious = 1;
+        } else if (name == "WASHSALE" && open) {
+            open->washSale = 1;
         }
-        if (name != pending)
-            continue;
-        pending.clear();
-        const std::string v = Trim(value);
+    };
+    handlers.end = [&](const std::string& name) {
+        if (name == "PROCDET_V100" && open)
+            reply.records.push_back(std::move(open));
+    };
+    handlers.value = [&](const std::string& name, const std::string& v) {
         if (name == "CODE" && v == "15500")
             refused = true;
         else if (name == "MESSAGE" && !haveMessage) {
@@ -79,7 +61,7 @@ CapitalGainsReply ReadCapitalGainsReply(std::string_view text)
             haveMessage = true;
         }
         if (!open)
-            continue;
+            return;
         auto& r = *open;
         if (name == "DTAQD")
             ParseOfxDate(v, r.acquiredYear, r.acquiredMonth, r.acquiredDay);
@@ -100,10 +82,9 @@ CapitalGainsReply ReadCapitalGainsReply(std::string_view text)
             r.federalWithheld = ParseMoney(v);
         else if (name == "LONGSHORT")
             r.longShort = v.substr(0, kLongShortLength);
-    }
-    // A sale still open is cut off: it is dropped.
-    if (reader.HasError())
-        reply.readError = reader.ErrorText();
+    };
+    // A sale still open at the end is cut off: it is dropped.
+    reply.readError = WalkOfxReply(text, handlers);
     if (refused) {
         reply.records.clear();
         const std::string upper = MakeUpper(reply.message);

@@ -5,6 +5,8 @@
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
 #include "online/CapitalGainsReply.h"
+#include "online/OfxDownload.h"
+#include "online/OfxText.h"
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
 #include "online/UserInfoDlg.h"
@@ -22,18 +24,6 @@ namespace {
 
 constexpr char kPath[] = "ofx2.aspx";
 constexpr char kCapitalGainForm[] = "USDCAPGAIN";
-constexpr size_t kLargestReply = size_t(4) << 20;
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-        out += c == '&'   ? std::string("&amp;")
-               : c == '<' ? std::string("&lt;")
-               : c == '>' ? std::string("&gt;")
-                          : std::string(1, c);
-    return out;
-}
 
 // Cents to whole dollars, halves away from zero, as cents.
 int64_t WholeDollars(int64_t cents)
@@ -53,13 +43,6 @@ CFormField* FieldOf(CFormManager& forms, CFormCopy& copy, const char* name)
     return id ? copy.GetField(id) : nullptr;
 }
 
-int64_t ContentLength(const std::string& headers)
-{
-    const std::string upper = MakeUpper(headers);
-    const size_t at = upper.find("\r\nCONTENT-LENGTH:");
-    return at == std::string::npos ? -1 : std::max<int64_t>(0, std::atoll(headers.c_str() + at + 17));
-}
-
 } // namespace
 
 CGainsKeeperImport::CGainsKeeperImport()
@@ -69,7 +52,7 @@ CGainsKeeperImport::CGainsKeeperImport()
 
 CGainsKeeperImport::~CGainsKeeperImport()
 {
-    WipeSecret(m_reply);
+    WipeSecret(m_download.reply);
 }
 
 std::string CGainsKeeperImport::BuildRequest(const std::string& loginId, const std::string& password)
@@ -82,8 +65,8 @@ std::string CGainsKeeperImport::BuildRequest(const std::string& loginId, const s
     body += line(1, "<SIGNONMSGSRQV1>");
     body += line(2, "<SONRQ>");
     body += line(3, "<DTCLIENT>20020918103233</DTCLIENT>");
-    body += line(3, "<USERID>" + Escaped(loginId) + "</USERID>");
-    body += line(3, "<USERPASS>" + Escaped(password) + "</USERPASS>");
+    body += line(3, "<USERID>" + XmlEscaped(loginId) + "</USERID>");
+    body += line(3, "<USERPASS>" + XmlEscaped(password) + "</USERPASS>");
     body += line(3, "<LANGUAGE>ENG</LANGUAGE>");
     body += line(3, "<APPID>BRELIX</APPID>");
     body += line(3, "<APPVER>2007</APPVER>");
@@ -129,29 +112,18 @@ int CGainsKeeperImport::Run(CFormManager* forms)
 void CGainsKeeperImport::Exchange(const std::string& loginId, const std::string& password)
 {
     NetRequest request;
-    request.method = NetMethod::Post;
     request.url = OnlineUrl("GainsKeeperHost", kPath);
-    request.agent = GetAppTitle();
     // The service takes the login both as the connection's account and in the request.
     request.user = loginId;
     request.password = password;
     request.body = BuildRequest(loginId, password);
     request.headers = {"Accept: application/x-ofx"};
-    request.maxReplyBytes = kLargestReply;
-    NetSettings settings = OnlineNetSettings();
-    request.retries = std::clamp(settings.retries, 0, 2); // three sends at most
-    NetReply reply = request.url.empty() ? NetReply{NetFailure::Address} : NetExchange(request, settings);
-    WipeSecret(request.body);
-    WipeSecret(request.password);
-    if (reply.failure != NetFailure::None || reply.status != 200) {
+    if (!PostOfxRequest(request, m_download)) {
         failed = 1;
         return;
     }
-    m_reply = std::move(reply.body);
-    const int64_t length = ContentLength("\r\n" + reply.headers);
-    m_replyLength = length >= 0 ? length : static_cast<int64_t>(m_reply.size());
     m_statusBox.DoModal();
-    WipeSecret(m_reply);
+    WipeSecret(m_download.reply);
     if (loginAgain || failed)
         return;
     SelectAndWrite();
@@ -159,9 +131,8 @@ void CGainsKeeperImport::Exchange(const std::string& loginId, const std::string&
 
 void CGainsKeeperImport::ParseResponse()
 {
-    m_statusBox.m_progress.SetRange32(0, static_cast<int>(std::min<int64_t>(m_replyLength, INT32_MAX)));
-    m_statusBox.m_progress.SetPos(static_cast<int>(std::min<int64_t>(m_reply.size(), INT32_MAX)));
-    CapitalGainsReply reply = ReadCapitalGainsReply(m_reply);
+    ShowReplyRead(m_statusBox, m_download);
+    CapitalGainsReply reply = ReadCapitalGainsReply(m_download.reply);
     m_statusBox.EndDialog(0);
     if (reply.loginAgain || reply.serviceError) {
         AfxMessageBox(reply.message, MB_OK | MB_ICONEXCLAMATION);

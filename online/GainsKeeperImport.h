@@ -4,6 +4,7 @@
 // sales to import and each one becomes a copy of "USDCAPGAIN". The password lives only
 // in memory for the exchange.
 
+#include "online/OfxDownload.h"
 #include "shell/StatusDialog.h"
 #include "shell/SummaryDlg.h"
 
@@ -37,8 +38,7 @@ private:
     CFormManager* m_forms = nullptr;
     GainsTransactionList m_records;
     CStatusDialog m_statusBox;
-    std::string m_reply;
-    int64_t m_replyLength = 0;
+    OfxDownload m_download;
 };
 
 // The interview's capital-gains download: Run with the federal forms; when it wrote

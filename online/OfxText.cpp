@@ -1,6 +1,10 @@
 #include "online/OfxText.h"
 
 #include "platform/system/Text.h"
+#include "platform/system/XmlReader.h"
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <cctype>
 
@@ -108,4 +112,67 @@ bool ParseOfxDate(std::string_view text, int& year, int& month, int& day)
     month = number(4, 2);
     day = number(6, 2);
     return true;
+}
+
+std::string WalkOfxReply(std::string_view reply, const OfxElementHandlers& handlers)
+{
+    CXmlReader reader(NormaliseOfxReply(reply));
+    std::string pending; // the element whose text is being read
+    std::string value;
+    for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
+        if (token == CXmlReader::Token::Text) {
+            if (!pending.empty())
+                value += reader.Text();
+            continue;
+        }
+        const std::string name = MakeUpper(reader.Name());
+        if (token == CXmlReader::Token::StartElement) {
+            pending = name;
+            value.clear();
+            if (handlers.start)
+                handlers.start(name);
+            continue;
+        }
+        if (name == pending && handlers.value)
+            handlers.value(name, Trim(value));
+        pending.clear();
+        if (handlers.end)
+            handlers.end(name);
+    }
+    return reader.HasError() ? reader.ErrorText() : std::string();
+}
+
+std::string XmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+int64_t ReplyContentLength(const std::string& headers)
+{
+    for (size_t at = 0; at < headers.size();) {
+        const size_t end = std::min(headers.find("\r\n", at), headers.size());
+        if (StartsWithNoCase(std::string_view(headers).substr(at, end - at), "Content-Length:"))
+            return std::max<int64_t>(0, std::atoll(headers.c_str() + at + 15));
+        at = end + 2;
+    }
+    return -1;
 }

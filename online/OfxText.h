@@ -4,6 +4,8 @@
 // elements have no end tags) is turned into XML first, so that one XML reader reads
 // both.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,3 +18,22 @@ std::string NormaliseOfxReply(std::string_view reply);
 // characters 1-4, the month from 5-6, the day from 7-8. False, and zeros, when the text
 // does not start with eight digits.
 bool ParseOfxDate(std::string_view text, int& year, int& month, int& day);
+
+// What a reader of a reply hears, element by element in document order: names without
+// their namespace prefix and upper-cased (the services' tags in any case), and the
+// trimmed text of a leaf element, character references decoded, before its end.
+struct OfxElementHandlers
+{
+    std::function<void(const std::string& name)> start;
+    std::function<void(const std::string& name, const std::string& value)> value;
+    std::function<void(const std::string& name)> end;
+};
+// Walks the reply (normalised first); returns "" or the reader's error where the reply
+// was cut short or malformed: what came before it has been heard.
+std::string WalkOfxReply(std::string_view reply, const OfxElementHandlers& handlers);
+
+// Text for an XML element: "&", "<", ">" and '"' escaped.
+std::string XmlEscaped(std::string_view text);
+
+// The Content-Length of a reply's header lines; -1 when there is none.
+int64_t ReplyContentLength(const std::string& headers);

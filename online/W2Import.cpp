@@ -4,6 +4,8 @@
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
+#include "online/OfxDownload.h"
+#include "online/OfxText.h"
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
 #include "online/W2Copies.h"
@@ -21,32 +23,6 @@ namespace {
 
 constexpr char kInterviewForm[] = "USFInterviewA";
 constexpr char kExpressPath[] = "/xmlb2b_router.dll";
-// The reply of one W-2 download is a few kilobytes a W-2.
-constexpr size_t kLargestReply = size_t(4) << 20;
-
-std::string Escaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 // "%Y%m%d%H%M%S" of the local time.
 std::string TimeStamp()
@@ -93,18 +69,6 @@ std::string InterviewText(CFormManager& forms, const char* name)
     return buffer;
 }
 
-int64_t ContentLength(const std::string& headers)
-{
-    for (size_t at = 0; at < headers.size();) {
-        const size_t end = std::min(headers.find("\r\n", at), headers.size());
-        const std::string line = headers.substr(at, end - at);
-        if (StartsWithNoCase(line, "Content-Length:"))
-            return std::max<int64_t>(0, std::atoll(line.c_str() + 15));
-        at = end + 2;
-    }
-    return -1;
-}
-
 } // namespace
 
 std::string MaskedSsn(const std::string& ssn)
@@ -125,8 +89,7 @@ CW2Import::~CW2Import()
 void CW2Import::Reset()
 {
     m_records.clear();
-    WipeSecret(m_reply);
-    m_replyLength = 0;
+    WipeSecret(m_download.reply);
 }
 
 std::string CW2Import::PaylocityPath(const std::string& company)
@@ -141,8 +104,8 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
 {
     const std::string stamp = TimeStamp();
     const std::string trnuid = TransactionId(ssn, stamp);
-    const std::string s = Escaped(ssn);
-    const std::string p = Escaped(pin);
+    const std::string s = XmlEscaped(ssn);
+    const std::string p = XmlEscaped(pin);
     headers.clear();
     if (service == kW2Express) {
         const char* const lines[] = {
@@ -201,7 +164,7 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
            "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n"
            "\t<soap:Header>\r\n"
            "\t\t<OFX xmlns=\"" +
-           Escaped(headerNs) + "\">\r\n";
+           XmlEscaped(headerNs) + "\">\r\n";
     for (const auto& [name, value] : {std::pair{"OFXHEADER", "200"},
                                       {"VERSION", "202"},
                                       {"SECURITY", "NONE"},
@@ -212,12 +175,12 @@ void CW2Import::BuildW2Request(const std::string& service, std::string& body, st
             "\t</soap:Header>\r\n"
             "\t<soap:Body>\r\n"
             "\t\t<OFX xmlns=\"" +
-            Escaped(requestNs) +
+            XmlEscaped(requestNs) +
             "\">\r\n"
             "\t\t\t<SIGNONMSGSRQV1 xmlns=\"\">\r\n"
             "\t\t\t\t<SONRQ xmlns=\"" +
-            Escaped(signOnNs) + "\">\r\n";
-    body += leaf(5, "USERID", Escaped(company + "^" + userName));
+            XmlEscaped(signOnNs) + "\">\r\n";
+    body += leaf(5, "USERID", XmlEscaped(company + "^" + userName));
     body += leaf(5, "USERPASS", p);
     body += leaf(5, "LANGUAGE", "ENG");
     body += "\t\t\t\t\t<FI xmlns=\"\">\r\n"
@@ -258,34 +221,21 @@ void CW2Import::Exchange(const std::string& hostKey, const std::string& path, co
         return;
     }
     NetRequest request;
-    request.method = NetMethod::Post;
     request.url = OnlineUrl(hostKey.c_str(), path.substr(1));
-    request.agent = GetAppTitle();
     BuildW2Request(m_service, request.body, request.headers, ssn, pin, userName, company);
     request.headers.push_back("Accept: application/x-ofx, text/xml; charset=utf-8");
-    request.maxReplyBytes = kLargestReply;
-    NetSettings settings = OnlineNetSettings();
-    // A request is sent at most three times in all.
-    request.retries = std::clamp(settings.retries, 0, 2);
-    NetReply reply = request.url.empty() ? NetReply{NetFailure::Address} : NetExchange(request, settings);
-    WipeSecret(request.body);
-    if (reply.failure != NetFailure::None || reply.status != 200) {
+    if (!PostOfxRequest(request, m_download)) {
         failed = connectionError = 1;
-        WipeSecret(reply.body);
         return;
     }
-    m_reply = std::move(reply.body);
-    const int64_t length = ContentLength(reply.headers);
-    m_replyLength = length >= 0 ? length : static_cast<int64_t>(m_reply.size());
     m_statusBox.DoModal();
-    WipeSecret(m_reply);
+    WipeSecret(m_download.reply);
 }
 
 void CW2Import::ParseResponse()
 {
-    m_statusBox.m_progress.SetRange32(0, static_cast<int>(std::min<int64_t>(m_replyLength, INT32_MAX)));
-    m_statusBox.m_progress.SetPos(static_cast<int>(std::min<int64_t>(m_reply.size(), INT32_MAX)));
-    W2Reply reply = ReadW2Reply(m_reply);
+    ShowReplyRead(m_statusBox, m_download);
+    W2Reply reply = ReadW2Reply(m_download.reply);
     m_statusBox.EndDialog(0);
     if (reply.serviceError) {
         AfxMessageBox(reply.message, MB_OK | MB_ICONEXCLAMATION);

@@ -5,6 +5,7 @@
 // The service's PIN lives only in memory for the exchange and is emptied from the
 // interview form whatever the outcome.
 
+#include "online/OfxDownload.h"
 #include "online/W2Reply.h"
 #include "shell/StatusDialog.h"
 
@@ -52,8 +53,7 @@ private:
     CFormManager* m_forms = nullptr;
     std::vector<W2Record> m_records;
     CStatusDialog m_statusBox;
-    std::string m_reply;
-    int64_t m_replyLength = 0; // the reply's Content-Length, or its size without one
+    OfxDownload m_download;
 };
 
 // The interview's electronic W-2 import: reads the service, SSN, PIN, user name and

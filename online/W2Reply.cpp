@@ -2,7 +2,6 @@
 
 #include "online/OfxText.h"
 #include "platform/system/Text.h"
-#include "platform/system/XmlReader.h"
 
 #include <algorithm>
 #include <array>
@@ -60,33 +59,20 @@ private:
 
 W2Reply W2ReplyReader::Read(std::string_view text)
 {
-    CXmlReader reader(NormaliseOfxReply(text));
-    std::string pending; // the element whose text is being read
-    std::string value;
-    for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
-        if (token == CXmlReader::Token::Text) {
-            if (!pending.empty())
-                value += reader.Text();
-            continue;
+    OfxElementHandlers handlers;
+    handlers.start = [this](const std::string& name) {
+        if (name == "TAXW2_V200") {
+            if (m_open)
+                m_reply.records.push_back(std::move(m_record));
+            m_record = W2Record();
+            m_started = {};
+            m_open = true;
+        } else if (m_open) {
+            m_in.Switch(name, true);
         }
-        const std::string name = MakeUpper(reader.Name());
-        if (token == CXmlReader::Token::StartElement) {
-            pending = name;
-            value.clear();
-            if (name == "TAXW2_V200") {
-                if (m_open)
-                    m_reply.records.push_back(std::move(m_record));
-                m_record = W2Record();
-                m_started = {};
-                m_open = true;
-            } else if (m_open) {
-                m_in.Switch(name, true);
-            }
-            continue;
-        }
-        if (name == pending)
-            Value(name, Trim(value));
-        pending.clear();
+    };
+    handlers.value = [this](const std::string& name, const std::string& value) { Value(name, value); };
+    handlers.end = [this](const std::string& name) {
         if (name == "TAXW2_V200") {
             if (m_open)
                 m_reply.records.push_back(std::move(m_record));
@@ -94,10 +80,9 @@ W2Reply W2ReplyReader::Read(std::string_view text)
         } else if (m_open) {
             m_in.Switch(name, false);
         }
-    }
-    // A W-2 block still open is cut off: it is dropped.
-    if (reader.HasError())
-        m_reply.readError = reader.ErrorText();
+    };
+    // A W-2 block still open at the end is cut off: it is dropped.
+    m_reply.readError = WalkOfxReply(text, handlers);
     if (m_reply.serviceError)
         m_reply.records.clear();
     return std::move(m_reply);
