@@ -23,6 +23,9 @@ ProcessResult StartProgram(const std::string& program, const std::vector<std::st
 // True while the program started as processId runs (it has not ended).
 bool IsProcessRunning(int64_t processId);
 
+// The number of this program's process (for a helper that waits for it to end).
+long CurrentProcessId();
+
 // Opens a web address (http, https, mailto) in the user's browser or mail program.
 bool OpenUrl(const std::string& url);
 // Opens a file with the desktop's handler for its type.
