@@ -193,10 +193,12 @@ void CGainsKeeperImport::WriteCapitalGainCopy(const GainsTransaction& sale)
         if (CFormField* f = field("WH"))
             f->SetMoney(sale.federalWithheld), mark(f);
         if (CFormField* f = field("ACQUIRED")) {
-            const std::string acquired = sale.acquiredVarious
-                                             ? std::string("Various")
-                                             : DateText(sale.acquiredYear, sale.acquiredMonth, sale.acquiredDay);
-            f->SetText(acquired.c_str());
+            // A date field cannot hold "Various": such a sale leaves it empty there.
+            const std::string date = DateText(sale.acquiredYear, sale.acquiredMonth, sale.acquiredDay);
+            if (f->GetType() != FIELD_DATE)
+                f->SetText(sale.acquiredVarious ? "Various" : date.c_str());
+            else if (!sale.acquiredVarious)
+                f->SetDateText(date.c_str());
             mark(f);
         }
         copy->Calculate();

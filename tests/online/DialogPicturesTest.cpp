@@ -27,7 +27,7 @@ void Picture(ModalScript& script, const std::string& fileName, std::function<voi
 
 TEST(OnlineDialogPictures, TheDialogsOfTheBrowserTheStateModulesAndTheLogin)
 {
-    OnlineSettings settings;
+    COnlineTestSettings settings;
     settings.WriteSettingInt("Settings", "Browser", 101);
     settings.WriteSettingString("Settings", "BrowserOther", "/usr/bin/firefox --new-window %URL");
     ModalScript script;

@@ -80,7 +80,7 @@ protected:
 
     static CLoopbackServer* s_server;
     CLoadedReturn loaded;
-    OnlineSettings settings;
+    COnlineTestSettings settings;
     ModalScript script;
 };
 
@@ -272,8 +272,9 @@ TEST_F(DownloadTest, TheChosenSalesBecomeCapitalGainCopies)
     EXPECT_EQ(FieldOf(first, "SALES")->GetMoney(), 200100); // $2,000.50 rounds to $2,001
     EXPECT_EQ(FieldOf(first, "WH")->GetMoney(), 1234);
     EXPECT_EQ(TextOf(FieldOf(first, "ACQUIRED")), "03/01/2005");
+    EXPECT_EQ(TextOf(FieldOf(first, "LONGSHORT")), "LONG");
     CFormCopy* second = CopyOf(Forms(), "USDCAPGAIN", 2);
-    EXPECT_EQ(TextOf(FieldOf(second, "ACQUIRED")), "Various");
+    EXPECT_EQ(FieldOf(second, "ACQUIRED")->GetDate(), 0); // acquired on various dates
     EXPECT_EQ(FieldOf(second, "WASHSALE")->GetCheck(), 1);
     // The login went as the connection's account and in the request; the password
     // appears in no other request.

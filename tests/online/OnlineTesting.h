@@ -1,24 +1,36 @@
 #pragma once
-// What the online tests share: settings kept in memory, and stand-in programs (the
-// browser, the updater, the installers) that record the argument vector they were
-// started with.
+// What the online tests share: settings kept in memory, the configuration that points
+// every service at a loopback server, stand-in programs (the browser, the updater, the
+// installers) that record the argument vector they were started with, and pictures.
 
 #include "core/SettingsStore.h"
-#include "tests/print/PrintTesting.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
-// Settings kept in memory, installed as the program's store for the test's length.
-class OnlineSettings : public MemorySettings
+class CLoopbackServer;
+struct WindowImage;
+
+// Settings in memory, installed for the object's life ("Online/EFileUser" -> value).
+class COnlineTestSettings : public CSettingsStore
 {
 public:
-    OnlineSettings() : m_previous(SetSettingsStore(this)) {}
-    ~OnlineSettings() override { SetSettingsStore(m_previous); }
+    COnlineTestSettings();
+    ~COnlineTestSettings() override;
+    int GetSettingInt(const char* section, const char* key, int defaultValue) override;
+    std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override;
+    bool WriteSettingInt(const char* section, const char* key, int value) override;
+    bool WriteSettingString(const char* section, const char* key, const char* value) override;
+    std::map<std::string, std::string> values;
 
 private:
-    CSettingsStore* m_previous;
+    CSettingsStore* m_previous = nullptr;
 };
+
+// The upload servers (primary https_a and ftps_a, backup https_b and ftps_b), the web
+// server (https_a), the test authority, the server's account and short time limits.
+void PointOnlineAt(CSettingsStore& settings, const CLoopbackServer& server);
 
 // Writes an executable script at path that records its arguments, one a line, in
 // path + ".args" when it runs.
@@ -27,6 +39,5 @@ void MakeRecorderProgram(const std::string& path);
 // it to have run; empty when it did not run.
 std::vector<std::string> RecordedArguments(const std::string& path);
 
-struct WindowImage;
 // Saves a picture of a window in the test's folder, and in TAX_SCREENSHOT_DIR when set.
 void KeepPicture(const WindowImage& image, const std::string& fileName);

@@ -60,7 +60,7 @@ TEST(UpdateCheck, RegionsOfTheStates)
 
 TEST(UpdateCheck, TheProbeConnectsWithinThreeSeconds)
 {
-    OnlineSettings settings;
+    COnlineTestSettings settings;
     // A listener on the loopback answers; the same port closed does not.
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};

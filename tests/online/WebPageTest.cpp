@@ -31,7 +31,7 @@ protected:
                 return true;
             });
     }
-    OnlineSettings settings;
+    COnlineTestSettings settings;
     std::vector<Opened> opened;
 };
 
@@ -114,7 +114,7 @@ TEST(BrowserCommand, TheTemplateIsSplitBeforeTheAddressGoesIn)
 
 TEST(WebPageBrowser, TheNamedBrowserIsStartedWithTheAddressAsOneArgument)
 {
-    OnlineSettings settings;
+    COnlineTestSettings settings;
     SetShellHandlerForTests({}); // the stand-in browser really runs
     const std::string browser = TestPath("my browser");
     MakeRecorderProgram(browser);
