@@ -4,6 +4,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/SettingsStore.h"
+#include "interview/EFileServices.h"
 #include "interview/StateCodes.h"
 #include "platform/system/Text.h"
 
@@ -71,6 +72,8 @@ int64_t FeeAmount(std::string_view fee)
 
 std::string CInterviewHost::GetFederalEFileFee(CModuleManager* modules, BOOL invoice)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->GetFederalEFileFee(modules, invoice);
     if (invoice && !FederalInt(modules, "FedEF") && !FederalInt(modules, "FedStateEF"))
         return "$0.00";
     return "$7.95";
@@ -78,6 +81,8 @@ std::string CInterviewHost::GetFederalEFileFee(CModuleManager* modules, BOOL inv
 
 std::string CInterviewHost::GetStateEFileFee(CModuleManager* modules, BOOL invoice)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->GetStateEFileFee(modules, invoice);
     if (!invoice)
         return "$7.95";
     if (!FederalInt(modules, "StateEFOnly") && !FederalInt(modules, "FedStateEF"))
@@ -87,17 +92,23 @@ std::string CInterviewHost::GetStateEFileFee(CModuleManager* modules, BOOL invoi
 
 BOOL CInterviewHost::HasEFileFee(CModuleManager* modules)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->HasEFileFee(modules);
     return FeeAmount(GetFederalEFileFee(modules, FALSE)) != 0 || FeeAmount(GetStateEFileFee(modules, FALSE)) != 0 ||
            IsModuleFeeFromRefund(modules, "FEDERAL");
 }
 
 BOOL CInterviewHost::IsEFileModule(std::string_view name)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->IsEFileModule(name);
     return EqualsNoCase(name, "FEDERAL") || IsEFileStateCode(MakeUpper(name));
 }
 
 BOOL CInterviewHost::HasMultipleEFileStates(CModuleManager* modules)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->HasMultipleEFileStates(modules);
     int count = 0;
     for (int n = 2; modules && modules->GetAttachedModule(n); ++n)
         if (IsEFileModule(modules->GetAttachedModule(n)->GetName()))
@@ -107,6 +118,8 @@ BOOL CInterviewHost::HasMultipleEFileStates(CModuleManager* modules)
 
 BOOL CInterviewHost::HasFiledModule(CModuleManager* modules, std::string_view module)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->HasFiledModule(modules, module);
     CReturnDataFile* file = modules && modules->GetReturnFile() ? modules->GetReturnFile() : &theReturnFile;
     const std::string name = MakeUpper(module);
     return file->HasEntry("MODEFILE_" + name) || file->HasEntry("MODPRINT_" + name);
@@ -114,6 +127,8 @@ BOOL CInterviewHost::HasFiledModule(CModuleManager* modules, std::string_view mo
 
 std::string CInterviewHost::GetEFileStatusText(int code)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->GetEFileStatusText(code);
     switch (code) {
     case 0:
         return {};
@@ -131,6 +146,8 @@ std::string CInterviewHost::GetEFileStatusText(int code)
 
 BOOL CInterviewHost::IsValidCardNumber(std::string_view type, std::string_view number)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->IsValidCardNumber(type, number);
     // A card type and a number of 13 to 19 digits (blanks and dashes between them)
     // whose check digit is right.
     if (Trim(type).empty())
@@ -159,6 +176,8 @@ BOOL CInterviewHost::IsValidCardNumber(std::string_view type, std::string_view n
 
 BOOL CInterviewHost::IsValidEmailAddress(std::string_view address)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->IsValidEmailAddress(address);
     // One "@" with text before it, and a domain of labels separated by dots.
     const size_t at = address.find('@');
     if (at == 0 || at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos)
@@ -172,6 +191,48 @@ BOOL CInterviewHost::IsValidEmailAddress(std::string_view address)
         if (c <= ' ' || c == '<' || c == '>' || c == ',' || c == ';')
             return FALSE;
     return TRUE;
+}
+
+std::string CInterviewHost::GetEFileProductCode(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->GetEFileProductCode(modules) : std::string();
+}
+
+BOOL CInterviewHost::HasPaidModule(CModuleManager* modules, std::string_view module)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->HasPaidModule(modules, module) : FALSE;
+}
+
+BOOL CInterviewHost::IsModuleFeeFromRefund(CModuleManager* modules, std::string_view module)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->IsModuleFeeFromRefund(modules, module) : FALSE;
+}
+
+BOOL CInterviewHost::HasPaidEFile(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->HasPaidEFile(modules) : FALSE;
+}
+
+BOOL CInterviewHost::IsHSBCStateSubmitted(CModuleManager* modules, std::string_view ssn, std::string_view state)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->IsHSBCStateSubmitted(modules, ssn, state) : FALSE;
+}
+
+std::string CInterviewHost::GetDasPrice(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->GetDasPrice(modules) : std::string();
+}
+
+std::string CInterviewHost::FormatStateRefundOwed(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->FormatStateRefundOwed(modules) : std::string();
 }
 
 BOOL CInterviewHost::IsUpdateRequired()

@@ -1,6 +1,7 @@
 // The program: the application object runs its life (start-up, the message loop,
 // shut-down) with the command line it was given.
 
+#include "online/EFileCommands.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
 #include "print/PrintCommands.h"
@@ -11,5 +12,6 @@ TAX_PRODUCT_VERSION_NOTE(PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR, PROJECT_V
 int main(int argc, char** argv)
 {
     InstallPrintCommands(theApp);
+    InstallEFileCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }
