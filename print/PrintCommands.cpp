@@ -3,15 +3,59 @@
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "forms/DetailedInfoDlg.h"
+#include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
+#include "print/PrintCHome.h"
 #include "print/PrintCenter.h"
+#include "print/PrintCtrPrintWPDFDlg.h"
+#include "print/PrintCtrPropSheet.h"
 #include "print/PrintEntryPoints.h"
+#include "print/PrintSeams.h"
 #include "shell/Messages.h"
 #include "shell/NavigationSeams.h"
 #include "shell/ShellSeams.h"
 
+namespace {
+
+// The Print Center's home page, then the action chosen there.
+void OpenPrintCenterHome()
+{
+    PrintCHome home;
+    const int code = static_cast<int>(home.DoModal());
+    CWnd* main = AfxGetMainWnd();
+    switch (code) {
+    case PrintCHome::kPrintForm:
+        if (main)
+            main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        break;
+    case PrintCHome::kMailPaperReturn:
+        if (main)
+            main->SendMessage(WM_COMMAND, ID_RETURN_FILEPAPER);
+        break;
+    case PrintCHome::kPrintReturn:
+        RunPrintCenter(1, kPrintCenterNormal, FALSE, nullptr);
+        break;
+    case PrintCHome::kPrintReports:
+        RunPrintCenter(2, kPrintCenterNormal, FALSE, nullptr);
+        break;
+    case PrintCHome::kCustomPrint:
+        RunPrintCenter(3, kPrintCenterNormal, FALSE, nullptr);
+        break;
+    case PrintCHome::kPrintBlankForms:
+        RunPrintCenter(7, kPrintCenterNormal, FALSE, nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
 void InstallPrintCommands(CCmdTarget& app)
 {
+    SetPrintCenterSheetHandler(&CPrintCtrPropSheet::Run);
+    SetPrintCenterDialogHandler(&RunPrintCenterPrintDialog);
+    app.MapCommand(ID_FILE_PRINTCENTER, [] { OpenPrintCenterHome(); });
     // Each command opens the Print Center on its page (0: the sheet's first page).
     const struct
     {

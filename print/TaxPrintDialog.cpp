@@ -276,6 +276,7 @@ void CTaxPrintDialog::OnHelp()
     case 866:
         ShowProgramHelpAt("Print form");
         break;
+    case 864:
     case 1551:
         ShowProgramHelpAt("Print Center");
         break;
@@ -285,24 +286,34 @@ void CTaxPrintDialog::OnHelp()
     }
 }
 
-bool CTaxPrintDialog::TakePdfPath(std::string& path)
+bool CTaxPrintDialog::TakePdfPath(std::string& path, bool folderMode)
 {
     path = TrimRight(GetDlgItemText(kPdfFile));
+    const char* invalid = folderMode ? "You must specify a valid directory for the PDF file(s)."
+                                     : "You must specify a valid path for the PDF file.";
+    if (folderMode && !path.empty() && path.back() != '/' && path.back() != '\\') {
+        // A path that names a file is no folder.
+        if (PathExists(NativePath(path)) && !FolderExists(NativePath(path))) {
+            AfxMessageBox(invalid, MB_OK | MB_ICONWARNING);
+            return false;
+        }
+        path += '/';
+    }
     std::string folder, name;
     SplitFileDir(path, folder);
     SplitFileName(path, name, true);
-    if (path.empty() || name.empty()) {
-        AfxMessageBox("You must specify a valid path for the PDF file.", MB_OK | MB_ICONWARNING);
+    if (path.empty() || name.empty() != folderMode) {
+        AfxMessageBox(invalid, MB_OK | MB_ICONWARNING);
         return false;
     }
-    if (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PDF")
+    if (!folderMode && (path.size() < 4 || Upper(path.substr(path.size() - 4)) != ".PDF"))
         path += ".pdf";
     const std::string nativeFolder = NativePath(folder.empty() ? "." : folder);
     const bool folderExists = FolderExists(nativeFolder);
     if (!folderExists && AfxMessageBox("The directory " + folder + " does not exist.\r\nDo you want to create it?",
                                        MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
-    if (PathExists(NativePath(path)) &&
+    if (!folderMode && PathExists(NativePath(path)) &&
         AfxMessageBox(path + " already exists.\r\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     // One level is made; a folder that is there already is fine.
@@ -346,19 +357,23 @@ void CTaxPrintDialog::OnOK()
             StoreSetting("PrintPDF", 0);
         }
     }
-    if (!PrintOptions::PdfOutput) {
-        // The printer chosen becomes the one this print goes to.
-        if (const auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPrinterName)); combo && combo->GetCurSel() >= 0) {
-            const std::string chosen = combo->GetLBText(combo->GetCurSel());
-            CPrintDialog current(false);
-            current.SetPrinterSetup(m_printer);
-            if (chosen != current.GetDeviceName()) {
-                m_printer.printerName = chosen;
-                m_printer.outputFile.clear();
-            }
-        }
-    }
+    if (!PrintOptions::PdfOutput)
+        TakeChosenPrinter();
     EndDialog(IDOK);
+}
+
+void CTaxPrintDialog::TakeChosenPrinter()
+{
+    const auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(kPrinterName));
+    if (!combo || combo->GetCurSel() < 0)
+        return;
+    const std::string chosen = combo->GetLBText(combo->GetCurSel());
+    CPrintDialog current(false);
+    current.SetPrinterSetup(m_printer);
+    if (chosen != current.GetDeviceName()) {
+        m_printer.printerName = chosen;
+        m_printer.outputFile.clear();
+    }
 }
 
 INT_PTR RunTaxPrintDialog(CTaxPrintDialog& dialog)

@@ -42,7 +42,7 @@ public:
     int GetTemplate() const { return m_nTemplate; }
     // Enables the printer's controls (printer TRUE) or the PDF file's; the preview box
     // reads "View PDF Output" while PDF output is chosen.
-    void UpdateOutputControls(BOOL printer);
+    virtual void UpdateOutputControls(BOOL printer);
 
     // The printer the dialog starts from and, after OK, the one chosen.
     PrinterSetup m_printer;
@@ -57,16 +57,21 @@ protected:
     void OnOK() override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-private:
     void FillPrinters();
     void ShowPrinterState();
-    std::string ProposedPdfFile() const;
     void OnBrowse();
     void OnProperties();
+    // The printer chosen in the list becomes the one this print goes to (m_printer).
+    void TakeChosenPrinter();
+    // The PDF path typed, checked and completed (".pdf" added; in folder mode a folder
+    // with its final separator); a missing folder is made when the user agrees, an
+    // existing file replaced only when the user agrees. False (after its message) when
+    // the dialog must stay open.
+    bool TakePdfPath(std::string& path, bool folderMode = false);
+
+private:
+    std::string ProposedPdfFile() const;
     void OnHelp();
-    // The PDF path typed, checked and completed; false (after its message) when the
-    // dialog must stay open.
-    bool TakePdfPath(std::string& path);
     bool HasOutputChoice() const;
     bool HasOptions() const;
 

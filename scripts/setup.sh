@@ -12,6 +12,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fontconfig fonts-liberation2 fonts-ocr-a fonts-dejavu-core poppler-utils libzxing-dev
+    python3 python3-openssl python3-pyftpdlib openssl
 )
 
 as_root() {

@@ -183,6 +183,7 @@ void CTaxApp::InstallSeams(bool install)
             if (CMainFrame* frame = GetMainFrame())
                 frame->SendMessage(WM_COMMAND, ID_GO_BACK);
         };
+        forms.isClosing = [this] { return IsClosing(); };
         forms.updateHistoryFormEntry = [this](int index, const FormLocator& locator) {
             UpdateHistoryFormEntry(index, locator);
         };
@@ -457,6 +458,7 @@ int CTaxApp::ExitInstance()
     m_templates.clear();
     m_pDocTemplate = nullptr;
     m_pMainWnd = nullptr;
+    m_bClosing = false;
     InstallSeams(false);
     return result;
 }

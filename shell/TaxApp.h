@@ -85,8 +85,8 @@ public:
     bool DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog);
     void OnFileOpen();
     void ShowWelcomeScreens();
-    void ReturnToLastPosition();
-    void ShowWelcomeBack();
+    // The welcome-back page; false when no module has it.
+    bool ShowWelcomeBack();
 
     // ---- Return-file commands (TaxAppFileCommands.cpp) ----
     void OnFileBackup();
@@ -110,6 +110,10 @@ public:
     BOOL GetAutoSave() const { return m_bAutoSave; }
     BOOL IsImportingPriorYear() const { return m_bImportingPriorYear; }
     void SetImportingPriorYear(BOOL on) { m_bImportingPriorYear = on; }
+    // The main window is closing: the views let their form copies go without deleting
+    // the empty ones (the return goes as a whole).
+    bool IsClosing() const { return m_bClosing; }
+    void SetClosing(bool on) { m_bClosing = on; }
     // ---- Navigation (TaxAppNavigation.cpp) ----
     // Each puts the right view into the upper pane and brings the target into it.
     // An interview page: push and replace go to the interview view (UWM_GOTOQUESTION);
@@ -170,6 +174,12 @@ public:
     void OnGoForward();
     // The last interview page that still exists.
     void ResumeLastQuestion();
+    // Where the user left off: the newest entry below the welcome pages (Home when
+    // there is none, or fewer than three entries).
+    void ReturnToLastPosition();
+    // Where a reopened return left off: the entry at index, by its kind, when its module
+    // is still the one it was made in (a changed state module frees the history).
+    void ResumeHistoryEntry(int index);
     // A line for the application's log (nothing without a log).
     void WriteLog(int type, const char* text);
     CLogFile* GetLog() const { return m_pLog.get(); }
@@ -209,6 +219,7 @@ public:
     BOOL m_bStartupTasksDone = FALSE;
 
 private:
+    bool m_bClosing = false;
     friend class CApplicationSeams;
     bool StartUp();
     void ReadSettings();

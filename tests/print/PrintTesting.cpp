@@ -43,6 +43,11 @@ bool MemorySettings::WriteSettingString(const char* section, const char* key, co
     return true;
 }
 
+bool MemorySettings::DeleteSetting(const char* section, const char* key)
+{
+    return values.erase(std::string(section) + "/" + key) > 0;
+}
+
 void PrintTest::SetUp()
 {
     m_previousSettings = SetSettingsStore(&settings);

@@ -24,6 +24,7 @@ public:
     std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override;
     bool WriteSettingInt(const char* section, const char* key, int value) override;
     bool WriteSettingString(const char* section, const char* key, const char* value) override;
+    bool DeleteSetting(const char* section, const char* key) override;
     std::map<std::string, std::string> values; // "Print/Preview" -> "1"
 };
 

@@ -1,0 +1,463 @@
+#include "platform/system/NetClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+void InitCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t n = std::strlen(prefix);
+    if (text.size() < n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+// The address split as the exchange needs it.
+struct Target
+{
+    bool ftp = false;
+    std::string hostPort; // for messages
+    std::string curlUrl;
+};
+
+bool ParseTarget(const std::string& url, Target& target)
+{
+    size_t rest = 0;
+    if (StartsWithNoCase(url, "https://")) {
+        rest = 8;
+    } else if (StartsWithNoCase(url, "ftps://")) {
+        target.ftp = true;
+        rest = 7;
+    } else {
+        return false;
+    }
+    const size_t slash = url.find('/', rest);
+    target.hostPort = url.substr(rest, slash == std::string::npos ? std::string::npos : slash - rest);
+    if (target.hostPort.empty() || target.hostPort.find_first_of("@ \t\r\n") != std::string::npos)
+        return false;
+    const std::string path = slash == std::string::npos ? "/" : url.substr(slash);
+    if (!target.ftp) {
+        target.curlUrl = "https://" + target.hostPort + path;
+        return true;
+    }
+    // The folder is named from the root ("CWD /folder"), whatever the account's own
+    // folder is: %2F is the root, the rest goes in one CWD before the STOR.
+    target.curlUrl = "ftp://" + target.hostPort + "/%2F" + path.substr(1);
+    return true;
+}
+
+// What an upload reads from: a file in blocks, or the body text.
+struct Source
+{
+    std::FILE* file = nullptr;
+    const std::string* text = nullptr;
+    uint64_t offset = 0;
+    uint64_t total = 0;
+    size_t blockSize = 16384;
+    const std::function<bool(uint64_t, uint64_t)>* progress = nullptr;
+    bool cancelled = false;
+    bool readFailed = false;
+};
+
+size_t ReadBlock(char* buffer, size_t size, size_t count, void* user)
+{
+    Source& source = *static_cast<Source*>(user);
+    const size_t want = std::min({size * count, source.blockSize, static_cast<size_t>(source.total - source.offset)});
+    if (want == 0)
+        return 0;
+    size_t got = 0;
+    if (source.file) {
+        got = std::fread(buffer, 1, want, source.file);
+        if (got == 0) {
+            source.readFailed = true;
+            return CURL_READFUNC_ABORT;
+        }
+    } else {
+        std::memcpy(buffer, source.text->data() + source.offset, want);
+        got = want;
+    }
+    source.offset += got;
+    if (source.progress && *source.progress && !(*source.progress)(source.offset, source.total)) {
+        source.cancelled = true;
+        return CURL_READFUNC_ABORT;
+    }
+    return got;
+}
+
+struct Sink
+{
+    std::string* body = nullptr;
+    std::string* headers = nullptr;
+    size_t limit = 0;
+    bool overflow = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user)
+{
+    Sink& sink = *static_cast<Sink*>(user);
+    const size_t n = size * count;
+    if (sink.body->size() + n > sink.limit) {
+        sink.overflow = true;
+        return 0;
+    }
+    sink.body->append(data, n);
+    return n;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user)
+{
+    Sink& sink = *static_cast<Sink*>(user);
+    const size_t n = size * count;
+    // Only the last response's header lines are kept (not a 100 Continue's or a 401's).
+    if (n >= 5 && std::memcmp(data, "HTTP/", 5) == 0)
+        sink.headers->clear();
+    if (sink.headers->size() + n <= 256 * 1024)
+        sink.headers->append(data, n);
+    return n;
+}
+
+NetFailure Classify(CURLcode code, bool ftp)
+{
+    switch (code) {
+    case CURLE_OK:
+        return NetFailure::None;
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return NetFailure::Address;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_FTP_PORT_FAILED:
+        return NetFailure::Connect;
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+        return NetFailure::Timeout;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_SHUTDOWN_FAILED:
+        return NetFailure::Tls;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return NetFailure::Dropped;
+    case CURLE_PARTIAL_FILE:
+        // FTP: the server's reply after the data was not 226 or 250.
+        return ftp ? NetFailure::Refused : NetFailure::Dropped;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_REMOTE_DISK_FULL:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_FTP_COULDNT_SET_TYPE:
+    case CURLE_FTP_COULDNT_USE_REST:
+        return NetFailure::Refused;
+    case CURLE_ABORTED_BY_CALLBACK:
+        return NetFailure::Cancelled;
+    default:
+        return NetFailure::Protocol;
+    }
+}
+
+struct EasyDeleter
+{
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct MultiDeleter
+{
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+struct ListDeleter
+{
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct FileCloser
+{
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const Target& target)
+{
+    NetReply reply;
+    const bool upload = request.method == NetMethod::Put;
+    if (target.ftp && !upload) {
+        reply.failure = NetFailure::Address;
+        reply.error = "Only uploads are made over FTPS.";
+        return reply;
+    }
+
+    Source source;
+    source.blockSize = std::max<size_t>(request.blockSize, 1);
+    // Uploads report each block; other exchanges report what they receive.
+    source.progress = upload ? &request.progress : nullptr;
+    std::unique_ptr<std::FILE, FileCloser> file;
+    if (upload || request.method == NetMethod::Post) {
+        if (!request.uploadFile.empty()) {
+            file.reset(std::fopen(request.uploadFile.c_str(), "rb"));
+            if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
+                reply.failure = NetFailure::LocalFile;
+                reply.error = "Unable to read the file to send.";
+                return reply;
+            }
+            const long length = std::ftell(file.get());
+            if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
+                reply.failure = NetFailure::LocalFile;
+                reply.error = "Unable to read the file to send.";
+                return reply;
+            }
+            source.file = file.get();
+            source.total = static_cast<uint64_t>(length);
+        } else {
+            source.text = &request.body;
+            source.total = request.body.size();
+        }
+    }
+
+    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!easy || !multi) {
+        reply.failure = NetFailure::Protocol;
+        reply.error = "Unable to start a network exchange.";
+        return reply;
+    }
+    CURL* h = easy.get();
+    char errorText[CURL_ERROR_SIZE] = {};
+    Sink sink{&reply.body, &reply.headers, request.maxReplyBytes, false};
+
+    curl_easy_setopt(h, CURLOPT_URL, target.curlUrl.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,ftp");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    if (!settings.caFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
+    // A stall: less than one byte a second for the whole stall time.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings.stallTimeoutMs / 1000)));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+    if (!request.agent.empty())
+        curl_easy_setopt(h, CURLOPT_USERAGENT, request.agent.c_str());
+    if (!request.user.empty() || !request.password.empty()) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
+        // Basic alone is sent with the first request, over the checked channel.
+        if (!target.ftp)
+            curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    }
+
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    const auto addHeader = [&headers](const std::string& line) {
+        curl_slist* list = curl_slist_append(headers.get(), line.c_str());
+        if (list) {
+            (void)headers.release();
+            headers.reset(list);
+        }
+    };
+    if (target.ftp) {
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+        curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+        // Passive mode: the client opens the data connection, as firewalls and TLS both
+        // want (libcurl 7.88 cannot secure an active-mode data connection).
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        for (const std::string& line : request.headers)
+            addHeader(line);
+    }
+    if (upload) {
+        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadBlock);
+        curl_easy_setopt(h, CURLOPT_READDATA, &source);
+        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.total));
+        if (!target.ftp) {
+            // The server may refuse before the file is sent, so that nothing of it
+            // reaches the name when the account is not accepted.
+            addHeader("Expect: 100-continue");
+            curl_easy_setopt(h, CURLOPT_EXPECT_100_TIMEOUT_MS, 2000L);
+        }
+    } else if (request.method == NetMethod::Post) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadBlock);
+        curl_easy_setopt(h, CURLOPT_READDATA, &source);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(source.total));
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    if (headers)
+        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+
+    CURLcode code = CURLE_OK;
+    bool stopped = false;
+    curl_multi_add_handle(multi.get(), h);
+    int running = 1;
+    curl_off_t lastReceived = -1;
+    while (running) {
+        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+            break;
+        if (!running)
+            break;
+        if (request.keepAlive && !request.keepAlive()) {
+            stopped = true;
+            break;
+        }
+        if (!upload && request.progress) {
+            curl_off_t received = 0, length = -1;
+            curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &received);
+            curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (received != lastReceived) {
+                lastReceived = received;
+                if (!request.progress(static_cast<uint64_t>(received),
+                                      length > 0 ? static_cast<uint64_t>(length) : 0)) {
+                    stopped = true;
+                    break;
+                }
+            }
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+    }
+    if (!stopped) {
+        int left = 0;
+        code = CURLE_GOT_NOTHING;
+        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == h)
+                code = message->data.result;
+    }
+
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    curl_off_t sent = 0;
+    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
+    curl_multi_remove_handle(multi.get(), h);
+    reply.status = static_cast<int>(status);
+    reply.sent = static_cast<uint64_t>(std::max<curl_off_t>(sent, 0));
+
+    if (stopped || source.cancelled) {
+        reply.failure = NetFailure::Cancelled;
+    } else if (source.readFailed) {
+        reply.failure = NetFailure::LocalFile;
+    } else if (sink.overflow) {
+        reply.failure = NetFailure::Protocol;
+        std::snprintf(errorText, sizeof errorText, "the reply is larger than %zu bytes", request.maxReplyBytes);
+    } else {
+        reply.failure = Classify(code, target.ftp);
+    }
+    // A stored file counts only when the server took every byte and said so after them.
+    if (reply.failure == NetFailure::None && target.ftp) {
+        if (reply.status != 226 && reply.status != 250) {
+            reply.failure = NetFailure::Refused;
+            std::snprintf(errorText, sizeof errorText, "the server answered %d after the file", reply.status);
+        } else if (reply.sent != source.total) {
+            reply.failure = NetFailure::Refused;
+            std::snprintf(errorText, sizeof errorText, "the server took %llu of %llu bytes",
+                          static_cast<unsigned long long>(reply.sent), static_cast<unsigned long long>(source.total));
+        }
+    }
+    if (reply.failure != NetFailure::None) {
+        reply.error = std::string(NetFailureText(reply.failure)) + " (" + target.hostPort + ")";
+        if (errorText[0])
+            reply.error += std::string(": ") + errorText;
+        else if (code != CURLE_OK)
+            reply.error += std::string(": ") + curl_easy_strerror(code);
+        reply.error += ".";
+    }
+    return reply;
+}
+
+bool MayTryAgain(const NetRequest& request, const NetReply& reply)
+{
+    switch (reply.failure) {
+    case NetFailure::Connect:
+    case NetFailure::Dropped:
+        return true;
+    case NetFailure::None:
+        return reply.status == 401 && (!request.user.empty() || !request.password.empty());
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+const char* NetFailureText(NetFailure failure)
+{
+    switch (failure) {
+    case NetFailure::None:
+        return "The exchange succeeded";
+    case NetFailure::Address:
+        return "The address is not a secure server address";
+    case NetFailure::Connect:
+        return "Unable to connect to the server";
+    case NetFailure::Tls:
+        return "Unable to make a secure connection to the server";
+    case NetFailure::Timeout:
+        return "The server did not answer in time";
+    case NetFailure::Dropped:
+        return "The server closed the connection";
+    case NetFailure::Protocol:
+        return "The server's reply could not be read";
+    case NetFailure::Refused:
+        return "The server refused the request";
+    case NetFailure::Cancelled:
+        return "The exchange was cancelled";
+    case NetFailure::LocalFile:
+        return "Unable to read the file to send";
+    }
+    return "";
+}
+
+NetReply NetExchange(const NetRequest& request, const NetSettings& settings)
+{
+    Target target;
+    if (!ParseTarget(request.url, target)) {
+        NetReply reply;
+        reply.failure = NetFailure::Address;
+        reply.error = std::string(NetFailureText(NetFailure::Address)) + ".";
+        return reply;
+    }
+    InitCurlOnce();
+    const int retries = std::max(0, request.retries);
+    NetReply reply;
+    for (int n = 0;; ++n) {
+        reply = SendOnce(request, settings, target);
+        reply.tries = n + 1;
+        if (n >= retries || !MayTryAgain(request, reply))
+            break;
+        if (request.keepAlive && !request.keepAlive()) {
+            reply.failure = NetFailure::Cancelled;
+            break;
+        }
+    }
+    return reply;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// Exchanges with outside servers: HTTPS GET, POST and PUT, and FTPS uploads. Nothing
+// else is spoken: an address that is not "https://" or "ftps://" is refused, the
+// server's certificate and host name are always checked (a failure is never retried
+// over a weaker channel), and a redirect is never followed. "ftps://host:port/..." is
+// FTP with AUTH TLS on the control and the data connection (port 21 when none is
+// given). The caller's keep-alive runs between short waits, so a window stays alive
+// and a Cancel button works while an exchange runs on the user-interface thread.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// How exchanges connect; the program fills it from its configuration.
+struct NetSettings
+{
+    // A PEM file of the certificate authorities to trust; empty: the system's own.
+    std::string caFile;
+    int connectTimeoutMs = 15000;
+    // No byte moving either way for this long ends the exchange.
+    int stallTimeoutMs = 30000;
+    // Further tries a request may ask for (see NetRequest::retries).
+    int retries = 2;
+};
+
+enum class NetMethod
+{
+    Get,
+    Post,
+    Put, // an HTTPS PUT, or an FTPS STOR
+};
+
+enum class NetFailure
+{
+    None,      // a whole reply was read (any HTTP status: see NetReply::status)
+    Address,   // not an https:// or ftps:// address with a host
+    Connect,   // no connection: refused, unreachable, unknown host
+    Tls,       // the secure channel failed: handshake, untrusted certificate, wrong host name
+    Timeout,   // connecting or a stalled transfer took too long
+    Dropped,   // the connection ended before the whole reply
+    Protocol,  // the reply could not be read, or was larger than allowed
+    Refused,   // an FTP server refused (login, folder, file, or the reply after the data)
+    Cancelled, // the keep-alive or progress callback asked to stop
+    LocalFile, // the file to send could not be read
+};
+
+struct NetRequest
+{
+    NetMethod method = NetMethod::Get;
+    std::string url;
+    // Extra header lines ("Name: value"); HTTPS only.
+    std::vector<std::string> headers;
+    std::string agent;
+    // What a POST or PUT sends: the file when one is named, else the body text.
+    std::string body;
+    std::string uploadFile;
+    // Upload blocks: the progress callback runs after each one.
+    size_t blockSize = 16384;
+    // An account for the server: sent with the first request (Basic over the secure
+    // channel only); an upload asks "Expect: 100-continue" so that a refusal comes
+    // before any of the file.
+    std::string user;
+    std::string password;
+    // How many times the request is sent again, at most, after a connection that failed
+    // or dropped before any reply, or an authentication challenge (401) while an
+    // account is given. A certificate failure is never tried again.
+    int retries = 0;
+    // The largest reply body kept; a longer one is a Protocol failure.
+    size_t maxReplyBytes = 16u << 20;
+    // Runs every few milliseconds while the exchange waits; false cancels it.
+    std::function<bool()> keepAlive;
+    // Bytes moved so far and the total when known (uploads: of the file or body);
+    // false cancels.
+    std::function<bool(uint64_t done, uint64_t total)> progress;
+};
+
+struct NetReply
+{
+    NetFailure failure = NetFailure::None;
+    // The HTTP status, or the FTP server's last reply code (226 or 250 after a stored
+    // file; the refusal's code otherwise); 0 when none came.
+    int status = 0;
+    // The reply's header lines, each ended by CR LF, of the last response.
+    std::string headers;
+    std::string body;
+    // Bytes of the upload the server took.
+    uint64_t sent = 0;
+    // How many times the request was sent.
+    int tries = 0;
+    // Why it failed, as a sentence for the log; names the host, never an account.
+    std::string error;
+
+    // A reply with a 2xx status (HTTPS), or a file stored whole (FTPS).
+    bool Succeeded() const { return failure == NetFailure::None && status >= 200 && status < 300; }
+};
+
+// Runs one request to its end (with its retries) and returns what came back.
+NetReply NetExchange(const NetRequest& request, const NetSettings& settings);
+
+// "Unable to connect", "The server's certificate was refused" ...: the words for a failure.
+const char* NetFailureText(NetFailure failure);

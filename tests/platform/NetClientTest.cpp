@@ -1,0 +1,261 @@
+// The network client against the loopback server: only checked secure channels, the
+// account sent with the first request, bounded tries, and an FTPS upload that counts
+// only when the server kept the whole file.
+
+#include "platform/system/NetClient.h"
+#include "platform/system/File.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class NetClientTest : public testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_server->Started()) << s_server->Error();
+        s_server->Reset();
+        settings.caFile = s_server->CaFile();
+        settings.connectTimeoutMs = 5000;
+        settings.stallTimeoutMs = 5000;
+    }
+
+    CLoopbackServer& Server() { return *s_server; }
+
+    std::string Https(const std::string& listener, const std::string& path) const
+    {
+        return "https://" + s_server->HostPort(listener) + "/" + path;
+    }
+
+    NetRequest Put(const std::string& listener, const std::string& path, const std::string& body) const
+    {
+        NetRequest request;
+        request.method = NetMethod::Put;
+        request.url =
+            (listener.starts_with("ftps") ? "ftps://" + s_server->HostPort(listener) + "/" : Https(listener, "")) +
+            path;
+        request.body = body;
+        request.user = CLoopbackServer::User();
+        request.password = CLoopbackServer::Password();
+        return request;
+    }
+
+    NetSettings settings;
+
+private:
+    static std::unique_ptr<CLoopbackServer> s_server;
+};
+
+std::unique_ptr<CLoopbackServer> NetClientTest::s_server;
+
+TEST_F(NetClientTest, AnUploadCarriesTheAccountAndIsStoredWhole)
+{
+    const NetReply reply = NetExchange(Put("https_a", "07_SSNRANGE01_FNL/a.7ef", "return bytes"), settings);
+    EXPECT_TRUE(reply.Succeeded()) << reply.error;
+    EXPECT_EQ(reply.status, 201);
+    EXPECT_EQ(reply.tries, 1);
+    EXPECT_EQ(Server().Received("https_a", "07_SSNRANGE01_FNL/a.7ef"), "return bytes");
+    const auto puts = Server().Requests("https_a", "PUT");
+    ASSERT_EQ(puts.size(), 1u); // one request: no empty or one-byte bodies before the file
+    EXPECT_EQ(puts[0].auth, std::string(CLoopbackServer::User()) + ":" + CLoopbackServer::Password());
+
+    // The file is read from disk in blocks, each reported.
+    const std::string path = TestPath("copy.bin");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string(2500, 'x')));
+    NetRequest request = Put("https_b", "07_SSNRANGE07_FNL/b.7ef", "");
+    request.uploadFile = path;
+    request.blockSize = 1024;
+    std::vector<uint64_t> seen;
+    request.progress = [&](uint64_t done, uint64_t total) {
+        EXPECT_EQ(total, 2500u);
+        seen.push_back(done);
+        return true;
+    };
+    EXPECT_TRUE(NetExchange(request, settings).Succeeded());
+    EXPECT_EQ(seen, (std::vector<uint64_t>{1024, 2048, 2500}));
+    EXPECT_EQ(Server().Received("https_b", "07_SSNRANGE07_FNL/b.7ef"), std::string(2500, 'x'));
+}
+
+TEST_F(NetClientTest, ChannelsThatAreNotCheckedAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::string url;
+        NetFailure failure;
+    };
+    const std::vector<Case> cases = {
+        {"plain HTTP", "http://" + Server().HostPort("https_a") + "/x", NetFailure::Address},
+        {"plain FTP", "ftp://" + Server().HostPort("ftps_a") + "/x", NetFailure::Address},
+        {"an account in the address", "https://u:p@" + Server().HostPort("https_a") + "/x", NetFailure::Address},
+        {"an untrusted certificate", Https("https_untrusted", "x"), NetFailure::Tls},
+        {"a certificate for another host", Https("https_wronghost", "x"), NetFailure::Tls},
+        {"a closed port", Https("closed", "x"), NetFailure::Connect},
+    };
+    for (const Case& c : cases) {
+        NetRequest request = Put("https_a", "", "secret");
+        request.url = c.url;
+        request.retries = 2;
+        const NetReply reply = NetExchange(request, settings);
+        EXPECT_EQ(reply.failure, c.failure) << c.name << ": " << reply.error;
+        EXPECT_FALSE(reply.Succeeded()) << c.name;
+        EXPECT_FALSE(reply.error.empty()) << c.name;
+        EXPECT_EQ(reply.error.find(CLoopbackServer::Password()), std::string::npos) << c.name;
+        // A refused channel is never tried again.
+        EXPECT_LE(reply.tries, c.failure == NetFailure::Connect ? 3 : 1) << c.name;
+    }
+    // Nothing reached a handler.
+    for (const LoopbackRequest& request : Server().Requests())
+        EXPECT_NE(request.method, "PUT") << request.listener;
+
+    // A server that closes before the handshake.
+    Server().SetKnobs({"https_a.refuse_tls=1"});
+    EXPECT_EQ(NetExchange(Put("https_a", "07_SSNRANGE01_FNL/c.7ef", "x"), settings).failure, NetFailure::Tls);
+    EXPECT_FALSE(Server().HasReceived("https_a", "07_SSNRANGE01_FNL/c.7ef"));
+}
+
+TEST_F(NetClientTest, ChallengesAndDropsAreTriedAgainWithinTheBound)
+{
+    // 401 then success: the account goes again, once.
+    Server().SetKnobs({"https_a.challenge=1"});
+    NetRequest request = Put("https_a", "07_SSNRANGE01_FNL/d.7ef", "file");
+    request.retries = 2;
+    NetReply reply = NetExchange(request, settings);
+    EXPECT_TRUE(reply.Succeeded()) << reply.error;
+    EXPECT_EQ(reply.tries, 2);
+    const auto puts = Server().Requests("https_a", "PUT");
+    ASSERT_EQ(puts.size(), 2u);
+    EXPECT_EQ(puts[0].status, 401);
+    EXPECT_EQ(puts[0].length, 0u); // refused before the file was sent
+    EXPECT_EQ(puts[1].status, 201);
+
+    // Challenged more often than the bound: the last answer stands.
+    Server().SetKnobs({"https_a.challenge=1", "https_a.challenge=1", "https_a.challenge=1"});
+    request.retries = 1;
+    reply = NetExchange(request, settings);
+    EXPECT_EQ(reply.status, 401);
+    EXPECT_EQ(reply.tries, 2);
+
+    // Without an account a challenge is the answer.
+    Server().Reset();
+    request.user.clear();
+    request.password.clear();
+    reply = NetExchange(request, settings);
+    EXPECT_EQ(reply.status, 401);
+    EXPECT_EQ(reply.tries, 1);
+
+    // A dropped connection, then an answer.
+    Server().SetKnobs({"https_a.drop=1"});
+    NetRequest post;
+    post.method = NetMethod::Post;
+    post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
+    post.body = "body";
+    reply = NetExchange(post, settings);
+    EXPECT_EQ(reply.failure, NetFailure::Dropped);
+    Server().SetKnobs({"https_a.drop=1", "status.reply=STATUS:"});
+    post.retries = 1;
+    reply = NetExchange(post, settings);
+    EXPECT_TRUE(reply.Succeeded()) << reply.error;
+    EXPECT_EQ(reply.body, "STATUS:");
+    EXPECT_EQ(reply.tries, 2);
+}
+
+TEST_F(NetClientTest, RepliesAreReadWithTheirHeadersAndBounded)
+{
+    Server().SetKnobs({"sourcecode.code=SPRING-07"});
+    NetRequest get;
+    get.url = Https("https_a", "s_state_download/SourceCode.asp?T=1");
+    NetReply reply = NetExchange(get, settings);
+    ASSERT_TRUE(reply.Succeeded()) << reply.error;
+    EXPECT_NE(reply.headers.find("SOURCE CODE BEGIN|SPRING-07|SOURCE CODE END"), std::string::npos);
+    EXPECT_EQ(reply.body, "ok");
+
+    Server().SetKnobs({"status.reply=" + std::string(300, 'x')});
+    NetRequest post;
+    post.method = NetMethod::Post;
+    post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
+    post.maxReplyBytes = 100;
+    EXPECT_EQ(NetExchange(post, settings).failure, NetFailure::Protocol);
+
+    Server().SetKnobs({"https_a.status=500"});
+    reply = NetExchange(post, settings);
+    EXPECT_EQ(reply.failure, NetFailure::None);
+    EXPECT_EQ(reply.status, 500);
+    EXPECT_FALSE(reply.Succeeded());
+}
+
+TEST_F(NetClientTest, AnFtpsUploadCountsOnlyWhenTheServerKeptTheWholeFile)
+{
+    const std::string name = "07_SSNRANGE02_FNL/e.7ef";
+    NetReply reply = NetExchange(Put("ftps_a", name, "ftp bytes"), settings);
+    EXPECT_TRUE(reply.Succeeded()) << reply.error;
+    EXPECT_EQ(reply.status, 226);
+    EXPECT_EQ(reply.sent, 9u);
+    EXPECT_EQ(Server().Received("ftps_a", name), "ftp bytes");
+    // The folder is named from the root, then the file stored in it.
+    const auto cwds = Server().Requests("ftps_a", "CWD");
+    ASSERT_FALSE(cwds.empty());
+    EXPECT_EQ(cwds.back().path, "/07_SSNRANGE02_FNL");
+    EXPECT_EQ(Server().Requests("ftps_a", "STOR").back().path, "e.7ef");
+
+    struct Case
+    {
+        const char* knob;
+        int status;
+    };
+    for (const Case c : {Case{"ftps_b.after=452", 452}, Case{"ftps_b.after=550", 550}, Case{"ftps_b.stor=550", 550},
+                         Case{"ftps_b.cwd=550", 550}, Case{"ftps_b.login=1", 530}}) {
+        Server().Reset();
+        Server().SetKnobs({c.knob});
+        reply = NetExchange(Put("ftps_b", name, "ftp bytes"), settings);
+        EXPECT_EQ(reply.failure, NetFailure::Refused) << c.knob << ": " << reply.error;
+        EXPECT_EQ(reply.status, c.status) << c.knob;
+        EXPECT_FALSE(reply.Succeeded()) << c.knob;
+        EXPECT_FALSE(Server().HasReceived("ftps_b", name)) << c.knob;
+    }
+    // The data went over the wire, and the server still refused it afterwards.
+    Server().Reset();
+    Server().SetKnobs({"ftps_b.after=452"});
+    NetExchange(Put("ftps_b", name, "ftp bytes"), settings);
+    const auto stored = Server().Requests("ftps_b", "STORED");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].length, 9u);
+    EXPECT_EQ(stored[0].status, 452);
+}
+
+TEST_F(NetClientTest, TheCallerCanStopAnExchange)
+{
+    const std::string path = TestPath("big.bin");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string(8192, 'y')));
+    for (const char* listener : {"https_a", "ftps_a"}) {
+        NetRequest request = Put(listener, std::string("07_SSNRANGE03_FNL/") + listener + ".7ef", "");
+        request.uploadFile = path;
+        request.blockSize = 1024;
+        request.progress = [](uint64_t done, uint64_t) { return done < 3000; };
+        const NetReply reply = NetExchange(request, settings);
+        EXPECT_EQ(reply.failure, NetFailure::Cancelled) << listener << ": " << reply.error;
+    }
+    // (An FTP server cannot tell a cut file from a whole one, so only the HTTPS server
+    // is sure to have kept nothing.)
+    EXPECT_FALSE(Server().HasReceived("https_a", "07_SSNRANGE03_FNL/https_a.7ef"));
+    NetRequest get;
+    get.url = Https("https_a", "s_state_download/SourceCode.asp");
+    get.keepAlive = [] { return false; };
+    EXPECT_EQ(NetExchange(get, settings).failure, NetFailure::Cancelled);
+
+    NetRequest missing = Put("https_a", "07_SSNRANGE03_FNL/m.7ef", "");
+    missing.uploadFile = TestPath("no such file");
+    EXPECT_EQ(NetExchange(missing, settings).failure, NetFailure::LocalFile);
+}
+
+} // namespace

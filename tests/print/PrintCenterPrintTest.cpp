@@ -1,0 +1,398 @@
+// The Print Center from its home page to the printed file: the home page's actions,
+// the Print Center's print dialog (what it offers, the PDF path it accepts), and a print
+// of each kind chosen on the sheet, written to a PDF file and read back.
+
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "html/LinkDispatcher.h"
+#include "html/PageViewSeams.h"
+#include "platform/framework/FrameWnd.h"
+#include "platform/framework/WinApp.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/testing/TestInput.h"
+#include "print/PrintCHome.h"
+#include "print/PrintCenter.h"
+#include "print/PrintCommands.h"
+#include "print/PrintCtrPrintWPDFDlg.h"
+#include "print/PrintCtrPropSheet.h"
+#include "print/PrintList.h"
+#include "print/PrintSeams.h"
+#include "shell/Messages.h"
+#include "shell/ShellSeams.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/print/PrintTesting.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <filesystem>
+
+namespace {
+
+using Control = CTaxPrintDialog::Control;
+constexpr int kPreviewBox = CPrintCtrPrintWPDFDlg::kPreviewBox;
+
+CPrintCtrPropSheet& SheetOf(ModalRequest& request)
+{
+    return *dynamic_cast<CPrintCtrPropSheet*>(request.window);
+}
+
+bool Enabled(ModalRequest& request, int id)
+{
+    return request.window->GetDlgItem(id)->IsWindowEnabled();
+}
+
+bool Shown(ModalRequest& request, int id)
+{
+    return (request.window->GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0;
+}
+
+// Keeps a picture of the window the handler is shown under docs/ when asked.
+void Picture(ModalRequest& request, const std::string& name)
+{
+    ShowAndActivateForTests(*request.window);
+    const std::string png = TestPath(name);
+    EXPECT_TRUE(CaptureWindow(*request.window).SavePng(png));
+    KeepPicture(png, name);
+}
+
+class PrintCenterPrintTest : public PrintTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        EnterSampleReturn();
+    }
+    void TearDown() override
+    {
+        SetPrintCenterSheetHandler({});
+        SetPrintCenterDialogHandler({});
+        SetUpperPaneQuery({});
+        PrintTest::TearDown();
+    }
+    // The Print Center's own sheet and dialog, as the program installs them.
+    static void InstallPrintCenter()
+    {
+        SetPrintCenterSheetHandler(&CPrintCtrPropSheet::Run);
+        SetPrintCenterDialogHandler(&RunPrintCenterPrintDialog);
+    }
+    // The print dialog answered with a PDF file.
+    static std::function<int(ModalRequest&)> ToPdf(const std::string& path)
+    {
+        return [path](ModalRequest& r) {
+            r.controlValues[Control::kToPrinter] = 0;
+            r.controlValues[Control::kToPdf] = 1;
+            r.controlValues[kPreviewBox] = 0;
+            r.controlTexts[Control::kPdfFile] = path;
+            return IDOK;
+        };
+    }
+    // The text of every page of a PDF file, blanks squeezed.
+    static std::string Text(const std::string& pdf)
+    {
+        std::string text;
+        for (int n = 1; n <= PdfPageCount(pdf); ++n)
+            text += Squeeze(PdfPageText(pdf, n)) + "\f";
+        return text;
+    }
+    // Runs the print dialog alone with a request; answer plays the person.
+    static PrintCenterDialogAnswer RunDialog(const PrintCenterDialogRequest& request,
+                                             const std::function<int(ModalRequest&)>& answer)
+    {
+        ModalScript script;
+        script.Answer(answer);
+        return RunPrintCenterPrintDialog(request);
+    }
+};
+
+} // namespace
+
+TEST_F(PrintCenterPrintTest, TheHomePageListsTheActionsAndEndsWithTheChosenOnesCode)
+{
+    const std::string withoutForm = PrintCHome::BuildPage(false);
+    const std::string withForm = PrintCHome::BuildPage(true);
+    auto count = [](const std::string& page) {
+        size_t n = 0;
+        for (size_t at = page.find("<p>"); at != std::string::npos; at = page.find("<p>", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(withoutForm), 5u);
+    EXPECT_EQ(count(withForm), 6u);
+    EXPECT_EQ(withoutForm.find("Print Form"), std::string::npos);
+    EXPECT_EQ(withForm.find("<p><A HREF=\"Print Form\"><B><FONT SIZE = 3>Print Form</FONT></B></A> - - Select this "
+                            "option to print the currently-open form."),
+              withForm.find("<p>"));
+
+    const struct
+    {
+        const char* href;
+        int code;
+    } links[] = {{"Print Form", 57607},    {"Mail Paper Return", 32788}, {"Print Return", 59145},
+                 {"Print Reports", 59146}, {"Custom Print", 59147},      {"Print Blank Forms", 59148},
+                 {"print return", 0},      {"Print Return ", 0},         {"http://example.com", 0}};
+    for (const auto& link : links)
+        EXPECT_EQ(PrintCHome::CodeOfLink(link.href), link.code) << link.href;
+
+    // The dialog itself: a form open in the forms view offers Print Form; a click on a
+    // link ends it with that link's code; another link does nothing.
+    MainFrame();
+    InstallLinkDispatcher();
+    SetUpperPaneQuery([] { return UpperPaneState{UpperPaneView::Forms}; });
+    ModalScript script;
+    script.Answer([](ModalRequest& r) {
+        auto* home = dynamic_cast<PrintCHome*>(r.window);
+        EXPECT_EQ(r.title, "Print Center");
+        EXPECT_EQ(home->m_caption.GetWindowText(), "Print Center");
+        EXPECT_EQ(home->m_close.GetText(), "Close");
+        EXPECT_EQ(home->m_help.GetText(), "Help");
+        Picture(r, "print-center-home.png");
+        home->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("print reports"));
+        EXPECT_FALSE(home->GetEndCode() > 0);
+        home->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("Print Reports"));
+        return IDCANCEL;
+    });
+    PrintCHome home;
+    EXPECT_EQ(home.DoModal(), PrintCHome::kPrintReports);
+}
+
+TEST_F(PrintCenterPrintTest, ThePrintCenterCommandOpensTheSheetOnThePageChosenAtHome)
+{
+    MainFrame();
+    InstallLinkDispatcher();
+    InstallPrintCommands(*App());
+    std::vector<int> pages;
+    ModalScript script;
+    for (const char* link : {"Print Return", "Print Reports", "Custom Print", "Print Blank Forms"})
+        script
+            .Answer([link](ModalRequest& r) {
+                r.window->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>(link));
+                return IDCANCEL;
+            })
+            .Answer([&](ModalRequest& r) {
+                pages.push_back(SheetOf(r).GetActiveIndex());
+                return IDCANCEL;
+            });
+    for (int i = 0; i < 4; ++i)
+        App()->OnCmdMsg(ID_FILE_PRINTCENTER, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(PrintCenterPrintTest, ThePrintDialogOffersWhatThePrintAllows)
+{
+    settings.values["Print/Preview"] = "1";
+    settings.values["Print/DateTime"] = "0";
+    PrintCenterDialogRequest request;
+    request.itemName = "Reports";
+    request.pdfPath = TestPath("Reports.pdf");
+    request.noDetails = request.noDateTime = request.noWatermark = true;
+    request.noPreview = true;
+    PrintCenterDialogAnswer answer = RunDialog(request, [&](ModalRequest& r) {
+        EXPECT_EQ(r.resourceId, 864);
+        EXPECT_EQ(r.title, "Print Reports");
+        EXPECT_EQ(r.controlTexts[Control::kCopies], "");
+        EXPECT_FALSE(Enabled(r, Control::kCopies));
+        EXPECT_FALSE(Shown(r, Control::kWatermark));
+        EXPECT_EQ(r.window->GetDlgItem(kPreviewBox)->GetWindowRect(),
+                  r.window->GetDlgItem(Control::kWatermark)->GetWindowRect());
+        for (int box : {int(Control::kDetails), int(Control::kDateTime), kPreviewBox}) {
+            EXPECT_FALSE(Enabled(r, box)) << box;
+            EXPECT_EQ(r.controlValues[box], 0) << box;
+        }
+        EXPECT_EQ(r.controlValues[Control::kToPrinter], 1);
+        EXPECT_EQ(r.controlTexts[Control::kPdfFile], TestPath("Reports.pdf"));
+        auto* dialog = static_cast<CPrintCtrPrintWPDFDlg*>(r.window);
+        dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPdf);
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Control::kToPdf, BN_CLICKED));
+        EXPECT_EQ(dialog->GetDlgItemText(kPreviewBox), "View PDF Output");
+        EXPECT_FALSE(Enabled(r, Control::kPrinterName));
+        return IDOK;
+    });
+    EXPECT_EQ(answer.result, IDOK);
+    EXPECT_TRUE(answer.pdf);
+    EXPECT_FALSE(answer.preview);
+    EXPECT_EQ(answer.watermark, 0);
+    // What the dialog did not offer, it did not store.
+    EXPECT_EQ(settings.values["Print/Preview"], "1");
+    EXPECT_EQ(settings.values["Print/DateTime"], "0");
+    EXPECT_EQ(settings.values.count("Print/Details"), 0u);
+    EXPECT_EQ(settings.values.count("Print/DoNotFileWatermark"), 0u);
+    EXPECT_EQ(settings.values["Print/PrintPDF"], "1");
+
+    // Saving the return as PDF: no printer, and the choices offered are stored.
+    PrintCenterDialogRequest save;
+    save.itemName = "Tax Return";
+    save.pdfOnly = true;
+    save.pdfPath = "/home/dana/Brelix 2007/PDF/DANA REYES 2007 Tax Return.pdf";
+    answer = RunDialog(save, [&](ModalRequest& r) {
+        EXPECT_EQ(r.title, "Save Return As PDF");
+        EXPECT_FALSE(Enabled(r, Control::kToPrinter));
+        EXPECT_EQ(r.controlValues[Control::kToPdf], 1);
+        EXPECT_EQ(r.window->GetDlgItemText(kPreviewBox), "View PDF Output");
+        Picture(r, "print-center-dialog.png");
+        r.controlTexts[Control::kPdfFile] = TestPath("Saved");
+        r.controlValues[kPreviewBox] = 1;
+        r.controlValues[Control::kDetails] = 0;
+        return IDOK;
+    });
+    EXPECT_TRUE(answer.pdf && answer.preview);
+    EXPECT_EQ(answer.pdfPath, TestPath("Saved.pdf"));
+    EXPECT_EQ(settings.values["Print/Details"], "0");
+    EXPECT_EQ(settings.values["Print/Preview"], "1");
+}
+
+TEST_F(PrintCenterPrintTest, ThePdfPathIsCompletedCheckedAndItsFolderMadeWhenTheUserAgrees)
+{
+    ASSERT_TRUE(WriteFileAtomically(TestPath("old.pdf"), std::string("x")));
+    const std::string fresh = TestPath("fresh");
+    const struct
+    {
+        const char* name;
+        std::string typed;
+        std::vector<int> answers; // to the questions asked, in order
+        int result;
+        std::string path;
+        std::vector<std::string> messages;
+    } rows[] = {
+        {"no extension", TestPath("Return"), {}, IDOK, TestPath("Return.pdf"), {}},
+        {"extension in any case", TestPath("Return.PdF"), {}, IDOK, TestPath("Return.PdF"), {}},
+        {"existing file replaced",
+         TestPath("old.pdf"),
+         {IDYES},
+         IDOK,
+         TestPath("old.pdf"),
+         {TestPath("old.pdf") + " already exists.\r\nDo you want to replace it?"}},
+        {"existing file kept",
+         TestPath("old.pdf"),
+         {IDNO},
+         IDCANCEL,
+         "",
+         {TestPath("old.pdf") + " already exists.\r\nDo you want to replace it?"}},
+        {"folder made",
+         fresh + "/Return.pdf",
+         {IDYES},
+         IDOK,
+         fresh + "/Return.pdf",
+         {"The directory " + fresh + "/ does not exist.\r\nDo you want to create it?"}},
+        {"parent missing",
+         TestPath("none/deeper/Return.pdf"),
+         {IDYES, IDOK},
+         IDCANCEL,
+         "",
+         {"The directory " + TestPath("none/deeper/") + " does not exist.\r\nDo you want to create it?",
+          "Unable to create directory specified. \nPlease verify you have room on your drive."}},
+        {"no name", TestPath("") + "/", {IDOK}, IDCANCEL, "", {"You must specify a valid path for the PDF file."}},
+        {"nothing typed", "   ", {IDOK}, IDCANCEL, "", {"You must specify a valid path for the PDF file."}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ModalScript script;
+        script.Answer(ToPdf(row.typed));
+        for (int answer : row.answers)
+            script.Answer(answer);
+        if (row.result == IDCANCEL)
+            script.Answer(IDCANCEL); // the dialog stays open: the person gives up
+        PrintCenterDialogRequest request;
+        request.itemName = "Tax Return";
+        const PrintCenterDialogAnswer answer = RunPrintCenterPrintDialog(request);
+        EXPECT_EQ(answer.result, row.result);
+        EXPECT_EQ(answer.pdfPath, row.path);
+        std::vector<std::string> messages;
+        for (size_t i = 1; i < script.Count(); ++i)
+            if (script.ShownModals()[i].kind == ModalKind::MessageBox)
+                messages.push_back(script.Texts()[i]);
+        EXPECT_EQ(messages, row.messages);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(fresh));
+}
+
+TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFile)
+{
+    MainFrame();
+    InstallLinkDispatcher();
+    InstallPrintCenter();
+    CFormCopy* schB = NewCopy(Forms(), "USSchB");
+    ASSERT_NE(schB, nullptr);
+    const struct
+    {
+        const char* name;
+        int pageType;
+        int mode;
+        std::function<void(CPrintCtrPropSheet&)> choose;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+        const char* title;
+    } rows[] = {
+        {"return",
+         1,
+         kPrintCenterNormal,
+         [](CPrintCtrPropSheet& sheet) {
+             sheet.m_return.SetDlgItemText(1104, "1");
+             sheet.m_return.SetDlgItemText(1105, "0");
+         },
+         {"Federal Income Tax Return Summary", "Form 1040 (2007)"},
+         {"California Income Tax Return Summary"},
+         "Tax Return"},
+        {"save as PDF",
+         0,
+         kPrintCenterSaveAsPdf,
+         [](CPrintCtrPropSheet& sheet) { sheet.m_return.SetDlgItemText(1105, "1"); },
+         {"Federal Income Tax Return Summary", "California Income Tax Return Summary"},
+         {},
+         "Tax Return"},
+        {"reports",
+         2,
+         kPrintCenterNormal,
+         [](CPrintCtrPropSheet& sheet) {
+             CCheckListBox& list = sheet.m_reports.m_list;
+             list.SetCheck(list.FindStringExact(-1, "Federal Paper Filing Instructions"), BST_CHECKED);
+         },
+         {"Filing Instructions"},
+         {"Acme Tools"},
+         "Instructions"},
+        {"custom",
+         3,
+         kPrintCenterNormal,
+         [](CPrintCtrPropSheet& sheet) { CPrintCtrPage::CheckAll(sheet.m_custom.m_documents, true); },
+         {"Acme Tools"},
+         {"Interest and Ordinary Dividends", "Federal Income Tax Return Summary"},
+         "Custom Forms"},
+        {"blank forms",
+         7,
+         kPrintCenterNormal,
+         [](CPrintCtrPropSheet& sheet) {
+             CCheckListBox& list = sheet.m_blankForms.m_list;
+             list.SetCheck(list.FindStringExact(-1, "Schedule B - Interest and Ordinary Dividends"), BST_CHECKED);
+         },
+         {"Interest and Ordinary Dividends"},
+         {"Reyes", "Acme Tools"},
+         "Blank Forms"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string pdf = TestPath(std::string(row.name) + ".pdf");
+        ModalScript script;
+        script
+            .Answer([&](ModalRequest& r) {
+                row.choose(SheetOf(r));
+                if (row.pageType == 3)
+                    Picture(r, "print-center-custom.png");
+                if (row.pageType == 2)
+                    Picture(r, "print-center-reports.png");
+                return IDOK;
+            })
+            .Answer(ToPdf(pdf))
+            .AnswerAllWith(IDOK); // a check before printing the return
+        RunPrintCenter(row.pageType, row.mode, FALSE, nullptr);
+        const std::string text = Text(pdf);
+        ASSERT_FALSE(text.empty());
+        for (const std::string& wanted : row.present)
+            EXPECT_NE(text.find(wanted), std::string::npos) << wanted << "\n" << text.substr(0, 400);
+        for (const std::string& unwanted : row.absent)
+            EXPECT_EQ(text.find(unwanted), std::string::npos) << unwanted;
+        EXPECT_EQ(PdfInfo(pdf, "Title"), row.title);
+        EXPECT_EQ(CountPrintItems(), 0);
+    }
+}
