@@ -8,8 +8,6 @@
 #include "interview/StateCodes.h"
 #include "platform/system/Text.h"
 
-#include <cctype>
-
 namespace {
 
 CInterviewHost g_default;
@@ -146,32 +144,10 @@ std::string CInterviewHost::GetEFileStatusText(int code)
 
 BOOL CInterviewHost::IsValidCardNumber(std::string_view type, std::string_view number)
 {
+    // Without electronic filing no card is taken.
     if (CEFileServices* services = EFileServices())
         return services->IsValidCardNumber(type, number);
-    // A card type and a number of 13 to 19 digits (blanks and dashes between them)
-    // whose check digit is right.
-    if (Trim(type).empty())
-        return FALSE;
-    std::string digits;
-    for (const char c : number) {
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            digits += c;
-        else if (c != ' ' && c != '-')
-            return FALSE;
-    }
-    if (digits.size() < 13 || digits.size() > 19)
-        return FALSE;
-    int sum = 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        int digit = digits[digits.size() - 1 - i] - '0';
-        if (i % 2 == 1) {
-            digit *= 2;
-            if (digit > 9)
-                digit -= 9;
-        }
-        sum += digit;
-    }
-    return sum % 10 == 0;
+    return FALSE;
 }
 
 BOOL CInterviewHost::IsValidEmailAddress(std::string_view address)
