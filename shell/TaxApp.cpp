@@ -17,7 +17,9 @@
 #include "forms/PopupCalendar.h"
 #include "html/HelpCommands.h"
 #include "html/PageViewSeams.h"
+#include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
+#include "interview/TaxSummary.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
@@ -86,6 +88,7 @@ CTaxApp::CTaxApp()
     MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
     MapHelpCommands(*this);
     MapNavigationCommands();
+    MapApplicationCommands();
 }
 
 CTaxApp::~CTaxApp()
@@ -170,6 +173,8 @@ void CTaxApp::InstallSeams(bool install)
         InstallHelpSeams();
         SetHelpContextProvider([this] { return CurrentHelpContextOfFrame(); });
         SetUpperPaneQuery([this] { return CurrentUpperPane(); });
+        SetTaxSummaryHandler([](const std::string& stateName) { ShowTaxSummary(stateName); });
+        InstallReviewCommands(true);
         FormsAppHooks forms;
         forms.zoomLevel = [this] { return m_nFormZoomLevel; };
         forms.backgroundColor = [this] { return m_formBgColor; };
@@ -205,6 +210,8 @@ void CTaxApp::InstallSeams(bool install)
     SetProgramHelpHandler({});
     SetHelpContextProvider({});
     SetUpperPaneQuery({});
+    SetTaxSummaryHandler({});
+    InstallReviewCommands(false);
     SetFormsAppHooks({});
 }
 
