@@ -187,14 +187,13 @@ TEST_F(EFilePageCommandsTest, AStateIsFiledOnlyAfterItsInterviewOrTheUsersNo)
     EXPECT_EQ(Page(), "IV_USEFILETEST_DONE");
     Close();
 
-    // Yes: the state's step of the interview instead of going on (the stand-in federal
-    // interview has no state step, so the page stays).
+    // Yes: the state's step of the interview instead of going on.
     SetFlagField(california, "STATEQNAY", 0);
     Open("IV_USEFileTest_FILECA");
     script.Answer(IDYES);
     Run("IDC_FILESTATE");
     EXPECT_EQ(script.Count(), 2u);
-    EXPECT_EQ(Page(), "IV_USEFILETEST_FILECA");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
     Close();
 
     // A page name of seven characters names no state: the interview goes on.
