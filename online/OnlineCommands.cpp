@@ -6,7 +6,10 @@
 #include "html/HelpCommands.h"
 #include "html/LinkTargets.h"
 #include "online/DownloadState.h"
+#include "online/GainsKeeperImport.h"
 #include "online/UpdateCheck.h"
+#include "online/UpdateReminderDlg.h"
+#include "online/W2Import.h"
 #include "online/WebPage.h"
 #include "platform/window/CmdTarget.h"
 #include "print/PrintSeams.h"
@@ -63,4 +66,6 @@ void InstallOnlineCommands(CCmdTarget& app)
     SetUpdateCheckHandler([](const std::string& module) { CheckForProgramUpdates(module); });
     SetAutoUpdateHandler([](const std::string& argument) { RunAutomaticUpdateCheck(argument); });
     SetBrowserDialogHandler([] { RunBrowserDialog(); });
+    SetUpdateReminderHandler([] { RunUpdateReminder(); });
+    SetDownloadHandlers([] { return ImportElectronicW2(); }, [] { return RunGainsKeeperImport(); });
 }

@@ -1,6 +1,7 @@
 // The program: the application object runs its life (start-up, the message loop,
 // shut-down) with the command line it was given.
 
+#include "online/EFileCommands.h"
 #include "online/OnlineCommands.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     InstallPrintCommands(theApp);
     InstallReportCommands(theApp);
+    InstallEFileCommands(theApp);
     InstallOnlineCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }

@@ -206,8 +206,9 @@ TEST_F(DownloadTest, FailuresSetTheirFlagAndSayWhy)
         script.Answer(IDOK);
         EXPECT_FALSE(Import(kW2Express));
         EXPECT_EQ(script.Texts().back(), c.message);
-        if (c.flag)
+        if (c.flag) {
             EXPECT_EQ(Interview(c.flag)->GetInteger(), 1);
+        }
         EXPECT_EQ(s_server->Requests().empty(), !c.reachesServer);
         EXPECT_LE(s_server->Requests().size(), 3u); // three sends at most
         for (const char* input : {"W2IMPORTSSN", "W2IMPORTPIN"})

@@ -93,6 +93,7 @@ std::vector<std::string> RecordedArguments(const std::string& path)
 void KeepPicture(const WindowImage& image, const std::string& fileName)
 {
     EXPECT_TRUE(image.SavePng(TestPath(fileName)));
-    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
         EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
+    }
 }

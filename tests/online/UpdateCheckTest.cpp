@@ -15,6 +15,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Process.h"
 #include "platform/system/TcpProbe.h"
+#include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 #include "tests/online/OnlineTesting.h"
@@ -213,6 +214,23 @@ TEST_F(UpdateCheckAppTest, TheStateDownloaderGetsTheRegionOfTheStateChosen)
     Command(ID_STATE_INSTALL);
     EXPECT_EQ(script.Texts().at(1), "If using the Auto Install Method, you must select a State To Install.");
     EXPECT_EQ(Recorded(kStateDownloadProgram), (std::vector<std::string>{"1040,CONS,0003,OH"}));
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(UpdateCheckAppTest, TheDiscInstallationsReminderShowsOnceAndChecksWhenAsked)
+{
+    InstallStandIns({kUpdateProgram});
+    InstallOnlineCommands(theApp);
+    theApp.WriteSettingInt("DATA", "DW_ISCDVERSION", 1);
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.title, "Brelix Update");
+        KeepPicture(CaptureWindow(*request.window), "online-update-reminder.png");
+        return static_cast<int>(ID_UPDATE_REMINDER_CHECKNOW);
+    });
+    script.Answer(IDNO); // the new return is not saved first
+    StartAndSettle();
+    EXPECT_EQ(Recorded(kUpdateProgram), (std::vector<std::string>{"1040,CONS,0004,FED"}));
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "DW_ISCDVERSION", 1), 0);
     EXPECT_TRUE(Stop());
 }
 

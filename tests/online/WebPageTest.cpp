@@ -66,8 +66,9 @@ TEST_F(WebPageTest, OnlyWebAndMailAddressesAndTheProgramsOwnFilesAreOpened)
             script.Answer(IDOK);
         EXPECT_EQ(OpenWebPage(c.address), c.opened);
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u);
-        if (!c.opened)
+        if (!c.opened) {
             EXPECT_NE(script.Texts().at(0).find("Only web pages"), std::string::npos);
+        }
     }
     EXPECT_EQ(opened.size(), 0u);
 }
