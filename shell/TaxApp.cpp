@@ -20,6 +20,7 @@
 #include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
 #include "interview/TaxSummary.h"
+#include "interview/WebPageCommands.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
@@ -175,6 +176,8 @@ void CTaxApp::InstallSeams(bool install)
         SetUpperPaneQuery([this] { return CurrentUpperPane(); });
         SetTaxSummaryHandler([](const std::string& stateName) { ShowTaxSummary(stateName); });
         InstallReviewCommands(true);
+        InstallWebPageCommands(true);
+        InstallImportCommands(true);
         FormsAppHooks forms;
         forms.zoomLevel = [this] { return m_nFormZoomLevel; };
         forms.backgroundColor = [this] { return m_formBgColor; };
@@ -212,6 +215,8 @@ void CTaxApp::InstallSeams(bool install)
     SetUpperPaneQuery({});
     SetTaxSummaryHandler({});
     InstallReviewCommands(false);
+    InstallWebPageCommands(false);
+    InstallImportCommands(false);
     SetFormsAppHooks({});
 }
 
@@ -232,8 +237,15 @@ HelpContext CTaxApp::CurrentHelpContextOfFrame() const
         context.pane = HelpPane::FormsExplorer;
         break;
     case UpperPaneView::Other:
+        // The report pane is named by its class: the shell does not know the reports.
+        if (CMainFrame* frame = GetMainFrame())
+            if (CWnd* upper = frame->GetUpperPane(); upper && HelpClassName(*upper) == "CReportView")
+                context.pane = HelpPane::Reports;
         break;
     }
+    // The calculator's help is the savings or the loan calculator's, by its caption.
+    if (context.popup && HelpClassName(*context.popup) == "CCalculatorDlg")
+        context.calculatorKind = context.popup->GetWindowText() == "Savings Calculator" ? 2 : 1;
     return context;
 }
 
