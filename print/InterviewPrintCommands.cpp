@@ -5,6 +5,8 @@
 #include "html/HTMLWnd.h"
 #include "interview/PageCommands.h"
 #include "interview/TaxView.h"
+#include "print/CalculatorDlg.h"
+#include "print/CalculatorMath.h"
 #include "print/PrintEntryPoints.h"
 #include "print/PrintSeams.h"
 #include "shell/Messages.h"
@@ -95,6 +97,12 @@ LRESULT RunPrintCommand(CTaxView& view, const std::string& command)
     return 1;
 }
 
+LRESULT RunCalculatorCommand(const std::string& command)
+{
+    RunCalculator(command == "IDC_VIEWSAVINGSCALC" ? kSavingsCalculator : kLoanCalculator);
+    return 1;
+}
+
 } // namespace
 
 void InstallInterviewPrintCommands(bool install)
@@ -102,12 +110,16 @@ void InstallInterviewPrintCommands(bool install)
     if (!install) {
         SetPageCommandHandler(PageCommandFamily::Print, {});
         SetPageCommandHandler(PageCommandFamily::Updates, {});
+        SetPageCommandHandler(PageCommandFamily::Calculators, {});
         SetPrintTitledPageHandler({});
         return;
     }
     SetPageCommandHandler(PageCommandFamily::Print, [](CTaxView& view, const std::string& command, const std::string&) {
         return RunPrintCommand(view, command);
     });
+    SetPageCommandHandler(
+        PageCommandFamily::Calculators,
+        [](CTaxView&, const std::string& command, const std::string&) { return RunCalculatorCommand(command); });
     SetPageCommandHandler(PageCommandFamily::Updates, [](CTaxView&, const std::string&, const std::string&) {
         RunUpdateCheck(std::string());
         return LRESULT(1);

@@ -64,3 +64,14 @@ TEST_F(InterviewPrintCommandsTest, EachCommandPrintsItsFormsAndContinuesWhenItSh
         EXPECT_EQ(View()->GetQuestionName() != before, c.continues) << c.command;
     }
 }
+
+TEST_F(InterviewPrintCommandsTest, TheCalculatorCommandsOpenTheirCalculator)
+{
+    for (const char* command : {"IDC_VIEWLOANCALC", "IDC_VIEWSAVINGSCALC"}) {
+        script.Answer(IDCANCEL);
+        EXPECT_EQ(PageCommand(command), 1);
+    }
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.ShownModals()[0].title, "Loan Calculator");
+    EXPECT_EQ(script.ShownModals()[1].title, "Savings Calculator");
+}
