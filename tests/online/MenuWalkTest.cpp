@@ -9,6 +9,8 @@
 #include "core/TaxDoc.h"
 #include "html/HelpDialog.h"
 #include "interview/TaxView.h"
+#include "online/EFileCommands.h"
+#include "online/InterviewOnlineCommands.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
@@ -116,6 +118,8 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
     // The commands the program's main connects.
     InstallPrintCommands(theApp);
     InstallReportCommands(theApp);
+    InstallEFileCommands(theApp);
+    InstallInterviewOnlineCommands();
     StartAndSettle();
     SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
         ++started;
@@ -163,6 +167,7 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "Reports > Paper Filing Instructions > Federal Return (greyed)",
         "Reports > Paper Filing Instructions > State > California",
         "Reports > Electronic Filing Instructions > Federal Return (greyed)",
+        "Reports > Electronic Filing Instructions > State > California",
         "Reports > National Averages (greyed)",
         "Reports > Trendora 2008 (greyed)",
         "Online > Brelix on the Web (greyed)",
