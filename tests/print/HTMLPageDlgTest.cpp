@@ -16,6 +16,7 @@
 #include "shell/Messages.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
+#include "tests/print/ReportSample.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -167,4 +168,24 @@ TEST_F(HTMLPageDlgTest, TheReportsMenuOpensItsPagesForTheFederalReturnAndEachSta
     ModalScript nothing;
     App()->OnCmdMsg(ID_REPORTS_STATEPAPERINSTR_FIRST + 1, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(nothing.Count(), 0u);
+}
+
+TEST_F(HTMLPageDlgTest, TheJoinedDepreciationPageIsOneWholePageOfBothSummaries)
+{
+    EnterReportSample(Forms());
+    const std::string joined = CHTMLPageDlg::PageText(CHTMLPageDlg::kJoinedDepreciationPage, 1, 2);
+    auto count = [&](const std::string& part) {
+        size_t n = 0;
+        for (size_t at = joined.find(part); at != std::string::npos; at = joined.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    const size_t current = joined.find("2007 Depreciation Summary");
+    const size_t future = joined.find("Future Years Depreciation Summary</H2>");
+    ASSERT_NE(current, std::string::npos);
+    ASSERT_NE(future, std::string::npos);
+    EXPECT_LT(current, future);
+    for (const char* tag : {"<HTML>", "</HTML>", "<BODY>", "</BODY>", "<TITLE>"})
+        EXPECT_EQ(count(tag), 1u) << tag;
+    EXPECT_EQ(CHTMLPageDlg::TitleOf(joined), "2007 Depreciation Summary");
 }
