@@ -435,3 +435,28 @@ TEST_F(PrintCenterPrintTest, TheReportsPageOffersAndPrintsTheSummariesOfTheRetur
     EXPECT_LT(instructions, depreciation);
     EXPECT_EQ(PdfInfo(pdf, "Title"), "Instructions");
 }
+
+TEST_F(PrintCenterPrintTest, ThePrinterChosenInThePrintDialogPrintsTheReturn)
+{
+    MainFrame();
+    InstallLinkDispatcher();
+    InstallPrintCenter();
+    ModalScript script;
+    script
+        .Answer([](ModalRequest& r) {
+            SheetOf(r).m_return.SetDlgItemText(1105, "0");
+            return IDOK;
+        })
+        .Answer([](ModalRequest& r) {
+            r.controlValues[Control::kToPrinter] = 1;
+            r.controlValues[Control::kToPdf] = 0;
+            r.controlValues[kPreviewBox] = 0;
+            return IDOK;
+        })
+        .AnswerAllWith(IDOK);
+    RunPrintCenter(1, kPrintCenterNormal, FALSE, nullptr);
+    EXPECT_EQ(settings.values["Print/PrintPDF"], "0");
+    ASSERT_GT(PdfPageCount(printerFile), 0);
+    EXPECT_NE(Squeeze(PdfPageText(printerFile, 1)).find("Federal Income Tax Return Summary"), std::string::npos);
+    EXPECT_EQ(CountPrintItems(), 0);
+}
