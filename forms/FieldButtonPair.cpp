@@ -98,14 +98,19 @@ bool CFieldButtonPair::PlaceBeside(const CRect& editor, int rightEdge, const For
 bool CFieldButtonPair::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     CWnd* parent = GetParent();
+    // Sent with the button's handle: a host that keeps these commands disabled for its
+    // menus and keys still runs them for its buttons.
+    const auto send = [parent](UINT command, const CWnd& button) {
+        if (parent)
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(command, BN_CLICKED),
+                                reinterpret_cast<LPARAM>(button.GetSafeHwnd()));
+    };
     switch (LOWORD(wParam)) {
     case ID_FORM_DETAILS:
-        if (parent)
-            parent->SendMessage(WM_COMMAND, ID_EDIT_ADDDETAILS);
+        send(ID_EDIT_ADDDETAILS, m_details);
         return true;
     case ID_EDIT_OPENSUPPORTINGFORM:
-        if (parent)
-            parent->SendMessage(WM_COMMAND, ID_EDIT_OPENSUPPORTINGFORM);
+        send(ID_EDIT_OPENSUPPORTINGFORM, m_supportingForm);
         return true;
     default:
         return CWnd::OnCommand(wParam, lParam);

@@ -1,8 +1,8 @@
 #pragma once
-// CFieldButtonPair: the two small buttons beside the field being edited in the forms
-// view: line-item details (its picture tells whether the field has details) and Open
+// CFieldButtonPair: the two small buttons beside the field being edited in a form
+// window: line-item details (its picture tells whether the field has details) and Open
 // a Supporting Form (enabled when the field has one). Their commands go to the pair's
-// parent, the form window, which passes them to the forms view.
+// parent, the form window, which passes them to its view (forms view or window view).
 
 #include "core/TaxModuleInterface.h"
 #include "platform/window/Wnd.h"

@@ -48,8 +48,9 @@ int CFormWnd::OnCreate(CREATESTRUCT* cs)
         return -1;
     if (!m_hint.Create(CRect(10, 10, 100, 100), this, kHintId))
         return -1;
-    // The forms view's field buttons stand beside the editor once the forms view makes
-    // them (m_hasFieldButtons); this window draws and places nothing for them before.
+    m_hint.ShowWindow(SW_HIDE);
+    // The field buttons stand beside the editor once the owner makes them
+    // (m_hasFieldButtons); this window draws and places nothing for them before.
     if (!m_backButton.Create(0, 0, this, kBackButtonId, ResourceId(int(kBackBitmap)), 15, 1))
         return -1;
     m_backButton.ShowWindow(SW_HIDE);

@@ -3,7 +3,8 @@
 // its form's layout and the copy's values, and lets the user type into its fields in
 // place. It scrolls, follows the application's zoom level and keeps itself in step with
 // the module's recalculated values. Two views own one each: the forms view (host kind
-// 1, with field buttons beside the focused field) and the side window view (host kind 2).
+// 1) and the side window view (host kind 2), each with field buttons beside the focused
+// field.
 //
 // FormWnd.cpp holds its life, loading, messages, mapping and scrolling;
 // FormWndPaint.cpp the drawing; FormWndFocus.cpp the focus, editors, keys and mouse;
@@ -159,7 +160,7 @@ private:
     void InvalidateEditorShadow();
 
     // ---- FormWndFocus.cpp ----
-    // The forms view's field buttons (a child the owner makes with kFieldButtonsId).
+    // The field buttons, when the owner made them (a child with kFieldButtonsId).
     CFieldButtonPair* FieldButtons() const;
     // The record that takes the focus for item n, or -1; `exists` tells whether any
     // record carries the number.

@@ -199,7 +199,7 @@ void CFormWnd::HideEditors()
 
 CFieldButtonPair* CFormWnd::FieldButtons() const
 {
-    if (m_hostKind != kFormsViewHost || !m_hasFieldButtons || !GetSafeHwnd())
+    if (!m_hasFieldButtons || !GetSafeHwnd())
         return nullptr;
     return dynamic_cast<CFieldButtonPair*>(GetDlgItem(kFieldButtonsId));
 }

@@ -383,7 +383,12 @@ void CMainFrame::OnClose()
         theApp.WriteSettingInt("WINCOORDS", "RPOS", rect.right);
     }
     theApp.WriteSettingInt("DATA", "MAXIMIZED", IsZoomed() ? 1 : 0);
+    // The window stays when the user cancels the save question: then it is not closing.
+    const HWND handle = GetSafeHwnd();
+    theApp.SetClosing(true);
     CFrameWnd::OnClose();
+    if (IsWindow(handle))
+        theApp.SetClosing(false);
 }
 
 bool CMainFrame::OnQueryEndSession()

@@ -17,7 +17,9 @@
 #include "forms/PopupCalendar.h"
 #include "html/HelpCommands.h"
 #include "html/PageViewSeams.h"
+#include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
+#include "interview/TaxSummary.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
@@ -86,6 +88,7 @@ CTaxApp::CTaxApp()
     MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
     MapHelpCommands(*this);
     MapNavigationCommands();
+    MapApplicationCommands();
 }
 
 CTaxApp::~CTaxApp()
@@ -170,6 +173,8 @@ void CTaxApp::InstallSeams(bool install)
         InstallHelpSeams();
         SetHelpContextProvider([this] { return CurrentHelpContextOfFrame(); });
         SetUpperPaneQuery([this] { return CurrentUpperPane(); });
+        SetTaxSummaryHandler([](const std::string& stateName) { ShowTaxSummary(stateName); });
+        InstallReviewCommands(true);
         FormsAppHooks forms;
         forms.zoomLevel = [this] { return m_nFormZoomLevel; };
         forms.backgroundColor = [this] { return m_formBgColor; };
@@ -183,6 +188,7 @@ void CTaxApp::InstallSeams(bool install)
             if (CMainFrame* frame = GetMainFrame())
                 frame->SendMessage(WM_COMMAND, ID_GO_BACK);
         };
+        forms.isClosing = [this] { return IsClosing(); };
         forms.updateHistoryFormEntry = [this](int index, const FormLocator& locator) {
             UpdateHistoryFormEntry(index, locator);
         };
@@ -204,6 +210,8 @@ void CTaxApp::InstallSeams(bool install)
     SetProgramHelpHandler({});
     SetHelpContextProvider({});
     SetUpperPaneQuery({});
+    SetTaxSummaryHandler({});
+    InstallReviewCommands(false);
     SetFormsAppHooks({});
 }
 
@@ -457,6 +465,7 @@ int CTaxApp::ExitInstance()
     m_templates.clear();
     m_pDocTemplate = nullptr;
     m_pMainWnd = nullptr;
+    m_bClosing = false;
     InstallSeams(false);
     return result;
 }

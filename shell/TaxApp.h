@@ -13,6 +13,7 @@
 #include "platform/framework/WinApp.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,8 +86,8 @@ public:
     bool DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog);
     void OnFileOpen();
     void ShowWelcomeScreens();
-    void ReturnToLastPosition();
-    void ShowWelcomeBack();
+    // The welcome-back page; false when no module has it.
+    bool ShowWelcomeBack();
 
     // ---- Return-file commands (TaxAppFileCommands.cpp) ----
     void OnFileBackup();
@@ -110,6 +111,10 @@ public:
     BOOL GetAutoSave() const { return m_bAutoSave; }
     BOOL IsImportingPriorYear() const { return m_bImportingPriorYear; }
     void SetImportingPriorYear(BOOL on) { m_bImportingPriorYear = on; }
+    // The main window is closing: the views let their form copies go without deleting
+    // the empty ones (the return goes as a whole).
+    bool IsClosing() const { return m_bClosing; }
+    void SetClosing(bool on) { m_bClosing = on; }
     // ---- Navigation (TaxAppNavigation.cpp) ----
     // Each puts the right view into the upper pane and brings the target into it.
     // An interview page: push and replace go to the interview view (UWM_GOTOQUESTION);
@@ -135,6 +140,37 @@ public:
     void OnGoHome();
     // TRUE when a state module is attached.
     BOOL IsAnyStateAttached();
+    // TRUE when state modules are installed and every one is attached.
+    BOOL AreAllStatesAttached();
+
+    // ---- Commands that lead into the return (TaxAppCommands.cpp) ----
+    void OnFilePaper();
+    // The federal filing page for a refund or a balance due.
+    void OnFileElectronic();
+    void OnStateQnA();
+    void OnStateQnAIntro();
+    void OnStateAlerts();
+    void OnResetStateData();
+    // k: the place of the state among the attached modules (2 is the first state).
+    void OnStateFilePaper(BYTE k);
+    void OnStateFileElectronic();
+    void OnSiteMap();
+    void OnHistory();
+    // The last place outside the interview, else Home.
+    void OnBackOutOfInterview();
+    // A new place was recorded (the page's script, empty for any other place): when it
+    // lies outside the filing step, the autosave switch the state filing turned off comes
+    // back.
+    void EndStateEFileFlow(const std::string& pageScript);
+
+    // ---- Tools and imports (TaxAppTools.cpp) ----
+    void OnCalculator();
+    void OnEncryptionType();
+    void OnNavMenus();
+    // Full logging on or off, taking effect when the program starts again.
+    void OnLogging();
+    // Lets the user pick last year's return and imports it; TRUE when it was imported.
+    BOOL ImportPriorYearReturn();
 
     // ---- The navigation history (TaxAppHistory.cpp) ----
     // Its entries, oldest first (at most 100), and the place of the entry shown.
@@ -170,6 +206,12 @@ public:
     void OnGoForward();
     // The last interview page that still exists.
     void ResumeLastQuestion();
+    // Where the user left off: the newest entry below the welcome pages (Home when
+    // there is none, or fewer than three entries).
+    void ReturnToLastPosition();
+    // Where a reopened return left off: the entry at index, by its kind, when its module
+    // is still the one it was made in (a changed state module frees the history).
+    void ResumeHistoryEntry(int index);
     // A line for the application's log (nothing without a log).
     void WriteLog(int type, const char* text);
     CLogFile* GetLog() const { return m_pLog.get(); }
@@ -209,6 +251,7 @@ public:
     BOOL m_bStartupTasksDone = FALSE;
 
 private:
+    bool m_bClosing = false;
     friend class CApplicationSeams;
     bool StartUp();
     void ReadSettings();
@@ -219,6 +262,13 @@ private:
     void WriteSystemReport();
     void InstallSeams(bool install);
     void MapNavigationCommands();
+    void MapApplicationCommands();
+    void MapToolsCommands();
+    // The federal form of the name, its first copy, in the forms view.
+    void FormJump(const char* formName);
+    // The interview view (brought back when another view is shown) with its window view
+    // told to show the site map or the history.
+    void ShowInterviewPane(LPARAM hint);
     // The interview goes to a page: in the view shown (replacing its page), else in a new
     // interview view (initial: as its first page).
     void PageJump(const std::string& script, const std::string& question, BOOL initial);
@@ -234,6 +284,8 @@ private:
     std::vector<std::unique_ptr<CHistoryItem>> m_history;
     int m_nHistoryIndex = 0;
     BOOL m_bImportingPriorYear = FALSE;
+    // The autosave switch as it was before a state's electronic filing turned it off.
+    std::optional<BOOL> m_autoSaveBeforeStateEFile;
     bool m_fullLogging = false;
     std::unique_ptr<CAboutDlg> m_splash;
     std::unique_ptr<CApplicationSeams> m_seams;

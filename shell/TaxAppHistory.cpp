@@ -9,6 +9,7 @@
 #include "interview/engine/QuestionRecord.h"
 #include "interview/engine/SavedHistory.h"
 #include "interview/preprocessor/PageContext.h"
+#include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
@@ -17,6 +18,7 @@
 #include "shell/TaxApp.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -32,6 +34,16 @@ bool IsWelcomeBack(const CHistoryItem& item, bool ignoreCase)
         return head == kWelcomeBackCaption;
     return std::equal(head.begin(), head.end(), kWelcomeBackCaption,
                       [](char a, char b) { return std::toupper(uint8_t(a)) == std::toupper(uint8_t(b)); });
+}
+
+// The welcome pages of an opening: Back passes over them, and where the user left
+// off is below them.
+bool IsWelcomeEntry(const CHistoryItem& item)
+{
+    constexpr std::string_view kWelcome = "Welcome to Brelix!";
+    const std::string& caption = item.GetCaption();
+    return IsWelcomeBack(item, true) ||
+           (caption.size() >= kWelcome.size() && EqualsNoCase(caption.substr(0, kWelcome.size()), kWelcome));
 }
 
 std::string Upper(std::string text)
@@ -82,6 +94,8 @@ int CTaxApp::PushHistoryItem(std::unique_ptr<CHistoryItem> item)
     // The places Forward could still reach go.
     const int keep = std::clamp(m_nHistoryIndex + 1, 0, GetHistoryCount());
     m_history.resize(static_cast<size_t>(keep));
+    const QuestionRecord* page = item->GetRecord();
+    EndStateEFileFlow(page ? page->m_strScript : std::string());
     m_history.push_back(std::move(item));
     return GetHistoryCount() - 1;
 }
@@ -262,7 +276,7 @@ BOOL CTaxApp::LoadQnAHistory()
 
 BOOL CTaxApp::LoadHistory()
 {
-    static const char* const kOlderEntries[] = {"AppHistory", "AppFinalHistory", "AppFinal99History",
+    static const char* const kOlderEntries[] = {"AppHistory",          "AppFinalHistory",      "AppFinal99History",
                                                 "AppPreview00History", "AppPreview00HistoryA", "AppFinal00History"};
     for (const char* name : kOlderEntries)
         theReturnFile.DeleteEntry(name);
@@ -352,5 +366,77 @@ void CTaxApp::ResumeLastQuestion()
             item->GoTo(1);
             return;
         }
+    }
+}
+
+void CTaxApp::ReturnToLastPosition()
+{
+    if (GetHistoryCount() < 3) {
+        OnGoHome();
+        return;
+    }
+    int index = GetHistoryCount() - 1;
+    while (index > 0 && IsWelcomeEntry(*GetHistoryItem(index)))
+        --index;
+    if (index == 0)
+        OnGoHome();
+    else
+        ResumeHistoryEntry(index);
+}
+
+void CTaxApp::ResumeHistoryEntry(int index)
+{
+    CHistoryItem* item = GetHistoryItem(index);
+    if (!item)
+        return;
+    const QuestionRecord* page = item->GetRecord();
+    const FormLocator& where = page ? page->m_locator : item->GetLocator();
+    CTaxModule* module = theModuleManager.GetModule(where.moduleIndex);
+    // A page without a form belongs to the module its script names.
+    if (page && !where.moduleIndex)
+        module = theModuleManager.FindModule(item->GetModuleName());
+    if (item->GetKind() != CHistoryItem::kReport) {
+        if (!module || !module->IsAttached())
+            return;
+        // The state modules changed since the return was saved: the history means nothing.
+        if (module->GetName() != item->GetModuleName()) {
+            FreeHistory();
+            return;
+        }
+    }
+    switch (item->GetKind()) {
+    case CHistoryItem::kForm: {
+        CFormManager* forms = module->GetFormManager();
+        const bool hasParents =
+            forms && (forms->HasParentForms(where.formId) || forms->HasFederalParentForms(where.formId));
+        if (forms && (!hasParents || FindFormCopy(where))) {
+            m_nHistoryIndex = index;
+            GoToForm(where, FALSE, 0, FALSE);
+        }
+        break;
+    }
+    case CHistoryItem::kQuestion:
+        if (EqualsNoCase(page->m_strScript, "IV_USSTEP7") && EqualsNoCase(page->m_strName, "EXIT")) {
+            OnGoHome();
+            break;
+        }
+        m_nHistoryIndex = index;
+        item->GoTo(0);
+        break;
+    case CHistoryItem::kFormsExplorer:
+        ShowFormsExplorer(&where, FALSE);
+        break;
+    case CHistoryItem::kReport:
+        m_nHistoryIndex = index;
+        item->GoTo(1);
+        break;
+    case CHistoryItem::kRelatedForm:
+        if (FindFormCopy(where)) {
+            m_nHistoryIndex = index;
+            item->GoTo(1);
+        }
+        break;
+    default:
+        break;
     }
 }

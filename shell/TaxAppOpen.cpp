@@ -178,23 +178,23 @@ void CTaxApp::ShowWelcomeScreens()
         WriteSettingInt("DATA", "NOWELCOMEBACK", 0);
         return;
     }
-    if (GetSettingInt("DATA", "SHOWWELCOMEBACK", 1) == 1)
-        ShowWelcomeBack();
+    // Without a welcome-back page in the modules the return resumes as if it were
+    // switched off (the user would otherwise be left on the first page).
+    if (GetSettingInt("DATA", "SHOWWELCOMEBACK", 1) == 1 && ShowWelcomeBack())
+        return;
+    // The newest entry is the first page of this opening.
+    ResumeHistoryEntry(GetHistoryCount() - 2);
+    WriteSettingInt("DATA", "NOWELCOMEBACK", 0);
 }
 
-void CTaxApp::ReturnToLastPosition()
-{
-    // Home: the first page of the interview.
-    if (GetHistoryCount() < 3)
-        GoToQuestion("IV_USInterview", "Step1");
-}
-
-void CTaxApp::ShowWelcomeBack()
+bool CTaxApp::ShowWelcomeBack()
 {
     constexpr char kWelcomeBack[] = "WelcomeBackDesktop";
     CMainFrame* frame = GetMainFrame();
     auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
     if (view && EqualsNoCase(view->GetQuestionName(), kWelcomeBack))
-        return;
+        return true;
     GoToQuestion("IV_USInterview", kWelcomeBack);
+    view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr;
+    return view && EqualsNoCase(view->GetQuestionName(), kWelcomeBack);
 }

@@ -115,6 +115,11 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
         page->SetBackgroundColor(kPaneColor);
     }
     m_wndFormPane.EnableZoom(true);
+    // The form's field buttons are the one way to its details and supporting forms here
+    // (the menus and keys find those commands disabled).
+    m_wndFormPane.SetHasFieldButtons(true);
+    if (!m_wndFieldButtons.Create(&m_wndFormPane, CFormWnd::kFieldButtonsId))
+        return -1;
 
     constexpr int kPaneRows = kRowNormal | kRowPressed | kRowHover | kRowDisabled; // 0x17
     constexpr int kPushRows = kRowNormal | kRowPressed;

@@ -9,6 +9,7 @@
 // it passes up) are in WindowViewCommands.cpp.
 
 #include "core/TaxModuleInterface.h"
+#include "forms/FieldButtonPair.h"
 #include "forms/FormWnd.h"
 #include "html/HTMLWnd.h"
 #include "interview/SiteMapWnd.h"
@@ -58,6 +59,7 @@ public:
     // The button of a command id (pane, help page, close, zoom), or null.
     CDIBButton* GetButton(UINT id);
     CFormWnd& GetFormPane() { return m_wndFormPane; }
+    CFieldButtonPair& GetFieldButtons() { return m_wndFieldButtons; }
     CHTMLWnd& GetExpertPane() { return m_wndExpertPane; }
     CHTMLWnd& GetInstructionsPane() { return m_wndInstructionsPane; }
     CHistoryWnd& GetHistoryPane() { return m_wndHistory; }
@@ -133,6 +135,8 @@ private:
 
     const QuestionRecord* m_pPageRecord = nullptr;
     CFormWnd m_wndFormPane;
+    // Beside the form's field being edited: its details and supporting forms.
+    CFieldButtonPair m_wndFieldButtons;
     CHTMLWnd m_wndExpertPane;
     CHTMLWnd m_wndInstructionsPane;
     CHistoryWnd m_wndHistory;

@@ -1,7 +1,7 @@
 // The interview in the running program with the stand-in federal module: a new return
 // led from its first question through the filing status (and Back to it) and a Form W-2
 // to the refund, the refund/owe panel showing the refund the entries give, and the pages
-// walked kept in the return when it is saved and opened again.
+// walked kept in the return when it is saved and opened again, where it goes on.
 
 #include "tests/interview/TaxViewTesting.h"
 #include "tests/shell/AppTesting.h"
@@ -125,13 +125,14 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     EXPECT_NE(Panel().find("$545"), std::string::npos);
     EXPECT_EQ(Text("USDW2", "EmpName"), "Harbor Freightways");
     EXPECT_EQ(SavedPages(), walked);
-    // The program reads the pages back as its question history, once: the page the
-    // view opens on comes after them.
-    const std::vector<std::string> read = Pages(theQuestionHistory);
-    ASSERT_GE(read.size(), walked.size());
-    EXPECT_LE(read.size(), walked.size() + 1);
-    EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + walked.size()), walked);
-    // The interview goes on from its page.
+    // The program reads the pages back as its question history, once, and the
+    // interview goes on where the user left off: the first page the view opened on
+    // gives way to it.
+    EXPECT_EQ(Pages(theQuestionHistory), walked);
     ASSERT_NE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()), nullptr);
-    EXPECT_NE(View().GetEngine().GetCurrentQuestion(), nullptr);
+    EXPECT_EQ(Page(), "IV_USSTEP6_REFUND");
+    // Back goes on from there, through the pages walked.
+    ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
 }

@@ -7,6 +7,7 @@
 
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "forms/FormsSeams.h"
 #include "interview/TaxView.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/Clock.h"
@@ -222,4 +223,24 @@ TEST_F(MainFrameTest, PicturesOfTheMainFrame)
         EXPECT_TRUE(fresh.SavePng(PathJoin(dir, "main-frame-new-return.png")));
         EXPECT_TRUE(refund.SavePng(PathJoin(dir, "main-frame-refund.png")));
     }
+}
+
+TEST_F(MainFrameTest, TheFormsKnowWhileTheWindowIsClosing)
+{
+    StartAndSettle();
+    const FormsAppHooks& hooks = GetFormsAppHooks();
+    ASSERT_TRUE(hooks.isClosing);
+    EXPECT_FALSE(hooks.isClosing());
+    // Closing asks to save the changed return; Cancel keeps the program running.
+    EnterMoney("USF1040", "L65", 100000);
+    bool closingWhenAsked = false;
+    script.Answer([&](ModalRequest&) {
+        closingWhenAsked = hooks.isClosing();
+        return IDCANCEL;
+    });
+    Frame()->SendMessage(WM_CLOSE);
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_TRUE(closingWhenAsked);
+    EXPECT_FALSE(hooks.isClosing());
 }

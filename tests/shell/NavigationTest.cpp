@@ -221,6 +221,77 @@ TEST_F(NavigationTest, WelcomeBackPagesArePassedOverDownToTheFirstEntry)
     EXPECT_EQ(ShownQuestion(), "Step3");
 }
 
+TEST_F(NavigationTest, AReopenedReturnGoesOnWhereTheUserLeftOff)
+{
+    // A history as a return brings it: pages and forms of the last run, then the first
+    // page of this opening (and welcome pages).
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> places; // "form" a Form 1040 entry, else a page's name
+        int noWelcomeBack;
+        int showWelcomeBack;
+        const char* shownPage; // or null when the form is shown
+        int count;             // entries after it (-1: as built; Home records a page)
+    };
+    const Case cases[] = {
+        {"the page before the opening's", {"Step3", "Step5", "Step1"}, 0, 0, "Step5", -1},
+        {"no welcome-back page in the modules", {"Step3", "Step5", "Step1"}, 0, 1, "Step5", -1},
+        {"a form", {"Step3", "form", "Step1"}, 0, 0, nullptr, -1},
+        {"two entries: nothing to go on with", {"Step3", "Step1"}, 0, 0, "Step1", -1},
+        {"the last run's end: Home", {"Step3", "EXIT", "Step1"}, 0, 0, "Step1", 4},
+        {"after the welcome pages",
+         {"Step3", "Step5", "Welcome to Brelix!", "Welcome Back to Brelix 2007"},
+         1,
+         1,
+         "Step5",
+         -1},
+        {"only welcome pages: Home",
+         {"Welcome to Brelix!", "Welcome Back to Brelix 2007", "welcome back to brelix 2007"},
+         1,
+         1,
+         "Step1",
+         4},
+        {"a module changed since: the history goes", {"Step3", "form", "Step1"}, 0, 0, "Step1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        theApp.OnGoHome();
+        theApp.FreeHistory();
+        for (const std::string& place : c.places) {
+            if (place == "form") {
+                theApp.AddFormHistory(Copy("USF1040", 1), 0);
+            } else {
+                QuestionRecord page = Question(place);
+                if (place == "EXIT")
+                    page.m_strScript = "IV_USStep7";
+                theApp.AddQuestionHistory(page);
+            }
+        }
+        if (c.count == 0)
+            theApp.GetHistoryItem(1)->SetModuleName("A STATE SINCE DETACHED");
+        theApp.WriteSettingInt("DATA", "NOWELCOMEBACK", c.noWelcomeBack);
+        theApp.WriteSettingInt("DATA", "SHOWWELCOMEBACK", c.showWelcomeBack);
+        theApp.ShowWelcomeScreens();
+        if (c.shownPage)
+            EXPECT_EQ(ShownQuestion(), c.shownPage);
+        else
+            EXPECT_EQ(ShownForm(), Form("USF1040"));
+        EXPECT_EQ(theApp.GetHistoryCount(), c.count < 0 ? int(c.places.size()) : c.count);
+        EXPECT_EQ(theApp.GetSettingInt("DATA", "NOWELCOMEBACK", -1), 0);
+    }
+    // Back goes on from the entry taken up.
+    theApp.OnGoHome();
+    theApp.FreeHistory();
+    for (const char* page : {"Step2", "Step3", "Step5", "Step1"})
+        theApp.AddQuestionHistory(Question(page));
+    theApp.WriteSettingInt("DATA", "SHOWWELCOMEBACK", 0);
+    theApp.ShowWelcomeScreens();
+    ASSERT_EQ(ShownQuestion(), "Step5");
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(ShownQuestion(), "Step3");
+}
+
 TEST_F(NavigationTest, ACopyIsMadeByItsRelationOrTheMainFormIsShown)
 {
     const WORD w2c = Form("USDW2C");
@@ -253,8 +324,8 @@ TEST_F(NavigationTest, ACopyIsMadeByItsRelationOrTheMainFormIsShown)
     script.Answer(IDOK);
     theApp.GoToForm(Copy("USDW2C", 0), TRUE, 1, FALSE);
     ASSERT_EQ(script.Texts().size(), 1u);
-    EXPECT_EQ(script.Texts()[0], "Unable to create and open form " + Federal()->GetTitle() + " " +
-                                     Federal()->GetFormTitle(w2c));
+    EXPECT_EQ(script.Texts()[0],
+              "Unable to create and open form " + Federal()->GetTitle() + " " + Federal()->GetFormTitle(w2c));
     EXPECT_EQ(theApp.GetHistoryCount(), count);
 }
 

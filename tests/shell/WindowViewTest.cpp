@@ -7,6 +7,7 @@
 
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "forms/DetailedInfoDlg.h"
 #include "forms/FormsSplitterView.h"
 #include "interview/SiteMapItems.h"
 #include "interview/SiteMapWnd.h"
@@ -321,7 +322,59 @@ TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMap)
     EXPECT_TRUE(siteMap->GetTree().GetChildItem(siteMap->GetStepItem(1)));
 }
 
-TEST_F(WindowViewTest, TheFormsFieldButtonsRefuseProtectedAndUnsupportedFields)
+TEST_F(WindowViewTest, TheFormsFieldButtonsOpenDetailsAndRefuseProtectedAndUnsupportedFields)
+{
+    const FormLocator form{1, 1, Form("USF1040"), 1, 0};
+    view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&form));
+    view->SendMessage(UWM_SHOWPAGEFORM, 1);
+    Command(ID_VIEW_FORMSEXPLORER);
+    CFormWnd& pane = view->GetFormPane();
+    ASSERT_TRUE(pane.IsWindowVisible());
+    CFormCopy* copy = Federal()->GetFormManager()->GetCopy(form.formId, 1);
+    ASSERT_TRUE(copy);
+    CFormField* field = copy->GetField(Federal()->GetFormManager()->FindField(form.formId, "TPFName", 0));
+    ASSERT_TRUE(field);
+    // The user edits the field: its buttons stand beside it.
+    for (const LayoutItem& item : pane.GetLayout().items)
+        if (item.IsField() && item.name == "TPFName")
+            pane.FocusItem(static_cast<WORD>(item.item), TRUE);
+    ASSERT_EQ(pane.GetCurrentField(), field);
+    CFieldButtonPair& buttons = view->GetFieldButtons();
+    ASSERT_TRUE(buttons.IsWindowVisible());
+    // Clicked as a user does (menus and accelerators find these commands disabled).
+    auto click = [&](UINT id) {
+        CWnd* button = buttons.GetDlgItem(id);
+        ASSERT_TRUE(button);
+        SimulateClick(*button, CPoint(3, 3));
+        PumpWaitingMessages();
+    };
+
+    ModalScript script;
+    bool detailsShown = false;
+    script.Answer([&](ModalRequest& request) {
+        detailsShown = dynamic_cast<CDetailedInfoDlg*>(request.window) != nullptr;
+        return IDCANCEL;
+    });
+    click(ID_FORM_DETAILS);
+    EXPECT_TRUE(detailsShown);
+
+    field->SetFlag(FLD_PROTECTED, TRUE);
+    script.Answer(IDOK);
+    click(ID_FORM_DETAILS);
+    field->SetFlag(FLD_PROTECTED, FALSE);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.Texts().back(), "You may not attach details to a protected field");
+
+    // Without supporting forms the button is disabled and asks nothing (an unanswered
+    // dialog fails), nor does the command sent with a button's handle.
+    field->SetFlag(FLD_SUPPORTED, FALSE);
+    buttons.UpdateButtons(form, field);
+    click(ID_EDIT_OPENSUPPORTINGFORM);
+    view->SendMessage(WM_COMMAND, ID_EDIT_OPENSUPPORTINGFORM, reinterpret_cast<LPARAM>(pane.GetSafeHwnd()));
+    EXPECT_EQ(script.Count(), 2u);
+}
+
+TEST_F(WindowViewTest, TheFieldCommandsFollowTheFlagsOfTheFormsField)
 {
     const FormLocator form{1, 1, Form("USF1040"), 1, 0};
     view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&form));
@@ -331,21 +384,46 @@ TEST_F(WindowViewTest, TheFormsFieldButtonsRefuseProtectedAndUnsupportedFields)
     CFormField* field = copy->GetField(Federal()->GetFormManager()->FindField(form.formId, "TPFName", 0));
     ASSERT_TRUE(field);
     view->GetFormPane().SetCurrentField(field);
-
-    // As the form's buttons send them (menus and accelerators find them disabled).
-    auto button = [&](UINT id) {
-        view->SendMessage(WM_COMMAND, id, reinterpret_cast<LPARAM>(view->GetFormPane().GetSafeHwnd()));
+    constexpr DWORD kFlags[] = {FLD_CALCULATED, FLD_ENTERABLE, FLD_OVERRIDDEN, FLD_PROTECTED, FLD_ESTIMATED};
+    struct Case
+    {
+        const char* name;
+        std::vector<DWORD> flags;
+        bool override, clearOverride, estimate;
     };
-    ModalScript script;
-    field->SetFlag(FLD_PROTECTED, TRUE);
-    script.Answer(IDOK);
-    button(ID_EDIT_ADDDETAILS);
-    field->SetFlag(FLD_PROTECTED, FALSE);
-    ASSERT_EQ(script.Texts().size(), 1u);
-    EXPECT_EQ(script.Texts()[0], "You may not attach details to a protected field");
+    const Case cases[] = {
+        {"entered", {}, false, false, true},
+        {"estimated", {FLD_ESTIMATED}, false, false, true},
+        {"calculated", {FLD_CALCULATED}, true, false, false},
+        {"calculated, enterable", {FLD_CALCULATED, FLD_ENTERABLE}, false, false, false},
+        {"calculated, protected", {FLD_CALCULATED, FLD_PROTECTED}, false, false, false},
+        {"overridden", {FLD_CALCULATED, FLD_OVERRIDDEN}, false, true, false},
+        {"protected", {FLD_PROTECTED}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DWORD flag : kFlags)
+            field->SetFlag(flag, FALSE);
+        for (DWORD flag : c.flags)
+            field->SetFlag(flag, TRUE);
+        EXPECT_EQ(UpdateEnabled(ID_EDIT_OVERRIDE), c.override);
+        EXPECT_EQ(UpdateEnabled(ID_EDIT_CLEAROVERRIDE), c.clearOverride);
+        EXPECT_EQ(UpdateEnabled(ID_EDIT_MARKESTIMATE), c.estimate);
+    }
+    for (DWORD flag : kFlags)
+        field->SetFlag(flag, FALSE);
 
-    // Without supporting forms the command asks nothing (an unanswered dialog fails).
-    field->SetFlag(FLD_SUPPORTED, FALSE);
-    button(ID_EDIT_OPENSUPPORTINGFORM);
-    EXPECT_EQ(script.Texts().size(), 1u);
+    // Mark Estimate turns the mark on and off, and shows it in its menu item.
+    Command(ID_EDIT_MARKESTIMATE);
+    EXPECT_TRUE(field->TestFlag(FLD_ESTIMATED));
+    CCmdUI ui;
+    ui.m_nID = ID_EDIT_MARKESTIMATE;
+    ui.DoUpdate(view, true);
+    EXPECT_EQ(ui.m_checked, 1);
+    Command(ID_EDIT_MARKESTIMATE);
+    EXPECT_FALSE(field->TestFlag(FLD_ESTIMATED));
+    // Without a field every field command is off.
+    view->GetFormPane().SetCurrentField(nullptr);
+    for (UINT id : {ID_EDIT_OVERRIDE, ID_EDIT_CLEAROVERRIDE, ID_EDIT_MARKESTIMATE, ID_EDIT_COPY, ID_EDIT_CUT})
+        EXPECT_FALSE(UpdateEnabled(id)) << id;
 }
