@@ -20,6 +20,7 @@
 #include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
 #include "interview/TaxSummary.h"
+#include "interview/WebPageCommands.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
@@ -175,6 +176,8 @@ void CTaxApp::InstallSeams(bool install)
         SetUpperPaneQuery([this] { return CurrentUpperPane(); });
         SetTaxSummaryHandler([](const std::string& stateName) { ShowTaxSummary(stateName); });
         InstallReviewCommands(true);
+        InstallWebPageCommands(true);
+        InstallImportCommands(true);
         FormsAppHooks forms;
         forms.zoomLevel = [this] { return m_nFormZoomLevel; };
         forms.backgroundColor = [this] { return m_formBgColor; };
@@ -212,6 +215,8 @@ void CTaxApp::InstallSeams(bool install)
     SetUpperPaneQuery({});
     SetTaxSummaryHandler({});
     InstallReviewCommands(false);
+    InstallWebPageCommands(false);
+    InstallImportCommands(false);
     SetFormsAppHooks({});
 }
 

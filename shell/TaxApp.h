@@ -171,6 +171,9 @@ public:
     void OnLogging();
     // Lets the user pick last year's return and imports it; TRUE when it was imported.
     BOOL ImportPriorYearReturn();
+    // The interview's import page commands: last year's return here; the downloads say
+    // they are not available until their part installs its own.
+    void InstallImportCommands(bool install);
 
     // ---- The navigation history (TaxAppHistory.cpp) ----
     // Its entries, oldest first (at most 100), and the place of the entry shown.

@@ -5,6 +5,7 @@
 #include "core/LogFile.h"
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "interview/PageCommands.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
@@ -145,4 +146,20 @@ BOOL CTaxApp::ImportPriorYearReturn()
     AfxMessageBox("Your return has been successfully imported!", MB_OK | MB_ICONINFORMATION);
     PageJump("IV_USStep1", "Q1", TRUE);
     return TRUE;
+}
+
+void CTaxApp::InstallImportCommands(bool install)
+{
+    if (!install) {
+        SetPageCommandHandler(PageCommandFamily::Downloads, {});
+        return;
+    }
+    SetPageCommandHandler(
+        PageCommandFamily::Downloads, [this](CTaxView&, const std::string& command, const std::string&) {
+            if (command == "IDC_IMPORT")
+                ImportPriorYearReturn();
+            else
+                AfxMessageBox(NotAvailableMessage(PageCommandFamily::Downloads), MB_OK | MB_ICONINFORMATION);
+            return LRESULT(1);
+        });
 }

@@ -295,3 +295,31 @@ TEST_F(AppCommandsTest, CalculatorStartsTheChosenProgramOrAsksForOne)
     EXPECT_EQ(script.Count(), 1u);
     SetShellHandlerForTests({});
 }
+
+TEST_F(AppCommandsTest, ThePriorYearImportReportsOnlyASuccess)
+{
+    CTaxView* view = Interview();
+    ASSERT_TRUE(view);
+    const auto importPage = [&] {
+        return view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>("IDC_IMPORT"), 0);
+    };
+    Doc()->SetModifiedFlag(false);
+    // Cancelled: nothing more.
+    script.Answer(IDCANCEL);
+    EXPECT_EQ(importPage(), 1);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.ShownModals()[0].kind, ModalKind::FileOpen);
+    // A file that is no return: the import says why, and nothing is changed.
+    const std::string notAReturn = PathJoin(Places::Data(), "notes.bx6");
+    ASSERT_TRUE(WriteFileAtomically(notAReturn, std::string("just some notes")));
+    script.AnswerFile(notAReturn).Answer(IDOK);
+    EXPECT_EQ(importPage(), 1);
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_NE(script.Texts()[2], "Your return has been successfully imported!");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/Step1");
+    // The downloads wait for their part.
+    script.Answer(IDOK);
+    view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>("IDC_IMPORTOFX"), 0);
+    EXPECT_EQ(script.Texts().back(), "Downloads and imports are not available yet.");
+}

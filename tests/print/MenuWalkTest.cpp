@@ -7,6 +7,7 @@
 #include "tests/shell/AppTesting.h"
 
 #include "core/TaxDoc.h"
+#include "html/HelpDialog.h"
 #include "interview/TaxView.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/File.h"
@@ -14,8 +15,10 @@
 #include "platform/system/Registry.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "print/PrintCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
+#include "shell/WindowView.h"
 
 #include <set>
 
@@ -76,6 +79,8 @@ struct Look
     bool modified = false;
     bool toolbar = false;
     int started = 0;
+    int windowViewPane = 0;
+    std::string helpCenter;
 
     bool operator==(const Look&) const = default;
 };
@@ -94,6 +99,10 @@ protected:
         look.modified = Doc() && Doc()->IsModified();
         look.toolbar = Frame()->GetMainToolBar().IsVisible();
         look.started = started;
+        if (auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane()))
+            look.windowViewPane = windowView->GetVisiblePane();
+        if (CHelpDialog* help = HelpCenterIfOpen())
+            look.helpCenter = help->GetWindowText();
         return look;
     }
     int started = 0;
@@ -103,6 +112,8 @@ protected:
 
 TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
 {
+    // The commands the program's main connects.
+    InstallPrintCommands(theApp);
     StartAndSettle();
     SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
         ++started;
@@ -126,26 +137,24 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         ASSERT_TRUE(Frame()) << Joined(item.path);
         if (state != MenuEntryState::Chosen || Now() == before)
             idle.push_back(Joined(item.path) + (state == MenuEntryState::Disabled ? " (greyed)" : ""));
-        // Back to a known place for the next item.
+        // Back to a known place for the next item: the interview, no Help Center.
         if (!dynamic_cast<CTaxView*>(Frame()->GetUpperPane()))
             Frame()->SendMessage(WM_COMMAND, ID_RETURN_LIFEEVENTS);
+        if (CHelpDialog* help = HelpCenterIfOpen())
+            help->DestroyWindow();
+        PumpWaitingMessages();
     }
-    // What the walk cannot tell from here: greyed items that wait for their state (no
-    // password, no recent file), items mapped by the print and online parts (not linked
-    // into these tests), items whose parts are not in this build yet (the reports, the
-    // calculators, the web links, the per-state instructions and updates), the Help
-    // Center's window (a window of its own), the alerts page the stand-in module lacks
-    // and the history pane already shown.
-    const std::vector<std::string> notConnected = {
-        "File > Save As PDF... (greyed)",
-        "File > Print Return (greyed)",
-        "File > Custom Print (greyed)",
-        "File > Print Blank Forms (greyed)",
+    // Greyed while the return has no password and the program no recent file.
+    const std::set<std::string> waiting = {
         "File > Password > Change (greyed)",
         "File > Password > Delete (greyed)",
         "File > Recent File (greyed)",
+    };
+    // The parts these belong to are not connected in this build yet: the web links,
+    // updates and state installation, the e-file status, the reports and calculators,
+    // and the per-state instructions.
+    const std::set<std::string> notConnected = {
         "Return > 4. State > Install State (greyed)",
-        "Return > 5. Review > Alerts",
         "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
         "Return > Check E-file Return Status > Download E-file Return Status (greyed)",
         "Return > Check IRS Refund Status (greyed)",
@@ -162,7 +171,6 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "Reports > Trendora 2008 (greyed)",
         "Reports > Loan Calculator (greyed)",
         "Reports > Savings Calculator (greyed)",
-        "Tools > History",
         "Online > Brelix on the Web (greyed)",
         "Online > Tax Calendar (greyed)",
         "Online > Tax Law Changes (greyed)",
@@ -175,15 +183,10 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "Online > Check Release Dates (greyed)",
         "Online > Program Updates > Federal (greyed)",
         "Online > Program Updates > State > California",
-        "Help > Program Help",
-        "Help > Form Instructions",
-        "Help > Quentley Expert Tax Help",
-        "Help > Quentley Tax Glossary",
-        "Help > Technical Support",
-        "Help > Brelix Tour",
-        "Help > Accuracy Guarantee",
-        "Help > System Information..."};
-    EXPECT_EQ(idle, notConnected) << ::testing::PrintToString(idle);
+    };
+    std::set<std::string> expected = waiting;
+    expected.insert(notConnected.begin(), notConnected.end());
+    EXPECT_EQ(std::set<std::string>(idle.begin(), idle.end()), expected) << ::testing::PrintToString(idle);
 
     const size_t shown = script.Count();
     EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "New Return"}), MenuEntryState::Chosen);
