@@ -2,6 +2,7 @@
 
 #include "core/ModuleManager.h"
 #include "platform/window/CmdTarget.h"
+#include "print/CalculatorDlg.h"
 #include "print/PrintSeams.h"
 #include "print/ReportPages.h"
 #include "print/ReportView.h"
@@ -20,6 +21,8 @@ void InstallReportCommands(CCmdTarget& app)
     };
     for (const auto& command : reports)
         app.MapCommand(command.id, [report = command.report] { ShowReport(report, 0); });
+    app.MapCommand(ID_REPORTS_LOANCALC, [] { RunCalculator(kLoanCalculator); });
+    app.MapCommand(ID_REPORTS_SAVINGSCALC, [] { RunCalculator(kSavingsCalculator); });
     SetShowReportHandler([](int report, int fromHistory) { ShowReportView(report, fromHistory ? TRUE : FALSE); });
     SetReportPageBuilder([](int page) { return BuildReportPage(&theModuleManager, page, 0, 2); });
 }

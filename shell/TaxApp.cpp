@@ -237,8 +237,15 @@ HelpContext CTaxApp::CurrentHelpContextOfFrame() const
         context.pane = HelpPane::FormsExplorer;
         break;
     case UpperPaneView::Other:
+        // The report pane is named by its class: the shell does not know the reports.
+        if (CMainFrame* frame = GetMainFrame())
+            if (CWnd* upper = frame->GetUpperPane(); upper && HelpClassName(*upper) == "CReportView")
+                context.pane = HelpPane::Reports;
         break;
     }
+    // The calculator's help is the savings or the loan calculator's, by its caption.
+    if (context.popup && HelpClassName(*context.popup) == "CCalculatorDlg")
+        context.calculatorKind = context.popup->GetWindowText() == "Savings Calculator" ? 2 : 1;
     return context;
 }
 
