@@ -137,7 +137,8 @@ BOOL CInterviewEngine::ScriptFileExists(const std::string& fileName)
 {
     if (fileName.find_first_of("/\\") != std::string::npos || Contains(fileName, ".."))
         return FALSE;
-    const std::string path = FindFileNoCase(Places::Program(), fileName);
+    // Looked for on every page load: the folder's listing is kept until the folder changes.
+    const std::string path = FindFileNoCaseCached(Places::Program(), fileName);
     if (path.empty())
         return FALSE;
     CFile file;
