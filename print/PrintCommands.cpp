@@ -5,6 +5,7 @@
 #include "forms/DetailedInfoDlg.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
+#include "print/InterviewPrintCommands.h"
 #include "print/PrintCHome.h"
 #include "print/PrintCenter.h"
 #include "print/PrintCtrPrintWPDFDlg.h"
@@ -89,4 +90,5 @@ void InstallPrintCommands(CCmdTarget& app)
     SetDetailsPrinter([](CFormField* field, const std::string& rows, const std::string& note) {
         PrintLineItemDetails(field, rows.data(), static_cast<int>(rows.size()), note.c_str());
     });
+    InstallInterviewPrintCommands(true);
 }

@@ -107,3 +107,10 @@ private:
     CDIBImage m_imgBackground;
     CMainToolBar m_wndMainToolBar;
 };
+
+class CDocTemplate;
+struct CRuntimeClass;
+
+// Replaces the view of the upper pane by a new one of the class: null when it could not
+// be made. The document stays while its view goes.
+CView* ReplaceUpperPane(CMainFrame& frame, CDocTemplate* docTemplate, const CRuntimeClass* viewClass, CSize size);

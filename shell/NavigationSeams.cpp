@@ -11,6 +11,7 @@ template <class F> F& Handler()
 using ReportHandler = std::function<void(int, int)>;
 using FormCopyHandler = std::function<void(const FormLocator&, int)>;
 using PageHandler = std::function<void(CHTMLWnd&)>;
+using TitledPageHandler = std::function<void(CHTMLWnd&, const std::string&)>;
 
 } // namespace
 
@@ -45,4 +46,15 @@ void PrintHTMLPage(CHTMLWnd& page)
 {
     if (const auto& handler = Handler<PageHandler>())
         handler(page);
+}
+
+void SetPrintTitledPageHandler(std::function<void(CHTMLWnd& page, const std::string& title)> handler)
+{
+    Handler<TitledPageHandler>() = std::move(handler);
+}
+
+void PrintTitledPage(CHTMLWnd& page, const std::string& title)
+{
+    if (const auto& handler = Handler<TitledPageHandler>())
+        handler(page, title);
 }

@@ -4,6 +4,7 @@
 // answer at start-up; until they do, a report entry shows nothing.
 
 #include <functional>
+#include <string>
 
 // Shows the report of that number in the main frame's upper pane; fromHistory 1 records
 // no new history entry.
@@ -21,3 +22,7 @@ void PrintFormCopy(const FormLocator& copy, int dialogMode);
 // printed.
 void SetPrintPageHandler(std::function<void(CHTMLWnd& page)> handler);
 void PrintHTMLPage(CHTMLWnd& page);
+// Prints the page a page view shows with the print job titled (the tax summary).
+// Without a handler nothing is printed.
+void SetPrintTitledPageHandler(std::function<void(CHTMLWnd& page, const std::string& title)> handler);
+void PrintTitledPage(CHTMLWnd& page, const std::string& title);

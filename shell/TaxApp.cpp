@@ -17,7 +17,10 @@
 #include "forms/PopupCalendar.h"
 #include "html/HelpCommands.h"
 #include "html/PageViewSeams.h"
+#include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
+#include "interview/TaxSummary.h"
+#include "interview/WebPageCommands.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
@@ -86,6 +89,7 @@ CTaxApp::CTaxApp()
     MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
     MapHelpCommands(*this);
     MapNavigationCommands();
+    MapApplicationCommands();
 }
 
 CTaxApp::~CTaxApp()
@@ -170,6 +174,10 @@ void CTaxApp::InstallSeams(bool install)
         InstallHelpSeams();
         SetHelpContextProvider([this] { return CurrentHelpContextOfFrame(); });
         SetUpperPaneQuery([this] { return CurrentUpperPane(); });
+        SetTaxSummaryHandler([](const std::string& stateName) { ShowTaxSummary(stateName); });
+        InstallReviewCommands(true);
+        InstallWebPageCommands(true);
+        InstallImportCommands(true);
         FormsAppHooks forms;
         forms.zoomLevel = [this] { return m_nFormZoomLevel; };
         forms.backgroundColor = [this] { return m_formBgColor; };
@@ -205,6 +213,10 @@ void CTaxApp::InstallSeams(bool install)
     SetProgramHelpHandler({});
     SetHelpContextProvider({});
     SetUpperPaneQuery({});
+    SetTaxSummaryHandler({});
+    InstallReviewCommands(false);
+    InstallWebPageCommands(false);
+    InstallImportCommands(false);
     SetFormsAppHooks({});
 }
 
@@ -225,8 +237,15 @@ HelpContext CTaxApp::CurrentHelpContextOfFrame() const
         context.pane = HelpPane::FormsExplorer;
         break;
     case UpperPaneView::Other:
+        // The report pane is named by its class: the shell does not know the reports.
+        if (CMainFrame* frame = GetMainFrame())
+            if (CWnd* upper = frame->GetUpperPane(); upper && HelpClassName(*upper) == "CReportView")
+                context.pane = HelpPane::Reports;
         break;
     }
+    // The calculator's help is the savings or the loan calculator's, by its caption.
+    if (context.popup && HelpClassName(*context.popup) == "CCalculatorDlg")
+        context.calculatorKind = context.popup->GetWindowText() == "Savings Calculator" ? 2 : 1;
     return context;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/framework/WinApp.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,40 @@ public:
     void OnGoHome();
     // TRUE when a state module is attached.
     BOOL IsAnyStateAttached();
+    // TRUE when state modules are installed and every one is attached.
+    BOOL AreAllStatesAttached();
+
+    // ---- Commands that lead into the return (TaxAppCommands.cpp) ----
+    void OnFilePaper();
+    // The federal filing page for a refund or a balance due.
+    void OnFileElectronic();
+    void OnStateQnA();
+    void OnStateQnAIntro();
+    void OnStateAlerts();
+    void OnResetStateData();
+    // k: the place of the state among the attached modules (2 is the first state).
+    void OnStateFilePaper(BYTE k);
+    void OnStateFileElectronic();
+    void OnSiteMap();
+    void OnHistory();
+    // The last place outside the interview, else Home.
+    void OnBackOutOfInterview();
+    // A new place was recorded (the page's script, empty for any other place): when it
+    // lies outside the filing step, the autosave switch the state filing turned off comes
+    // back.
+    void EndStateEFileFlow(const std::string& pageScript);
+
+    // ---- Tools and imports (TaxAppTools.cpp) ----
+    void OnCalculator();
+    void OnEncryptionType();
+    void OnNavMenus();
+    // Full logging on or off, taking effect when the program starts again.
+    void OnLogging();
+    // Lets the user pick last year's return and imports it; TRUE when it was imported.
+    BOOL ImportPriorYearReturn();
+    // The interview's import page commands: last year's return here; the downloads say
+    // they are not available until their part installs its own.
+    void InstallImportCommands(bool install);
 
     // ---- The navigation history (TaxAppHistory.cpp) ----
     // Its entries, oldest first (at most 100), and the place of the entry shown.
@@ -230,6 +265,13 @@ private:
     void WriteSystemReport();
     void InstallSeams(bool install);
     void MapNavigationCommands();
+    void MapApplicationCommands();
+    void MapToolsCommands();
+    // The federal form of the name, its first copy, in the forms view.
+    void FormJump(const char* formName);
+    // The interview view (brought back when another view is shown) with its window view
+    // told to show the site map or the history.
+    void ShowInterviewPane(LPARAM hint);
     // The interview goes to a page: in the view shown (replacing its page), else in a new
     // interview view (initial: as its first page).
     void PageJump(const std::string& script, const std::string& question, BOOL initial);
@@ -245,6 +287,8 @@ private:
     std::vector<std::unique_ptr<CHistoryItem>> m_history;
     int m_nHistoryIndex = 0;
     BOOL m_bImportingPriorYear = FALSE;
+    // The autosave switch as it was before a state's electronic filing turned it off.
+    std::optional<BOOL> m_autoSaveBeforeStateEFile;
     bool m_fullLogging = false;
     std::unique_ptr<CAboutDlg> m_splash;
     std::unique_ptr<CApplicationSeams> m_seams;

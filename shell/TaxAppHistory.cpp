@@ -94,6 +94,8 @@ int CTaxApp::PushHistoryItem(std::unique_ptr<CHistoryItem> item)
     // The places Forward could still reach go.
     const int keep = std::clamp(m_nHistoryIndex + 1, 0, GetHistoryCount());
     m_history.resize(static_cast<size_t>(keep));
+    const QuestionRecord* page = item->GetRecord();
+    EndStateEFileFlow(page ? page->m_strScript : std::string());
     m_history.push_back(std::move(item));
     return GetHistoryCount() - 1;
 }

@@ -43,28 +43,6 @@ QuestionRecord PageTarget(const std::string& script, const std::string& question
     return target;
 }
 
-// Replaces the view of the upper pane by a new one of the class: null when it could not
-// be made. The document stays while its view goes.
-CView* ReplaceUpperPane(CMainFrame& frame, CDocTemplate* docTemplate, const CRuntimeClass* viewClass, CSize size)
-{
-    CSplitterWnd& splitter = frame.GetSplitter();
-    CCreateContext context;
-    context.m_pNewViewClass = viewClass;
-    context.m_pCurrentDoc = frame.GetActiveDocument();
-    context.m_pNewDocTemplate = docTemplate;
-    context.m_pLastView = frame.GetActiveView();
-    context.m_pCurrentFrame = &frame;
-    CDocument* doc = context.m_pCurrentDoc;
-    const bool autoDelete = doc ? doc->m_bAutoDelete : false;
-    if (doc)
-        doc->m_bAutoDelete = false;
-    splitter.DeleteView(0, 0);
-    const bool made = splitter.CreateView(0, 0, viewClass, size, &context);
-    if (doc)
-        doc->m_bAutoDelete = autoDelete;
-    return made ? dynamic_cast<CView*>(splitter.GetPane(0, 0)) : nullptr;
-}
-
 // A form view or the forms tree may not stay the active view while its pane goes.
 void LeaveFormsView(CMainFrame& frame)
 {
@@ -101,6 +79,26 @@ struct WaitCursorScope
 };
 
 } // namespace
+
+CView* ReplaceUpperPane(CMainFrame& frame, CDocTemplate* docTemplate, const CRuntimeClass* viewClass, CSize size)
+{
+    CSplitterWnd& splitter = frame.GetSplitter();
+    CCreateContext context;
+    context.m_pNewViewClass = viewClass;
+    context.m_pCurrentDoc = frame.GetActiveDocument();
+    context.m_pNewDocTemplate = docTemplate;
+    context.m_pLastView = frame.GetActiveView();
+    context.m_pCurrentFrame = &frame;
+    CDocument* doc = context.m_pCurrentDoc;
+    const bool autoDelete = doc ? doc->m_bAutoDelete : false;
+    if (doc)
+        doc->m_bAutoDelete = false;
+    splitter.DeleteView(0, 0);
+    const bool made = splitter.CreateView(0, 0, viewClass, size, &context);
+    if (doc)
+        doc->m_bAutoDelete = autoDelete;
+    return made ? dynamic_cast<CView*>(splitter.GetPane(0, 0)) : nullptr;
+}
 
 void CTaxApp::MapNavigationCommands()
 {
@@ -403,8 +401,8 @@ void CTaxApp::ReviewFormFromForm(const QuestionRecord& target)
     const CRect rect = active ? active->GetClientRect() : splitter.GetClientRect();
     LeaveFormsView(*frame);
     // Always a new interview view, also over one that is shown.
-    if (auto* view = dynamic_cast<CTaxView*>(ReplaceUpperPane(*frame, m_pDocTemplate, RuntimeClass<CTaxView>(),
-                                                              rect.Size()))) {
+    if (auto* view =
+            dynamic_cast<CTaxView*>(ReplaceUpperPane(*frame, m_pDocTemplate, RuntimeClass<CTaxView>(), rect.Size()))) {
         frame->SetActiveView(view);
         view->GetEngine().SetView(view);
         view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&target));

@@ -4,6 +4,7 @@
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "interview/InterviewHost.h"
+#include "interview/ReviewScripts.h"
 #include "interview/engine/CompiledScript.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/ScriptCondition.h"
@@ -69,12 +70,21 @@ public:
     virtual std::string RecordScript(const std::string& script) const = 0;
 };
 
+// The file of a text script: the generated review scripts are the user's and live in the
+// data folder (never an old one from the program folder); every other script is one of
+// the program's. Looked for on every page load: a folder's listing is kept until the
+// folder changes.
+static std::string FindTextScriptFile(const std::string& fileName)
+{
+    return FindFileNoCaseCached(IsReviewScriptFileName(fileName) ? Places::Data() : Places::Program(), fileName);
+}
+
 class CInterviewEngine::TextSource : public CInterviewEngine::Source
 {
 public:
     bool Open(const std::string& script) override
     {
-        const std::string path = FindFileNoCase(Places::Program(), script + ".ivs");
+        const std::string path = FindTextScriptFile(script + ".ivs");
         return !path.empty() && m_file.Open(path);
     }
     std::unique_ptr<QuestionRecord> Read(const std::string& question) override
@@ -137,8 +147,7 @@ BOOL CInterviewEngine::ScriptFileExists(const std::string& fileName)
 {
     if (fileName.find_first_of("/\\") != std::string::npos || Contains(fileName, ".."))
         return FALSE;
-    // Looked for on every page load: the folder's listing is kept until the folder changes.
-    const std::string path = FindFileNoCaseCached(Places::Program(), fileName);
+    const std::string path = FindTextScriptFile(fileName);
     if (path.empty())
         return FALSE;
     CFile file;

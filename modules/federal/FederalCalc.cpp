@@ -233,9 +233,63 @@ int64_t ItemizedLimitation(CCalc& a)
     return MulDivRound(reduction, 2, 3);
 }
 
+// The depreciation of one recovery year (1 the year placed in service) of an asset.
+// The 200% declining-balance, half-year rates are the published MACRS tables; other
+// methods and conventions are worked out year by year in whole cents: the first year
+// counts half a year (half-year) or from the middle of its quarter (mid-quarter), a
+// declining balance switches to straight line when that gives more, and the last year
+// takes what is left.
+int64_t DepreciationOfYear(CCalc& d, int64_t year);
+
 int64_t Depreciation(CCalc& d)
 {
-    const int64_t year = d.Number("RECOVERYYEAR");
+    return DepreciationOfYear(d, d.Number("RECOVERYYEAR"));
+}
+
+int64_t DepreciableBasis(CCalc& d)
+{
+    const int64_t business = int64_t(std::llround(double(d.Money("BASIS")) * d.Decimal("BUSPCT") / 100.0));
+    return std::max<int64_t>(0, business - d.Money("CYSEC179REP") - d.Money("PRIORSEC179"));
+}
+
+int64_t LifeYears(CCalc& d)
+{
+    const std::string life = d.Text("LIFE");
+    return life == "3" ? 3 : life == "7" ? 7 : 5;
+}
+
+int64_t ComputedDepreciation(CCalc& d, int64_t year)
+{
+    const int64_t life = LifeYears(d);
+    const int64_t basis = DepreciableBasis(d);
+    double firstYear = 0.5;
+    if (d.Text("CONV") == "MQ") {
+        int day = 0, month = 0, placed = 0;
+        DayNumberToDate(int32_t(d.Number("DPIS")), day, month, placed);
+        const int quarter = month > 0 ? (month - 1) / 3 + 1 : 1;
+        firstYear = (12.0 - (3.0 * quarter - 1.5)) / 12.0;
+    }
+    const bool declining = d.Text("METHOD") != "SL";
+    int64_t remaining = basis;
+    double lifeLeft = double(life);
+    for (int64_t y = 1; y <= life + 1 && remaining > 0; ++y) {
+        const double share = y == 1 ? firstYear : std::min(1.0, lifeLeft);
+        const double straight = double(remaining) * share / lifeLeft;
+        const double balance = declining ? double(remaining) * 2.0 / double(life) * share : 0.0;
+        int64_t amount = y == life + 1 ? remaining : int64_t(std::llround(std::max(straight, balance)));
+        amount = std::min(amount, remaining);
+        if (y == year)
+            return amount;
+        remaining -= amount;
+        lifeLeft -= share;
+    }
+    return 0;
+}
+
+int64_t DepreciationOfYear(CCalc& d, int64_t year)
+{
+    if (d.Text("METHOD") == "SL" || d.Text("CONV") == "MQ")
+        return ComputedDepreciation(d, year);
     const std::string life = d.Text("LIFE");
     const int32_t* table = kMacrs5;
     int64_t years = std::size(kMacrs5);
@@ -248,8 +302,58 @@ int64_t Depreciation(CCalc& d)
     }
     if (year < 1 || year > years)
         return 0;
-    const int64_t business = int64_t(std::llround(double(d.Money("BASIS")) * d.Decimal("BUSPCT") / 100.0));
-    return MulDivRound(business, table[year - 1], 10000);
+    return MulDivRound(DepreciableBasis(d), table[year - 1], 10000);
+}
+
+// Depreciation in the k-th year after 2007.
+template <int K> int64_t NextYearDepreciation(CCalc& d)
+{
+    return d.Number("RECOVERYYEAR") > 0 ? DepreciationOfYear(d, d.Number("RECOVERYYEAR") + K) : 0;
+}
+
+// Straight-line amortization by the month: the months from the start month (counted
+// whole) to the end of a year, of the period's months.
+int64_t AmortizationMonthsBefore(CCalc& a, int year)
+{
+    int day = 0, month = 0, start = 0;
+    if (!DayNumberToDate(int32_t(a.Number("DPIS")), day, month, start))
+        return 0;
+    return std::max<int64_t>(0, int64_t(year - start) * 12 - (month - 1));
+}
+
+int64_t AmortizedThrough(CCalc& a, int64_t months)
+{
+    const int64_t total = a.Number("LIFE") * 12;
+    if (total <= 0)
+        return 0;
+    return MulDivRound(a.Money("BASIS"), std::min(months, total), total);
+}
+
+int64_t AmortizationOfYear(CCalc& a, int year)
+{
+    return AmortizedThrough(a, AmortizationMonthsBefore(a, year + 1)) -
+           AmortizedThrough(a, AmortizationMonthsBefore(a, year));
+}
+
+template <int K> int64_t NextYearAmortization(CCalc& a)
+{
+    return AmortizationOfYear(a, kTaxYear + K);
+}
+
+int64_t SaleGain(CCalc& s)
+{
+    return s.Money("SALES") - (s.Money("BASIS") - s.Money("DEPR"));
+}
+
+// More than one year: sold after the same day of the next year.
+bool HeldLongTerm(CCalc& g)
+{
+    int day = 0, month = 0, year = 0;
+    if (!DayNumberToDate(int32_t(g.Number("ACQUIRED")), day, month, year) || g.Number("SOLD") == 0)
+        return false;
+    if (month == 2 && day == 29)
+        day = 28;
+    return g.Number("SOLD") > DayNumberOf(day, month, year + 1);
 }
 
 std::string Upper(std::string text)
@@ -332,6 +436,58 @@ const RuleDef kFederalRules[] = {
          return kTaxYear - year + 1;
      }},
     {"USWDEPR", "DEPR", Depreciation},
+    {"USWDEPR", "BUSNAME", [](CCalc& d) { return d.ParentText("BUSNAME"); }},
+    {"USWDEPR", "VIEWPER",
+     [](CCalc& d) {
+         char text[32];
+         std::snprintf(text, sizeof text, "%.6f", d.Decimal("BUSPCT"));
+         return std::string(text);
+     }},
+    {"USWDEPR", "NYDEPR", 1, NextYearDepreciation<1>},
+    {"USWDEPR", "NYDEPR", 2, NextYearDepreciation<2>},
+    {"USWDEPR", "NYDEPR", 3, NextYearDepreciation<3>},
+    {"USWDEPR", "NYDEPR", 4, NextYearDepreciation<4>},
+    {"USWDEPR", "NYDEPR", 5, NextYearDepreciation<5>},
+    {"USWDEPR", "YRSREMAIN",
+     [](CCalc& d) -> int64_t {
+         const int64_t year = d.Number("RECOVERYYEAR");
+         return year > 0 ? std::max<int64_t>(0, LifeYears(d) + 1 - year) : 0;
+     }},
+    {"USWAMORT", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
+    {"USWAMORT", "PRIOR", [](CCalc& a) { return AmortizedThrough(a, AmortizationMonthsBefore(a, kTaxYear)); }},
+    {"USWAMORT", "AMORT", [](CCalc& a) { return AmortizationOfYear(a, kTaxYear); }},
+    {"USWAMORT", "NYAMORT", 1, NextYearAmortization<1>},
+    {"USWAMORT", "NYAMORT", 2, NextYearAmortization<2>},
+    {"USWAMORT", "NYAMORT", 3, NextYearAmortization<3>},
+    {"USWAMORT", "NYAMORT", 4, NextYearAmortization<4>},
+    {"USWAMORT", "NYAMORT", 5, NextYearAmortization<5>},
+    {"USWAMORT", "YRSREMAIN",
+     [](CCalc& a) -> int64_t {
+         const int64_t left = a.Number("LIFE") * 12 - AmortizationMonthsBefore(a, kTaxYear + 1);
+         return left > 0 ? (left + 11) / 12 : 0;
+     }},
+    {"USDBUSASSDEPR", "PROPERTY", [](CCalc& s) { return s.ParentText("ASSETNAME"); }},
+    {"USDBUSASSDEPR", "ACQUIRED",
+     [](CCalc& s) -> int64_t {
+         CFormField* placed = FieldOfCopy(s.Copy().GetParent(), "DPIS");
+         return placed ? placed->GetDate() : 0;
+     }},
+    {"USDBUSASSDEPR", "BASIS", [](CCalc& s) { return s.ParentMoney("BASIS"); }},
+    {"USDBUSASSDEPR", "DEPR",
+     [](CCalc& s) {
+         return s.ParentMoney("PRIOR") + s.ParentMoney("DEPR") + s.ParentMoney("CYSEC179REP") +
+                s.ParentMoney("PRIORSEC179");
+     }},
+    {"USDBUSASSDEPR", "GAIN", SaleGain},
+    {"USDBUSASS", "GAIN", SaleGain},
+    {"USDCAPGAIN", "HTMLGAIN",
+     [](CCalc& g) -> int64_t {
+         const int64_t gain = g.Money("SALES") - g.Money("BASIS");
+         // A wash sale's loss is not allowed this year.
+         return g.Check("YESWASHSALE") && gain < 0 ? 0 : gain;
+     }},
+    {"USDCAPGAIN", "STGAIN", [](CCalc& g) -> int64_t { return g.Number("SOLD") != 0 && !HeldLongTerm(g); }},
+    {"USDCAPGAIN", "LONGLTGAIN", [](CCalc& g) -> int64_t { return HeldLongTerm(g); }},
     {"USF4562", "BUSNAME", [](CCalc& f) { return f.ParentText("BUSNAME"); }},
     {"USF4562", "L22", [](CCalc& f) { return f.SumChildren("USWDEPR", "DEPR"); }},
     {"USSCHC", "L7", [](CCalc& b) { return b.Money("L1") - b.Money("L2") - b.Money("L4") + b.Money("L6"); }},
@@ -446,6 +602,16 @@ int64_t FirstCopyMoney(CModuleFormManager& m, const char* form, const char* fiel
     return f ? f->GetMoney() : 0;
 }
 
+// How many capital-gain transactions carry the mark.
+int64_t CountMarked(CModuleFormManager& m, const char* mark)
+{
+    int64_t count = 0;
+    for (CModuleFormCopy* copy : m.Copies(m.FormId("USDCAPGAIN")))
+        if (CModuleFormField* f = copy->Field(mark))
+            count += f->GetCheck() != 0;
+    return count;
+}
+
 } // namespace
 
 const NamedDef kFederalNames[] = {
@@ -547,6 +713,8 @@ const NamedDef kFederalNames[] = {
          return c.CountFilledRows("DepName");
      }},
     {"HaveDepreciation", [](CModuleFormManager& m) -> int64_t { return !m.Copies(m.FormId("USWDEPR")).empty(); }},
+    {"HaveSTCapGains", [](CModuleFormManager& m) { return CountMarked(m, "STGAIN"); }},
+    {"HaveLTCapGains", [](CModuleFormManager& m) { return CountMarked(m, "LONGLTGAIN"); }},
     {"EarnedIncome",
      [](CModuleFormManager& m) -> int64_t {
          CModuleFormCopy* copy = m.FirstCopy("USF1040");

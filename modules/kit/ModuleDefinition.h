@@ -86,12 +86,17 @@ struct RuleDef
     constexpr RuleDef(const char* f, const char* n, NumberRule rule) : form(f), field(n), number(rule) {}
     constexpr RuleDef(const char* f, const char* n, DecimalRule rule) : form(f), field(n), decimal(rule) {}
     constexpr RuleDef(const char* f, const char* n, TextRule rule) : form(f), field(n), text(rule) {}
+    // One row of a repeated field (rows count from 1).
+    constexpr RuleDef(const char* f, const char* n, WORD row, NumberRule rule)
+        : form(f), field(n), number(rule), occurrence(row)
+    {}
 
     const char* form = nullptr;
     const char* field = nullptr;
     NumberRule number = nullptr;
     DecimalRule decimal = nullptr;
     TextRule text = nullptr;
+    WORD occurrence = 0;
 };
 
 // A return-level name: either a field (copy at position 1, occurrence 0), or a value

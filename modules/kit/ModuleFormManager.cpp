@@ -897,7 +897,7 @@ bool CModuleFormManager::RunRules()
     bool changed = false;
     for (const RuleDef* rule = m_def.rules; rule && rule->form; ++rule) {
         for (CModuleFormCopy* copy : Copies(FormId(rule->form))) {
-            CModuleFormField* field = copy->Field(rule->field);
+            CModuleFormField* field = copy->Field(rule->field, rule->occurrence);
             if (!field || !field->TakesCalculation())
                 continue;
             CCalc calc(*this, *copy);

@@ -15,11 +15,22 @@
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// The application objects alive, oldest first: when the newest goes, the one made
+// before it is the application again (a second object made for a while, as a test's,
+// must not leave the program without one).
+std::vector<CWinApp*>& LiveApps()
+{
+    static std::vector<CWinApp*> apps;
+    return apps;
+}
 
 } // namespace
 
@@ -37,14 +48,17 @@ CWinApp::CWinApp(const char* appName)
 {
     if (appName)
         m_pszAppName = appName;
+    LiveApps().push_back(this);
     g_app = this;
 }
 
 CWinApp::~CWinApp()
 {
     m_templates.clear();
+    std::vector<CWinApp*>& apps = LiveApps();
+    apps.erase(std::remove(apps.begin(), apps.end(), this), apps.end());
     if (g_app == this)
-        g_app = nullptr;
+        g_app = apps.empty() ? nullptr : apps.back();
 }
 
 // ---- Life ----

@@ -4,6 +4,7 @@
 #include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStringList>
@@ -27,6 +28,11 @@ QString Q(const std::string& text)
 }
 
 } // namespace
+
+long CurrentProcessId()
+{
+    return static_cast<long>(QCoreApplication::applicationPid());
+}
 
 void SetShellHandlerForTests(ShellHandler handler)
 {

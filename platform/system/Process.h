@@ -18,6 +18,9 @@ struct ProcessResult
 ProcessResult StartProgram(const std::string& program, const std::vector<std::string>& args, bool wait = false,
                            const std::string& workingFolder = {});
 
+// The number of this program's process (for a helper that waits for it to end).
+long CurrentProcessId();
+
 // Opens a web address (http, https, mailto) in the user's browser or mail program.
 bool OpenUrl(const std::string& url);
 // Opens a file with the desktop's handler for its type.

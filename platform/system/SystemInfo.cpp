@@ -5,8 +5,11 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <arpa/inet.h>
+#include <netdb.h>
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 MemoryStatus GetMemoryStatus()
 {
@@ -116,4 +119,21 @@ std::vector<std::string> GetOpticalMediaFolders()
     if (!ReadWholeFile("/proc/self/mounts", mounts, nullptr, 1 << 20))
         return {};
     return ParseOpticalMediaFolders(mounts);
+}
+
+std::string GetLocalIPv4Address()
+{
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || !name[0])
+        return {};
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &found) != 0 || !found)
+        return {};
+    char text[INET_ADDRSTRLEN] = {};
+    const auto* address = reinterpret_cast<const sockaddr_in*>(found->ai_addr);
+    const bool ok = ::inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr;
+    ::freeaddrinfo(found);
+    return ok ? text : std::string();
 }

@@ -37,3 +37,7 @@ std::vector<std::string> GetOpticalMediaFolders();
 // The same from the text of a mount table ("/proc/self/mounts": device, folder, file
 // system type ... per line, blanks in a folder written as "\040").
 std::vector<std::string> ParseOpticalMediaFolders(std::string_view mounts);
+
+// The first IPv4 address the machine's own host name resolves to, in dotted decimal
+// ("192.168.1.20"); empty when the name or its address cannot be found.
+std::string GetLocalIPv4Address();

@@ -4,6 +4,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
 #include "print/PrintCommands.h"
+#include "print/ReportCommands.h"
 #include "shell/TaxApp.h"
 
 TAX_PRODUCT_VERSION_NOTE(PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR, PROJECT_VERSION_PATCH, 0);
@@ -11,5 +12,6 @@ TAX_PRODUCT_VERSION_NOTE(PROJECT_VERSION_MAJOR, PROJECT_VERSION_MINOR, PROJECT_V
 int main(int argc, char** argv)
 {
     InstallPrintCommands(theApp);
+    InstallReportCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }

@@ -6,37 +6,14 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
+#include "tests/online/OnlineTesting.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 
 namespace {
-
-class CKeyedSettings : public CSettingsStore
-{
-public:
-    CKeyedSettings() { m_previous = SetSettingsStore(this); }
-    ~CKeyedSettings() override { SetSettingsStore(m_previous); }
-    int GetSettingInt(const char*, const char*, int defaultValue) override { return defaultValue; }
-    std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override
-    {
-        const auto it = values.find(std::string(section) + "/" + key);
-        return it != values.end() ? it->second : defaultValue ? defaultValue : "";
-    }
-    bool WriteSettingInt(const char*, const char*, int) override { return false; }
-    bool WriteSettingString(const char* section, const char* key, const char* value) override
-    {
-        values[std::string(section) + "/" + key] = value;
-        return true;
-    }
-    std::map<std::string, std::string> values;
-
-private:
-    CSettingsStore* m_previous = nullptr;
-};
 
 TEST(OnlineConfigTest, TheUsersSettingWinsOverTheInstalledDefault)
 {
@@ -46,7 +23,7 @@ TEST(OnlineConfigTest, TheUsersSettingWinsOverTheInstalledDefault)
     ASSERT_TRUE(WritePrivateProfileString("Online", "EFileHttpServer1", "efile1.example:443", ini));
     ASSERT_TRUE(WritePrivateProfileString("Online", "ConnectTimeout", "7", ini));
     ASSERT_TRUE(WritePrivateProfileString("Online", "CAFile", "/etc/authorities.pem", ini));
-    CKeyedSettings settings;
+    COnlineTestSettings settings;
 
     EXPECT_EQ(OnlineHost("EFileHttpServer1"), "efile1.example:443");
     EXPECT_EQ(OnlineUrl("EFileHttpServer1", "/a/b.7ef"), "https://efile1.example:443/a/b.7ef");

@@ -1040,3 +1040,17 @@ TEST_F(FrameTest, APictureOfAFrameWithMenuToolbarSplitterAndStatusBar)
     EXPECT_EQ(image.Pixel(offset.x + 200, offset.y + status.top + 6), RGB(212, 208, 200));
     EXPECT_GT(offset.y, 10); // the menu bar above the client area
 }
+
+TEST(WinAppTest, AnApplicationMadeForAWhileLeavesTheOneBeforeItCurrent)
+{
+    CWinApp* before = AfxGetApp();
+    {
+        CWinApp first("First");
+        {
+            CWinApp second("Second");
+            EXPECT_EQ(AfxGetApp(), &second);
+        }
+        EXPECT_EQ(AfxGetApp(), &first);
+    }
+    EXPECT_EQ(AfxGetApp(), before);
+}

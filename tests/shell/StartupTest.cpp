@@ -69,7 +69,7 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
     EXPECT_FALSE(frame->GetFormsToolBar().IsVisible());
     EXPECT_TRUE(frame->GetMainToolBar().IsVisible());
     EXPECT_EQ(MenuBarTitles(*frame),
-              (std::vector<std::string>{"File", "View", "Return", "Reports", "Tools", "Online", "Help"}));
+              (std::vector<std::string>{"File", "Return", "Reports", "Tools", "Online", "Help"}));
     // Without the publications' folder the Help menu has no IRS Publications.
     EXPECT_EQ(SimulateMenuCommand(*frame, {"Help", "IRS Publications"}), MenuEntryState::Missing);
 

@@ -1,0 +1,36 @@
+#include "online/SourceCode.h"
+
+#include "online/OnlineConfig.h"
+#include "platform/system/Clock.h"
+
+#include <cctype>
+
+std::string FindSourceCode(std::string_view headers)
+{
+    constexpr std::string_view kBegin = "SOURCE CODE BEGIN|";
+    constexpr std::string_view kEnd = "|SOURCE CODE END";
+    const size_t begin = headers.find(kBegin);
+    if (begin == std::string_view::npos)
+        return {};
+    const std::string_view rest = headers.substr(begin + kBegin.size());
+    const size_t end = rest.find(kEnd);
+    if (end == std::string_view::npos || end == 0 || end > 15)
+        return {};
+    const std::string_view code = rest.substr(0, end);
+    for (const char c : code)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
+            return {};
+    return std::string(code);
+}
+
+std::string DownloadSourceCode()
+{
+    NetRequest request;
+    request.url = OnlineUrl("WebServer", "s_state_download/SourceCode.asp?T=" + std::to_string(GetTickCount()));
+    if (request.url.empty())
+        return {};
+    request.retries = 2;
+    request.maxReplyBytes = 64 * 1024;
+    const NetReply reply = NetExchange(request, OnlineNetSettings());
+    return reply.status == 200 && reply.failure == NetFailure::None ? FindSourceCode(reply.headers) : std::string();
+}

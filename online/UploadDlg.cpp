@@ -1,0 +1,112 @@
+#include "online/UploadDlg.h"
+
+#include "online/OnlineConfig.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/window/MessageLoop.h"
+
+namespace {
+
+constexpr int kStatus = 1164;
+constexpr int kProgress = 1162;
+constexpr int kTransfer = 1165;
+constexpr int kCancel = 1163;
+constexpr UINT_PTR kStartTimer = 1;
+// The box is on the screen, with its opening text, before the network is touched.
+constexpr UINT kStartDelayMs = 2000;
+
+} // namespace
+
+CUploadDlg::CUploadDlg(UINT templateId, std::string opening, std::string sending)
+    : CDialog(templateId), m_opening(std::move(opening)), m_sending(std::move(sending))
+{
+    MapCommand(kTransfer, [this] { Transfer(); });
+    MapCommand(kCancel, [this] { OnCancel(); });
+}
+
+bool CUploadDlg::OnInitDialog()
+{
+    m_result = FALSE;
+    m_cancel = false;
+    m_status = m_opening;
+    CDialog::OnInitDialog();
+    // The Transfer button is there for the default button's Enter only. (A control made
+    // without WS_VISIBLE still shows with its dialog, so it is hidden here.)
+    if (CWnd* transfer = GetDlgItem(kTransfer))
+        transfer->ShowWindow(SW_HIDE);
+    SetTimer(kStartTimer, kStartDelayMs);
+    return true;
+}
+
+void CUploadDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Control(dx, kProgress, m_progress);
+    DDX_Text(dx, kStatus, m_status);
+}
+
+void CUploadDlg::OnTimer(UINT_PTR id)
+{
+    if (id != kStartTimer)
+        return;
+    KillTimer(kStartTimer);
+    Transfer();
+}
+
+void CUploadDlg::OnCancel()
+{
+    m_cancel = true;
+}
+
+BOOL CUploadDlg::PumpMessages()
+{
+    // A quit request stays pending, so the main loop still ends after the transfer.
+    if (!PumpWaitingMessages())
+        return TRUE;
+    return m_cancel ? TRUE : FALSE;
+}
+
+void CUploadDlg::Transfer()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    KillTimer(kStartTimer);
+
+    NetRequest request = MakeRequest();
+    m_progress.SetRange(0, 100);
+    m_status = m_sending;
+    UpdateData(false);
+    request.keepAlive = [this] { return !PumpMessages(); };
+    request.progress = [this](uint64_t done, uint64_t total) {
+        if (total > 0)
+            m_progress.SetPos(static_cast<int>(done * 100 / total));
+        return !PumpMessages();
+    };
+    const NetReply reply = NetExchange(request, OnlineNetSettings());
+    // A cancel that came after the server answered changes nothing.
+    m_result = Accepts(reply) ? TRUE : FALSE;
+    if (!m_result)
+        m_error = reply.error.empty() ? "The server answered " + std::to_string(reply.status) + "." : reply.error;
+    EndDialog(IDOK);
+}
+
+NetRequest CUploadDlg::UploadRequest(const std::string& url, const char* agent, const std::string& localFile,
+                                     size_t blockSize, const std::string& user, const std::string& password)
+{
+    NetRequest request;
+    request.method = NetMethod::Put;
+    request.url = url;
+    request.agent = agent;
+    request.uploadFile = localFile;
+    request.blockSize = blockSize;
+    request.user = user;
+    request.password = password;
+    return request;
+}
+
+BOOL CUploadDlg::Run(CUploadDlg& dialog, std::string* error)
+{
+    const INT_PTR shown = dialog.DoModal();
+    if (error)
+        *error = shown < 0 ? "The upload box could not be shown." : dialog.GetError();
+    return shown < 0 ? FALSE : dialog.GetResult();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// CCalculatorDlg: the loan calculator (the payment of each period) and the savings
+// calculator (the future value of a balance and deposits), one modal dialog in two
+// modes. It recomputes while the user types, shows a calculation's schedule in the page
+// dialog, and keeps named calculations with the return ("CALCDATA_LOAN",
+// "CALCDATA_SAVINGS"). Its controls are made at run time on the empty dialog 595.
+
+#include "forms/MaskEdit.h"
+#include "platform/draw/GdiObjects.h"
+#include "platform/framework/Dialog.h"
+#include "platform/window/ComboBox.h"
+#include "platform/window/Edit.h"
+#include "print/CalculatorMath.h"
+#include "shell/DIBButton.h"
+#include "shell/DIBImage.h"
+#include "shell/EntryToolTip.h"
+
+#include <memory>
+#include <vector>
+
+class CCalculatorDlg : public CDialog
+{
+public:
+    static constexpr UINT IDD = 595;
+    static constexpr UINT kDescriptionId = 168;
+    static constexpr UINT kBeginningId = 172;
+    static constexpr UINT kAmountId = 162;
+    static constexpr UINT kRateId = 163;
+    static constexpr UINT kPeriodId = 164;
+    static constexpr UINT kFrequencyId = 165;
+    static constexpr UINT kFirstDateId = 166;
+    static constexpr UINT kResultId = 167;
+    static constexpr UINT kScheduleId = 169;
+    static constexpr UINT kSaveId = 170;
+    static constexpr UINT kClearId = 171;
+
+    explicit CCalculatorDlg(CWnd* parent = nullptr);
+    ~CCalculatorDlg() override;
+
+    // kLoanCalculator (the constructor's) or kSavingsCalculator, set before DoModal.
+    int m_nMode = kLoanCalculator;
+
+    CalculatorRecord ReadCalculatorInputs() const;
+    void ShowCalculatorRecord();
+    void ShowCalculatorResult(const CalculatorRecord& record);
+    void SaveCalculatorEntries();
+    void OnClear();
+    void OnDisplaySchedule();
+
+    CComboBox m_description;
+    CMaskEdit m_beginning{"###########"};
+    CMaskEdit m_amount{"###########"};
+    CMaskEdit m_rate{"#######"};
+    CComboBox m_period;
+    CComboBox m_frequency;
+    CMaskEdit m_firstDate{"##/##/####"};
+    CEdit m_result;
+    CDIBButton m_schedule, m_save, m_clear, m_close;
+    CEntryToolTip m_tips;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    bool OnEraseBkgnd(CDC* dc) override;
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
+
+private:
+    bool IsSavings() const { return m_nMode == kSavingsCalculator; }
+    bool CreateControls();
+    void Recompute();
+    CMaskEdit* EditOf(HWND window);
+    LRESULT OnCommitField(HWND window);
+    LRESULT OnInvalidEntry(WPARAM kind, HWND window);
+    // The records of the description list, owned here; each item's data points at one.
+    CalculatorRecord* RecordAt(int item) const;
+    void StoreRecords();
+
+    std::vector<std::unique_ptr<CalculatorRecord>> m_records;
+    CDIBImage m_background;
+    CBrush m_white;
+    CFont m_font;
+    CFont m_labelFont;
+    int m_resultBottom = 0;
+};
+
+// Runs the loan (kLoanCalculator) or savings (kSavingsCalculator) calculator.
+void RunCalculator(int mode);

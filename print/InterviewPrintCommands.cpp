@@ -1,0 +1,118 @@
+#include "print/InterviewPrintCommands.h"
+
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "html/HTMLWnd.h"
+#include "interview/PageCommands.h"
+#include "interview/TaxView.h"
+#include "print/PrintEntryPoints.h"
+#include "print/PrintSeams.h"
+#include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
+
+#include <cstring>
+
+namespace {
+
+struct GroupCommand
+{
+    const char* name;
+    const char* group;
+    const char* title;
+};
+
+// Print groups of the page's module; the interview continues in every case.
+constexpr GroupCommand kGroupCommands[] = {
+    {"IDC_PRINT8453", "PrintEFileForms", "Print Electronic Filing Forms"},
+    {"IDC_PRINTNYAMENDED", "PrintAmendForms", "Print New York Amended Income Tax Return"},
+    {"IDC_PRINTNYFEDFORMS", "PrintFedForms", "Print Federal Forms for New York Income Tax Return"},
+};
+
+struct FormCommand
+{
+    const char* name;
+    const char* form;
+    BOOL offerPreview;
+    bool thenContinue;
+};
+
+// The first copy of a federal form.
+constexpr FormCommand kFormCommands[] = {
+    {"IDC_PRINTUSWRALAPP", "USWRALAPP", TRUE, true},  {"IDC_PRINTW4", "USDW4", TRUE, false},
+    {"IDC_FAFSA", "USWFAFSAIntro", TRUE, false},      {"IDC_PRINTPRIORYRCOMP", "USWPriorYr", FALSE, false},
+    {"IDC_PRINTJTVSSEP", "USWJtVsSep", FALSE, false}, {"IDC_PRINTTAXCALC", "USWTaxCalc", TRUE, false},
+};
+
+CFormCopy* FirstFederalCopy(const char* formName)
+{
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+    const WORD form = forms ? forms->FindForm(formName) : 0;
+    return form > 0 ? forms->GetCopy(form, 1) : nullptr;
+}
+
+// The form copy of the page's focused field, printed without a preview.
+void PrintFocusedForm(CTaxView& view)
+{
+    const auto* focused = reinterpret_cast<const FormLocator*>(view.GetPageView().SendMessage(UWM_GETFOCUSFIELD));
+    if (!focused)
+        return;
+    CTaxModule* module = theModuleManager.GetModule(focused->moduleIndex);
+    CFormManager* forms = module ? module->GetFormManager() : nullptr;
+    if (CFormCopy* copy = forms ? forms->GetCopy(focused->formId, focused->copyNumber) : nullptr)
+        PrintFormCopy(copy, FALSE);
+}
+
+LRESULT RunPrintCommand(CTaxView& view, const std::string& command)
+{
+    for (const GroupCommand& row : kGroupCommands) {
+        if (command != row.name)
+            continue;
+        if (CTaxModule* module = theModuleManager.GetModule(view.m_formLocator.moduleIndex))
+            PrintFormGroup(module, row.group, row.title, FALSE);
+        view.OnContinue();
+        return 1;
+    }
+    for (const FormCommand& row : kFormCommands) {
+        if (command != row.name)
+            continue;
+        if (CFormCopy* copy = FirstFederalCopy(row.form))
+            PrintFormCopy(copy, row.offerPreview);
+        if (row.thenContinue)
+            view.OnContinue();
+        return 1;
+    }
+    if (command == "IDC_PRINTFORM") {
+        PrintFocusedForm(view);
+    } else if (command == "IDC_SIGAUTH") {
+        PrintForm8879(TRUE);
+    } else if (command == "IDC_4868SIGAUTH") {
+        PrintForm8878(TRUE);
+    } else if (command == "IDC_HSBCAPP" || command == "IDC_HSBCTILA") {
+        PrintBankProductForms(command == "IDC_HSBCAPP" ? TRUE : FALSE, TRUE);
+        view.OnContinue();
+    }
+    return 1;
+}
+
+} // namespace
+
+void InstallInterviewPrintCommands(bool install)
+{
+    if (!install) {
+        SetPageCommandHandler(PageCommandFamily::Print, {});
+        SetPageCommandHandler(PageCommandFamily::Updates, {});
+        SetPrintTitledPageHandler({});
+        return;
+    }
+    SetPageCommandHandler(PageCommandFamily::Print, [](CTaxView& view, const std::string& command, const std::string&) {
+        return RunPrintCommand(view, command);
+    });
+    SetPageCommandHandler(PageCommandFamily::Updates, [](CTaxView&, const std::string&, const std::string&) {
+        RunUpdateCheck(std::string());
+        return LRESULT(1);
+    });
+    // The tax summary prints its page titled with the return.
+    SetPrintTitledPageHandler(
+        [](CHTMLWnd& page, const std::string& title) { PrintHTMLPage(&page, FALSE, FALSE, title.c_str()); });
+}

@@ -1,0 +1,179 @@
+// The loan and savings calculators as the user works them: the lists, recomputing while
+// typing, the checks of the rate and the date, saved calculations kept with the return,
+// and the schedule handed to the page dialog.
+
+#include "print/CalculatorDlg.h"
+#include "core/ReturnDataFile.h"
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestScreen.h"
+#include "shell/Messages.h"
+#include "tests/print/PrintTesting.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class CalculatorDlgTest : public PrintTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        App();
+    }
+    void TearDown() override
+    {
+        SetCalculatorScheduleHandler({});
+        PrintTest::TearDown();
+    }
+    // Runs the calculator; work gets the dialog and answers its other modals.
+    void Run(int mode, const std::function<void(CCalculatorDlg&)>& work)
+    {
+        script.Answer([&](ModalRequest& r) {
+            auto* dialog = dynamic_cast<CCalculatorDlg*>(r.window);
+            EXPECT_NE(dialog, nullptr);
+            if (dialog)
+                work(*dialog);
+            return IDCANCEL;
+        });
+        RunCalculator(mode);
+    }
+    static void Type(CCalculatorDlg& d, CEdit& box, const std::string& text)
+    {
+        box.SetWindowText(text);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(box.GetDlgCtrlID(), EN_CHANGE), 0);
+    }
+    static void Pick(CCalculatorDlg& d, CComboBox& list, int item)
+    {
+        list.SetCurSel(item);
+        d.SendMessage(WM_COMMAND, MAKEWPARAM(list.GetDlgCtrlID(), CBN_SELCHANGE), 0);
+    }
+    // Commits a typed text as leaving the box does; the box's text afterwards, and the answer.
+    static std::string Commit(CCalculatorDlg& d, CMaskEdit& box, const std::string& text, LRESULT* answer = nullptr)
+    {
+        box.SetWindowText(text);
+        box.SetModify(true);
+        const LRESULT result = d.SendMessage(UWM_COMMITFIELD, reinterpret_cast<WPARAM>(box.GetSafeHwnd()), 0);
+        if (answer)
+            *answer = result;
+        return box.GetWindowText();
+    }
+    static void Click(CCalculatorDlg& d, UINT id) { d.SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+    ModalScript script;
+};
+
+TEST_F(CalculatorDlgTest, TheLoanCalculatorRecomputesAsTheUserTypesAndKeepsNamedCalculations)
+{
+    Run(kLoanCalculator, [&](CCalculatorDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), "Loan Calculator");
+        ASSERT_EQ(d.m_period.GetCount(), 17);
+        EXPECT_EQ(d.m_period.GetLBText(0), "3 Months");
+        EXPECT_EQ(d.m_period.GetLBText(3), "1 Year");
+        EXPECT_EQ(d.m_period.GetLBText(16), "30 Years");
+        EXPECT_EQ(d.m_result.GetWindowText(), "0.00");
+        Type(d, d.m_amount, "10,000.00");
+        Type(d, d.m_rate, "6");
+        Pick(d, d.m_period, 3);
+        EXPECT_EQ(d.m_result.GetWindowText(), "0.00"); // no frequency yet
+        Pick(d, d.m_frequency, 0);
+        EXPECT_EQ(d.m_result.GetWindowText(), "860.66");
+        Type(d, d.m_rate, "0");
+        EXPECT_EQ(d.m_result.GetWindowText(), "833.33");
+        Type(d, d.m_rate, "6");
+        d.m_description.SetWindowText("Car");
+        Commit(d, d.m_firstDate, "2/1/2008");
+        ShowAndActivateForTests(d);
+        const std::string png = TestPath("calculator-loan.png");
+        EXPECT_TRUE(CaptureWindow(d).SavePng(png));
+        KeepPicture(png, "calculator-loan.png");
+        Click(d, CCalculatorDlg::kSaveId);
+        // The same name in other letters replaces the calculation.
+        d.m_description.SetWindowText("CAR");
+        Pick(d, d.m_frequency, 1);
+        Click(d, CCalculatorDlg::kSaveId);
+        EXPECT_EQ(d.m_description.GetCount(), 1);
+    });
+    std::string saved;
+    ASSERT_TRUE(theReturnFile.ReadEntry("CALCDATA_LOAN", saved));
+    const std::vector<CalculatorRecord> records = UnpackCalculatorRecords(saved);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].amount, 1'000'000);
+    EXPECT_EQ(records[0].months, 12);
+    EXPECT_EQ(records[0].frequency, 2);
+    EXPECT_NE(records[0].firstDate, 0);
+
+    // Opened again: the saved calculation is shown, annual as it was saved.
+    Run(kLoanCalculator, [&](CCalculatorDlg& d) {
+        EXPECT_EQ(d.m_description.GetWindowText(), "CAR"); // as it was saved last
+        EXPECT_EQ(d.m_frequency.GetCurSel(), 1);
+        EXPECT_EQ(d.m_rate.GetWindowText(), "6.0000");
+        EXPECT_EQ(d.m_firstDate.GetWindowText(), "02/01/2008");
+        EXPECT_EQ(d.m_result.GetWindowText(), "10,600.00"); // one annual payment at 6 %
+        Click(d, CCalculatorDlg::kClearId);
+        EXPECT_EQ(d.m_amount.GetWindowText(), "");
+        EXPECT_EQ(d.m_result.GetWindowText(), "0.00");
+    });
+}
+
+TEST_F(CalculatorDlgTest, RatesAndDatesAreCheckedWhereTheyAreTyped)
+{
+    Run(kLoanCalculator, [&](CCalculatorDlg& d) {
+        LRESULT answer = 0;
+        Commit(d, d.m_rate, "100.5", &answer);
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(Commit(d, d.m_rate, "100", &answer), "100.0000");
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(Commit(d, d.m_rate, "0"), "0");
+        EXPECT_EQ(Commit(d, d.m_amount, "1234.5"), "1,234.50");
+        Commit(d, d.m_firstDate, "13/45/2007", &answer);
+        EXPECT_EQ(answer, 0);
+        // A rate over 100 typed is not used.
+        Type(d, d.m_amount, "1,200.00");
+        Pick(d, d.m_period, 3);
+        Pick(d, d.m_frequency, 0);
+        Type(d, d.m_rate, "0");
+        EXPECT_EQ(d.m_result.GetWindowText(), "100.00");
+        Type(d, d.m_rate, "250");
+        EXPECT_EQ(d.m_result.GetWindowText(), "100.00");
+    });
+}
+
+TEST_F(CalculatorDlgTest, TheSavingsCalculatorAndItsSchedule)
+{
+    std::vector<std::pair<int, int64_t>> schedules;
+    SetCalculatorScheduleHandler([&](const CalculatorRecord& record, int page) {
+        schedules.push_back({page, record.amount});
+    });
+    Run(kSavingsCalculator, [&](CCalculatorDlg& d) {
+        EXPECT_EQ(d.GetWindowText(), "Savings Calculator");
+        ASSERT_EQ(d.m_period.GetCount(), 30);
+        EXPECT_EQ(d.m_period.GetLBText(29), "30 Years");
+        Type(d, d.m_amount, "100.00");
+        Type(d, d.m_rate, "12");
+        Pick(d, d.m_period, 0);
+        script.Answer(IDOK);
+        Click(d, CCalculatorDlg::kScheduleId); // no frequency yet
+        Pick(d, d.m_frequency, 0);
+        EXPECT_EQ(d.m_result.GetWindowText(), "1,280.93");
+        Type(d, d.m_beginning, "1,000.00");
+        EXPECT_EQ(d.m_result.GetWindowText(), "2,407.76"); // + 1,000 x 1.01^12
+        Click(d, CCalculatorDlg::kScheduleId);
+        d.m_description.SetWindowText("College");
+        ShowAndActivateForTests(d);
+        const std::string png = TestPath("calculator-savings.png");
+        EXPECT_TRUE(CaptureWindow(d).SavePng(png));
+        KeepPicture(png, "calculator-savings.png");
+        // Saving without a description asks for one.
+        d.m_description.SetWindowText("");
+        script.Answer(IDOK);
+        Click(d, CCalculatorDlg::kSaveId);
+    });
+    EXPECT_EQ(script.Texts()[1], "You must enter a frequency");
+    EXPECT_EQ(script.Texts()[2], "A description is required to save the information.");
+    EXPECT_EQ(schedules, (std::vector<std::pair<int, int64_t>>{{24, 10'000}}));
+    std::string saved;
+    EXPECT_FALSE(theReturnFile.ReadEntry("CALCDATA_SAVINGS", saved) && !saved.empty());
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The report pages built from the sample return of ReportSample.h; every figure is
+// worked out by hand there or in the comments.
+
+#include "print/ReportPages.h"
+#include "core/ModuleManager.h"
+#include "print/DepreciationReport.h"
+#include "print/DisposalReport.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/print/PrintTesting.h"
+#include "tests/print/ReportSample.h"
+
+#include <regex>
+
+namespace {
+
+class ReportPagesTest : public PrintTest
+{
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        sample = EnterReportSample(Forms());
+    }
+
+    static std::string Page(int page, int sort = 2) { return BuildReportPage(&theModuleManager, page, 0, sort); }
+
+    // The cells of each row below the table headings, tags and blanks dropped, "|" after
+    // each cell (a totals row also ends the table's outer cell).
+    static std::vector<std::string> Rows(const std::string& html)
+    {
+        std::vector<std::string> rows;
+        std::string text = html;
+        size_t at = 0;
+        while ((at = text.find("<TR>", at)) != std::string::npos) {
+            size_t end = text.find("<TR>", at + 4);
+            std::string row = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            at += 4;
+            row = std::regex_replace(row, std::regex("</TD>"), "|");
+            row = std::regex_replace(row, std::regex("<[^>]*>|\r|\n"), "");
+            row = std::regex_replace(row, std::regex("&nbsp;?"), "");
+            row = std::regex_replace(row, std::regex(" +\\|"), "|");
+            // Not the headings of the page and of its tables.
+            if (row.find('|') != std::string::npos && row.find("Summary") == std::string::npos)
+                rows.push_back(row);
+        }
+        return rows;
+    }
+    static bool HasRow(const std::string& html, const std::string& row)
+    {
+        for (const std::string& r : Rows(html))
+            if (r == row)
+                return true;
+        ADD_FAILURE() << "no row \"" << row << "\" among:\n" << testing::PrintToString(Rows(html));
+        return false;
+    }
+
+    ReportSample sample;
+};
+
+TEST_F(ReportPagesTest, CurrentYearDepreciationGroupsByBusinessInDateOrder)
+{
+    const std::string page = Page(1);
+    EXPECT_EQ(page.find("<HTML>\r\n<HEAD><TITLE>2007 Depreciation Summary</TITLE></HEAD>"), 0u);
+    // Name | placed | life | convention | method | business use | basis | prior 179 | prior
+    // bonus (no such field: 0) | prior | 179 | bonus (0) | current.
+    const std::vector<std::string> rows = Rows(page);
+    const std::vector<std::string> expected = {
+        "Reyes Design|",
+        "Printer|06/01/2005|3|HY|200DB|100.000000%|900|0|0|700.02|0|0|133.29|",
+        "Camera|02/01/2007|5|HY|200DB|100.000000%|2,500|0|0|0|1,000|0|300|",
+        "Laptop|03/15/2007|5|HY|200DB|100.000000%|3,000|0|0|0|0|0|600|",
+        "Desk|11/10/2007|7|MQ|SL|100.000000%|1,200|0|0|0|0|0|21.43|",
+        "SUBTOTALS|7,600|0|0|700.02|1,000|0|1,054.72|",
+        "Reyes Rentals|",
+        "Van|01/10/2006|5|HY|200DB|100.000000%|20,000|0|0|4,000|0|0|6,400|",
+        "SUBTOTALS|20,000|0|0|4,000|0|0|6,400|",
+        "TOTALS|27,600|0|0|4,700.02|1,000|0|7,454.72||",
+    };
+    ASSERT_GE(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
+    // Links to the copies and the businesses; the amortization table follows.
+    EXPECT_NE(page.find("<A HREF=\"taxform:USWDEPR,5\">Van</A>"), std::string::npos);
+    EXPECT_NE(page.find("<A HREF=\"taxform:USSCHC,2\">Reyes Rentals</A>"), std::string::npos);
+    EXPECT_TRUE(HasRow(page, "Start-up costs|07/01/2006|15|Month|SL|100.000000%|9,000|0|300|1,234.99|600|"));
+    EXPECT_TRUE(HasRow(page, "SUBTOTALS|9,000|0|300|1,234.99|600|"));
+    EXPECT_EQ(page.substr(page.size() - 38), "</FONT>\r\n</CENTER>\r\n</BODY>\r\n</HTML>\r\n");
+}
+
+TEST_F(ReportPagesTest, FutureYearsShowFiveYearsAndTheYearsLeft)
+{
+    const std::string page = Page(2);
+    EXPECT_EQ(page.substr(0, 77).substr(77 - 6), "<BODY>");
+    EXPECT_NE(page.find("&nbsp;&nbsp;&nbsp;2008&nbsp;&nbsp;&nbsp;</TH>"), std::string::npos);
+    // 3-year printer: its fourth year 7.41% of 900 = 66.69, then nothing.
+    EXPECT_TRUE(HasRow(page, "Printer|06/01/2005|3|HY|200DB|900|66.69|0|0|0|0|1|"));
+    EXPECT_TRUE(HasRow(page, "Camera|02/01/2007|5|HY|200DB|2,500|480|288|172.80|172.80|86.40|5|"));
+    EXPECT_TRUE(HasRow(page, "Desk|11/10/2007|7|MQ|SL|1,200|171.43|171.43|171.43|171.43|171.43|7|"));
+    EXPECT_TRUE(HasRow(page, "Van|01/10/2006|5|HY|200DB|20,000|3,840|2,304|2,304|1,152|0|4|"));
+    // Year totals: the rows' columns summed, the last business included.
+    EXPECT_TRUE(HasRow(page, "SUBTOTALS|7,600|1,678.12|1,035.43|689.83|689.83|430.63||"));
+    EXPECT_TRUE(HasRow(page, "TOTALS|27,600|5,518.12|3,339.43|2,993.83|1,841.83|430.63|||"));
+    EXPECT_TRUE(HasRow(page, "Start-up costs|07/01/2006|15|Month|SL|9,000|600|600|600|600|600|14|"));
+}
+
+TEST_F(ReportPagesTest, AmountsNeverPassTheBasis)
+{
+    // A depreciation typed over the basis shows the basis.
+    Enter(FieldOf(sample.van, "DEPR"), "25,000.00");
+    EXPECT_TRUE(HasRow(Page(1), "Van|01/10/2006|5|HY|200DB|100.000000%|20,000|0|0|4,000|0|0|20,000|"));
+    // Five future years of 4,000 on a basis of 10,000: 4,000, 4,000, 2,000, 0, 0.
+    Enter(FieldOf(sample.van, "BASIS"), "10,000.00");
+    for (WORD row = 1; row <= 5; ++row) {
+        CFormField* year = FieldOf(sample.van, "NYDEPR", row);
+        year->SetFlag(FLD_OVERRIDDEN, 1);
+        year->SetMoney(400'000);
+    }
+    EXPECT_TRUE(HasRow(Page(2), "Van|01/10/2006|5|HY|200DB|10,000|4,000|4,000|2,000|0|0|4|"));
+}
+
+TEST_F(ReportPagesTest, StatePageHasTheStateColumnsAndNoAmortization)
+{
+    const std::string page = Page(18);
+    EXPECT_NE(page.find("<TITLE>2007 State Depreciation Summary</TITLE>"), std::string::npos);
+    EXPECT_NE(page.find("<TR></TH><TH><a href=\"sort:1\">"), std::string::npos);
+    EXPECT_EQ(page.find("Amortization"), std::string::npos);
+    // The stand-in keeps no state amounts: present fields read 0, absent ones show "0".
+    EXPECT_TRUE(HasRow(page, "Laptop|03/15/2007|5|HY|200DB|100.000000%|3,000|0|0|0|0|"));
+}
+
+TEST_F(ReportPagesTest, SortLinksReorderWithinEachBusiness)
+{
+    std::vector<std::string> names;
+    for (const std::string& row : Rows(BuildDepreciationReport(&theModuleManager, 1, 1)))
+        if (row.find("/20") != std::string::npos || row.find("/19") != std::string::npos)
+            names.push_back(row.substr(0, row.find('|')));
+    EXPECT_EQ(names, (std::vector<std::string>{"Camera", "Desk", "Laptop", "Printer", "Van", "Start-up costs"}));
+}
+
+TEST_F(ReportPagesTest, DisposalsByGroupThenTheUngrouped)
+{
+    const std::string page = Page(7, 1); // the page is always in date-sold order
+    const std::vector<std::string> expected = {
+        "Reyes Design|",
+        "Printer|06/01/2005|08/15/2007|900|833.31|150|83.31|",
+        "SUBTOTALS|900|833.31|150|83.31|",
+        "Reyes Rentals|",
+        "Van|01/10/2006|12/01/2007|20,000|10,400|12,000|2,400|",
+        "SUBTOTALS|20,000|10,400|12,000|2,400|",
+        "Assets Not Entered in Depreciation Forms|",
+        "Old forklift|04/01/2001|05/05/2007|8,000|8,000|3,000|3,000|",
+        "SUBTOTALS|8,000|8,000|3,000|3,000|",
+        "TOTALS|28,900|19,233.31|15,150|5,483.31||",
+    };
+    const std::vector<std::string> rows = Rows(page);
+    ASSERT_GE(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + long(expected.size())), expected);
+    // The group heading links to the business.
+    EXPECT_NE(page.find("<A HREF=\"taxform:USSCHC,1\">Reyes Design</A>"), std::string::npos);
+}
+
+TEST_F(ReportPagesTest, CapitalGainsShortAndLongTermWithAWashSale)
+{
+    const std::string shortTerm = Page(16, 1);
+    EXPECT_NE(shortTerm.find("<TITLE>2007 Short Term Capital Gains Summary</TITLE>"), std::string::npos);
+    EXPECT_NE(shortTerm.find("<H2>2007 Short Term Capital Gains Summary</H2>"), std::string::npos);
+    const std::vector<std::string> expected = {
+        "100 sh Acme|02/01/2007|09/01/2007|5,000|4,000|1,000||",
+        "20 sh Cedar|05/01/2007|07/01/2007|500|500|0|X|",  // the sales price as its basis
+        "Bond fund|03/15/2006|03/15/2007|1,000|900|100||", // a year to the day is short term
+        "TOTALS|6,500|5,400|1,100|||",
+    };
+    const std::vector<std::string> rows = Rows(shortTerm);
+    EXPECT_EQ(rows, expected);
+
+    // The user's mark-up is shown as text, never taken as mark-up.
+    const std::string longTerm = Page(17);
+    EXPECT_NE(longTerm.find(">50 sh Birch &lt;Class A&gt; &amp; Co</A>"), std::string::npos);
+    EXPECT_TRUE(HasRow(longTerm, "TOTALS|2,000|2,500|-500|||"));
+}
+
+TEST_F(ReportPagesTest, HostileAndEmptyNamesAreEscapedOrBlank)
+{
+    CFormCopy* laptop = CopyOf(Forms(), "USWDEPR", 1);
+    Enter(FieldOf(laptop, "ASSETNAME"), "A&B <Inc>");
+    Enter(FieldOf(sample.design, "BUSNAME"), "</TD></TABLE><script>x</script>");
+    CFormCopy* desk = CopyOf(Forms(), "USWDEPR", 2);
+    Enter(FieldOf(desk, "ASSETNAME"), "");
+    const std::string page = Page(1);
+    EXPECT_NE(page.find(">A&amp;B &lt;Inc&gt;</A>"), std::string::npos);
+    EXPECT_NE(page.find("&lt;/TD&gt;&lt;/TABLE&gt;&lt;script&gt;x&lt;/script&gt;"), std::string::npos);
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("<A HREF=\"taxform:USWDEPR,2\">&nbsp;</A>"), std::string::npos);
+}
+
+TEST_F(ReportPagesTest, PagesWithoutDataArchivesAndModules)
+{
+    // Nothing to report: the heads, zero totals and the tails.
+    theModuleManager.UnloadAll();
+    ASSERT_TRUE(theModuleManager.LoadModules());
+    EXPECT_TRUE(HasRow(Page(1), "TOTALS|0|0|0|0|0|0|0||"));
+    EXPECT_EQ(Page(1).find("Amortization"), std::string::npos);
+    EXPECT_TRUE(HasRow(Page(17), "TOTALS|0|0|0|||"));
+    // Pages without content.
+    for (int page : {3, 4, 5, 6, 23, 24, 99})
+        EXPECT_EQ(Page(page), "") << page;
+    EXPECT_NE(Page(8).find("<TITLE>Adjusted Gross Income</TITLE>"), std::string::npos);
+    // Archive pages: the federal filing instructions, for module 1 and by link.
+    EXPECT_FALSE(BuildReportPage(&theModuleManager, 30, 1, 2).empty());
+    EXPECT_FALSE(BuildReportPage(&theModuleManager, 31, 1, 2).empty());
+    EXPECT_EQ(BuildReportPage(&theModuleManager, 31, 9, 2), "");
+    EXPECT_EQ(LoadArchivePage("Federal Instructions/USWFilingInst.htm#top"),
+              LoadArchivePage("FEDERAL INSTRUCTIONS\\uswfilinginst.htm"));
+    EXPECT_EQ(LoadArchivePage("USWFilingInst.htm"), "");
+    EXPECT_EQ(LoadArchivePage("Federal Instructions/"), "");
+    EXPECT_EQ(LoadArchivePage("../../etc/passwd/x.htm"), "");
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+// The report pane of the running program: the Reports menu's commands show a summary
+// in the upper pane under its title, record it once in the history, sort it by its
+// column links, and print it to a PDF file that is read back.
+
+#include "print/ReportView.h"
+#include "core/TaxModule.h"
+#include "html/LinkTargets.h"
+#include "platform/testing/TestInput.h"
+#include "platform/testing/TestScreen.h"
+#include "platform/window/MessageLoop.h"
+#include "print/PrintSeams.h"
+#include "print/ReportCommands.h"
+#include "print/TaxPrintDialog.h"
+#include "shell/HistoryItem.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
+#include "tests/print/PrintTesting.h"
+#include "tests/print/ReportSample.h"
+#include "tests/shell/AppTesting.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+class ReportViewTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        SetScreenSizeForTests(1280, 1024);
+        StartAndSettle();
+        InstallReportCommands(theApp); // as the program's main does
+        sample = EnterReportSample(Federal()->GetFormManager());
+    }
+    void TearDown() override
+    {
+        SetShowReportHandler({});
+        SetReportPageBuilder({});
+        AppTest::TearDown();
+    }
+    CReportView* Shown() { return dynamic_cast<CReportView*>(Frame()->GetUpperPane()); }
+    void Command(UINT id)
+    {
+        Frame()->SendMessage(WM_COMMAND, id, 0);
+        Pump();
+    }
+    void Keep(const std::string& name)
+    {
+        Pump();
+        const std::string path = TestPath(name);
+        ASSERT_TRUE(CaptureWindow(*Frame()).SavePng(path));
+        KeepPicture(path, name);
+    }
+    std::string PageText() { return Shown()->GetPageText(); }
+
+    ReportSample sample;
+};
+
+TEST_F(ReportViewTest, MenuCommandsShowEachReportUnderItsTitleOnce)
+{
+    const struct
+    {
+        UINT command;
+        int report;
+        const char* title;
+    } reports[] = {
+        {ID_REPORTS_DEPRECIATION, 1, "2007 Depreciation Summary"},
+        {ID_REPORTS_FUTUREDEPRECIATION, 2, "Future Years Depreciation Summary"},
+        {ID_REPORTS_STATEDEPRECIATION, 18, "2007 State Depreciation Summary"},
+        {ID_REPORTS_DISPOSALS, 7, "2007 Disposal Summary"},
+        {ID_REPORTS_SHORTTERMGAINS, 16, "2007 Short Term Capital Gains Summary"},
+        {ID_REPORTS_LONGTERMGAINS, 17, "2007 Long Term Capital Gains Summary"},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.title);
+        const int entries = theApp.GetHistoryCount();
+        Command(r.command);
+        ASSERT_NE(Shown(), nullptr);
+        EXPECT_EQ(Shown()->GetReportNumber(), r.report);
+        EXPECT_EQ(Frame()->GetFormsToolBar().GetTitle().GetWindowText(), r.title);
+        EXPECT_EQ(theApp.GetHistoryCount(), entries + 1);
+        EXPECT_EQ(theApp.GetHistoryItem(theApp.GetHistoryCount() - 1)->GetCaption(), r.title);
+        // The same report again: nothing new.
+        Command(r.command);
+        EXPECT_EQ(theApp.GetHistoryCount(), entries + 1);
+    }
+    // A report entry of the history shows its report again, built afresh.
+    ShowReport(1, 1);
+    Pump();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->GetReportNumber(), 1);
+}
+
+TEST_F(ReportViewTest, SortLinksRebuildThePageAndOtherLinksGoToTheirTargets)
+{
+    Command(ID_REPORTS_DEPRECIATION);
+    ASSERT_NE(Shown(), nullptr);
+    const std::string byDate = PageText();
+    EXPECT_LT(byDate.find("Printer"), byDate.find("Laptop"));
+    Shown()->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("SORT:1"), 0);
+    const std::string byName = PageText();
+    EXPECT_LT(byName.find("Laptop"), byName.find("Printer"));
+    Shown()->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("sort:2"), 0);
+    EXPECT_EQ(PageText(), byDate);
+    Keep("report-depreciation.png");
+
+    // Any other link goes to the link dispatcher: a copy's link to that copy.
+    std::vector<FormLocator> opened;
+    LinkTargets targets;
+    targets.goToForm = [&](const FormLocator& locator) { opened.push_back(locator); };
+    const LinkTargets before = SetLinkTargets(targets);
+    Shown()->SendMessage(UWM_LINKCLICKED, reinterpret_cast<WPARAM>("taxform:USWDEPR,5"), 0);
+    SetLinkTargets(before);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].formId, Federal()->GetFormManager()->FindForm("USWDEPR"));
+    EXPECT_EQ(opened[0].copyNumber, 5);
+}
+
+TEST_F(ReportViewTest, TheGainsReportShowsEscapedDescriptionsAndPrintsToPdf)
+{
+    Command(ID_REPORTS_LONGTERMGAINS);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_NE(PageText().find("50 sh Birch &lt;Class A&gt; &amp; Co"), std::string::npos);
+    Command(ID_REPORTS_SHORTTERMGAINS);
+    Keep("report-short-term-gains.png");
+
+    const std::string pdf = TestPath("short-term.pdf");
+    script.Answer([pdf](ModalRequest& r) {
+        r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
+        r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
+        r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
+        r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
+        return IDOK;
+    });
+    Command(ID_REPORT_PRINT);
+    ASSERT_EQ(PdfPageCount(pdf), 1);
+    const std::string text = Squeeze(PdfPageText(pdf, 1));
+    EXPECT_NE(text.find("2007 Short Term Capital Gains Summary"), std::string::npos);
+    EXPECT_NE(text.find("20 sh Cedar 05/01/2007 07/01/2007 500 500 0 X"), std::string::npos) << text;
+    EXPECT_NE(text.find("TOTALS 6,500 5,400 1,100"), std::string::npos) << text;
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+// The application's commands in the running program with the stand-in modules: each
+// command as the menu, a toolbar or a page sends it, and what it shows or changes (the
+// interview's page, a form, a dialog, a setting); the enabled and checked states the
+// frame asks for; the state commands with and without an attached state.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/TaxDoc.h"
+#include "core/TaxModule.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
+#include "interview/TaxView.h"
+#include "platform/system/File.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Process.h"
+#include "platform/system/Text.h"
+#include "platform/window/CmdTarget.h"
+#include "shell/HistoryItem.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+
+namespace {
+
+class AppCommandsTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+        theApp.FreeHistory();
+    }
+
+    static void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
+    static CTaxView* Interview() { return dynamic_cast<CTaxView*>(Frame()->GetUpperPane()); }
+    static std::string ShownPage()
+    {
+        CTaxView* view = Interview();
+        return view ? MakeUpper(view->GetScriptName()) + "/" + view->GetQuestionName() : "(no interview)";
+    }
+    static std::string ShownForm()
+    {
+        if (!dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()) || !Frame()->m_pCurrentFormsView)
+            return "(no form)";
+        return Federal()->GetFormName(Frame()->m_pCurrentFormsView->GetLocator().formId);
+    }
+    static int Flag(const char* name) { return Federal()->GetFieldInt(name); }
+    static CTaxModule* California() { return theModuleManager.FindModule("CA"); }
+    // The state of a command as the frame asks for it when a menu opens.
+    static CCmdUI UpdateState(UINT id)
+    {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(Frame(), true);
+        return ui;
+    }
+};
+
+} // namespace
+
+TEST_F(AppCommandsTest, PageCommandsShowTheirPages)
+{
+    const struct
+    {
+        UINT id;
+        const char* page;
+    } cases[] = {
+        {ID_RETURN_BASICINFO, "IV_USINTERVIEW/Step1"},
+        {ID_RETURN_LIFEEVENTS, "IV_USINTERVIEW/Step2"},
+        {ID_RETURN_QNAREVIEW, "IV_USINTERVIEW/Step5"},
+        {ID_RETURN_NEXTYEAR, "IV_USINTERVIEW/Step7"},
+        {ID_RETURN_EXTENSIONQNA, "IV_USF4868/Q1"},
+        {ID_RETURN_AMENDEDQNA, "IV_USF1040X/Q1"},
+        {ID_RETURN_FILEPAPER, "IV_USINTERVIEW/Paper"},
+        {ID_FILE_IMPORT_W2, "IV_USSTEP3/IMPORTWAGES"},
+        {ID_FILE_IMPORT_GAINSKEEPER, "IV_USINVESTMENT/Q10b"},
+        {ID_FILE_IMPORT_PRIORYEAR, "IV_USSTEP1/Import"},
+    };
+    for (const auto& c : cases) {
+        // From the forms view too: the interview comes back.
+        theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+        Command(c.id);
+        EXPECT_EQ(ShownPage(), c.page) << c.id;
+        Command(ID_RETURN_LIFEEVENTS);
+        Command(c.id);
+        EXPECT_EQ(ShownPage(), c.page) << c.id << " from the interview";
+    }
+}
+
+TEST_F(AppCommandsTest, FormCommandsOpenTheFederalFormOrSayItCannot)
+{
+    Command(ID_REPORTS_TAXCALCULATOR);
+    EXPECT_EQ(ShownForm(), "USWTAXCALC");
+    EXPECT_EQ(theApp.GetHistoryItem(theApp.GetHistoryIndex())->GetKind(), CHistoryItem::kForm);
+    // The stand-in return has no Form W-4: the forms view says so and stays.
+    script.Answer(IDOK);
+    Command(ID_RETURN_W4);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0].rfind("Unable to create and open form", 0), 0u) << script.Texts()[0];
+    EXPECT_EQ(ShownForm(), "USWTAXCALC");
+}
+
+TEST_F(AppCommandsTest, FileElectronicallyGoesToTheRefundOrTheBalanceDue)
+{
+    // No income and no payments: a refund of 0 is a refund.
+    Command(ID_RETURN_FILEELECTRONIC);
+    EXPECT_EQ(ShownPage(), "IV_USSTEP6/Refund");
+    EXPECT_EQ(Flag("EFAlerted"), 1);
+    EXPECT_EQ(Flag("PiggyBackN"), 1);
+    // Tax without payments: a balance due. The toolbar's E-file button runs the same.
+    EnterMoney("USF1040", "L21", 5'000'000);
+    ASSERT_LT(Federal()->GetFieldMoney("RefundOwe"), 0);
+    Command(ID_GO_HOME);
+    Command(ID_RETURN_EFILE);
+    EXPECT_EQ(ShownPage(), "IV_USSTEP6/BalDue");
+}
+
+TEST_F(AppCommandsTest, StateCommandsWithAndWithoutAnAttachedState)
+{
+    ASSERT_TRUE(California());
+    ASSERT_TRUE(California()->IsAttached());
+    Command(ID_STATE_QNA);
+    EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/StateQnA");
+
+    // The state's paper filing: the k-th attached module's page (k 2 is the first state).
+    Command(ID_STATE_FILEPAPER_FIRST);
+    EXPECT_EQ(ShownPage(), "IV_CAPAPER/Step1");
+
+    // Filing the state electronically: with one state its options page; autosave is off
+    // while the filing step is shown and comes back when the interview leaves it.
+    ASSERT_TRUE(theApp.GetAutoSave());
+    Command(ID_STATE_FILEEFILE_FIRST + 5);
+    EXPECT_EQ(ShownPage(), "IV_USSTEP6/FedCAOptions");
+    EXPECT_FALSE(theApp.GetAutoSave());
+    Command(ID_RETURN_FILEELECTRONIC);
+    EXPECT_FALSE(theApp.GetAutoSave()) << "still in the filing step";
+    Command(ID_RETURN_BASICINFO);
+    EXPECT_TRUE(theApp.GetAutoSave());
+
+    // Reset State Data: the dialog, then the views follow whatever it answered.
+    script.Answer(IDCANCEL);
+    Command(ID_STATE_RESETDATA);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.ShownModals()[0].resourceId, 256);
+
+    // Without an attached state the Select State(s) dialog comes first; cancelled, the
+    // client's state (none here) picks the page.
+    California()->SetAttached(FALSE);
+    script.Answer(IDCANCEL);
+    Command(ID_STATE_QNA);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.ShownModals()[1].resourceId, 154);
+    EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/Step4NoState");
+    // The alerts ask for a state too, and go nowhere without one.
+    script.Answer(IDCANCEL);
+    Command(ID_STATE_ALERTS);
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_EQ(script.ShownModals()[2].resourceId, 154);
+    EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/Step4NoState");
+    California()->SetAttached(TRUE);
+    Command(ID_STATE_ALERTS);
+    EXPECT_EQ(ShownPage(), "IV_USSTATEALERTS/Intro");
+}
+
+TEST_F(AppCommandsTest, SiteMapHistoryAndBackingOutOfTheInterview)
+{
+    EXPECT_FALSE(UpdateState(ID_TOOLS_HISTORY).m_enabled) << "no place recorded yet";
+    Command(ID_RETURN_LIFEEVENTS);
+    Command(ID_REPORTS_TAXCALCULATOR);
+    EXPECT_TRUE(UpdateState(ID_TOOLS_HISTORY).m_enabled);
+
+    // From the forms view the site map brings the interview back with its site map.
+    Command(ID_TOOLS_SITEMAP);
+    ASSERT_TRUE(Interview());
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "SELECTED HTMLWND", 0), 6);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "WINDOWVIEW", 1), 0);
+    Command(ID_TOOLS_HISTORY);
+    EXPECT_TRUE(Interview());
+
+    // Backing out: the last place that is no interview page (the worksheet).
+    Command(ID_REPORTS_TAXCALCULATOR);
+    Command(ID_RETURN_LIFEEVENTS);
+    Command(ID_RETURN_NEXTYEAR);
+    Command(ID_FORMS_LASTFIELDFORM);
+    EXPECT_EQ(ShownForm(), "USWTAXCALC");
+    // Only pages: Home.
+    theApp.FreeHistory();
+    Command(ID_RETURN_LIFEEVENTS);
+    Command(ID_FORMS_LASTFIELDFORM);
+    EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/Step1");
+}
+
+TEST_F(AppCommandsTest, ToolbarAndStatusBarAreKeptInTheSettings)
+{
+    ASSERT_TRUE(Frame()->GetMainToolBar().IsVisible());
+    EXPECT_EQ(UpdateState(ID_TOOLS_TOOLBAR).m_checked, 1);
+    Command(ID_TOOLS_TOOLBAR);
+    EXPECT_FALSE(Frame()->GetMainToolBar().IsVisible());
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "TOOLBAR", 1), 0);
+    EXPECT_EQ(UpdateState(ID_TOOLS_TOOLBAR).m_checked, 0);
+    Command(ID_TOOLS_TOOLBAR);
+    EXPECT_TRUE(Frame()->GetMainToolBar().IsVisible());
+
+    // With the interview shown the status bar stays hidden; the choice is stored.
+    Command(ID_TOOLS_STATUSBAR);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "STATUSBAR", 1), 0);
+    EXPECT_FALSE(Frame()->IsStatusBarVisible());
+    Command(ID_TOOLS_STATUSBAR);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "STATUSBAR", 0), 1);
+    EXPECT_FALSE(Frame()->IsStatusBarVisible());
+
+    theApp.WriteSettingInt("DATA", "AUTOSAVE", 0);
+    EXPECT_EQ(UpdateState(ID_TOOLS_AUTOSAVE).m_checked, 0);
+    theApp.WriteSettingInt("DATA", "AUTOSAVE", 1);
+    EXPECT_EQ(UpdateState(ID_TOOLS_AUTOSAVE).m_checked, 1);
+}
+
+TEST_F(AppCommandsTest, HiddenSwitchesAskAndWriteTheirSettings)
+{
+    const struct
+    {
+        UINT id;
+        const char* key;
+        int before;
+        const char* question;
+        int answer;
+        int after;
+    } cases[] = {
+        {ID_TOOLS_ENCRYPTIONTYPE, "ENCRYPTION_TYPE1", 0, "Would you like to use Encryption Type 1?", IDYES, 1},
+        {ID_TOOLS_ENCRYPTIONTYPE, "ENCRYPTION_TYPE1", 1, "Would you like to use Encryption Type 2?", IDYES, 0},
+        {ID_TOOLS_ENCRYPTIONTYPE, "ENCRYPTION_TYPE1", 1, "Would you like to use Encryption Type 2?", IDCANCEL, 1},
+        {ID_TOOLS_NAVMENUS, "SHOWNAVMENUS", 1, "Do you wish to turn the Navigation Menus off?", IDYES, 0},
+        {ID_TOOLS_NAVMENUS, "SHOWNAVMENUS", 0, "Do you wish to turn the Navigation Menus on?", IDYES, 1},
+        {ID_TOOLS_NAVMENUS, "SHOWNAVMENUS", 0, "Do you wish to turn the Navigation Menus on?", IDNO, 0},
+    };
+    for (const auto& c : cases) {
+        theApp.WriteSettingInt("DATA", c.key, c.before);
+        script.Answer(c.answer);
+        Command(c.id);
+        EXPECT_EQ(script.Texts().back(), c.question);
+        EXPECT_EQ(theApp.GetSettingInt("DATA", c.key, -1), c.after) << c.question;
+    }
+}
+
+TEST_F(AppCommandsTest, LoggingRestartsTheProgramThroughItsHelper)
+{
+    std::vector<std::string> started;
+    bool startWorks = false;
+    SetShellHandlerForTests([&](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
+        started.push_back(kind + " " + target);
+        return startWorks;
+    });
+    Doc()->SetModifiedFlag(false);
+    // No: nothing changes.
+    script.Answer(IDNO);
+    Command(ID_TOOLS_LOGGING);
+    EXPECT_EQ(script.Texts().back(), "Do you wish to turn logging on?  Clicking Yes will restart the application.");
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "LOGGING", 0), 0);
+    EXPECT_TRUE(started.empty());
+    // Yes, and the helper cannot start: the setting waits for the next start.
+    script.Answer(IDYES).Answer(IDOK);
+    Command(ID_TOOLS_LOGGING);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "LOGGING", 0), 1);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NE(started[0].find("bxrestart"), std::string::npos);
+    EXPECT_EQ(script.Texts().back(), "Unable to restart program.\n\nPlease shut down, then re-start Brelix.");
+    EXPECT_TRUE(Frame());
+    SetShellHandlerForTests({});
+    theApp.WriteSettingInt("DATA", "LOGGING", 0);
+}
+
+TEST_F(AppCommandsTest, CalculatorStartsTheChosenProgramOrAsksForOne)
+{
+    const std::string chosen = PathJoin(Places::Data(), "mycalc");
+    ASSERT_TRUE(WriteFileAtomically(chosen, std::string("#!/bin/sh\n")));
+    std::vector<std::string> started;
+    SetShellHandlerForTests([&](const std::string&, const std::string& target, const std::vector<std::string>&) {
+        started.push_back(target);
+        return target == chosen;
+    });
+    theApp.WriteSettingString("DATA", "CALCULATOR", "/nowhere/calc");
+    script.AnswerFile(chosen);
+    Command(ID_TOOLS_CALCULATOR);
+    EXPECT_EQ(started, (std::vector<std::string>{"/nowhere/calc", chosen}));
+    EXPECT_EQ(theApp.GetSettingString("DATA", "CALCULATOR", ""), chosen);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.ShownModals()[0].title, "Select a calculator application file");
+    // The key's twin starts the stored one at once.
+    Command(ID_TOOLS_CALCULATOR2);
+    EXPECT_EQ(started.back(), chosen);
+    EXPECT_EQ(script.Count(), 1u);
+    SetShellHandlerForTests({});
+}
+
+TEST_F(AppCommandsTest, ThePriorYearImportReportsOnlyASuccess)
+{
+    CTaxView* view = Interview();
+    ASSERT_TRUE(view);
+    const auto importPage = [&] {
+        return view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>("IDC_IMPORT"), 0);
+    };
+    Doc()->SetModifiedFlag(false);
+    // Cancelled: nothing more.
+    script.Answer(IDCANCEL);
+    EXPECT_EQ(importPage(), 1);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.ShownModals()[0].kind, ModalKind::FileOpen);
+    // A file that is no return: the import says why, and nothing is changed.
+    const std::string notAReturn = PathJoin(Places::Data(), "notes.bx6");
+    ASSERT_TRUE(WriteFileAtomically(notAReturn, std::string("just some notes")));
+    script.AnswerFile(notAReturn).Answer(IDOK);
+    EXPECT_EQ(importPage(), 1);
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_NE(script.Texts()[2], "Your return has been successfully imported!");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/Step1");
+    // The downloads wait for their part.
+    script.Answer(IDOK);
+    view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>("IDC_IMPORTOFX"), 0);
+    EXPECT_EQ(script.Texts().back(), "Downloads and imports are not available yet.");
+}

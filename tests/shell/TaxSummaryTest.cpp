@@ -1,0 +1,118 @@
+// The Tax Summary dialog in the running program: the returns of the open file in its
+// list, the federal return or a state's chosen as the caller asks, each return's summary
+// page from its module, and its Print titled with the return.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "html/HTMLWnd.h"
+#include "interview/TaxSummary.h"
+#include "platform/testing/TestInput.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/NavigationSeams.h"
+#include "shell/ShellSeams.h"
+#include "tests/shell/SkinTesting.h"
+
+namespace {
+
+class TaxSummaryTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+    }
+
+    // Runs the dialog as the command or the panel opens it; look sees it while it is up.
+    void Open(UINT command, const std::function<void(CTaxSummary&)>& look)
+    {
+        script.Answer([look](ModalRequest& request) {
+            auto* summary = dynamic_cast<CTaxSummary*>(request.window);
+            EXPECT_TRUE(summary) << request.title;
+            if (summary)
+                look(*summary);
+            return IDOK;
+        });
+        if (command)
+            Frame()->SendMessage(WM_COMMAND, command);
+    }
+    static std::vector<std::string> Entries(CTaxSummary& summary)
+    {
+        std::vector<std::string> entries;
+        for (int i = 0; i < summary.GetReturnList().GetCount(); ++i)
+            entries.push_back(summary.GetReturnList().GetLBText(i));
+        return entries;
+    }
+    static std::string Selected(CTaxSummary& summary)
+    {
+        const int selected = summary.GetReturnList().GetCurSel();
+        return selected < 0 ? "(none)" : summary.GetReturnList().GetLBText(selected);
+    }
+    static std::vector<uint32_t> Page(CTaxSummary& summary) { return CaptureWindow(*summary.GetPageView()).argb; }
+};
+
+} // namespace
+
+TEST_F(TaxSummaryTest, TheMenuShowsTheFederalSummaryAndTheListChangesTheReturn)
+{
+    EnterMoney("USF1040", "L21", 4'200'000);
+    std::vector<std::string> printed;
+    SetPrintTitledPageHandler([&](CHTMLWnd&, const std::string& title) { printed.push_back(title); });
+    bool seen = false;
+    Open(ID_TOOLS_TAXSUMMARY, [&](CTaxSummary& summary) {
+        seen = true;
+        EXPECT_EQ(summary.GetWindowText(), "Tax Summary");
+        EXPECT_EQ(Entries(summary), (std::vector<std::string>{"Federal Return", "California Return"}));
+        EXPECT_EQ(Selected(summary), "Federal Return");
+        KeepScreenshot(CaptureWindow(summary), "tax-summary.png");
+        const std::vector<uint32_t> federal = Page(summary);
+        summary.SendMessage(WM_COMMAND, CTaxSummary::kPrintId);
+        // Another return, another page; back again, the same page.
+        summary.GetReturnList().SetCurSel(1);
+        summary.OnSelectReturn();
+        EXPECT_NE(Page(summary), federal);
+        summary.SendMessage(WM_COMMAND, CTaxSummary::kPrintId);
+        summary.GetReturnList().SetCurSel(0);
+        summary.OnSelectReturn();
+        EXPECT_EQ(Page(summary), federal);
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(printed, (std::vector<std::string>{"Federal Return Summary", "California Return Summary"}));
+    SetPrintTitledPageHandler({});
+}
+
+TEST_F(TaxSummaryTest, AStateLinkChoosesItsReturnOrTheFirstState)
+{
+    const struct
+    {
+        const char* state;
+        bool attached;
+        const char* selected;
+    } cases[] = {
+        {"California", true, "California Return"},
+        {"New York", true, "California Return"}, // not attached: the first state
+        {"California", false, "Federal Return"}, // the federal return alone
+    };
+    for (const auto& c : cases) {
+        theModuleManager.FindModule("CA")->SetAttached(c.attached ? TRUE : FALSE);
+        bool seen = false;
+        Open(0, [&](CTaxSummary& summary) {
+            seen = true;
+            EXPECT_EQ(Selected(summary), c.selected) << c.state;
+        });
+        ShowTaxSummaryFor(c.state);
+        EXPECT_TRUE(seen);
+    }
+    theModuleManager.FindModule("CA")->SetAttached(TRUE);
+}
+
+TEST(TaxSummaryScripts, EachReturnHasItsSummaryScript)
+{
+    EXPECT_EQ(CTaxSummary::SummaryScriptOf("Federal Return"), "IV_USSTEP3");
+    EXPECT_EQ(CTaxSummary::SummaryScriptOf("FEDERAL Return"), "IV_USSTEP3");
+    EXPECT_EQ(CTaxSummary::SummaryScriptOf("California Return"), "IV_CACalifornia");
+    EXPECT_EQ(CTaxSummary::SummaryScriptOf("New York Return"), "IV_NYNewYork");
+}
