@@ -151,8 +151,7 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "File > Recent File (greyed)",
     };
     // The parts these belong to are not connected in this build yet: the web links,
-    // updates and state installation, the e-file status, the reports and calculators,
-    // and the per-state instructions.
+    // updates and state installation, the e-file status, the reports and calculators.
     const std::set<std::string> notConnected = {
         "Return > 4. State > Install State (greyed)",
         "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
@@ -164,11 +163,6 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "Reports > Depreciation > 2007 State Depreciation Summary (greyed)",
         "Reports > Capital Gains > Short Term Summary (greyed)",
         "Reports > Capital Gains > Long Term Summary (greyed)",
-        "Reports > Paper Filing Instructions > Federal Return (greyed)",
-        "Reports > Paper Filing Instructions > State > California",
-        "Reports > Electronic Filing Instructions > Federal Return (greyed)",
-        "Reports > National Averages (greyed)",
-        "Reports > Trendora 2008 (greyed)",
         "Reports > Loan Calculator (greyed)",
         "Reports > Savings Calculator (greyed)",
         "Online > Brelix on the Web (greyed)",
