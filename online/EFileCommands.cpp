@@ -9,6 +9,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
 #include "shell/Messages.h"
+#include "shell/TaxApp.h"
 
 namespace {
 
@@ -29,4 +30,12 @@ void InstallEFileCommands(CCmdTarget& app)
     SetEFileServices(&g_services);
     SetPageCommandHandler(PageCommandFamily::EFile, RunEFilePageCommand);
     app.MapCommand(ID_RETURN_EFILECENTER, [] { RunEFileCenter(AfxGetMainWnd()); });
+    // The status of the e-files: the status page online, or, with no state module
+    // installed, the offer to install one.
+    app.MapCommand(ID_RETURN_EFSTATUS, [&app] {
+        if (theModuleManager.GetModuleCount() <= 1)
+            theApp.PromptForStateModule(0, 1);
+        else
+            app.OnCmdMsg(ID_RETURN_EFSTATUSONLINE, CN_COMMAND, nullptr, nullptr);
+    });
 }
