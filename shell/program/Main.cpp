@@ -2,6 +2,7 @@
 // shut-down) with the command line it was given.
 
 #include "online/EFileCommands.h"
+#include "online/InterviewOnlineCommands.h"
 #include "online/OnlineCommands.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     InstallPrintCommands(theApp);
     InstallReportCommands(theApp);
     InstallEFileCommands(theApp);
+    InstallInterviewOnlineCommands();
     InstallOnlineCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }
