@@ -5,9 +5,13 @@
 #include "core/ModuleManager.h"
 #include "print/DepreciationReport.h"
 #include "print/DisposalReport.h"
+#include "print/PrintCenter.h"
+#include "print/PrintOptions.h"
+#include "print/PrintSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/print/ReportSample.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <regex>
 
@@ -213,6 +217,25 @@ TEST_F(ReportPagesTest, PagesWithoutDataArchivesAndModules)
     EXPECT_EQ(LoadArchivePage("USWFilingInst.htm"), "");
     EXPECT_EQ(LoadArchivePage("Federal Instructions/"), "");
     EXPECT_EQ(LoadArchivePage("../../etc/passwd/x.htm"), "");
+}
+
+TEST_F(ReportPagesTest, ThePrintCentersReportListPrintsTheSummariesFromTheReturn)
+{
+    SetReportPageBuilder([](int page) { return BuildReportPage(&theModuleManager, page, 0, 2); });
+    MainFrame();
+    PrintOptions::PdfOutput = 1;
+    PrintOptions::PdfPath = TestPath("reports.pdf");
+    PrintOptions::Copies = 1;
+    PrintReportList({"Depreciation Summary - Current", "Capital Gains - Long Term Summary"});
+    SetReportPageBuilder({});
+    std::string text;
+    for (int page = 1; page <= PdfPageCount(PrintOptions::PdfPath); ++page)
+        text += Squeeze(PdfPageText(PrintOptions::PdfPath, page)) + "\n";
+    EXPECT_NE(text.find("2007 Depreciation Summary"), std::string::npos) << text;
+    EXPECT_NE(text.find("TOTALS 27,600 0 0 4,700.02 1,000 0 7,454.72"), std::string::npos) << text;
+    EXPECT_NE(text.find("2007 Long Term Capital Gains Summary"), std::string::npos);
+    // The description as text, wrapped in its cell.
+    EXPECT_NE(text.find("50 sh Birch <Class A> &"), std::string::npos) << text;
 }
 
 } // namespace

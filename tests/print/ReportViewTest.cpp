@@ -141,4 +141,24 @@ TEST_F(ReportViewTest, TheGainsReportShowsEscapedDescriptionsAndPrintsToPdf)
     EXPECT_NE(text.find("TOTALS 6,500 5,400 1,100"), std::string::npos) << text;
 }
 
+TEST_F(ReportViewTest, AReportNotOnScreenPrintsWholeToPdf)
+{
+    const std::string pdf = TestPath("depreciation.pdf");
+    script.Answer([pdf](ModalRequest& r) {
+        r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
+        r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
+        r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
+        r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
+        return IDOK;
+    });
+    // Printed without being shown.
+    PrintReport(1);
+    ASSERT_GE(PdfPageCount(pdf), 1);
+    // The widest rows keep all their columns on the letter page.
+    const std::string text = Squeeze(PdfPageText(pdf, 1));
+    EXPECT_NE(text.find("Printer 06/01/2005 3 HY 200DB 100.000000% 900 0 0 700.02 0 0 133.29"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("TOTALS 27,600 0 0 4,700.02 1,000 0 7,454.72"), std::string::npos) << text;
+}
+
 } // namespace
