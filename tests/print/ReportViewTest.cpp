@@ -53,6 +53,17 @@ protected:
         KeepPicture(path, name);
     }
     std::string PageText() { return Shown()->GetPageText(); }
+    // The next print dialog writes the PDF file pdf.
+    void AnswerPrintToPdf(const std::string& pdf)
+    {
+        script.Answer([pdf](ModalRequest& r) {
+            r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
+            r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
+            r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
+            r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
+            return IDOK;
+        });
+    }
 
     ReportSample sample;
 };
@@ -126,13 +137,7 @@ TEST_F(ReportViewTest, TheGainsReportShowsEscapedDescriptionsAndPrintsToPdf)
     Keep("report-short-term-gains.png");
 
     const std::string pdf = TestPath("short-term.pdf");
-    script.Answer([pdf](ModalRequest& r) {
-        r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
-        r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
-        r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
-        r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
-        return IDOK;
-    });
+    AnswerPrintToPdf(pdf);
     Command(ID_REPORT_PRINT);
     ASSERT_EQ(PdfPageCount(pdf), 1);
     const std::string text = Squeeze(PdfPageText(pdf, 1));
@@ -144,13 +149,7 @@ TEST_F(ReportViewTest, TheGainsReportShowsEscapedDescriptionsAndPrintsToPdf)
 TEST_F(ReportViewTest, AReportNotOnScreenPrintsWholeToPdf)
 {
     const std::string pdf = TestPath("depreciation.pdf");
-    script.Answer([pdf](ModalRequest& r) {
-        r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
-        r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
-        r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
-        r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
-        return IDOK;
-    });
+    AnswerPrintToPdf(pdf);
     // Printed without being shown.
     PrintReport(1);
     ASSERT_GE(PdfPageCount(pdf), 1);
