@@ -4,6 +4,7 @@
 
 #include "print/ReportView.h"
 #include "core/TaxModule.h"
+#include "html/HelpCommands.h"
 #include "html/LinkTargets.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
@@ -101,6 +102,31 @@ TEST_F(ReportViewTest, MenuCommandsShowEachReportUnderItsTitleOnce)
     Pump();
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->GetReportNumber(), 1);
+    // The partner pages: their titles over an empty page.
+    ShowReport(5, 0);
+    Pump();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Frame()->GetFormsToolBar().GetTitle().GetWindowText(), "Partner List");
+    EXPECT_EQ(Shown()->GetPageText(), "");
+}
+
+TEST_F(ReportViewTest, TheHelpKeysKnowTheReportPaneAndTheCalculators)
+{
+    Command(ID_REPORTS_DISPOSALS);
+    std::string topic;
+    GetHelpContextTopic(topic);
+    EXPECT_EQ(topic, "Reports Menu");
+    for (const auto& [command, expected] :
+         {std::pair{ID_REPORTS_LOANCALC, "Loan Calculator"}, std::pair{ID_REPORTS_SAVINGSCALC, "Savings Calculator"}}) {
+        std::string shown;
+        script.Answer([&](ModalRequest& r) {
+            ShowAndActivateForTests(*r.window); // as the dialog in front
+            GetHelpContextTopic(shown);
+            return IDCANCEL;
+        });
+        Command(command);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(ReportViewTest, SortLinksRebuildThePageAndOtherLinksGoToTheirTargets)
