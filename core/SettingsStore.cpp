@@ -1,6 +1,7 @@
 #include "core/SettingsStore.h"
 
 #include "core/CipherKeys.h"
+#include "core/Helpers.h"
 #include "platform/system/Crypto.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
@@ -64,13 +65,13 @@ std::string InstallationSecret()
     return secret;
 }
 
-// "DATA\" and 20 characters of base 32 (100 bits of the keyed digest): short enough for
-// a section name, far too long to collide between two taxpayers.
-std::string SectionName(std::string_view key, const std::string& ssn)
+// 20 characters of base 32 (100 bits of the keyed digest): short enough for a section
+// or file name, far too long to collide between two taxpayers.
+std::string Base32Digest(std::string_view key, const std::string& message)
 {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz234567";
-    const Sha256Digest digest = HmacSha256(key, "taxpayer-section:" + ssn);
-    std::string name = "DATA\\";
+    const Sha256Digest digest = HmacSha256(key, message);
+    std::string name;
     uint32_t bits = 0;
     int count = 0;
     size_t next = 0;
@@ -83,6 +84,11 @@ std::string SectionName(std::string_view key, const std::string& ssn)
         count -= 5;
     }
     return name;
+}
+
+std::string SectionName(std::string_view key, const std::string& ssn)
+{
+    return "DATA\\" + Base32Digest(key, "taxpayer-section:" + ssn);
 }
 
 } // namespace
@@ -99,4 +105,13 @@ std::string TaxpayerSection(const std::string& ssn)
     if (!earlierKey.empty())
         Settings().MoveSection(SectionName(earlierKey, ssn).c_str(), section.c_str());
     return section;
+}
+
+std::string TaxpayerTag(std::string_view ssn)
+{
+    const std::string digits = DigitsOnly(ssn);
+    if (digits.empty())
+        return {};
+    const std::string secret = InstallationSecret();
+    return secret.empty() ? std::string() : Base32Digest(secret, "taxpayer-tag:" + digits);
 }

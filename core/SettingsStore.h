@@ -6,6 +6,7 @@
 // tool never touches the user's settings.
 
 #include <string>
+#include <string_view>
 
 class CSettingsStore
 {
@@ -41,3 +42,8 @@ CSettingsStore* SetSettingsStore(CSettingsStore* store);
 // keeps no per-taxpayer values).
 std::string TaxpayerSection(const std::string& ssn);
 inline constexpr char kTaxpayerSecretFile[] = "TaxpayerSections.key";
+// The one name of a taxpayer wherever the system must tell taxpayers apart outside the
+// return (electronic-filing file names and log lines, the bank-product record): a keyed
+// one-way digest (20 characters of base 32) of the SSN's digits under the same secret.
+// Empty for a number without digits, or when no secret can be kept.
+std::string TaxpayerTag(std::string_view ssn);

@@ -1,5 +1,6 @@
 #include "interview/FieldEditSeams.h"
 
+#include "interview/EFileServices.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/window/Wnd.h"
 #include "shell/Messages.h"
@@ -34,7 +35,11 @@ bool IsWindowView(const CWnd* wnd)
 
 bool IsEFileModule(const std::string& moduleName)
 {
-    return Hooks().isEFileModule ? Hooks().isEFileModule(moduleName) : moduleName == "FEDERAL";
+    if (Hooks().isEFileModule)
+        return Hooks().isEFileModule(moduleName);
+    if (CEFileServices* services = EFileServices())
+        return services->IsEFileModule(moduleName) != 0;
+    return moduleName == "FEDERAL";
 }
 
 int RunDeleteCopiesDialog(const std::string& message, const FormLocator& copy)

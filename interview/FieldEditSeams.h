@@ -30,7 +30,8 @@ struct FieldEditHooks
     std::function<BOOL(const FormLocator& field)> openSupportingForm;
     // The window is the lower window view. Without it: never.
     std::function<bool(const CWnd* wnd)> isWindowView;
-    // The module files electronically. Without it: the federal module only.
+    // The module files electronically. Without it: the e-file part's answer, or, before
+    // that part is installed, the federal module only.
     std::function<bool(const std::string& moduleName)> isEFileModule;
     // The dialog that deletes a copy with its related copies (dialog 441): 1 when it did.
     // Without it: nothing is deleted (0).

@@ -4,10 +4,9 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/SettingsStore.h"
+#include "interview/EFileServices.h"
 #include "interview/StateCodes.h"
 #include "platform/system/Text.h"
-
-#include <cctype>
 
 namespace {
 
@@ -71,6 +70,8 @@ int64_t FeeAmount(std::string_view fee)
 
 std::string CInterviewHost::GetFederalEFileFee(CModuleManager* modules, BOOL invoice)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->GetFederalEFileFee(modules, invoice);
     if (invoice && !FederalInt(modules, "FedEF") && !FederalInt(modules, "FedStateEF"))
         return "$0.00";
     return "$7.95";
@@ -78,6 +79,8 @@ std::string CInterviewHost::GetFederalEFileFee(CModuleManager* modules, BOOL inv
 
 std::string CInterviewHost::GetStateEFileFee(CModuleManager* modules, BOOL invoice)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->GetStateEFileFee(modules, invoice);
     if (!invoice)
         return "$7.95";
     if (!FederalInt(modules, "StateEFOnly") && !FederalInt(modules, "FedStateEF"))
@@ -87,17 +90,23 @@ std::string CInterviewHost::GetStateEFileFee(CModuleManager* modules, BOOL invoi
 
 BOOL CInterviewHost::HasEFileFee(CModuleManager* modules)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->HasEFileFee(modules);
     return FeeAmount(GetFederalEFileFee(modules, FALSE)) != 0 || FeeAmount(GetStateEFileFee(modules, FALSE)) != 0 ||
            IsModuleFeeFromRefund(modules, "FEDERAL");
 }
 
 BOOL CInterviewHost::IsEFileModule(std::string_view name)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->IsEFileModule(name);
     return EqualsNoCase(name, "FEDERAL") || IsEFileStateCode(MakeUpper(name));
 }
 
 BOOL CInterviewHost::HasMultipleEFileStates(CModuleManager* modules)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->HasMultipleEFileStates(modules);
     int count = 0;
     for (int n = 2; modules && modules->GetAttachedModule(n); ++n)
         if (IsEFileModule(modules->GetAttachedModule(n)->GetName()))
@@ -107,6 +116,8 @@ BOOL CInterviewHost::HasMultipleEFileStates(CModuleManager* modules)
 
 BOOL CInterviewHost::HasFiledModule(CModuleManager* modules, std::string_view module)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->HasFiledModule(modules, module);
     CReturnDataFile* file = modules && modules->GetReturnFile() ? modules->GetReturnFile() : &theReturnFile;
     const std::string name = MakeUpper(module);
     return file->HasEntry("MODEFILE_" + name) || file->HasEntry("MODPRINT_" + name);
@@ -114,6 +125,8 @@ BOOL CInterviewHost::HasFiledModule(CModuleManager* modules, std::string_view mo
 
 std::string CInterviewHost::GetEFileStatusText(int code)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->GetEFileStatusText(code);
     switch (code) {
     case 0:
         return {};
@@ -131,34 +144,16 @@ std::string CInterviewHost::GetEFileStatusText(int code)
 
 BOOL CInterviewHost::IsValidCardNumber(std::string_view type, std::string_view number)
 {
-    // A card type and a number of 13 to 19 digits (blanks and dashes between them)
-    // whose check digit is right.
-    if (Trim(type).empty())
-        return FALSE;
-    std::string digits;
-    for (const char c : number) {
-        if (std::isdigit(static_cast<unsigned char>(c)))
-            digits += c;
-        else if (c != ' ' && c != '-')
-            return FALSE;
-    }
-    if (digits.size() < 13 || digits.size() > 19)
-        return FALSE;
-    int sum = 0;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        int digit = digits[digits.size() - 1 - i] - '0';
-        if (i % 2 == 1) {
-            digit *= 2;
-            if (digit > 9)
-                digit -= 9;
-        }
-        sum += digit;
-    }
-    return sum % 10 == 0;
+    // Without electronic filing no card is taken.
+    if (CEFileServices* services = EFileServices())
+        return services->IsValidCardNumber(type, number);
+    return FALSE;
 }
 
 BOOL CInterviewHost::IsValidEmailAddress(std::string_view address)
 {
+    if (CEFileServices* services = EFileServices())
+        return services->IsValidEmailAddress(address);
     // One "@" with text before it, and a domain of labels separated by dots.
     const size_t at = address.find('@');
     if (at == 0 || at == std::string_view::npos || address.find('@', at + 1) != std::string_view::npos)
@@ -172,6 +167,48 @@ BOOL CInterviewHost::IsValidEmailAddress(std::string_view address)
         if (c <= ' ' || c == '<' || c == '>' || c == ',' || c == ';')
             return FALSE;
     return TRUE;
+}
+
+std::string CInterviewHost::GetEFileProductCode(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->GetEFileProductCode(modules) : std::string();
+}
+
+BOOL CInterviewHost::HasPaidModule(CModuleManager* modules, std::string_view module)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->HasPaidModule(modules, module) : FALSE;
+}
+
+BOOL CInterviewHost::IsModuleFeeFromRefund(CModuleManager* modules, std::string_view module)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->IsModuleFeeFromRefund(modules, module) : FALSE;
+}
+
+BOOL CInterviewHost::HasPaidEFile(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->HasPaidEFile(modules) : FALSE;
+}
+
+BOOL CInterviewHost::IsHSBCStateSubmitted(CModuleManager* modules, std::string_view ssn, std::string_view state)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->IsHSBCStateSubmitted(modules, ssn, state) : FALSE;
+}
+
+std::string CInterviewHost::GetDasPrice(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->GetDasPrice(modules) : std::string();
+}
+
+std::string CInterviewHost::FormatStateRefundOwed(CModuleManager* modules)
+{
+    CEFileServices* services = EFileServices();
+    return services ? services->FormatStateRefundOwed(modules) : std::string();
 }
 
 BOOL CInterviewHost::IsUpdateRequired()

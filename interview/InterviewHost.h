@@ -2,11 +2,10 @@
 // What the interview engine and the page preprocessor need from parts of the program
 // built on top of them: the application's navigation history and the interview view
 // (a page's history entry, its title, the field that has the focus, going to a page, a
-// form or where the user left off), and the electronic-filing services (fees, products, what was filed or paid, status texts,
-// card and e-mail checks). Those parts install their own host; until they do, the
-// default answers as the program does without them: no history entry, no interview
-// view, no focused field, nowhere to go, the fee texts and status texts of the e-filing services,
-// nothing filed, paid or submitted.
+// form or where the user left off), and the electronic-filing services (fees, products, what was filed or paid, status
+// texts, card and e-mail checks). Those parts install their own host, or, for electronic filing, its services; until
+// they do, the default answers as the program does without them: no history entry, no interview view, no focused field,
+// nowhere to go, the fee texts and status texts of the e-filing services, nothing filed, paid or submitted.
 
 #include "core/TaxModuleInterface.h"
 
@@ -46,6 +45,8 @@ public:
     virtual CFormField* GetWindowViewField() { return nullptr; }
 
     // ---- Electronic filing ----
+    // Each asks the e-file part's services when they are installed
+    // (interview/EFileServices.h); the answers below are those of the program without them.
     // "$7.95"; with invoice set "$0.00" unless the return is to be e-filed (FedEF or
     // FedStateEF).
     virtual std::string GetFederalEFileFee(CModuleManager* modules, BOOL invoice);
@@ -54,22 +55,19 @@ public:
     virtual std::string GetStateEFileFee(CModuleManager* modules, BOOL invoice);
     virtual BOOL HasEFileFee(CModuleManager* modules);
     // The product chosen for e-filing; empty when none is.
-    virtual std::string GetEFileProductCode(CModuleManager*) { return {}; }
+    virtual std::string GetEFileProductCode(CModuleManager* modules);
     // FEDERAL and the states whose returns can be filed electronically.
     virtual BOOL IsEFileModule(std::string_view name);
     virtual BOOL HasMultipleEFileStates(CModuleManager* modules);
     // The return holds the mark that the module was e-filed or printed for filing.
     virtual BOOL HasFiledModule(CModuleManager* modules, std::string_view module);
-    virtual BOOL HasPaidModule(CModuleManager*, std::string_view) { return FALSE; }
-    virtual BOOL IsModuleFeeFromRefund(CModuleManager*, std::string_view) { return FALSE; }
-    virtual BOOL HasPaidEFile(CModuleManager*) { return FALSE; }
-    virtual BOOL IsHSBCStateSubmitted(CModuleManager*, std::string_view /*ssn*/, std::string_view /*state*/)
-    {
-        return FALSE;
-    }
-    virtual std::string GetDasPrice(CModuleManager*) { return {}; }
+    virtual BOOL HasPaidModule(CModuleManager* modules, std::string_view module);
+    virtual BOOL IsModuleFeeFromRefund(CModuleManager* modules, std::string_view module);
+    virtual BOOL HasPaidEFile(CModuleManager* modules);
+    virtual BOOL IsHSBCStateSubmitted(CModuleManager* modules, std::string_view ssn, std::string_view state);
+    virtual std::string GetDasPrice(CModuleManager* modules);
     // The state refund-or-owed paragraph of the e-file pages; empty when there is none.
-    virtual std::string FormatStateRefundOwed(CModuleManager*) { return {}; }
+    virtual std::string FormatStateRefundOwed(CModuleManager* modules);
     // "Accepted", "Rejected", "" for 0, "Unknown - Check Website" for the rest.
     virtual std::string GetEFileStatusText(int code);
     virtual BOOL IsValidCardNumber(std::string_view type, std::string_view number);

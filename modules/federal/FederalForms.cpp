@@ -277,6 +277,7 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "SpecStateName", .type = FIELD_TEXT, .maxLength = 30},
     {.name = "ExtStateName", .type = FIELD_TEXT, .maxLength = 30},
     {.name = "EncryptedSSN", .type = FIELD_TEXT, .maxLength = 40},
+    {.name = "ClientDCN", .type = FIELD_TEXT, .caption = "Document control number", .maxLength = 40},
     // Which alerts the review shows (the user's choice in the review's settings).
     {.name = "RedAlerts", .type = FIELD_CHECK, .caption = "Show errors and omissions"},
     {.name = "YellowAlerts", .type = FIELD_CHECK, .caption = "Show warnings"},
@@ -291,8 +292,69 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HaveW2No", .type = FIELD_GROUPCHECK, .caption = "I received no Form W-2", .group = 1},
     {.name = "MoreW2Yes", .type = FIELD_GROUPCHECK, .caption = "I have another Form W-2", .group = 2},
     {.name = "MoreW2No", .type = FIELD_GROUPCHECK, .caption = "I have no other Form W-2", .group = 2},
+    // Electronic filing: what qualifies it, the bank product and the fee's card, the
+    // self-select PINs, and what the filing recorded.
+    {.name = "Form4868", .type = FIELD_CHECK, .caption = "File an extension (Form 4868)"},
+    {.name = "Otherma", .type = FIELD_CHECK},
+    {.name = "Overridden", .type = FIELD_CHECK},
+    {.name = "HSBC_RALType", .type = FIELD_TEXT, .caption = "Bank product", .maxLength = 20},
+    {.name = "ConsumerNonCCPayment", .type = FIELD_CHECK, .caption = "Pay the e-file fee from the refund"},
+    {.name = "HSBCSkipCreditCard", .type = FIELD_CHECK},
+    {.name = "CC_Type", .type = FIELD_TEXT, .caption = "Card type", .maxLength = 20},
+    {.name = "CC_Number", .type = FIELD_TEXT, .caption = "Card number", .maxLength = 24},
+    {.name = "EFIN", .type = FIELD_TEXT, .maxLength = 6},
+    {.name = "EFilePassword", .type = FIELD_TEXT, .maxLength = 20},
+    {.name = "efefopin", .type = FIELD_TEXT, .caption = "Preparer's PIN", .maxLength = 11},
+    {.name = "eftpsspin", .type = FIELD_TEXT, .caption = "Your self-select PIN", .maxLength = 5},
+    {.name = "efspsspin", .type = FIELD_TEXT, .caption = "Spouse's self-select PIN", .maxLength = 5},
+    {.name = "eftpbdate", .type = FIELD_TEXT, .caption = "Your date of birth", .maxLength = 10},
+    {.name = "efspbdate", .type = FIELD_TEXT, .caption = "Spouse's date of birth", .maxLength = 10},
+    {.name = "efdate", .type = FIELD_TEXT, .caption = "Date signed", .maxLength = 10},
+    {.name = "OriginalAGI", .type = FIELD_MONEY},
+    {.name = "OriginalTPPin", .type = FIELD_TEXT, .maxLength = 5},
+    {.name = "OriginalSPPin", .type = FIELD_TEXT, .maxLength = 5},
     {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},
     {.name = "HaveBalDue", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in an amount owed"},
+    {},
+};
+
+// The e-file worksheet: the product chosen for electronic filing, one choice of one
+// group (the federal return alone, with a state's, a state's alone, and the special
+// variants). The stand-in offers the products of California, Alabama and Minnesota and
+// the state-only variants filed from the federal side.
+constexpr FieldDef kEFileWorksheetFields[] = {
+    {.name = "FEDONLY", .type = FIELD_GROUPCHECK, .caption = "Federal return only", .group = 1},
+    {.name = "PiggyBackCA", .type = FIELD_GROUPCHECK, .caption = "Federal and California", .group = 1},
+    {.name = "PiggyBackCAx", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOCA", .type = FIELD_GROUPCHECK, .caption = "California only", .group = 1},
+    {.name = "SOCAExt", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOCAx", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "OnlyCA", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "OnlyCAp", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "ComboCA", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "ComboCAp", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "ComboCACAp", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "OnlyCACAp", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "PiggyBackAL", .type = FIELD_GROUPCHECK, .caption = "Federal and Alabama", .group = 1},
+    {.name = "SOAL", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "OnlyAL", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "ComboMN", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "OnlyMN", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "ComboMNMNp", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "OnlyMNMNp", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "COMBOMNP", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "ONLYMNP", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOIDX", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOLAX", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOORX", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOPAX", .type = FIELD_GROUPCHECK, .group = 1},
+    {.name = "SOWVX", .type = FIELD_GROUPCHECK, .group = 1},
+    {},
+};
+
+// The supplementary worksheet of Form 1040: the state whose planner the e-file pages sum up.
+constexpr FieldDef k1040SupplementFields[] = {
+    {.name = "StateName", .type = FIELD_TEXT, .caption = "State", .maxLength = 40},
     {},
 };
 
@@ -816,6 +878,20 @@ const FormDef kFederalForms[] = {
      .order = 0,
      .maxCopies = 1,
      .fields = kInterviewAFields},
+    {.name = "USWEFWksht",
+     .title = "E-File Worksheet",
+     .description = "The returns chosen for electronic filing",
+     .kinds = FORMKIND_REQUIRED | FORMKIND_NOSOURCE,
+     .order = 0,
+     .maxCopies = 1,
+     .fields = kEFileWorksheetFields},
+    {.name = "USW1040Supp",
+     .title = "Form 1040 Supplement",
+     .description = "Supplementary information of the return",
+     .kinds = FORMKIND_REQUIRED | FORMKIND_NOSOURCE,
+     .order = 0,
+     .maxCopies = 1,
+     .fields = k1040SupplementFields},
     {.name = "USDW2",
      .title = "Form W-2",
      .description = "Wage and Tax Statement",

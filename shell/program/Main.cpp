@@ -1,6 +1,7 @@
 // The program: the application object runs its life (start-up, the message loop,
 // shut-down) with the command line it was given.
 
+#include "online/EFileCommands.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
 #include "print/PrintCommands.h"
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
 {
     InstallPrintCommands(theApp);
     InstallReportCommands(theApp);
+    InstallEFileCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }

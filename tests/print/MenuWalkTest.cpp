@@ -153,18 +153,12 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "File > Recent File (greyed)",
     };
     // The parts these belong to are not connected in this build yet: the web links,
-    // updates and state installation, the e-file status, the report pages of the page
-    // dialog, and the per-state instructions.
+    // updates and state installation, the e-file status.
     const std::set<std::string> notConnected = {
         "Return > 4. State > Install State (greyed)",
         "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
         "Return > Check E-file Return Status > Download E-file Return Status (greyed)",
         "Return > Check IRS Refund Status (greyed)",
-        "Reports > Paper Filing Instructions > Federal Return (greyed)",
-        "Reports > Paper Filing Instructions > State > California",
-        "Reports > Electronic Filing Instructions > Federal Return (greyed)",
-        "Reports > National Averages (greyed)",
-        "Reports > Trendora 2008 (greyed)",
         "Online > Brelix on the Web (greyed)",
         "Online > Tax Calendar (greyed)",
         "Online > Tax Law Changes (greyed)",

@@ -1,0 +1,41 @@
+#include "online/EFileCommands.h"
+
+#include "core/ModuleManager.h"
+#include "interview/PageCommands.h"
+#include "interview/TaxView.h"
+#include "online/EFileCenterDlg.h"
+#include "online/EFileOptionCommands.h"
+#include "online/OnlineEFileServices.h"
+#include "platform/framework/WinApp.h"
+#include "platform/window/CmdTarget.h"
+#include "shell/Messages.h"
+#include "shell/TaxApp.h"
+
+namespace {
+
+COnlineEFileServices g_services;
+
+LRESULT RunEFilePageCommand(CTaxView& view, const std::string& command, const std::string& /*argument*/)
+{
+    if (RunEFileOptionCommand(view, &theModuleManager, command))
+        return 1;
+    AfxMessageBox(NotAvailableMessage(PageCommandFamily::EFile), MB_OK | MB_ICONINFORMATION);
+    return 1;
+}
+
+} // namespace
+
+void InstallEFileCommands(CCmdTarget& app)
+{
+    SetEFileServices(&g_services);
+    SetPageCommandHandler(PageCommandFamily::EFile, RunEFilePageCommand);
+    app.MapCommand(ID_RETURN_EFILECENTER, [] { RunEFileCenter(AfxGetMainWnd()); });
+    // The status of the e-files: the status page online, or, with no state module
+    // installed, the offer to install one.
+    app.MapCommand(ID_RETURN_EFSTATUS, [&app] {
+        if (theModuleManager.GetModuleCount() <= 1)
+            theApp.PromptForStateModule(0, 1);
+        else
+            app.OnCmdMsg(ID_RETURN_EFSTATUSONLINE, CN_COMMAND, nullptr, nullptr);
+    });
+}

@@ -1,0 +1,42 @@
+#pragma once
+// What the e-file tests share: the stand-in modules loaded with a new return from a
+// program folder of the test's own (more states played by the fault module), the
+// settings kept in memory, and short ways to enter the e-file answers.
+
+#include "core/ModuleManager.h"
+#include "tests/print/PrintTesting.h"
+#include "tests/support/ModuleFolder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Makes the fault module play each of the states in the program folder (with
+// California's archive) and keeps the loaded copies in holder.
+void AddFakeStates(const std::string& programFolder, const std::vector<std::string>& states,
+                   std::vector<std::unique_ptr<CFaultModule>>& holder);
+
+class EFileTest : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // FEDERAL and CA (not attached) with a new return; fakeStates are more state
+    // modules, each attached when attach is set (CA is attached with them).
+    void LoadModules(const std::vector<std::string>& fakeStates = {}, bool attach = false);
+
+    CTaxModule* Federal() { return theModuleManager.GetFederal(); }
+    CFormManager* Forms() { return Federal()->GetFormManager(); }
+    // Checks (or clears) a mark of the interview form or of the e-file worksheet.
+    void Mark(const char* field, bool on = true);
+    void Choose(const char* worksheetField);
+    void Set(const char* form, const char* field, const std::string& text);
+
+    MemorySettings settings;
+    std::string programFolder;
+
+private:
+    CSettingsStore* m_previousSettings = nullptr;
+    std::vector<std::unique_ptr<CFaultModule>> m_fakeStates;
+};
