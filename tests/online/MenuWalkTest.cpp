@@ -9,6 +9,8 @@
 #include "core/TaxDoc.h"
 #include "html/HelpDialog.h"
 #include "interview/TaxView.h"
+#include "online/EFileCommands.h"
+#include "online/InterviewOnlineCommands.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
@@ -116,6 +118,8 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
     // The commands the program's main connects.
     InstallPrintCommands(theApp);
     InstallReportCommands(theApp);
+    InstallEFileCommands(theApp);
+    InstallInterviewOnlineCommands();
     StartAndSettle();
     SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
         ++started;
@@ -153,7 +157,7 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "File > Recent File (greyed)",
     };
     // The parts these belong to are not connected in this build yet: the web links,
-    // updates and state installation, the e-file status.
+    // updates and state installation, and the e-file status.
     const std::set<std::string> notConnected = {
         "Return > 4. State > Install State (greyed)",
         "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
