@@ -25,6 +25,7 @@ struct QuestionRecord;
 class CLogFile;
 class CMainFrame;
 class CTaxDoc;
+class CTaxView;
 class CTaxDocTemplate;
 struct CRuntimeClass;
 class CApplicationSeams;
@@ -171,9 +172,10 @@ public:
     void OnLogging();
     // Lets the user pick last year's return and imports it; TRUE when it was imported.
     BOOL ImportPriorYearReturn();
-    // The interview's import page commands: last year's return here; the downloads say
-    // they are not available until their part installs its own.
+    // The interview's import page commands: last year's return, the electronic W-2 import
+    // and the capital-gains download (through the online part's download handlers).
     void InstallImportCommands(bool install);
+    LRESULT RunDownloadCommand(CTaxView& view, const std::string& command);
 
     // ---- The navigation history (TaxAppHistory.cpp) ----
     // Its entries, oldest first (at most 100), and the place of the entry shown.

@@ -6,6 +6,7 @@
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "interview/PageCommands.h"
+#include "interview/TaxView.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
@@ -15,6 +16,7 @@
 #include "platform/window/Cursor.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
+#include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"
 
 #include <cstdlib>
@@ -29,6 +31,10 @@ constexpr char kTenKeyProgram[] = "tenkey";
 constexpr char kRestartProgram[] = "bxrestart";
 constexpr char kProgramFile[] = "brelix";
 // The calculators of the Linux desktops, tried in this order when the setting names none.
+// Said when the electronic W-2 import wrote nothing.
+constexpr char kW2ImportFailed[] = "An error occurred during the import process.  Your information was not "
+                                   "imported!\r\n\r\nNote:  First verify the data you have entered in the fields "
+                                   "given is correct.";
 constexpr const char* kDesktopCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
                                                "mate-calc",        "qalculate-gtk", "xcalc"};
 
@@ -154,12 +160,43 @@ void CTaxApp::InstallImportCommands(bool install)
         SetPageCommandHandler(PageCommandFamily::Downloads, {});
         return;
     }
-    SetPageCommandHandler(
-        PageCommandFamily::Downloads, [this](CTaxView&, const std::string& command, const std::string&) {
-            if (command == "IDC_IMPORT")
-                ImportPriorYearReturn();
-            else
-                AfxMessageBox(NotAvailableMessage(PageCommandFamily::Downloads), MB_OK | MB_ICONINFORMATION);
-            return LRESULT(1);
-        });
+    SetPageCommandHandler(PageCommandFamily::Downloads,
+                          [this](CTaxView& view, const std::string& command, const std::string&) {
+                              return RunDownloadCommand(view, command);
+                          });
+}
+
+LRESULT CTaxApp::RunDownloadCommand(CTaxView& view, const std::string& command)
+{
+    if (command == "IDC_IMPORT") {
+        ImportPriorYearReturn();
+        return 1;
+    }
+    if (command == "IDC_IMPORTOFX") {
+        // The download marks the return, tells the views and says so itself.
+        if (RunGainsKeeperDownload())
+            view.OnContinue();
+        return 1;
+    }
+    if (command != "IDC_IMPORT_W2")
+        return 1;
+    // The page's entries (the payroll service's user, company and PIN) are read by the
+    // import: the one being typed is stored first, and a refused one stops here.
+    CMainFrame* frame = GetMainFrame();
+    if (frame && !frame->CommitActiveField(0, 1))
+        return 0;
+    BOOL imported = FALSE;
+    {
+        CWaitCursor wait;
+        imported = RunElectronicW2Import();
+    }
+    if (imported) {
+        view.OnContinue();
+        return 1;
+    }
+    AfxMessageBox(kW2ImportFailed, MB_OK);
+    // The page is shown again in place, so the PIN emptied by the import asks to be typed anew.
+    if (const QuestionRecord* current = view.GetEngine().GetCurrentQuestion())
+        view.SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(current));
+    return 1;
 }

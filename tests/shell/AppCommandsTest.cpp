@@ -22,6 +22,7 @@
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
+#include "shell/ShellSeams.h"
 
 namespace {
 
@@ -318,8 +319,38 @@ TEST_F(AppCommandsTest, ThePriorYearImportReportsOnlyASuccess)
     EXPECT_NE(script.Texts()[2], "Your return has been successfully imported!");
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(ShownPage(), "IV_USINTERVIEW/Step1");
-    // The downloads wait for their part.
+}
+
+TEST_F(AppCommandsTest, ADownloadThatWroteNothingLeavesTheUserOnThePage)
+{
+    CTaxView* view = Interview();
+    ASSERT_TRUE(view);
+    int w2Calls = 0;
+    int gainsCalls = 0;
+    SetDownloadHandlers(
+        [&] {
+            ++w2Calls;
+            return FALSE;
+        },
+        [&] {
+            ++gainsCalls;
+            return 0;
+        });
+    const auto page = [&](const char* command) {
+        return view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>(command), 0);
+    };
+    const std::string start = ShownPage();
+    // A W-2 import that wrote nothing says so and leaves the user on the page.
     script.Answer(IDOK);
-    view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>("IDC_IMPORTOFX"), 0);
-    EXPECT_EQ(script.Texts().back(), "Downloads and imports are not available yet.");
+    EXPECT_EQ(page("IDC_IMPORT_W2"), 1);
+    EXPECT_EQ(w2Calls, 1);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(script.Texts()[0].rfind("An error occurred during the import process.", 0), 0u);
+    EXPECT_EQ(ShownPage(), start);
+    // A download that wrote nothing is quiet (it has said why) and stays.
+    EXPECT_EQ(page("IDC_IMPORTOFX"), 1);
+    EXPECT_EQ(gainsCalls, 1);
+    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_EQ(ShownPage(), start);
+    SetDownloadHandlers({}, {});
 }
