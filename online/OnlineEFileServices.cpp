@@ -5,7 +5,7 @@
 #include "online/EFileFees.h"
 #include "online/EFileProducts.h"
 #include "online/EFileStates.h"
-#include "online/EFileStatusText.h"
+#include "online/EFileStatusReply.h"
 
 std::string COnlineEFileServices::GetFederalEFileFee(CModuleManager* modules, BOOL invoice)
 {

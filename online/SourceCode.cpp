@@ -14,9 +14,14 @@ std::string FindSourceCode(std::string_view headers)
         return {};
     const std::string_view rest = headers.substr(begin + kBegin.size());
     const size_t end = rest.find(kEnd);
-    if (end == std::string_view::npos || end == 0 || end > 15)
+    if (end == std::string_view::npos)
         return {};
-    const std::string_view code = rest.substr(0, end);
+    std::string_view code = rest.substr(0, end);
+    // Blanks after the code are the server's padding, not part of it.
+    while (!code.empty() && code.back() == ' ')
+        code.remove_suffix(1);
+    if (code.empty() || code.size() > 15)
+        return {};
     for (const char c : code)
         if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-')
             return {};

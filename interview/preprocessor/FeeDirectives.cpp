@@ -170,7 +170,9 @@ std::string CPageContext::StatusSummary(bool extension)
     const std::string page = "https://" +
                              Settings().GetSettingString("Online", "EFileStatusHost", TAX_EFILE_STATUS_HOST) +
                              "/secure_ef/xt_efstatus.asp";
-    const std::string ssn = federal->GetFieldText("EncryptedSSN");
+    // The taxpayer is named by the keyed tag of the SSN: the number, scrambled or not,
+    // never goes into an address.
+    const std::string ssn = TaxpayerTag(federal->GetFieldText("TPSSN"));
     std::string summary = std::string("<h4>") +
                           (extension ? "Extension E-File Return Summary" : "E-File Return Summary") + "</h4><br><UL>";
     bool any = false;

@@ -4,6 +4,7 @@
 
 #include "interview/preprocessor/PageContext.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "interview/preprocessor/PageDirectives.h"
 #include "interview/preprocessor/PageFilters.h"
 #include "platform/system/Path.h"
@@ -326,7 +327,9 @@ TEST_F(PageContextTest, TheEFileStatusSummaryListsEverySubmission)
 {
     LoadReturn();
     CFormManager* forms = FederalForms();
-    const std::string page = "https://efile.halvornstead.example/secure_ef/xt_efstatus.asp?ssn=qwerty&refund=1234";
+    Set("USF1040", "SSN", "123-45-6789");
+    const std::string page =
+        "https://efile.halvornstead.example/secure_ef/xt_efstatus.asp?ssn=" + TaxpayerTag("123456789") + "&refund=1234";
     Expect({{"<!CONSUMEREFSTATUS>", ""}});
     Check(forms, "USFInterview", "EFiledFinal");
     Set("USFInterview", "EncryptedSSN", "qwerty");

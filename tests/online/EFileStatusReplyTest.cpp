@@ -56,8 +56,9 @@ TEST(EFileStatusReplyTest, RepliesAreReadOnlyWhenWhole)
         EXPECT_EQ(reply.kind, c.kind) << c.name;
         EXPECT_EQ(reply.values[0], c.first) << c.name;
         EXPECT_EQ(reply.values[13], c.last) << c.name;
-        if (c.kind == Kind::Found && c.first.starts_with("enc"))
+        if (c.kind == Kind::Found && c.first.starts_with("enc")) {
             EXPECT_EQ(reply.values[1], "2") << c.name;
+        }
     }
 }
 

@@ -25,6 +25,8 @@ TEST(SourceCodeTest, OnlyANarrowCodeIsTaken)
         {"X-Code: SOURCE CODE BEGIN|123456789012345|SOURCE CODE END", "123456789012345"},
         {"X-Code: SOURCE CODE BEGIN|1234567890123456|SOURCE CODE END", ""}, // 16 characters
         {"X-Code: SOURCE CODE BEGIN||SOURCE CODE END", ""},
+        {"X-Code: SOURCE CODE BEGIN|ABC12   |SOURCE CODE END", "ABC12"}, // padded
+        {"X-Code: SOURCE CODE BEGIN|   |SOURCE CODE END", ""},
         {"X-Code: SOURCE CODE BEGIN|a b|SOURCE CODE END", ""},
         {"X-Code: SOURCE CODE BEGIN|<script>|SOURCE CODE END", ""},
         {"X-Code: SOURCE CODE BEGIN|abc", ""},

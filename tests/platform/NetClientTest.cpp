@@ -187,7 +187,7 @@ TEST_F(NetClientTest, RepliesAreReadWithTheirHeadersAndBounded)
     post.maxReplyBytes = 100;
     EXPECT_EQ(NetExchange(post, settings).failure, NetFailure::Protocol);
 
-    Server().SetKnobs({"https_a.status=500"});
+    Server().SetKnobs({"status.http=500"});
     reply = NetExchange(post, settings);
     EXPECT_EQ(reply.failure, NetFailure::None);
     EXPECT_EQ(reply.status, 500);

@@ -2,9 +2,10 @@
 through the core's FTPS listeners), the status request and the marketing source code.
 
 Knobs (L is a listener):
-    L.status=N          the status the next upload (PUT) or status request (POST) gets;
-                        uploads get 201 and status requests 200 when the queue is empty
+    L.status=N          the status the next upload (PUT) to listener L gets (201 when none)
+    status.http=N       the HTTP status of the next status reply (200 when none)
     status.reply=TEXT   the body of the next status reply ("STATUS:" when none is queued)
+    sourcecode.http=N   the HTTP status of the next source-code reply (200 when none)
     sourcecode.code=X   the code the next source-code reply carries ("LOOPBACK01" by default)
     sourcecode.header=H the whole header value instead (no marker at all when empty)
 """
@@ -27,7 +28,7 @@ def upload(request):
 
 
 def status(request):
-    code = int(request.server.knobs.take(request.listener + '.status', '200'))
+    code = int(request.server.knobs.take('status.http', '200'))
     return Reply(code, request.server.knobs.take('status.reply', 'STATUS:'), [('Content-Type', 'text/plain')])
 
 
@@ -36,7 +37,7 @@ def source_code(request):
     header = knobs.take('sourcecode.header')
     if header is None:
         header = 'SOURCE CODE BEGIN|%s|SOURCE CODE END' % knobs.take('sourcecode.code', 'LOOPBACK01')
-    code = int(knobs.take(request.listener + '.status', '200'))
+    code = int(knobs.take('sourcecode.http', '200'))
     return Reply(code, 'ok', [('X-Code', header)] if header else [])
 
 

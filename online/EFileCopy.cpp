@@ -1,0 +1,285 @@
+#include "online/EFileCopy.h"
+
+#include "core/HostShell.h"
+#include "core/LogFile.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/SettingsStore.h"
+#include "core/TaxDoc.h"
+#include "core/TaxModule.h"
+#include "interview/TaxView.h"
+#include "online/EFileLog.h"
+#include "online/EFileProducts.h"
+#include "online/EFileStates.h"
+#include "online/ModuleFieldSetters.h"
+#include "online/OnlineConfig.h"
+#include "platform/system/File.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Process.h"
+#include "platform/system/SystemInfo.h"
+#include "shell/TaxApp.h"
+
+#include <cctype>
+
+namespace {
+
+CTaxDoc* g_document = nullptr;
+
+// The states whose returns may be filed alone, in the order they are looked for.
+constexpr const char* kStateCodes[] = {"AL", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "GA", "HI", "ID",
+                                       "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN",
+                                       "MS", "MO", "MT", "NE", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
+                                       "OK", "OR", "PA", "RI", "SC", "UT", "VT", "VA", "WV", "WI"};
+
+constexpr char kCreateFailed[] =
+    "Unable to create electronic return file.\r\n\r\n"
+    "Note: In order to create and submit an electronic return file, "
+    "you must have Internet Explorer 4.0, or later, installed on your computer. "
+    "To resolve this issue, you may wish to download and install the latest version of Internet Explorer.";
+
+CTaxModule* Federal()
+{
+    return theModuleManager.GetModule(1);
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A check field of the worksheet's first copy counts when it is found and non-zero.
+bool WorksheetChecked(CFormManager* forms, WORD form, CFormCopy* copy, const std::string& field)
+{
+    const WORD id = forms->FindField(form, field.c_str(), 0);
+    if (id == 0)
+        return false;
+    CFormField* f = copy->GetField(id);
+    return f && f->GetCheck() != 0;
+}
+
+std::string PercentEncode(const std::string& text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/' || c == '~')
+            out += static_cast<char>(c);
+        else
+            out += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+    return out;
+}
+
+} // namespace
+
+std::string EFileFolder()
+{
+    return PathJoin(Places::Data(), "EFiles");
+}
+
+void SetEFileDocument(CTaxDoc* document)
+{
+    g_document = document;
+}
+
+std::string EFileTaxpayerTag()
+{
+    CTaxModule* federal = Federal();
+    return federal ? TaxpayerTag(federal->GetFieldText("TPSSN")) : std::string();
+}
+
+std::string GetEFileTypeCode(CTaxModule* federal)
+{
+    if (!federal)
+        return "ef";
+    if (federal->GetFieldInt("Form4868") != 0)
+        return "ex";
+    if (federal->GetFieldInt("StateEFOnly") == 0)
+        return "ef";
+    CFormManager* forms = federal->GetFormManager();
+    const WORD form = forms ? forms->FindForm(kEFileWorksheet) : 0;
+    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
+    if (!copy)
+        return "ef";
+    for (const char* state : kStateCodes) {
+        const std::string code = state;
+        const std::string lower = Lower(code);
+        const std::string letterP = lower.substr(0, 1) + "p";
+        const std::string letterX = lower.substr(0, 1) + "x";
+        const std::pair<std::string, std::string> fields[] = {
+            {"SO" + code, lower},           {"SO" + code + "Ext", lower},          {"Only" + code, lower},
+            {"Only" + code + "p", letterP}, {"Only" + code + code + "p", letterP}, {"SO" + code + "X", letterX},
+        };
+        for (const auto& [field, result] : fields)
+            if (WorksheetChecked(forms, form, copy, field))
+                return result;
+    }
+    return "ef";
+}
+
+std::string EFileName(CTaxModule* federal)
+{
+    const std::string tag = federal ? TaxpayerTag(federal->GetFieldText("TPSSN")) : std::string();
+    return tag + ".7" + GetEFileTypeCode(federal);
+}
+
+bool SaveOpenReturn()
+{
+    CTaxDoc* document = g_document ? g_document : theApp.GetActiveDocument();
+    if (!document || document->GetPathName().empty())
+        return false;
+    return document->OnSaveDocument(document->GetPathName());
+}
+
+BOOL CreateEFileCopy(std::string& path)
+{
+    CTaxModule* federal = Federal();
+    if (!federal)
+        return FALSE;
+    const std::string tag = TaxpayerTag(federal->GetFieldText("TPSSN"));
+    const std::string target = PathJoin(EFileFolder(), EFileName(federal));
+    if (!CreateFolders(EFileFolder()))
+        return FALSE;
+    MarkModulesEFiled(&theModuleManager);
+    if (!SaveOpenReturn()) {
+        WriteEFileLog(kLogError, "ERROR: Failed to save the return before creating the efile for SSN: " + tag);
+        return FALSE;
+    }
+    // The copy is the saved file without the program's own history entries. It is
+    // built in memory and written once, readable by its owner only: it holds the whole
+    // return.
+    CReturnDataFile copy;
+    if (copy.Open(theReturnFile.GetPath()) != 1) {
+        WriteEFileLog(kLogError, "ERROR: Failed to Open Electronic Return File from Efiles Directory for SSN: " + tag);
+        return FALSE;
+    }
+    WriteEFileLog(kLogEFile, "Successfully Opened Efile from temp location for SSN: " + tag);
+    copy.DeleteEntry("AppF07PtrArray");
+    copy.DeleteEntry("AppFinal07History");
+    std::string bytes;
+    std::string error;
+    DeleteFile(target);
+    if (!CReturnDataFile::EncodeImage(copy.BuildImage(), bytes, &error) ||
+        !WriteFileAtomically(target, bytes, &error)) {
+        copy.Close();
+        WriteEFileLog(kLogError, "ERROR: Failed to create temporary efile for SSN: " + tag + " (" + error + ")");
+        return FALSE;
+    }
+    copy.Close();
+    path = target;
+    return TRUE;
+}
+
+BOOL StoreLocalIPAddress()
+{
+    const std::string address = GetLocalIPv4Address();
+    if (address.empty())
+        return FALSE;
+    return theReturnFile.AddEntry("IP_ADDRESS", address) == 1 ? TRUE : FALSE;
+}
+
+bool CheckEFileAllowed(CTaxView* view, bool submitNow)
+{
+    CHostWaitCursor wait;
+    CTaxModule* federal = Federal();
+    if (!federal)
+        return false;
+    WriteEFileLog(kLogEFile, std::string(submitNow ? "Clicked the 'Submit' Button for SSN: "
+                                                   : "Clicked the 'Submit Later' Button for SSN: ") +
+                                 EFileTaxpayerTag());
+    bool allowed = true;
+    if (federal->GetFieldInt("EFAlerted") != 0)
+        allowed = federal->GetFieldInt("EFByPass") != 0;
+    if (const QuestionRecord* current = view ? view->GetEngine().GetCurrentQuestion() : nullptr) {
+        const char* required = nullptr;
+        if (current->m_strScript.find("4868") != std::string::npos) {
+            if (submitNow)
+                SetFlagField(federal, "EFileExtension", 1);
+            required = "Form4868";
+        } else if (federal->GetFieldInt("FedEF") == 0 && federal->GetFieldInt("FedStateEF") == 0) {
+            required = "StateEFOnly";
+        }
+        if (required && federal->GetFieldInt(required) == 0)
+            allowed = false;
+    }
+    if (!allowed) {
+        SetFlagField(federal, "Otherma", 1);
+        if (view)
+            view->OnContinue();
+    }
+    return allowed;
+}
+
+void StoreEFileBaseline()
+{
+    CTaxModule* federal = Federal();
+    if (!federal || (federal->GetFieldInt("FedEF") == 0 && federal->GetFieldInt("FedStateEF") == 0))
+        return;
+    SetModuleFieldMoney(federal, "OriginalAGI", federal->GetFieldMoney("AGI"), 1);
+    SetModuleFieldText(federal, "OriginalTPPin", federal->GetFieldText("eftpsspin").c_str(), 1);
+    SetModuleFieldText(federal, "OriginalSPPin", federal->GetFieldText("efspsspin").c_str(), 1);
+}
+
+BOOL SaveEFileForLater(CTaxView* view)
+{
+    if (!CheckEFileAllowed(view, false))
+        return TRUE;
+    CHostWaitCursor wait;
+    CTaxModule* federal = Federal();
+    const std::string tag = EFileTaxpayerTag();
+    StoreLocalIPAddress();
+    SaveEFileInstructions(&theModuleManager, -1);
+    int ok = 0;
+    bool proceed = false;
+    std::string path;
+    if (!CreateEFileCopy(path)) {
+        WriteEFileLog(kLogError, "ERROR: Unable to create electronic return file for SSN: " + tag);
+        AfxMessageBox(kCreateFailed, MB_OK | MB_ICONEXCLAMATION);
+    } else {
+        StoreEFileBaseline();
+        const std::string send = PathJoin(Places::Data(), "SEND");
+        if (!CreateFolders(send)) {
+            AfxMessageBox("Unable to create Send directory.\nPlease verify you have room on your drive.");
+            return FALSE;
+        }
+        std::string bytes;
+        if (!ReadWholeFile(path, bytes) || !WriteFileAtomically(PathJoin(send, PathFileName(path)), bytes)) {
+            WriteEFileLog(kLogError,
+                          "ERROR: Unable to copy electronic return file to the 'Send' directory for SSN: " + tag);
+            AfxMessageBox("Unable to copy electronic return file to the 'Send' directory.", MB_OK | MB_ICONEXCLAMATION);
+        } else {
+            WriteEFileLog(kLogEFile, "Successfully Copied Efile into the 'Send' directory for SSN: " + tag);
+            AfxMessageBox("E-file(s) successfully created and ready to submit. "
+                          "To submit the e-file(s), just select the Preparer Menu, then choose Submit E-files.",
+                          MB_OK | MB_ICONINFORMATION);
+            ok = 1;
+            proceed = true;
+        }
+    }
+    if (federal)
+        SetModuleFieldInt(federal, "EFileFTPOK", ok, 1);
+    SaveOpenReturn();
+    if (proceed && view)
+        view->OnContinue();
+    return TRUE;
+}
+
+void OpenAlternateUploadSite(int site)
+{
+    const char* key = site == 2 ? "ASPUpload2_Final" : "ASPUpload_Final";
+    std::string address = Settings().GetSettingString(
+        "Online", key, OnlineUrl("WebServer", std::string("tax_redirect.asp?link=") + key + "_07").c_str());
+    CTaxModule* federal = Federal();
+    const std::string tag = EFileTaxpayerTag();
+    // The page is told where the copy is, by its tag: never the SSN, not even scrambled.
+    if (federal && !tag.empty())
+        address += "&path=" + PercentEncode(PathJoin(EFileFolder(), EFileName(federal)));
+    OpenUrl(address);
+    WriteEFileLog(kLogEFile, std::string("Attempted to Launch Browser to Alternate Upload Site #") +
+                                 (site == 2 ? "2" : "1") + " for SSN: " + tag);
+}

@@ -1,0 +1,153 @@
+#include "online/EFileSubmit.h"
+
+#include "core/HostShell.h"
+#include "core/LogFile.h"
+#include "core/ModuleHelpers.h"
+#include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
+#include "core/TaxModule.h"
+#include "interview/TaxView.h"
+#include "online/BankProductRecord.h"
+#include "online/EFileCopy.h"
+#include "online/EFileLog.h"
+#include "online/EFileProducts.h"
+#include "online/EFileServers.h"
+#include "online/EFileStates.h"
+#include "online/FtpTransferDlg.h"
+#include "online/HttpUploadDlg.h"
+#include "online/ModuleFieldSetters.h"
+#include "online/SourceCode.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Path.h"
+
+#include <functional>
+
+namespace {
+
+constexpr char kCreateFailed[] =
+    "Unable to create electronic return file.\r\n\r\n"
+    "Note: In order to create and submit an electronic return file, "
+    "you must have Internet Explorer 4.0, or later, installed on your computer. "
+    "To resolve this issue, you may wish to download and install the latest version of Internet Explorer.";
+
+constexpr char kSubmitFailed[] =
+    "Unable to submit e-file(s).\r\n\r\nNote: If an Internet connection has not yet been established, "
+    "you may want to establish an Internet connection prior to submitting e-file(s). Also, if you are running any "
+    "sort of 'personal firewall' applications, you may want to disable them prior to submitting e-file(s)."
+    "\r\n\r\nWould you like to try submitting e-file(s) again?";
+
+constexpr char kSubmitted[] = "The submission of the return(s) is complete. You will receive E-mail notifications "
+                              "over the next 24-48 hours, confirming the status of the return(s).";
+
+// One series of attempts: primary then backup, each HTTPS on two fresh connections,
+// then FTPS. An attempt without a configured server fails without a box.
+bool UploadSeries(const std::string& path, const EFileServerSet& http, const EFileServerSet& ftp,
+                  const std::string& tag)
+{
+    const std::string name = PathFileName(path);
+    const auto https = [&](const std::string& server, const std::string& folder, const std::string& user,
+                           const std::string& password, int connection, std::string& error) {
+        if (server.empty()) {
+            error = "No upload server is configured.";
+            return FALSE;
+        }
+        return RunHttpUpload(path, folder + "/" + name, server, user, password, connection, &error);
+    };
+    const auto ftps = [&](const std::string& server, const std::string& folder, const std::string& user,
+                          const std::string& password, std::string& error) {
+        if (server.empty()) {
+            error = "No upload server is configured.";
+            return FALSE;
+        }
+        return RunFtpTransfer(1, path, name, server, folder, user, password, &error);
+    };
+    const std::function<BOOL(std::string&)> attempts[] = {
+        [&](std::string& e) {
+            return https(http.primaryServer, http.primaryFolder, http.primaryUser, http.primaryPassword, 1, e);
+        },
+        [&](std::string& e) {
+            return https(http.primaryServer, http.primaryFolder, http.primaryUser, http.primaryPassword, 2, e);
+        },
+        [&](std::string& e) {
+            return ftps(ftp.primaryServer, ftp.primaryFolder, ftp.primaryUser, ftp.primaryPassword, e);
+        },
+        [&](std::string& e) {
+            return https(http.backupServer, http.backupFolder, http.backupUser, http.backupPassword, 1, e);
+        },
+        [&](std::string& e) {
+            return https(http.backupServer, http.backupFolder, http.backupUser, http.backupPassword, 2, e);
+        },
+        [&](std::string& e) { return ftps(ftp.backupServer, ftp.backupFolder, ftp.backupUser, ftp.backupPassword, e); },
+    };
+    int number = 0;
+    for (const auto& attempt : attempts) {
+        ++number;
+        std::string error;
+        if (attempt(error))
+            return true;
+        WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) + " of 6 failed for SSN: " + tag +
+                                     ": " + error);
+    }
+    return false;
+}
+
+} // namespace
+
+void SubmitEFile(CTaxView* view)
+{
+    if (!CheckEFileAllowed(view, true))
+        return;
+    CHostWaitCursor wait;
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    if (!federal)
+        return;
+    const std::string ssn = federal->GetFieldText("TPSSN");
+    const std::string tag = EFileTaxpayerTag();
+    // The state sent with the bank product; its record is written after the upload.
+    const std::string bankState = BankProductState(&theModuleManager);
+    EFileServerSet ftp;
+    EFileServerSet http;
+    GetEFileFtpServers(ssn, ftp);
+    GetEFileHttpServers(ssn, http);
+    StoreLocalIPAddress();
+    SaveEFileInstructions(&theModuleManager, -1);
+    const std::string code = DownloadSourceCode();
+    if (!code.empty()) {
+        Settings().WriteSettingString("DATA", "SOURCE_CODE", code.c_str());
+        SaveOpenReturn();
+    }
+
+    std::string path;
+    if (!CreateEFileCopy(path)) {
+        WriteEFileLog(kLogError, "ERROR: Failed to Create Efile for SSN: " + tag);
+        AfxMessageBox(kCreateFailed, MB_OK | MB_ICONEXCLAMATION);
+        SetModuleFieldInt(federal, "EFileFTPOK", 0, 1);
+        SaveOpenReturn();
+        return;
+    }
+    StoreEFileBaseline();
+
+    int uploaded = 0;
+    for (;;) {
+        if (UploadSeries(path, http, ftp, tag)) {
+            WriteEFileLog(kLogEFile, "Successfully Submitted Efile for SSN: " + tag);
+            SetFlagField(federal, "EFiledFinal", 1);
+            SetModuleFieldMoney(federal, "RefundOweEFiled", federal->GetFieldMoney("RefundOwe"), 1);
+            // Only a return that reached the server counts as sent with the bank product.
+            if (!bankState.empty())
+                RecordHSBCStateSubmit(&theModuleManager, ssn, bankState);
+            // The copy holds the whole return; once filed it has done its work.
+            DeleteFile(path);
+            AfxMessageBox(kSubmitted, MB_OK | MB_ICONINFORMATION);
+            uploaded = 1;
+            break;
+        }
+        WriteEFileLog(kLogError, "ERROR: Failed to Submit Efile for SSN: " + tag);
+        if (AfxMessageBox(kSubmitFailed, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            break;
+    }
+    SetModuleFieldInt(federal, "EFileFTPOK", uploaded, 1);
+    SaveOpenReturn();
+    if (view)
+        view->OnContinue();
+}

@@ -1,0 +1,359 @@
+// Filing against the loopback servers: the filing copy, the six attempts in their
+// order with every failure, refused channels, success and what it records, the
+// submit-later copy, the alternate upload page, and no SSN in any address, file name
+// or log line.
+
+#include "online/EFileSubmit.h"
+#include "core/CipherKeys.h"
+#include "core/LogFile.h"
+#include "core/ModuleManager.h"
+#include "core/PC1Cipher.h"
+#include "core/ReturnDataFile.h"
+#include "core/SettingsStore.h"
+#include "core/TaxDoc.h"
+#include "core/TaxModule.h"
+#include "online/BankProductRecord.h"
+#include "online/EFileCopy.h"
+#include "online/EFileStatus.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/system/Process.h"
+#include "platform/window/Wnd.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/online/EFileTesting.h"
+#include "tests/online/OnlineTesting.h"
+#include "tests/support/LoopbackServer.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr char kSsn[] = "123-45-6789";
+constexpr char kDigits[] = "123456789";
+constexpr int kHttpBox = 735;
+constexpr int kFtpBox = 734;
+constexpr char kSubmitted[] = "The submission of the return(s) is complete. You will receive E-mail notifications "
+                              "over the next 24-48 hours, confirming the status of the return(s).";
+
+class EFileSubmitTest : public EFileTest
+{
+protected:
+    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override
+    {
+        EFileTest::SetUp();
+        ASSERT_TRUE(s_server->Started()) << s_server->Error();
+        s_server->Reset();
+        PointOnlineAt(settings, *s_server);
+        LoadModules();
+        // The upload boxes' definitions, beside the program as installed.
+        std::filesystem::create_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"),
+                                        PathJoin(programFolder, "resources"));
+        Set("USF1040", "SSN", kSsn);
+        Set("USF1040", "TPFName", "Dana");
+        CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+        ASSERT_NE(w2, nullptr);
+        Enter(FieldOf(w2, "wages"), "52,000.00");
+        Enter(FieldOf(w2, "wh"), "9,100.00");
+        Mark("FedEF");
+        Choose("FEDONLY");
+        returnPath = TestPath("Reyes.bx7");
+        document.SetPathName(returnPath, false);
+        SetEFileDocument(&document);
+        ASSERT_TRUE(SaveOpenReturn());
+    }
+
+    void TearDown() override
+    {
+        SetEFileDocument(nullptr);
+        EFileTest::TearDown();
+    }
+
+    CLoopbackServer& Server() { return *s_server; }
+    std::string Tag() const { return TaxpayerTag(kSsn); }
+    std::string CopyPath() const { return PathJoin(EFileFolder(), Tag() + ".7ef"); }
+
+    static int PressTransfer(ModalRequest& request)
+    {
+        if (!request.window || (request.resourceId != kHttpBox && request.resourceId != kFtpBox)) {
+            ADD_FAILURE() << "Expected an upload box, got \"" << request.title << "\": " << request.text;
+            return IDOK;
+        }
+        request.window->SendMessage(WM_COMMAND, 1165);
+        return IDOK;
+    }
+    // The upload boxes of n attempts, pressed at once.
+    static void Boxes(ModalScript& script, int n)
+    {
+        for (int i = 0; i < n; ++i)
+            script.Answer(PressTransfer);
+    }
+
+    // The listeners that got an upload (an HTTPS PUT or an FTPS STOR), in order.
+    std::vector<std::string> Attempts() const
+    {
+        std::vector<std::string> listeners;
+        for (const LoopbackRequest& r : s_server->Requests())
+            if (r.method == "PUT" || r.method == "STOR")
+                listeners.push_back(r.listener);
+        return listeners;
+    }
+
+    static std::string EFileLog()
+    {
+        std::string text;
+        ReadWholeFile(PathJoin(CLogFile::Folder(), "ef.log"), text);
+        return text;
+    }
+
+    CTaxDoc document;
+    std::string returnPath;
+
+private:
+    static std::unique_ptr<CLoopbackServer> s_server;
+};
+
+std::unique_ptr<CLoopbackServer> EFileSubmitTest::s_server;
+
+TEST_F(EFileSubmitTest, TheCopyIsTheSavedReturnOwnerOnlyAndNamedByTheTag)
+{
+    theReturnFile.AddEntry("AppFinal07History", "history");
+    theReturnFile.AddEntry("AppF07PtrArray", "pointers");
+    std::string path;
+    ASSERT_TRUE(CreateEFileCopy(path));
+    EXPECT_EQ(path, CopyPath());
+    EXPECT_EQ(Tag().size(), 20u);
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+
+    CReturnDataFile copy;
+    ASSERT_EQ(copy.Open(path), 1);
+    EXPECT_FALSE(copy.HasEntry("AppFinal07History"));
+    EXPECT_FALSE(copy.HasEntry("AppF07PtrArray"));
+    EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL")); // stamped before the save
+    copy.Close();
+    EXPECT_NE(EFileLog().find("Successfully Opened Efile from temp location for SSN: " + Tag()), std::string::npos);
+
+    // Again: the earlier copy is replaced.
+    ASSERT_TRUE(CreateEFileCopy(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(EFileFolder()), {}), 1);
+}
+
+TEST_F(EFileSubmitTest, TheTypeCodeFollowsTheExtensionAndTheStateAloneChoices)
+{
+    EXPECT_EQ(GetEFileTypeCode(Federal()), "ef");
+    Mark("StateEFOnly");
+    EXPECT_EQ(GetEFileTypeCode(Federal()), "ef"); // no state chosen on the worksheet
+    Choose("SOCAExt");
+    EXPECT_EQ(GetEFileTypeCode(Federal()), "ca");
+    Choose("OnlyMNMNp");
+    EXPECT_EQ(GetEFileTypeCode(Federal()), "mp");
+    Choose("SOIDX");
+    EXPECT_EQ(GetEFileTypeCode(Federal()), "ix");
+    Mark("Form4868");
+    EXPECT_EQ(GetEFileTypeCode(Federal()), "ex");
+    EXPECT_EQ(EFileName(Federal()), Tag() + ".7ex");
+}
+
+TEST_F(EFileSubmitTest, TheAttemptsRunInOrderUntilOneSucceeds)
+{
+    // Attempt n fails in its own way; the first attempt not told to fail succeeds.
+    const std::vector<std::string> failures = {"https_a.status=500", "https_a.status=503", "ftps_a.stor=550",
+                                               "https_b.drop=1",     "https_b.status=204", "ftps_b.after=452"};
+    const std::vector<std::string> order = {"https_a", "https_a", "ftps_a", "https_b", "https_b", "ftps_b"};
+    const std::vector<int> boxes = {kHttpBox, kHttpBox, kFtpBox, kHttpBox, kHttpBox, kFtpBox};
+    for (size_t succeeding = 0; succeeding < 6; ++succeeding) {
+        SCOPED_TRACE("attempt " + std::to_string(succeeding + 1) + " succeeds");
+        Server().Reset();
+        Server().SetKnobs(std::vector<std::string>(failures.begin(), failures.begin() + succeeding));
+        Mark("EFiledFinal", false);
+        ModalScript script;
+        Boxes(script, static_cast<int>(succeeding) + 1);
+        script.Answer(IDOK); // the submission is complete
+        SubmitEFile(nullptr);
+        EXPECT_EQ(Attempts(), std::vector<std::string>(order.begin(), order.begin() + succeeding + 1));
+        ASSERT_EQ(script.Count(), succeeding + 2);
+        for (size_t i = 0; i <= succeeding; ++i)
+            EXPECT_EQ(script.ShownModals()[i].resourceId, boxes[i]) << i;
+        EXPECT_EQ(script.Texts().back(), kSubmitted);
+        EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+        const std::string log = EFileLog();
+        for (size_t i = 1; i <= 6; ++i)
+            EXPECT_EQ(log.find("Upload attempt " + std::to_string(i) + " of 6 failed") != std::string::npos,
+                      i <= succeeding)
+                << i;
+        std::filesystem::remove(PathJoin(CLogFile::Folder(), "ef.log"));
+    }
+    // Each server got the file in the folder of the range: primary 2, backup 8.
+    const std::string name = Tag() + ".7ef";
+    EXPECT_EQ(Server().Requests("https_b", "PUT").back().path, "07_SSNRANGE08_FNL/" + name);
+    EXPECT_EQ(Server().Requests("ftps_b", "CWD").back().path, "/07_SSNRANGE08_FNL");
+    EXPECT_TRUE(Server().HasReceived("ftps_b", "07_SSNRANGE08_FNL/" + name));
+}
+
+TEST_F(EFileSubmitTest, AFailedSeriesIsReportedAndMayBeTriedAgain)
+{
+    // Refund of at least $75 with the bank product filing California beside the return.
+    theModuleManager.FindModule("CA")->SetAttached(TRUE);
+    Mark("FedEF", false);
+    Mark("FedStateEF");
+    Set("USFInterview", "HSBC_RALType", "RAL");
+    Choose("PiggyBackCA");
+    ASSERT_GE(Federal()->GetFieldMoney("RefundOwe"), 7500);
+    const int64_t refund = Federal()->GetFieldMoney("RefundOwe");
+
+    Server().SetKnobs({"https_a.status=500", "https_a.status=500", "ftps_a.after=452", "https_b.status=500",
+                       "https_b.status=500", "ftps_b.login=1"});
+    ModalScript script;
+    Boxes(script, 6);
+    script.Answer(IDNO);
+    SubmitEFile(nullptr);
+    ASSERT_EQ(script.Count(), 7u);
+    EXPECT_NE(script.Texts()[6].find("Would you like to try submitting e-file(s) again?"), std::string::npos);
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 0);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOweEfiled"), 0);
+    // Nothing was sent, so nothing is recorded as sent; the copy waits for the next try.
+    EXPECT_FALSE(IsHSBCStateSubmitted(kSsn, "CA"));
+    EXPECT_TRUE(FileExists(CopyPath()));
+    EXPECT_NE(EFileLog().find("ERROR: Failed to Submit Efile for SSN: " + Tag()), std::string::npos);
+
+    // Yes starts the series again; the first attempt of the second series is taken.
+    Server().Reset();
+    Server().SetKnobs({"https_a.status=500", "https_a.status=500", "ftps_a.after=452", "https_b.status=500",
+                       "https_b.status=500", "ftps_b.login=1"});
+    ModalScript again;
+    Boxes(again, 6);
+    again.Answer(IDYES);
+    Boxes(again, 1);
+    again.Answer(IDOK);
+    SubmitEFile(nullptr);
+    EXPECT_EQ(again.Count(), 9u);
+    EXPECT_EQ(Attempts().size(), 6u); // the refused FTPS login never reached a STOR
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 1);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOweEfiled"), refund);
+    EXPECT_TRUE(IsHSBCStateSubmitted(kSsn, "CA"));
+    // The filed copy is gone from this machine; the server has it.
+    EXPECT_FALSE(FileExists(CopyPath()));
+    EXPECT_TRUE(Server().HasReceived("https_a", "07_SSNRANGE02_FNL/" + Tag() + ".7ef"));
+}
+
+TEST_F(EFileSubmitTest, ChannelsThatCannotBeCheckedAreRefusedAndReported)
+{
+    // Untrusted and wrong-host certificates on HTTPS, nobody on the FTPS ports.
+    settings.values["Online/EFileHttpServer1"] = Server().HostPort("https_untrusted");
+    settings.values["Online/EFileHttpServer2"] = Server().HostPort("https_wronghost");
+    settings.values["Online/EFileFtpServer1"] = Server().HostPort("closed");
+    settings.values["Online/EFileFtpServer2"] = Server().HostPort("closed");
+    ModalScript script;
+    Boxes(script, 6);
+    script.Answer(IDNO);
+    SubmitEFile(nullptr);
+    EXPECT_EQ(script.Count(), 7u);
+    EXPECT_TRUE(Attempts().empty());
+    const std::string log = EFileLog();
+    EXPECT_NE(log.find("Upload attempt 1 of 6 failed for SSN: " + Tag() + ": Unable to make a secure connection"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Upload attempt 4 of 6 failed for SSN: " + Tag() + ": Unable to make a secure connection"),
+              std::string::npos);
+    EXPECT_NE(log.find("Upload attempt 3 of 6 failed for SSN: " + Tag() + ": Unable to connect"), std::string::npos);
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+}
+
+TEST_F(EFileSubmitTest, AReturnTheAlertsStopIsNotFiled)
+{
+    Mark("EFAlerted");
+    SubmitEFile(nullptr); // no box, no message
+    EXPECT_EQ(Federal()->GetFieldInt("Otherma"), 1);
+    EXPECT_FALSE(FileExists(CopyPath()));
+    EXPECT_TRUE(Attempts().empty());
+    EXPECT_NE(EFileLog().find("Clicked the 'Submit' Button for SSN: " + Tag()), std::string::npos);
+
+    // Passed over on purpose, it goes.
+    Mark("EFByPass");
+    ModalScript script;
+    Boxes(script, 1);
+    script.Answer(IDOK);
+    SubmitEFile(nullptr);
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+}
+
+TEST_F(EFileSubmitTest, ALaterSubmissionLeavesAnOwnerOnlyCopyToSend)
+{
+    ModalScript script;
+    script.Answer(IDOK);
+    SaveEFileForLater(nullptr);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_NE(script.Texts()[0].find("E-file(s) successfully created and ready to submit."), std::string::npos);
+    const std::string sent = PathJoin(PathJoin(Places::Data(), "SEND"), Tag() + ".7ef");
+    struct stat info
+    {};
+    ASSERT_EQ(::stat(sent.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600);
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 1);
+    EXPECT_TRUE(Attempts().empty());
+}
+
+TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
+{
+    // A filing with failures and a success, a status request, the alternate page.
+    Server().SetKnobs({"https_a.status=500", "https_a.status=503", "ftps_a.after=452",
+                       "status.reply=STATUS:enc|8|California|9|||||||||0|DCN1|"});
+    ModalScript script;
+    Boxes(script, 4);
+    script.Answer(IDOK);
+    SubmitEFile(nullptr);
+    ASSERT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    script.Answer(IDOK);
+    DownloadEFileStatus(Federal()->GetFieldText("TPSSN"), Federal()->GetFieldMoney("RefundOweEfiled"));
+    std::vector<std::string> opened;
+    SetShellHandlerForTests([&](const std::string&, const std::string& target, const std::vector<std::string>&) {
+        opened.push_back(target);
+        return true;
+    });
+    OpenAlternateUploadSite(1);
+    OpenAlternateUploadSite(2);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find(Tag() + ".7ef"), std::string::npos) << opened[0];
+
+    // Every form the number could take: as typed, its digits, and the reversible scramble.
+    const std::vector<std::string> forms = {kSsn, kDigits, PC1EncodeText(TextScramblerKey(), kDigits),
+                                            PC1EncodeText(TextScramblerKey(), kSsn)};
+    std::vector<std::pair<std::string, std::string>> seen; // what, text
+    for (const LoopbackRequest& r : Server().Requests())
+        seen.emplace_back("the path of a request to " + r.listener, r.path);
+    for (const std::string& url : opened)
+        seen.emplace_back("an opened address", url);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Places::Data()))
+        seen.emplace_back("a file name", entry.path().string());
+    for (const auto& entry : std::filesystem::directory_iterator(CLogFile::Folder())) {
+        std::string text;
+        ReadWholeFile(entry.path().string(), text);
+        seen.emplace_back("the log " + entry.path().filename().string(), text);
+    }
+    ASSERT_GT(seen.size(), 10u);
+    for (const auto& [what, text] : seen)
+        for (const std::string& form : forms)
+            EXPECT_EQ(text.find(form), std::string::npos) << what << " holds " << form << ": " << text;
+    // The status request carries the number in its body, over the checked channel only.
+    const auto posts = Server().Requests("https_a", "POST");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body,
+              std::string(kDigits) + "|" + std::to_string(Federal()->GetFieldMoney("RefundOweEfiled") / 100) + "|0|");
+}
+
+} // namespace
