@@ -91,8 +91,9 @@ TEST_F(EFilePageCommandsTest, TheStateEFileOptionMarksTheFirstKnownAttachedState
             Check(Forms(), "USFInterview", c.choice);
         EXPECT_EQ(Run("IDC_EFOPTIONS"), 1);
         EXPECT_EQ(Chosen(), c.chosen);
-        if (*c.chosen)
+        if (*c.chosen) {
             EXPECT_TRUE(FieldOf(Forms(), "USWEFWksht", c.chosen)->TestFlag(0x120000));
+        }
         EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS") << "the interview continues";
         EXPECT_EQ(script.Count(), 0u);
         Close();
@@ -129,8 +130,9 @@ TEST_F(EFilePageCommandsTest, ChoicesAndFreshEntriesAreRecordedInFederalFieldsAn
                                               [&](const char* f) { return std::string(f) == text; }) != c.cleared.end();
             EXPECT_EQ(Federal()->GetFieldText(text), cleared ? "" : "12345") << text;
         }
-        if (c.flag)
+        if (c.flag) {
             EXPECT_EQ(Flag(c.flag), 1);
+        }
         EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
         Close();
     }
