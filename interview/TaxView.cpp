@@ -32,7 +32,7 @@ bool Contains(const std::string& text, const char* part)
 constexpr int kPushRows = kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowDisabled;
 constexpr int kTabRows = kRowNormal | kRowPressed | kRowHover | kRowFocused | kRowFocusedChecked;
 constexpr UINT kStepCommands[CTaxView::kStepCount] = {ID_QNA_STEP1, ID_QNA_STEP2, ID_QNA_STEP3, ID_QNA_STEP4,
-                                                       ID_QNA_STEP5, ID_QNA_STEP6, ID_QNA_STEP7};
+                                                      ID_QNA_STEP5, ID_QNA_STEP6, ID_QNA_STEP7};
 
 // The first picture of an alert page shows the colour of its alert.
 std::string FirstDecorationName(std::string name)
@@ -44,9 +44,9 @@ std::string FirstDecorationName(std::string name)
     if (!name.empty() && Contains(name, "IDB_TAXSAVINGALERT"))
         name = "IDB_GREENALERT";
     // The step pictures are shown by the step tabs.
-    static constexpr const char* kStepPictures[] = {"IDB_QNA_S",       "IDB_STATE_S",  "IDB_NEXTYEAR_S",
+    static constexpr const char* kStepPictures[] = {"IDB_QNA_S",        "IDB_STATE_S",    "IDB_NEXTYEAR_S",
                                                     "IDB_LIFEEVENTS_S", "IDB_K1WIZARD_S", "IDB_OFFICERS_S",
-                                                    "IDB_INTRO_S",     "IDB_REVIEW_S", "IDB_FILING_S"};
+                                                    "IDB_INTRO_S",      "IDB_REVIEW_S",   "IDB_FILING_S"};
     for (const char* picture : kStepPictures)
         if (name == picture)
             return {};
@@ -308,8 +308,9 @@ void CTaxView::UpdateInterface(QuestionRecord* record)
         ApplySetFields(record, 0);
 
     const PageWindows windows = WindowsOf(*record);
-    if (m_pWindowView)
-        m_pWindowView->SetRedraw(false);
+    // The window view is not frozen and repainted whole: nothing paints before the
+    // message loop runs, and then its panes repaint only what the page changed (the site
+    // map's steps, the form) instead of all of it on every page.
     ShowPageForm(record, TRUE);
 
     bool federalForm = true;
@@ -350,14 +351,11 @@ void CTaxView::UpdateInterface(QuestionRecord* record)
         if (!showForm) {
             CTaxModule* federal = theModuleManager.GetModule(1);
             CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-            showForm = forms && m_engine.m_copyLocator.formId && forms->TestFormKind(m_engine.m_copyLocator.formId, 0x400);
+            showForm =
+                forms && m_engine.m_copyLocator.formId && forms->TestFormKind(m_engine.m_copyLocator.formId, 0x400);
         }
         if (showForm)
             m_pWindowView->SendMessage(UWM_SHOWFORMPANE, SW_SHOW);
-    }
-    if (m_pWindowView) {
-        m_pWindowView->SetRedraw(true);
-        m_pWindowView->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
     Invalidate();
     // The document's title follows (an untitled return keeps its title).

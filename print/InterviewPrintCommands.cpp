@@ -5,6 +5,9 @@
 #include "html/HTMLWnd.h"
 #include "interview/PageCommands.h"
 #include "interview/TaxView.h"
+#include "print/CalculatorDlg.h"
+#include "print/CalculatorMath.h"
+#include "print/HTMLPageDlg.h"
 #include "print/PrintEntryPoints.h"
 #include "print/PrintSeams.h"
 #include "shell/Messages.h"
@@ -95,6 +98,41 @@ LRESULT RunPrintCommand(CTaxView& view, const std::string& command)
     return 1;
 }
 
+struct ReportPage
+{
+    const char* name;
+    int page;
+    bool pageForm; // the page dialog gets the page's form (its module chooses the instructions)
+};
+
+// Report pages shown in the page dialog.
+constexpr ReportPage kReportPages[] = {
+    {"IDC_VIEWNYDEPR", 2, false},    {"IDC_VIEWSTATEDEPR", 18, false},  {"IDC_VIEWDEPRSUM", 36, false},
+    {"IDC_VIEWDISPSUM", 7, false},   {"IDC_VIEWSTCAPGAINS", 16, false}, {"IDC_VIEWLTCAPGAINS", 17, false},
+    {"IDC_PRINTTRENDORA", 22, true}, {"IDC_NATIONALAVERAGE", 28, true}, {"IDC_PRIORYRCOMP", 26, true},
+    {"IDC_JTVSSEP", 27, true},       {"IDC_PRINTFILINGINST", 31, true}, {"IDC_PRINTEFFILINGINST", 30, true},
+};
+
+LRESULT RunReportCommand(CTaxView& view, const std::string& command)
+{
+    // The partners' reports show in the report pane.
+    if (command == "IDC_VIEWPARTNERLIST" || command == "IDC_VIEWPARTNERDETAILS") {
+        ShowReport(command == "IDC_VIEWPARTNERLIST" ? 5 : 6, 0);
+        return 1;
+    }
+    for (const ReportPage& row : kReportPages) {
+        if (command == row.name)
+            RunHtmlPageDialog(row.page, row.pageForm ? view.m_formLocator : FormLocator{});
+    }
+    return 1;
+}
+
+LRESULT RunCalculatorCommand(const std::string& command)
+{
+    RunCalculator(command == "IDC_VIEWSAVINGSCALC" ? kSavingsCalculator : kLoanCalculator);
+    return 1;
+}
+
 } // namespace
 
 void InstallInterviewPrintCommands(bool install)
@@ -102,12 +140,20 @@ void InstallInterviewPrintCommands(bool install)
     if (!install) {
         SetPageCommandHandler(PageCommandFamily::Print, {});
         SetPageCommandHandler(PageCommandFamily::Updates, {});
+        SetPageCommandHandler(PageCommandFamily::Calculators, {});
+        SetPageCommandHandler(PageCommandFamily::Reports, {});
         SetPrintTitledPageHandler({});
         return;
     }
     SetPageCommandHandler(PageCommandFamily::Print, [](CTaxView& view, const std::string& command, const std::string&) {
         return RunPrintCommand(view, command);
     });
+    SetPageCommandHandler(
+        PageCommandFamily::Calculators,
+        [](CTaxView&, const std::string& command, const std::string&) { return RunCalculatorCommand(command); });
+    SetPageCommandHandler(
+        PageCommandFamily::Reports,
+        [](CTaxView& view, const std::string& command, const std::string&) { return RunReportCommand(view, command); });
     SetPageCommandHandler(PageCommandFamily::Updates, [](CTaxView&, const std::string&, const std::string&) {
         RunUpdateCheck(std::string());
         return LRESULT(1);

@@ -2,9 +2,12 @@
 
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
+#include "interview/FieldEditSeams.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
+#include "print/HTMLPageDlg.h"
 #include "print/InterviewPrintCommands.h"
 #include "print/PrintCHome.h"
 #include "print/PrintCenter.h"
@@ -50,6 +53,41 @@ void OpenPrintCenterHome()
     }
 }
 
+// The federal form a page is about: its first copy is the page's form context.
+FormLocator FederalFormTarget(const char* formName)
+{
+    FormLocator locator{};
+    locator.moduleIndex = 1;
+    CTaxModule* federal = theModuleManager.GetFederal();
+    locator.formId = federal && federal->GetFormManager() ? federal->GetFormManager()->FindForm(formName) : 0;
+    locator.copyNumber = locator.formId ? 1 : 0;
+    return locator;
+}
+
+// The n-th (1-based) attached state, in list order, that the filter lets through; the
+// per-state menus list them so.
+int AttachedStateIndex(int n, bool efileOnly)
+{
+    for (int index = 2; index <= theModuleManager.GetModuleCount(); ++index) {
+        CTaxModule* module = theModuleManager.GetModule(index);
+        if (!module || !module->IsAttached() || !module->GetFormManager())
+            continue;
+        if (efileOnly && !IsEFileModule(module->GetName()))
+            continue;
+        if (--n == 0)
+            return index;
+    }
+    return 0;
+}
+
+void RunStateInstructions(UINT id, UINT first, int page, bool efileOnly)
+{
+    FormLocator locator{};
+    locator.moduleIndex = static_cast<BYTE>(AttachedStateIndex(static_cast<int>(id - first) + 1, efileOnly));
+    if (locator.moduleIndex)
+        RunHtmlPageDialog(page, locator);
+}
+
 } // namespace
 
 void InstallPrintCommands(CCmdTarget& app)
@@ -57,6 +95,20 @@ void InstallPrintCommands(CCmdTarget& app)
     SetPrintCenterSheetHandler(&CPrintCtrPropSheet::Run);
     SetPrintCenterDialogHandler(&RunPrintCenterPrintDialog);
     app.MapCommand(ID_FILE_PRINTCENTER, [] { OpenPrintCenterHome(); });
+    SetCalculatorScheduleHandler(&RunScheduleDialog);
+    // The pages of the Reports menu shown in the page dialog.
+    app.MapCommand(ID_REPORTS_NATIONALAVERAGES, [] { RunHtmlPageDialog(28, FederalFormTarget("USWAverages")); });
+    app.MapCommand(ID_REPORTS_PAPERINSTRUCTIONS, [] { RunHtmlPageDialog(31, FederalFormTarget("USWFilingInst")); });
+    app.MapCommand(ID_REPORTS_TRENDORA, [] { RunHtmlPageDialog(22, FederalFormTarget("USWEFQual")); });
+    app.MapCommand(ID_REPORTS_EFINSTRUCTIONS, [] {
+        FormLocator federal{};
+        federal.moduleIndex = 1;
+        RunHtmlPageDialog(30, federal);
+    });
+    app.MapCommandRange(ID_REPORTS_STATEPAPERINSTR_FIRST, ID_REPORTS_STATEPAPERINSTR_FIRST + kStateCommandCount - 1,
+                        [](UINT id) { RunStateInstructions(id, ID_REPORTS_STATEPAPERINSTR_FIRST, 31, false); });
+    app.MapCommandRange(ID_REPORTS_STATEEFINSTR_FIRST, ID_REPORTS_STATEEFINSTR_FIRST + kStateCommandCount - 1,
+                        [](UINT id) { RunStateInstructions(id, ID_REPORTS_STATEEFINSTR_FIRST, 30, true); });
     // Each command opens the Print Center on its page (0: the sheet's first page).
     const struct
     {

@@ -72,10 +72,11 @@ public:
 
 // The file of a text script: the generated review scripts are the user's and live in the
 // data folder (never an old one from the program folder); every other script is one of
-// the program's.
+// the program's. Looked for on every page load: a folder's listing is kept until the
+// folder changes.
 static std::string FindTextScriptFile(const std::string& fileName)
 {
-    return FindFileNoCase(IsReviewScriptFileName(fileName) ? Places::Data() : Places::Program(), fileName);
+    return FindFileNoCaseCached(IsReviewScriptFileName(fileName) ? Places::Data() : Places::Program(), fileName);
 }
 
 class CInterviewEngine::TextSource : public CInterviewEngine::Source

@@ -52,6 +52,7 @@ bool CModuleFormCopy::IsChildOf(CFormCopy* parent)
 
 void CModuleFormCopy::SetParent(CFormCopy* parent, int32_t attach)
 {
+    m_manager.NoteDataChanged();
     m_parentModule.clear();
     m_parentForm.clear();
     m_parentCopy = 0;
@@ -151,6 +152,7 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
     if (copyNumber && m_manager.IsCopyNumberFree(m_form, copyNumber, this))
         m_copyNumber = copyNumber;
     m_manager.NoteCopyNumber(m_form, m_copyNumber);
+    m_manager.NoteDataChanged();
     m_parentModule = std::move(parentModule);
     m_parentForm = std::move(parentForm);
     m_parentCopy = parentCopy;
@@ -186,10 +188,11 @@ void CModuleFormCopy::LoadData(const void* buffer)
 
 void CModuleFormCopy::SetFlag(DWORD mask, BOOL on)
 {
-    if (on)
-        m_flags |= mask;
-    else
-        m_flags &= ~mask;
+    const DWORD flags = on ? m_flags | mask : m_flags & ~mask;
+    if (flags == m_flags)
+        return;
+    m_flags = flags;
+    m_manager.NoteDataChanged();
 }
 
 void CModuleFormCopy::GetDescription(char* buffer256)

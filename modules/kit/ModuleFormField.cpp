@@ -130,15 +130,20 @@ CFormCopy* CModuleFormField::GetCopy()
 
 void CModuleFormField::SetFlag(DWORD mask, BOOL on)
 {
-    if (on)
-        m_flags |= mask;
-    else
-        m_flags &= ~mask;
+    SetFlags(on ? m_flags | mask : m_flags & ~mask);
+}
+
+void CModuleFormField::SetFlags(DWORD flags)
+{
+    if (flags == m_flags)
+        return;
+    m_flags = flags;
+    m_copy.Manager().NoteDataChanged();
 }
 
 void CModuleFormField::Changed()
 {
-    m_copy.Manager().Recalculate();
+    m_copy.Manager().RecalculateIfChanged();
 }
 
 bool modulekit::IsNumericFieldType(WORD type)
@@ -182,6 +187,7 @@ bool CModuleFormField::IsEmpty() const
 
 void CModuleFormField::Clear()
 {
+    m_copy.Manager().NoteDataChanged();
     const WORD type = m_info.def->type;
     m_number = (type == FIELD_CHOICE || type == FIELD_CHOICELABEL) ? -1 : 0;
     m_decimal = 0;
@@ -290,6 +296,8 @@ bool CModuleFormField::StoreNumber(int64_t value)
         value = 1;
     const bool changed = value != m_number;
     m_number = value;
+    if (changed)
+        m_copy.Manager().NoteDataChanged();
     return changed;
 }
 
@@ -301,6 +309,8 @@ bool CModuleFormField::StoreDecimal(double value)
         value = 0;
     const bool changed = value != m_decimal;
     m_decimal = value;
+    if (changed)
+        m_copy.Manager().NoteDataChanged();
     return changed;
 }
 
@@ -311,6 +321,8 @@ bool CModuleFormField::StoreText(const std::string& text)
     std::string value = text.substr(0, size_t(MaxLength()));
     const bool changed = value != m_text;
     m_text = std::move(value);
+    if (changed)
+        m_copy.Manager().NoteDataChanged();
     return changed;
 }
 

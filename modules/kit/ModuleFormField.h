@@ -63,7 +63,7 @@ public:
     const FieldInfo& Info() const { return m_info; }
     const char* Name() const { return m_info.def->name; }
     DWORD Flags() const { return m_flags; }
-    void SetFlags(DWORD flags) { m_flags = flags; }
+    void SetFlags(DWORD flags);
     bool IsEmpty() const;
     void Clear();
     // The value as a whole number: cents, integers, marks, list indexes, day numbers.

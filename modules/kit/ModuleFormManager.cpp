@@ -122,6 +122,7 @@ void CModuleFormManager::ClearReturnData()
 
 void CModuleFormManager::ClearCopies()
 {
+    NoteDataChanged();
     for (FormState& state : m_forms) {
         state.copies.clear();
         state.highestCopyNumber = 0;
@@ -222,6 +223,7 @@ CModuleFormCopy* CModuleFormManager::MakeCopy(WORD form, bool initialise, bool r
         copy->ApplyInitialValues();
     CModuleFormCopy* made = copy.get();
     state->copies.push_back(std::move(copy));
+    NoteDataChanged();
     NoteCopyNumber(form, number);
     if (recalculate)
         Recalculate();
@@ -419,13 +421,19 @@ CFormField* CModuleFormManager::FindNamedFieldAt(const char* name, WORD occurren
 
 void CModuleFormManager::AttachState(CFormManager* state)
 {
-    if (state && state != this && std::find(m_states.begin(), m_states.end(), state) == m_states.end())
+    if (state && state != this && std::find(m_states.begin(), m_states.end(), state) == m_states.end()) {
         m_states.push_back(state);
+        NoteDataChanged();
+    }
 }
 
 void CModuleFormManager::DetachState(CFormManager* state)
 {
-    m_states.erase(std::remove(m_states.begin(), m_states.end(), state), m_states.end());
+    const auto kept = std::remove(m_states.begin(), m_states.end(), state);
+    if (kept != m_states.end()) {
+        m_states.erase(kept, m_states.end());
+        NoteDataChanged();
+    }
 }
 
 std::vector<CModuleFormCopy*> CModuleFormManager::ChildrenOf(CFormCopy* parent, WORD childForm) const
@@ -471,6 +479,7 @@ void CModuleFormManager::RemoveCopy(CModuleFormCopy* copy)
     state->copies.erase(std::remove_if(state->copies.begin(), state->copies.end(),
                                        [copy](const auto& own) { return own.get() == copy; }),
                         state->copies.end());
+    NoteDataChanged();
 }
 
 void CModuleFormManager::DeleteCopy(CFormCopy* copy)
@@ -876,6 +885,13 @@ CFormManager* CModuleFormManager::ManagerNamed(const char* moduleName)
     return m_host ? m_host->GetFormManagerByName(moduleName) : nullptr;
 }
 
+void CModuleFormManager::RecalculateIfChanged()
+{
+    if (m_def.federal && m_calculatedVersion == m_dataVersion)
+        return;
+    Recalculate();
+}
+
 bool CModuleFormManager::RunRules()
 {
     bool changed = false;
@@ -901,9 +917,12 @@ void CModuleFormManager::Recalculate()
     if (m_calculating)
         return;
     m_calculating = true;
+    ++m_calculations;
     for (int pass = 0; pass < kMaxCalculationPasses && RunRules(); ++pass) {
     }
     m_calculating = false;
+    // What the rules stored themselves is part of this calculation.
+    m_calculatedVersion = m_dataVersion;
     // An attached state reads this module's values: it recalculates after it. Any copy
     // of a kit module recalculates the whole module.
     const std::vector<CFormManager*> states = m_states;

@@ -123,6 +123,15 @@ public:
     // Runs every calculation rule until the values settle, then lets attached states
     // recalculate (they read this module's values).
     void Recalculate();
+    // What a field's Changed() runs: the federal module recalculates only when something
+    // the rules read changed since its last calculation (a state's rules also read the
+    // federal module's values, so a state always recalculates).
+    void RecalculateIfChanged();
+    // Every change the rules could see calls this: a value or flag stored, a copy made,
+    // deleted, flagged or put under another parent, data read, a state attached.
+    void NoteDataChanged() { ++m_dataVersion; }
+    // How many times the rules have run to settle (for the tests).
+    int GetCalculationCount() const { return m_calculations; }
 
 protected:
     CModuleFormCopy* MakeCopy(WORD form, bool initialise, bool recalculate);
@@ -171,4 +180,7 @@ private:
     CFormManager* m_federal = nullptr;
     std::vector<CFormManager*> m_states;
     bool m_calculating = false;
+    uint64_t m_dataVersion = 1;
+    uint64_t m_calculatedVersion = 0;
+    int m_calculations = 0;
 };

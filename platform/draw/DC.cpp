@@ -1485,6 +1485,9 @@ bool CDC::TileBitmap(const CBitmap& bitmap, const CRect& area, CPoint origin)
     if (r.isEmpty())
         return true;
     ApplyClip(d);
+    // Tiles wholly outside the clip (a window's children excluded from its background)
+    // are not drawn at all: a small pattern would otherwise cost one call per tile.
+    const QRegion visible = EffectiveClip(d);
     const QPoint o = ToDevice(d.s, origin);
     const int tw = image->width(), th = image->height();
     auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
@@ -1494,7 +1497,7 @@ bool CDC::TileBitmap(const CBitmap& bitmap, const CRect& area, CPoint origin)
         for (int tx = firstX; tx < r.left() + r.width(); tx += tw) {
             const QRect tile(tx, ty, tw, th);
             const QRect part = tile.intersected(r);
-            if (part.isEmpty())
+            if (part.isEmpty() || !visible.intersects(part))
                 continue;
             d.device->DrawImage(QRectF(part), *image, part.translated(-tx, -ty), SRCCOPY, false);
         }

@@ -247,10 +247,20 @@ void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QR
 {
     if (!m_painter || source.isNull())
         return;
-    QImage piece = src == source.rect() ? source : source.copy(src);
+    // The part is copied out only when it is changed before drawing (a plain copy of a
+    // small pattern's tile would otherwise copy it every time).
+    QImage piece;
+    QRect pieceRect = src;
+    const auto changeable = [&]() -> QImage& {
+        if (piece.isNull()) {
+            piece = src == source.rect() ? source : source.copy(src);
+            pieceRect = piece.rect();
+        }
+        return piece;
+    };
     const bool mirrorX = dest.width() < 0, mirrorY = dest.height() < 0;
     if (mirrorX || mirrorY)
-        piece = piece.mirrored(mirrorX, mirrorY);
+        changeable() = changeable().mirrored(mirrorX, mirrorY);
     const QRectF target = dest.normalized();
     const bool raster = RasterOpsWork();
     QPainter::CompositionMode mode = raster ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver;
@@ -259,13 +269,13 @@ void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QR
         if (raster)
             mode = QPainter::RasterOp_SourceAndDestination;
         else
-            piece = WithTransparentColor(piece, qRgb(255, 255, 255));
+            changeable() = WithTransparentColor(changeable(), qRgb(255, 255, 255));
         break;
     case SRCPAINT:
         if (raster)
             mode = QPainter::RasterOp_SourceOrDestination;
         else
-            piece = WithTransparentColor(piece, qRgb(0, 0, 0));
+            changeable() = WithTransparentColor(changeable(), qRgb(0, 0, 0));
         break;
     case SRCINVERT:
         if (raster)
@@ -275,18 +285,22 @@ void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QR
         mode = QPainter::CompositionMode_SourceOver;
         break;
     case NOTSRCCOPY:
-        piece = piece.convertToFormat(QImage::Format_RGB32);
+        changeable() = changeable().convertToFormat(QImage::Format_RGB32);
         piece.invertPixels();
         break;
     default:
         break;
     }
-    if (raster && mode != QPainter::CompositionMode_Source && rop != kRopTransparent && piece.hasAlphaChannel())
-        piece = piece.convertToFormat(QImage::Format_RGB32);
+    if (raster && mode != QPainter::CompositionMode_Source && rop != kRopTransparent &&
+        (piece.isNull() ? source : piece).hasAlphaChannel())
+        changeable() = changeable().convertToFormat(QImage::Format_RGB32);
+    // Scaled, the edges are sampled from the part alone, as they always were.
+    if (target.size() != QSizeF(src.size()))
+        changeable();
     m_painter->setCompositionMode(mode);
     m_composited = mode != QPainter::CompositionMode_SourceOver;
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    m_painter->drawImage(target, piece);
+    m_painter->drawImage(target, piece.isNull() ? source : piece, QRectF(pieceRect));
     if (smooth)
         m_painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     ResetComposition();

@@ -498,6 +498,10 @@ bool CTreeCtrl::SetItemImage(HTREEITEM h, int image, int selectedImage)
     QTreeWidgetItem* item = ItemOf(t, h);
     if (!item)
         return false;
+    // Unchanged, nothing is drawn again (a map refreshes every item on every page).
+    if (item->data(0, kImageRole).toInt() == image && item->data(0, kSelectedImageRole).toInt() == selectedImage &&
+        item->data(0, kImageRole).isValid())
+        return true;
     item->setData(0, kImageRole, image);
     item->setData(0, kSelectedImageRole, selectedImage);
     t->ApplyLook(item);
@@ -519,8 +523,11 @@ bool CTreeCtrl::SetItemState(HTREEITEM h, UINT state, UINT mask)
         return false;
     const UINT kept = item->data(0, kStateRole).toUInt();
     const UINT keepMask = mask & kKeptState;
-    item->setData(0, kStateRole, (kept & ~keepMask) | (state & keepMask));
-    t->ApplyLook(item);
+    const UINT now = (kept & ~keepMask) | (state & keepMask);
+    if (now != kept) {
+        item->setData(0, kStateRole, now);
+        t->ApplyLook(item);
+    }
     if (mask & TVIS_EXPANDED) {
         Quiet quiet(t);
         item->setExpanded((state & TVIS_EXPANDED) != 0);

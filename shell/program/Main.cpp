@@ -2,6 +2,7 @@
 // shut-down) with the command line it was given.
 
 #include "online/EFileCommands.h"
+#include "online/InterviewOnlineCommands.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
 #include "print/PrintCommands.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     InstallPrintCommands(theApp);
     InstallReportCommands(theApp);
     InstallEFileCommands(theApp);
+    InstallInterviewOnlineCommands();
     return RunApplication(theApp, argc, argv);
 }

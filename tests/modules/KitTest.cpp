@@ -1,5 +1,6 @@
 // The module kit's own pieces: amounts and dates as typed, the rate-schedule
-// arithmetic, and the check of a module's tables when it starts.
+// arithmetic, the check of a module's tables when it starts, and when a change makes
+// the module calculate again.
 
 #include "modules/kit/Calc.h"
 #include "modules/kit/DayNumber.h"
@@ -8,6 +9,9 @@
 #include "modules/kit/TaxSchedule.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace modulekit;
 
@@ -137,4 +141,117 @@ TEST(ModuleKit, TablesAreCheckedWhenTheModuleStarts)
     EXPECT_FALSE(CModuleFormManager(badRule).Initialize());
     EXPECT_FALSE(CModuleFormManager(badForm).Initialize());
     EXPECT_FALSE(CModuleFormManager(badName).Initialize());
+}
+
+namespace {
+
+// A federal module whose total adds up its items' amounts, with a mark and a group to
+// change, items that hang under the main copy, and a state to attach.
+constexpr FieldDef kMainFields[] = {{.name = "Total", .type = FIELD_MONEY, .flags = FLD_CALCULATED},
+                                    {.name = "Mark", .type = FIELD_CHECK},
+                                    {.name = "G1", .type = FIELD_GROUPCHECK, .group = 1},
+                                    {.name = "G2", .type = FIELD_GROUPCHECK, .group = 1},
+                                    {}};
+constexpr FieldDef kItemFields[] = {{.name = "Amount", .type = FIELD_MONEY}, {}};
+constexpr FormDef kCountedForms[] = {{.name = "MAIN",
+                                      .title = "Main",
+                                      .description = "Main",
+                                      .kinds = FORMKIND_FORM | FORMKIND_REQUIRED,
+                                      .order = 1,
+                                      .maxCopies = 1,
+                                      .fields = kMainFields},
+                                     {.name = "ITEM",
+                                      .title = "Item",
+                                      .description = "Item",
+                                      .kinds = FORMKIND_FORM,
+                                      .order = 2,
+                                      .maxCopies = 10,
+                                      .fields = kItemFields},
+                                     {}};
+constexpr RuleDef kTotalRule[] = {
+    {"MAIN", "Total", [](CCalc& c) -> int64_t { return c.SumChildren("ITEM", "Amount"); }}, {}};
+
+} // namespace
+
+// A field's Changed() recalculates the federal module only when something the rules
+// read changed since the last calculation; every kind of change counts.
+TEST(ModuleKit, EveryChangeRecalculatesOnceAndNothingElseDoes)
+{
+    const ModuleDefinition definition{.name = "FEDERAL",
+                                      .title = "Federal",
+                                      .version = "12/01/2007 1",
+                                      .federal = true,
+                                      .forms = kCountedForms,
+                                      .rules = kTotalRule,
+                                      .named = nullptr};
+    CModuleFormManager forms(definition);
+    ASSERT_TRUE(forms.Initialize());
+    forms.NewReturnData();
+    const WORD itemForm = forms.FindForm("ITEM");
+    CFormCopy* main = forms.GetCopyAt(forms.FindForm("MAIN"), 1);
+    ASSERT_TRUE(main);
+    CFormField* total = FieldOfCopy(main, "Total");
+    CFormField* mark = FieldOfCopy(main, "Mark");
+    CFormCopy* item = forms.CreateCopy(itemForm, TRUE, 0);
+    item->SetParent(main, 1);
+    CFormField* amount = FieldOfCopy(item, "Amount");
+    amount->SetMoney(500);
+    amount->Changed();
+    ASSERT_EQ(total->GetMoney(), 500);
+    CFormCopy* second = forms.CreateCopy(itemForm, TRUE, 0);
+    FieldOfCopy(second, "Amount")->SetMoney(300);
+    std::vector<uint8_t> saved(size_t(item->GetDataSize()));
+    item->SaveData(saved.data());
+    const ModuleDefinition stateDefinition{.name = "XX",
+                                           .title = "X",
+                                           .version = "12/01/2007 1",
+                                           .federal = false,
+                                           .forms = kForms,
+                                           .rules = nullptr,
+                                           .named = nullptr};
+    CModuleFormManager state(stateDefinition);
+    ASSERT_TRUE(state.Initialize());
+    mark->Changed();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        bool recalculates;
+        int64_t total;
+    };
+    const WORD g2 = forms.FindField(main->GetFormId(), "G2", 0);
+    const Case cases[] = {
+        {"nothing", [] {}, false, 500},
+        {"the same value again", [&] { amount->SetMoney(500); }, false, 500},
+        {"a value", [&] { amount->SetMoney(700); }, true, 700},
+        {"a text as typed", [&] { amount->SetText("6.50"); }, true, 650},
+        {"a field's flag", [&] { total->SetFlag(FLD_OVERRIDDEN, TRUE); }, true, 650},
+        {"the value of an overridden field", [&] { total->SetMoney(1); }, true, 1},
+        {"the flag taken back", [&] { total->SetFlag(FLD_OVERRIDDEN, FALSE); }, true, 650},
+        {"a group", [&] { main->SelectGroupField(g2, 1); }, true, 650},
+        {"a copy's flag", [&] { item->SetFlag(COPY_ENTERED, TRUE); }, true, 650},
+        {"a parent", [&] { second->SetParent(main, 1); }, true, 950},
+        {"a copy made", [&] { forms.CreateCopy(itemForm, FALSE, 0); }, true, 950},
+        {"data read", [&] { item->LoadData(saved.data()); }, true, 800},
+        {"a copy deleted", [&] { forms.DeleteCopy(second); }, true, 500},
+        {"a state attached", [&] { forms.AttachState(&state); }, true, 500},
+        {"a state detached", [&] { forms.DetachState(&state); }, true, 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = forms.GetCalculationCount();
+        c.change();
+        mark->Changed();
+        EXPECT_EQ(forms.GetCalculationCount() > before, c.recalculates);
+        EXPECT_EQ(total->GetMoney(), c.total);
+        // Once calculated, asking again does nothing.
+        const int after = forms.GetCalculationCount();
+        mark->Changed();
+        EXPECT_EQ(forms.GetCalculationCount(), after);
+    }
+    // A copy's Calculate() always recalculates.
+    const int before = forms.GetCalculationCount();
+    main->Calculate();
+    EXPECT_EQ(forms.GetCalculationCount(), before + 1);
 }

@@ -302,6 +302,16 @@ TEST(Bitmap, TilesFromAnOffsetAndStretches)
     EXPECT_EQ(dc.GetPixel(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(dc.GetPixel(3, 1), RGB(0, 0, 0));
 
+    // Only what the clip leaves is tiled, the part of a tile at its edge included.
+    CImageDC clipped(20, 20, RGB(0, 255, 0));
+    clipped.ExcludeClipRect(CRect(0, 0, 10, 20));
+    ASSERT_TRUE(clipped.TileBitmap(tile, CRect(0, 0, 20, 20), CPoint(-1, -1)));
+    EXPECT_EQ(clipped.GetPixel(8, 1), RGB(0, 255, 0));
+    EXPECT_EQ(clipped.GetPixel(9, 1), RGB(0, 255, 0));
+    EXPECT_EQ(clipped.GetPixel(10, 1), RGB(0, 0, 0));
+    EXPECT_EQ(clipped.GetPixel(11, 1), RGB(255, 0, 0));
+    EXPECT_EQ(clipped.GetPixel(17, 19), RGB(255, 0, 0));
+
     CImageDC big(20, 20);
     ASSERT_TRUE(big.DrawBitmap(tile, 0, 0, 9, 6, 0, 0, 3, 2));
     EXPECT_EQ(big.GetPixel(2, 2), RGB(255, 0, 0));

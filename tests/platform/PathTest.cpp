@@ -51,6 +51,27 @@ TEST(Path, FilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(ResolvePathNoCase(TestFolder(), "pages/none.ivs"), TestPath("pages/none.ivs"));
 }
 
+TEST(Path, AFolderAskedAgainAndAgainSeesItsFilesComeAndGo)
+{
+    const std::string folder = TestPath("Scripts");
+    ASSERT_TRUE(CreateFolder(folder));
+    const std::string upper = TestPath("Scripts/IV_USInterview.ivs");
+    const std::string lower = TestPath("Scripts/iv_usinterview.ivs");
+    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), "");
+    ASSERT_TRUE(WriteFileAtomically(upper, std::string("x")));
+    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), upper);
+    EXPECT_EQ(FindFileNoCaseCached(folder, "IV_USINTERVIEW.IVS"), upper);
+    // The exact name wins over one that differs in case.
+    ASSERT_TRUE(WriteFileAtomically(lower, std::string("x")));
+    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), lower);
+    EXPECT_EQ(FindFileNoCaseCached(folder, "IV_USInterview.ivs"), upper);
+    ASSERT_TRUE(DeleteFile(lower));
+    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), upper);
+    ASSERT_TRUE(DeleteFile(upper));
+    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), "");
+    EXPECT_EQ(FindFileNoCaseCached(TestPath("NoSuchFolder"), "x.ivs"), "");
+}
+
 TEST(Path, FoldersAndCopies)
 {
     const std::string folder = TestPath("Auto-Backup");

@@ -6,6 +6,7 @@
 
 #include "interview/TaxView.h"
 #include "print/PrintCommands.h"
+#include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 
@@ -17,7 +18,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        InstallPrintCommands(theApp); // as the program's main does
+        // As the program's main does.
+        InstallPrintCommands(theApp);
+        InstallReportCommands(theApp);
         StartAndSettle();
     }
     static CTaxView* View() { return dynamic_cast<CTaxView*>(Frame()->GetUpperPane()); }
@@ -63,4 +66,30 @@ TEST_F(InterviewPrintCommandsTest, EachCommandPrintsItsFormsAndContinuesWhenItSh
         }
         EXPECT_EQ(View()->GetQuestionName() != before, c.continues) << c.command;
     }
+}
+
+TEST_F(InterviewPrintCommandsTest, TheCalculatorCommandsOpenTheirCalculator)
+{
+    for (const char* command : {"IDC_VIEWLOANCALC", "IDC_VIEWSAVINGSCALC"}) {
+        script.Answer(IDCANCEL);
+        EXPECT_EQ(PageCommand(command), 1);
+    }
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.ShownModals()[0].title, "Loan Calculator");
+    EXPECT_EQ(script.ShownModals()[1].title, "Savings Calculator");
+}
+
+TEST_F(InterviewPrintCommandsTest, ReportCommandsShowTheirPage)
+{
+    // A report page in the page dialog; the page's form goes with the instruction pages.
+    for (const char* command : {"IDC_VIEWDISPSUM", "IDC_PRINTFILINGINST"}) {
+        script.Answer(IDCANCEL);
+        EXPECT_EQ(PageCommand(command), 1) << command;
+    }
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.ShownModals()[0].kind, ModalKind::Dialog);
+    EXPECT_EQ(script.ShownModals()[1].kind, ModalKind::Dialog);
+    // The partners' list in the report pane, in place of the interview.
+    PageCommand("IDC_VIEWPARTNERLIST");
+    EXPECT_FALSE(View());
 }

@@ -18,10 +18,12 @@
 #include "print/PrintCtrPropSheet.h"
 #include "print/PrintList.h"
 #include "print/PrintSeams.h"
+#include "print/ReportCommands.h"
 #include "shell/Messages.h"
 #include "shell/ShellSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
+#include "tests/print/ReportSample.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -68,6 +70,7 @@ protected:
     {
         SetPrintCenterSheetHandler({});
         SetPrintCenterDialogHandler({});
+        SetReportPageBuilder({});
         SetUpperPaneQuery({});
         PrintTest::TearDown();
     }
@@ -379,8 +382,6 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
                 row.choose(SheetOf(r));
                 if (row.pageType == 3)
                     Picture(r, "print-center-custom.png");
-                if (row.pageType == 2)
-                    Picture(r, "print-center-reports.png");
                 return IDOK;
             })
             .Answer(ToPdf(pdf))
@@ -395,4 +396,67 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
         EXPECT_EQ(PdfInfo(pdf, "Title"), row.title);
         EXPECT_EQ(CountPrintItems(), 0);
     }
+}
+
+TEST_F(PrintCenterPrintTest, TheReportsPageOffersAndPrintsTheSummariesOfTheReturn)
+{
+    MainFrame();
+    InstallLinkDispatcher();
+    InstallPrintCenter();
+    InstallReportCommands(*App());
+    EnterReportSample(Forms());
+    const std::string pdf = TestPath("reports.pdf");
+    std::vector<std::string> titles;
+    ModalScript script;
+    script
+        .Answer([&](ModalRequest& r) {
+            CCheckListBox& list = SheetOf(r).m_reports.m_list;
+            for (int i = 0; i < list.GetCount(); ++i)
+                titles.push_back(list.GetText(i));
+            for (const char* title : {"Capital Gains - Long Term Summary", "Depreciation Summary - Current",
+                                      "Federal Paper Filing Instructions"})
+                list.SetCheck(list.FindStringExact(-1, title), BST_CHECKED);
+            Picture(r, "print-center-reports.png");
+            return IDOK;
+        })
+        .Answer(ToPdf(pdf));
+    RunPrintCenter(2, kPrintCenterNormal, FALSE, nullptr);
+    for (const char* title : {"Capital Gains - Short Term Summary", "Depreciation Summary - Future",
+                              "Depreciation Summary - Disposals", "Depreciation Summary - State"})
+        EXPECT_NE(std::find(titles.begin(), titles.end(), title), titles.end()) << title;
+    // The instructions page first, then the summaries generated from the return.
+    const std::string text = Text(pdf);
+    const size_t instructions = text.find("Federal Paper Filing Instructions");
+    const size_t depreciation = text.find("2007 Depreciation Summary");
+    const size_t gains = text.find("Long Term Capital Gains");
+    ASSERT_NE(instructions, std::string::npos) << text.substr(0, 500);
+    ASSERT_NE(depreciation, std::string::npos) << text.substr(0, 500);
+    ASSERT_NE(gains, std::string::npos) << text.substr(0, 500);
+    EXPECT_LT(instructions, depreciation);
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Instructions");
+}
+
+TEST_F(PrintCenterPrintTest, ThePrinterChosenInThePrintDialogPrintsTheReturn)
+{
+    MainFrame();
+    InstallLinkDispatcher();
+    InstallPrintCenter();
+    ModalScript script;
+    script
+        .Answer([](ModalRequest& r) {
+            SheetOf(r).m_return.SetDlgItemText(1105, "0");
+            return IDOK;
+        })
+        .Answer([](ModalRequest& r) {
+            r.controlValues[Control::kToPrinter] = 1;
+            r.controlValues[Control::kToPdf] = 0;
+            r.controlValues[kPreviewBox] = 0;
+            return IDOK;
+        })
+        .AnswerAllWith(IDOK);
+    RunPrintCenter(1, kPrintCenterNormal, FALSE, nullptr);
+    EXPECT_EQ(settings.values["Print/PrintPDF"], "0");
+    ASSERT_GT(PdfPageCount(printerFile), 0);
+    EXPECT_NE(Squeeze(PdfPageText(printerFile, 1)).find("Federal Income Tax Return Summary"), std::string::npos);
+    EXPECT_EQ(CountPrintItems(), 0);
 }

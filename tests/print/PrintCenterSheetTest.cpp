@@ -332,8 +332,9 @@ TEST_F(PrintCenterSheetTest, TheCustomPageListsEveryCopyAndKeepsTheTaxpayersChoi
         EXPECT_EQ(CheckedItems(SheetOf(r).m_custom.m_forms), std::vector<std::string>{});
         const std::vector<std::string> checked = CheckedItems(SheetOf(r).m_custom.m_documents);
         EXPECT_EQ(checked.size(), 1u);
-        if (!checked.empty())
+        if (!checked.empty()) {
             EXPECT_NE(checked[0].find("Birch Labs"), std::string::npos) << checked[0];
+        }
         return IDCANCEL;
     });
     CPrintCtrPropSheet::Run(3, kPrintCenterNormal);

@@ -9,6 +9,8 @@
 #include "core/TaxDoc.h"
 #include "html/HelpDialog.h"
 #include "interview/TaxView.h"
+#include "online/EFileCommands.h"
+#include "online/InterviewOnlineCommands.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
@@ -16,6 +18,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCommands.h"
+#include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 #include "shell/WindowView.h"
@@ -114,6 +117,9 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
 {
     // The commands the program's main connects.
     InstallPrintCommands(theApp);
+    InstallReportCommands(theApp);
+    InstallEFileCommands(theApp);
+    InstallInterviewOnlineCommands();
     StartAndSettle();
     SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
         ++started;
@@ -151,26 +157,12 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "File > Recent File (greyed)",
     };
     // The parts these belong to are not connected in this build yet: the web links,
-    // updates and state installation, the e-file status, the reports and calculators,
-    // and the per-state instructions.
+    // updates and state installation, and the e-file status.
     const std::set<std::string> notConnected = {
         "Return > 4. State > Install State (greyed)",
         "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
         "Return > Check E-file Return Status > Download E-file Return Status (greyed)",
         "Return > Check IRS Refund Status (greyed)",
-        "Reports > Depreciation > 2007 Depreciation Summary (greyed)",
-        "Reports > Depreciation > Future Years Depreciation Summary (greyed)",
-        "Reports > Depreciation > 2007 Disposal Summary (greyed)",
-        "Reports > Depreciation > 2007 State Depreciation Summary (greyed)",
-        "Reports > Capital Gains > Short Term Summary (greyed)",
-        "Reports > Capital Gains > Long Term Summary (greyed)",
-        "Reports > Paper Filing Instructions > Federal Return (greyed)",
-        "Reports > Paper Filing Instructions > State > California",
-        "Reports > Electronic Filing Instructions > Federal Return (greyed)",
-        "Reports > National Averages (greyed)",
-        "Reports > Trendora 2008 (greyed)",
-        "Reports > Loan Calculator (greyed)",
-        "Reports > Savings Calculator (greyed)",
         "Online > Brelix on the Web (greyed)",
         "Online > Tax Calendar (greyed)",
         "Online > Tax Law Changes (greyed)",
