@@ -107,6 +107,24 @@ std::function<void(const std::string&)>& UpdateHandler()
     return handler;
 }
 
+struct DownloadHandlers
+{
+    std::function<BOOL()> w2Import;
+    std::function<int()> gainsDownload;
+};
+
+DownloadHandlers& Downloads()
+{
+    static DownloadHandlers handlers;
+    return handlers;
+}
+
+std::function<void()>& ReminderHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+
 std::function<bool()>& PrintHandler()
 {
     static std::function<bool()> handler;
@@ -135,6 +153,32 @@ void RunAutoUpdate(const std::string& argument)
 {
     if (UpdateHandler())
         UpdateHandler()(argument);
+}
+
+void SetDownloadHandlers(std::function<BOOL()> w2Import, std::function<int()> gainsDownload)
+{
+    Downloads() = {std::move(w2Import), std::move(gainsDownload)};
+}
+
+BOOL RunElectronicW2Import()
+{
+    return Downloads().w2Import ? Downloads().w2Import() : FALSE;
+}
+
+int RunGainsKeeperDownload()
+{
+    return Downloads().gainsDownload ? Downloads().gainsDownload() : 0;
+}
+
+void SetUpdateReminderHandler(std::function<void()> handler)
+{
+    ReminderHandler() = std::move(handler);
+}
+
+void ShowUpdateReminder()
+{
+    if (ReminderHandler())
+        ReminderHandler()();
 }
 
 void SetPrintReturnHandler(std::function<bool()> handler)

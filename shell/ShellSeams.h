@@ -64,6 +64,19 @@ void ShowTaxSummaryFor(const std::string& stateName);
 void SetAutoUpdateHandler(std::function<void(const std::string& argument)> handler);
 void RunAutoUpdate(const std::string& argument);
 
+// The interview's two downloads, installed by the online part: the electronic W-2 import
+// (TRUE when W-2s were written; the return is then marked modified and the views told)
+// and the capital-gains download (1 when sales were written, the return marked, the
+// views told and the success said). Without a handler nothing is imported (FALSE, 0).
+void SetDownloadHandlers(std::function<BOOL()> w2Import, std::function<int()> gainsDownload);
+BOOL RunElectronicW2Import();
+int RunGainsKeeperDownload();
+
+// The reminder to check for updates after an installation from the disc, and the check
+// when the user asks for it. Without a handler nothing is shown.
+void SetUpdateReminderHandler(std::function<void()> handler);
+void ShowUpdateReminder();
+
 // Printing the open return without a dialog (the command line's /p and /pt): true when
 // it printed. Without a handler the program says, in its log and on its error output,
 // that it cannot print yet, and answers false.

@@ -25,6 +25,8 @@ struct GainsTransaction
     int64_t purchasePrice = 0; // cents
     int64_t salesProceeds = 0; // cents
     int washSale = 0;
+    std::string longShort;       // the service's long- or short-term text
+    int64_t federalWithheld = 0; // cents
 };
 using GainsTransactionList = std::vector<std::unique_ptr<GainsTransaction>>;
 

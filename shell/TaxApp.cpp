@@ -420,6 +420,11 @@ bool CTaxApp::StartUp()
     TrimHelpMenu();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    // Once after an installation from the disc: the reminder to check for updates.
+    if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0) {
+        ::ShowUpdateReminder();
+        WriteSettingInt("DATA", "DW_ISCDVERSION", 0);
+    }
 
     WriteSystemReport();
     if (!AddFontResource(PathJoin(program, kOcrFontFile)))

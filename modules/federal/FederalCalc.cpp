@@ -454,6 +454,7 @@ const RuleDef kFederalRules[] = {
          return year > 0 ? std::max<int64_t>(0, LifeYears(d) + 1 - year) : 0;
      }},
     {"USWAMORT", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
+    {"USWACRS", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
     {"USWAMORT", "PRIOR", [](CCalc& a) { return AmortizedThrough(a, AmortizationMonthsBefore(a, kTaxYear)); }},
     {"USWAMORT", "AMORT", [](CCalc& a) { return AmortizationOfYear(a, kTaxYear); }},
     {"USWAMORT", "NYAMORT", 1, NextYearAmortization<1>},
@@ -489,7 +490,12 @@ const RuleDef kFederalRules[] = {
     {"USDCAPGAIN", "STGAIN", [](CCalc& g) -> int64_t { return g.Number("SOLD") != 0 && !HeldLongTerm(g); }},
     {"USDCAPGAIN", "LONGLTGAIN", [](CCalc& g) -> int64_t { return HeldLongTerm(g); }},
     {"USF4562", "BUSNAME", [](CCalc& f) { return f.ParentText("BUSNAME"); }},
-    {"USF4562", "L22", [](CCalc& f) { return f.SumChildren("USWDEPR", "DEPR"); }},
+    {"USF4562", "L22",
+     [](CCalc& f) {
+         // Assets before 1987 count what they were depreciated by this year, either way.
+         return f.SumChildren("USWDEPR", "DEPR") + f.SumChildren("USWACRS", "DEPR") +
+                f.SumChildren("USWACRS", "OTHDEPR");
+     }},
     {"USSCHC", "L7", [](CCalc& b) { return b.Money("L1") - b.Money("L2") - b.Money("L4") + b.Money("L6"); }},
     {"USSCHC", "L13", [](CCalc& b) { return b.SumChildren("USF4562", "L22"); }},
     {"USSCHC", "L28",

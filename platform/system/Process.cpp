@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -47,6 +49,7 @@ ProcessResult StartProgram(const std::string& program, const std::vector<std::st
     if (auto handler = Handler()) {
         result.started = handler("program", program, args);
         result.exitCode = result.started ? 0 : -1;
+        result.processId = 0;
         if (!result.started)
             result.error = "Unable to start \"" + program + "\"";
         return result;
@@ -59,6 +62,7 @@ ProcessResult StartProgram(const std::string& program, const std::vector<std::st
     if (!wait) {
         qint64 pid = 0;
         result.started = QProcess::startDetached(PathToQt(program), qargs, PathToQt(workingFolder), &pid);
+        result.processId = result.started ? pid : 0;
         if (!result.started)
             result.error = "Unable to start \"" + PathToText(program) + "\"";
         return result;
@@ -77,6 +81,24 @@ ProcessResult StartProgram(const std::string& program, const std::vector<std::st
     process.waitForFinished(-1);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
+}
+
+bool IsProcessRunning(int64_t processId)
+{
+    if (processId <= 0)
+        return false;
+    // A detached program is the child of a helper that has ended, so its exit leaves no
+    // zombie of ours: the process table answers whether it still runs.
+    const std::string stat = "/proc/" + std::to_string(processId) + "/stat";
+    FILE* file = std::fopen(stat.c_str(), "r");
+    if (!file)
+        return false;
+    char line[256] = {};
+    const size_t read = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    // "pid (name) S ...": a zombie (Z) or dead (X) process has ended.
+    const char* close = std::strrchr(line, ')');
+    return read > 0 && close && close[1] == ' ' && close[2] != 'Z' && close[2] != 'X';
 }
 
 bool OpenUrl(const std::string& url)

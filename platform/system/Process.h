@@ -3,6 +3,7 @@
 // Programs get an argument vector, never a shell command line, so no text from a
 // page, a server or a file can change what runs.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,13 +11,17 @@
 struct ProcessResult
 {
     bool started = false;
-    int exitCode = -1; // when waited for
-    std::string error; // why it did not start
+    int exitCode = -1;     // when waited for
+    std::string error;     // why it did not start
+    int64_t processId = 0; // a program started without waiting, while it runs
 };
 
 // Starts program with args. With wait, returns once it has ended (its exit code set).
 ProcessResult StartProgram(const std::string& program, const std::vector<std::string>& args, bool wait = false,
                            const std::string& workingFolder = {});
+
+// True while the program started as processId runs (it has not ended).
+bool IsProcessRunning(int64_t processId);
 
 // The number of this program's process (for a helper that waits for it to end).
 long CurrentProcessId();

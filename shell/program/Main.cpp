@@ -3,6 +3,7 @@
 
 #include "online/EFileCommands.h"
 #include "online/InterviewOnlineCommands.h"
+#include "online/OnlineCommands.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/VersionNote.h"
 #include "print/PrintCommands.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     InstallReportCommands(theApp);
     InstallEFileCommands(theApp);
     InstallInterviewOnlineCommands();
+    InstallOnlineCommands(theApp);
     return RunApplication(theApp, argc, argv);
 }

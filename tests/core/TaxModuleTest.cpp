@@ -380,7 +380,7 @@ TEST_F(TaxModuleTest, QueryWrappersAnswerFromTheModule)
     EXPECT_EQ(federal->GetFieldText("NoSuchName"), "");
     EXPECT_EQ(federal->GetFieldInt("FilingStatus"), 2);
     EXPECT_EQ(federal->GetFieldMoney("RefundOwe"), FederalForms()->GetNamedMoney("RefundOwe"));
-    EXPECT_EQ(federal->GetCategoryFormCount(FORMKIND_WORKSHEET), 5); // places 1, 3, 4, 5
+    EXPECT_EQ(federal->GetCategoryFormCount(FORMKIND_WORKSHEET), 6); // places 1, 3, 4, 5, 6
     EXPECT_EQ(federal->GetCategoryForm(FORMKIND_WORKSHEET, 3), FederalForms()->FindForm("USWDEPR"));
     EXPECT_EQ(federal->GetCategoryForm(FORMKIND_WORKSHEET, 2), 0);
     EXPECT_TRUE(federal->HasUserModifiedForm("usdw2"));

@@ -95,8 +95,9 @@ TEST(ModuleForms, ParentsAndChildrenAgreeWithTheSpawnTables)
             } else {
                 EXPECT_EQ(f->GetMaxChildCopies(parent, child), 0);
             }
-    // W-2 -> W-2c, Schedule C -> 4562 -> depreciation -> listed property and sale, 4562 -> amortization.
-    EXPECT_EQ(relations, 6);
+    // W-2 -> W-2c, Schedule C -> 4562 -> depreciation -> listed property and sale, 4562 -> amortization
+    // and depreciation before 1987.
+    EXPECT_EQ(relations, 7);
     const WORD w2 = f->FindForm("USDW2");
     const WORD w2c = f->FindForm("USDW2C");
     EXPECT_EQ(f->GetMaxChildCopies(w2, w2c), 1);

@@ -1,8 +1,17 @@
 #include "tests/online/OnlineTesting.h"
 
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/testing/TestInput.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <thread>
 
 COnlineTestSettings::COnlineTestSettings()
 {
@@ -54,4 +63,37 @@ void PointOnlineAt(CSettingsStore& settings, const CLoopbackServer& server)
     set("EFilePassword", CLoopbackServer::Password());
     set("ConnectTimeout", "5");
     set("StallTimeout", "5");
+}
+
+void MakeRecorderProgram(const std::string& path)
+{
+    // Written whole to a temporary file and renamed, so that a reader never sees half.
+    const std::string script = "#!/bin/sh\n"
+                               "printf '%s\\n' \"$@\" > \"$0.args.tmp\" && mv \"$0.args.tmp\" \"$0.args\"\n";
+    ASSERT_TRUE(WriteFileAtomically(path, script));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+std::vector<std::string> RecordedArguments(const std::string& path)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::string bytes;
+    while (!ReadWholeFile(path + ".args", bytes)) {
+        if (std::chrono::steady_clock::now() > until)
+            return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::vector<std::string> args;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);)
+        args.push_back(line);
+    return args;
+}
+
+void KeepPicture(const WindowImage& image, const std::string& fileName)
+{
+    EXPECT_TRUE(image.SavePng(TestPath(fileName)));
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
+        EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
+    }
 }

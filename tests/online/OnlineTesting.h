@@ -1,13 +1,16 @@
 #pragma once
-// What the online tests share: settings kept in memory, and the configuration that
-// points every service at a loopback server.
+// What the online tests share: settings kept in memory, the configuration that points
+// every service at a loopback server, stand-in programs (the browser, the updater, the
+// installers) that record the argument vector they were started with, and pictures.
 
 #include "core/SettingsStore.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CLoopbackServer;
+struct WindowImage;
 
 // Settings in memory, installed for the object's life ("Online/EFileUser" -> value).
 class COnlineTestSettings : public CSettingsStore
@@ -28,3 +31,13 @@ private:
 // The upload servers (primary https_a and ftps_a, backup https_b and ftps_b), the web
 // server (https_a), the test authority, the server's account and short time limits.
 void PointOnlineAt(CSettingsStore& settings, const CLoopbackServer& server);
+
+// Writes an executable script at path that records its arguments, one a line, in
+// path + ".args" when it runs.
+void MakeRecorderProgram(const std::string& path);
+// The arguments the recorder at path was started with, waiting up to five seconds for
+// it to have run; empty when it did not run.
+std::vector<std::string> RecordedArguments(const std::string& path);
+
+// Saves a picture of a window in the test's folder, and in TAX_SCREENSHOT_DIR when set.
+void KeepPicture(const WindowImage& image, const std::string& fileName);

@@ -382,6 +382,10 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
                 row.choose(SheetOf(r));
                 if (row.pageType == 3)
                     Picture(r, "print-center-custom.png");
+                if (row.pageType == 7)
+                    Picture(r, "print-center-blank-forms.png");
+                if (row.mode == kPrintCenterSaveAsPdf)
+                    Picture(r, "print-center-save-return.png");
                 return IDOK;
             })
             .Answer(ToPdf(pdf))

@@ -5,9 +5,13 @@
 #include "core/ModuleManager.h"
 #include "print/DepreciationReport.h"
 #include "print/DisposalReport.h"
+#include "print/PrintCenter.h"
+#include "print/PrintOptions.h"
+#include "print/PrintSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/print/ReportSample.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <regex>
 
@@ -117,6 +121,39 @@ TEST_F(ReportPagesTest, AmountsNeverPassTheBasis)
     EXPECT_TRUE(HasRow(Page(2), "Van|01/10/2006|5|HY|200DB|10,000|4,000|4,000|2,000|0|0|4|"));
 }
 
+TEST_F(ReportPagesTest, AssetsBeforeNineteenEightySevenShowTheirOtherDepreciation)
+{
+    CFormCopy* mill = NewCopy(Forms(), "USSCHC");
+    Enter(FieldOf(mill, "BUSNAME"), "Old Mill");
+    CFormCopy* assets = NewCopy(Forms(), "USF4562");
+    assets->SetParent(mill, 1);
+    const auto older = [&](const char* name, const char* other) {
+        CFormCopy* asset = NewCopy(Forms(), "USWACRS");
+        asset->SetParent(assets, 1);
+        for (const auto& [field, text] : std::vector<std::pair<const char*, std::string>>{{"ASSETNAME", name},
+                                                                                          {"DPIS", "5/1/1985"},
+                                                                                          {"BASIS", "45,000.00"},
+                                                                                          {"LIFE", "5"},
+                                                                                          {"CONV", "HY"},
+                                                                                          {"METHOD", "ACRS"},
+                                                                                          {"PRIOR", "40,000.00"},
+                                                                                          {"DEPR", "2,000.00"},
+                                                                                          {"OTHLIFE", "10"},
+                                                                                          {"OTHCONV", "MM"},
+                                                                                          {"OTHMETH", "SL"},
+                                                                                          {"OTHPRIOR", "1,000.00"},
+                                                                                          {"OTHDEPR", other}})
+            Enter(FieldOf(asset, field), text);
+    };
+    older("Boiler", "0.01"); // depreciated another way as well: that way's figures
+    older("Kiln", "0.00");
+    const std::string page = Page(1);
+    EXPECT_TRUE(HasRow(page, "Boiler|05/01/1985|10|MM|SL|100.000000%|45,000|0|0|1,000|0|0|0.01|"));
+    EXPECT_TRUE(HasRow(page, "Kiln|05/01/1985|5|HY|ACRS|100.000000%|45,000|0|0|40,000|0|0|2,000|"));
+    EXPECT_TRUE(HasRow(page, "SUBTOTALS|90,000|0|0|41,000|0|0|2,000.01|"));
+    EXPECT_EQ(Page(18).find("Boiler"), std::string::npos);
+}
+
 TEST_F(ReportPagesTest, StatePageHasTheStateColumnsAndNoAmortization)
 {
     const std::string page = Page(18);
@@ -213,6 +250,25 @@ TEST_F(ReportPagesTest, PagesWithoutDataArchivesAndModules)
     EXPECT_EQ(LoadArchivePage("USWFilingInst.htm"), "");
     EXPECT_EQ(LoadArchivePage("Federal Instructions/"), "");
     EXPECT_EQ(LoadArchivePage("../../etc/passwd/x.htm"), "");
+}
+
+TEST_F(ReportPagesTest, ThePrintCentersReportListPrintsTheSummariesFromTheReturn)
+{
+    SetReportPageBuilder([](int page) { return BuildReportPage(&theModuleManager, page, 0, 2); });
+    MainFrame();
+    PrintOptions::PdfOutput = 1;
+    PrintOptions::PdfPath = TestPath("reports.pdf");
+    PrintOptions::Copies = 1;
+    PrintReportList({"Depreciation Summary - Current", "Capital Gains - Long Term Summary"});
+    SetReportPageBuilder({});
+    std::string text;
+    for (int page = 1; page <= PdfPageCount(PrintOptions::PdfPath); ++page)
+        text += Squeeze(PdfPageText(PrintOptions::PdfPath, page)) + "\n";
+    EXPECT_NE(text.find("2007 Depreciation Summary"), std::string::npos) << text;
+    EXPECT_NE(text.find("TOTALS 27,600 0 0 4,700.02 1,000 0 7,454.72"), std::string::npos) << text;
+    EXPECT_NE(text.find("2007 Long Term Capital Gains Summary"), std::string::npos);
+    // The description as text, wrapped in its cell.
+    EXPECT_NE(text.find("50 sh Birch <Class A> &"), std::string::npos) << text;
 }
 
 } // namespace

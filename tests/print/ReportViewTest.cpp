@@ -4,6 +4,7 @@
 
 #include "print/ReportView.h"
 #include "core/TaxModule.h"
+#include "html/HelpCommands.h"
 #include "html/LinkTargets.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
@@ -53,6 +54,17 @@ protected:
         KeepPicture(path, name);
     }
     std::string PageText() { return Shown()->GetPageText(); }
+    // The next print dialog writes the PDF file pdf.
+    void AnswerPrintToPdf(const std::string& pdf)
+    {
+        script.Answer([pdf](ModalRequest& r) {
+            r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
+            r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
+            r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
+            r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
+            return IDOK;
+        });
+    }
 
     ReportSample sample;
 };
@@ -90,6 +102,31 @@ TEST_F(ReportViewTest, MenuCommandsShowEachReportUnderItsTitleOnce)
     Pump();
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->GetReportNumber(), 1);
+    // The partner pages: their titles over an empty page.
+    ShowReport(5, 0);
+    Pump();
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Frame()->GetFormsToolBar().GetTitle().GetWindowText(), "Partner List");
+    EXPECT_EQ(Shown()->GetPageText(), "");
+}
+
+TEST_F(ReportViewTest, TheHelpKeysKnowTheReportPaneAndTheCalculators)
+{
+    Command(ID_REPORTS_DISPOSALS);
+    std::string topic;
+    GetHelpContextTopic(topic);
+    EXPECT_EQ(topic, "Reports Menu");
+    for (const auto& [command, expected] :
+         {std::pair{ID_REPORTS_LOANCALC, "Loan Calculator"}, std::pair{ID_REPORTS_SAVINGSCALC, "Savings Calculator"}}) {
+        std::string shown;
+        script.Answer([&](ModalRequest& r) {
+            ShowAndActivateForTests(*r.window); // as the dialog in front
+            GetHelpContextTopic(shown);
+            return IDCANCEL;
+        });
+        Command(command);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 TEST_F(ReportViewTest, SortLinksRebuildThePageAndOtherLinksGoToTheirTargets)
@@ -126,19 +163,27 @@ TEST_F(ReportViewTest, TheGainsReportShowsEscapedDescriptionsAndPrintsToPdf)
     Keep("report-short-term-gains.png");
 
     const std::string pdf = TestPath("short-term.pdf");
-    script.Answer([pdf](ModalRequest& r) {
-        r.controlValues[CTaxPrintDialog::Control::kToPrinter] = 0;
-        r.controlValues[CTaxPrintDialog::Control::kToPdf] = 1;
-        r.controlValues[CTaxPrintDialog::Control::kPreview] = 0;
-        r.controlTexts[CTaxPrintDialog::Control::kPdfFile] = pdf;
-        return IDOK;
-    });
+    AnswerPrintToPdf(pdf);
     Command(ID_REPORT_PRINT);
     ASSERT_EQ(PdfPageCount(pdf), 1);
     const std::string text = Squeeze(PdfPageText(pdf, 1));
     EXPECT_NE(text.find("2007 Short Term Capital Gains Summary"), std::string::npos);
     EXPECT_NE(text.find("20 sh Cedar 05/01/2007 07/01/2007 500 500 0 X"), std::string::npos) << text;
     EXPECT_NE(text.find("TOTALS 6,500 5,400 1,100"), std::string::npos) << text;
+}
+
+TEST_F(ReportViewTest, AReportNotOnScreenPrintsWholeToPdf)
+{
+    const std::string pdf = TestPath("depreciation.pdf");
+    AnswerPrintToPdf(pdf);
+    // Printed without being shown.
+    PrintReport(1);
+    ASSERT_GE(PdfPageCount(pdf), 1);
+    // The widest rows keep all their columns on the letter page.
+    const std::string text = Squeeze(PdfPageText(pdf, 1));
+    EXPECT_NE(text.find("Printer 06/01/2005 3 HY 200DB 100.000000% 900 0 0 700.02 0 0 133.29"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("TOTALS 27,600 0 0 4,700.02 1,000 0 7,454.72"), std::string::npos) << text;
 }
 
 } // namespace

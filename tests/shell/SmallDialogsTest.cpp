@@ -228,7 +228,7 @@ GainsTransactionList SampleTransactions()
     auto add = [&](const char* what, int ay, int am, int ad, int various, int sy, int sm, int sd, int64_t basis,
                    int64_t proceeds, int wash) {
         auto t = std::make_unique<GainsTransaction>();
-        *t = GainsTransaction{ay, am, ad, various, sy, sm, sd, what, basis, proceeds, wash};
+        *t = GainsTransaction{ay, am, ad, various, sy, sm, sd, what, basis, proceeds, wash, {}, 0};
         list.push_back(std::move(t));
     };
     add("100 sh Acme Corp", 2005, 3, 7, 0, 2007, 6, 18, 412500, 598025, 0);

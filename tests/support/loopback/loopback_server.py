@@ -147,6 +147,8 @@ class Reply:
         self.body = body.encode('latin-1') if isinstance(body, str) else body
         self.headers = headers or []
         self.note = note
+        # False: no Content-Length; the body ends when the connection closes.
+        self.send_length = True
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -235,7 +237,11 @@ class Handler(BaseHTTPRequestHandler):
         self.send_response(reply.status)
         for name, value in reply.headers:
             self.send_header(name, value)
-        self.send_header('Content-Length', str(len(reply.body)))
+        if reply.send_length:
+            self.send_header('Content-Length', str(len(reply.body)))
+        else:
+            self.send_header('Connection', 'close')
+            self.close_connection = True
         self.end_headers()
         self.wfile.write(reply.body)
 

@@ -1,0 +1,49 @@
+#include "online/OfxDownload.h"
+
+#include "online/OfxText.h"
+#include "online/OnlineConfig.h"
+#include "online/Secrets.h"
+#include "platform/system/Modal.h"
+#include "platform/system/NetClient.h"
+#include "shell/StatusDialog.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// A reply is a few kilobytes a W-2 or a sale.
+constexpr size_t kLargestReply = size_t(4) << 20;
+
+} // namespace
+
+bool PostOfxRequest(NetRequest& request, OfxDownload& download)
+{
+    request.method = NetMethod::Post;
+    request.agent = GetAppTitle();
+    request.maxReplyBytes = kLargestReply;
+    const NetSettings settings = OnlineNetSettings();
+    request.retries = std::clamp(settings.retries, 0, 2); // three sends at most
+    NetReply reply;
+    // An unset host is a failure to connect, without any exchange.
+    if (request.url.empty())
+        reply.failure = NetFailure::Address;
+    else
+        reply = NetExchange(request, settings);
+    WipeSecret(request.body);
+    WipeSecret(request.password);
+    if (reply.failure != NetFailure::None || reply.status != 200) {
+        WipeSecret(reply.body);
+        return false;
+    }
+    download.reply = std::move(reply.body);
+    const int64_t length = ReplyContentLength(reply.headers);
+    download.length = length >= 0 ? length : static_cast<int64_t>(download.reply.size());
+    return true;
+}
+
+void ShowReplyRead(CStatusDialog& box, const OfxDownload& download)
+{
+    box.m_progress.SetRange32(0, static_cast<int>(std::min<int64_t>(download.length, INT_MAX)));
+    box.m_progress.SetPos(static_cast<int>(std::min<size_t>(download.reply.size(), INT_MAX)));
+}

@@ -1,0 +1,23 @@
+#pragma once
+// What the two downloads share: posting one OFX request to a configured service and
+// keeping its reply, and the processing box's progress over the reply.
+
+#include <cstdint>
+#include <string>
+
+struct NetRequest;
+class CStatusDialog;
+
+struct OfxDownload
+{
+    std::string reply;
+    int64_t length = 0; // the reply's Content-Length, or its size without one
+};
+
+// Posts the request (url, headers, body and account filled in) with the program's name
+// as agent, at most three sends and the configured time limits. The request's body and
+// password are wiped afterwards. True with the reply when the service answered 200.
+bool PostOfxRequest(NetRequest& request, OfxDownload& download);
+
+// The processing box's bar over the reply: its whole length, all of it read.
+void ShowReplyRead(CStatusDialog& box, const OfxDownload& download);

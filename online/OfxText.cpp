@@ -1,0 +1,178 @@
+#include "online/OfxText.h"
+
+#include "platform/system/Text.h"
+#include "platform/system/XmlReader.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <cctype>
+
+namespace {
+
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' || c == ':';
+}
+
+// "&" starts a reference when a name or "#digits" and ";" follow.
+bool StartsReference(std::string_view text, size_t at)
+{
+    size_t i = at + 1;
+    if (i < text.size() && text[i] == '#')
+        ++i;
+    const size_t start = i;
+    while (i < text.size() && std::isalnum(static_cast<unsigned char>(text[i])))
+        ++i;
+    return i > start && i < text.size() && text[i] == ';';
+}
+
+void AppendEscapedText(std::string& out, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && !StartsReference(text, i))
+            out += "&amp;";
+        else
+            out += text[i];
+    }
+}
+
+std::string SgmlToXml(std::string_view body)
+{
+    std::string out;
+    out.reserve(body.size() + body.size() / 4);
+    size_t pos = 0;
+    while (pos < body.size()) {
+        const size_t open = body.find('<', pos);
+        if (open == std::string_view::npos) {
+            AppendEscapedText(out, body.substr(pos));
+            break;
+        }
+        AppendEscapedText(out, body.substr(pos, open - pos));
+        const size_t close = body.find('>', open);
+        if (close == std::string_view::npos) {
+            out += body.substr(open); // a tag cut short: the XML reader reports it
+            break;
+        }
+        const std::string_view tag = body.substr(open, close - open + 1);
+        out += tag;
+        pos = close + 1;
+        if (tag.size() < 3 || tag[1] == '/' || tag[1] == '?' || tag[1] == '!')
+            continue;
+        size_t nameEnd = 1;
+        while (nameEnd < tag.size() - 1 && IsNameChar(tag[nameEnd]))
+            ++nameEnd;
+        const std::string_view name = tag.substr(1, nameEnd - 1);
+        // A leaf element: text follows the start tag. Its end tag is added unless the
+        // reply gives it.
+        const size_t next = body.find('<', pos);
+        const std::string_view value =
+            body.substr(pos, next == std::string_view::npos ? body.size() - pos : next - pos);
+        if (Trim(value).empty())
+            continue;
+        AppendEscapedText(out, value);
+        pos += value.size();
+        const std::string endTag = "</" + std::string(name) + ">";
+        if (!StartsWithNoCase(body.substr(pos), endTag)) {
+            // Trailing blanks and line ends stay outside the element.
+            const size_t trailing = value.size() - value.find_last_not_of(" \t\r\n") - 1;
+            out.insert(out.size() - trailing, endTag);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::string NormaliseOfxReply(std::string_view reply)
+{
+    const size_t first = reply.find('<');
+    if (first == std::string_view::npos)
+        return {};
+    if (StartsWithNoCase(Trim(reply.substr(0, first)), "OFXHEADER:"))
+        return SgmlToXml(reply.substr(first));
+    return std::string(reply.substr(first));
+}
+
+bool ParseOfxDate(std::string_view text, int& year, int& month, int& day)
+{
+    year = month = day = 0;
+    if (text.size() < 8)
+        return false;
+    for (size_t i = 0; i < 8; ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+    const auto number = [&](size_t at, size_t length) {
+        int value = 0;
+        for (size_t i = at; i < at + length; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    year = number(0, 4);
+    month = number(4, 2);
+    day = number(6, 2);
+    return true;
+}
+
+std::string WalkOfxReply(std::string_view reply, const OfxElementHandlers& handlers)
+{
+    CXmlReader reader(NormaliseOfxReply(reply));
+    std::string pending; // the element whose text is being read
+    std::string value;
+    for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
+        if (token == CXmlReader::Token::Text) {
+            if (!pending.empty())
+                value += reader.Text();
+            continue;
+        }
+        const std::string name = MakeUpper(reader.Name());
+        if (token == CXmlReader::Token::StartElement) {
+            pending = name;
+            value.clear();
+            if (handlers.start)
+                handlers.start(name);
+            continue;
+        }
+        if (name == pending && handlers.value)
+            handlers.value(name, Trim(value));
+        pending.clear();
+        if (handlers.end)
+            handlers.end(name);
+    }
+    return reader.HasError() ? reader.ErrorText() : std::string();
+}
+
+std::string XmlEscaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+int64_t ReplyContentLength(const std::string& headers)
+{
+    for (size_t at = 0; at < headers.size();) {
+        const size_t end = std::min(headers.find("\r\n", at), headers.size());
+        if (StartsWithNoCase(std::string_view(headers).substr(at, end - at), "Content-Length:"))
+            return std::max<int64_t>(0, std::atoll(headers.c_str() + at + 15));
+        at = end + 2;
+    }
+    return -1;
+}

@@ -1,0 +1,121 @@
+#include "online/UpdateCheck.h"
+
+#include "core/Helpers.h"
+#include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
+#include "core/TaxDoc.h"
+#include "core/TaxModule.h"
+#include "online/OnlineConfig.h"
+#include "online/ProgramManifest.h"
+#include "online/UpdateModulesDlg.h"
+#include "platform/framework/Document.h"
+#include "platform/system/Modal.h"
+#include "platform/system/Process.h"
+#include "platform/system/TcpProbe.h"
+#include "platform/system/Text.h"
+#include "platform/window/Cursor.h"
+#include "shell/TaxApp.h"
+
+#include <array>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+// The programs started, by file name, so that a second request while one runs starts
+// no other (the windows of other programs are not visible to this one).
+std::map<std::string, int64_t>& Started()
+{
+    static std::map<std::string, int64_t> started;
+    return started;
+}
+
+void StartOnce(const std::string& program, const std::string& argumentLine)
+{
+    auto& started = Started();
+    if (IsProcessRunning(started[program]))
+        return;
+    const StartedProgram result = StartVerifiedProgram(program, {argumentLine});
+    started[program] = result.processId;
+    if (!result.started)
+        AfxMessageBox(result.error, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+std::string RegionCode(const std::string& stateCode)
+{
+    static const std::array<std::pair<const char*, const char*>, 3> regions = {{
+        {"0001", "CA HI AK WA OR ID NV AZ UT MT WY CO NM"},
+        {"0002", "SD NE KS OK MN IA MO AR LA ND TX"},
+        {"0003", "WI IL MI IN KY TN MS AL GA FL OH NC WV SC"},
+    }};
+    const std::string code = MakeUpper(Trim(stateCode));
+    if (code.size() == 2)
+        for (const auto& [region, states] : regions)
+            if (std::string_view(states).find(code) != std::string_view::npos &&
+                std::string_view(states).find(code) % 3 == 0)
+                return region;
+    return "0004";
+}
+
+std::string ClientStateArgument()
+{
+    CTaxModule* federal = theModuleManager.GetFederal();
+    return "1040,CONS," + RegionCode(federal ? federal->GetFieldText("ClientState") : std::string());
+}
+
+bool IsInternetReachable()
+{
+    const std::string address = OnlineSetting("ProbeAddress");
+    const size_t colon = address.rfind(':');
+    const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
+    const int port = colon == std::string::npos ? 80 : std::atoi(address.c_str() + colon + 1);
+    return TcpConnectWithin(host, port, kProbeTimeoutMs);
+}
+
+void RunAutomaticUpdateCheck(const std::string& argument)
+{
+    if (!IsInternetReachable())
+        return;
+    std::string line = argument + "," + ClientStateArgument();
+    for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
+        const std::string name = MakeUpper(theModuleManager.GetModule(i)->GetName());
+        line += "," + (name == "FEDERAL" ? std::string("FED") : name);
+    }
+    StartOnce(kAutoUpdateProgram, line);
+}
+
+void CheckForProgramUpdates(const std::string& module)
+{
+    if (CDocument* doc = theApp.GetActiveDocument()) {
+        if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
+            // The save clears the modified mark itself when it succeeds; a No, a
+            // cancelled name or a failed save leave it, so that the changes are still
+            // offered for saving when the program closes.
+            if (AfxMessageBox("Brelix may need to shut down during the update process. \n\nDo you want to save "
+                              "your current changes?",
+                              MB_YESNO | MB_ICONQUESTION) == IDYES)
+                if (CWnd* main = theApp.m_pMainWnd)
+                    main->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+        }
+    }
+    std::string line = ClientStateArgument();
+    if (!module.empty()) {
+        line += "," + module;
+    } else if (theModuleManager.GetAttachedCount() <= 1) {
+        line += ",FED";
+    } else {
+        CUpdateModulesDlg dialog;
+        if (dialog.DoModal() != IDOK)
+            return;
+        line += "," + dialog.m_module;
+    }
+    CWaitCursor wait;
+    StartOnce(kUpdateProgram, line);
+}
+
+void ForgetStartedUpdatersForTests()
+{
+    Started().clear();
+}

@@ -1,0 +1,138 @@
+#include "online/W2Copies.h"
+
+#include "core/Helpers.h"
+#include "core/TaxModuleInterface.h"
+#include "platform/system/Text.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr char kW2Form[] = "USDW2";
+
+std::string Cut(const std::string& text, size_t length)
+{
+    return text.substr(0, length);
+}
+
+// Two lines of the employer's name or address on the form's one line; a missing second
+// line leaves no blank behind.
+std::string Joined(const std::string& a, const std::string& b)
+{
+    return Cut(Trim(a + " " + b), 35);
+}
+
+} // namespace
+
+void SetImportedFieldValue(CFormManager& forms, CFormCopy& copy, const char* fieldName, const std::string& text)
+{
+    const WORD id = forms.FindField(copy.GetFormId(), fieldName, 0);
+    CFormField* field = id ? copy.GetField(id) : nullptr;
+    if (!field)
+        return;
+    switch (field->GetType()) {
+    case FIELD_MONEY:
+        field->SetMoney(ParseMoney(text));
+        break;
+    case FIELD_INTEGER:
+        field->SetInteger(static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10)));
+        break;
+    case FIELD_CHECK:
+    case FIELD_GROUPCHECK: {
+        // The last character of "0" followed by the text.
+        const std::string flag = "0" + text;
+        field->SetInteger(flag.back() - '0' == 1 ? 1 : 0);
+        break;
+    }
+    case FIELD_TEXT:
+    case FIELD_SSN:
+    case FIELD_EIN:
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL:
+        field->SetText(text.c_str());
+        break;
+    default:
+        break;
+    }
+    field->SetFlag(FLD_ENTRYMARK, TRUE);
+}
+
+bool WriteW2Forms(CFormManager& forms, const W2Record& r, int n)
+{
+    const WORD form = forms.FindForm(kW2Form);
+    CFormCopy* copy = form ? forms.CreateCopy(form, TRUE, 0) : nullptr;
+    if (!copy)
+        return false;
+    copy->SetFlag(COPY_EDITMARK, TRUE);
+    const auto set = [&](const std::string& name, const std::string& value) {
+        SetImportedFieldValue(forms, *copy, name.c_str(), value);
+    };
+    set("ImportSSN", Cut(r.employeeSsn, 9));
+    set("EIN", Cut(r.employerEin, 10));
+    set("ImportEIN", Cut(r.employerEin, 10));
+    set("EmpName", Joined(r.employerName1, r.employerName2));
+    set("EmpAdd", Joined(r.employerAddress1, r.employerAddress2));
+    set("EmpCity", Cut(r.employerCity, 22));
+    set("EmpState", Cut(r.employerState, 20));
+    set("EmpZip", Cut(r.employerZip, 12));
+    if (n == 1) {
+        const std::pair<const char*, const std::string*> amounts[] = {
+            {"wages", &r.wages},           {"wh", &r.federalWithheld},          {"sswages", &r.ssWages},
+            {"sswh", &r.ssWithheld},       {"medwages", &r.medicareWages},      {"medwh", &r.medicareWithheld},
+            {"sstips", &r.ssTips},         {"allocatedtips", &r.allocatedTips}, {"AdvEic", &r.advanceEic},
+            {"DepCare", &r.dependentCare}, {"NonQual", &r.nonqualifiedPlans},
+        };
+        for (const auto& [name, value] : amounts)
+            set(name, Cut(*value, 10));
+        set("Stat", Cut(r.statutory, 1));
+        set("Pension", Cut(r.retirementPlan, 1));
+        set("SickPay", Cut(r.sickPay, 1));
+    }
+    // Entries 4(n-1)+1 to 4n go on copy n, numbered 1 to 4 (lettered A to D for box 14).
+    const size_t first = static_cast<size_t>(n - 1) * 4;
+    for (size_t slot = 0; slot < 4; ++slot) {
+        const size_t i = first + slot;
+        const std::string number = std::to_string(slot + 1);
+        const std::string letter(1, static_cast<char>('A' + slot));
+        if (i < r.box12.size()) {
+            set("Code" + number, Cut(r.box12[i].code, 15));
+            set("Other" + number, Cut(r.box12[i].amount, 10));
+        }
+        if (i < r.box14.size()) {
+            set("Box14" + letter, Cut(r.box14[i].description, 25));
+            set("Box14Amt" + letter, Cut(r.box14[i].amount, 10));
+        }
+        if (i < r.states.size()) {
+            set("St" + number, Cut(r.states[i].code, 15));
+            set("STID" + number, Cut(r.states[i].employerId, 32));
+            set("STWages" + number, Cut(r.states[i].wages, 10));
+            set("STWH" + number, Cut(r.states[i].taxWithheld, 10));
+        }
+        if (i < r.locals.size()) {
+            set("LocWages" + number, Cut(r.locals[i].wages, 10));
+            set("LocWH" + number, Cut(r.locals[i].taxWithheld, 10));
+        }
+    }
+    copy->SetFlag(COPY_EDITMARK, TRUE);
+    copy->Calculate();
+    return true;
+}
+
+W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& records)
+{
+    const WORD form = forms.FindForm(kW2Form);
+    if (!form)
+        return W2WriteResult::NotWritten;
+    // Every copy must fit before any is written, so that an import is whole or not made.
+    int needed = 0;
+    for (const auto& record : records)
+        needed += CopiesNeeded(record);
+    if (forms.GetCopyCount(form) + needed > forms.GetMaxCopies(form))
+        return W2WriteResult::CopyLimit;
+    for (const auto& record : records)
+        for (int n = 1; n <= CopiesNeeded(record); ++n)
+            if (!WriteW2Forms(forms, record, n))
+                return W2WriteResult::NotWritten;
+    return W2WriteResult::Written;
+}
