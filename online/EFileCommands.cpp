@@ -5,6 +5,8 @@
 #include "interview/TaxView.h"
 #include "online/EFileCenterDlg.h"
 #include "online/EFileOptionCommands.h"
+#include "online/EFileStatusDlg.h"
+#include "online/EFileSubmitCommands.h"
 #include "online/OnlineEFileServices.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
@@ -19,7 +21,10 @@ LRESULT RunEFilePageCommand(CTaxView& view, const std::string& command, const st
 {
     if (RunEFileOptionCommand(view, &theModuleManager, command))
         return 1;
-    AfxMessageBox(NotAvailableMessage(PageCommandFamily::EFile), MB_OK | MB_ICONINFORMATION);
+    LRESULT result = 1;
+    if (RunEFileSubmitCommand(view, &theModuleManager, command, result))
+        return result;
+    // Every row of the family is one of the two above.
     return 1;
 }
 
@@ -30,6 +35,7 @@ void InstallEFileCommands(CCmdTarget& app)
     SetEFileServices(&g_services);
     SetPageCommandHandler(PageCommandFamily::EFile, RunEFilePageCommand);
     app.MapCommand(ID_RETURN_EFILECENTER, [] { RunEFileCenter(AfxGetMainWnd()); });
+    app.MapCommand(ID_RETURN_DOWNLOADEFSTATUS, [] { RunEFileStatusDialog(); });
     // The status of the e-files: the status page online, or, with no state module
     // installed, the offer to install one.
     app.MapCommand(ID_RETURN_EFSTATUS, [&app] {

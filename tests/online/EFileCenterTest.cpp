@@ -21,8 +21,9 @@ void KeepPicture(CWnd& window, const std::string& name)
 {
     const WindowImage image = CaptureWindow(window);
     EXPECT_TRUE(image.SavePng(TestPath(name)));
-    if (const char* folder = std::getenv("TAX_SCREENSHOT_DIR"))
+    if (const char* folder = std::getenv("TAX_SCREENSHOT_DIR")) {
         EXPECT_TRUE(image.SavePng(std::string(folder) + "/" + name));
+    }
 }
 
 CRect ChildRectOf(CWnd& parent, UINT id)

@@ -7,14 +7,12 @@
 #include "core/ReturnFileHost.h"
 #include "core/TaxModule.h"
 #include "interview/PageCommands.h"
-#include "online/EFileCommands.h"
 #include "online/EFileProducts.h"
 #include "platform/system/Places.h"
-#include "platform/window/CmdTarget.h"
 #include "shell/Messages.h"
-#include "tests/interview/TaxViewTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileTesting.h"
+#include "tests/online/EFileViewTesting.h"
 
 namespace {
 
@@ -26,7 +24,7 @@ const std::vector<std::pair<std::string, std::string>> kFilingQuestions = {
     {"Done", "<Text>\n<html><body><p>Done.</p></body></html>\n</Text>\n\n<Windows>\nID_HTMLWND\n"},
 };
 
-class EFilePageCommandsTest : public TaxViewTest
+class EFilePageCommandsTest : public EFileViewTest
 {
 protected:
     EFilePageCommandsTest()
@@ -36,26 +34,14 @@ protected:
     }
     void SetUp() override
     {
-        m_previousSettings = SetSettingsStore(&settings);
-        TaxViewTest::SetUp();
+        EFileViewTest::SetUp();
         WriteScript("IV_USEFileTest.ivs", ViewScript(kFilingQuestions));
-        CCmdTarget app;
-        InstallEFileCommands(app);
     }
     void TearDown() override
     {
         SetReturnFileHost(nullptr);
-        TaxViewTest::TearDown();
-        SetSettingsStore(m_previousSettings);
+        EFileViewTest::TearDown();
     }
-    LRESULT Run(const char* command)
-    {
-        const LRESULT result = View().OnPageCommand(command, "");
-        Pump();
-        return result;
-    }
-    CTaxModule* Federal() { return theModuleManager.GetFederal(); }
-    CFormManager* Forms() { return Federal()->GetFormManager(); }
     void Attach(const char* state) { theModuleManager.FindModule(state)->SetAttached(TRUE); }
     int Flag(const char* name) { return Federal()->GetFieldInt(name); }
     // The e-file worksheet's choice, "" when none.
@@ -67,10 +53,7 @@ protected:
         return "";
     }
 
-    MemorySettings settings;
-
 private:
-    CSettingsStore* m_previousSettings = nullptr;
     std::vector<std::unique_ptr<CFaultModule>> m_fakeStates;
 };
 
@@ -108,8 +91,9 @@ TEST_F(EFilePageCommandsTest, TheStateEFileOptionMarksTheFirstKnownAttachedState
             Check(Forms(), "USFInterview", c.choice);
         EXPECT_EQ(Run("IDC_EFOPTIONS"), 1);
         EXPECT_EQ(Chosen(), c.chosen);
-        if (*c.chosen)
+        if (*c.chosen) {
             EXPECT_TRUE(FieldOf(Forms(), "USWEFWksht", c.chosen)->TestFlag(0x120000));
+        }
         EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS") << "the interview continues";
         EXPECT_EQ(script.Count(), 0u);
         Close();
@@ -146,8 +130,9 @@ TEST_F(EFilePageCommandsTest, ChoicesAndFreshEntriesAreRecordedInFederalFieldsAn
                                               [&](const char* f) { return std::string(f) == text; }) != c.cleared.end();
             EXPECT_EQ(Federal()->GetFieldText(text), cleared ? "" : "12345") << text;
         }
-        if (c.flag)
+        if (c.flag) {
             EXPECT_EQ(Flag(c.flag), 1);
+        }
         EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
         Close();
     }

@@ -161,7 +161,6 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
     const std::set<std::string> notConnected = {
         "Return > 4. State > Install State (greyed)",
         "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
-        "Return > Check E-file Return Status > Download E-file Return Status (greyed)",
         "Return > Check IRS Refund Status (greyed)",
         "Online > Brelix on the Web (greyed)",
         "Online > Tax Calendar (greyed)",
