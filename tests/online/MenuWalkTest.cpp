@@ -1,8 +1,8 @@
 // Every item of every menu of the main frame, chosen as a person would under the
 // offscreen platform: each must do something that can be seen (a dialog or message
 // answered by the modal script, another page or view, a program or web page started,
-// a setting or the return changed) and none may crash. The items whose parts are not
-// connected in this build are listed, so that the list only ever shrinks.
+// a setting or the return changed) and none may crash. Only the items greyed for want
+// of a password or a recent file may do nothing.
 
 #include "tests/shell/AppTesting.h"
 
@@ -11,6 +11,7 @@
 #include "interview/TaxView.h"
 #include "online/EFileCommands.h"
 #include "online/InterviewOnlineCommands.h"
+#include "online/OnlineCommands.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
@@ -120,6 +121,7 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
     InstallReportCommands(theApp);
     InstallEFileCommands(theApp);
     InstallInterviewOnlineCommands();
+    InstallOnlineCommands(theApp);
     StartAndSettle();
     SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
         ++started;
@@ -156,28 +158,7 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         "File > Password > Delete (greyed)",
         "File > Recent File (greyed)",
     };
-    // The parts these belong to are not connected in this build yet: the web links,
-    // updates and state installation, and the e-file status.
-    const std::set<std::string> notConnected = {
-        "Return > 4. State > Install State (greyed)",
-        "Return > Check E-file Return Status > Check E-file Return Status Online (greyed)",
-        "Return > Check IRS Refund Status (greyed)",
-        "Online > Brelix on the Web (greyed)",
-        "Online > Tax Calendar (greyed)",
-        "Online > Tax Law Changes (greyed)",
-        "Online > Tax Links (greyed)",
-        "Online > IRS Frequently Asked Questions (greyed)",
-        "Online > IRS Tax Forms and Publications (greyed)",
-        "Online > Frequently Asked Questions (greyed)",
-        "Online > Technical Support (greyed)",
-        "Online > Submit Product Suggestion (greyed)",
-        "Online > Check Release Dates (greyed)",
-        "Online > Program Updates > Federal (greyed)",
-        "Online > Program Updates > State > California",
-    };
-    std::set<std::string> expected = waiting;
-    expected.insert(notConnected.begin(), notConnected.end());
-    EXPECT_EQ(std::set<std::string>(idle.begin(), idle.end()), expected) << ::testing::PrintToString(idle);
+    EXPECT_EQ(std::set<std::string>(idle.begin(), idle.end()), waiting) << ::testing::PrintToString(idle);
 
     const size_t shown = script.Count();
     EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "New Return"}), MenuEntryState::Chosen);
