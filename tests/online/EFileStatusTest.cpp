@@ -29,22 +29,9 @@ constexpr char kNotFound[] = "E-File Status was not found. You must allow a MINI
 constexpr char kError[] = "An error occurred when attempting to update your e-file status. Please try again later.";
 constexpr char kUpdated[] = "E-File Status Successfully Updated.";
 
-class EFileStatusTest : public EFileTest
+class EFileStatusTest : public EFileServerTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
-    void SetUp() override
-    {
-        EFileTest::SetUp();
-        ASSERT_TRUE(s_server->Started()) << s_server->Error();
-        s_server->Reset();
-        PointOnlineAt(settings, *s_server);
-        LoadModules();
-    }
-
-    CLoopbackServer& Server() { return *s_server; }
     int Int(const char* field) { return Federal()->GetFieldInt(field); }
     std::string Text(const char* field) { return Federal()->GetFieldText(field); }
 
@@ -56,12 +43,7 @@ protected:
         DownloadEFileStatus(ssn, cents);
         return script.Count() == 1 ? script.Texts()[0] : "(no single message)";
     }
-
-private:
-    static std::unique_ptr<CLoopbackServer> s_server;
 };
-
-std::unique_ptr<CLoopbackServer> EFileStatusTest::s_server;
 
 TEST_F(EFileStatusTest, EachReplyIsReadOrRefusedAsAWhole)
 {

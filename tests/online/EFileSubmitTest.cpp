@@ -43,19 +43,14 @@ constexpr int kFtpBox = 734;
 constexpr char kSubmitted[] = "The submission of the return(s) is complete. You will receive E-mail notifications "
                               "over the next 24-48 hours, confirming the status of the return(s).";
 
-class EFileSubmitTest : public EFileTest
+class EFileSubmitTest : public EFileServerTest
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        EFileTest::SetUp();
-        ASSERT_TRUE(s_server->Started()) << s_server->Error();
-        s_server->Reset();
-        PointOnlineAt(settings, *s_server);
-        LoadModules();
+        EFileServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
         // The upload boxes' definitions, beside the program as installed.
         std::filesystem::create_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"),
                                         PathJoin(programFolder, "resources"));
@@ -79,7 +74,6 @@ protected:
         EFileTest::TearDown();
     }
 
-    CLoopbackServer& Server() { return *s_server; }
     std::string Tag() const { return TaxpayerTag(kSsn); }
     std::string CopyPath() const { return PathJoin(EFileFolder(), Tag() + ".7ef"); }
 
@@ -103,7 +97,7 @@ protected:
     std::vector<std::string> Attempts() const
     {
         std::vector<std::string> listeners;
-        for (const LoopbackRequest& r : s_server->Requests())
+        for (const LoopbackRequest& r : Server().Requests())
             if (r.method == "PUT" || r.method == "STOR")
                 listeners.push_back(r.listener);
         return listeners;
@@ -118,12 +112,7 @@ protected:
 
     CTaxDoc document;
     std::string returnPath;
-
-private:
-    static std::unique_ptr<CLoopbackServer> s_server;
 };
-
-std::unique_ptr<CLoopbackServer> EFileSubmitTest::s_server;
 
 TEST_F(EFileSubmitTest, TheCopyIsTheSavedReturnOwnerOnlyAndNamedByTheTag)
 {
