@@ -29,10 +29,6 @@ bool CUploadDlg::OnInitDialog()
     m_cancel = false;
     m_status = m_opening;
     CDialog::OnInitDialog();
-    // The Transfer button is there for the default button's Enter only. (A control made
-    // without WS_VISIBLE still shows with its dialog, so it is hidden here.)
-    if (CWnd* transfer = GetDlgItem(kTransfer))
-        transfer->ShowWindow(SW_HIDE);
     SetTimer(kStartTimer, kStartDelayMs);
     return true;
 }

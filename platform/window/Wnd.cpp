@@ -399,8 +399,13 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
     s.client->setMouseTracking(true);
     if (!s.isControl)
         s.client->setFocusPolicy(Qt::NoFocus);
-    if (child)
+    if (child) {
         frame->lower(); // below its older siblings: the first child created is the topmost
+        // A child made without WS_VISIBLE stays hidden until it is shown: Qt would show
+        // it with its parent when the parent is not yet visible.
+        if (!(cs.style & WS_VISIBLE))
+            frame->hide();
+    }
     if (cs.style & WS_DISABLED)
         frame->setEnabled(false);
     for (int bar : {SB_HORZ, SB_VERT}) {

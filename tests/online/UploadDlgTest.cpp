@@ -82,6 +82,7 @@ TEST_F(UploadDlgTest, TheHttpsBoxSaysWhatItDoesAndPutsTheFile)
         opening = box.GetDlgItemText(kStatus);
         ShowAndActivateForTests(box);
         PumpWaitingMessages();
+        EXPECT_FALSE(box.GetDlgItem(kTransfer)->IsWindowVisible()); // there for Enter only
         const WindowImage image = CaptureWindow(box);
         EXPECT_TRUE(image.SavePng(TestPath("upload.png")));
         if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))

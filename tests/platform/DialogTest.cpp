@@ -50,6 +50,12 @@ button         IDCANCEL "Cancel"        143 24 50 14
 button         IDHELP   "&Help"         143 41 50 14
 button         1037     "&Later"        143 58 50 14
 
+dialog 9002 "Hidden Parts"
+size 120 60
+font 8 "MS Sans Serif"
+button  2000  "Shown"   7 7  50 14
+button  2001  "Hidden"  7 25 50 14  -WS_VISIBLE
+
 dialog 9011 "First"
 size 180 90
 style WS_CHILD
@@ -402,6 +408,50 @@ TEST_F(DialogTest, ADisabledButtonCannotBePressed)
     script.Answer(1037).Answer(IDCANCEL);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Count(), 2u);
+}
+
+// A control defined or made without WS_VISIBLE stays hidden when its dialog shows (and
+// shows again), until it is shown itself.
+TEST_F(DialogTest, ControlsWithoutWsVisibleStayHiddenWhenTheDialogShows)
+{
+    class PartsDialog : public CDialog
+    {
+    public:
+        PartsDialog() : CDialog(9002) {}
+        CButton made;
+        CButton madeVisible;
+        bool hiddenAtInit = false;
+
+    protected:
+        bool OnInitDialog() override
+        {
+            CDialog::OnInitDialog();
+            made.Create("Made", WS_CHILD | BS_PUSHBUTTON, CRect(10, 60, 80, 80), this, 2002);
+            madeVisible.Create("Shown", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(90, 60, 160, 80), this, 2003);
+            hiddenAtInit = !(GetDlgItem(2001)->GetStyle() & WS_VISIBLE) && !(made.GetStyle() & WS_VISIBLE);
+            return true;
+        }
+    } dialog;
+    ModalScript script;
+    script.Answer([&](ModalRequest& request) {
+        CWnd& box = *request.window;
+        for (int round = 0; round < 2; ++round) {
+            ShowAndActivateForTests(box);
+            PumpWaitingMessages();
+            EXPECT_TRUE(box.GetDlgItem(2000)->IsWindowVisible()) << round;
+            EXPECT_TRUE(dialog.madeVisible.IsWindowVisible()) << round;
+            EXPECT_FALSE(box.GetDlgItem(2001)->IsWindowVisible()) << round;
+            EXPECT_FALSE(box.GetDlgItem(2001)->GetStyle() & WS_VISIBLE) << round;
+            EXPECT_FALSE(dialog.made.IsWindowVisible()) << round;
+            box.ShowWindow(SW_HIDE);
+        }
+        ShowAndActivateForTests(box);
+        dialog.made.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(dialog.made.IsWindowVisible());
+        return IDCANCEL;
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dialog.hiddenAtInit);
 }
 
 TEST_F(DialogTest, OnInitDialogMayEndTheDialogBeforeItShows)
