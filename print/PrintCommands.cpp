@@ -4,6 +4,8 @@
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
+#include "html/HelpDialog.h"
+#include "html/LinkTargets.h"
 #include "interview/FieldEditSeams.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
@@ -142,5 +144,11 @@ void InstallPrintCommands(CCmdTarget& app)
     SetDetailsPrinter([](CFormField* field, const std::string& rows, const std::string& note) {
         PrintLineItemDetails(field, rows.data(), static_cast<int>(rows.size()), note.c_str());
     });
+    // The Help Center prints its page without the preview; the report links of pages
+    // open their page in the page dialog.
+    SetHelpPagePrinter([](CHTMLWnd& page) { PrintHTMLPage(&page, FALSE, FALSE, nullptr); });
+    LinkTargets targets = SetLinkTargets({});
+    targets.showReportPage = [](int page) { RunHtmlPageDialog(page); };
+    SetLinkTargets(std::move(targets));
     InstallInterviewPrintCommands(true);
 }

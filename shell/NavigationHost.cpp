@@ -1,6 +1,7 @@
 #include "shell/NavigationHost.h"
 
 #include "forms/FormsNavigation.h"
+#include "html/LinkTargets.h"
 #include "interview/ViewInterviewHost.h"
 #include "shell/MainFrame.h"
 #include "shell/NavigationSeams.h"
@@ -68,10 +69,17 @@ void InstallNavigationHost(bool install)
     if (install && !g_installed) {
         g_previous = SetInterviewHost(&g_host);
         SetFormsNavigation(MakeFormsNavigation());
+        // A "taxform:" link goes to its copy and is recorded in the history.
+        LinkTargets targets = SetLinkTargets({});
+        targets.goToForm = [](const FormLocator& locator) { theApp.GoToForm(locator, TRUE, 0, FALSE); };
+        SetLinkTargets(std::move(targets));
         g_installed = true;
     } else if (!install && g_installed) {
         SetInterviewHost(g_previous);
         SetFormsNavigation({});
+        LinkTargets targets = SetLinkTargets({});
+        targets.goToForm = nullptr;
+        SetLinkTargets(std::move(targets));
         g_previous = nullptr;
         g_installed = false;
     }

@@ -1,16 +1,22 @@
 // The status request against the loopback web server: what is sent, what each kind of
-// reply writes into the return, and the message the user sees.
+// reply writes into the return, and the message the user sees; and the status dialog
+// in the running program, its page summarising the status.
 
 #include "online/EFileStatus.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
+#include "online/EFileCommands.h"
 #include "online/EFileStatusDlg.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "tests/html/PageTestSupport.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileTesting.h"
 #include "tests/online/OnlineTesting.h"
+#include "tests/shell/AppTesting.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -143,8 +149,6 @@ TEST_F(EFileStatusTest, TheDialogShowsTheStatusPageAndAsksAgain)
         PumpWaitingMessages();
         const WindowImage image = CaptureWindow(*dialog);
         EXPECT_TRUE(image.SavePng(TestPath("status.png")));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
-            image.SavePng(std::string(dir) + "/efile-status.png");
         dialog->SendMessage(WM_COMMAND, CEFileStatusDlg::kCheckId); // asks the server: one message
         return IDOK;
     });
@@ -154,6 +158,98 @@ TEST_F(EFileStatusTest, TheDialogShowsTheStatusPageAndAsksAgain)
     EXPECT_EQ(script.Texts()[1], kUpdated);
     EXPECT_EQ(Int("State1EFStatus"), 9);
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u);
+}
+
+// The dialog as the running program opens it from its menu: the status page shows the
+// interview's summary of what the e-file centre last reported.
+class EFileStatusDialogTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        InstallEFileCommands(theApp);
+        StartAndSettle();
+        Enter(Forms(), "USF1040", "SSN", "123-45-6789");
+    }
+    // The blocks of the dialog's page (after Check E-File Status when check is set); its
+    // picture kept as picture when one is named.
+    std::string ShownPage(const std::string& picture, bool check = false)
+    {
+        std::string page;
+        script.Answer([&](ModalRequest& request) {
+            auto* dialog = dynamic_cast<CEFileStatusDlg*>(request.window);
+            if (!dialog)
+                return IDCANCEL;
+            ShowAndActivateForTests(*dialog);
+            if (check)
+                dialog->SendMessage(WM_COMMAND, CEFileStatusDlg::kCheckId);
+            PumpWaitingMessages();
+            page = Describe(dialog->GetPage().GetDocument());
+            if (!picture.empty())
+                KeepPicture(CaptureWindow(*dialog), picture);
+            return IDOK;
+        });
+        if (check)
+            script.Answer(IDOK); // the message of the check
+        Frame()->SendMessage(WM_COMMAND, ID_RETURN_DOWNLOADEFSTATUS);
+        return page;
+    }
+    static CFormManager* Forms() { return Federal()->GetFormManager(); }
+    static void Status(const char* field, const char* value) { Enter(Forms(), "USFInterview", field, value); }
+};
+
+void ExpectShown(const std::string& page, std::initializer_list<const char*> texts)
+{
+    for (const char* text : texts)
+        EXPECT_NE(page.find(text), std::string::npos) << text << " in " << page;
+}
+
+TEST_F(EFileStatusDialogTest, ThePageSummarisesTheReportedStatus)
+{
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    Status("FedEFStatus", "8");
+    Status("State1Name", "California");
+    Status("State1EFStatus", "9");
+    std::string page = ShownPage("efile-status.png");
+    ExpectShown(page,
+                {"E-File Return Summary", "Federal E-File Status - Accepted", "California E-File Status - Rejected"});
+    EXPECT_EQ(page.find("Extension"), std::string::npos) << page;
+
+    // An extension filed too: its own summary follows, in its own list.
+    Check(Forms(), "USFInterview", "EFiledExtension");
+    Status("ExtensionEFStatus", "4");
+    Status("ExtStateName", "California");
+    page = ShownPage("");
+    ExpectShown(page, {"UL1(Federal Extension E-File Status - Awaiting Acceptance)", "Extension E-File Return Summary",
+                       "UL1(Federal EFStatus -Accepted)", "UL1(California - Awaiting Acceptance)"});
+    // The page's directives are carried out, never shown as they stand.
+    EXPECT_EQ(page.find("CONSUMER"), std::string::npos) << page;
+}
+
+TEST_F(EFileStatusDialogTest, NothingFiledShowsThePageWithoutSummary)
+{
+    // A status number without a filing is not summarised.
+    Status("FedEFStatus", "8");
+    const std::string page = ShownPage("");
+    ExpectShown(page, {"E-File Status", "as the e-file center last reported it."});
+    EXPECT_EQ(page.find("Summary"), std::string::npos) << page;
+    EXPECT_EQ(page.find("Accepted"), std::string::npos) << page;
+}
+
+TEST_F(EFileStatusDialogTest, CheckingAgainShowsTheNewStatus)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Started()) << server.Error();
+    PointOnlineAt(theApp, server);
+    server.SetKnobs({std::string("status.reply=") + kFound});
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    Status("FedEFStatus", "4");
+    const std::string page = ShownPage("", true);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.Texts()[1], kUpdated);
+    ExpectShown(page, {"Federal E-File Status - Accepted", "California E-File Status - Rejected",
+                       "Oregon E-File Status - Awaiting Acceptance"});
 }
 
 } // namespace
