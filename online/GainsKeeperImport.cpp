@@ -193,12 +193,14 @@ void CGainsKeeperImport::WriteCapitalGainCopy(const GainsTransaction& sale)
         if (CFormField* f = field("WH"))
             f->SetMoney(sale.federalWithheld), mark(f);
         if (CFormField* f = field("ACQUIRED")) {
-            // A date field cannot hold "Various": such a sale leaves it empty there.
-            const std::string date = DateText(sale.acquiredYear, sale.acquiredMonth, sale.acquiredDay);
-            if (f->GetType() != FIELD_DATE)
-                f->SetText(sale.acquiredVarious ? "Various" : date.c_str());
-            else if (!sale.acquiredVarious)
+            // A date field reads "Various" as its special value.
+            const std::string date = sale.acquiredVarious
+                                         ? std::string("Various")
+                                         : DateText(sale.acquiredYear, sale.acquiredMonth, sale.acquiredDay);
+            if (f->GetType() == FIELD_DATE)
                 f->SetDateText(date.c_str());
+            else
+                f->SetText(date.c_str());
             mark(f);
         }
         copy->Calculate();

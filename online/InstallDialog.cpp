@@ -13,6 +13,7 @@ CInstallDialog::CInstallDialog(CWnd* parent) : CDialog(IDD, parent)
     RouteHelpToProgramHelp(*this);
     MapCommand(kEasyFind, [this] { OnEasyFind(); });
     MapCommand(kBrowse, [this] { OnBrowse(); });
+    MapControl(LBN_DBLCLK, kFound, [this] { OnFoundDoubleClick(); });
 }
 
 void CInstallDialog::DoDataExchange(CDataExchange* dx)
@@ -84,6 +85,20 @@ void CInstallDialog::OnOK()
                       MB_OK | MB_ICONINFORMATION);
         return;
     }
+    Install(file);
+}
+
+// A double click runs the found file clicked, whatever Browse chose.
+void CInstallDialog::OnFoundDoubleClick()
+{
+    StopScan();
+    const int selected = m_found.GetCurSel();
+    if (selected >= 0)
+        Install(m_found.GetText(selected));
+}
+
+void CInstallDialog::Install(const std::string& file)
+{
     if (RunStateInstaller(TextToPath(file)))
         CDialog::OnOK();
 }

@@ -30,6 +30,7 @@ protected:
 private:
     void OnEasyFind();
     void OnBrowse();
+    void OnFoundDoubleClick();
     void StopScan();
     void Install(const std::string& file);
 

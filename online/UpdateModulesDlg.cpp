@@ -7,7 +7,11 @@
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
 
-CUpdateModulesDlg::CUpdateModulesDlg(CWnd* parent) : CDialog(IDD, parent) {}
+CUpdateModulesDlg::CUpdateModulesDlg(CWnd* parent) : CDialog(IDD, parent)
+{
+    // A double click on a module checks it, as Check for Updates does.
+    MapControl(LBN_DBLCLK, kModules, [this] { OnOK(); });
+}
 
 void CUpdateModulesDlg::DoDataExchange(CDataExchange* dx)
 {

@@ -23,14 +23,8 @@ int CUpdateReminderDlg::OnCreate(CREATESTRUCT* cs)
     m_heading.SetLightBackground(TRUE);
     if (!m_heading.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(210, 40, 420, 70), this, kHeadingId))
         return -1;
-    LOGFONT lf;
-    lf.SetFaceName("Arial");
-    lf.lfHeight = -20;
-    lf.lfWeight = FW_BOLD;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    if (!m_heading.GetAlternateFont().CreateFontIndirect(lf))
+    if (!m_heading.UseArialFont(20, FW_BOLD))
         return -1;
-    m_heading.UseAlternateFont(TRUE);
     m_heading.SetWindowText("2007 Deluxe");
     return 0;
 }

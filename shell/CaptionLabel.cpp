@@ -6,15 +6,21 @@
 
 namespace {
 
-bool MakeHeadingFont(CFont& font)
+// Arial of that character height in pixels.
+bool MakeArialFont(CFont& font, int pixelHeight, int weight)
 {
     font.DeleteObject();
     LOGFONT lf;
     lf.SetFaceName("Arial");
-    lf.lfHeight = -16;
-    lf.lfWeight = FW_HEAVY;
+    lf.lfHeight = -pixelHeight;
+    lf.lfWeight = weight;
     lf.lfCharSet = DEFAULT_CHARSET;
     return font.CreateFontIndirect(lf);
+}
+
+bool MakeHeadingFont(CFont& font)
+{
+    return MakeArialFont(font, 16, FW_HEAVY);
 }
 
 const char* BackgroundName(BOOL light)
@@ -66,6 +72,14 @@ void CCaptionLabel::OnDestroy()
     m_font.DeleteObject();
     m_alternateFont.DeleteObject();
     CWnd::OnDestroy();
+}
+
+BOOL CCaptionLabel::UseArialFont(int pixelHeight, int weight)
+{
+    if (!MakeArialFont(m_alternateFont, pixelHeight, weight))
+        return FALSE;
+    m_useAlternateFont = TRUE;
+    return TRUE;
 }
 
 void CCaptionLabel::SizeToText()

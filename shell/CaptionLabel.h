@@ -27,6 +27,9 @@ public:
     // An owner that wants another size makes the alternate font and switches to it.
     CFont& GetAlternateFont() { return m_alternateFont; }
     void UseAlternateFont(BOOL use) { m_useAlternateFont = use; }
+    // Makes the alternate font Arial of that character height in pixels and weight and
+    // switches to it; FALSE, with the label's font unchanged, when it cannot be made.
+    BOOL UseArialFont(int pixelHeight, int weight);
     CFont* GetTextFont() { return m_useAlternateFont && m_alternateFont.IsCreated() ? &m_alternateFont : &m_font; }
     // Resizes the window to the text extent + 1 pixel each way (no move).
     void SizeToText();

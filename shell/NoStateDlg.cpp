@@ -34,14 +34,8 @@ int CNoStateDlg::OnCreate(CREATESTRUCT* cs)
     m_heading.SetLightBackground(TRUE);
     if (!m_heading.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 60, 20), this, kHeadingId))
         return -1;
-    LOGFONT lf;
-    lf.SetFaceName("Arial");
-    lf.lfHeight = -26;
-    lf.lfWeight = FW_HEAVY;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    if (!m_heading.GetAlternateFont().CreateFontIndirect(lf))
+    if (!m_heading.UseArialFont(26, FW_HEAVY))
         return -1;
-    m_heading.UseAlternateFont(TRUE);
     m_heading.SetWindowText(kHeadingText);
     return 0;
 }

@@ -345,22 +345,28 @@ int64_t SaleGain(CCalc& s)
     return s.Money("SALES") - (s.Money("BASIS") - s.Money("DEPR"));
 }
 
-// More than one year: sold after the same day of the next year.
-bool HeldLongTerm(CCalc& g)
-{
-    int day = 0, month = 0, year = 0;
-    if (!DayNumberToDate(int32_t(g.Number("ACQUIRED")), day, month, year) || g.Number("SOLD") == 0)
-        return false;
-    if (month == 2 && day == 29)
-        day = 28;
-    return g.Number("SOLD") > DayNumberOf(day, month, year + 1);
-}
-
 std::string Upper(std::string text)
 {
     for (char& ch : text)
         ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return text;
+}
+
+// More than one year: sold after the same day of the next year. A sale acquired on
+// various dates has no day to count from: the term its broker reported decides.
+bool HeldLongTerm(CCalc& g)
+{
+    if (g.Number("SOLD") == 0)
+        return false;
+    const int32_t acquired = int32_t(g.Number("ACQUIRED"));
+    if (acquired == kDateVarious)
+        return Upper(g.Text("LONGSHORT")).find("LONG") != std::string::npos;
+    int day = 0, month = 0, year = 0;
+    if (!DayNumberToDate(acquired, day, month, year))
+        return false;
+    if (month == 2 && day == 29)
+        day = 28;
+    return g.Number("SOLD") > DayNumberOf(day, month, year + 1);
 }
 
 std::string JoinNames(const std::string& first, const std::string& middle, const std::string& last)
@@ -481,6 +487,8 @@ const RuleDef kFederalRules[] = {
      }},
     {"USDBUSASSDEPR", "GAIN", SaleGain},
     {"USDBUSASS", "GAIN", SaleGain},
+    // The broker's wash-sale mark, unless the user ticked or cleared the box.
+    {"USDCAPGAIN", "YESWASHSALE", [](CCalc& g) -> int64_t { return g.Check("WASHSALE"); }},
     {"USDCAPGAIN", "HTMLGAIN",
      [](CCalc& g) -> int64_t {
          const int64_t gain = g.Money("SALES") - g.Money("BASIS");

@@ -812,7 +812,7 @@ constexpr FieldDef kCapitalGainFields[] = {
      .max = DayNumberOf(31, 12, 2007)},
     {.name = "SALES", .type = FIELD_MONEY, .caption = "Sales price", .min = 0, .max = kMaxAmount},
     {.name = "BASIS", .type = FIELD_MONEY, .caption = "Cost or other basis", .min = 0, .max = kMaxAmount},
-    {.name = "YESWASHSALE", .type = FIELD_CHECK, .caption = "Wash sale: the loss is not allowed"},
+    {.name = "YESWASHSALE", .type = FIELD_CHECK, .flags = kCalcEnter, .caption = "Wash sale: the loss is not allowed"},
     {.name = "HTMLGAIN", .type = FIELD_MONEY, .flags = kShown, .caption = "Gain or (loss)"},
     {.name = "STGAIN", .type = FIELD_CHECK, .flags = kShown, .caption = "Short term (held one year or less)"},
     {.name = "LONGLTGAIN", .type = FIELD_CHECK, .flags = kShown, .caption = "Long term (held more than one year)"},

@@ -289,3 +289,52 @@ TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
     EXPECT_EQ(MoneyOf(f, "USF1040", "L12"), 32'320'00);
     EXPECT_EQ(f->GetNamedInt("HaveDepreciation"), 1);
 }
+
+TEST(FederalCalculation, CapitalGainTermAndTheBrokersMarks)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    struct Case
+    {
+        const char* acquired;
+        const char* brokersTerm;
+        bool longTerm;
+    };
+    // A sale acquired on various dates has no day to count a year from: the broker's
+    // term decides.
+    const Case cases[] = {
+        {"6/15/2006", "", false},  {"6/14/2006", "", true},        {"6/14/2006", "SHORT", true},
+        {"Various", "LONG", true}, {"Various", "Long Term", true}, {"Various", "SHORT", false},
+        {"Various", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.acquired) + " " + c.brokersTerm);
+        CFormCopy* sale = NewCopy(f, "USDCAPGAIN");
+        Enter(FieldOf(sale, "ACQUIRED"), c.acquired);
+        Enter(FieldOf(sale, "SOLD"), "6/15/2007");
+        Enter(FieldOf(sale, "LONGSHORT"), c.brokersTerm);
+        EXPECT_EQ(FieldOf(sale, "LONGLTGAIN")->GetCheck(), c.longTerm ? 1 : 0);
+        EXPECT_EQ(FieldOf(sale, "STGAIN")->GetCheck(), c.longTerm ? 0 : 1);
+    }
+
+    // The broker's wash-sale mark makes the loss a wash sale, until the user says
+    // otherwise on the box itself.
+    CFormCopy* sale = NewCopy(f, "USDCAPGAIN");
+    Enter(FieldOf(sale, "SALES"), "650.00");
+    Enter(FieldOf(sale, "BASIS"), "800.00");
+    EXPECT_EQ(FieldOf(sale, "HTMLGAIN")->GetMoney(), -150'00);
+    CFormField* brokers = FieldOf(sale, "WASHSALE");
+    brokers->SetCheck(1);
+    brokers->SetFlag(FLD_ENTRYMARK, TRUE);
+    brokers->Changed();
+    CFormField* wash = FieldOf(sale, "YESWASHSALE");
+    EXPECT_EQ(wash->GetCheck(), 1);
+    EXPECT_EQ(FieldOf(sale, "HTMLGAIN")->GetMoney(), 0);
+    // Cleared on the form as a check box is: an entry of its own.
+    wash->SetCheck(0);
+    wash->SetFlag(FLD_ENTRYMARK, TRUE);
+    wash->Changed();
+    EXPECT_EQ(wash->GetCheck(), 0);
+    EXPECT_EQ(FieldOf(sale, "HTMLGAIN")->GetMoney(), -150'00);
+}

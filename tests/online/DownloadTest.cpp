@@ -4,6 +4,8 @@
 // and what stays in the return (never the PIN); the capital-gains login, its refusals,
 // the choice of the sales and the copy limit of its form.
 
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
 #include "online/GainsKeeperImport.h"
 #include "online/UserInfoDlg.h"
 #include "online/W2Import.h"
@@ -12,6 +14,7 @@
 #include "platform/system/Path.h"
 #include "platform/window/ListCtrl.h"
 #include "platform/window/MessageLoop.h"
+#include "print/DisposalReport.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/support/LoopbackServer.h"
@@ -275,7 +278,7 @@ TEST_F(DownloadTest, TheChosenSalesBecomeCapitalGainCopies)
     EXPECT_EQ(TextOf(FieldOf(first, "ACQUIRED")), "03/01/2005");
     EXPECT_EQ(TextOf(FieldOf(first, "LONGSHORT")), "LONG");
     CFormCopy* second = CopyOf(Forms(), "USDCAPGAIN", 2);
-    EXPECT_EQ(FieldOf(second, "ACQUIRED")->GetDate(), 0); // acquired on various dates
+    EXPECT_EQ(TextOf(FieldOf(second, "ACQUIRED")), "Various");
     EXPECT_EQ(FieldOf(second, "WASHSALE")->GetCheck(), 1);
     // The login went as the connection's account and in the request; the password
     // appears in no other request.
@@ -283,6 +286,26 @@ TEST_F(DownloadTest, TheChosenSalesBecomeCapitalGainCopies)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].path, "ofx2.aspx");
     EXPECT_EQ(requests[0].auth, "gk-user:gk-pass");
+}
+
+TEST_F(DownloadTest, ADownloadedWashSaleShowsInTheCapitalGainsSummary)
+{
+    theModuleManager.UnloadAll();
+    ASSERT_TRUE(theModuleManager.LoadModules());
+    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-three.xml")});
+    AnswerLogin(script, "gk-user", "gk-pass");
+    AnswerProcessing(script);
+    AnswerSummary(script, {1}); // the short-term wash sale acquired on various dates
+    CGainsKeeperImport import;
+    EXPECT_EQ(import.Run(theModuleManager.GetFederal()->GetFormManager()), 1);
+    const std::string report = BuildCapitalGainsReport(&theModuleManager, 16, 0);
+    theModuleManager.UnloadAll();
+    // Acquired Various, sold 11/30/2007 for $650; a wash sale shows the sales price as
+    // its basis, no loss, and its mark.
+    EXPECT_NE(report.find("<TD ALIGN=CENTER>Various</TD><TD ALIGN=RIGHT>11/30/2007</TD><TD ALIGN=RIGHT>650</TD><TD "
+                          "ALIGN=RIGHT>650</TD><TD ALIGN=RIGHT>0</TD><TD ALIGN=CENTER><B>X</B></TD>"),
+              std::string::npos)
+        << report;
 }
 
 TEST_F(DownloadTest, ARefusedPasswordAsksAgainAndOtherRefusalsEndTheImport)

@@ -4,18 +4,22 @@
 // and the modified mark, and the state installers found on the disk.
 
 #include "online/UpdateCheck.h"
+#include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "core/TaxModule.h"
 #include "online/DownloadState.h"
 #include "online/InstallDialog.h"
 #include "online/OnlineCommands.h"
 #include "online/ProgramManifest.h"
 #include "online/StateInstaller.h"
+#include "online/UpdateModulesDlg.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Process.h"
 #include "platform/system/TcpProbe.h"
 #include "platform/testing/TestInput.h"
+#include "platform/window/ListBox.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 #include "tests/online/OnlineTesting.h"
@@ -197,6 +201,56 @@ TEST_F(UpdateCheckAppTest, TheModifiedMarkGoesOnlyWithASuccessfulSave)
     EXPECT_TRUE(Stop());
 }
 
+// A double click on a list's row, as the user gives it.
+void DoubleClickRow(CListBox& list, int row)
+{
+    CRect item;
+    ASSERT_NE(list.GetItemRect(row, &item), LB_ERR);
+    SimulateMouse(list, WM_LBUTTONDOWN, item.CenterPoint());
+    SimulateMouse(list, WM_LBUTTONUP, item.CenterPoint());
+    SimulateMouse(list, WM_LBUTTONDBLCLK, item.CenterPoint());
+    SimulateMouse(list, WM_LBUTTONUP, item.CenterPoint());
+}
+
+TEST_F(UpdateCheckAppTest, WithAStateAttachedTheModuleIsChosenByButtonOrDoubleClick)
+{
+    InstallStandIns({kUpdateProgram});
+    StartAndSettle();
+    InstallOnlineCommands(theApp);
+    theModuleManager.FindModule("CA")->SetAttached(TRUE);
+    Doc()->SetModifiedFlag(false);
+    Doc()->SetTitle("Smith");
+
+    // Nothing chosen is refused and the dialog stays; a double click on California
+    // then checks that module.
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.title, "Update Modules");
+        auto* dialog = static_cast<CUpdateModulesDlg*>(request.window);
+        EXPECT_EQ(dialog->m_list.GetCount(), 2);
+        EXPECT_EQ(dialog->m_list.GetCurSel(), 0);
+        dialog->m_list.SetCurSel(-1);
+        return IDOK;
+    });
+    script.Answer(IDOK); // the refusal
+    script.Answer([](ModalRequest& request) {
+        auto* dialog = static_cast<CUpdateModulesDlg*>(request.window);
+        DoubleClickRow(dialog->m_list, 1);
+        return IDCANCEL; // not pressed: the double click ended the dialog
+    });
+    CheckForProgramUpdates("");
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_EQ(script.Texts()[1], "If checking for Brelix updates, you must select a module from the list provided.");
+    EXPECT_EQ(Recorded(kUpdateProgram), (std::vector<std::string>{"1040,CONS,0004,CA"}));
+
+    // Check for Updates takes the first row, Federal.
+    ForgetStartedUpdatersForTests();
+    std::filesystem::remove(PathJoin(Places::Program(), std::string(kUpdateProgram) + ".args"));
+    script.Answer(IDOK);
+    CheckForProgramUpdates("");
+    EXPECT_EQ(Recorded(kUpdateProgram), (std::vector<std::string>{"1040,CONS,0004,FED"}));
+    EXPECT_TRUE(Stop());
+}
+
 TEST_F(UpdateCheckAppTest, TheStateDownloaderGetsTheRegionOfTheStateChosen)
 {
     InstallStandIns({kStateDownloadProgram});
@@ -204,11 +258,29 @@ TEST_F(UpdateCheckAppTest, TheStateDownloaderGetsTheRegionOfTheStateChosen)
     InstallOnlineCommands(theApp);
     script.Answer([](ModalRequest& request) {
         auto* dialog = static_cast<CDownloadState*>(request.window);
-        // Nothing chosen is refused; then Ohio.
+        // Nothing chosen is refused.
         dialog->SendMessage(WM_COMMAND, CDownloadState::kAutoInstall);
+        // The separator lines lie on the tile: blue with white below, at a third of the
+        // height less 18 pixels and at two thirds less 65.
+        const WindowImage image = CaptureWindow(*dialog);
+        CPoint client(0, 0);
+        dialog->ClientToScreen(&client);
+        const CRect frame = dialog->GetWindowRect();
+        const CPoint offset(client.x - frame.left, client.y - frame.top);
+        const int height = dialog->GetClientRect().Height();
+        for (const int y : {CDownloadState::FirstSeparatorY(height), CDownloadState::SecondSeparatorY(height)}) {
+            EXPECT_EQ(image.Pixel(offset.x + 200, offset.y + y), 0xAF5A07u) << y;
+            EXPECT_EQ(image.Pixel(offset.x + 200, offset.y + y + 1), 0xFFFFFFu) << y;
+            EXPECT_NE(image.Pixel(offset.x + 200, offset.y + y + 2), 0xFFFFFFu) << y;
+            EXPECT_NE(image.Pixel(offset.x + 10, offset.y + y), 0xAF5A07u) << "the lines start 20 pixels in";
+        }
+
+        // Ohio, with a click on the skinned button (it answers only the mouse over it).
         dialog->m_states.SelectString(-1, "Ohio");
-        dialog->SendMessage(WM_COMMAND, CDownloadState::kAutoInstall);
-        return IDCANCEL;
+        dialog->ShowWindow(SW_SHOW);
+        const CRect button = dialog->m_autoButton.GetClientRect();
+        SimulateClick(dialog->m_autoButton, button.CenterPoint());
+        return IDCANCEL; // the skinned Close
     });
     script.Answer(IDOK); // the refusal
     Command(ID_STATE_INSTALL);
@@ -320,6 +392,23 @@ TEST(StateInstaller, EasyFindListsWhatItFindsAndInstallRunsTheChosenOne)
     EXPECT_EQ(install.DoModal(), IDOK);
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_NE(script.Texts()[1].find("An install file has not been specified."), std::string::npos);
+    EXPECT_EQ(RecordedArguments(PathJoin(Places::Program(), "bx07WI1040.exe")), std::vector<std::string>{""});
+
+    // A double click on a found file runs it, even after Browse chose another.
+    std::filesystem::remove(PathJoin(Places::Program(), "bx07WI1040.exe.args"));
+    MakeRecorderProgram(TestPath("elsewhere.exe"));
+    script.Answer([&](ModalRequest& request) {
+        auto* dialog = static_cast<CInstallDialog*>(request.window);
+        dialog->m_roots = {root};
+        dialog->SendMessage(WM_COMMAND, CInstallDialog::kEasyFind);
+        dialog->SendMessage(WM_COMMAND, CInstallDialog::kBrowse);
+        EXPECT_EQ(dialog->GetDlgItemText(CInstallDialog::kFile), TestPath("elsewhere.exe"));
+        DoubleClickRow(dialog->m_found, 0);
+        return IDCANCEL; // not pressed: the double click ended the dialog
+    });
+    script.AnswerFile(TestPath("elsewhere.exe"));
+    CInstallDialog again;
+    EXPECT_EQ(again.DoModal(), IDOK);
     EXPECT_EQ(RecordedArguments(PathJoin(Places::Program(), "bx07WI1040.exe")), std::vector<std::string>{""});
 }
 

@@ -39,7 +39,9 @@ CFormCopy* Gain(CFormManager* forms, const std::string& what, const std::string&
     Enter(FieldOf(gain, "SALES"), sales);
     Enter(FieldOf(gain, "BASIS"), basis);
     if (wash) {
+        // Ticked by the user, which the module's own mark (the broker's) does not undo.
         FieldOf(gain, "YESWASHSALE")->SetCheck(1);
+        FieldOf(gain, "YESWASHSALE")->SetFlag(FLD_ENTRYMARK, TRUE);
         FieldOf(gain, "YESWASHSALE")->Changed();
     }
     return gain;
