@@ -14,11 +14,11 @@
 #include "online/EFileStates.h"
 #include "online/ModuleFieldSetters.h"
 #include "online/OnlineConfig.h"
+#include "online/WebPage.h"
 #include "platform/system/File.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
-#include "platform/system/Process.h"
 #include "platform/system/SystemInfo.h"
 #include "shell/TaxApp.h"
 
@@ -279,7 +279,7 @@ void OpenAlternateUploadSite(int site)
     // The page is told where the copy is, by its tag: never the SSN, not even scrambled.
     if (federal && !tag.empty())
         address += "&path=" + PercentEncode(PathJoin(EFileFolder(), EFileName(federal)));
-    OpenUrl(address);
+    OpenWebPage(address);
     WriteEFileLog(kLogEFile, std::string("Attempted to Launch Browser to Alternate Upload Site #") +
                                  (site == 2 ? "2" : "1") + " for SSN: " + tag);
 }

@@ -15,6 +15,7 @@
 #include "online/BankProductRecord.h"
 #include "online/EFileCopy.h"
 #include "online/EFileStatus.h"
+#include "online/WebPage.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -295,6 +296,21 @@ TEST_F(EFileSubmitTest, ALaterSubmissionLeavesAnOwnerOnlyCopyToSend)
     EXPECT_EQ(info.st_mode & 0777, 0600);
     EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 1);
     EXPECT_TRUE(Attempts().empty());
+}
+
+// The alternate upload pages open in the browser the user named, the address one argument.
+TEST_F(EFileSubmitTest, TheAlternatePageOpensInTheChosenBrowser)
+{
+    SetShellHandlerForTests({}); // the stand-in browser really runs
+    const std::string browser = TestPath("browser");
+    MakeRecorderProgram(browser);
+    settings.WriteSettingInt("Settings", "Browser", kBrowserOther);
+    settings.WriteSettingString("Settings", "BrowserOther", (browser + " %URL").c_str());
+    OpenAlternateUploadSite(2);
+    const std::vector<std::string> args = RecordedArguments(browser);
+    ASSERT_EQ(args.size(), 1u);
+    EXPECT_EQ(args[0].rfind("https://", 0), 0u) << args[0];
+    EXPECT_NE(args[0].find("ASPUpload2_Final_07&path="), std::string::npos) << args[0];
 }
 
 TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
