@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -74,6 +75,18 @@ protected:
         });
     }
 
+    // Types a file name into the dialog's name box as a person does. (QFileDialog::
+    // selectFile leaves the box alone while it has the focus, which the dialog gives it
+    // some time after showing: the name would then be lost on a busy machine.)
+    static void TypeFileName(QFileDialog& dialog, const std::string& name)
+    {
+        const QString text = QFile::decodeName(QByteArray::fromStdString(name));
+        if (auto* box = dialog.findChild<QLineEdit*>("fileNameEdit"))
+            box->setText(text);
+        else
+            dialog.selectFile(text);
+    }
+
     static std::string Folder(const std::string& name)
     {
         const std::string folder = TestPath(name);
@@ -94,7 +107,7 @@ TEST_F(NonAsciiPathTest, TheFileDialogOpensAFileInAFolderNamedWithAnAccent)
     std::string shownFolder;
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
         shownFolder = QFile::encodeName(dialog.directory().absolutePath()).toStdString();
-        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(kJose + ".bx7")));
+        TypeFileName(dialog, kJose + ".bx7");
         static_cast<QDialog&>(dialog).accept(); // as the Open or Save button does
     });
     CFileDialog dialog(true, "bx7", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Returns (*.bx7)|*.bx7||");
@@ -115,7 +128,7 @@ TEST_F(NonAsciiPathTest, TheFileDialogSavesAsANameInACyrillicFolder)
     WhenShown<QFileDialog>([&](QFileDialog& dialog) {
         shownFolder = QFile::encodeName(dialog.directory().absolutePath()).toStdString();
         proposed = QFile::encodeName(dialog.selectedFiles().value(0)).toStdString();
-        dialog.selectFile(QFile::decodeName(QByteArray::fromStdString(kReport))); // typed without the extension
+        TypeFileName(dialog, kReport); // typed without the extension
         static_cast<QDialog&>(dialog).accept();                                   // as the Open or Save button does
     });
     CFileDialog dialog(false, "bx7", (kJose + ".bx7").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
