@@ -5,21 +5,17 @@
 // of a password or a recent file may do nothing.
 
 #include "tests/shell/AppTesting.h"
+#include "tests/online/ProgramCommands.h"
 
 #include "core/TaxDoc.h"
 #include "html/HelpDialog.h"
 #include "interview/TaxView.h"
-#include "online/EFileCommands.h"
-#include "online/InterviewOnlineCommands.h"
-#include "online/OnlineCommands.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/File.h"
 #include "platform/system/Process.h"
 #include "platform/system/Registry.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "print/PrintCommands.h"
-#include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 #include "shell/WindowView.h"
@@ -117,11 +113,7 @@ protected:
 TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
 {
     // The commands the program's main connects.
-    InstallPrintCommands(theApp);
-    InstallReportCommands(theApp);
-    InstallEFileCommands(theApp);
-    InstallInterviewOnlineCommands();
-    InstallOnlineCommands(theApp);
+    InstallProgramCommands();
     StartAndSettle();
     SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
         ++started;

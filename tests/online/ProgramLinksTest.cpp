@@ -3,18 +3,14 @@
 // page in the page dialog, and the Help Center's Print prints through the print dialog.
 
 #include "tests/shell/AppTesting.h"
+#include "tests/online/ProgramCommands.h"
 
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "html/HelpDialog.h"
 #include "html/LinkDispatcher.h"
-#include "online/EFileCommands.h"
-#include "online/InterviewOnlineCommands.h"
-#include "online/OnlineCommands.h"
 #include "print/HTMLPageDlg.h"
-#include "print/PrintCommands.h"
-#include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
 
 namespace {
@@ -25,11 +21,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        InstallPrintCommands(theApp);
-        InstallReportCommands(theApp);
-        InstallEFileCommands(theApp);
-        InstallInterviewOnlineCommands();
-        InstallOnlineCommands(theApp);
+        InstallProgramCommands();
         StartAndSettle();
     }
     static std::string ShownForm()
