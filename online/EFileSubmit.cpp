@@ -24,12 +24,6 @@
 
 namespace {
 
-constexpr char kCreateFailed[] =
-    "Unable to create electronic return file.\r\n\r\n"
-    "Note: In order to create and submit an electronic return file, "
-    "you must have Internet Explorer 4.0, or later, installed on your computer. "
-    "To resolve this issue, you may wish to download and install the latest version of Internet Explorer.";
-
 constexpr char kSubmitFailed[] =
     "Unable to submit e-file(s).\r\n\r\nNote: If an Internet connection has not yet been established, "
     "you may want to establish an Internet connection prior to submitting e-file(s). Also, if you are running any "
@@ -120,7 +114,7 @@ void SubmitEFile(CTaxView* view)
     std::string path;
     if (!CreateEFileCopy(path)) {
         WriteEFileLog(kLogError, "ERROR: Failed to Create Efile for SSN: " + tag);
-        AfxMessageBox(kCreateFailed, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kEFileCreateFailed, MB_OK | MB_ICONEXCLAMATION);
         SetModuleFieldInt(federal, "EFileFTPOK", 0, 1);
         SaveOpenReturn();
         return;
