@@ -14,11 +14,6 @@
 #include <string>
 #include <vector>
 
-// Makes the fault module play each of the states in the program folder (with
-// California's archive) and keeps the loaded copies in holder.
-void AddFakeStates(const std::string& programFolder, const std::vector<std::string>& states,
-                   std::vector<std::unique_ptr<CFaultModule>>& holder);
-
 class EFileTest : public testing::Test
 {
 protected:
