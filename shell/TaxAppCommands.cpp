@@ -206,12 +206,7 @@ void CTaxApp::OnStateAlerts()
         PromptForStateModule(1, 0);
         return;
     }
-    CTaxModule* federal = theModuleManager.GetFederal();
-    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    const WORD form = forms ? forms->FindForm("USFInterview") : 0;
-    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
-    const WORD fieldId = copy ? forms->FindField(form, "AlertsFromIV", 0) : 0;
-    if (CFormField* field = fieldId ? copy->GetField(fieldId) : nullptr) {
+    if (CFormField* field = FindFederalField("USFInterview", "AlertsFromIV")) {
         field->SetCheck(0);
         field->Changed();
     }
