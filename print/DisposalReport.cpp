@@ -52,16 +52,6 @@ int CompareGroups(CFormCopy* a, CFormCopy* b, int& result)
     return 0;
 }
 
-std::string Cell(const char* align, const std::string& text)
-{
-    return std::string("<TD ALIGN=") + align + ">" + text + "</TD>";
-}
-
-std::string MoneyCell(int64_t cents)
-{
-    return Cell("RIGHT", ReportMoneyText(cents));
-}
-
 struct DisposalSums
 {
     int64_t basis = 0, depreciation = 0, sales = 0, gain = 0;
@@ -79,11 +69,12 @@ void DisposalRow(CFormCopy* copy, bool grouped, DisposalSums& sums, std::string&
     const std::string name = EscapeReportText(ReportText(copy, "PROPERTY"));
     out += grouped ? "<TR><TD>" : "<TR><TD ALIGN=LEFT>";
     out += CopyLink(copy) + (grouped ? TextOrBlank(name) : name) + "</A></TD>";
-    out += Cell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
-    out += Cell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
+    out += ReportCell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
+    out += ReportCell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
     const DisposalSums row{ReportMoney(copy, "BASIS"), ReportMoney(copy, "DEPR"), ReportMoney(copy, "SALES"),
                            ReportMoney(copy, "GAIN")};
-    out += MoneyCell(row.basis) + MoneyCell(row.depreciation) + MoneyCell(row.sales) + MoneyCell(row.gain);
+    out += ReportMoneyCell(row.basis) + ReportMoneyCell(row.depreciation) + ReportMoneyCell(row.sales) +
+           ReportMoneyCell(row.gain);
     out += "</TR>\r\n";
     sums.Add(row);
 }
@@ -91,7 +82,8 @@ void DisposalRow(CFormCopy* copy, bool grouped, DisposalSums& sums, std::string&
 void DisposalSumsRow(const char* label, const DisposalSums& sums, std::string& out)
 {
     out += std::string("<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>") + label + " &nbsp;</b></I></TD>";
-    out += MoneyCell(sums.basis) + MoneyCell(sums.depreciation) + MoneyCell(sums.sales) + MoneyCell(sums.gain);
+    out += ReportMoneyCell(sums.basis) + ReportMoneyCell(sums.depreciation) + ReportMoneyCell(sums.sales) +
+           ReportMoneyCell(sums.gain);
     out += "</TR>\r\n";
 }
 
@@ -227,15 +219,16 @@ std::string BuildCapitalGainsReport(CModuleManager* modules, int page, int sortC
         const int64_t cost = wash ? price : ReportMoney(copy, "BASIS");
         const int64_t result = ReportMoney(copy, "HTMLGAIN");
         out += "<TR><TD>" + CopyLink(copy) + TextOrBlank(EscapeReportText(ReportText(copy, "PROPERTY"))) + "</A></TD>";
-        out += Cell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
-        out += Cell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
-        out += MoneyCell(price) + MoneyCell(cost) + MoneyCell(result);
-        out += Cell("CENTER", wash ? "<B>X</B>" : "&nbsp;") + "</TR>\r\n";
+        out += ReportCell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
+        out += ReportCell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
+        out += ReportMoneyCell(price) + ReportMoneyCell(cost) + ReportMoneyCell(result);
+        out += ReportCell("CENTER", wash ? "<B>X</B>" : "&nbsp;") + "</TR>\r\n";
         sales += price;
         basis += cost;
         gain += result;
     }
-    out += "<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>" + MoneyCell(sales) + MoneyCell(basis) +
-           MoneyCell(gain) + "<TD>&nbsp;</TD></TR>\r\n</TABLE>\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n</CENTER>\r\n";
+    out += "<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>" + ReportMoneyCell(sales) +
+           ReportMoneyCell(basis) + ReportMoneyCell(gain) +
+           "<TD>&nbsp;</TD></TR>\r\n</TABLE>\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n</CENTER>\r\n";
     return out + kReportPageTail;
 }
