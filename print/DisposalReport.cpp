@@ -62,9 +62,15 @@ struct DisposalSums
         sales += other.sales;
         gain += other.gain;
     }
+    // The four money cells, in column order.
+    std::string Cells() const
+    {
+        return ReportMoneyCell(basis) + ReportMoneyCell(depreciation) + ReportMoneyCell(sales) + ReportMoneyCell(gain);
+    }
 };
 
-void DisposalRow(CFormCopy* copy, bool grouped, DisposalSums& sums, std::string& out)
+// Adds the copy's row to out and hands back its amounts.
+DisposalSums DisposalRow(CFormCopy* copy, bool grouped, std::string& out)
 {
     const std::string name = EscapeReportText(ReportText(copy, "PROPERTY"));
     out += grouped ? "<TR><TD>" : "<TR><TD ALIGN=LEFT>";
@@ -73,18 +79,14 @@ void DisposalRow(CFormCopy* copy, bool grouped, DisposalSums& sums, std::string&
     out += ReportCell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
     const DisposalSums row{ReportMoney(copy, "BASIS"), ReportMoney(copy, "DEPR"), ReportMoney(copy, "SALES"),
                            ReportMoney(copy, "GAIN")};
-    out += ReportMoneyCell(row.basis) + ReportMoneyCell(row.depreciation) + ReportMoneyCell(row.sales) +
-           ReportMoneyCell(row.gain);
-    out += "</TR>\r\n";
-    sums.Add(row);
+    out += row.Cells() + "</TR>\r\n";
+    return row;
 }
 
 void DisposalSumsRow(const char* label, const DisposalSums& sums, std::string& out)
 {
     out += std::string("<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>") + label + " &nbsp;</b></I></TD>";
-    out += ReportMoneyCell(sums.basis) + ReportMoneyCell(sums.depreciation) + ReportMoneyCell(sums.sales) +
-           ReportMoneyCell(sums.gain);
-    out += "</TR>\r\n";
+    out += sums.Cells() + "</TR>\r\n";
 }
 
 } // namespace
@@ -158,8 +160,7 @@ std::string BuildDisposalReport(CModuleManager* modules, int /*page*/, int sortC
             out += "<TR><TD COLSPAN=7 ALIGN=CENTER>" + CopyLink(business) +
                    EscapeReportText(ReportText(copy->GetParent(), "BUSNAME")) + "</A></TD>\r\n</TR>\r\n";
         }
-        DisposalSums row;
-        DisposalRow(copy, true, row, out);
+        const DisposalSums row = DisposalRow(copy, true, out);
         group.Add(row);
         totals.Add(row);
     }
@@ -172,8 +173,7 @@ std::string BuildDisposalReport(CModuleManager* modules, int /*page*/, int sortC
         if (!anyUngrouped)
             out += "<TR></TR><TR><TD COLSPAN=7 ALIGN=CENTER>Assets Not Entered in Depreciation Forms</TD></TR>\r\n";
         anyUngrouped = true;
-        DisposalSums row;
-        DisposalRow(copy, false, row, out);
+        const DisposalSums row = DisposalRow(copy, false, out);
         section.Add(row);
         totals.Add(row);
     }
