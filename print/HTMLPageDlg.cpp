@@ -6,8 +6,6 @@
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/Cursor.h"
-#include "print/DepreciationReport.h"
-#include "print/DisposalReport.h"
 #include "print/PaymentSchedule.h"
 #include "print/PrintEntryPoints.h"
 #include "print/ReportPages.h"
@@ -176,16 +174,9 @@ void CHTMLPageDlg::OnLinkClicked(const std::string& link)
         return;
     }
     const int column = std::atoi(link.c_str() + std::min<size_t>(5, link.size()));
-    std::string text;
-    if (m_nPage == 7)
-        text = BuildDisposalReport(&theModuleManager, 7, column);
-    else if (m_nPage == 16 || m_nPage == 17)
-        text = BuildCapitalGainsReport(&theModuleManager, m_nPage, column);
-    else if (m_nPage == kJoinedDepreciationPage)
-        text = JoinedDepreciationPage(m_locator.moduleIndex, column);
-    else
-        text = BuildDepreciationReport(&theModuleManager, m_nPage, column);
-    m_page.LoadHTML(text, FALSE);
+    m_page.LoadHTML(m_nPage == kJoinedDepreciationPage ? JoinedDepreciationPage(m_locator.moduleIndex, column)
+                                                       : BuildSortedReportPage(&theModuleManager, m_nPage, column),
+                    FALSE);
 }
 
 LRESULT CHTMLPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
