@@ -20,6 +20,7 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/SystemInfo.h"
+#include "platform/system/Text.h"
 #include "shell/TaxApp.h"
 
 #include <cctype>
@@ -28,28 +29,9 @@ namespace {
 
 CTaxDoc* g_document = nullptr;
 
-// The states whose returns may be filed alone, in the order they are looked for.
-constexpr const char* kStateCodes[] = {"AL", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "GA", "HI", "ID",
-                                       "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN",
-                                       "MS", "MO", "MT", "NE", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
-                                       "OK", "OR", "PA", "RI", "SC", "UT", "VT", "VA", "WV", "WI"};
-
-constexpr char kCreateFailed[] =
-    "Unable to create electronic return file.\r\n\r\n"
-    "Note: In order to create and submit an electronic return file, "
-    "you must have Internet Explorer 4.0, or later, installed on your computer. "
-    "To resolve this issue, you may wish to download and install the latest version of Internet Explorer.";
-
 CTaxModule* Federal()
 {
     return theModuleManager.GetModule(1);
-}
-
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // A check field of the worksheet's first copy counts when it is found and non-zero.
@@ -76,6 +58,12 @@ std::string PercentEncode(const std::string& text)
 }
 
 } // namespace
+
+const char kEFileCreateFailed[] =
+    "Unable to create electronic return file.\r\n\r\n"
+    "Note: In order to create and submit an electronic return file, "
+    "you must have Internet Explorer 4.0, or later, installed on your computer. "
+    "To resolve this issue, you may wish to download and install the latest version of Internet Explorer.";
 
 std::string EFileFolder()
 {
@@ -106,9 +94,9 @@ std::string GetEFileTypeCode(CTaxModule* federal)
     CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
     if (!copy)
         return "ef";
-    for (const char* state : kStateCodes) {
+    for (const char* state : kEFileProductStates) {
         const std::string code = state;
-        const std::string lower = Lower(code);
+        const std::string lower = MakeLower(code);
         const std::string letterP = lower.substr(0, 1) + "p";
         const std::string letterX = lower.substr(0, 1) + "x";
         const std::pair<std::string, std::string> fields[] = {
@@ -239,7 +227,7 @@ BOOL SaveEFileForLater(CTaxView* view)
     std::string path;
     if (!CreateEFileCopy(path)) {
         WriteEFileLog(kLogError, "ERROR: Unable to create electronic return file for SSN: " + tag);
-        AfxMessageBox(kCreateFailed, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kEFileCreateFailed, MB_OK | MB_ICONEXCLAMATION);
     } else {
         StoreEFileBaseline();
         const std::string send = PathJoin(Places::Data(), "SEND");

@@ -14,6 +14,9 @@ class CTaxDoc;
 class CTaxModule;
 class CTaxView;
 
+// The box shown when the copy could not be made.
+extern const char kEFileCreateFailed[];
+
 // "EFiles" in the folder the system writes into.
 std::string EFileFolder();
 // "ex", a state code ("ca"), its first letter and "p" or "x", or "ef".

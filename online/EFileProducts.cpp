@@ -8,13 +8,6 @@
 
 namespace {
 
-// The order in which the products of the states are looked for; the first chosen field
-// decides.
-constexpr const char* kProductStates[] = {"AL", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "GA", "HI", "ID",
-                                          "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN",
-                                          "MS", "MO", "MT", "NE", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
-                                          "OK", "OR", "PA", "RI", "SC", "UT", "VT", "VA", "WV", "WI"};
-
 // The smallest bank product: a refund of $75.00.
 constexpr int64_t kBankProductMinimumRefund = 7500;
 
@@ -84,7 +77,7 @@ std::string GetEFileProductCode(CModuleManager* modules, int* xFlag, int* pFlag)
             {"Combo", "@p", true, 0, 1},   {"Only", "@p", false, 0, 1},
         };
         bool found = false;
-        for (const char* state : kProductStates) {
+        for (const char* state : kEFileProductStates) {
             for (const Choice& choice : kChoices) {
                 // "@" stands for the state code a second time ("Combo" + MN + MN + "p").
                 std::string suffix = choice.suffix;

@@ -16,6 +16,13 @@ class CModuleManager;
 // The federal e-file worksheet as the readers spell it.
 inline constexpr char kEFileWorksheet[] = "USWEFWksht";
 
+// The states with products on the worksheet, in the order they are looked for: the
+// first chosen field decides.
+inline constexpr const char* kEFileProductStates[] = {"AL", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "GA", "HI", "ID",
+                                                      "IL", "IN", "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN",
+                                                      "MS", "MO", "MT", "NE", "NH", "NJ", "NM", "NY", "NC", "ND", "OH",
+                                                      "OK", "OR", "PA", "RI", "SC", "UT", "VT", "VA", "WV", "WI"};
+
 // "FED" (the federal return, also when nothing is chosen), "FED" + state (federal and
 // state), or the state code alone (a state return alone). xFlag and pFlag (when given)
 // tell the x and p variants of the products.

@@ -20,15 +20,7 @@
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 
-#include <functional>
-
 namespace {
-
-constexpr char kCreateFailed[] =
-    "Unable to create electronic return file.\r\n\r\n"
-    "Note: In order to create and submit an electronic return file, "
-    "you must have Internet Explorer 4.0, or later, installed on your computer. "
-    "To resolve this issue, you may wish to download and install the latest version of Internet Explorer.";
 
 constexpr char kSubmitFailed[] =
     "Unable to submit e-file(s).\r\n\r\nNote: If an Internet connection has not yet been established, "
@@ -39,54 +31,33 @@ constexpr char kSubmitFailed[] =
 constexpr char kSubmitted[] = "The submission of the return(s) is complete. You will receive E-mail notifications "
                               "over the next 24-48 hours, confirming the status of the return(s).";
 
-// One series of attempts: primary then backup, each HTTPS on two fresh connections,
-// then FTPS. An attempt without a configured server fails without a box.
+// One series of attempts: primary then backup, each HTTPS on two fresh connections
+// (1 and 2), then FTPS (3). An attempt without a configured server fails without a box.
 bool UploadSeries(const std::string& path, const EFileServerSet& http, const EFileServerSet& ftp,
                   const std::string& tag)
 {
     const std::string name = PathFileName(path);
-    const auto https = [&](const std::string& server, const std::string& folder, const std::string& user,
-                           const std::string& password, int connection, std::string& error) {
-        if (server.empty()) {
-            error = "No upload server is configured.";
-            return FALSE;
-        }
-        return RunHttpUpload(path, folder + "/" + name, server, user, password, connection, &error);
-    };
-    const auto ftps = [&](const std::string& server, const std::string& folder, const std::string& user,
-                          const std::string& password, std::string& error) {
-        if (server.empty()) {
-            error = "No upload server is configured.";
-            return FALSE;
-        }
-        return RunFtpTransfer(1, path, name, server, folder, user, password, &error);
-    };
-    const std::function<BOOL(std::string&)> attempts[] = {
-        [&](std::string& e) {
-            return https(http.primaryServer, http.primaryFolder, http.primaryUser, http.primaryPassword, 1, e);
-        },
-        [&](std::string& e) {
-            return https(http.primaryServer, http.primaryFolder, http.primaryUser, http.primaryPassword, 2, e);
-        },
-        [&](std::string& e) {
-            return ftps(ftp.primaryServer, ftp.primaryFolder, ftp.primaryUser, ftp.primaryPassword, e);
-        },
-        [&](std::string& e) {
-            return https(http.backupServer, http.backupFolder, http.backupUser, http.backupPassword, 1, e);
-        },
-        [&](std::string& e) {
-            return https(http.backupServer, http.backupFolder, http.backupUser, http.backupPassword, 2, e);
-        },
-        [&](std::string& e) { return ftps(ftp.backupServer, ftp.backupFolder, ftp.backupUser, ftp.backupPassword, e); },
-    };
     int number = 0;
-    for (const auto& attempt : attempts) {
-        ++number;
-        std::string error;
-        if (attempt(error))
-            return true;
-        WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) + " of 6 failed for SSN: " + tag +
-                                     ": " + error);
+    for (const bool backup : {false, true}) {
+        for (const int connection : {1, 2, 3}) {
+            const EFileServerSet& set = connection == 3 ? ftp : http;
+            const std::string& server = backup ? set.backupServer : set.primaryServer;
+            const std::string& folder = backup ? set.backupFolder : set.primaryFolder;
+            const std::string& user = backup ? set.backupUser : set.primaryUser;
+            const std::string& password = backup ? set.backupPassword : set.primaryPassword;
+            std::string error;
+            BOOL stored = FALSE;
+            if (server.empty())
+                error = "No upload server is configured.";
+            else if (connection == 3)
+                stored = RunFtpTransfer(1, path, name, server, folder, user, password, &error);
+            else
+                stored = RunHttpUpload(path, folder + "/" + name, server, user, password, connection, &error);
+            if (stored)
+                return true;
+            WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(++number) +
+                                         " of 6 failed for SSN: " + tag + ": " + error);
+        }
     }
     return false;
 }
@@ -120,7 +91,7 @@ void SubmitEFile(CTaxView* view)
     std::string path;
     if (!CreateEFileCopy(path)) {
         WriteEFileLog(kLogError, "ERROR: Failed to Create Efile for SSN: " + tag);
-        AfxMessageBox(kCreateFailed, MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(kEFileCreateFailed, MB_OK | MB_ICONEXCLAMATION);
         SetModuleFieldInt(federal, "EFileFTPOK", 0, 1);
         SaveOpenReturn();
         return;

@@ -1,7 +1,6 @@
 #include "online/GainsKeeperImport.h"
 
 #include "core/ModuleManager.h"
-#include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
 #include "online/CapitalGainsReply.h"
@@ -10,12 +9,10 @@
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
 #include "online/UserInfoDlg.h"
-#include "platform/framework/Document.h"
 #include "platform/system/Modal.h"
 #include "platform/system/NetClient.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "shell/TaxApp.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -222,9 +219,7 @@ int RunGainsKeeperImport()
     CGainsKeeperImport import;
     if (!federal || !import.Run(federal->GetFormManager()))
         return 0;
-    theApp.SetReturnModified(TRUE);
-    if (CDocument* doc = theApp.GetActiveDocument())
-        doc->UpdateAllViews(nullptr, 4);
+    ShowDownloadedCopies();
     AfxMessageBox("GainsKeeper Import Successful!", MB_OK | MB_ICONINFORMATION);
     return 1;
 }

@@ -1,11 +1,14 @@
 #include "online/OfxDownload.h"
 
+#include "core/TaxDoc.h"
 #include "online/OfxText.h"
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
 #include "platform/system/Modal.h"
 #include "platform/system/NetClient.h"
+#include "shell/Messages.h"
 #include "shell/StatusDialog.h"
+#include "shell/TaxApp.h"
 
 #include <algorithm>
 #include <climits>
@@ -46,4 +49,11 @@ void ShowReplyRead(CStatusDialog& box, const OfxDownload& download)
 {
     box.m_progress.SetRange32(0, static_cast<int>(std::min<int64_t>(download.length, INT_MAX)));
     box.m_progress.SetPos(static_cast<int>(std::min<size_t>(download.reply.size(), INT_MAX)));
+}
+
+void ShowDownloadedCopies()
+{
+    theApp.SetReturnModified(TRUE);
+    if (CTaxDoc* doc = theApp.GetActiveDocument())
+        doc->UpdateAllViews(nullptr, kHintStates);
 }

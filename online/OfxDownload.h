@@ -1,6 +1,7 @@
 #pragma once
 // What the two downloads share: posting one OFX request to a configured service and
-// keeping its reply, and the processing box's progress over the reply.
+// keeping its reply, the processing box's progress over the reply, and what follows
+// copies written from it.
 
 #include <cstdint>
 #include <string>
@@ -21,3 +22,6 @@ bool PostOfxRequest(NetRequest& request, OfxDownload& download);
 
 // The processing box's bar over the reply: its whole length, all of it read.
 void ShowReplyRead(CStatusDialog& box, const OfxDownload& download);
+
+// After a download wrote copies: the return is marked modified and the views rebuilt.
+void ShowDownloadedCopies();

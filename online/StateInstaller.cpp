@@ -1,5 +1,6 @@
 #include "online/StateInstaller.h"
 
+#include "core/ModuleManager.h"
 #include "online/ProgramManifest.h"
 #include "online/UpdateCheck.h"
 #include "platform/system/Modal.h"
@@ -8,7 +9,7 @@
 #include "platform/system/Process.h"
 #include "platform/system/Text.h"
 
-#include <array>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,11 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::array<std::string_view, 44> kInstallerStates = {
-    "AL", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN", "IA",
-    "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NH", "NJ", "NM",
-    "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "UT", "VT", "VA", "WV", "WI"};
 
 // File systems of local disks; everything else (network shares, optical media, memory
 // file systems, the kernel's own) is not scanned.
@@ -57,10 +53,7 @@ bool IsStateInstallerName(const std::string& fileName)
         !EqualsNoCase(std::string_view(fileName).substr(6), "1040.exe"))
         return false;
     const std::string code = MakeUpper(fileName.substr(4, 2));
-    for (std::string_view state : kInstallerStates)
-        if (code == state)
-            return true;
-    return false;
+    return std::find(std::begin(kStateModuleCodes), std::end(kStateModuleCodes), code) != std::end(kStateModuleCodes);
 }
 
 void ScanForInstallers(const std::string& root, const std::function<void(const std::string&)>& found,

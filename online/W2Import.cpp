@@ -1,7 +1,6 @@
 #include "online/W2Import.h"
 
 #include "core/ModuleManager.h"
-#include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
 #include "online/OfxDownload.h"
@@ -9,13 +8,11 @@
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
 #include "online/W2Copies.h"
-#include "platform/framework/Document.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/NetClient.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "shell/TaxApp.h"
 
 #include <algorithm>
 
@@ -342,16 +339,9 @@ BOOL ImportElectronicW2()
     const std::string userName = InterviewText(*forms, "W2IMPORTUSERNAME");
     const bool complete = ssn.size() >= 9 && !pin.empty() && !service.empty() &&
                           (service != kPaylocity || (!company.empty() && !userName.empty()));
-    BOOL imported = FALSE;
-    if (complete) {
-        CFormManager* federalForms = forms;
-        imported = CW2Import().Import(federalForms, service, ssn, pin, userName, company);
-    }
+    const BOOL imported = complete && CW2Import().Import(forms, service, ssn, pin, userName, company);
     WipeSecret(pin);
-    if (imported) {
-        theApp.SetReturnModified(TRUE);
-        if (CDocument* doc = theApp.GetActiveDocument())
-            doc->UpdateAllViews(nullptr, 4);
-    }
+    if (imported)
+        ShowDownloadedCopies();
     return imported;
 }

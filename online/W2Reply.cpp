@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -14,6 +15,25 @@ constexpr std::array<std::string_view, 3> kServiceErrorCodes = {"15500", "14600"
 std::string Cut(std::string_view value, size_t length)
 {
     return std::string(value.substr(0, length));
+}
+
+// A tag whose value goes to one text of the record, cut to the field's length.
+struct TextField
+{
+    const char* tag;
+    std::string W2Record::*member;
+    size_t length;
+};
+
+// Stores the value in the field the tag names; false when the table has none.
+bool StoreField(W2Record& record, std::span<const TextField> fields, const std::string& tag, std::string_view value)
+{
+    for (const TextField& field : fields)
+        if (tag == field.tag) {
+            record.*field.member = Cut(value, field.length);
+            return true;
+        }
+    return false;
 }
 
 struct Sections
@@ -115,23 +135,13 @@ void W2ReplyReader::Value(const std::string& tag, const std::string& value)
 
 bool W2ReplyReader::EmployerValue(const std::string& tag, const std::string& value)
 {
-    const struct
-    {
-        const char* tag;
-        std::string W2Record::*member;
-        size_t length;
-    } fields[] = {
+    static constexpr TextField fields[] = {
         {"FEDIDNUMBER", &W2Record::employerEin, 10}, {"NAME1", &W2Record::employerName1, 35},
         {"NAME2", &W2Record::employerName2, 35},     {"ADDR1", &W2Record::employerAddress1, 35},
         {"ADDR2", &W2Record::employerAddress2, 35},  {"CITY", &W2Record::employerCity, 22},
         {"STATE", &W2Record::employerState, 20},     {"POSTALCODE", &W2Record::employerZip, 12},
     };
-    for (const auto& field : fields)
-        if (tag == field.tag) {
-            m_record.*field.member = Cut(value, field.length);
-            return true;
-        }
-    return false;
+    return StoreField(m_record, fields, tag, value);
 }
 
 bool W2ReplyReader::EmployeeValue(const std::string& tag, const std::string& value)
@@ -142,50 +152,31 @@ bool W2ReplyReader::EmployeeValue(const std::string& tag, const std::string& val
         m_record.employeeSsn = Cut(digits, 9);
         return true;
     }
-    const struct
-    {
-        const char* tag;
-        std::string W2Record::*member;
-        size_t length;
-    } fields[] = {
+    static constexpr TextField fields[] = {
         {"FIRSTNAME", &W2Record::employeeFirstName, 35}, {"MIDDLENAME", &W2Record::employeeMiddleName, 35},
         {"LASTNAME", &W2Record::employeeLastName, 35},   {"ADDR1", &W2Record::employeeAddress1, 35},
         {"ADDR2", &W2Record::employeeAddress2, 35},      {"CITY", &W2Record::employeeCity, 22},
         {"STATE", &W2Record::employeeState, 20},         {"POSTALCODE", &W2Record::employeeZip, 12},
     };
-    for (const auto& field : fields)
-        if (tag == field.tag) {
-            m_record.*field.member = Cut(value, field.length);
-            return true;
-        }
-    return false;
+    return StoreField(m_record, fields, tag, value);
 }
 
 bool W2ReplyReader::AmountValue(const std::string& tag, const std::string& value)
 {
-    const struct
-    {
-        const char* tag;
-        std::string W2Record::*member;
-    } amounts[] = {
-        {"WAGES", &W2Record::wages},
-        {"FEDTAXWH", &W2Record::federalWithheld},
-        {"SSWAGES", &W2Record::ssWages},
-        {"SSTAXWH", &W2Record::ssWithheld},
-        {"MEDICAREWAGES", &W2Record::medicareWages},
-        {"MEDICARETAXWH", &W2Record::medicareWithheld},
-        {"SSTIPS", &W2Record::ssTips},
-        {"ALLOCATEDTIPS", &W2Record::allocatedTips},
-        {"ADVANCEDEIC", &W2Record::advanceEic},
-        {"DEPCAREBENEFIT", &W2Record::dependentCare},
-        {"NONQUALPLAN", &W2Record::nonqualifiedPlans},
+    static constexpr TextField amounts[] = {
+        {"WAGES", &W2Record::wages, 10},
+        {"FEDTAXWH", &W2Record::federalWithheld, 10},
+        {"SSWAGES", &W2Record::ssWages, 10},
+        {"SSTAXWH", &W2Record::ssWithheld, 10},
+        {"MEDICAREWAGES", &W2Record::medicareWages, 10},
+        {"MEDICARETAXWH", &W2Record::medicareWithheld, 10},
+        {"SSTIPS", &W2Record::ssTips, 10},
+        {"ALLOCATEDTIPS", &W2Record::allocatedTips, 10},
+        {"ADVANCEDEIC", &W2Record::advanceEic, 10},
+        {"DEPCAREBENEFIT", &W2Record::dependentCare, 10},
+        {"NONQUALPLAN", &W2Record::nonqualifiedPlans, 10},
     };
-    for (const auto& amount : amounts)
-        if (tag == amount.tag) {
-            m_record.*amount.member = Cut(value, 10);
-            return true;
-        }
-    return false;
+    return StoreField(m_record, amounts, tag, value);
 }
 
 // Each group's first tag starts an entry (at most twelve are kept); the others fill the

@@ -1,9 +1,10 @@
 #include "platform/system/NetClient.h"
 
+#include "platform/system/Text.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -15,17 +16,6 @@ void InitCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-bool StartsWithNoCase(const std::string& text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    if (text.size() < n)
-        return false;
-    for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    return true;
 }
 
 // The address split as the exchange needs it.
@@ -219,12 +209,9 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
     if (upload || request.method == NetMethod::Post) {
         if (!request.uploadFile.empty()) {
             file.reset(std::fopen(request.uploadFile.c_str(), "rb"));
-            if (!file || std::fseek(file.get(), 0, SEEK_END) != 0) {
-                reply.failure = NetFailure::LocalFile;
-                reply.error = "Unable to read the file to send.";
-                return reply;
-            }
-            const long length = std::ftell(file.get());
+            long length = -1;
+            if (file && std::fseek(file.get(), 0, SEEK_END) == 0)
+                length = std::ftell(file.get());
             if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
                 reply.failure = NetFailure::LocalFile;
                 reply.error = "Unable to read the file to send.";

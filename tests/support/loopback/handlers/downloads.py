@@ -1,6 +1,5 @@
 """The download services: the two W-2 services (OFX over HTTPS, and the same OFX inside
-a SOAP 1.1 envelope), the capital-gains service, and the listener of the reachability
-probe.
+a SOAP 1.1 envelope) and the capital-gains service.
 
 The W-2 services take the PIN "4321" (any SSN); the capital-gains service takes the
 login "gk-user" with the password "gk-pass", both as the connection's account and in
@@ -117,13 +116,8 @@ def gainskeeper(request):
                 'gains')
 
 
-def probe(sock, server):
-    sock.close()
-
-
 def register(server):
     server.route('POST', 'xmlb2b_router.dll', w2express)
     server.route('POST', 'escher/brelix/w2brelix.asmx', paylocity)
     server.route('POST', 'escher2000/brelix/w2brelix.asmx', paylocity)
     server.route('POST', 'ofx2.aspx', gainskeeper)
-    server.add_tcp('probe', probe)
