@@ -52,16 +52,6 @@ WORD YearRow(int k)
     return WORD(k + 1);
 }
 
-std::string Cell(const char* align, const std::string& text)
-{
-    return std::string("<TD ALIGN=") + align + ">" + text + "</TD>";
-}
-
-std::string MoneyCell(int64_t cents)
-{
-    return Cell("RIGHT", ReportMoneyText(cents));
-}
-
 std::string YearHeadings(const char* last)
 {
     std::string text;
@@ -227,22 +217,22 @@ void DepreciationPage::Row(CFormCopy* asset, CFormCopy* source)
     const auto pick = [&](const char* plain, const char* otherName) { return other && otherName ? otherName : plain; };
     m_out +=
         "<TR><TD>" + CopyLink(asset) + TextOrBlank(EscapeReportText(ReportText(source, "ASSETNAME"))) + "</A></TD>";
-    m_out += Cell("CENTER", TextOrBlank(ReportText(source, "DPIS")));
+    m_out += ReportCell("CENTER", TextOrBlank(ReportText(source, "DPIS")));
     const char* lifeField = m_page == kState ? "LIFE" : pick("LIFE", "OTHLIFE");
     const std::string life = ReportText(source, lifeField);
-    m_out += Cell("RIGHT", life.empty() ? "&nbsp;" : ReportInteger(source, lifeField));
-    m_out += Cell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, pick("CONV", "OTHCONV")))));
-    m_out += Cell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, pick("METHOD", "OTHMETH")))));
+    m_out += ReportCell("RIGHT", life.empty() ? "&nbsp;" : ReportInteger(source, lifeField));
+    m_out += ReportCell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, pick("CONV", "OTHCONV")))));
+    m_out += ReportCell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, pick("METHOD", "OTHMETH")))));
     if (m_page != kFutureYears) {
         if (!HasReportField(source, "VIEWPER")) {
-            m_out += Cell("CENTER", "100.000000%");
+            m_out += ReportCell("CENTER", "100.000000%");
         } else {
             const std::string percent = ReportText(source, "VIEWPER");
-            m_out += Cell("CENTER", percent.empty() ? "&nbsp;" : EscapeReportText(percent) + "%");
+            m_out += ReportCell("CENTER", percent.empty() ? "&nbsp;" : EscapeReportText(percent) + "%");
         }
     }
     const int64_t basis = ReportMoney(source, "BASIS");
-    m_out += Cell("RIGHT", ReportWholeMoneyText(basis));
+    m_out += ReportCell("RIGHT", ReportWholeMoneyText(basis));
     m_basis += basis;
     if (m_page != kFutureYears)
         for (size_t i = 0; i < ColumnCount(); ++i) {
@@ -253,21 +243,21 @@ void DepreciationPage::Row(CFormCopy* asset, CFormCopy* source)
             }
             const int64_t amount = ReportMoney(source, field);
             m_columns[i] += amount;
-            m_out += MoneyCell(amount);
+            m_out += ReportMoneyCell(amount);
         }
     BasisLimit limit{basis};
     if (m_page == kFutureYears) {
         for (int k = 0; k < kYears; ++k) {
             const int64_t amount = limit.Apply(ReportMoney(source, "NYDEPR", YearRow(k)));
             m_amounts[size_t(k)] += amount;
-            m_out += MoneyCell(amount);
+            m_out += ReportMoneyCell(amount);
         }
-        m_out += Cell("RIGHT", ReportInteger(source, "YRSREMAIN"));
+        m_out += ReportCell("RIGHT", ReportInteger(source, "YRSREMAIN"));
     } else {
         const int64_t amount =
             limit.Apply(ReportMoney(source, m_page == kState ? "STATEDEPR" : pick("DEPR", "OTHDEPR")));
         m_amounts[0] += amount;
-        m_out += MoneyCell(amount);
+        m_out += ReportMoneyCell(amount);
     }
     m_out += "</TR>\r\n";
 }
@@ -276,20 +266,20 @@ void DepreciationPage::Subtotals(bool last)
 {
     m_out += m_page == kFutureYears ? "<TR><TD COLSPAN=5 ALIGN=RIGHT><I><b>SUBTOTALS &nbsp;</b></I></TD>"
                                     : "<TR><TD COLSPAN=6 ALIGN=RIGHT><I><b>SUBTOTALS &nbsp;</b></I></TD>";
-    m_out += MoneyCell(m_basis);
+    m_out += ReportMoneyCell(m_basis);
     m_totalBasis += m_basis;
     if (m_page == kFutureYears) {
         for (size_t k = 0; k < kYears; ++k) {
-            m_out += MoneyCell(m_amounts[k]);
+            m_out += ReportMoneyCell(m_amounts[k]);
             m_totalAmounts[k] += m_amounts[k];
         }
         m_out += last ? "<TD>&nbsp</TD>" : "<TD ALIGN=RIGHT>&nbsp</TD>";
     } else {
         for (size_t i = 0; i < ColumnCount(); ++i) {
-            m_out += MoneyCell(m_columns[i]);
+            m_out += ReportMoneyCell(m_columns[i]);
             m_totalColumns[i] += m_columns[i];
         }
-        m_out += MoneyCell(m_amounts[0]);
+        m_out += ReportMoneyCell(m_amounts[0]);
         m_totalAmounts[0] += m_amounts[0];
     }
     m_out += "</TR>\r\n";
@@ -302,15 +292,15 @@ void DepreciationPage::Totals()
 {
     m_out += m_page == kFutureYears ? "<TR><TD COLSPAN=5 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>"
                                     : "<TR><TD COLSPAN=6 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>";
-    m_out += MoneyCell(m_totalBasis);
+    m_out += ReportMoneyCell(m_totalBasis);
     if (m_page == kFutureYears) {
         for (size_t k = 0; k < kYears; ++k)
-            m_out += MoneyCell(m_totalAmounts[k]);
+            m_out += ReportMoneyCell(m_totalAmounts[k]);
         m_out += "<TD>&nbsp</TD>";
     } else {
         for (size_t i = 0; i < ColumnCount(); ++i)
-            m_out += MoneyCell(m_totalColumns[i]);
-        m_out += MoneyCell(m_totalAmounts[0]);
+            m_out += ReportMoneyCell(m_totalColumns[i]);
+        m_out += ReportMoneyCell(m_totalAmounts[0]);
     }
     m_out += "</TR></TABLE>\r\n</FONT>\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n";
 }
@@ -348,7 +338,7 @@ void DepreciationPage::Amortization(int sortColumn)
     const auto subtotals = [&] {
         m_out += subtotalLabel;
         for (size_t i = 0; i <= columns; ++i) {
-            m_out += MoneyCell(sums[i]);
+            m_out += ReportMoneyCell(sums[i]);
             totals[i] += sums[i];
         }
         if (future)
@@ -370,23 +360,23 @@ void DepreciationPage::Amortization(int sortColumn)
         }
         m_out +=
             "<TR><TD>" + CopyLink(copy) + TextOrBlank(EscapeReportText(ReportText(copy, "ASSETNAME"))) + "</A></TD>";
-        m_out += Cell("CENTER", TextOrBlank(ReportText(copy, "DPIS")));
-        m_out += Cell("RIGHT", ReportText(copy, "LIFE").empty() ? "&nbsp;" : ReportInteger(copy, "LIFE"));
+        m_out += ReportCell("CENTER", TextOrBlank(ReportText(copy, "DPIS")));
+        m_out += ReportCell("RIGHT", ReportText(copy, "LIFE").empty() ? "&nbsp;" : ReportInteger(copy, "LIFE"));
         m_out += "<TD ALIGN=CENTER>Month</TD><TD ALIGN=CENTER>SL</TD>";
         if (!future)
             m_out += "<TD ALIGN=CENTER>100.000000%</TD>";
         const int64_t basis = ReportMoney(copy, "BASIS");
-        m_out += MoneyCell(basis);
+        m_out += ReportMoneyCell(basis);
         sums[0] += basis;
         for (size_t i = 0; i < columns; ++i) {
             // Every row has its five year cells, whatever its remaining life.
             const int64_t amount =
                 future ? ReportMoney(copy, "NYAMORT", YearRow(int(i))) : ReportMoney(copy, kAmortColumns[i]);
             sums[i + 1] += amount;
-            m_out += MoneyCell(amount);
+            m_out += ReportMoneyCell(amount);
         }
         if (future)
-            m_out += Cell("RIGHT", ReportInteger(copy, "YRSREMAIN"));
+            m_out += ReportCell("RIGHT", ReportInteger(copy, "YRSREMAIN"));
         m_out += "</TR>\r\n";
     }
     if (business)
@@ -394,7 +384,7 @@ void DepreciationPage::Amortization(int sortColumn)
     m_out += future ? "<TR><TD COLSPAN=5 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>"
                     : "<TR><TD COLSPAN=6 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>";
     for (size_t i = 0; i <= columns; ++i)
-        m_out += MoneyCell(totals[i]);
+        m_out += ReportMoneyCell(totals[i]);
     if (future)
         m_out += "<TD>&nbsp</TD>";
     m_out += "</TR>\r\n</TABLE>\r\n</FONT>\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n</CENTER>\r\n";

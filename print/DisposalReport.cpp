@@ -52,16 +52,6 @@ int CompareGroups(CFormCopy* a, CFormCopy* b, int& result)
     return 0;
 }
 
-std::string Cell(const char* align, const std::string& text)
-{
-    return std::string("<TD ALIGN=") + align + ">" + text + "</TD>";
-}
-
-std::string MoneyCell(int64_t cents)
-{
-    return Cell("RIGHT", ReportMoneyText(cents));
-}
-
 struct DisposalSums
 {
     int64_t basis = 0, depreciation = 0, sales = 0, gain = 0;
@@ -72,27 +62,31 @@ struct DisposalSums
         sales += other.sales;
         gain += other.gain;
     }
+    // The four money cells, in column order.
+    std::string Cells() const
+    {
+        return ReportMoneyCell(basis) + ReportMoneyCell(depreciation) + ReportMoneyCell(sales) + ReportMoneyCell(gain);
+    }
 };
 
-void DisposalRow(CFormCopy* copy, bool grouped, DisposalSums& sums, std::string& out)
+// Adds the copy's row to out and hands back its amounts.
+DisposalSums DisposalRow(CFormCopy* copy, bool grouped, std::string& out)
 {
     const std::string name = EscapeReportText(ReportText(copy, "PROPERTY"));
     out += grouped ? "<TR><TD>" : "<TR><TD ALIGN=LEFT>";
     out += CopyLink(copy) + (grouped ? TextOrBlank(name) : name) + "</A></TD>";
-    out += Cell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
-    out += Cell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
+    out += ReportCell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
+    out += ReportCell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
     const DisposalSums row{ReportMoney(copy, "BASIS"), ReportMoney(copy, "DEPR"), ReportMoney(copy, "SALES"),
                            ReportMoney(copy, "GAIN")};
-    out += MoneyCell(row.basis) + MoneyCell(row.depreciation) + MoneyCell(row.sales) + MoneyCell(row.gain);
-    out += "</TR>\r\n";
-    sums.Add(row);
+    out += row.Cells() + "</TR>\r\n";
+    return row;
 }
 
 void DisposalSumsRow(const char* label, const DisposalSums& sums, std::string& out)
 {
     out += std::string("<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>") + label + " &nbsp;</b></I></TD>";
-    out += MoneyCell(sums.basis) + MoneyCell(sums.depreciation) + MoneyCell(sums.sales) + MoneyCell(sums.gain);
-    out += "</TR>\r\n";
+    out += sums.Cells() + "</TR>\r\n";
 }
 
 } // namespace
@@ -166,8 +160,7 @@ std::string BuildDisposalReport(CModuleManager* modules, int /*page*/, int sortC
             out += "<TR><TD COLSPAN=7 ALIGN=CENTER>" + CopyLink(business) +
                    EscapeReportText(ReportText(copy->GetParent(), "BUSNAME")) + "</A></TD>\r\n</TR>\r\n";
         }
-        DisposalSums row;
-        DisposalRow(copy, true, row, out);
+        const DisposalSums row = DisposalRow(copy, true, out);
         group.Add(row);
         totals.Add(row);
     }
@@ -180,8 +173,7 @@ std::string BuildDisposalReport(CModuleManager* modules, int /*page*/, int sortC
         if (!anyUngrouped)
             out += "<TR></TR><TR><TD COLSPAN=7 ALIGN=CENTER>Assets Not Entered in Depreciation Forms</TD></TR>\r\n";
         anyUngrouped = true;
-        DisposalSums row;
-        DisposalRow(copy, false, row, out);
+        const DisposalSums row = DisposalRow(copy, false, out);
         section.Add(row);
         totals.Add(row);
     }
@@ -227,15 +219,16 @@ std::string BuildCapitalGainsReport(CModuleManager* modules, int page, int sortC
         const int64_t cost = wash ? price : ReportMoney(copy, "BASIS");
         const int64_t result = ReportMoney(copy, "HTMLGAIN");
         out += "<TR><TD>" + CopyLink(copy) + TextOrBlank(EscapeReportText(ReportText(copy, "PROPERTY"))) + "</A></TD>";
-        out += Cell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
-        out += Cell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
-        out += MoneyCell(price) + MoneyCell(cost) + MoneyCell(result);
-        out += Cell("CENTER", wash ? "<B>X</B>" : "&nbsp;") + "</TR>\r\n";
+        out += ReportCell("CENTER", TextOrBlank(ReportText(copy, "ACQUIRED")));
+        out += ReportCell("RIGHT", TextOrBlank(ReportText(copy, "SOLD")));
+        out += ReportMoneyCell(price) + ReportMoneyCell(cost) + ReportMoneyCell(result);
+        out += ReportCell("CENTER", wash ? "<B>X</B>" : "&nbsp;") + "</TR>\r\n";
         sales += price;
         basis += cost;
         gain += result;
     }
-    out += "<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>" + MoneyCell(sales) + MoneyCell(basis) +
-           MoneyCell(gain) + "<TD>&nbsp;</TD></TR>\r\n</TABLE>\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n</CENTER>\r\n";
+    out += "<TR><TD COLSPAN=3 ALIGN=RIGHT><I><b>TOTALS &nbsp;</b></I></TD>" + ReportMoneyCell(sales) +
+           ReportMoneyCell(basis) + ReportMoneyCell(gain) +
+           "<TD>&nbsp;</TD></TR>\r\n</TABLE>\r\n</TD>\r\n</TR>\r\n</TABLE>\r\n</CENTER>\r\n";
     return out + kReportPageTail;
 }

@@ -5,9 +5,8 @@
 #include "html/LinkDispatcher.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
+#include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "print/DepreciationReport.h"
-#include "print/DisposalReport.h"
 #include "print/PaymentSchedule.h"
 #include "print/PrintEntryPoints.h"
 #include "print/ReportPages.h"
@@ -20,21 +19,14 @@ namespace {
 constexpr int kGap = 10;
 constexpr int kPointSize = 8;
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The page 1 summary and the future years' summary as one page: the first page's body
 // and then the second's, inside one document.
 std::string JoinedDepreciationPage(BYTE moduleIndex, int sortColumn)
 {
     const std::string current = BuildReportPage(&theModuleManager, 1, moduleIndex, sortColumn);
     const std::string future = BuildReportPage(&theModuleManager, 2, moduleIndex, sortColumn);
-    const size_t bodyEnd = Upper(current).rfind("</BODY>");
-    const std::string upperFuture = Upper(future);
+    const size_t bodyEnd = MakeUpper(current).rfind("</BODY>");
+    const std::string upperFuture = MakeUpper(future);
     size_t bodyStart = upperFuture.find("<BODY");
     if (bodyStart != std::string::npos)
         bodyStart = upperFuture.find('>', bodyStart);
@@ -49,7 +41,7 @@ CHTMLPageDlg::CHTMLPageDlg(CWnd* parent) : CDialog(IDD, parent) {}
 
 std::string CHTMLPageDlg::TitleOf(const std::string& text)
 {
-    const std::string upper = Upper(text);
+    const std::string upper = MakeUpper(text);
     const size_t tag = upper.find("<TITLE");
     if (tag == std::string::npos)
         return {};
@@ -169,23 +161,16 @@ void CHTMLPageDlg::OnOK()
 
 void CHTMLPageDlg::OnLinkClicked(const std::string& link)
 {
-    const std::string upper = Upper(link);
+    const std::string upper = MakeUpper(link);
     const size_t sort = upper.find("SORT:");
     if (sort == std::string::npos) {
         FollowLink(link, nullptr, nullptr);
         return;
     }
     const int column = std::atoi(link.c_str() + std::min<size_t>(5, link.size()));
-    std::string text;
-    if (m_nPage == 7)
-        text = BuildDisposalReport(&theModuleManager, 7, column);
-    else if (m_nPage == 16 || m_nPage == 17)
-        text = BuildCapitalGainsReport(&theModuleManager, m_nPage, column);
-    else if (m_nPage == kJoinedDepreciationPage)
-        text = JoinedDepreciationPage(m_locator.moduleIndex, column);
-    else
-        text = BuildDepreciationReport(&theModuleManager, m_nPage, column);
-    m_page.LoadHTML(text, FALSE);
+    m_page.LoadHTML(m_nPage == kJoinedDepreciationPage ? JoinedDepreciationPage(m_locator.moduleIndex, column)
+                                                       : BuildSortedReportPage(&theModuleManager, m_nPage, column),
+                    FALSE);
 }
 
 LRESULT CHTMLPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -43,15 +43,7 @@ bool CPrintCtrPrintWPDFDlg::OnInitDialog()
     SetWindowText("Print " + m_strItemName);
     SetDlgItemText(kCopies, "");
     FillPrinters();
-    // The watermark is not offered: the preview box takes its place.
-    CWnd* watermark = GetDlgItem(kWatermark);
-    CWnd* preview = GetDlgItem(kPreviewBox);
-    if (watermark && preview) {
-        CRect place = watermark->GetWindowRect();
-        ScreenToClient(&place);
-        watermark->ShowWindow(SW_HIDE);
-        preview->MoveWindow(place);
-    }
+    PutPreviewInWatermarkPlace(kPreviewBox);
     if (!m_strPdfPath.empty())
         SetDlgItemText(kPdfFile, m_strPdfPath);
     CheckDlgButton(kPreviewBox, Setting("Preview", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);

@@ -79,6 +79,16 @@ std::string TextOrBlank(const std::string& text)
     return text.empty() ? std::string("&nbsp;") : text;
 }
 
+std::string ReportCell(const char* align, const std::string& text)
+{
+    return std::string("<TD ALIGN=") + align + ">" + text + "</TD>";
+}
+
+std::string ReportMoneyCell(int64_t cents)
+{
+    return ReportCell("RIGHT", ReportMoneyText(cents));
+}
+
 std::string CopyLink(CFormCopy* copy)
 {
     char formName[kModuleNameSize] = {};

@@ -28,6 +28,10 @@ std::string ReportWholeMoneyText(int64_t cents);
 std::string EscapeReportText(const std::string& text);
 // The text, or "&nbsp;" when it is empty.
 std::string TextOrBlank(const std::string& text);
+// "<TD ALIGN=align>text</TD>".
+std::string ReportCell(const char* align, const std::string& text);
+// The money as a right-aligned cell (ReportMoneyText).
+std::string ReportMoneyCell(int64_t cents);
 // "<A HREF=\"taxform:NAME,COPY\">" for the copy.
 std::string CopyLink(CFormCopy* copy);
 

@@ -113,6 +113,15 @@ std::string BuildReportPage(CModuleManager* modules, int page, BYTE moduleIndex,
     return {};
 }
 
+std::string BuildSortedReportPage(CModuleManager* modules, int page, int sortColumn)
+{
+    if (page == 7)
+        return BuildDisposalReport(modules, 7, sortColumn);
+    if (page == 16 || page == 17)
+        return BuildCapitalGainsReport(modules, page, sortColumn);
+    return BuildDepreciationReport(modules, page, sortColumn);
+}
+
 std::string LoadArchivePage(const char* link)
 {
     const std::string upper = MakeUpper(link ? link : "");

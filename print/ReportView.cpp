@@ -11,8 +11,6 @@
 #include "platform/framework/SplitterWnd.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
-#include "print/DepreciationReport.h"
-#include "print/DisposalReport.h"
 #include "print/PrintEntryPoints.h"
 #include "print/ReportPages.h"
 #include "shell/DIBImage.h"
@@ -37,15 +35,6 @@ std::string g_savedCaption;
 bool PrintsAcross(int report)
 {
     return report == 1 || report == 2 || report == 6 || report == 7;
-}
-
-std::string SortedPage(int report, int column)
-{
-    if (report == 7)
-        return BuildDisposalReport(&theModuleManager, 7, column);
-    if (report == 16 || report == 17)
-        return BuildCapitalGainsReport(&theModuleManager, report, column);
-    return BuildDepreciationReport(&theModuleManager, report, column);
 }
 
 const CDIBImage* Background()
@@ -157,7 +146,7 @@ bool CReportView::OnMouseWheel(UINT, short zDelta, CPoint)
 
 void CReportView::Sort(int column)
 {
-    Show(SortedPage(m_reportNumber, column));
+    Show(BuildSortedReportPage(&theModuleManager, m_reportNumber, column));
 }
 
 void CReportView::Print()

@@ -187,16 +187,8 @@ bool CTaxPrintDialog::OnInitDialog()
     PrintOptions::PdfOutput = 0;
     FillPrinters();
     if (HasOptions()) {
-        // The dialog never offers the watermark: the preview box takes its place.
-        CWnd* watermark = GetDlgItem(kWatermark);
-        CWnd* preview = GetDlgItem(kPreview);
-        if (watermark && preview) {
-            CRect place = watermark->GetWindowRect();
-            ScreenToClient(&place);
-            watermark->ShowWindow(SW_HIDE);
-            preview->MoveWindow(place);
-        }
-        if (preview) {
+        PutPreviewInWatermarkPlace(kPreview);
+        if (CWnd* preview = GetDlgItem(kPreview)) {
             if (m_nOfferPreview)
                 CheckDlgButton(kPreview, Setting("Preview", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
             else
@@ -360,6 +352,18 @@ void CTaxPrintDialog::OnOK()
     if (!PrintOptions::PdfOutput)
         TakeChosenPrinter();
     EndDialog(IDOK);
+}
+
+void CTaxPrintDialog::PutPreviewInWatermarkPlace(int previewId)
+{
+    CWnd* watermark = GetDlgItem(kWatermark);
+    CWnd* preview = GetDlgItem(previewId);
+    if (!watermark || !preview)
+        return;
+    CRect place = watermark->GetWindowRect();
+    ScreenToClient(&place);
+    watermark->ShowWindow(SW_HIDE);
+    preview->MoveWindow(place);
 }
 
 void CTaxPrintDialog::TakeChosenPrinter()

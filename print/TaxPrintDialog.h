@@ -63,6 +63,9 @@ protected:
     void OnProperties();
     // The printer chosen in the list becomes the one this print goes to (m_printer).
     void TakeChosenPrinter();
+    // The dialog never offers the watermark: its box is hidden and the preview box
+    // (previewId) takes its place.
+    void PutPreviewInWatermarkPlace(int previewId);
     // The PDF path typed, checked and completed (".pdf" added; in folder mode a folder
     // with its final separator); a missing folder is made when the user agrees, an
     // existing file replaced only when the user agrees. False (after its message) when
