@@ -23,30 +23,6 @@ COnlineTestSettings::~COnlineTestSettings()
     SetSettingsStore(m_previous);
 }
 
-int COnlineTestSettings::GetSettingInt(const char* section, const char* key, int defaultValue)
-{
-    const auto it = values.find(std::string(section) + "/" + key);
-    return it == values.end() ? defaultValue : std::atoi(it->second.c_str());
-}
-
-std::string COnlineTestSettings::GetSettingString(const char* section, const char* key, const char* defaultValue)
-{
-    const auto it = values.find(std::string(section) + "/" + key);
-    return it != values.end() ? it->second : defaultValue ? defaultValue : "";
-}
-
-bool COnlineTestSettings::WriteSettingInt(const char* section, const char* key, int value)
-{
-    values[std::string(section) + "/" + key] = std::to_string(value);
-    return true;
-}
-
-bool COnlineTestSettings::WriteSettingString(const char* section, const char* key, const char* value)
-{
-    values[std::string(section) + "/" + key] = value ? value : "";
-    return true;
-}
-
 void PointOnlineAt(CSettingsStore& settings, const CLoopbackServer& server)
 {
     const auto set = [&settings](const char* key, const std::string& value) {

@@ -3,9 +3,8 @@
 // every service at a loopback server, stand-in programs (the browser, the updater, the
 // installers) that record the argument vector they were started with, and pictures.
 
-#include "core/SettingsStore.h"
+#include "tests/print/PrintTesting.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -13,16 +12,11 @@ class CLoopbackServer;
 struct WindowImage;
 
 // Settings in memory, installed for the object's life ("Online/EFileUser" -> value).
-class COnlineTestSettings : public CSettingsStore
+class COnlineTestSettings : public MemorySettings
 {
 public:
     COnlineTestSettings();
     ~COnlineTestSettings() override;
-    int GetSettingInt(const char* section, const char* key, int defaultValue) override;
-    std::string GetSettingString(const char* section, const char* key, const char* defaultValue) override;
-    bool WriteSettingInt(const char* section, const char* key, int value) override;
-    bool WriteSettingString(const char* section, const char* key, const char* value) override;
-    std::map<std::string, std::string> values;
 
 private:
     CSettingsStore* m_previous = nullptr;
