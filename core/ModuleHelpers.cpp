@@ -110,16 +110,21 @@ const char* const kSsnChangeWarning =
     "the screen, then "
     "select the 'New Return' menu.";
 
-CFormField* FindTaxpayerSsnField()
+CFormField* FindFederalField(const char* formName, const char* fieldName)
 {
     CTaxModule* federal = theModuleManager.GetFederal();
     CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
     if (!forms)
         return nullptr;
-    const WORD form = forms->FindForm("USF1040");
-    const WORD field = form ? forms->FindField(form, "SSN", 0) : 0;
+    const WORD form = forms->FindForm(formName);
+    const WORD field = form ? forms->FindField(form, fieldName, 0) : 0;
     CFormCopy* copy = field ? forms->GetCopy(form, 1) : nullptr;
     return copy ? copy->GetField(field) : nullptr;
+}
+
+CFormField* FindTaxpayerSsnField()
+{
+    return FindFederalField("USF1040", "SSN");
 }
 
 int GetFieldDecimals(CTaxModule* module, WORD form, WORD field)

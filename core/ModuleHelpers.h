@@ -27,6 +27,9 @@ void SetFlagField(CTaxModule* module, const char* fieldName, int value);
 std::string SelectStateInstructions(CTaxModule* module, const std::string& text);
 // The interview script of the state step for the return in the modules.
 std::string GetStateQnAScript();
+// The named field of the federal form's copy 1; null when the form, the copy or the
+// field is not there.
+CFormField* FindFederalField(const char* formName, const char* fieldName);
 // The federal return's own SSN field (Form 1040, copy 1); null without one.
 CFormField* FindTaxpayerSsnField();
 // The message shown once when an SSN that was entered before is changed.

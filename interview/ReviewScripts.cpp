@@ -17,9 +17,8 @@ namespace {
 
 // Fields the review never asks about.
 constexpr DWORD kNoReviewFlag = 8;
-// A field that keeps line-item details, and one that shows whole dollars.
+// A field that keeps line-item details.
 constexpr DWORD kDetailsFlag = 0x2000;
-constexpr DWORD kWholeDollarsFlag = 64;
 
 enum class QuestionKind
 {
@@ -30,6 +29,7 @@ enum class QuestionKind
 
 struct FieldNames
 {
+    std::string module;
     std::string form;
     std::string field;
     std::string occurrence;
@@ -41,18 +41,12 @@ FieldNames NamesOf(WORD form, CFormField* field)
     CTaxModule* module = copy ? theModuleManager.FindModuleByFormManager(copy->GetFormManager()) : nullptr;
     FieldNames names;
     if (module) {
+        names.module = module->GetName();
         names.form = module->GetFormName(form);
         names.field = module->GetFieldName(form, field->GetFieldId());
     }
     names.occurrence = std::to_string(field->GetOccurrence());
     return names;
-}
-
-std::string ModuleNameOf(CFormField* field)
-{
-    CFormCopy* copy = field->GetCopy();
-    CTaxModule* module = copy ? theModuleManager.FindModuleByFormManager(copy->GetFormManager()) : nullptr;
-    return module ? module->GetName() : std::string();
 }
 
 void WriteQuestion(CReviewScriptFile* file, QuestionKind kind, WORD form, WORD position, CFormField* field, long alert)
@@ -78,7 +72,7 @@ void WriteQuestion(CReviewScriptFile* file, QuestionKind kind, WORD form, WORD p
         file->Write("<DT><FONT SIZE=5 ><b>Y</b></FONT>ou have overridden a calculated value! Directly overriding a "
                     "calculated \n");
         file->Write("value is NOT recommended. ");
-        if (IsEFileModule(ModuleNameOf(field)))
+        if (IsEFileModule(names.module))
             file->Write(" This return will not be able to be electronically filed with an overridden field. \n");
         file->Write("Clearing the overridden calculation will allow the field to calculate correctly.\n");
         break;
@@ -151,7 +145,7 @@ int64_t DetailsSum(CFormField* field)
     if (name.empty() || !ReadDetailListEntry(theReturnFile, name, list))
         return 0;
     int64_t sum = DetailTotal(list);
-    if (field->TestFlag(kWholeDollarsFlag)) {
+    if (field->TestFlag(FLD_WHOLEDOLLARS)) {
         sum += sum >= 0 ? 50 : -50;
         sum -= sum % 100;
     }

@@ -615,14 +615,9 @@ void CSiteMapWnd::OpenItem(const std::string& itemText)
             if (view) {
                 // The topics page of step 3 becomes the branch point the topic returns to.
                 CInterviewEngine& engine = view->GetEngine();
-                std::string file = "IV_USINTERVIEW.IVS";
-                std::string entry = "IV_USINTERVIEW";
+                std::string script = "IV_USINTERVIEW";
                 std::string step = "STEP3";
-                std::unique_ptr<QuestionRecord> topics;
-                if (CInterviewEngine::ScriptFileExists(file))
-                    topics = engine.LoadQuestionFromFile(file, step, federal);
-                else if (federal->GetArchive().HasEntry(entry))
-                    topics = engine.LoadQuestionFromModule(entry, step, federal);
+                std::unique_ptr<QuestionRecord> topics = engine.LoadScriptQuestion(script, step, federal);
                 if (topics && !topics->m_nextQuestions.empty()) {
                     topics->m_bBranch = 1;
                     engine.PushQuestion(std::move(topics));

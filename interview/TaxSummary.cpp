@@ -123,12 +123,7 @@ void CTaxSummary::OnSelectReturn()
     std::string script = SummaryScriptOf(entry);
     std::string question = kSummaryQuestion;
     CInterviewEngine engine;
-    std::unique_ptr<QuestionRecord> record;
-    std::string fileName = script + ".IVS";
-    if (CInterviewEngine::ScriptFileExists(fileName))
-        record = engine.LoadQuestionFromFile(fileName, question, module);
-    else if (module->GetArchive().HasEntry(script))
-        record = engine.LoadQuestionFromModule(script, question, module);
+    std::unique_ptr<QuestionRecord> record = engine.LoadScriptQuestion(script, question, module);
     if (!record)
         return;
     m_pageView->LoadHTML(record->m_strText, FALSE);

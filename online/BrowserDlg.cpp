@@ -18,21 +18,9 @@ bool CBrowserDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const BrowserTemplates browsers = DetectBrowsers();
-    const int kind = browsers.kind == kBrowserNotChosen ? kBrowserSystem : browsers.kind;
-    const struct
-    {
-        int id;
-        const std::string* found;
-        int kind;
-    } named[] = {{kExplorer, &browsers.explorer, kBrowserExplorer},
-                 {kNavigator, &browsers.navigator, kBrowserNavigator},
-                 {kAol, &browsers.aol, kBrowserAol}};
-    int checked = kind == kBrowserOther ? kOther : kSystemDefault;
-    for (const auto& browser : named) {
-        GetDlgItem(browser.id)->EnableWindow(!browser.found->empty());
-        if (!browser.found->empty() && kind == browser.kind)
-            checked = browser.id;
-    }
+    for (int id : {kExplorer, kNavigator, kAol})
+        GetDlgItem(id)->EnableWindow(false);
+    const int checked = browsers.kind == kBrowserOther ? kOther : kSystemDefault;
     CheckRadioButton(kSystemDefault, kOther, checked);
     SetDlgItemText(kOtherCommand, browsers.other);
     EnableOther(checked == kOther);

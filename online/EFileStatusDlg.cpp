@@ -35,12 +35,7 @@ bool CEFileStatusDlg::LoadStatusPage()
     CInterviewEngine engine;
     std::string script = "IV_USInterview";
     std::string question = "DownloadEFStatus";
-    std::unique_ptr<QuestionRecord> page;
-    std::string file = script + ".IVS";
-    if (CInterviewEngine::ScriptFileExists(file))
-        page = engine.LoadQuestionFromFile(file, question, federal);
-    else if (federal->GetArchive().HasEntry(script))
-        page = engine.LoadQuestionFromModule(script, question, federal);
+    std::unique_ptr<QuestionRecord> page = engine.LoadScriptQuestion(script, question, federal);
     if (!page)
         return false;
     m_page.LoadHTML(page->m_strText, FALSE);

@@ -104,33 +104,10 @@ bool OpenWebPage(const std::string& requested)
     for (char c : requested)
         address += c == '"' ? std::string("%22") : std::string(1, c);
 
-    BrowserTemplates browsers = DetectBrowsers();
-    if (browsers.kind == kBrowserNotChosen && !browsers.aol.empty()) {
-        // The user is asked once which browser to use when there is a choice to make.
-        CBrowserDlg dialog;
-        if (dialog.DoModal() != IDOK)
-            return false;
-        browsers = DetectBrowsers();
-    }
-    // Not chosen (and nothing to choose from) is the desktop's browser.
-    const int kind = browsers.kind == kBrowserNotChosen ? kBrowserSystem : browsers.kind;
+    const BrowserTemplates browsers = DetectBrowsers();
     std::vector<std::string> command;
-    switch (kind) {
-    case kBrowserExplorer:
-        command = BrowserCommand(browsers.explorer, "%1", address);
-        break;
-    case kBrowserNavigator:
-        command = BrowserCommand(browsers.navigator, "%1", address);
-        break;
-    case kBrowserAol:
-        command = BrowserCommand(browsers.aol, "%1", address);
-        break;
-    case kBrowserOther:
+    if (browsers.kind == kBrowserOther)
         command = BrowserCommand(browsers.other, "%URL", address);
-        break;
-    default:
-        break;
-    }
     if (command.empty()) {
         const std::string file = FileOf(address);
         return file.empty() ? OpenUrl(address) : OpenDocument(file);

@@ -16,12 +16,11 @@ inline constexpr int kBrowserNavigator = 3;
 inline constexpr int kBrowserAol = 4;
 inline constexpr int kBrowserOther = 101;
 
+// The three named browsers have no command on this platform: their kinds, like not
+// chosen and Other without a command, open with the desktop's browser.
 struct BrowserTemplates
 {
     int kind = kBrowserNotChosen;
-    // The command templates of the three named browsers: this platform has none of
-    // them, so they stay empty and their kinds open with the desktop's browser.
-    std::string explorer, navigator, aol;
     std::string other; // "%URL" stands where the address goes
 };
 
@@ -33,8 +32,8 @@ BrowserTemplates DetectBrowsers();
 bool IsOpenableAddress(const std::string& address);
 
 // The argument vector of a browser template: split at blanks outside double quotes
-// (the quotes removed), then every "%URL" (kBrowserOther) or "%1" replaced in each
-// argument by the address. Empty for a template without a program.
+// (the quotes removed), then every marker ("%URL") replaced in each argument by the
+// address. Empty for a template without a program.
 std::vector<std::string> BrowserCommand(const std::string& templateText, const std::string& marker,
                                         const std::string& address);
 

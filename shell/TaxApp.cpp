@@ -20,8 +20,8 @@
 #include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
 #include "interview/TaxSummary.h"
-#include "interview/WebPageCommands.h"
 #include "interview/TaxView.h"
+#include "interview/WebPageCommands.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "platform/draw/GdiObjects.h"
@@ -612,14 +612,7 @@ void CTaxApp::SetReturnModified(BOOL modified)
 {
     if (CTaxDoc* doc = GetActiveDocument())
         doc->SetModifiedFlag(modified != FALSE);
-    CTaxModule* federal = theModuleManager.GetModule(1);
-    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    if (!forms)
-        return;
-    const WORD form = forms->FindForm("USF1040");
-    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
-    const WORD fieldId = copy ? forms->FindField(form, "Modified", 0) : 0;
-    CFormField* field = fieldId ? copy->GetField(fieldId) : nullptr;
+    CFormField* field = FindFederalField("USF1040", "Modified");
     if (!field)
         return;
     field->SetCheck(modified ? 1 : 0);

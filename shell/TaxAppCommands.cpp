@@ -12,6 +12,7 @@
 #include "forms/ResetStateDataDlg.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
+#include "platform/system/Text.h"
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Cursor.h"
 #include "shell/HistoryItem.h"
@@ -19,8 +20,6 @@
 #include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
-
-#include <cctype>
 
 namespace {
 
@@ -81,16 +80,6 @@ constexpr ResidentState kResidentStates[] = {
     {"LivesInWI", "Step4wi"}, {"LivesInWV", "Step4wv"},
 };
 
-bool ContainsNoCase(const std::string& text, const std::string& part)
-{
-    const auto lower = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
-    return lower(text).find(lower(part)) != std::string::npos;
-}
-
 } // namespace
 
 void CTaxApp::MapApplicationCommands()
@@ -106,7 +95,7 @@ void CTaxApp::MapApplicationCommands()
     MapCommand(ID_STATE_ALERTS, [this] { OnStateAlerts(); });
     MapCommand(ID_STATE_RESETDATA, [this] { OnResetStateData(); });
     MapCommandRange(ID_STATE_FILEPAPER_FIRST, ID_STATE_FILEPAPER_FIRST + kStateMenuEntries - 1,
-                    [this](UINT id) { OnStateFilePaper(static_cast<BYTE>(id - 179)); });
+                    [this](UINT id) { OnStateFilePaper(static_cast<BYTE>(id - ID_STATE_FILEPAPER_FIRST + 2)); });
     MapCommandRange(ID_STATE_FILEEFILE_FIRST, ID_STATE_FILEEFILE_FIRST + kStateMenuEntries - 1,
                     [this](UINT) { OnStateFileElectronic(); });
     MapCommand(ID_TOOLS_SITEMAP, [this] { OnSiteMap(); });
@@ -206,12 +195,7 @@ void CTaxApp::OnStateAlerts()
         PromptForStateModule(1, 0);
         return;
     }
-    CTaxModule* federal = theModuleManager.GetFederal();
-    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    const WORD form = forms ? forms->FindForm("USFInterview") : 0;
-    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
-    const WORD fieldId = copy ? forms->FindField(form, "AlertsFromIV", 0) : 0;
-    if (CFormField* field = fieldId ? copy->GetField(fieldId) : nullptr) {
+    if (CFormField* field = FindFederalField("USFInterview", "AlertsFromIV")) {
         field->SetCheck(0);
         field->Changed();
     }
@@ -268,7 +252,7 @@ void CTaxApp::EndStateEFileFlow(const std::string& pageScript)
 {
     if (!m_autoSaveBeforeStateEFile)
         return;
-    if (!pageScript.empty() && ContainsNoCase(pageScript, "Step6"))
+    if (MakeUpper(pageScript).find("STEP6") != std::string::npos)
         return;
     SetAutoSave(*m_autoSaveBeforeStateEFile);
     m_autoSaveBeforeStateEFile.reset();

@@ -18,7 +18,6 @@
 #include "shell/TaxApp.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
@@ -40,10 +39,7 @@ bool IsWelcomeBack(const CHistoryItem& item, bool ignoreCase)
 // off is below them.
 bool IsWelcomeEntry(const CHistoryItem& item)
 {
-    constexpr std::string_view kWelcome = "Welcome to Brelix!";
-    const std::string& caption = item.GetCaption();
-    return IsWelcomeBack(item, true) ||
-           (caption.size() >= kWelcome.size() && EqualsNoCase(caption.substr(0, kWelcome.size()), kWelcome));
+    return IsWelcomeBack(item, true) || StartsWithNoCase(item.GetCaption(), "Welcome to Brelix!");
 }
 
 std::string Upper(std::string text)

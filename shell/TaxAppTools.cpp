@@ -31,12 +31,12 @@ constexpr char kTenKeyProgram[] = "tenkey";
 constexpr char kRestartProgram[] = "bxrestart";
 constexpr char kProgramFile[] = "brelix";
 // The calculators of the Linux desktops, tried in this order when the setting names none.
+constexpr const char* kDesktopCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
+                                               "mate-calc",        "qalculate-gtk", "xcalc"};
 // Said when the electronic W-2 import wrote nothing.
 constexpr char kW2ImportFailed[] = "An error occurred during the import process.  Your information was not "
                                    "imported!\r\n\r\nNote:  First verify the data you have entered in the fields "
                                    "given is correct.";
-constexpr const char* kDesktopCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
-                                               "mate-calc",        "qalculate-gtk", "xcalc"};
 
 // The first desktop calculator found on the search path, else the last one named.
 std::string DefaultCalculator()

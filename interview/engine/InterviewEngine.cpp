@@ -224,10 +224,16 @@ std::unique_ptr<QuestionRecord> CInterviewEngine::LoadByName(std::string& script
     MakeVariantScriptName(variant, script);
     if (ScriptFileExists(variant + ".ivs") || module->GetArchive().HasEntry(variant))
         script = variant;
+    return LoadScriptQuestion(script, question, module);
+}
+
+std::unique_ptr<QuestionRecord> CInterviewEngine::LoadScriptQuestion(std::string& script, std::string& question,
+                                                                     CTaxModule* module)
+{
     std::string fileName = script + ".ivs";
     if (ScriptFileExists(fileName))
         return LoadQuestionFromFile(fileName, question, module);
-    if (module->GetArchive().HasEntry(script))
+    if (module && module->GetArchive().HasEntry(script))
         return LoadQuestionFromModule(script, question, module);
     return nullptr;
 }

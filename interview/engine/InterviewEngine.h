@@ -45,6 +45,9 @@ public:
                                                          CTaxModule* module);
     std::unique_ptr<QuestionRecord> LoadQuestionFromModule(std::string& script, std::string& question,
                                                            CTaxModule* module);
+    // The question from the script's text file when there is one, else from the
+    // module's compiled entry of that name; null when neither has it.
+    std::unique_ptr<QuestionRecord> LoadScriptQuestion(std::string& script, std::string& question, CTaxModule* module);
     // Evaluates one condition line of the question; on return text holds its GOTO
     // target (empty when it has none).
     BOOL EvaluateCondition(QuestionRecord* question, std::string& text);
