@@ -56,14 +56,6 @@ std::string ChosenProduct(CModuleManager* modules)
     return {};
 }
 
-std::string EscapeHtml(std::string text)
-{
-    ReplaceAll(text, "&", "&amp;");
-    ReplaceAll(text, "<", "&lt;");
-    ReplaceAll(text, ">", "&gt;");
-    return text;
-}
-
 } // namespace
 
 std::string GetFederalEFileFee(CModuleManager* modules, BOOL onlyWhenFiled)

@@ -71,19 +71,7 @@ std::string ReportWholeMoneyText(int64_t cents)
 
 std::string EscapeReportText(const std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else if (c == '>')
-            out += "&gt;";
-        else
-            out += c;
-    }
-    return out;
+    return EscapeHtml(text);
 }
 
 std::string TextOrBlank(const std::string& text)

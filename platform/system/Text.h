@@ -29,5 +29,8 @@ int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
+// The text with '&', '<' and '>' written as entities, so that a page shows it as text.
+std::string EscapeHtml(std::string_view text);
+
 // Removes blanks (space, tab, CR, LF) from either end.
 std::string Trim(std::string_view text);

@@ -9,8 +9,6 @@
 #include "tests/support/ModuleFolder.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 int CRecordingInterviewHost::AddQuestionHistory(const QuestionRecord& record)
 {
@@ -105,23 +103,8 @@ void InterviewTest::LoadModules(const std::map<std::string, std::string>& compil
                                                               : std::vector<std::string>{"FEDERAL.DAT"});
     if (!compiledScripts.empty())
         WriteArchiveWithScripts(programFolder, compiledScripts);
-    if (!fakeStates.empty()) {
-        // Each state a copy of the fault module of its own, with California's archive.
-        const std::string ini = PathJoin(programFolder, "1040ModuleInfo07.ini");
-        std::filesystem::remove(ini);
-        std::ofstream out(ini);
-        out << "[Modules]\r\nCA=1\r\n";
-        const char* modules = std::getenv("TAX_TEST_MODULE_DIR");
-        for (const std::string& code : fakeStates) {
-            out << code << "=1\r\n";
-            const std::string library = PathJoin(programFolder, code + "CALC.so");
-            std::filesystem::copy_file(PathJoin(modules ? modules : "", "FAULTMOD.so"), library);
-            std::filesystem::create_symlink(PathJoin(programFolder, "CA.DAT"), PathJoin(programFolder, code + ".DAT"));
-            m_fakeStates.push_back(std::make_unique<CFaultModule>(library));
-            m_fakeStates.back()->Configure(code, code + " state", "");
-        }
-        out << "[VersionInfo]\r\n1040_VERSION=7.0.1\r\nCA1040_VERSION=7.0.1\r\n";
-    }
+    // Each state a copy of the fault module of its own, with California's archive.
+    AddFakeStates(programFolder, fakeStates, m_fakeStates);
     ASSERT_TRUE(theModuleManager.LoadModules());
     ASSERT_TRUE(theModuleManager.NewReturn());
 }

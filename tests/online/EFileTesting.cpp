@@ -3,33 +3,7 @@
 #include "core/HostServices.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
-#include "platform/system/Path.h"
 #include "tests/modules/ModuleHarness.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-void AddFakeStates(const std::string& programFolder, const std::vector<std::string>& states,
-                   std::vector<std::unique_ptr<CFaultModule>>& holder)
-{
-    if (states.empty())
-        return;
-    const std::string ini = PathJoin(programFolder, "1040ModuleInfo07.ini");
-    std::filesystem::remove(ini);
-    std::ofstream out(ini);
-    out << "[Modules]\r\nCA=1\r\n";
-    const char* modules = std::getenv("TAX_TEST_MODULE_DIR");
-    for (const std::string& code : states) {
-        out << code << "=1\r\n";
-        const std::string library = PathJoin(programFolder, code + "CALC.so");
-        std::filesystem::copy_file(PathJoin(modules ? modules : "", "FAULTMOD.so"), library);
-        std::filesystem::create_symlink(PathJoin(programFolder, "CA.DAT"), PathJoin(programFolder, code + ".DAT"));
-        holder.push_back(std::make_unique<CFaultModule>(library));
-        holder.back()->Configure(code, code + " state", "");
-    }
-    out << "[VersionInfo]\r\n1040_VERSION=7.0.1\r\nCA1040_VERSION=7.0.1\r\n";
-}
 
 void EFileTest::SetUp()
 {

@@ -6,18 +6,13 @@
 #include "core/ModuleManager.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/print/PrintTesting.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSuite.h"
 #include "tests/support/ModuleFolder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
-
-// Makes the fault module play each of the states in the program folder (with
-// California's archive) and keeps the loaded copies in holder.
-void AddFakeStates(const std::string& programFolder, const std::vector<std::string>& states,
-                   std::vector<std::unique_ptr<CFaultModule>>& holder);
 
 class EFileTest : public testing::Test
 {
@@ -46,23 +41,13 @@ private:
 // The e-file tests that talk to the loopback server: one server for the suite, its
 // record and knobs cleared before each test, the online settings pointed at it, and
 // the stand-in modules loaded.
-class EFileServerTest : public EFileTest
+class EFileServerTest : public LoopbackSuite<EFileTest>
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        EFileTest::SetUp();
-        ASSERT_TRUE(s_server->Started()) << s_server->Error();
-        s_server->Reset();
-        PointOnlineAt(settings, *s_server);
+        LoopbackSuite::SetUp();
+        PointOnlineAt(settings, Server());
         LoadModules();
     }
-
-    static CLoopbackServer& Server() { return *s_server; }
-
-private:
-    static inline std::unique_ptr<CLoopbackServer> s_server;
 };

@@ -17,28 +17,22 @@
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileViewTesting.h"
 #include "tests/online/OnlineTesting.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <filesystem>
-#include <memory>
 
 namespace {
 
 constexpr char kSsn[] = "123-45-6789";
 
-class EFileWholeFilingTest : public EFileViewTest
+class EFileWholeFilingTest : public LoopbackSuite<EFileViewTest>
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        EFileViewTest::SetUp();
-        ASSERT_TRUE(s_server->Started()) << s_server->Error();
-        s_server->Reset();
-        PointOnlineAt(settings, *s_server);
+        LoopbackSuite::SetUp();
+        PointOnlineAt(settings, Server());
         document.SetPathName(TestPath("Reyes.bx7"), false);
         SetEFileDocument(&document);
     }
@@ -48,11 +42,8 @@ protected:
         EFileViewTest::TearDown();
     }
 
-    static std::unique_ptr<CLoopbackServer> s_server;
     CTaxDoc document;
 };
-
-std::unique_ptr<CLoopbackServer> EFileWholeFilingTest::s_server;
 
 // The upload box starts its transfer at once.
 int PressTransfer(ModalRequest& request)
@@ -88,9 +79,9 @@ TEST_F(EFileWholeFilingTest, FromTheInterviewsCommandToTheStampAndTheStatus)
 
     // The first server took the copy, in the folder of the SSN's range, named by the tag.
     const std::string remote = "07_SSNRANGE02_FNL/" + TaxpayerTag(kSsn) + ".7ef";
-    ASSERT_TRUE(s_server->HasReceived("https_a", remote));
+    ASSERT_TRUE(Server().HasReceived("https_a", remote));
     const std::string received = TestPath("received.7ef");
-    ASSERT_TRUE(WriteFileAtomically(received, s_server->Received("https_a", remote)));
+    ASSERT_TRUE(WriteFileAtomically(received, Server().Received("https_a", remote)));
     CReturnDataFile copy;
     ASSERT_EQ(copy.Open(received), 1);
     EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL"));
@@ -108,7 +99,7 @@ TEST_F(EFileWholeFilingTest, FromTheInterviewsCommandToTheStampAndTheStatus)
     EXPECT_FALSE(std::filesystem::exists(PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef")));
 
     // The status of the filed return, then the welcome-back page and the return saved.
-    s_server->SetKnobs({"status.reply=STATUS:sealed|8|California|9||||||||||DCN-0001|"});
+    Server().SetKnobs({"status.reply=STATUS:sealed|8|California|9||||||||||DCN-0001|"});
     script.Answer(IDOK);
     Frame().commands.clear();
     Run("IDC_GETEFSTATUS");
@@ -123,7 +114,7 @@ TEST_F(EFileWholeFilingTest, FromTheInterviewsCommandToTheStampAndTheStatus)
     EXPECT_TRUE(Frame().commands.empty());
 
     // Nothing the filing sent or wrote names the taxpayer's number.
-    for (const LoopbackRequest& request : s_server->Requests()) {
+    for (const LoopbackRequest& request : Server().Requests()) {
         EXPECT_EQ(request.path.find("6789"), std::string::npos) << request.path;
     }
     std::string log;

@@ -8,7 +8,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/ProgressCtrl.h"
 #include "tests/online/OnlineTesting.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSuite.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -16,7 +16,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <memory>
 #include <thread>
 
 namespace {
@@ -26,22 +25,16 @@ constexpr int kProgress = 1162;
 constexpr int kTransfer = 1165;
 constexpr int kCancel = 1163;
 
-class UploadDlgTest : public testing::Test
+class UploadDlgTest : public LoopbackSuite<>
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->Started()) << s_server->Error();
-        s_server->Reset();
-        PointOnlineAt(settings, *s_server);
+        LoopbackSuite::SetUp();
+        PointOnlineAt(settings, Server());
         file = TestPath("copy.7ef");
         ASSERT_TRUE(WriteFileAtomically(file, std::string(5000, 'r')));
     }
-
-    CLoopbackServer& Server() { return *s_server; }
 
     BOOL Http(const std::string& listener, const std::string& remote, std::string* error = nullptr)
     {
@@ -63,12 +56,7 @@ protected:
 
     COnlineTestSettings settings;
     std::string file;
-
-private:
-    static std::unique_ptr<CLoopbackServer> s_server;
 };
-
-std::unique_ptr<CLoopbackServer> UploadDlgTest::s_server;
 
 TEST_F(UploadDlgTest, TheHttpsBoxSaysWhatItDoesAndPutsTheFile)
 {

@@ -4,37 +4,30 @@
 
 #include "platform/system/NetClient.h"
 #include "platform/system/File.h"
-#include "tests/support/LoopbackServer.h"
+#include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class NetClientTest : public testing::Test
+class NetClientTest : public LoopbackSuite<>
 {
 protected:
-    static void SetUpTestSuite() { s_server = std::make_unique<CLoopbackServer>(); }
-    static void TearDownTestSuite() { s_server.reset(); }
-
     void SetUp() override
     {
-        ASSERT_TRUE(s_server->Started()) << s_server->Error();
-        s_server->Reset();
-        settings.caFile = s_server->CaFile();
+        LoopbackSuite::SetUp();
+        settings.caFile = Server().CaFile();
         settings.connectTimeoutMs = 5000;
         settings.stallTimeoutMs = 5000;
     }
 
-    CLoopbackServer& Server() { return *s_server; }
-
     std::string Https(const std::string& listener, const std::string& path) const
     {
-        return "https://" + s_server->HostPort(listener) + "/" + path;
+        return "https://" + Server().HostPort(listener) + "/" + path;
     }
 
     NetRequest Put(const std::string& listener, const std::string& path, const std::string& body) const
@@ -42,8 +35,7 @@ protected:
         NetRequest request;
         request.method = NetMethod::Put;
         request.url =
-            (listener.starts_with("ftps") ? "ftps://" + s_server->HostPort(listener) + "/" : Https(listener, "")) +
-            path;
+            (listener.starts_with("ftps") ? "ftps://" + Server().HostPort(listener) + "/" : Https(listener, "")) + path;
         request.body = body;
         request.user = CLoopbackServer::User();
         request.password = CLoopbackServer::Password();
@@ -51,12 +43,7 @@ protected:
     }
 
     NetSettings settings;
-
-private:
-    static std::unique_ptr<CLoopbackServer> s_server;
 };
-
-std::unique_ptr<CLoopbackServer> NetClientTest::s_server;
 
 TEST_F(NetClientTest, AnUploadCarriesTheAccountAndIsStoredWhole)
 {

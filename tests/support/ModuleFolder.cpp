@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,4 +81,25 @@ std::string CFaultModule::Calls() const
 {
     auto calls = GetProcAddress<const char* (*)()>(m_library, "FaultModuleCalls");
     return calls ? calls() : "";
+}
+
+void AddFakeStates(const std::string& programFolder, const std::vector<std::string>& states,
+                   std::vector<std::unique_ptr<CFaultModule>>& holder)
+{
+    if (states.empty())
+        return;
+    const std::string ini = PathJoin(programFolder, "1040ModuleInfo07.ini");
+    std::filesystem::remove(ini);
+    std::ofstream out(ini);
+    out << "[Modules]\r\nCA=1\r\n";
+    const char* modules = std::getenv("TAX_TEST_MODULE_DIR");
+    for (const std::string& code : states) {
+        out << code << "=1\r\n";
+        const std::string library = PathJoin(programFolder, code + "CALC.so");
+        std::filesystem::copy_file(PathJoin(modules ? modules : "", "FAULTMOD.so"), library);
+        std::filesystem::create_symlink(PathJoin(programFolder, "CA.DAT"), PathJoin(programFolder, code + ".DAT"));
+        holder.push_back(std::make_unique<CFaultModule>(library));
+        holder.back()->Configure(code, code + " state", "");
+    }
+    out << "[VersionInfo]\r\n1040_VERSION=7.0.1\r\nCA1040_VERSION=7.0.1\r\n";
 }

@@ -6,6 +6,7 @@
 
 #include "platform/system/Library.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,3 +40,9 @@ public:
 private:
     HMODULE m_library = nullptr;
 };
+
+// Makes the fault module play each of the states in the program folder (with
+// California's archive, in the module INI after CA) and keeps the loaded copies in
+// holder. Nothing changes when states is empty.
+void AddFakeStates(const std::string& programFolder, const std::vector<std::string>& states,
+                   std::vector<std::unique_ptr<CFaultModule>>& holder);
