@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 namespace {
 
@@ -420,16 +421,10 @@ void CCalculatorDlg::OnPaint()
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kLabelColor);
     int y = 12;
-    if (IsSavings()) {
-        for (const char* label : kSavingsLabels) {
-            dc.TextOut(10, y, label);
-            y += 36;
-        }
-    } else {
-        for (const char* label : kLoanLabels) {
-            dc.TextOut(10, y, label);
-            y += 36;
-        }
+    for (const char* label :
+         IsSavings() ? std::span<const char* const>(kSavingsLabels) : std::span<const char* const>(kLoanLabels)) {
+        dc.TextOut(10, y, label);
+        y += 36;
     }
     dc.SelectObject(old);
 }

@@ -5,8 +5,10 @@
 #include "core/TaxModule.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/window/ListBox.h"
+#include "platform/window/PaintDC.h"
 #include "shell/Messages.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 void CPrintCtrPage::CheckAll(CCheckListBox& list, bool check)
@@ -21,6 +23,17 @@ int CPrintCtrPage::FirstChecked(const CCheckListBox& list)
         if (list.GetCheck(i) == BST_CHECKED)
             return i;
     return -1;
+}
+
+void CPrintCtrPage::FitHorizontalExtent(CCheckListBox& list)
+{
+    CClientDC dc(this);
+    CFont* old = dc.SelectObject(GetDialogFont());
+    int widest = 0;
+    for (int i = 0; i < list.GetCount(); ++i)
+        widest = std::max(widest, dc.GetTextExtent(list.GetText(i)).cx);
+    dc.SelectObject(old);
+    list.SetHorizontalExtent(widest + 20);
 }
 
 bool CPrintCtrPage::OnSetActive()

@@ -24,6 +24,8 @@ public:
     static void CheckAll(CCheckListBox& list, bool check);
     // The first checked item of a list, or -1.
     static int FirstChecked(const CCheckListBox& list);
+    // Lets a list scroll sideways as far as its widest item reaches in the page's font.
+    void FitHorizontalExtent(CCheckListBox& list);
 
     // The settings section of the taxpayer of the open return; empty when no
     // per-taxpayer values can be kept.

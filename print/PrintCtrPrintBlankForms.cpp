@@ -4,7 +4,6 @@
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "platform/framework/DataExchange.h"
-#include "platform/window/PaintDC.h"
 
 #include <algorithm>
 
@@ -64,9 +63,6 @@ bool CPrintCtrPrintBlankForms::OnInitDialog()
     m_chosen.clear();
     CTaxModule* federal = theModuleManager.GetFederal();
     if (CPrintManager* print = federal ? federal->GetPrintManager() : nullptr) {
-        CClientDC dc(this);
-        CFont* old = dc.SelectObject(GetDialogFont());
-        int widest = 0;
         for (const char* resource : {"BLANKFORMS", "CONSUMERBLANKFORMS"})
             for (const auto& [title, id] : ReadBlankFormList(ReadResource(*print, resource))) {
                 // The list is sorted: the id goes where the title went.
@@ -75,10 +71,8 @@ bool CPrintCtrPrintBlankForms::OnInitDialog()
                     continue;
                 m_formIds.insert(m_formIds.begin() + at, id);
                 m_chosen.insert(m_chosen.begin() + at, 0);
-                widest = std::max(widest, dc.GetTextExtent(title).cx);
             }
-        dc.SelectObject(old);
-        m_list.SetHorizontalExtent(widest + 20);
+        FitHorizontalExtent(m_list);
     }
     LoadCopies(kCopiesKey);
     if (const std::string section = TaxpayerSettings(); !section.empty())

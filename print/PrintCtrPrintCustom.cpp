@@ -4,7 +4,6 @@
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "platform/framework/DataExchange.h"
-#include "platform/window/PaintDC.h"
 
 #include <algorithm>
 
@@ -59,18 +58,10 @@ std::string ItemText(CFormCopy* copy)
     return text;
 }
 
-void Fill(CDialog& page, CCheckListBox& list, const std::vector<CFormCopy*>& copies)
+void Fill(CCheckListBox& list, const std::vector<CFormCopy*>& copies)
 {
-    CClientDC dc(&page);
-    CFont* old = dc.SelectObject(page.GetDialogFont());
-    int widest = 0;
-    for (CFormCopy* copy : copies) {
-        const std::string text = ItemText(copy);
-        list.AddString(text);
-        widest = std::max(widest, dc.GetTextExtent(text).cx);
-    }
-    dc.SelectObject(old);
-    list.SetHorizontalExtent(widest + 20);
+    for (CFormCopy* copy : copies)
+        list.AddString(ItemText(copy));
 }
 
 void Restore(const std::string& section, const SelectionKeys& keys, CCheckListBox& list,
@@ -162,8 +153,10 @@ bool CPrintCtrPrintCustom::OnInitDialog()
             }
         }
     }
-    Fill(*this, m_forms, m_formCopies);
-    Fill(*this, m_documents, m_documentCopies);
+    Fill(m_forms, m_formCopies);
+    Fill(m_documents, m_documentCopies);
+    FitHorizontalExtent(m_forms);
+    FitHorizontalExtent(m_documents);
     LoadCopies(kCopiesKey);
     const std::string section = TaxpayerSettings();
     Restore(section, kFormKeys, m_forms, m_formCopies);

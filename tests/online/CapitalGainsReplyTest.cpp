@@ -4,23 +4,15 @@
 
 #include "online/CapitalGainsReply.h"
 #include "online/OfxText.h"
-#include "platform/system/File.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/online/OnlineTesting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string Fixture(const std::string& name)
-{
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(FixturePath("online/" + name), bytes));
-    return bytes;
-}
-
 TEST(CapitalGainsReply, ReadsEachSaleAndDropsOneCutOff)
 {
-    const CapitalGainsReply reply = ReadCapitalGainsReply(Fixture("gains-three.xml"));
+    const CapitalGainsReply reply = ReadCapitalGainsReply(OnlineFixture("gains-three.xml"));
     EXPECT_FALSE(reply.loginAgain || reply.serviceError);
     EXPECT_NE(reply.readError, ""); // the fourth sale is cut off
     ASSERT_EQ(reply.records.size(), 3u);

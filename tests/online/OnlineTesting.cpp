@@ -66,6 +66,13 @@ std::vector<std::string> RecordedArguments(const std::string& path)
     return args;
 }
 
+std::string OnlineFixture(const std::string& name)
+{
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(FixturePath("online/" + name), bytes));
+    return bytes;
+}
+
 void KeepPicture(const WindowImage& image, const std::string& fileName)
 {
     EXPECT_TRUE(image.SavePng(TestPath(fileName)));

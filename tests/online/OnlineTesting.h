@@ -33,5 +33,8 @@ void MakeRecorderProgram(const std::string& path);
 // it to have run; empty when it did not run.
 std::vector<std::string> RecordedArguments(const std::string& path);
 
+// The bytes of the fixture "online/<name>"; the test fails when it cannot be read.
+std::string OnlineFixture(const std::string& name);
+
 // Saves a picture of a window in the test's folder, and in TAX_SCREENSHOT_DIR when set.
 void KeepPicture(const WindowImage& image, const std::string& fileName);

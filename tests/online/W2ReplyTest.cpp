@@ -4,20 +4,12 @@
 
 #include "online/W2Reply.h"
 #include "online/W2Copies.h"
-#include "platform/system/File.h"
 #include "tests/modules/ModuleHarness.h"
-#include "tests/support/TestEnvironment.h"
+#include "tests/online/OnlineTesting.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Fixture(const std::string& name)
-{
-    std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(FixturePath("online/" + name), bytes));
-    return bytes;
-}
 
 // The fixture's OFX element inside a SOAP 1.1 reply, as the second service sends it.
 std::string InSoapEnvelope(const std::string& ofxReply)
@@ -57,7 +49,7 @@ void ExpectFirstW2(const W2Record& w2)
 
 TEST(W2Reply, ReadsEveryW2OfAnOfxReplyAndTheSameInsideSoap)
 {
-    const std::string ofx = Fixture("w2-two.xml");
+    const std::string ofx = OnlineFixture("w2-two.xml");
     for (const std::string& reply : {ofx, InSoapEnvelope(ofx)}) {
         const W2Reply read = ReadW2Reply(reply);
         EXPECT_FALSE(read.serviceError);
@@ -88,7 +80,7 @@ TEST(W2Reply, ReadsAnOfx1ReplyWithoutEndTags)
 
 TEST(W2Reply, AServiceErrorCodeCarriesTheServicesMessageAndNoW2s)
 {
-    const std::string w2s = Fixture("w2-two.xml");
+    const std::string w2s = OnlineFixture("w2-two.xml");
     for (const char* code : {"15500", "14600", "2000"}) {
         SCOPED_TRACE(code);
         std::string reply = w2s;
@@ -105,7 +97,7 @@ TEST(W2Reply, AServiceErrorCodeCarriesTheServicesMessageAndNoW2s)
 
 TEST(W2Reply, ACutOffOrMalformedReplyKeepsTheW2sCompletedBeforeIt)
 {
-    const std::string w2s = Fixture("w2-two.xml");
+    const std::string w2s = OnlineFixture("w2-two.xml");
     const W2Reply cut = ReadW2Reply(w2s.substr(0, w2s.find("<WAGES>1200")));
     EXPECT_NE(cut.readError, "");
     ASSERT_EQ(cut.records.size(), 1u);
@@ -171,7 +163,7 @@ TEST(W2Copies, EachW2BecomesTheCopiesItsEntriesNeed)
     CLoadedReturn loaded;
     ASSERT_TRUE(loaded.Ok());
     CFormManager* forms = loaded.Federal();
-    const W2Reply read = ReadW2Reply(Fixture("w2-two.xml"));
+    const W2Reply read = ReadW2Reply(OnlineFixture("w2-two.xml"));
     ASSERT_EQ(WriteAllW2Forms(*forms, read.records), W2WriteResult::Written);
     const WORD w2Form = forms->FindForm("USDW2");
     ASSERT_EQ(forms->GetCopyCount(w2Form), 3);
@@ -208,7 +200,7 @@ TEST(W2Copies, TheCopyLimitIsCheckedBeforeAnyCopyIsWritten)
     // Room for two copies; the reply needs three.
     while (forms->GetCopyCount(w2Form) < max - 2)
         ASSERT_NE(NewCopy(forms, "USDW2"), nullptr);
-    const W2Reply read = ReadW2Reply(Fixture("w2-two.xml"));
+    const W2Reply read = ReadW2Reply(OnlineFixture("w2-two.xml"));
     EXPECT_EQ(WriteAllW2Forms(*forms, read.records), W2WriteResult::CopyLimit);
     EXPECT_EQ(forms->GetCopyCount(w2Form), max - 2);
     // Two copies fit exactly.
