@@ -218,6 +218,14 @@ FormLayout ReadFormLayout(std::string_view bytes)
         item.offset = at;
         const CRecordReader reader(bytes, at);
         Decode(reader, item, layout);
+        // A header's height decides how many pages the form prints on; one outside what a
+        // form can span would count pages below zero (dropping the copy from a print) or
+        // overflow, so such a layout is refused whole.
+        if (item.type == kLayoutHeader && (item.height > 0 || item.height < -kLayoutMaxHeight)) {
+            FormLayout refused;
+            refused.size = bytes.size();
+            return refused;
+        }
         // A text record's text is not NUL-terminated: every byte of its length counts.
         if (item.type == kLayoutText)
             item.text.assign(bytes.data() + at + FormTextItem::kText, std::min(item.textLength, kLayoutMaxDrawnText));

@@ -38,6 +38,10 @@ inline constexpr size_t kLayoutCaptionField = 256;
 inline constexpr size_t kLayoutMaxDrawnText = 2047;
 // The page band of a printed form: a layout taller than this prints on more pages.
 inline constexpr int kLayoutPageHeight = 11200;
+// The most pages one form's layout may span: a header taller than that (or with a height
+// that is not negative) is a damaged layout, and the whole layout is refused.
+inline constexpr int kLayoutMaxPages = 50;
+inline constexpr int kLayoutMaxHeight = kLayoutMaxPages * kLayoutPageHeight - 1;
 
 // ---- Byte offsets of the fields of each record ----
 // LayoutFont (4 bytes): face kind, size in points, style bits, weight in hundreds.

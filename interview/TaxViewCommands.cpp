@@ -24,6 +24,7 @@
 #include "shell/ShellSeams.h"
 
 #include <fmt/format.h>
+#include <set>
 
 namespace {
 
@@ -401,6 +402,9 @@ void CTaxView::GoToStep(int step)
 void CTaxView::OnContinue()
 {
     bool shown = false;
+    // Glue questions passed in this Continue: one that comes round again would lead
+    // from glue to glue for ever, so the walk ends there as a failed Continue does.
+    std::set<std::string> gluePassed;
     for (;;) {
         if (!SendMessage(UWM_COMMITFIELD, 0, 1))
             return;
@@ -416,6 +420,8 @@ void CTaxView::OnContinue()
         m_engine.m_bNextCopy = 0;
         // A glue question between review scripts is set up but never shown.
         if (MakeUpper(record->m_strName).find("AUDIT-GLUE-") != std::string::npos) {
+            if (!gluePassed.insert(MakeUpper(record->Identity())).second)
+                break;
             record->m_bClosed = 0;
             ApplySetFields(record, 0);
             SetUpFormRec(record, TRUE, FALSE, TRUE);

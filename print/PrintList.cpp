@@ -245,8 +245,10 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
         AfxMessageBox(WithPath(kClosePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;
     }
-    if (openAfterwards)
-        OpenDocument(path);
+    // The file is there either way; a user who asked to see it is told where it is when
+    // no viewer takes it.
+    if (openAfterwards && !OpenDocument(path))
+        AfxMessageBox(WithPath(kNoPdfViewerMessage, path), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 

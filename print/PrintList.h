@@ -56,3 +56,6 @@ bool RunPrinterOutput(CTaxPrintView* view = nullptr);
 inline constexpr char kNoPrintModuleMessage[] = "Unable to load TaxPrint module.\n\nPlease reinstall the application.";
 inline constexpr char kCreatePdfMessage[] = "Unable to create PDF file %s.";
 inline constexpr char kClosePdfMessage[] = "Unable to close PDF file %s.";
+inline constexpr char kNoPdfViewerMessage[] =
+    "The PDF file was saved as %s.\n\nNo program to view PDF files was found on this computer: open the file with "
+    "a PDF viewer of your choice.";

@@ -464,6 +464,11 @@ void CTaxApp::WriteSystemReport()
 
 // ---- Shut-down ----
 
+bool CTaxApp::PrintFromCommandLine()
+{
+    return PrintReturnDirect();
+}
+
 int CTaxApp::ExitInstance()
 {
     // A clean close: the next start does not look for an unfinished save.

@@ -49,6 +49,8 @@ public:
     // Shut-down: a clean close recorded, the history freed, the modules unloaded, the
     // log closed.
     int ExitInstance() override;
+    // /p and /pt: the return prints through the print flows; false when nothing printed.
+    bool PrintFromCommandLine() override;
     // While the program is the active one, the refund/owe panel follows the values.
     bool OnIdle(long count) override;
     // F2 and F3 reach the main frame while a dialog is up.

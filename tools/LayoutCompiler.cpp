@@ -416,8 +416,9 @@ private:
         CRecord header(kLayoutHeader, FormLayoutHeader::kSize);
         header.Font(FormLayoutHeader::kFont, m_font);
         const long height = ParseNumber(Option("height"), "height");
-        if (height <= 0)
-            Fail("the form's height is given as a positive number");
+        if (height <= 0 || height > kLayoutMaxHeight)
+            Fail("the form's height is given as a positive number of at most " + std::to_string(kLayoutMaxHeight) +
+                 " twips");
         header.I32(FormLayoutHeader::kHeight, -height);
         header.I32(FormLayoutHeader::kWidth, ParseNumber(Option("width"), "width"));
         header.I32(FormLayoutHeader::kBackColor, Colour("back", 0xFFFFFF));

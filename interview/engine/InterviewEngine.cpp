@@ -23,6 +23,10 @@ namespace {
 // Review-question tests load questions while a question loads; deeper than this a
 // script is testing itself.
 constexpr int kMaxLoadDepth = 8;
+// The loads one outside load may make through review-question tests. A review chain that
+// tests a few questions at each of its alerts stays far below it; a script whose tests
+// fan out at every level reaches it within a fraction of a second.
+constexpr int kMaxNestedLoads = 500;
 
 bool Contains(std::string_view text, std::string_view part)
 {
@@ -172,6 +176,8 @@ BOOL CInterviewEngine::GoToQuestion(const std::string& identityText, int revisit
     // A copy: the caller's text may belong to a record that this call deletes.
     const std::string identity = identityText;
     const CLoadDepth depth(m_nLoadDepth);
+    if (m_nLoadDepth == 1)
+        m_nNestedLoads = 0;
     // A test-only load leaves the engine as it was: the mode of the page on screen and
     // the parent that a load in progress hands on.
     const int interviewScript = m_bInterviewScript;
@@ -194,7 +200,7 @@ BOOL CInterviewEngine::GoToQuestion(const std::string& identityText, int revisit
     const int historySize = theQuestionHistory.GetSize();
     QuestionRecord* const current = m_pCurrent;
     std::unique_ptr<QuestionRecord> record;
-    if (!depth.TooDeep())
+    if (!depth.TooDeep() && ++m_nNestedLoads <= kMaxNestedLoads)
         record = LoadByName(script, question);
     if (testOnly) {
         // A condition only asks whether the question can be loaded: what a review
@@ -589,6 +595,11 @@ BOOL CInterviewEngine::Continue()
                     }
                     break;
                 }
+                // A branch point whose entries all fail (a copy loop past its last copy)
+                // is the place to return to, as a closed entry is: leaving the target of
+                // the page above it would show that page, the loop's last copy, again.
+                if (!taken)
+                    target = entry->Identity();
             } else {
                 if (entry->m_bBranch)
                     entry->m_bClosed = 1;

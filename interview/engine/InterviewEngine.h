@@ -110,6 +110,10 @@ private:
     // Loads nested through review-question tests; a script whose test names itself
     // would otherwise never end.
     int m_nLoadDepth = 0;
+    // Loads made within one load from outside: a question whose tests name several
+    // review questions, each testing several more, fans out to a number of loads that
+    // grows as a power of the nesting; past a bound the further loads fail.
+    int m_nNestedLoads = 0;
 };
 
 // The module a form name or module argument names by its first two letters ("US" is

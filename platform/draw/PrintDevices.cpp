@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <filesystem>
+
 namespace {
 
 // A device that paints on a printer through a painter begun at StartDoc.
@@ -32,6 +34,20 @@ public:
         if (m_painter_.isActive())
             return 0;
         m_printer->setDocName(QString::fromStdString(name));
+        // A PDF of a return holds Social Security numbers: the file is made readable by
+        // its owner only before the toolkit writes into it (a file that was there keeps
+        // its inode, so its mode is set too). A path that cannot be written fails here.
+        if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+            const std::string path = PathFromQt(m_printer->outputFileName());
+            CFile file;
+            if (!file.Open(path, CFile::modeWrite | CFile::modeCreate))
+                return 0;
+            std::error_code ec;
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                         ec);
+            if (ec)
+                return 0;
+        }
         if (!m_painter_.begin(m_printer))
             return 0;
         SetPainter(&m_painter_);

@@ -23,6 +23,46 @@ namespace {
 
 CWinApp* g_app = nullptr;
 
+// While the program prints from its command line nobody is at the screen: a message is
+// written to standard error and takes the answer that changes nothing (No, Cancel, OK)
+// instead of waiting for a click. A test's own script of answers, when one is
+// installed, keeps answering.
+class CUnattendedMessages
+{
+public:
+    CUnattendedMessages()
+    {
+        if (HasModalHandler())
+            return;
+        m_installed = true;
+        SetModalHandler([](ModalRequest& request) {
+            if (request.kind != ModalKind::MessageBox)
+                return IDCANCEL;
+            std::fprintf(stderr, "%s\n", request.text.c_str());
+            switch (request.style & 0x0F) {
+            case MB_OK:
+                return IDOK;
+            case MB_YESNO:
+                return IDNO;
+            case MB_ABORTRETRYIGNORE:
+                return IDABORT;
+            default:
+                return IDCANCEL;
+            }
+        });
+    }
+    ~CUnattendedMessages()
+    {
+        if (m_installed)
+            SetModalHandler({});
+    }
+    CUnattendedMessages(const CUnattendedMessages&) = delete;
+    CUnattendedMessages& operator=(const CUnattendedMessages&) = delete;
+
+private:
+    bool m_installed = false;
+};
+
 // The application objects alive, oldest first: when the newest goes, the one made
 // before it is the application again (a second object made for a while, as a test's,
 // must not leave the program without one).
@@ -109,6 +149,7 @@ int RunApplication(CWinApp& app, int argc, char** argv)
     if (!HasGui())
         InitPlatform(argc, argv);
     app.m_args.clear();
+    app.m_exitCode = 0;
     for (int i = 1; i < argc; ++i)
         app.m_args.emplace_back(argv[i]);
     if (argc > 0)
@@ -350,11 +391,20 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
             printer.outputFile.clear();
             SelectPrinter(printer);
         }
-        if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
-            const HWND main = m_pMainWnd->GetSafeHwnd();
-            m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT);
-            if (IsWindow(main))
-                ::SendMessage(main, WM_CLOSE);
+        bool printed = false;
+        {
+            const CUnattendedMessages unattended;
+            if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
+                const HWND main = m_pMainWnd->GetSafeHwnd();
+                printed = PrintFromCommandLine();
+                if (IsWindow(main))
+                    ::SendMessage(main, WM_CLOSE);
+            }
+        }
+        // Whoever started the print learns from the exit status that nothing came out.
+        if (!printed) {
+            std::fprintf(stderr, "%s: nothing was printed.\n", info.m_strFileName.c_str());
+            m_exitCode = 1;
         }
         result = false;
         break;
@@ -378,6 +428,11 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 }
 
 // ---- Printing ----
+
+bool CWinApp::PrintFromCommandLine()
+{
+    return m_pMainWnd && m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_PRINT_DIRECT) != 0;
+}
 
 INT_PTR CWinApp::DoPrintDialog(CPrintDialog* dialog)
 {

@@ -88,6 +88,9 @@ public:
     const CCommandLineInfo* GetCommandLineInfo() const { return m_pCmdInfo; }
 
     // ---- Printing ----
+    // Prints the document opened for /p or /pt; false when nothing was printed. The
+    // base sends the main window ID_FILE_PRINT_DIRECT and trusts its answer.
+    virtual bool PrintFromCommandLine();
     // Runs the print dialog starting from the application's printer; OK makes the
     // chosen printer the application's.
     virtual INT_PTR DoPrintDialog(CPrintDialog* dialog);

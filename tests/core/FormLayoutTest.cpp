@@ -140,6 +140,31 @@ TEST(FormLayout, PageCountsByHeight)
     }
 }
 
+TEST(FormLayout, AHeaderHeightNoFormCanSpanRefusesTheLayout)
+{
+    // The height is patched into a compiled layout: the compiler itself refuses these.
+    const std::string bytes = Compile("form USX height=1000 width=9400\nhidden H\n");
+    const struct
+    {
+        int32_t height;
+        size_t items; // 0: refused
+    } cases[] = {{-1000, 2},         {-kLayoutMaxHeight, 2}, {-kLayoutMaxHeight - 1, 0}, {0, 2},
+                 {1, 0},             {50000, 0},             {INT32_MIN, 0},             {INT32_MAX, 0}};
+    for (const auto& c : cases) {
+        std::string patched = bytes;
+        for (size_t i = 0; i < 4; ++i)
+            patched[FormLayoutHeader::kHeight + i] = char(uint32_t(c.height) >> (8 * i) & 0xFF);
+        const FormLayout layout = ReadFormLayout(patched);
+        EXPECT_EQ(layout.items.size(), c.items) << c.height;
+        EXPECT_GE(layout.PageCount(), 0) << c.height;
+        EXPECT_LE(layout.PageCount(), kLayoutMaxPages) << c.height;
+    }
+    CompiledLayout compiled;
+    std::string error;
+    EXPECT_FALSE(CompileLayout("form USX height=" + std::to_string(kLayoutMaxHeight + 1) + " width=9400\n", compiled,
+                               error));
+}
+
 TEST(FormLayout, AnEmptyTextIsThirtyNineBytes)
 {
     const FormLayout layout =

@@ -256,6 +256,27 @@ TEST_F(InterviewEngineTest, AReviewChainGoesToTheNextQuestionThatIsDue)
     EXPECT_FALSE(engine.GoToQuestion("AD_USLOOP_L1", 0, 0, 0));
 }
 
+// Each review question tested loads the question, whose own tests load more: five tests
+// at each of eight levels would be 5^8 loads. The loads of one outside load are bounded,
+// so the walk ends quickly, and a plain test below the bound still holds.
+TEST_F(InterviewEngineTest, ReviewTestsThatFanOutAtEveryLevelEndWithinABound)
+{
+    LoadModules();
+    WriteScript("AD_USFAN",
+                TextScript({{"F1", "<Conditions>\nIF AD_USFAN_F1) || AD_USFAN_F1) || AD_USFAN_F1) || AD_USFAN_F1) || "
+                                   "AD_USFAN_F1) GOTO F2\n</Conditions>\n"},
+                            {"F2", "<Conditions>\nTRUE\n</Conditions>\n"}}));
+    WriteScript("IV_USMAIN", TextScript({{"Q1", "<Conditions>\nIF AD_USFAN_F2) GOTO Q2\nGOTO Q3\n</Conditions>\n"},
+                                         {"Q2", ""},
+                                         {"Q3", ""}}));
+    EXPECT_FALSE(engine.GoToQuestion("AD_USFAN_F1", 0, 0, 0)); // before the bound, this ran for minutes
+    EXPECT_TRUE(theQuestionHistory.IsEmpty());
+    // The bound is per outside load: the next one starts afresh.
+    ASSERT_TRUE(engine.GoToQuestion("IV_USMAIN_Q1", 0, 0, 0));
+    ASSERT_TRUE(engine.Continue());
+    EXPECT_EQ(Current(), "IV_USMAIN_Q2");
+}
+
 // A condition that tests a review question loads it only to see that it can: what
 // the chain pushed on the way is taken back, and the current question stays.
 TEST_F(InterviewEngineTest, ATestOnlyLoadLeavesTheHistoryAsItWas)
@@ -356,8 +377,8 @@ TEST_F(InterviewEngineTest, ACopyLoopStepsThroughEveryFurtherCopy)
     EXPECT_EQ(view.copies, (std::vector<WORD>{copies[1], copies[2]}));
     EXPECT_EQ(engine.m_copyLocator.copyNumber, copies[2]);
     EXPECT_EQ(theQuestionHistory.GetAt(0)->m_locator.copyNumber, copies[2]);
-    // No further copy: the loop ends, the walk comes back down to the branch point.
-    ASSERT_TRUE(engine.Continue());
+    // No further copy: the loop ends, the walk comes straight back down to the branch
+    // point (the last copy's page is not shown a second time).
     ASSERT_TRUE(engine.Continue());
     EXPECT_EQ(Current(), "IV_USMAIN_Q3");
     EXPECT_EQ(view.copies.size(), 2u);

@@ -117,6 +117,36 @@ GOTO audit-glue-2
 GOTO AfterGlue
 </Conditions>
 )"},
+    {"GlueLoop", R"(<Text>
+<html><body><p>Before glue that leads round in a circle.</p></body></html>
+</Text>
+
+<Windows>
+ID_HTMLWND
+
+<rhControls>
+ID_CONTINUE
+
+<Conditions>
+GOTO AUDIT-GLUE-3
+</Conditions>
+)"},
+    {"AUDIT-GLUE-3", R"(<Text>
+<html><body><p>Never shown.</p></body></html>
+</Text>
+
+<Conditions>
+GOTO AUDIT-GLUE-4
+</Conditions>
+)"},
+    {"AUDIT-GLUE-4", R"(<Text>
+<html><body><p>Never shown.</p></body></html>
+</Text>
+
+<Conditions>
+GOTO AUDIT-GLUE-3
+</Conditions>
+)"},
     {"AfterGlue", R"(<Text>
 <html><body><p>After the glue.</p></body></html>
 </Text>
@@ -319,6 +349,18 @@ TEST_F(TaxViewScriptTest, ContinueSetsUpGlueQuestionsWithoutShowingThem)
     EXPECT_EQ(Page(), "IV_USVIEWTEST_AFTERGLUE");
     // The glue's SETFIELD line was carried out on the way.
     EXPECT_EQ(Field("USFInterview", "RedAlerts")->GetCheck(), 1);
+    for (const std::string& line : shell.trace)
+        EXPECT_EQ(MakeUpper(line).find("AUDIT-GLUE"), std::string::npos) << line;
+}
+
+TEST_F(TaxViewScriptTest, GlueThatComesRoundAgainEndsContinueInsteadOfLoopingForEver)
+{
+    host.forms.clear();
+    Open("IV_USViewTest_GlueLoop");
+    Continue(); // before, this never returned
+    // The walk ended as a failed Continue does: the form last chosen in the forms is
+    // opened, and no glue page was put on the screen.
+    EXPECT_EQ(host.forms.size(), 1u);
     for (const std::string& line : shell.trace)
         EXPECT_EQ(MakeUpper(line).find("AUDIT-GLUE"), std::string::npos) << line;
 }

@@ -12,6 +12,8 @@
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <filesystem>
+
 namespace {
 
 class CommandLinePrintTest : public AppTest
@@ -44,11 +46,58 @@ TEST_F(CommandLinePrintTest, SlashPtPrintsTheNamedReturnAndEnds)
     for (std::string& arg : args)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
-    RunApplication(theApp, static_cast<int>(args.size()), argv.data());
+    EXPECT_EQ(RunApplication(theApp, static_cast<int>(args.size()), argv.data()), 0);
     if (IsQuitRequested())
         RunMessageLoop();
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    // The PDF holds the return: only its owner may read it.
+    EXPECT_EQ(std::filesystem::status(pdf).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_GE(PdfPageCount(pdf), 3);
     EXPECT_NE(Squeeze(PdfPageText(pdf, 1)).find("2007 Federal Income Tax Return Summary"), std::string::npos);
     EXPECT_NE(Squeeze(PdfPageText(pdf, 2)).find("Dana Reyes"), std::string::npos);
+}
+
+// A print that puts nothing out ends the program with a failure status and says so on
+// standard error, for whoever started it from a script: a PDF that cannot be written, a
+// return that cannot be opened.
+TEST_F(CommandLinePrintTest, SlashPtThatPrintsNothingEndsWithAFailureStatus)
+{
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    StartAndSettle();
+    EnterText("USF1040", "TPLName", "Reyes");
+    const std::string saved = TestPath("Reyes.bx7");
+    script.AnswerFile(saved);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    ASSERT_TRUE(Stop());
+
+    InstallPrintCommands(theApp);
+    struct Case
+    {
+        const char* name;
+        std::string file;
+        std::string pdf;
+    };
+    const Case cases[] = {
+        {"an output folder that does not exist", saved, TestPath("no such folder/printed.pdf")},
+        {"a return that is not there", TestPath("Nobody.bx7"), TestPath("nobody.pdf")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        script.AnswerAllWith(IDNO);
+        std::vector<std::string> args = {"brelix", "/pt", c.file, c.pdf, "PDF", "FILE"};
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        testing::internal::CaptureStderr();
+        const int status = RunApplication(theApp, static_cast<int>(args.size()), argv.data());
+        if (IsQuitRequested())
+            RunMessageLoop();
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(status, 0);
+        EXPECT_NE(said.find(c.file + ": nothing was printed."), std::string::npos) << said;
+        EXPECT_FALSE(std::filesystem::exists(c.pdf));
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    }
 }

@@ -120,6 +120,24 @@ TEST_F(PrintListTest, APdfIsOpenedAfterwardsOnlyWhenAsked)
     EXPECT_EQ(opened, std::vector<std::string>{"document " + TestPath("opened.pdf")});
 }
 
+TEST_F(PrintListTest, APdfNoViewerTakesIsReportedWithWhereItWasWritten)
+{
+    SetShellHandlerForTests([](const std::string&, const std::string&, const std::vector<std::string>&) {
+        return false; // no program on this computer opens PDF files
+    });
+    auto engine = EngineItem("engine", 1);
+    ASSERT_TRUE(PrepareTaxPrint());
+    theHostServices.AddPrintItem(engine.get());
+    const std::string path = TestPath("viewed.pdf");
+    ModalScript script;
+    script.Answer(IDOK);
+    EXPECT_TRUE(WritePrintListToPdf("Forms", path, TRUE));
+    EXPECT_EQ(PdfPageCount(path), 1);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_NE(script.Texts()[0].find("saved as " + path), std::string::npos) << script.Texts()[0];
+    EXPECT_NE(script.Texts()[0].find("No program to view PDF files"), std::string::npos);
+}
+
 TEST_F(PrintListTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile)
 {
     auto engine = EngineItem("engine", 1);
