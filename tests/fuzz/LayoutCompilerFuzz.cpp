@@ -1,6 +1,6 @@
 // The layout compiler over any text: it may refuse it, but never crash, and what it
 // compiles is a sequence of whole records, beginning with the header, that the
-// program's readers walk to its last byte.
+// program's readers walk to its last byte and read on a usable page count.
 
 #include "tools/LayoutCompiler.h"
 
@@ -27,5 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         at += record;
     }
+    // What the compiler accepts the reader takes whole, on a page count a print can use.
+    const FormLayout read = ReadFormLayout(records);
+    if (read.IsEmpty() || read.PageCount() < 1 || read.PageCount() > kLayoutMaxPages)
+        std::abort();
     return 0;
 }
