@@ -4,6 +4,7 @@
 #include "html/LinkTargets.h"
 #include "interview/ViewInterviewHost.h"
 #include "shell/MainFrame.h"
+#include "shell/Messages.h"
 #include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
@@ -58,6 +59,10 @@ FormsNavigation MakeFormsNavigation()
     };
     navigation.goBack = [] { theApp.OnGoBack(); };
     navigation.showForms = [] { theApp.OnForms(); };
+    // The forms view's calculator and form instructions are the application's own
+    // commands (the view takes them first, so it hands them on here).
+    navigation.calculator = [] { theApp.OnCalculator(); };
+    navigation.formInstructions = [] { theApp.OnCmdMsg(ID_HELP_FORMINSTRUCTIONS, CN_COMMAND, nullptr, nullptr); };
     navigation.printFormCopy = [](const FormLocator& copy) { PrintFormCopy(copy, 1); };
     return navigation;
 }

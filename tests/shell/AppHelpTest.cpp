@@ -6,6 +6,7 @@
 
 #include "forms/FormsExpView.h"
 #include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
 #include "html/HTMLWnd.h"
 #include "html/HelpDialog.h"
 #include "html/HelpTopics.h"
@@ -13,6 +14,7 @@
 #include "html/PageViewSeams.h"
 #include "interview/TaxView.h"
 #include "platform/framework/RuntimeClass.h"
+#include "platform/system/Process.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
@@ -109,5 +111,71 @@ TEST_F(AppHelpTest, PageLinksAndTheShellsDialogsReachTheHelpUntilShutDown)
     ShowProgramHelp();
     ASSERT_NE(HelpCenterIfOpen(), nullptr);
     EXPECT_EQ(HelpCenterIfOpen()->GetOwner(), nullptr);
+    CloseHelpCenter();
+}
+
+// The forms view takes the calculator and form-instruction commands first: its menu
+// entry, key and bar buttons do what they do from the interview. (Each test clicks its
+// bar button first: the tip a click leaves under the pointer covers its neighbour.)
+class FormsViewHelpTest : public AppHelpTest
+{
+protected:
+    void SetUp() override
+    {
+        AppHelpTest::SetUp();
+        StartAndSettle();
+        SetShellHandlerForTests([this](const std::string& kind, const std::string& target,
+                                       const std::vector<std::string>&) {
+            if (kind == "program")
+                started.push_back(target);
+            return true;
+        });
+        theApp.WriteSettingString("DATA", "CALCULATOR", "/opt/calculator");
+        theApp.RecreatePanes(RuntimeClass<CFormsSplitterView>());
+        Pump();
+        auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane());
+        forms = splitter ? splitter->GetFormsView() : nullptr;
+        ASSERT_NE(forms, nullptr);
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    }
+    void TearDown() override
+    {
+        SetShellHandlerForTests({});
+        AppHelpTest::TearDown();
+    }
+    void ClickBarButton(UINT id)
+    {
+        CDIBButton* button = forms->GetToolBar().GetButton(id);
+        ASSERT_NE(button, nullptr);
+        SimulateClick(*button, button->GetClientRect().CenterPoint());
+        Pump();
+    }
+    std::vector<std::string> started;
+    CFormsView* forms = nullptr;
+};
+
+TEST_F(FormsViewHelpTest, TheBarMenuAndKeyStartTheCalculator)
+{
+    ClickBarButton(ID_TOOLS_CALCULATOR);
+    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Calculator"}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(started.size(), 2u);
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*Frame(), 'J');
+    SetKeyStateForTests(VK_CONTROL, false);
+    EXPECT_EQ(started, std::vector<std::string>(3, "/opt/calculator"));
+}
+
+TEST_F(FormsViewHelpTest, TheBarAndF2OpenTheFormsInstructions)
+{
+    ClickBarButton(ID_HELP_FORMINSTRUCTIONS);
+    const std::string byButton = Shown();
+    EXPECT_EQ(byButton.rfind("FEDERAL INSTRUCTIONS/", 0), 0u) << byButton;
+    CloseHelpCenter();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    SimulateKeystroke(*Frame(), VK_F2);
+    Pump();
+    EXPECT_EQ(Shown(), byButton);
     CloseHelpCenter();
 }
