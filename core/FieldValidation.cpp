@@ -65,8 +65,7 @@ FieldEntry CheckMoney(std::string_view trimmed, const FieldLimits& limits)
     if (limits.wholeDollars)
         cents = RoundToWholeDollars(cents);
     if (cents < limits.moneyMin || cents > limits.moneyMax)
-        return Refused(0, fmt::format("Please enter a dollar amount between ${} and ${}", DollarBound(limits.moneyMin),
-                                      DollarBound(limits.moneyMax)));
+        return Refused(0, EntryHint(limits));
     FieldEntry entry;
     entry.store = FieldStore::Money;
     entry.money = cents;
@@ -79,7 +78,7 @@ FieldEntry CheckInteger(std::string_view trimmed, const FieldLimits& limits)
     const std::string text(trimmed);
     const long long value = std::strtoll(text.c_str(), nullptr, 10); // the leading number; 0 when none
     if (value < limits.integerMin || value > limits.integerMax)
-        return Refused(0, fmt::format("Please enter a number between {} and {}", limits.integerMin, limits.integerMax));
+        return Refused(0, EntryHint(limits));
     FieldEntry entry;
     entry.store = FieldStore::Integer;
     entry.integer = static_cast<int32_t>(value);
@@ -95,8 +94,7 @@ FieldEntry CheckDecimal(std::string_view trimmed, const FieldLimits& limits)
     FormatDecimal(std::strtod(typed.c_str(), nullptr), limits.decimals, rounded);
     const double value = std::strtod(rounded.c_str(), nullptr);
     if (!std::isfinite(value) || value < limits.decimalMin || value > limits.decimalMax)
-        return Refused(
-            0, fmt::format("Please enter a number between {:f} and {:f}", limits.decimalMin, limits.decimalMax));
+        return Refused(0, EntryHint(limits));
     FieldEntry entry;
     entry.store = FieldStore::Decimal;
     entry.decimal = value;
@@ -137,26 +135,22 @@ FieldEntry CheckDate(std::string_view trimmed, const FieldLimits& limits)
 
 // SSN, EIN and phone: the whole shape, so that nothing pasted or typed past the input
 // mask is stored in another form.
-FieldEntry CheckShape(std::string_view typed, WORD type)
+FieldEntry CheckShape(std::string_view typed, const FieldLimits& limits)
 {
     bool good = false;
-    const char* hint = "";
-    switch (type) {
+    switch (limits.type) {
     case FIELD_SSN:
         good = MatchesEntryMask(typed, kSsnMask) || EqualsNoCase(typed, "DIED");
-        hint = "Please enter a SSN as ###-##-####";
         break;
     case FIELD_EIN:
         good = MatchesEntryMask(typed, kEinMask);
-        hint = "Please enter an EIN as ##-#######";
         break;
     default:
         good = MatchesEntryMask(typed, kPhoneMask);
-        hint = "Please enter a Phone as (###)###-####";
         break;
     }
     if (!good)
-        return Refused(0, hint);
+        return Refused(0, EntryHint(limits));
     FieldEntry entry;
     entry.store = FieldStore::Text;
     entry.text = std::string(typed);
@@ -164,6 +158,27 @@ FieldEntry CheckShape(std::string_view typed, WORD type)
 }
 
 } // namespace
+
+std::string EntryHint(const FieldLimits& limits)
+{
+    switch (limits.type) {
+    case FIELD_MONEY:
+        return fmt::format("Please enter a dollar amount between ${} and ${}", DollarBound(limits.moneyMin),
+                           DollarBound(limits.moneyMax));
+    case FIELD_INTEGER:
+        return fmt::format("Please enter a number between {} and {}", limits.integerMin, limits.integerMax);
+    case FIELD_DECIMAL:
+        return fmt::format("Please enter a number between {:f} and {:f}", limits.decimalMin, limits.decimalMax);
+    case FIELD_SSN:
+        return "Please enter a SSN as ###-##-####";
+    case FIELD_EIN:
+        return "Please enter an EIN as ##-#######";
+    case FIELD_PHONE:
+        return "Please enter a Phone as (###)###-####";
+    default:
+        return {};
+    }
+}
 
 FieldLimits GetFieldLimits(CFormField& field, int decimals)
 {
@@ -225,7 +240,7 @@ FieldEntry CheckFieldEntry(std::string_view typed, const FieldLimits& limits)
     case FIELD_SSN:
     case FIELD_EIN:
     case FIELD_PHONE:
-        return CheckShape(typed, limits.type);
+        return CheckShape(typed, limits);
     default:
         return entry; // nothing to store; counts as stored
     }

@@ -71,6 +71,11 @@ void StoreFieldEntry(CFormField& field, const FieldEntry& entry);
 // and is recalculated once more. copy: the copy the entry was made on (null: the field's).
 void RecordFieldEntry(CFormField& field, CFormCopy* copy, bool blank);
 
+// What a field of these limits takes, as the hint under a refused entry or a refused
+// character says it: the range of an amount or number, the shape of an SSN, EIN or
+// phone number; "" for dates (DateRefusalText) and the other types.
+std::string EntryHint(const FieldLimits& limits);
+
 // The hint of a refused date: 0 "Enter a date as mm/dd/yyyy.", 1 month, 2 day, 3 the
 // two-digit form, 4 the range between min and max; other kinds have none ("").
 std::string DateRefusalText(int kind, int32_t dateMin, int32_t dateMax);

@@ -1,6 +1,8 @@
 #include "forms/FormDialogHooks.h"
 
+#include "core/ModuleHelpers.h"
 #include "forms/DeleteDlg.h"
+#include "forms/DetailedInfoDlg.h"
 #include "forms/FieldDetailsButton.h"
 #include "forms/OrigFormDlg.h"
 #include "forms/OverrideDlg.h"
@@ -14,6 +16,28 @@ void FillFormDialogHooks(FieldEditHooks& hooks)
         return ShowOverrideDialog(parent, field, formNumber, inWindowView ? TRUE : FALSE);
     };
     hooks.openSupportingForm = [](const FormLocator& field) { return OpenSupportingFormDialog(field); };
+    // The interview's details and supporting forms (its menu, its keys, its button).
+    hooks.detailsDialog = [](CWnd* parent, const FormLocator& locator) {
+        FieldDetailsResult result;
+        CFormCopy* copy = FindFormCopy(locator);
+        CFormField* field = copy && locator.fieldId ? copy->GetField(locator.fieldId) : nullptr;
+        CDetailedInfoDlg dialog(parent);
+        if (!field || !dialog.SetField(field, locator))
+            return result;
+        result.ok = dialog.DoModal() == IDOK;
+        result.changed = dialog.m_bDetailsCleared != FALSE;
+        result.hasRows = !dialog.GetGrid().IsEmpty();
+        result.total = dialog.m_strTotal;
+        return result;
+    };
+    hooks.supportingFormDialog = [](CWnd* parent, const FormLocator& field, FormLocator& chosen) {
+        COrigFormDlg dialog(parent);
+        dialog.m_field = field;
+        if (dialog.DoModal() != IDOK || !dialog.GetResult())
+            return false;
+        chosen = dialog.GetResult()->locator;
+        return true;
+    };
     hooks.deleteDialog = [](const std::string& message, const FormLocator& copy) {
         CDeleteDlg dialog;
         dialog.m_strMessage = message;

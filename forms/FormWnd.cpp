@@ -432,9 +432,12 @@ LRESULT CFormWnd::OnFieldChanged(LPARAM lParam)
             m_choiceBox.SetCurSel(info->choiceIndex);
         break;
     default:
-        if (m_fieldEdit.IsWindowVisible() && info->text) {
+        // The typing of the field's own editor elsewhere (an interview page), shown as it
+        // happens. That editor checks and stores it: left unmodified here, it is never
+        // stored past that editor's refusal.
+        if (m_fieldEdit.IsWindowVisible() && info->text && m_fieldEdit.GetField() == info->field) {
             m_fieldEdit.SetWindowText(info->text);
-            m_fieldEdit.SetModify(true);
+            m_fieldEdit.SetModify(false);
         }
         break;
     }

@@ -697,7 +697,7 @@ LRESULT CHTMLWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_NEXTFIELD:
         return OnNextField(wParam, CWnd::FromHandle(reinterpret_cast<HWND>(lParam)));
     case UWM_INVALIDENTRY:
-        return OnInvalidEntry(wParam);
+        return OnInvalidEntry(wParam, lParam);
     case UWM_COMMITFIELD:
         return OnCommitField(wParam);
     case UWM_GETFOCUSFIELD:

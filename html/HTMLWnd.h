@@ -9,6 +9,7 @@
 // Owners create it, choose its look with the setters, then load pages any number of
 // times; each load starts by clearing the page before.
 
+#include "core/FieldValidation.h"
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLDocument.h"
 #include "html/HTMLParser.h"
@@ -132,7 +133,10 @@ protected:
 
     LRESULT OnNextField(WPARAM direction, CWnd* from);
     LRESULT OnCommitField(WPARAM mode);
-    LRESULT OnInvalidEntry(WPARAM kind);
+    // The limits a typed entry of the field is checked against (a decimal's places from
+    // its form's layout).
+    FieldLimits LimitsOf(CFormField& field, CFormCopy* copy) const;
+    LRESULT OnInvalidEntry(WPARAM kind, LPARAM typedField);
     LRESULT OnGetFocusField();
     LRESULT OnSetFieldText(const char* text);
 

@@ -24,6 +24,16 @@ CPageFieldEditor* CHTMLWnd::GetFocusedEditor() const
     return control ? dynamic_cast<CPageFieldEditor*>(WindowOf(control->GetWindow())) : nullptr;
 }
 
+FieldLimits CHTMLWnd::LimitsOf(CFormField& field, CFormCopy* copy) const
+{
+    int decimals = 0;
+    if (field.GetType() == FIELD_DECIMAL && copy) {
+        CTaxModule* module = m_pModules->FindModuleByFormManager(copy->GetFormManager());
+        decimals = GetFieldDecimals(module, copy->GetFormId(), field.GetFieldId());
+    }
+    return GetFieldLimits(field, decimals);
+}
+
 LRESULT CHTMLWnd::OnCommitField(WPARAM mode)
 {
     CPageFieldEditor* editor = GetFocusedEditor();
@@ -31,19 +41,17 @@ LRESULT CHTMLWnd::OnCommitField(WPARAM mode)
     int kind = 0;
     CFormField* field = editor ? editor->GetField() : nullptr;
     CFormCopy* copy = editor ? editor->GetCopy() : nullptr;
-    if (editor && field && editor->IsEditModified()) {
+    if (editor && editor->HasRefusedKey()) {
+        // A refused key's hint stands until the entry is fixed; the text is not stored.
+        accepted = false;
+    } else if (editor && field && editor->IsEditModified()) {
         const std::string typed = editor->EditorWindow().GetWindowText();
         if (field->TestFlag(FLD_PROTECTED)) {
             // Nothing reaches a protected field, whatever put the text in the edit.
             accepted = false;
             m_hint->SetText("You may not modify a protected field");
         } else {
-            int decimals = 0;
-            if (field->GetType() == FIELD_DECIMAL && copy) {
-                CTaxModule* module = m_pModules->FindModuleByFormManager(copy->GetFormManager());
-                decimals = GetFieldDecimals(module, copy->GetFormId(), field->GetFieldId());
-            }
-            const FieldLimits limits = GetFieldLimits(*field, decimals);
+            const FieldLimits limits = LimitsOf(*field, copy);
             const FieldEntry entry = CheckFieldEntry(typed, limits);
             if (!entry.accepted) {
                 accepted = false;
@@ -80,7 +88,7 @@ LRESULT CHTMLWnd::OnCommitField(WPARAM mode)
     return accepted ? 1 : 0;
 }
 
-LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind)
+LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind, LPARAM typedField)
 {
     CPageFieldEditor* editor = GetFocusedEditor();
     if (!editor || !m_hint->GetSafeHwnd())
@@ -94,8 +102,13 @@ LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind)
             m_hint->SetText(text);
         if (IsPageCalendarOpen())
             ClosePageCalendar();
-    } else if (m_hint->GetWindowText().empty()) {
-        return 0;
+    } else {
+        // A character the field does not take (the edit names the field): the hint
+        // says what it takes, as the forms' does.
+        if (typedField != 0 && field)
+            m_hint->SetText(EntryHint(LimitsOf(*field, editor->GetCopy())));
+        if (m_hint->GetWindowText().empty())
+            return 0;
     }
     CWnd* parent = GetParent();
     if (!parent)

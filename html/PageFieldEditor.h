@@ -25,4 +25,7 @@ public:
     // The answer to the edit's last commit request (true when none was refused).
     virtual bool WasLastCommitAccepted() const = 0;
     virtual void SetLastCommitAccepted(bool accepted) = 0;
+    // The last key typed was refused (the hint says why) and nothing accepted has been
+    // typed since: the entry is held until the user fixes it.
+    virtual bool HasRefusedKey() const { return false; }
 };

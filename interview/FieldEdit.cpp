@@ -43,6 +43,7 @@ bool ControlDown()
 
 void CFieldEdit::SetText(const std::string& text)
 {
+    m_hintShown = false; // a text put in whole is no refused key
     SetWindowText(text);
 }
 
@@ -82,6 +83,11 @@ bool CFieldEdit::AllowChange()
         return true;
     const FormLocator* locator = AskFocusLocator();
     if (NeedsConfirmation()) {
+        // The question takes the focus, and the selection with it; the key that asked
+        // replaces what was selected, as it would have without the question.
+        int selStart = 0;
+        int selEnd = 0;
+        GetSel(selStart, selEnd);
         CWnd* parent = GetParent();
         CWnd* grandparent = parent ? parent->GetParent() : nullptr;
         bool allowed = false;
@@ -104,6 +110,8 @@ bool CFieldEdit::AllowChange()
         if (allowed)
             SetFieldOverride(m_pField, TRUE);
         SetFocus();
+        if (allowed)
+            SetSel(selStart, selEnd);
         return allowed;
     }
     if (m_pField->TestFlag(FLD_PROTECTED)) {
@@ -120,9 +128,14 @@ LRESULT CFieldEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case UWM_GETEDITFIELD:
         return reinterpret_cast<LRESULT>(m_pField);
+    case WM_CONTEXTMENU:
+        // The field's own menu opened when the button went down; the edit control's
+        // stock menu would change the text past the guard below.
+        return 0;
     case WM_PASTE:
     case WM_CUT:
     case WM_CLEAR:
+    case WM_UNDO:
     case EM_UNDO:
         // Every way of changing the text passes the same guard as typing.
         if (!AllowChange())
@@ -162,6 +175,11 @@ void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     default:
         break;
     }
+    if (m_dropNextChar) {
+        // The character of a Ctrl key that ran its command when it went down.
+        m_dropNextChar = false;
+        return;
+    }
     if (nChar < 0x20 && nChar != VK_BACK) {
         CEdit::OnChar(nChar, nRepCnt, nFlags); // Ctrl+C and the like: the edit's own shortcuts
         return;
@@ -176,6 +194,7 @@ void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     m_hintShown = false;
+    m_dropNextChar = false;
     CWnd* parent = GetParent();
     switch (nChar) {
     case VK_UP:
@@ -221,8 +240,12 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         break;
     default:
-        if (ControlDown() && (nChar == 'V' || nChar == 'X' || nChar == 'Z')) {
-            SendMessage(nChar == 'V' ? WM_PASTE : nChar == 'X' ? WM_CUT : EM_UNDO);
+        if (ControlDown() && GetKeyState(VK_MENU) >= 0 && (nChar == 'D' || nChar == 'M')) {
+            // The keys the field's menu names: Ctrl+D its details, Ctrl+M its supporting
+            // form, when the menu offers them. Their characters (Ctrl+M is a carriage
+            // return) type nothing.
+            m_dropNextChar = true;
+            RunMenuCommand(nChar == 'D' ? ID_EDIT_ADDDETAILS : ID_EDIT_OPENSUPPORTINGFORM);
             return;
         }
         break;
@@ -322,10 +345,29 @@ void CFieldEdit::OnLButtonDblClk(UINT flags, CPoint point)
 
 // ---- The right-button menu ----
 
-void CFieldEdit::OnRButtonDown(UINT flags, CPoint point)
+bool CFieldEdit::HasFieldMenu() const
 {
     // The form window's editor has no menu while the interview fills the upper pane.
-    if ((!m_pField || !IsPageEdit()) && QueryUpperPane().kind == UpperPaneView::Interview)
+    return !((!m_pField || !IsPageEdit()) && QueryUpperPane().kind == UpperPaneView::Interview);
+}
+
+void CFieldEdit::RunMenuCommand(UINT id)
+{
+    if (!HasFieldMenu())
+        return;
+    CMenu menu;
+    CMenu* popup = menu.LoadMenu(kContextMenuId) ? menu.GetSubMenu(1) : nullptr;
+    if (!popup)
+        return;
+    PrepareContextMenu(*popup);
+    if (popup->GetMenuState(id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED))
+        return;
+    SendMessage(WM_COMMAND, id, 0);
+}
+
+void CFieldEdit::OnRButtonDown(UINT flags, CPoint point)
+{
+    if (!HasFieldMenu())
         return;
     CWnd* focus = GetFocus();
     if (focus != this) {

@@ -81,6 +81,11 @@ protected:
 
 private:
     void EscToggle();
+    // Whether the right button opens the field's menu here.
+    bool HasFieldMenu() const;
+    // A menu command chosen by its key: run as the menu runs it, when the menu has it
+    // enabled for the field.
+    void RunMenuCommand(UINT id);
     void ShowProtectedMessage(const FormLocator* locator);
 
     CFormField* m_pField = nullptr;
@@ -91,6 +96,7 @@ private:
     bool m_skipNextUpdate = false;
     bool m_skipMask = false;
     bool m_hintShown = false;
+    bool m_dropNextChar = false;
     std::string m_textBefore; // the text when typing began
     std::string m_editedText; // the text Esc put aside
 };

@@ -23,6 +23,8 @@ void SetFieldOverride(CFormField* field, BOOL on)
 {
     if (!field)
         return;
+    // Setting or clearing an override changes the return, whichever command did it.
+    HostShell().SetReturnModified(true);
     CFormCopy* copy = field->GetCopy();
     const WORD type = field->GetType();
     if (copy && (type == FIELD_CHECK || type == FIELD_GROUPCHECK) && copy->IsGroupField(field->GetFieldId())) {

@@ -136,6 +136,7 @@ void CTaxEdit::OnKillFocus(CWnd* newWnd)
 
 void CTaxEdit::OnTextChanged()
 {
+    m_keyRefused = IsHintShown();
     if (!IsHintShown()) {
         m_lastCommitAccepted = true;
         if (CHTMLWnd* page = PageViewOf(this); page && page->GetHint().GetSafeHwnd())

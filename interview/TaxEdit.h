@@ -33,6 +33,7 @@ public:
     void SetEditModified(bool modified) override { SetModify(modified); }
     bool WasLastCommitAccepted() const override { return m_lastCommitAccepted; }
     void SetLastCommitAccepted(bool accepted) override { m_lastCommitAccepted = accepted; }
+    bool HasRefusedKey() const override { return m_keyRefused; }
 
 protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -48,6 +49,7 @@ private:
     CFormCopy* m_pCopy = nullptr;
     CTaxEditFormControl* m_pControl;
     bool m_lastCommitAccepted = true;
+    bool m_keyRefused = false; // the last change of the text was a refused key
     CBrush m_focusBrush;
     CBrush m_windowBrush;
 };

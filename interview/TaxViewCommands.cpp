@@ -108,6 +108,7 @@ void CTaxView::MapCommands()
         if (!field)
             return;
         field->SetFlag(FLD_ESTIMATED, field->TestFlag(FLD_ESTIMATED) ? 0 : 1);
+        HostShell().SetReturnModified(true);
         if (CWnd* main = MainWindow())
             main->SendMessage(UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(field));
     });

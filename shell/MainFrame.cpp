@@ -254,9 +254,13 @@ BOOL CMainFrame::CommitActiveField(WPARAM wParam, LPARAM lParam)
         target = pane;
     else if (dynamic_cast<CFormsSplitterView*>(pane) && m_pCurrentFormsView)
         target = m_pCurrentFormsView;
-    if (!target)
-        return TRUE;
-    return target->SendMessage(UWM_COMMITFIELD, wParam, lParam) != 0 ? TRUE : FALSE;
+    if (target && target->SendMessage(UWM_COMMITFIELD, wParam, lParam) == 0)
+        return FALSE;
+    // Below the interview the window view's form takes entries too.
+    CWnd* lower = dynamic_cast<CTaxView*>(pane) ? GetLowerPane() : nullptr;
+    if (lower && lower->SendMessage(UWM_COMMITFIELD, wParam, lParam) == 0)
+        return FALSE;
+    return TRUE;
 }
 
 void CMainFrame::SetFederalFlag(const char* name, int value)

@@ -7,6 +7,7 @@
 #include "platform/window/WndInternal.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointingDevice>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -348,4 +350,34 @@ WindowImage CaptureWindow(CWnd& wnd)
         std::copy(line, line + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
     }
     return out;
+}
+
+int SimulateContextMenuRequest(CWnd& target, CPoint clientPoint)
+{
+    QWidget* widget = ClientWidget(&target);
+    if (!widget)
+        return 0;
+    // A menu the toolkit opens by itself is closed as soon as it stands (in the loop of
+    // its own, or after the request), and counted.
+    int toolkitMenus = 0;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&toolkitMenus] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            ++toolkitMenus;
+            popup->close();
+        }
+    });
+    closer.start();
+    const QPoint at(clientPoint.x, clientPoint.y);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at), Modifiers());
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::sendEvent(widget, &e);
+    closer.stop();
+    // A menu that opened without a loop of its own stands now.
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        ++toolkitMenus;
+        popup->close();
+    }
+    return toolkitMenus;
 }

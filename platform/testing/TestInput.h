@@ -27,6 +27,10 @@ void SimulateTyping(CWnd& target, const std::string& text);
 void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint);
 void SimulateClick(CWnd& target, CPoint clientPoint);
 void SimulateWheel(CWnd& target, int delta, CPoint clientPoint);
+// The toolkit's request for a context menu at a point, as it follows a right click (or
+// the menu key). Menus the program opens pass the modal seam as usual; the result is the
+// number of menus the toolkit opened by itself (each closed again at once).
+int SimulateContextMenuRequest(CWnd& target, CPoint clientPoint);
 // The mouse rests over a point: tool tips show.
 void SimulateHover(CWnd& target, CPoint clientPoint);
 

@@ -1,16 +1,21 @@
 #include "platform/window/Edit.h"
 
+#include "platform/system/Modal.h"
 #include "platform/system/Text.h"
 #include "platform/window/WndInternal.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QTextBlock>
 #include <QValidator>
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <map>
@@ -34,11 +39,75 @@ struct EditData
     QString accepted; // the text before the change being validated
 };
 
+// The keys the platform's one-line edit acts on by itself: typed characters, moving and
+// selecting, Backspace and Delete. The toolkit's other bindings (deleting to the end of
+// the line or a word, redo, the emacs-like control keys) are not the platform's and are
+// never run: they would change the text past the window's messages. Cut, Copy, Paste
+// and Undo come as messages (WM_CHAR and WM_KEYDOWN below), so that a window that
+// guards them is asked.
+bool IsOwnLineEditKey(QKeyEvent* e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    static const QKeySequence::StandardKey kMoves[] = {
+        QKeySequence::MoveToNextChar,     QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
+        QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine,  QKeySequence::MoveToEndOfLine,
+        QKeySequence::SelectNextChar,     QKeySequence::SelectPreviousChar, QKeySequence::SelectNextWord,
+        QKeySequence::SelectPreviousWord, QKeySequence::SelectStartOfLine,  QKeySequence::SelectEndOfLine,
+        QKeySequence::SelectAll,
+    };
+    switch (e->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return !(m & (Qt::AltModifier | Qt::MetaModifier));
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        // Shift+Delete is Cut, a message; with Ctrl they delete words.
+        return m == Qt::NoModifier && !(e->key() == Qt::Key_Delete && (e->modifiers() & Qt::ShiftModifier));
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    for (QKeySequence::StandardKey move : kMoves)
+        if (e->matches(move))
+            return true;
+    // Text, unless Ctrl makes it a command (Ctrl+Alt is AltGr, which types).
+    const QString text = e->text();
+    const bool command = (m & Qt::MetaModifier) || m == Qt::ControlModifier;
+    return !command && !text.isEmpty() && text.at(0).isPrint();
+}
+
 class LineEditWidget : public ControlWidget<QLineEdit>
 {
 public:
     using ControlWidget<QLineEdit>::ControlWidget;
     EditData data;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (IsOwnLineEditKey(e))
+            QLineEdit::keyPressEvent(e);
+        else
+            e->ignore();
+    }
+    // The toolkit's stock menu changes the text past the window's messages: an edit
+    // window shows its own (WM_CONTEXTMENU); the edit of a combo box has none.
+    void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
+    // The middle button's paste of the selection is the toolkit's, not the platform's.
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::MiddleButton)
+            e->ignore();
+        else
+            QLineEdit::mouseReleaseEvent(e);
+    }
 };
 
 class TextEditWidget : public ScrollingControlWidget<QPlainTextEdit>
@@ -253,12 +322,76 @@ void ApplyFrame(QWidget* widget, DWORD style, DWORD exStyle)
         t->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
+// The one-line edit's own right-button menu. Its commands are the window's messages,
+// sent to the window itself, so that a window guarding them is asked as for the keys.
+void RunStockMenu(CEdit& edit, QLineEdit& line, CPoint screen)
+{
+    struct Entry
+    {
+        const char* text; // empty: a separator
+        UINT message;
+        bool enabled;
+    };
+    const bool writable = !line.isReadOnly();
+    const bool selection = line.hasSelectedText();
+    const Entry entries[] = {
+        {"&Undo", EM_UNDO, writable && line.isUndoAvailable()},
+        {"", 0, false},
+        {"Cu&t", WM_CUT, writable && selection},
+        {"&Copy", WM_COPY, selection},
+        {"&Paste", WM_PASTE, writable && !QGuiApplication::clipboard()->text().isEmpty()},
+        {"&Delete", WM_CLEAR, writable && selection},
+        {"", 0, false},
+        {"Select &All", EM_SETSEL, !line.text().isEmpty()},
+    };
+    ModalRequest request;
+    request.kind = ModalKind::PopupMenu;
+    request.window = &edit;
+    for (const Entry& entry : entries) {
+        if (!*entry.text)
+            continue;
+        std::string shown = entry.text;
+        shown.erase(std::remove(shown.begin(), shown.end(), '&'), shown.end());
+        request.menuItems.push_back(shown + "\t" + std::to_string(entry.message));
+        request.text += (request.text.empty() ? "" : "\n") + request.menuItems.back();
+    }
+    const HWND handle = edit.GetSafeHwnd();
+    const int answer = RunModal(request, [&] {
+        QMenu menu;
+        UINT chosen = 0;
+        for (const Entry& entry : entries) {
+            if (!*entry.text) {
+                menu.addSeparator();
+                continue;
+            }
+            QAction* action = menu.addAction(ToQt(entry.text));
+            action->setEnabled(entry.enabled);
+            const UINT message = entry.message;
+            QObject::connect(action, &QAction::triggered, &menu, [&chosen, message] { chosen = message; });
+        }
+        menu.exec(QPoint(screen.x, screen.y));
+        return static_cast<int>(chosen);
+    });
+    CWnd* still = CWnd::FromHandle(handle);
+    if (!still || answer == 0)
+        return;
+    for (const Entry& entry : entries) {
+        if (*entry.text && entry.enabled && static_cast<int>(entry.message) == answer) {
+            if (entry.message == EM_SETSEL)
+                still->SendMessage(EM_SETSEL, 0, -1);
+            else
+                still->SendMessage(entry.message);
+        }
+    }
+}
+
 } // namespace
 
 QLineEdit* MakeLineEditWidget(QWidget* parent, DWORD style)
 {
     auto* l = new LineEditWidget(parent);
     l->data.style = style;
+    l->setAcceptDrops(false); // text dropped in would pass the window's messages
     l->setFocusPolicy(Qt::ClickFocus);
     l->setValidator(new EditValidator(l));
     QObject::connect(l, &QLineEdit::inputRejected, l, [l] {
@@ -314,6 +447,7 @@ QWidget* CEdit::CreateControlWidget(QWidget* parentClient, const CREATESTRUCT& c
     }
     auto* l = new LineEditWidget(parentClient);
     l->data.style = cs.style;
+    l->setAcceptDrops(false); // text dropped in would pass the window's messages
     l->setFocusPolicy(Qt::ClickFocus);
     l->setAlignment(align | Qt::AlignVCenter);
     l->setReadOnly((cs.style & ES_READONLY) != 0);
@@ -375,6 +509,26 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(n);
     }
     case WM_CHAR:
+        if (line) {
+            // The control characters of Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z are the
+            // clipboard's and Undo's messages, sent to the window itself.
+            switch (static_cast<unsigned char>(wParam)) {
+            case 0x03:
+                SendMessage(WM_COPY);
+                return 0;
+            case 0x16:
+                SendMessage(WM_PASTE);
+                return 0;
+            case 0x18:
+                SendMessage(WM_CUT);
+                return 0;
+            case 0x1A:
+                SendMessage(EM_UNDO);
+                return 0;
+            default:
+                break;
+            }
+        }
         if (text && !text->isReadOnly()) {
             // A multi-line edit stops typing at its limit too (a line break is two).
             const auto c = static_cast<unsigned char>(wParam);
@@ -387,6 +541,33 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             if (c == '\n') { // a line feed (Ctrl+Enter) starts a new line too
                 text->insertPlainText(QStringLiteral("\n"));
                 text->ensureCursorVisible();
+                return 0;
+            }
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    case WM_CONTEXTMENU:
+        if (line) {
+            CPoint at(static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam))),
+                      static_cast<short>(HIWORD(static_cast<uintptr_t>(lParam))));
+            if (at.x == -1 && at.y == -1) { // from the keyboard: at the edit
+                const QPoint corner = line->mapToGlobal(QPoint(0, line->height()));
+                at = CPoint(corner.x(), corner.y());
+            }
+            RunStockMenu(*this, *line, at);
+            return 0;
+        }
+        return CWnd::DefWindowProc(message, wParam, lParam);
+    case WM_KEYDOWN:
+        if (line && (wParam == VK_INSERT || wParam == VK_DELETE)) {
+            // Shift+Insert pastes, Ctrl+Insert copies, Shift+Delete cuts: as messages.
+            const bool shift = GetKeyState(VK_SHIFT) < 0;
+            const bool control = GetKeyState(VK_CONTROL) < 0;
+            if (wParam == VK_INSERT && (shift || control)) {
+                SendMessage(shift ? WM_PASTE : WM_COPY);
+                return 0;
+            }
+            if (wParam == VK_DELETE && shift && !control) {
+                SendMessage(WM_CUT);
                 return 0;
             }
         }

@@ -19,6 +19,10 @@
 #include "platform/window/ToolTipCtrl.h"
 #include "platform/window/ToolTips.h"
 #include "platform/window/TreeCtrl.h"
+#include "tests/support/ModalScript.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -414,6 +418,105 @@ TEST_F(ControlsTest, CtrlEnterTypesALineFeed)
     // Sent as a message it does the same.
     notes.SendMessage(WM_CHAR, '\n', 1);
     EXPECT_EQ(notes.GetLineCount(), 3);
+}
+
+// A one-line edit that guards its text as the program's field edits do: the clipboard
+// and Undo messages are heard and refused.
+struct GuardedEdit : CEdit
+{
+    std::vector<std::string> heard;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        const std::map<UINT, const char*> guarded = {
+            {WM_PASTE, "WM_PASTE"}, {WM_CUT, "WM_CUT"}, {WM_CLEAR, "WM_CLEAR"}, {EM_UNDO, "EM_UNDO"}, {WM_UNDO, "WM_UNDO"},
+            {WM_COPY, "WM_COPY"}};
+        if (auto it = guarded.find(message); it != guarded.end()) {
+            heard.push_back(it->second);
+            if (message != WM_COPY)
+                return 0;
+        }
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(ControlsTest, NoKeyOfTheToolkitsOwnChangesAnEditPastItsMessages)
+{
+    GuardedEdit e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 300, 30), &parent, 312));
+    e.SetFocus();
+    struct Case
+    {
+        const char* name;
+        std::vector<UINT> modifiers;
+        UINT vk;
+        const char* heard; // the message the key became, "" for none
+    };
+    const Case cases[] = {
+        {"Ctrl+V", {VK_CONTROL}, 'V', "WM_PASTE"},
+        {"Shift+Insert", {VK_SHIFT}, VK_INSERT, "WM_PASTE"},
+        {"Ctrl+X", {VK_CONTROL}, 'X', "WM_CUT"},
+        {"Shift+Delete", {VK_SHIFT}, VK_DELETE, "WM_CUT"},
+        {"Ctrl+Z", {VK_CONTROL}, 'Z', "EM_UNDO"},
+        {"Ctrl+C", {VK_CONTROL}, 'C', "WM_COPY"},
+        {"Ctrl+Insert", {VK_CONTROL}, VK_INSERT, "WM_COPY"},
+        {"Ctrl+Y", {VK_CONTROL}, 'Y', ""},
+        {"Ctrl+Shift+Z", {VK_CONTROL, VK_SHIFT}, 'Z', "EM_UNDO"}, // its character is Undo's too
+        {"Ctrl+D", {VK_CONTROL}, 'D', ""},
+        {"Ctrl+K", {VK_CONTROL}, 'K', ""},
+        {"Ctrl+U", {VK_CONTROL}, 'U', ""},
+        {"Ctrl+H", {VK_CONTROL}, 'H', ""},
+        {"Ctrl+W", {VK_CONTROL}, 'W', ""},
+        {"Ctrl+Backspace", {VK_CONTROL}, VK_BACK, ""},
+        {"Ctrl+Delete", {VK_CONTROL}, VK_DELETE, ""},
+    };
+    QGuiApplication::clipboard()->setText("pasted");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Some history to undo or redo, and the caret inside the text with some selected.
+        e.SetWindowText("");
+        SimulateTyping(e, "ab cd");
+        SimulateKeystroke(e, VK_BACK);
+        e.SetSel(1, 3);
+        e.heard.clear();
+        for (UINT modifier : c.modifiers)
+            SetKeyStateForTests(modifier, true);
+        SimulateKeystroke(e, c.vk);
+        for (UINT modifier : c.modifiers)
+            SetKeyStateForTests(modifier, false);
+        EXPECT_EQ(e.GetWindowText(), "ab c");
+        EXPECT_EQ(e.heard, *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+    }
+    // The edit's own keys still edit.
+    e.SetSel(4, 4);
+    SimulateKeystroke(e, VK_BACK);
+    SimulateKeystroke(e, VK_HOME);
+    SimulateKeystroke(e, VK_DELETE);
+    EXPECT_EQ(e.GetWindowText(), "b ");
+}
+
+TEST_F(ControlsTest, AnEditsRightButtonMenuIsThePlatformsAndSendsItsMessages)
+{
+    GuardedEdit e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 300, 30), &parent, 312));
+    e.SetWindowText("abc");
+    e.SetFocus();
+    e.SetSel(0, 1);
+    QGuiApplication::clipboard()->setText("pasted");
+    ModalScript script;
+    std::vector<std::string> entries;
+    script.Answer([&](ModalRequest& request) {
+        entries = request.menuItems;
+        return static_cast<int>(WM_PASTE);
+    });
+    EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
+    PumpWaitingMessages();
+    EXPECT_EQ(entries, (std::vector<std::string>{"Undo\t" + std::to_string(EM_UNDO), "Cut\t" + std::to_string(WM_CUT),
+                                                 "Copy\t" + std::to_string(WM_COPY),
+                                                 "Paste\t" + std::to_string(WM_PASTE),
+                                                 "Delete\t" + std::to_string(WM_CLEAR),
+                                                 "Select All\t" + std::to_string(EM_SETSEL)}));
+    EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
+    EXPECT_EQ(e.GetWindowText(), "abc");
 }
 
 // ---- Combo box ----

@@ -1,0 +1,367 @@
+// Entries typed into the running program's fields, by keys and clicks on the real
+// controls: an entry still being typed is kept by Save, by closing and by commands in
+// whichever pane holds it; the field commands mark the return modified; the keys the
+// field menu names do what it says, and no key or menu of the toolkit's own changes a
+// field behind the override question; the key that starts an override replaces the
+// selection; letters in an amount of the interview are refused with a hint.
+
+#include "tests/shell/AppTesting.h"
+
+#include "core/ModuleManager.h"
+#include "core/TaxDoc.h"
+#include "forms/FormWnd.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
+#include "html/FormControls.h"
+#include "html/HTMLWnd.h"
+#include "interview/TaxEdit.h"
+#include "interview/TaxFormControls.h"
+#include "interview/TaxView.h"
+#include "interview/engine/QuestionRecord.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "shell/HintWnd.h"
+#include "shell/MainFrame.h"
+#include "shell/Messages.h"
+#include "shell/WindowView.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace {
+
+constexpr int kOverrideDialog = 242;
+constexpr int kDetailsDialog = 157;
+constexpr int kSupportingFormDialog = 162;
+constexpr int kOverrideChosen = 1027;
+constexpr char kSaveQuestion[] = "The currently opened return has been modified. \n\nDo you wish to save the changes?";
+
+class FieldEntryTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+        theApp.FreeHistory();
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+        path = TestPath("Entries.bx7");
+        EnterText("USF1040", "TPFName", "Ann");
+        script.AnswerFile(path);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+        Pump();
+        ASSERT_FALSE(Doc()->IsModified());
+    }
+
+    static WORD Form(const char* name) { return Federal()->GetFormManager()->FindForm(name); }
+    static CFormField* Field(const char* form, const char* name)
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        CFormCopy* copy = forms->GetCopy(Form(form), 1);
+        return copy ? copy->GetField(forms->FindField(Form(form), name, 0)) : nullptr;
+    }
+
+    // ---- The three places where a field is typed ----
+
+    static CTaxView* ShowInterviewPage(const char* page)
+    {
+        QuestionRecord record;
+        record.m_strScript = "IV_USInterview";
+        record.m_strName = page;
+        theApp.GoToQuestion(record, 0, TRUE, 1);
+        Pump();
+        auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        EXPECT_TRUE(view && view->GetQuestionName() == page);
+        return view;
+    }
+    // The page's edit of a field, clicked as the user does.
+    static CTaxEdit* ClickPageField(CTaxView& view, const char* form, const char* name)
+    {
+        for (CFormControl* control : view.GetPageView().GetDocument().FormControls()) {
+            auto* edit = dynamic_cast<CTaxEditFormControl*>(control);
+            CFormField* field = edit && edit->GetEdit() ? edit->GetEdit()->GetField() : nullptr;
+            if (!field || !field->GetCopy() || Federal()->GetFormName(field->GetCopy()->GetFormId()) != form ||
+                Federal()->GetFieldName(field->GetCopy()->GetFormId(), field->GetFieldId()) != name)
+                continue;
+            SimulateClick(*edit->GetEdit(), CPoint(4, 4));
+            Pump();
+            return edit->GetEdit();
+        }
+        ADD_FAILURE() << "no edit of " << form << "." << name;
+        return nullptr;
+    }
+    static CFormWnd* ShowWindowViewForm()
+    {
+        auto* view = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+        if (!view)
+            return nullptr;
+        const FormLocator form{1, 1, Form("USF1040"), 1, 0};
+        view->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
+        view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&form));
+        view->SendMessage(UWM_SHOWPAGEFORM, 1);
+        view->SendMessage(WM_COMMAND, ID_VIEW_FORMSEXPLORER);
+        Pump();
+        return &view->GetFormPane();
+    }
+    static CFormWnd* ShowFormsView(const char* form)
+    {
+        theApp.GoToForm(FormLocator{1, 1, Form(form), 1, 0}, TRUE, 0, FALSE);
+        Pump();
+        if (!dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()) || !Frame()->m_pCurrentFormsView)
+            return nullptr;
+        return &Frame()->m_pCurrentFormsView->GetFormWnd();
+    }
+    // Clicks the middle of the record that shows a field, brought into view first; the
+    // editor then has the focus.
+    static CFieldEdit* ClickFormField(CFormWnd& wnd, const char* name)
+    {
+        const auto& items = wnd.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].IsField() || items[i].name != name)
+                continue;
+            wnd.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+            Pump();
+            SimulateClick(wnd, wnd.ClientRectOfRecord(i).CenterPoint());
+            Pump();
+            return &wnd.GetFieldEdit();
+        }
+        ADD_FAILURE() << "no record " << name;
+        return nullptr;
+    }
+
+    static void Type(CWnd& target, const std::string& text)
+    {
+        SimulateTyping(target, text);
+        Pump();
+    }
+    static void PressWith(CWnd& target, UINT modifier, UINT vk)
+    {
+        SetKeyStateForTests(modifier, true);
+        SimulateKeystroke(target, vk);
+        SetKeyStateForTests(modifier, false);
+        Pump();
+    }
+    static void SelectAll(CWnd& edit)
+    {
+        SimulateKeystroke(edit, VK_HOME);
+        SetKeyStateForTests(VK_SHIFT, true);
+        SimulateKeystroke(edit, VK_END);
+        SetKeyStateForTests(VK_SHIFT, false);
+    }
+
+    std::string path;
+};
+
+} // namespace
+
+TEST_F(FieldEntryTest, AnEntryBeingTypedIsKeptBySaveAndByClosingInEveryPane)
+{
+    struct Case
+    {
+        const char* pane;
+        bool close; // else File > Save
+    };
+    const Case cases[] = {
+        {"interview page", false}, {"interview page", true}, {"window view form", false},
+        {"window view form", true}, {"forms view", false},    {"forms view", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pane) + (c.close ? ", closed" : ", saved"));
+        const std::string name = "Doe" + std::to_string(++n);
+        CWnd* edit = nullptr;
+        if (std::string(c.pane) == "interview page") {
+            CTaxView* view = ShowInterviewPage("Step1");
+            ASSERT_TRUE(view);
+            edit = ClickPageField(*view, "USF1040", "TPLName");
+        } else {
+            ShowInterviewPage("Step1");
+            CFormWnd* wnd = std::string(c.pane) == "forms view" ? ShowFormsView("USF1040") : ShowWindowViewForm();
+            ASSERT_TRUE(wnd && wnd->IsWindowVisible());
+            edit = ClickFormField(*wnd, "TPLName");
+        }
+        ASSERT_TRUE(edit);
+        SelectAll(*edit);
+        Type(*edit, name); // the focus stays in the field
+        if (c.close) {
+            // The question comes once the entry is in: answered Yes.
+            const size_t before = script.Count();
+            script.Answer(IDYES);
+            Frame()->SendMessage(WM_CLOSE);
+            ASSERT_EQ(script.Count(), before + 1) << "no save question";
+            EXPECT_EQ(script.Texts().back(), kSaveQuestion);
+            ASSERT_TRUE(Stop(IDNO));
+        } else {
+            ASSERT_EQ(SimulateMenuCommand(*Frame(), {"File", "Save"}), MenuEntryState::Chosen);
+            Pump();
+            EXPECT_FALSE(Doc()->IsModified());
+            ASSERT_TRUE(Stop(IDNO));
+        }
+        script.Answer(IDOK); // the short opening box
+        StartAndSettle({path});
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+        EXPECT_EQ(Text("USF1040", "TPLName"), name);
+    }
+}
+
+TEST_F(FieldEntryTest, MarkAsEstimateAndClearOverrideOfTheInterviewMarkTheReturnModified)
+{
+    CTaxView* view = ShowInterviewPage("Step1");
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(ClickPageField(*view, "USF1040", "TPLName"));
+    ASSERT_FALSE(Doc()->IsModified());
+    CFormField* field = Field("USF1040", "TPLName");
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_MARKESTIMATE);
+    Pump();
+    EXPECT_TRUE(field->TestFlag(FLD_ESTIMATED));
+    EXPECT_TRUE(Doc()->IsModified()) << "Mark as Estimate";
+
+    ASSERT_EQ(SimulateMenuCommand(*Frame(), {"File", "Save"}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_FALSE(Doc()->IsModified());
+    field->SetFlag(FLD_OVERRIDDEN, TRUE);
+    Frame()->SendMessage(WM_COMMAND, ID_EDIT_CLEAROVERRIDE);
+    Pump();
+    EXPECT_FALSE(field->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_TRUE(Doc()->IsModified()) << "Clear Override";
+}
+
+TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterview)
+{
+    struct Case
+    {
+        const char* where;
+        UINT key;
+        int dialog;
+    };
+    const Case cases[] = {
+        {"forms view", 'D', kDetailsDialog},
+        {"forms view", 'M', kSupportingFormDialog},
+        {"interview", 'D', kDetailsDialog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.where) + " Ctrl+" + char(c.key));
+        CWnd* edit = nullptr;
+        std::string before;
+        if (std::string(c.where) == "forms view") {
+            CFormWnd* wnd = ShowFormsView("USF1040");
+            ASSERT_TRUE(wnd);
+            edit = ClickFormField(*wnd, "L8a");
+        } else {
+            CTaxView* view = ShowInterviewPage("W2Entry");
+            ASSERT_TRUE(view);
+            edit = ClickPageField(*view, "USDW2", "wages");
+        }
+        ASSERT_TRUE(edit);
+        before = edit->GetWindowText();
+        const CWnd* focus = CWnd::GetFocus();
+        const size_t shown = script.Count();
+        script.Answer(IDCANCEL);
+        PressWith(*edit, VK_CONTROL, c.key);
+        ASSERT_EQ(script.Count(), shown + 1) << "no dialog";
+        EXPECT_EQ(script.ShownModals().back().resourceId, c.dialog);
+        EXPECT_EQ(edit->GetWindowText(), before);
+        EXPECT_EQ(CWnd::GetFocus(), focus) << "the key moved the focus";
+    }
+}
+
+TEST_F(FieldEntryTest, PasteCutAndUndoKeysAskBeforeACalculatedFieldChanges)
+{
+    CFormWnd* wnd = ShowFormsView("USF1040");
+    ASSERT_TRUE(wnd);
+    // Something to paste: an amount typed and copied.
+    CFieldEdit* edit = ClickFormField(*wnd, "L21");
+    ASSERT_TRUE(edit);
+    Type(*edit, "999");
+    SelectAll(*edit);
+    PressWith(*edit, VK_CONTROL, 'C');
+    edit = ClickFormField(*wnd, "L40");
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(Field("USF1040", "L40")->TestFlag(FLD_CALCULATED));
+    const std::string shown = edit->GetWindowText();
+    struct Case
+    {
+        const char* name;
+        UINT modifier;
+        UINT vk;
+    };
+    const Case cases[] = {
+        {"Ctrl+V", VK_CONTROL, 'V'},     {"Shift+Insert", VK_SHIFT, VK_INSERT}, {"Ctrl+X", VK_CONTROL, 'X'},
+        {"Shift+Delete", VK_SHIFT, VK_DELETE}, {"Ctrl+Z", VK_CONTROL, 'Z'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectAll(*edit);
+        const size_t before = script.Count();
+        script.Answer(IDCANCEL);
+        PressWith(*edit, c.modifier, c.vk);
+        EXPECT_EQ(edit->GetWindowText(), shown);
+        // Asked once: the key went one way only.
+        ASSERT_EQ(script.Count(), before + 1);
+        EXPECT_EQ(script.ShownModals().back().resourceId, kOverrideDialog);
+    }
+    EXPECT_FALSE(Field("USF1040", "L40")->TestFlag(FLD_OVERRIDDEN));
+}
+
+TEST_F(FieldEntryTest, TheToolkitsOwnMenuNeverOpensOverAField)
+{
+    CFormWnd* wnd = ShowFormsView("USF1040");
+    ASSERT_TRUE(wnd);
+    CFieldEdit* edit = ClickFormField(*wnd, "L40");
+    ASSERT_TRUE(edit);
+    // Right click: the field's menu; Esc closes it; the toolkit then asks for its menu.
+    const size_t before = script.Count();
+    script.Answer(0);
+    SimulateMouse(*edit, WM_RBUTTONDOWN, CPoint(4, 4));
+    SimulateMouse(*edit, WM_RBUTTONUP, CPoint(4, 4));
+    Pump();
+    ASSERT_EQ(script.Count(), before + 1);
+    EXPECT_EQ(script.ShownModals().back().kind, ModalKind::PopupMenu);
+    EXPECT_NE(script.ShownModals().back().text.find("Override field"), std::string::npos) << "not the field's menu";
+    EXPECT_EQ(SimulateContextMenuRequest(*edit, CPoint(4, 4)), 0);
+    EXPECT_EQ(script.Count(), before + 1);
+}
+
+TEST_F(FieldEntryTest, TheKeyThatStartsAnOverrideReplacesTheSelection)
+{
+    CFormWnd* wnd = ShowFormsView("USF1040");
+    ASSERT_TRUE(wnd);
+    CFormField* field = Field("USF1040", "L40");
+    ASSERT_NE(field->GetMoney(), 0);
+    CFieldEdit* edit = ClickFormField(*wnd, "L40");
+    ASSERT_TRUE(edit);
+    SelectAll(*edit);
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.resourceId, kOverrideDialog);
+        return kOverrideChosen;
+    });
+    script.Answer(IDYES); // no electronic filing then
+    Type(*edit, "1");
+    EXPECT_EQ(edit->GetWindowText(), "1");
+    EXPECT_TRUE(field->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(FieldEntryTest, LettersInAnInterviewAmountShowTheHintAndHoldTheFieldUntilFixed)
+{
+    CTaxView* view = ShowInterviewPage("W2Entry");
+    ASSERT_TRUE(view);
+    CTaxEdit* edit = ClickPageField(*view, "USDW2", "wages");
+    ASSERT_TRUE(edit);
+    CHintWnd& hint = view->GetPageView().GetHint();
+    Type(*edit, "abc38k");
+    EXPECT_EQ(edit->GetWindowText(), "38");
+    EXPECT_TRUE(hint.IsWindowVisible());
+    EXPECT_EQ(hint.GetWindowText().rfind("Please enter a dollar amount between $", 0), 0u) << hint.GetWindowText();
+    // Tab leaves the field as it is until it is fixed.
+    SimulateKeystroke(*edit, VK_TAB);
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), edit);
+    EXPECT_TRUE(hint.IsWindowVisible());
+    EXPECT_EQ(Money("USDW2", "wages"), 0);
+    // Fixed: the entry goes in.
+    Type(*edit, "000");
+    EXPECT_FALSE(hint.IsWindowVisible());
+    SimulateKeystroke(*edit, VK_TAB);
+    Pump();
+    EXPECT_NE(CWnd::GetFocus(), edit);
+    EXPECT_EQ(Money("USDW2", "wages"), 3800000);
+}
