@@ -34,6 +34,12 @@ double RateOf(const std::string& text)
     return std::atof(text.c_str());
 }
 
+// The rates the calculators take: 0 to 100 percent.
+bool IsRateAccepted(double percent)
+{
+    return percent >= 0 && percent <= 100;
+}
+
 std::string FormatRate(double percent)
 {
     char text[32];
@@ -176,9 +182,32 @@ void CCalculatorDlg::ShowCalculatorResult(const CalculatorRecord& record)
     m_result.SetWindowText(FormatMoney(0, cents));
 }
 
+bool CCalculatorDlg::ReadCheckedInputs(CalculatorRecord& record, bool withDate)
+{
+    CMaskEdit* refused = nullptr;
+    CTaxDate date;
+    const std::string dateText = m_firstDate.GetWindowText();
+    if (!IsRateAccepted(RateOf(m_rate.GetWindowText()))) {
+        m_tips.SetTipText(&m_rate, kRateTip);
+        refused = &m_rate;
+    } else if (withDate && !DigitsOnly(dateText).empty() && !date.Parse(dateText)) {
+        m_tips.SetTipText(&m_firstDate, kDateTip);
+        refused = &m_firstDate;
+    }
+    if (refused) {
+        PostMessage(UWM_INVALIDENTRY, 0, reinterpret_cast<LPARAM>(refused->GetSafeHwnd()));
+        return false;
+    }
+    record = ReadCalculatorInputs();
+    return true;
+}
+
 void CCalculatorDlg::Recompute()
 {
-    ShowCalculatorResult(ReadCalculatorInputs());
+    CalculatorRecord record;
+    // The result does not depend on the date.
+    if (ReadCheckedInputs(record, false))
+        ShowCalculatorResult(record);
 }
 
 CalculatorRecord* CCalculatorDlg::RecordAt(int item) const
@@ -223,7 +252,9 @@ void CCalculatorDlg::OnClear()
 
 void CCalculatorDlg::OnDisplaySchedule()
 {
-    const CalculatorRecord record = ReadCalculatorInputs();
+    CalculatorRecord record;
+    if (!ReadCheckedInputs(record, true))
+        return;
     if (record.frequency == 0) {
         AfxMessageBox("You must enter a frequency", MB_OK);
         return;
@@ -233,7 +264,9 @@ void CCalculatorDlg::OnDisplaySchedule()
 
 void CCalculatorDlg::SaveCalculatorEntries()
 {
-    const CalculatorRecord record = ReadCalculatorInputs();
+    CalculatorRecord record;
+    if (!ReadCheckedInputs(record, true))
+        return;
     if (record.description[0] == '\0') {
         AfxMessageBox("A description is required to save the information.", MB_OK | MB_ICONEXCLAMATION);
         m_description.SetFocus();
@@ -278,14 +311,6 @@ bool CCalculatorDlg::OnCommand(WPARAM wParam, LPARAM lParam)
         return true;
     }
     if (code == EN_CHANGE && (id == kBeginningId || id == kAmountId || id == kRateId)) {
-        if (id == kRateId) {
-            const double rate = RateOf(m_rate.GetWindowText());
-            if (rate > 100 || !(rate >= 0)) {
-                m_tips.SetTipText(&m_rate, kRateTip);
-                PostMessage(UWM_INVALIDENTRY, 0, reinterpret_cast<LPARAM>(m_rate.GetSafeHwnd()));
-                return true;
-            }
-        }
         Recompute();
         return true;
     }
@@ -328,7 +353,7 @@ LRESULT CCalculatorDlg::OnCommitField(HWND window)
         box->SetWindowText(FormatMoney(0, ParseMoney(text)));
     } else if (box == &m_rate) {
         const double rate = RateOf(text);
-        if (rate >= 0 && rate <= 100) {
+        if (IsRateAccepted(rate)) {
             box->SetWindowText(rate == 0 ? std::string("0") : FormatRate(rate));
         } else {
             m_tips.SetTipText(box, kRateTip);

@@ -69,6 +69,10 @@ protected:
 private:
     bool IsSavings() const { return m_nMode == kSavingsCalculator; }
     bool CreateControls();
+    // The inputs as every action reads them: the rate (and, withDate, the first date)
+    // pass the checks of their commit. A refused one gets its tip and the focus back, and
+    // the action does nothing (false).
+    bool ReadCheckedInputs(CalculatorRecord& record, bool withDate);
     void Recompute();
     CMaskEdit* EditOf(HWND window);
     LRESULT OnCommitField(HWND window);

@@ -44,6 +44,13 @@ void StoreSetting(const char* key, int value)
     Settings().WriteSettingInt("Print", key, value);
 }
 
+// A box the dialog offers for this print: shown and enabled. A box hidden or disabled
+// for the kind of print is neither read nor stored.
+bool IsOffered(const CWnd* box)
+{
+    return box && (box->GetStyle() & WS_VISIBLE) && box->IsWindowEnabled();
+}
+
 std::string TrimRight(std::string text)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
@@ -320,20 +327,17 @@ bool CTaxPrintDialog::TakePdfPath(std::string& path, bool folderMode)
 
 void CTaxPrintDialog::OnOK()
 {
-    const CWnd* preview = GetDlgItem(kPreview);
-    if (preview && (preview->GetStyle() & WS_VISIBLE)) {
+    if (IsOffered(GetDlgItem(kPreview))) {
         PrintOptions::Preview = IsDlgButtonChecked(kPreview) ? 1 : 0;
         StoreSetting("Preview", PrintOptions::Preview);
     }
-    const CWnd* details = GetDlgItem(kDetails);
-    if (details && (details->GetStyle() & WS_VISIBLE)) {
+    if (IsOffered(GetDlgItem(kDetails))) {
         PrintOptions::Details = IsDlgButtonChecked(kDetails) ? 1 : 0;
         StoreSetting("Details", PrintOptions::Details);
     }
     if (HasOptions()) {
         PrintOptions::Copies = ParsePrintCopies(GetDlgItemText(kCopies));
-        const CWnd* dateTime = GetDlgItem(kDateTime);
-        if (dateTime && (dateTime->GetStyle() & WS_VISIBLE))
+        if (IsOffered(GetDlgItem(kDateTime)))
             StoreSetting("DateTime", IsDlgButtonChecked(kDateTime) ? 1 : 0);
     }
     if (HasOutputChoice()) {

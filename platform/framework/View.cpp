@@ -15,6 +15,8 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/WndInternal.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -285,9 +287,24 @@ void CView::OnFilePrintPreview()
             info.m_bPreview = true;
             printerDC->EndDoc();
         });
-        const int answer = dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+        // The toolkit's Print button would print the pages itself, and the view then
+        // prints them again: the button only ends the preview, and the view's own print
+        // (its print dialog and options) is the one job.
+        bool printPressed = false;
+        const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* action : dialog.findChildren<QAction*>()) {
+            if (action->text() != printText)
+                continue;
+            action->disconnect(&dialog);
+            QObject::connect(action, &QAction::triggered, &dialog, [&] {
+                printPressed = true;
+                dialog.done(QDialog::Accepted);
+            });
+        }
+        const bool accepted = dialog.exec() == QDialog::Accepted;
         previewDC = std::move(printerDC);
-        return answer;
+        // Accepted without the button (a toolkit that printed by itself): printed once.
+        return printPressed ? static_cast<int>(AFX_ID_PREVIEW_PRINT) : accepted ? IDCLOSE : IDCANCEL;
     });
     if (!IsWindow(handle))
         return;

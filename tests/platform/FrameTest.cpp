@@ -31,6 +31,11 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QPrintPreviewDialog>
+#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -840,6 +845,76 @@ TEST_F(FrameTest, PrintingRunsTheViewsHooksInOrder)
     EXPECT_EQ(view->calls,
               (std::vector<std::string>{"prepare printing", "begin preview", "prepare page 1", "print page 1",
                                         "prepare page 2", "print page 2", "end preview", "end"}));
+}
+
+// The toolkit's preview window itself: its Print button gives one job, the view's own
+// print with the program's print dialog, and no print dialog of the toolkit's.
+TEST_F(FrameTest, PrintFromTheRealPreviewIsOneJob)
+{
+    TestFrame& frame = NewFrame();
+    CCreateContext context;
+    context.m_pCurrentDoc = app.Doc();
+    frame.splitter.DeleteView(0, 0);
+    ASSERT_TRUE(frame.splitter.CreateView(0, 0, RuntimeClass<PrintingView>(), CSize(200, 100), &context));
+    auto* view = dynamic_cast<PrintingView*>(frame.splitter.GetPane(0, 0));
+    frame.SetActiveView(view);
+
+    ModalScript script;
+    script.Answer([&](ModalRequest& request) {
+        EXPECT_EQ(request.kind, ModalKind::Print);
+        request.fileName = TestPath("return.pdf");
+        return IDOK;
+    });
+    // The preview is the toolkit's own window: no handler while it runs. A timer plays
+    // the user: it presses Print, and closes whatever the toolkit shows besides.
+    const ModalHandler scripted = SetModalHandler({});
+    std::vector<std::string> seen;
+    bool pressed = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QPrintPreviewDialog* preview = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(widget);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            if (auto* shown = qobject_cast<QPrintPreviewDialog*>(dialog)) {
+                preview = shown;
+            } else {
+                seen.push_back(std::string("a dialog of the toolkit's: ") + dialog->metaObject()->className());
+                dialog->reject();
+                return;
+            }
+        }
+        if (preview) {
+            if (pressed) {
+                seen.push_back("preview still open");
+                preview->reject();
+                return;
+            }
+            pressed = true;
+            SetModalHandler(scripted);
+            // Pressed once this tick is over, so that the timer goes on ticking meanwhile.
+            for (QAction* action : preview->findChildren<QAction*>())
+                if (action->text() == "Print")
+                    QTimer::singleShot(0, action, &QAction::trigger);
+        }
+    });
+    user.start();
+    frame.SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    user.stop();
+    SetModalHandler(scripted);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(seen.empty()) << seen.front();
+    ASSERT_EQ(script.Count(), 1u); // the program's print dialog, once
+    EXPECT_EQ(script.ShownModals()[0].kind, ModalKind::Print);
+    EXPECT_GT(GetFileSize(TestPath("return.pdf")), 0);
+    // After the preview's pages, one job: prepared, printed and ended once.
+    const auto jobStart = std::find(view->calls.begin(), view->calls.end(), "end preview");
+    ASSERT_NE(jobStart, view->calls.end());
+    EXPECT_EQ(std::vector<std::string>(jobStart, view->calls.end()),
+              (std::vector<std::string>{"end preview", "end", "prepare printing", "begin", "prepare page 1",
+                                        "print page 1", "prepare page 2", "print page 2", "end"}));
 }
 
 // ---- Placement ----

@@ -6,6 +6,7 @@
 #include "core/ReturnDataFile.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/Messages.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/ModalScript.h"
@@ -137,6 +138,58 @@ TEST_F(CalculatorDlgTest, RatesAndDatesAreCheckedWhereTheyAreTyped)
         Type(d, d.m_rate, "250");
         EXPECT_EQ(d.m_result.GetWindowText(), "100.00");
     });
+}
+
+// A rate or date refused where it was typed is refused by every action too: the result
+// stays, no schedule is shown and nothing is saved; the tip and the focus go back to it.
+TEST_F(CalculatorDlgTest, EveryActionReadsTheRateAndTheDateThroughTheirChecks)
+{
+    std::vector<double> scheduledRates;
+    SetCalculatorScheduleHandler([&](const CalculatorRecord& record, int) { scheduledRates.push_back(record.rate); });
+    Run(kLoanCalculator, [&](CCalculatorDlg& d) {
+        ShowAndActivateForTests(d); // the focus goes back to a refused box
+        Type(d, d.m_amount, "1,200.00");
+        Type(d, d.m_rate, "6");
+        Pick(d, d.m_period, 3);
+        Pick(d, d.m_frequency, 0);
+        EXPECT_EQ(d.m_result.GetWindowText(), "103.28");
+        d.m_description.SetWindowText("Boat");
+        Type(d, d.m_rate, "101");
+        const auto refusedAt = [&](CMaskEdit& box, const char* tip) {
+            PumpWaitingMessages();
+            EXPECT_EQ(CWnd::GetFocus(), &box);
+            EXPECT_EQ(d.m_tips.GetShownText(), tip);
+        };
+        refusedAt(d.m_rate, "Enter a value between 100.0 and 0.0");
+        Pick(d, d.m_frequency, 1);
+        Pick(d, d.m_period, 4);
+        EXPECT_EQ(d.m_result.GetWindowText(), "103.28");
+        Click(d, CCalculatorDlg::kScheduleId);
+        refusedAt(d.m_rate, "Enter a value between 100.0 and 0.0");
+        Click(d, CCalculatorDlg::kSaveId);
+        refusedAt(d.m_rate, "Enter a value between 100.0 and 0.0");
+        EXPECT_EQ(d.m_description.GetCount(), 0);
+
+        // A date refused where it was typed: the result follows the rate, but the
+        // schedule and Save wait for the date.
+        Type(d, d.m_rate, "0");
+        Pick(d, d.m_period, 3);
+        Pick(d, d.m_frequency, 0);
+        EXPECT_EQ(d.m_result.GetWindowText(), "100.00");
+        d.m_firstDate.SetWindowText("13/45/2007");
+        Click(d, CCalculatorDlg::kScheduleId);
+        refusedAt(d.m_firstDate, "Enter a date as mm/dd/yyyy");
+        Click(d, CCalculatorDlg::kSaveId);
+        refusedAt(d.m_firstDate, "Enter a date as mm/dd/yyyy");
+        EXPECT_EQ(d.m_description.GetCount(), 0);
+        EXPECT_TRUE(scheduledRates.empty());
+
+        d.m_firstDate.SetWindowText("02/01/2008");
+        Click(d, CCalculatorDlg::kScheduleId);
+        Click(d, CCalculatorDlg::kSaveId);
+        EXPECT_EQ(d.m_description.GetCount(), 1);
+    });
+    EXPECT_EQ(scheduledRates, std::vector<double>{0.0});
 }
 
 TEST_F(CalculatorDlgTest, TheSavingsCalculatorAndItsSchedule)

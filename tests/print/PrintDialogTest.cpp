@@ -138,12 +138,20 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
     EXPECT_EQ(PrintOptions::Preview, 0);
     EXPECT_EQ(settings.values["Print/Preview"], "0");
 
-    // A page's dialog: the date and time cannot be chosen.
+    // A page's dialog: the date and time cannot be chosen, and its unchecked box leaves
+    // the return's choice alone.
     EXPECT_EQ(Run(1551,
                   [&](ModalRequest& r) {
                       EXPECT_EQ(r.controlValues[Control::kDateTime], 0);
                       EXPECT_FALSE(Enabled(r, Control::kDateTime));
                       EXPECT_EQ(r.window->GetWindowText(), "Print");
+                      return IDOK;
+                  }),
+              IDOK);
+    EXPECT_EQ(settings.values["Print/DateTime"], "1");
+    EXPECT_EQ(Run(865,
+                  [&](ModalRequest& r) {
+                      EXPECT_EQ(r.controlValues[Control::kDateTime], 1);
                       return IDCANCEL;
                   }),
               IDCANCEL);
