@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,9 +69,13 @@ void SetNetWaitHookForTests(std::function<void(CDialog& box)> hook)
 
 NetReply ExchangeWithWaitBox(NetRequest& request, const NetSettings& settings, const std::string& text)
 {
+    // The box belongs to the window the user works in (a dialog may be in front of the
+    // main window); both stay painting but take no input while it shows, so that nothing
+    // starts another request meanwhile.
     CWnd* main = AfxGetMainWnd();
+    CWnd* active = CWnd::GetActiveWindow();
     CNetWaitBox box(text);
-    if (!box.Create(kWaitBox, main)) {
+    if (!box.Create(kWaitBox, active ? active : main)) {
         // Without its definition the request still runs, within its time limits, and the
         // windows still paint.
         request.keepAlive = [] { return PumpWaitingMessages(); };
@@ -79,8 +84,11 @@ NetReply ExchangeWithWaitBox(NetRequest& request, const NetSettings& settings, c
         return reply;
     }
     box.ShowWindow(SW_SHOW);
-    // The box stands in for a modal one: the windows behind it paint but take no input.
-    const bool mainWasDisabled = main && main->GetSafeHwnd() && main->EnableWindow(false);
+    std::vector<std::pair<HWND, bool>> held; // window, and whether it was disabled before
+    for (CWnd* window : {main, active})
+        if (window && window != &box && window->GetSafeHwnd() &&
+            std::none_of(held.begin(), held.end(), [&](const auto& h) { return h.first == window->GetSafeHwnd(); }))
+            held.emplace_back(window->GetSafeHwnd(), window->EnableWindow(false));
     PumpWaitingMessages();
 
     bool quit = false;
@@ -100,8 +108,9 @@ NetReply ExchangeWithWaitBox(NetRequest& request, const NetSettings& settings, c
     request.keepAlive = nullptr;
     request.progress = nullptr;
 
-    if (main && main->GetSafeHwnd() && !mainWasDisabled)
-        main->EnableWindow(true);
+    for (const auto& [handle, wasDisabled] : held)
+        if (CWnd* window = IsWindow(handle) ? CWnd::FromHandle(handle) : nullptr; window && !wasDisabled)
+            window->EnableWindow(true);
     box.DestroyWindow();
     return reply;
 }
