@@ -6,6 +6,7 @@
 #include "core/TaxModule.h"
 #include "online/EFileStatusReply.h"
 #include "online/ModuleFieldSetters.h"
+#include "online/NetWaitBox.h"
 #include "online/OnlineConfig.h"
 #include "platform/system/Modal.h"
 
@@ -47,7 +48,10 @@ int RequestEFileStatus(BOOL extension, const std::string& body)
     request.retries = settings.retries;
     if (request.url.empty())
         return kEFileStatusError;
-    const NetReply reply = NetExchange(request, settings);
+    const NetReply reply =
+        ExchangeWithWaitBox(request, settings, "Downloading your e-file status\r\n\r\nPlease wait...");
+    if (reply.failure == NetFailure::Cancelled)
+        return kEFileStatusCancelled;
     if (reply.failure != NetFailure::None || reply.status != 200) {
         HostShell().Log(
             kLogError, "The e-file status could not be read: " +
@@ -94,9 +98,11 @@ void DownloadEFileStatus(const std::string& ssn, int64_t refundOweCents)
         CHostWaitCursor wait;
         if (federal->GetFieldInt("EFileExtension") != 0)
             ext = RequestEFileStatus(TRUE, body);
-        if (federal->GetFieldInt("EFiledFinal") != 0)
+        if (federal->GetFieldInt("EFiledFinal") != 0 && ext != kEFileStatusCancelled)
             final = RequestEFileStatus(FALSE, body);
     }
+    if (ext == kEFileStatusCancelled || final == kEFileStatusCancelled)
+        return;
     if (ext == kEFileStatusError || final == kEFileStatusError)
         AfxMessageBox("An error occurred when attempting to update your e-file status. Please try again later.",
                       MB_OK | MB_ICONWARNING);

@@ -13,8 +13,10 @@ inline constexpr int kEFileStatusNoFederal = 0;
 inline constexpr int kEFileStatusStored = 1;
 inline constexpr int kEFileStatusNotFound = 3;
 inline constexpr int kEFileStatusError = 4;
+inline constexpr int kEFileStatusCancelled = 5; // the user cancelled the wait; nothing written
 
-// Both requests as filed, then one message box with the outcome.
+// Both requests as filed, then one message box with the outcome (none after a cancel).
 void DownloadEFileStatus(const std::string& ssn, int64_t refundOweCents);
-// One request; body is BuildEFileStatusRequest's text (the "1|" or "0|" is added).
+// One request, while the wait box shows; body is BuildEFileStatusRequest's text (the
+// "1|" or "0|" is added).
 int RequestEFileStatus(BOOL extension, const std::string& body);

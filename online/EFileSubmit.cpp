@@ -80,9 +80,13 @@ void SubmitEFile(CTaxView* view)
     EFileServerSet http;
     GetEFileFtpServers(ssn, ftp);
     GetEFileHttpServers(ssn, http);
+    // The code is asked first, so that a cancelled wait leaves the return as it was.
+    bool cancelled = false;
+    const std::string code = DownloadSourceCode(&cancelled);
+    if (cancelled)
+        return;
     StoreLocalIPAddress();
     SaveEFileInstructions(&theModuleManager, -1);
-    const std::string code = DownloadSourceCode();
     if (!code.empty()) {
         Settings().WriteSettingString("DATA", "SOURCE_CODE", code.c_str());
         SaveOpenReturn();

@@ -84,7 +84,7 @@ std::string CGainsKeeperImport::BuildRequest(const std::string& loginId, const s
 
 int CGainsKeeperImport::Run(CFormManager* forms)
 {
-    failed = written = 0;
+    failed = written = cancelled = 0;
     m_records.clear();
     m_forms = forms;
     if (!forms)
@@ -95,6 +95,8 @@ int CGainsKeeperImport::Run(CFormManager* forms)
         if (login.DoModal() == IDOK)
             Exchange(login.m_loginId, login.m_password);
         WipeSecret(login.m_password);
+        if (cancelled)
+            return 0;
         if (failed) {
             AfxMessageBox("There was an Error in the process, your information was not imported!",
                           MB_OK | MB_ICONEXCLAMATION);
@@ -115,8 +117,8 @@ void CGainsKeeperImport::Exchange(const std::string& loginId, const std::string&
     request.password = password;
     request.body = BuildRequest(loginId, password);
     request.headers = {"Accept: application/x-ofx"};
-    if (!PostOfxRequest(request, m_download)) {
-        failed = 1;
+    if (!PostOfxRequest(request, m_download, "Downloading Gainskeeper data\r\n\r\nPlease wait...")) {
+        (m_download.cancelled ? cancelled : failed) = 1;
         return;
     }
     m_statusBox.DoModal();

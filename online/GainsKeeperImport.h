@@ -29,6 +29,7 @@ public:
     int failed = 0;
     int loginAgain = 0;
     int written = 0;
+    int cancelled = 0; // the user cancelled the wait: nothing written, nothing reported
 
 private:
     void Exchange(const std::string& loginId, const std::string& password);

@@ -1,6 +1,7 @@
 #include "online/OfxDownload.h"
 
 #include "core/TaxDoc.h"
+#include "online/NetWaitBox.h"
 #include "online/OfxText.h"
 #include "online/OnlineConfig.h"
 #include "online/Secrets.h"
@@ -20,8 +21,9 @@ constexpr size_t kLargestReply = size_t(4) << 20;
 
 } // namespace
 
-bool PostOfxRequest(NetRequest& request, OfxDownload& download)
+bool PostOfxRequest(NetRequest& request, OfxDownload& download, const std::string& waitText)
 {
+    download.cancelled = false;
     request.method = NetMethod::Post;
     request.agent = GetAppTitle();
     request.maxReplyBytes = kLargestReply;
@@ -32,9 +34,10 @@ bool PostOfxRequest(NetRequest& request, OfxDownload& download)
     if (request.url.empty())
         reply.failure = NetFailure::Address;
     else
-        reply = NetExchange(request, settings);
+        reply = ExchangeWithWaitBox(request, settings, waitText);
     WipeSecret(request.body);
     WipeSecret(request.password);
+    download.cancelled = reply.failure == NetFailure::Cancelled;
     if (reply.failure != NetFailure::None || reply.status != 200) {
         WipeSecret(reply.body);
         return false;

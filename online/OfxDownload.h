@@ -13,12 +13,15 @@ struct OfxDownload
 {
     std::string reply;
     int64_t length = 0; // the reply's Content-Length, or its size without one
+    bool cancelled = false; // the user cancelled the wait
 };
 
 // Posts the request (url, headers, body and account filled in) with the program's name
-// as agent, at most three sends and the configured time limits. The request's body and
-// password are wiped afterwards. True with the reply when the service answered 200.
-bool PostOfxRequest(NetRequest& request, OfxDownload& download);
+// as agent, at most three sends and the configured time limits, while the wait box
+// (NetWaitBox.h) shows waitText. The request's body and password are wiped afterwards.
+// True with the reply when the service answered 200; false otherwise, with cancelled
+// set when the user cancelled the wait.
+bool PostOfxRequest(NetRequest& request, OfxDownload& download, const std::string& waitText);
 
 // The processing box's bar over the reply: its whole length, all of it read.
 void ShowReplyRead(CStatusDialog& box, const OfxDownload& download);

@@ -52,6 +52,8 @@ NetSettings OnlineNetSettings()
     settings.caFile = OnlineSetting("CAFile");
     settings.connectTimeoutMs = Seconds("ConnectTimeout", 15, 600) * 1000;
     settings.stallTimeoutMs = Seconds("StallTimeout", 30, 600) * 1000;
+    settings.totalTimeoutMs = Seconds("TotalTimeout", 120, 3600) * 1000;
+    settings.proxy = OnlineSetting("Proxy");
     const std::string retries = OnlineSetting("Retries");
     settings.retries = retries.empty() ? 2 : std::clamp(std::atoi(retries.c_str()), 0, 5);
     return settings;

@@ -17,5 +17,5 @@ std::string OnlineSetting(const char* key);
 std::string OnlineHost(const char* key);
 // "https://<host:port>/<path>" of a configured host; empty when the host is missing.
 std::string OnlineUrl(const char* hostKey, const std::string& path);
-// The certificate authorities, time limits and retries of every exchange.
+// The certificate authorities, time limits, retries and proxy of every exchange.
 NetSettings OnlineNetSettings();

@@ -1,5 +1,6 @@
 #include "online/SourceCode.h"
 
+#include "online/NetWaitBox.h"
 #include "online/OnlineConfig.h"
 #include "platform/system/Clock.h"
 
@@ -28,14 +29,19 @@ std::string FindSourceCode(std::string_view headers)
     return std::string(code);
 }
 
-std::string DownloadSourceCode()
+std::string DownloadSourceCode(bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     NetRequest request;
     request.url = OnlineUrl("WebServer", "s_state_download/SourceCode.asp?T=" + std::to_string(GetTickCount()));
     if (request.url.empty())
         return {};
     request.retries = 2;
     request.maxReplyBytes = 64 * 1024;
-    const NetReply reply = NetExchange(request, OnlineNetSettings());
+    const NetReply reply = ExchangeWithWaitBox(request, OnlineNetSettings(),
+                                               "Connecting to the e-file server\r\n\r\nPlease wait...");
+    if (cancelled)
+        *cancelled = reply.failure == NetFailure::Cancelled;
     return reply.status == 200 && reply.failure == NetFailure::None ? FindSourceCode(reply.headers) : std::string();
 }

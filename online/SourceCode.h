@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-// Asks the web server (at most three tries, within the configured time limits); the
-// code, or empty when none came or it is not 1 to 15 of A-Z, a-z, 0-9, "_" and "-".
-std::string DownloadSourceCode();
+// Asks the web server (at most three tries, within the configured time limits) while
+// the wait box shows; the code, or empty when none came or it is not 1 to 15 of A-Z,
+// a-z, 0-9, "_" and "-". cancelled (when given) says whether the user cancelled the wait.
+std::string DownloadSourceCode(bool* cancelled = nullptr);
 // The code in a reply's header lines, under the same rule.
 std::string FindSourceCode(std::string_view headers);

@@ -221,8 +221,9 @@ void CW2Import::Exchange(const std::string& hostKey, const std::string& path, co
     request.url = OnlineUrl(hostKey.c_str(), path.substr(1));
     BuildW2Request(m_service, request.body, request.headers, ssn, pin, userName, company);
     request.headers.push_back("Accept: application/x-ofx, text/xml; charset=utf-8");
-    if (!PostOfxRequest(request, m_download)) {
-        failed = connectionError = 1;
+    if (!PostOfxRequest(request, m_download, "Downloading W2 data\r\n\r\nPlease wait...")) {
+        failed = 1;
+        (m_download.cancelled ? cancelled : connectionError) = 1;
         return;
     }
     m_statusBox.DoModal();
@@ -239,6 +240,12 @@ void CW2Import::ParseResponse()
         failed = 1;
         return;
     }
+    // A reply cut short may have lost W-2s after the last whole one: none is taken, so
+    // that the return never holds a part of the employee's W-2s as if it were all.
+    if (!reply.readError.empty()) {
+        failed = damagedReply = 1;
+        return;
+    }
     if (reply.records.empty()) {
         failed = noW2Data = 1;
         return;
@@ -249,7 +256,7 @@ void CW2Import::ParseResponse()
 BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const std::string& ssnText,
                        const std::string& pinText, const std::string& userName, const std::string& company)
 {
-    failed = signInError = connectionError = copyLimitError = generalError = noW2Data = 0;
+    failed = signInError = connectionError = copyLimitError = generalError = noW2Data = damagedReply = cancelled = 0;
     m_service = service;
     Reset();
     m_forms = forms;
@@ -268,7 +275,12 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
     // The PIN never stays in the return, whatever the outcome.
     EmptyInterviewField(*forms, "W2ImportPIN");
 
-    const bool serviceRefused = failed && !signInError && !connectionError && !noW2Data;
+    if (cancelled) {
+        // The user stopped the wait: nothing else changes and nothing is reported.
+        Reset();
+        return FALSE;
+    }
+    const bool serviceRefused = failed && !signInError && !connectionError && !noW2Data && !damagedReply;
     if (!failed) {
         switch (WriteAllW2Forms(*forms, m_records)) {
         case W2WriteResult::Written:
@@ -316,6 +328,13 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
         AfxMessageBox("No W-2 information was received from " + service + " for SSN=" + masked +
                           ".\n\nNothing was imported.",
                       MB_OK | MB_ICONEXCLAMATION);
+    if (damagedReply) {
+        SetW2ImportFlag(*forms, "GeneralError", 1);
+        AfxMessageBox("The W-2 information received from " + service + " for SSN=" + masked +
+                          " was damaged: the reply was cut short or could not be read.\n\nNothing was "
+                          "imported. Please try again later.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
     Reset();
     return FALSE;
 }

@@ -23,7 +23,8 @@ public:
     CW2Import();
     ~CW2Import() override;
 
-    // 1 when W-2s were received and written, else 0 (its message shown).
+    // 1 when W-2s were received and written, else 0 (its message shown; none after a
+    // cancel, which leaves the return as it was but for the PIN, emptied as always).
     BOOL Import(CFormManager* forms, const std::string& service, const std::string& ssn, const std::string& pin,
                 const std::string& userName, const std::string& company);
 
@@ -43,6 +44,8 @@ public:
     int copyLimitError = 0;
     int generalError = 0;
     int noW2Data = 0; // the service answered with no W-2
+    int damagedReply = 0; // the reply was cut short or could not be read: nothing is written
+    int cancelled = 0; // the user cancelled the wait: nothing is written or reported
 
 private:
     void Exchange(const std::string& hostKey, const std::string& path, const std::string& ssn, const std::string& pin,

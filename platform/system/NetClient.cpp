@@ -5,7 +5,9 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -50,6 +52,55 @@ bool ParseTarget(const std::string& url, Target& target)
     // folder is: %2F is the root, the rest goes in one CWD before the STOR.
     target.curlUrl = "ftp://" + target.hostPort + "/%2F" + path.substr(1);
     return true;
+}
+
+// The proxy an exchange goes through: the setting, else the environment's for the kind
+// of address (as other programs read it); an empty address is none.
+struct ProxyChoice
+{
+    std::string address;
+    std::string noProxy; // hosts reached directly
+};
+
+std::string EnvironmentValue(const char* lower, const char* upper)
+{
+    for (const char* name : {lower, upper})
+        if (const char* value = std::getenv(name); value && *value)
+            return value;
+    return {};
+}
+
+ProxyChoice ChooseProxy(const NetSettings& settings, bool ftp)
+{
+    ProxyChoice choice;
+    if (!settings.proxy.empty()) {
+        if (!EqualsNoCase(Trim(settings.proxy), "none"))
+            choice.address = Trim(settings.proxy);
+        return choice;
+    }
+    choice.address = ftp ? EnvironmentValue("ftp_proxy", "FTP_PROXY") : EnvironmentValue("https_proxy", "HTTPS_PROXY");
+    if (choice.address.empty())
+        choice.address = EnvironmentValue("all_proxy", "ALL_PROXY");
+    choice.noProxy = EnvironmentValue("no_proxy", "NO_PROXY");
+    return choice;
+}
+
+// The kind of a proxy that can tunnel, from its scheme (none is HTTP); false for any
+// other (an HTTPS proxy would need a second checked channel of its own).
+bool TunnellingProxyType(const std::string& address, long& type)
+{
+    const size_t colon = address.find("://");
+    const std::string scheme = colon == std::string::npos ? "http" : MakeLower(address.substr(0, colon));
+    static const std::pair<const char*, long> kinds[] = {
+        {"http", CURLPROXY_HTTP},          {"socks4", CURLPROXY_SOCKS4}, {"socks4a", CURLPROXY_SOCKS4A},
+        {"socks5", CURLPROXY_SOCKS5},      {"socks5h", CURLPROXY_SOCKS5_HOSTNAME},
+    };
+    for (const auto& [name, kind] : kinds)
+        if (scheme == name) {
+            type = kind;
+            return true;
+        }
+    return false;
 }
 
 // What an upload reads from: a file in blocks, or the body text.
@@ -130,8 +181,10 @@ NetFailure Classify(CURLcode code, bool ftp)
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
         return NetFailure::Address;
-    case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY:
+        return NetFailure::Proxy;
+    case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_CANT_GET_HOST:
@@ -191,7 +244,10 @@ struct FileCloser
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const Target& target)
+using Clock = std::chrono::steady_clock;
+
+NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const Target& target,
+                  Clock::time_point deadline)
 {
     NetReply reply;
     const bool upload = request.method == NetMethod::Put;
@@ -246,7 +302,27 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (!settings.caFile.empty())
         curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeoutMs));
+    // The whole request has one time limit: each try gets what is left of it.
+    const long left = std::max<long>(
+        1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, left);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, static_cast<long>(settings.connectTimeoutMs)));
+    // A proxy only ever tunnels: CONNECT to the server, TLS end to end through it.
+    const ProxyChoice proxy = ChooseProxy(settings, target.ftp);
+    long proxyType = CURLPROXY_HTTP;
+    if (!proxy.address.empty() && !TunnellingProxyType(proxy.address, proxyType)) {
+        reply.failure = NetFailure::Proxy;
+        reply.error = std::string(NetFailureText(NetFailure::Proxy)) +
+                      ": only an HTTP proxy that tunnels, or a SOCKS proxy, is used (" + target.hostPort + ").";
+        return reply;
+    }
+    curl_easy_setopt(h, CURLOPT_PROXY, proxy.address.c_str()); // "" is none, whatever the environment says
+    if (!proxy.address.empty()) {
+        curl_easy_setopt(h, CURLOPT_PROXYTYPE, proxyType);
+        curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        curl_easy_setopt(h, CURLOPT_NOPROXY, proxy.noProxy.c_str());
+    }
     // A stall: less than one byte a second for the whole stall time.
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings.stallTimeoutMs / 1000)));
@@ -346,8 +422,14 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t sent = 0;
     curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
+    // Whether the secure channel to the server itself was made and checked; before it,
+    // every answer came from someone else (a proxy).
+    curl_off_t secured = 0;
+    curl_easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &secured);
+    long tunnelStatus = 0;
+    curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
     curl_multi_remove_handle(multi.get(), h);
-    reply.status = static_cast<int>(status);
+    reply.status = secured > 0 ? static_cast<int>(status) : 0;
     reply.sent = static_cast<uint64_t>(std::max<curl_off_t>(sent, 0));
 
     if (stopped || source.cancelled) {
@@ -359,6 +441,18 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
         std::snprintf(errorText, sizeof errorText, "the reply is larger than %zu bytes", request.maxReplyBytes);
     } else {
         reply.failure = Classify(code, target.ftp);
+        if (reply.failure != NetFailure::None && !proxy.address.empty() && secured <= 0 &&
+            (tunnelStatus < 200 || tunnelStatus >= 300) && reply.failure != NetFailure::Timeout) {
+            // The proxy answered the tunnel's request itself (or not at all).
+            reply.failure = NetFailure::Proxy;
+            if (tunnelStatus > 0)
+                std::snprintf(errorText, sizeof errorText, "the proxy answered %ld instead of opening a tunnel",
+                              tunnelStatus);
+        }
+        if (reply.failure == NetFailure::None && secured <= 0) {
+            reply.failure = NetFailure::Tls;
+            std::snprintf(errorText, sizeof errorText, "no checked secure channel to the server");
+        }
     }
     // A stored file counts only when the server took every byte and said so after them.
     if (reply.failure == NetFailure::None && target.ftp) {
@@ -420,6 +514,8 @@ const char* NetFailureText(NetFailure failure)
         return "The exchange was cancelled";
     case NetFailure::LocalFile:
         return "Unable to read the file to send";
+    case NetFailure::Proxy:
+        return "The proxy did not open a tunnel to the server";
     }
     return "";
 }
@@ -435,11 +531,12 @@ NetReply NetExchange(const NetRequest& request, const NetSettings& settings)
     }
     InitCurlOnce();
     const int retries = std::max(0, request.retries);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(1, settings.totalTimeoutMs));
     NetReply reply;
     for (int n = 0;; ++n) {
-        reply = SendOnce(request, settings, target);
+        reply = SendOnce(request, settings, target, deadline);
         reply.tries = n + 1;
-        if (n >= retries || !MayTryAgain(request, reply))
+        if (n >= retries || !MayTryAgain(request, reply) || Clock::now() >= deadline)
             break;
         if (request.keepAlive && !request.keepAlive()) {
             reply.failure = NetFailure::Cancelled;

@@ -6,6 +6,12 @@
 // FTP with AUTH TLS on the control and the data connection (port 21 when none is
 // given). The caller's keep-alive runs between short waits, so a window stays alive
 // and a Cancel button works while an exchange runs on the user-interface thread.
+//
+// A proxy (the setting, else the environment's https_proxy, ftp_proxy, all_proxy and
+// no_proxy) is only ever a tunnel: an HTTP proxy is asked to CONNECT to the server and
+// TLS runs end to end through it, checked as without a proxy; a SOCKS proxy tunnels by
+// its nature. Nothing is ever sent to a proxy as a request of its own, so no address,
+// account or file reaches it in clear, and no answer of the proxy counts as the server's.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +26,11 @@ struct NetSettings
     int connectTimeoutMs = 15000;
     // No byte moving either way for this long ends the exchange.
     int stallTimeoutMs = 30000;
+    // The longest a whole request may take, every try included.
+    int totalTimeoutMs = 120000;
+    // "http://host:port" (or "host:port"), "socks5h://host:port" ...: the proxy to tunnel
+    // through; empty: the environment's; "none": no proxy, whatever the environment says.
+    std::string proxy;
     // Further tries a request may ask for (see NetRequest::retries).
     int retries = 2;
 };
@@ -37,12 +48,13 @@ enum class NetFailure
     Address,   // not an https:// or ftps:// address with a host
     Connect,   // no connection: refused, unreachable, unknown host
     Tls,       // the secure channel failed: handshake, untrusted certificate, wrong host name
-    Timeout,   // connecting or a stalled transfer took too long
+    Timeout,   // connecting, a stalled transfer or the whole request took too long
     Dropped,   // the connection ended before the whole reply
     Protocol,  // the reply could not be read, or was larger than allowed
     Refused,   // an FTP server refused (login, folder, file, or the reply after the data)
     Cancelled, // the keep-alive or progress callback asked to stop
     LocalFile, // the file to send could not be read
+    Proxy,     // the proxy could not be used or did not open a tunnel to the server
 };
 
 struct NetRequest
@@ -79,7 +91,8 @@ struct NetReply
 {
     NetFailure failure = NetFailure::None;
     // The HTTP status, or the FTP server's last reply code (226 or 250 after a stored
-    // file; the refusal's code otherwise); 0 when none came.
+    // file; the refusal's code otherwise); 0 when none came from the server itself over
+    // the checked secure channel (a proxy's own answer is never one).
     int status = 0;
     // The reply's header lines, each ended by CR LF, of the last response.
     std::string headers;

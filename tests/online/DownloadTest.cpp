@@ -146,7 +146,9 @@ TEST_F(DownloadTest, EveryServiceErrorShowsTheServicesMessageAndKeepsTheInputsBu
         }
 }
 
-TEST_F(DownloadTest, AReplyCutShortKeepsTheW2sBeforeTheCutAndNeedsNoLength)
+// A reply cut short after one whole W-2 may have lost others: nothing is imported and
+// the user is told the reply was damaged, never that the import succeeded.
+TEST_F(DownloadTest, AReplyCutShortImportsNothingAndSaysSoAndNeedsNoLength)
 {
     std::string reply;
     ASSERT_TRUE(ReadWholeFile(FixturePath("online/w2-two.xml"), reply));
@@ -155,13 +157,21 @@ TEST_F(DownloadTest, AReplyCutShortKeepsTheW2sBeforeTheCutAndNeedsNoLength)
         {"w2.reply_file=" + FixturePath("online/w2-two.xml"), "w2.truncate=" + std::to_string(cut), "w2.nolength=1"});
     TypeInputs(kSsn, kPin);
     AnswerProcessing(script);
-    EXPECT_TRUE(Import(kW2Express));
-    EXPECT_EQ(W2Copies(), 2); // the first W-2 only
+    script.Answer(IDOK);
+    EXPECT_FALSE(Import(kW2Express));
+    EXPECT_EQ(script.Texts().back(), "The W-2 information received from W2Express for SSN=***-5-6789 was damaged: the "
+                                     "reply was cut short or could not be read.\n\nNothing was imported. Please try "
+                                     "again later.");
+    EXPECT_EQ(W2Copies(), 0);
+    EXPECT_EQ(Interview("GeneralError")->GetInteger(), 1);
+    EXPECT_EQ(InterviewText("W2IMPORTPIN"), "");
+    EXPECT_EQ(s_server->Requests("https_a", "POST").size(), 1u);
     // Without a length the whole reply is read.
     TypeInputs(kSsn, kPin);
     AnswerProcessing(script);
     EXPECT_TRUE(Import(kW2Express));
-    EXPECT_EQ(W2Copies(), 5);
+    EXPECT_EQ(W2Copies(), 3);
+    EXPECT_EQ(Interview("GeneralError")->GetInteger(), 0);
 }
 
 TEST_F(DownloadTest, FailuresSetTheirFlagAndSayWhy)

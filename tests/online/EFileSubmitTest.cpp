@@ -15,7 +15,9 @@
 #include "online/BankProductRecord.h"
 #include "online/EFileCopy.h"
 #include "online/EFileStatus.h"
+#include "online/NetWaitBox.h"
 #include "online/WebPage.h"
+#include "platform/framework/Dialog.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -26,13 +28,16 @@
 #include "tests/online/OnlineTesting.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/ProxyEnvironment.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -359,6 +364,88 @@ TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].body,
               std::string(kDigits) + "|" + std::to_string(Federal()->GetFieldMoney("RefundOweEfiled") / 100) + "|0|");
+}
+
+// Through a proxy from the environment the filing reaches the server only through a
+// tunnel: a proxy that answers for the servers (a success code for the FTPS attempt
+// included) hears nothing but the tunnel's requests, and nothing is marked filed.
+TEST_F(EFileSubmitTest, AProxyOnlyTunnelsAndItsOwnAnswersFileNothing)
+{
+    const std::string name = Tag() + ".7ef";
+    {
+        ProxyEnvironment environment({{"all_proxy", "http://" + Server().HostPort("proxy_answers")}});
+        ModalScript script;
+        Boxes(script, 6);
+        script.Answer(IDNO); // the series failed: no new try
+        SubmitEFile(nullptr);
+        ASSERT_EQ(script.Count(), 7u);
+        EXPECT_NE(script.Texts()[6].find("Would you like to try submitting e-file(s) again?"), std::string::npos);
+    }
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 0);
+    EXPECT_TRUE(FileExists(CopyPath()));
+    std::string copy;
+    ASSERT_TRUE(ReadWholeFile(CopyPath(), copy));
+    size_t tunnels = 0;
+    for (const LoopbackRequest& r : Server().Requests()) {
+        EXPECT_EQ(r.listener, "proxy_answers") << r.method << " " << r.path; // no server heard anything
+        EXPECT_EQ(r.method, "CONNECT") << r.path;
+        EXPECT_EQ(r.auth, "");
+        EXPECT_EQ(r.body.find(CLoopbackServer::Password()), std::string::npos);
+        EXPECT_EQ(r.body.find(copy.substr(0, 64)), std::string::npos);
+        tunnels += r.method == "CONNECT";
+    }
+    EXPECT_GE(tunnels, 6u);
+
+    // A proxy that tunnels: the third attempt, FTPS, goes through it to the server.
+    Server().Reset();
+    Server().SetKnobs({"https_a.status=500", "https_a.status=500"});
+    {
+        ProxyEnvironment environment({{"ftp_proxy", "http://" + Server().HostPort("proxy_tunnel")},
+                                      {"https_proxy", "http://" + Server().HostPort("proxy_tunnel")}});
+        ModalScript script;
+        Boxes(script, 3);
+        script.Answer(IDOK);
+        SubmitEFile(nullptr);
+        EXPECT_EQ(script.Texts().back(), kSubmitted);
+    }
+    EXPECT_EQ(Attempts(), (std::vector<std::string>{"https_a", "https_a", "ftps_a"}));
+    EXPECT_EQ(Server().Received("ftps_a", "07_SSNRANGE02_FNL/" + name).substr(0, 24), copy.substr(0, 24));
+    EXPECT_GT(Server().Received("ftps_a", "07_SSNRANGE02_FNL/" + name).size(), 1000u);
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    EXPECT_FALSE(FileExists(CopyPath()));
+    const auto tunnelled = Server().Requests("proxy_tunnel", "CONNECT");
+    ASSERT_GE(tunnelled.size(), 4u); // the code, two HTTPS attempts, the FTPS control and data
+    EXPECT_EQ(tunnelled.back().path.substr(0, 10), "127.0.0.1:");
+}
+
+// Cancel in the wait for the filing's first exchange (the source code) stops the filing
+// before anything is written or sent.
+TEST_F(EFileSubmitTest, CancellingTheFirstWaitFilesNothing)
+{
+    Server().SetKnobs({"https_a.trickle=1"});
+    std::optional<std::chrono::steady_clock::time_point> pressed;
+    const auto start = std::chrono::steady_clock::now();
+    std::string shown;
+    SetNetWaitHookForTests([&](CDialog& box) {
+        shown = box.GetDlgItemText(1019);
+        if (!pressed && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300)) {
+            pressed = std::chrono::steady_clock::now();
+            box.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    });
+    ModalScript script; // no upload box, no message
+    SubmitEFile(nullptr);
+    SetNetWaitHookForTests({});
+    ASSERT_TRUE(pressed);
+    EXPECT_LT(std::chrono::steady_clock::now() - *pressed, std::chrono::milliseconds(1000));
+    EXPECT_EQ(script.Count(), 0u);
+    EXPECT_EQ(shown, "Connecting to the e-file server\r\n\r\nPlease wait...");
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_FALSE(theReturnFile.HasEntry("IP_ADDRESS"));
+    EXPECT_FALSE(FileExists(CopyPath()));
+    for (const LoopbackRequest& r : Server().Requests())
+        EXPECT_EQ(r.method, "GET") << r.listener;
 }
 
 } // namespace

@@ -152,12 +152,26 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
     };
     EXPECT_EQ(std::set<std::string>(idle.begin(), idle.end()), waiting) << ::testing::PrintToString(idle);
 
-    const size_t shown = script.Count();
-    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "New Return"}), MenuEntryState::Chosen);
-    PumpWaitingMessages();
-    EXPECT_TRUE(Frame());
-    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Exit"}), MenuEntryState::Chosen);
-    PumpWaitingMessages();
-    EXPECT_GE(script.Count(), shown);
+    // New Return and Exit each ask first about the return's changes; Cancel keeps the
+    // return open, unchanged, in the running program.
+    ASSERT_TRUE(Doc());
+    Doc()->SetModifiedFlag(true);
+    const CTaxDoc* document = Doc();
+    const std::string path = Doc()->GetPathName();
+    const char* const question =
+        "The currently opened return has been modified. \n\nDo you wish to save the changes?";
+    for (const std::vector<std::string>& item : {std::vector<std::string>{"File", "New Return"},
+                                                 std::vector<std::string>{"File", "Exit"}}) {
+        SCOPED_TRACE(Joined(item));
+        const size_t shown = script.Count();
+        EXPECT_EQ(SimulateMenuCommand(*Frame(), item), MenuEntryState::Chosen);
+        PumpWaitingMessages();
+        ASSERT_TRUE(Frame());
+        ASSERT_EQ(script.Count(), shown + 1);
+        EXPECT_EQ(script.Texts().back(), question);
+        EXPECT_EQ(Doc(), document);
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        EXPECT_TRUE(Doc()->IsModified());
+    }
     SetShellHandlerForTests({});
 }

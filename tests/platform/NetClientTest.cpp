@@ -5,10 +5,12 @@
 #include "platform/system/NetClient.h"
 #include "platform/system/File.h"
 #include "tests/support/LoopbackSuite.h"
+#include "tests/support/ProxyEnvironment.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,16 @@ protected:
         request.user = CLoopbackServer::User();
         request.password = CLoopbackServer::Password();
         return request;
+    }
+
+    // Every request one listener heard.
+    std::vector<LoopbackRequest> Heard(const std::string& listener) const
+    {
+        std::vector<LoopbackRequest> heard;
+        for (LoopbackRequest& request : Server().Requests())
+            if (request.listener == listener)
+                heard.push_back(std::move(request));
+        return heard;
     }
 
     NetSettings settings;
@@ -87,6 +99,10 @@ TEST_F(NetClientTest, ChannelsThatAreNotCheckedAreRefused)
         {"an account in the address", "https://u:p@" + Server().HostPort("https_a") + "/x", NetFailure::Address},
         {"an untrusted certificate", Https("https_untrusted", "x"), NetFailure::Tls},
         {"a certificate for another host", Https("https_wronghost", "x"), NetFailure::Tls},
+        {"an expired certificate", Https("https_expired", "x"), NetFailure::Tls},
+        {"FTPS with an untrusted certificate", "ftps://" + Server().HostPort("ftps_untrusted") + "/x/y",
+         NetFailure::Tls},
+        {"FTPS with an expired certificate", "ftps://" + Server().HostPort("ftps_expired") + "/x/y", NetFailure::Tls},
         {"a closed port", Https("closed", "x"), NetFailure::Connect},
     };
     for (const Case& c : cases) {
@@ -101,9 +117,14 @@ TEST_F(NetClientTest, ChannelsThatAreNotCheckedAreRefused)
         // A refused channel is never tried again.
         EXPECT_LE(reply.tries, c.failure == NetFailure::Connect ? 3 : 1) << c.name;
     }
-    // Nothing reached a handler.
-    for (const LoopbackRequest& request : Server().Requests())
+    // Nothing reached a handler, and no FTPS server heard of the account or the file.
+    for (const LoopbackRequest& request : Server().Requests()) {
         EXPECT_NE(request.method, "PUT") << request.listener;
+        for (const char* command : {"USER", "PASS", "CWD", "STOR", "STORED"})
+            EXPECT_NE(request.method, command) << request.listener;
+    }
+    EXPECT_FALSE(Server().Requests("ftps_untrusted", "AUTH").empty()); // they were asked
+    EXPECT_FALSE(Server().Requests("ftps_expired", "AUTH").empty());
 
     // A server that closes before the handshake.
     Server().SetKnobs({"https_a.refuse_tls=1"});
@@ -243,6 +264,118 @@ TEST_F(NetClientTest, TheCallerCanStopAnExchange)
     NetRequest missing = Put("https_a", "07_SSNRANGE03_FNL/m.7ef", "");
     missing.uploadFile = TestPath("no such file");
     EXPECT_EQ(NetExchange(missing, settings).failure, NetFailure::LocalFile);
+}
+
+// A proxy is only a tunnel: through one that tunnels, the file reaches the checked
+// server; one that answers itself hears nothing but the tunnel's request, and its
+// answer never counts.
+TEST_F(NetClientTest, AProxyOnlyTunnelsToTheCheckedServer)
+{
+    const std::string tunnel = "http://" + Server().HostPort("proxy_tunnel");
+    const std::string answers = "http://" + Server().HostPort("proxy_answers");
+    const std::string file = "the return's bytes";
+    struct Case
+    {
+        const char* listener;
+        const char* variable;
+    };
+    for (const Case c : {Case{"https_a", "https_proxy"}, Case{"ftps_a", "ftp_proxy"}, Case{"ftps_b", "all_proxy"}}) {
+        SCOPED_TRACE(std::string(c.listener) + " through " + c.variable);
+        const std::string name = std::string("07_SSNRANGE04_FNL/") + c.listener + ".7ef";
+        {
+            Server().Reset();
+            ProxyEnvironment environment({{c.variable, tunnel}});
+            const NetReply reply = NetExchange(Put(c.listener, name, file), settings);
+            EXPECT_TRUE(reply.Succeeded()) << reply.error;
+            EXPECT_EQ(Server().Received(c.listener, name), file);
+            const auto through = Server().Requests("proxy_tunnel", "CONNECT");
+            ASSERT_FALSE(through.empty());
+            EXPECT_EQ(through[0].path, Server().HostPort(c.listener));
+            for (const LoopbackRequest& r : Heard("proxy_tunnel"))
+                EXPECT_EQ(r.method, "CONNECT") << r.path;
+        }
+        {
+            Server().Reset();
+            ProxyEnvironment environment({{c.variable, answers}});
+            const NetReply reply = NetExchange(Put(c.listener, name + ".2", file), settings);
+            // It pretended to be the server, and failed to.
+            EXPECT_FALSE(reply.Succeeded());
+            EXPECT_NE(reply.failure, NetFailure::None);
+            EXPECT_EQ(reply.status, 0) << reply.error;
+            EXPECT_FALSE(Server().HasReceived(c.listener, name + ".2"));
+            const auto heard = Heard("proxy_answers");
+            ASSERT_EQ(heard.size(), 1u);
+            EXPECT_EQ(heard[0].method, "CONNECT");
+            EXPECT_EQ(heard[0].auth, "");
+            EXPECT_EQ(heard[0].body.find(file), std::string::npos);
+            EXPECT_EQ(heard[0].body.find(CLoopbackServer::Password()), std::string::npos);
+        }
+    }
+    // A proxy that refuses the tunnel.
+    for (const char* listener : {"https_a", "ftps_a"}) {
+        Server().Reset();
+        Server().SetKnobs({"proxy_answers.connect=403"});
+        ProxyEnvironment environment({{"all_proxy", answers}});
+        const NetReply reply = NetExchange(Put(listener, "07_SSNRANGE04_FNL/c.7ef", file), settings);
+        EXPECT_EQ(reply.failure, NetFailure::Proxy) << listener << ": " << reply.error;
+        EXPECT_EQ(reply.status, 0) << listener;
+        EXPECT_FALSE(Server().HasReceived(listener, "07_SSNRANGE04_FNL/c.7ef"));
+    }
+
+    // The setting wins over the environment: "none" goes direct, a proxy is used as one.
+    {
+        Server().Reset();
+        ProxyEnvironment environment({{"all_proxy", answers}});
+        settings.proxy = "none";
+        EXPECT_TRUE(NetExchange(Put("ftps_a", "07_SSNRANGE04_FNL/d.7ef", file), settings).Succeeded());
+        EXPECT_TRUE(Heard("proxy_answers").empty());
+        settings.proxy = tunnel;
+        EXPECT_TRUE(NetExchange(Put("https_b", "07_SSNRANGE04_FNL/e.7ef", file), settings).Succeeded());
+        EXPECT_FALSE(Server().Requests("proxy_tunnel", "CONNECT").empty());
+        // A proxy that cannot tunnel is not used at all.
+        for (const std::string& proxy : {"https://" + Server().HostPort("proxy_answers"),
+                                        "ftp://" + Server().HostPort("proxy_answers")}) {
+            settings.proxy = proxy;
+            const NetReply reply = NetExchange(Put("ftps_a", "07_SSNRANGE04_FNL/f.7ef", file), settings);
+            EXPECT_EQ(reply.failure, NetFailure::Proxy) << proxy;
+        }
+        EXPECT_TRUE(Heard("proxy_answers").empty());
+    }
+}
+
+// A server that answers a byte at a time is cut off when the request's time is up,
+// whatever its pace; the time counts every try.
+TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
+{
+    Server().SetKnobs({"status.reply=" + std::string(2000, 's'), "https_a.trickle=20"});
+    settings.totalTimeoutMs = 1500;
+    NetRequest post;
+    post.method = NetMethod::Post;
+    post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
+    post.body = "body";
+    post.retries = 2;
+    // Without a limit the reply would take 100 seconds; the test gives up after 10.
+    const auto start = std::chrono::steady_clock::now();
+    post.keepAlive = [&] { return std::chrono::steady_clock::now() - start < std::chrono::seconds(10); };
+    std::vector<uint64_t> received;
+    post.progress = [&](uint64_t done, uint64_t total) {
+        if (done > 0)
+            EXPECT_EQ(total, 2000u); // the length is known, so the progress has a whole
+        received.push_back(done);
+        return true;
+    };
+    const NetReply reply = NetExchange(post, settings);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(reply.failure, NetFailure::Timeout) << reply.error;
+    EXPECT_FALSE(reply.Succeeded());
+    EXPECT_EQ(reply.tries, 1);
+    EXPECT_GE(took, std::chrono::milliseconds(1400));
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_GT(received.size(), 2u);
+    // The server heard the request once, and sent part of its reply.
+    const auto posts = Server().Requests("https_a", "POST");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, "body");
 }
 
 } // namespace

@@ -29,6 +29,8 @@ Knobs of the core, per listener L:
     L.cwd=550        FTPS: the next change of folder is refused
     L.stor=550       FTPS: the next STOR is refused before any data
     L.after=452      FTPS: the next stored file is answered 452 after its data (and dropped)
+    L.trickle=N      HTTPS: the next reply's body goes out at N bytes a second (its length
+                     announced), until it ends or the client hangs up
 The account (--account) is required by every FTPS login and by the HTTPS routes that ask for it.
 
 Handlers: every handlers/*.py is loaded in name order and its register(server) called;
@@ -149,6 +151,8 @@ class Reply:
         self.note = note
         # False: no Content-Length; the body ends when the connection closes.
         self.send_length = True
+        # More than 0: the body goes out at this many bytes a second.
+        self.trickle = 0
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -232,6 +236,7 @@ class Handler(BaseHTTPRequestHandler):
         user, password = self._auth()
         request = Request(core, self.server.name, self.command, path, query, self.headers, body, user, password)
         reply = self._route[0](request) if self._route else Reply(404, note='no route')
+        reply.trickle = int(core.knobs.take(self.server.name + '.trickle', str(reply.trickle)))
         core.recorder.add(self.server.name, self.command, path, user + ':' + password if user else '', reply.status,
                           body, reply.note)
         self.send_response(reply.status)
@@ -243,7 +248,20 @@ class Handler(BaseHTTPRequestHandler):
             self.send_header('Connection', 'close')
             self.close_connection = True
         self.end_headers()
-        self.wfile.write(reply.body)
+        if reply.trickle > 0:
+            self._trickle(reply.body, reply.trickle)
+        else:
+            self.wfile.write(reply.body)
+
+    def _trickle(self, body, rate):
+        for i in range(len(body)):
+            try:
+                self.wfile.write(body[i:i + 1])
+                self.wfile.flush()
+            except OSError:
+                break
+            time.sleep(1.0 / rate)
+        self.close_connection = True
 
     do_GET = _serve
     do_POST = _serve
