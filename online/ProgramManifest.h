@@ -1,22 +1,49 @@
 #pragma once
 // The programs the system starts itself (the update checker, the updater, the state
-// downloader, the state installers) are run only from the program folder, by their
-// absolute path, with an argument vector, and only when their SHA-256 digest matches
-// the manifest installed with the program: "Programs.manifest" in the program folder,
-// one line a program, "<64 hexadecimal digits>  <file name>", "#" starting a comment.
+// downloader, the state installers) come from the maker's update server and run only
+// when the server's list of programs vouches for them.
+//
+// The update server ("Online"/"UpdateHost") publishes, under "updates/":
+//   Programs.manifest      one line a program, "<64 hexadecimal digits>  <file name>"
+//                          (the SHA-256 of the file and its plain name: the output of
+//                          sha256sum), blank lines and "#" comments allowed;
+//   Programs.manifest.sig  the Ed25519 signature of the manifest's bytes, in hexadecimal;
+//   <file name>            each program listed.
+// The manifest is believed only when its signature is the holder's of the public key
+// installed with the program ("Online"/"UpdateKey", 64 hexadecimal digits); a program
+// only when its bytes have the digest the manifest gives its name. Then it is written
+// into a folder of the user's own (the data place's "Updates", owner-only) and started
+// from there by its absolute path with an argument vector, never through a shell.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr char kProgramManifest[] = "Programs.manifest";
+// The folder in the data place where verified programs are written and run.
+inline constexpr char kUpdatesFolder[] = "Updates";
 
-// The digest the manifest gives a file name (compared without regard to case), in
-// lower-case hexadecimal; empty when it lists none.
-std::string ManifestDigest(const std::string& fileName);
+struct ManifestEntry
+{
+    std::string name;
+    std::string digest; // lower-case hexadecimal SHA-256
+};
 
-// The lower-case hexadecimal SHA-256 of a file; empty when it cannot be read.
-std::string FileDigest(const std::string& path);
+// A plain file name: letters, digits, '.', '_' and '-', not starting with '.', at most
+// 255 characters (no folder, no way out of one).
+bool IsPlainProgramName(std::string_view name);
+
+// Reads a manifest's text; false, with the reason, at the first line that is neither a
+// comment, blank, nor a digest and a plain name, and when a name comes twice (without
+// regard to case).
+bool ParseProgramManifest(std::string_view text, std::vector<ManifestEntry>& entries, std::string& error);
+
+// True when an update key is installed (64 hexadecimal digits).
+bool HasUpdateKey();
+
+// The lower-case hexadecimal SHA-256 of bytes.
+std::string BytesDigest(std::string_view bytes);
 
 struct StartedProgram
 {
@@ -25,7 +52,13 @@ struct StartedProgram
     std::string error; // a sentence for the user when it did not start
 };
 
-// Starts the program folder's file fileName with args when its digest matches the
-// manifest. A missing file, a file the manifest does not list or one that differs
-// from it is refused with its reason.
+// Downloads the signed manifest and the program fileName, checks both and starts the
+// program with args. Anything that does not hold (no update key, an unreachable server,
+// a signature that does not match, a damaged manifest, a program it does not list or
+// whose bytes differ) is refused with its reason, logged, and nothing is run.
 StartedProgram StartVerifiedProgram(const std::string& fileName, const std::vector<std::string>& args);
+
+// Runs a program file the user has (a state installer downloaded by hand) when the
+// signed manifest lists its name with the digest of its bytes: those bytes are written
+// into the updates folder and run from there, never the file where it was found.
+StartedProgram StartVerifiedLocalProgram(const std::string& path, const std::vector<std::string>& args);

@@ -118,27 +118,16 @@ bool StartStateDownload(const std::string& stateCode)
 
 bool RunStateInstaller(const std::string& chosen)
 {
-    const std::string name = PathFileName(chosen);
-    // Only a file the manifest names, with the content it names, is taken; the copy in
-    // the program folder is the one that runs, so nothing can change it between the
-    // check and the start.
-    const std::string expected = ManifestDigest(name);
-    if (!IsStateInstallerName(name) || expected.empty() || FileDigest(chosen) != expected) {
-        AfxMessageBox("Unable to install " + PathToText(chosen) +
-                          ": the file is not a Brelix state install file.\r\n\r\nPlease download the state module "
-                          "again.",
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    const std::string installed = PathJoin(Places::Program(), name);
-    std::string error;
-    if (AbsolutePath(chosen) != AbsolutePath(installed) && !CopyFile(chosen, installed, true, &error)) {
-        AfxMessageBox(PathToText(error) + ".", MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    std::error_code modeError;
-    fs::permissions(installed, fs::perms::owner_exec, fs::perm_options::add, modeError);
-    const StartedProgram result = StartVerifiedProgram(name, {});
+    // Only a file the update server's signed list names, with the content it names, is
+    // taken; the bytes checked are written into the updates folder and run from there,
+    // so nothing can change them between the check and the start.
+    StartedProgram result;
+    if (IsStateInstallerName(PathFileName(chosen)))
+        result = StartVerifiedLocalProgram(chosen, {});
+    else
+        result.error = "Unable to install " + PathToText(chosen) +
+                       ": the file is not a Brelix state install file.\r\n\r\nPlease download the state module "
+                       "again.";
     if (!result.started)
         AfxMessageBox(result.error, MB_OK | MB_ICONEXCLAMATION);
     return result.started;

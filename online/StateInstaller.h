@@ -1,9 +1,8 @@
 #pragma once
-// State modules are installed by programs outside this one: the state downloader
-// beside the program, or an installer file ("bx07OH1040.exe") the user downloaded. An
-// installer is run only when the manifest installed with the program lists its name
-// and checksum: it is copied into the program folder first and that copy, checked
-// again, is what runs.
+// State modules are installed by programs outside this one: the state downloader from
+// the update server, or an installer file ("bx07OH1040.exe") the user downloaded. Both
+// run only when the update server's signed list of programs vouches for them
+// (online/ProgramManifest.h).
 
 #include <functional>
 #include <string>

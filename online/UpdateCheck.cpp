@@ -76,7 +76,9 @@ bool IsInternetReachable()
 
 void RunAutomaticUpdateCheck(const std::string& argument)
 {
-    if (!IsInternetReachable())
+    // An installation without the update key takes no programs from the server; the
+    // check asked for says so, the automatic one stays silent.
+    if (!HasUpdateKey() || !IsInternetReachable())
         return;
     std::string line = argument + "," + ClientStateArgument();
     for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {

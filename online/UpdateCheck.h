@@ -1,9 +1,10 @@
 #pragma once
-// Program and module updates are made by two programs installed beside this one: the
-// automatic update checker and the updater. This decides when to start them and with
-// which argument (product, customer region, modules), and never starts a second one
-// while the first runs. The automatic check first makes sure the Internet can be
-// reached with a short TCP probe.
+// Program and module updates are made by two programs of the update server: the
+// automatic update checker and the updater (fetched and checked as
+// online/ProgramManifest.h says). This decides when to start them and with which
+// argument (product, customer region, modules), and never starts a second one while the
+// first runs. The automatic check first makes sure the Internet can be reached with a
+// short TCP probe.
 
 #include <string>
 
@@ -22,7 +23,8 @@ std::string ClientStateArgument();
 bool IsInternetReachable();
 
 // The automatic check, behind the shell's RunAutoUpdate ("NO": only report an update; "Yes": asked for): runs the
-// checker with the argument, the client argument and every loaded module when the Internet can be reached.
+// checker with the argument, the client argument and every loaded module when an update key is installed and the
+// Internet can be reached.
 void RunAutomaticUpdateCheck(const std::string& argument);
 
 // The update check behind print/PrintSeams.h's RunUpdateCheck: the updater for a module ("FED", a state code) or, with

@@ -8,7 +8,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # Everything the program, its tests and its build need, by Debian package name.
 PACKAGES=(
     git ca-certificates g++ cmake ninja-build pkg-config ccache
-    qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libfmt-dev
+    qt6-base-dev libgl-dev zlib1g-dev libcurl4-openssl-dev libzint-dev libfmt-dev libsodium-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     fontconfig fonts-liberation2 fonts-ocr-a fonts-dejavu-core poppler-utils libzxing-dev

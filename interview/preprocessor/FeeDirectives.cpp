@@ -9,6 +9,7 @@
 #include "interview/preprocessor/PageContextDirectives.h"
 #include "platform/system/Text.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -170,9 +171,19 @@ std::string CPageContext::StatusSummary(bool extension)
     const std::string page = "https://" +
                              Settings().GetSettingString("Online", "EFileStatusHost", TAX_EFILE_STATUS_HOST) +
                              "/secure_ef/xt_efstatus.asp";
-    // The taxpayer is named by the keyed tag of the SSN: the number, scrambled or not,
-    // never goes into an address.
-    const std::string ssn = TaxpayerTag(federal->GetFieldText("TPSSN"));
+    // The status page finds the return by the e-file centre's own identifier, which its
+    // status reply gave ("EncryptedSSN", opaque: never the number). Without one the
+    // address has no "ssn=" at all. It is percent-encoded whole, so no character of it
+    // can end the value or the attribute.
+    std::string query;
+    for (const unsigned char c : federal->GetFieldText("EncryptedSSN")) {
+        static const char hex[] = "0123456789ABCDEF";
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+            query += static_cast<char>(c);
+        else
+            query += {'%', hex[c >> 4], hex[c & 15]};
+    }
+    query = (query.empty() ? "?" : "?ssn=" + query + "&") + "refund=" + refund;
     std::string summary = std::string("<h4>") +
                           (extension ? "Extension E-File Return Summary" : "E-File Return Summary") + "</h4><br><UL>";
     bool any = false;
@@ -180,7 +191,7 @@ std::string CPageContext::StatusSummary(bool extension)
         const int32_t status = federal->GetFieldInt(code);
         if (status == 0)
             return;
-        summary += "<LI>" + label + "<A HREF=\"" + page + "?ssn=" + ssn + "&refund=" + refund + "\">" +
+        summary += "<LI>" + label + "<A HREF=\"" + page + query + "\">" +
                    InterviewHost().GetEFileStatusText(status) + "</a></LI><br>";
         any = true;
     };

@@ -6,6 +6,8 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,6 +23,18 @@ Sha256Digest ToDigest(const QByteArray& bytes)
     Sha256Digest digest{};
     std::memcpy(digest.data(), bytes.constData(), std::min(digest.size(), static_cast<size_t>(bytes.size())));
     return digest;
+}
+
+// libsodium's one-time set-up, safe to ask for again and from any thread.
+bool SodiumReady()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+const unsigned char* Bytes(std::string_view text)
+{
+    return reinterpret_cast<const unsigned char*>(text.data());
 }
 
 } // namespace
@@ -70,4 +84,84 @@ void SystemRandomBytes(void* buffer, size_t size)
         out += n;
         size -= n;
     }
+}
+
+std::string HexEncode(std::string_view bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const auto byte = static_cast<uint8_t>(c);
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
+bool HexDecode(std::string_view text, std::string& bytes)
+{
+    const auto value = [](char c) {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    bytes.clear();
+    if (text.size() % 2 != 0)
+        return false;
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = value(text[i]);
+        const int low = value(text[i + 1]);
+        if (high < 0 || low < 0) {
+            bytes.clear();
+            return false;
+        }
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
+static_assert(kSigningSeedBytes == crypto_sign_SEEDBYTES && kSigningPublicKeyBytes == crypto_sign_PUBLICKEYBYTES &&
+              kSignatureBytes == crypto_sign_BYTES);
+
+bool VerifySignature(std::string_view publicKey, std::string_view message, std::string_view signature)
+{
+    if (!SodiumReady() || publicKey.size() != kSigningPublicKeyBytes || signature.size() != kSignatureBytes)
+        return false;
+    return crypto_sign_verify_detached(Bytes(signature), Bytes(message), message.size(), Bytes(publicKey)) == 0;
+}
+
+std::string MakeSigningSeed()
+{
+    std::string seed(kSigningSeedBytes, '\0');
+    SystemRandomBytes(seed.data(), seed.size());
+    return seed;
+}
+
+std::string SigningPublicKey(std::string_view seed)
+{
+    if (!SodiumReady() || seed.size() != kSigningSeedBytes)
+        return {};
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
+    sodium_memzero(secretKey, sizeof secretKey);
+    return std::string(reinterpret_cast<const char*>(publicKey), sizeof publicKey);
+}
+
+std::string SignMessage(std::string_view seed, std::string_view message)
+{
+    if (!SodiumReady() || seed.size() != kSigningSeedBytes)
+        return {};
+    unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
+    unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
+    crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
+    unsigned char signature[crypto_sign_BYTES];
+    crypto_sign_detached(signature, nullptr, Bytes(message), message.size(), secretKey);
+    sodium_memzero(secretKey, sizeof secretKey);
+    return std::string(reinterpret_cast<const char*>(signature), sizeof signature);
 }

@@ -328,8 +328,8 @@ TEST_F(PageContextTest, TheEFileStatusSummaryListsEverySubmission)
     LoadReturn();
     CFormManager* forms = FederalForms();
     Set("USF1040", "SSN", "123-45-6789");
-    const std::string page =
-        "https://efile.halvornstead.example/secure_ef/xt_efstatus.asp?ssn=" + TaxpayerTag("123456789") + "&refund=1234";
+    // The e-file centre's own identifier of the return, never the SSN or a tag of it.
+    const std::string page = "https://efile.halvornstead.example/secure_ef/xt_efstatus.asp?ssn=qwerty&refund=1234";
     Expect({{"<!CONSUMEREFSTATUS>", ""}});
     Check(forms, "USFInterview", "EFiledFinal");
     Set("USFInterview", "EncryptedSSN", "qwerty");
@@ -359,6 +359,15 @@ TEST_F(PageContextTest, TheEFileStatusSummaryListsEverySubmission)
                                            "\">Accepted</a></LI><br>"
                                            "<LI>California - <A HREF=\"" +
                                            page + "\">Rejected</a></LI><br>"}});
+
+    // Without the centre's identifier the address names no taxpayer at all.
+    Set("USFInterview", "EncryptedSSN", "");
+    Set("USFInterview", "ExtensionEFStatus", "0");
+    Set("USFInterview", "State1EFStatus", "0");
+    Expect({{"<!CONSUMEREFEXTSTATUS>", "<h4>Extension E-File Return Summary</h4><br><UL>"
+                                       "<LI>Federal EFStatus -<A HREF=\""
+                                       "https://efile.halvornstead.example/secure_ef/xt_efstatus.asp?refund=1234"
+                                       "\">Accepted</a></LI><br>"}});
 }
 
 TEST_F(PageContextTest, ImageTagsAreRebuiltAndATitledImageBecomesThePageTitle)

@@ -165,6 +165,7 @@ TEST_F(EFileStatusTest, TheDialogShowsTheStatusPageAndAsksAgain)
 class EFileStatusDialogTest : public AppTest
 {
 protected:
+
     void SetUp() override
     {
         AppTest::SetUp();
@@ -186,6 +187,12 @@ protected:
                 dialog->SendMessage(WM_COMMAND, CEFileStatusDlg::kCheckId);
             PumpWaitingMessages();
             page = Describe(dialog->GetPage().GetDocument());
+            links.clear();
+            for (const auto& block : dialog->GetPage().GetDocument().Blocks())
+                if (auto* section = dynamic_cast<const CSection*>(block.get()))
+                    for (const CStyleRun& run : section->GetRuns().runs)
+                        if (run.link.target.find("xt_efstatus") != std::string::npos)
+                            links.push_back(run.link.target);
             if (!picture.empty())
                 KeepPicture(CaptureWindow(*dialog), picture);
             return IDOK;
@@ -197,6 +204,9 @@ protected:
     }
     static CFormManager* Forms() { return Federal()->GetFormManager(); }
     static void Status(const char* field, const char* value) { Enter(Forms(), "USFInterview", field, value); }
+
+    // The status page's addresses the page last shown links to, in page order.
+    std::vector<std::string> links;
 };
 
 void ExpectShown(const std::string& page, std::initializer_list<const char*> texts)
@@ -250,6 +260,33 @@ TEST_F(EFileStatusDialogTest, CheckingAgainShowsTheNewStatus)
     EXPECT_EQ(script.Texts()[1], kUpdated);
     ExpectShown(page, {"Federal E-File Status - Accepted", "California E-File Status - Rejected",
                        "Oregon E-File Status - Awaiting Acceptance"});
+}
+
+TEST_F(EFileStatusDialogTest, TheStatusLinksCarryTheCentresOwnIdentifier)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Started()) << server.Error();
+    PointOnlineAt(theApp, server);
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    Enter(Forms(), "USFInterview", "RefundOweEfiled", "1,234.00");
+    ASSERT_EQ(Federal()->GetFieldMoney("RefundOweEfiled"), 123400);
+    const std::string statusPage = "https://" + server.HostPort("https_a") + "/secure_ef/xt_efstatus.asp";
+
+    // The identifier the status reply gave goes after "ssn=", percent-encoded; the SSN
+    // itself, or any tag of it, never.
+    server.SetKnobs({"status.reply=STATUS:Zk9v+Lz/eA==|8|California|9|||||||||3|DCN1|"});
+    ShownPage("", true);
+    ASSERT_EQ(links.size(), 2u);
+    for (const std::string& link : links)
+        EXPECT_EQ(link, statusPage + "?ssn=Zk9v%2BLz%2FeA%3D%3D&refund=1234");
+
+    // A reply without one: the address has no "ssn=" at all.
+    server.SetKnobs({"status.reply=STATUS:|8|California|9|||||||||3|DCN1|"});
+    ShownPage("", true);
+    ASSERT_EQ(links.size(), 2u);
+    for (const std::string& link : links)
+        EXPECT_EQ(link, statusPage + "?refund=1234");
+    EXPECT_EQ(server.Requests("https_a", "POST").size(), 2u);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "tests/online/OnlineTesting.h"
 
+#include "online/ProgramManifest.h"
+#include "platform/system/Crypto.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/system/Places.h"
 #include "platform/testing/TestInput.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/TestEnvironment.h"
@@ -79,4 +82,51 @@ void KeepPicture(const WindowImage& image, const std::string& fileName)
     if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
         EXPECT_TRUE(image.SavePng(PathJoin(dir, fileName)));
     }
+}
+
+CTestUpdateServer::CTestUpdateServer(CSettingsStore& settings, CLoopbackServer& server)
+    : m_folder(TestPath("update-server")), m_seed(MakeSigningSeed())
+{
+    std::filesystem::create_directories(m_folder);
+    server.SetKnobs({"updates.folder=" + m_folder});
+    PointOnlineAt(settings, server);
+    settings.WriteSettingString("Online", "UpdateHost", server.HostPort("https_a").c_str());
+    settings.WriteSettingString("Online", "UpdateKey", HexEncode(SigningPublicKey(m_seed)).c_str());
+}
+
+void CTestUpdateServer::Publish(const std::string& name, const std::string& bytes)
+{
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(m_folder, name), bytes));
+    std::erase_if(m_published, [&](const auto& entry) { return entry.first == name; });
+    m_published.emplace_back(name, BytesDigest(bytes));
+    WriteManifest(Listing());
+}
+
+void CTestUpdateServer::PublishRecorder(const std::string& name)
+{
+    const std::string path = TestPath("recorder-" + name);
+    MakeRecorderProgram(path);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(path, bytes));
+    Publish(name, bytes);
+}
+
+std::string CTestUpdateServer::Listing() const
+{
+    std::string text = "# Brelix 2007: programs of the update server\n";
+    for (const auto& [name, digest] : m_published)
+        text += digest + "  " + name + "\n";
+    return text;
+}
+
+void CTestUpdateServer::WriteManifest(const std::string& text, const std::string& seed)
+{
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(m_folder, kProgramManifest), text));
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(m_folder, std::string(kProgramManifest) + ".sig"),
+                                    HexEncode(SignMessage(seed.empty() ? m_seed : seed, text)) + "\n"));
+}
+
+std::string CTestUpdateServer::RunPath(const std::string& name)
+{
+    return PathJoin(PathJoin(Places::Data(), kUpdatesFolder), name);
 }

@@ -38,3 +38,30 @@ std::string OnlineFixture(const std::string& name);
 
 // Saves a picture of a window in the test's folder, and in TAX_SCREENSHOT_DIR when set.
 void KeepPicture(const WindowImage& image, const std::string& fileName);
+
+// The update server of the tests: a folder of the test's own that the loopback server
+// serves as "updates/", a signing key made for the test at run time, and the settings
+// that point the program at both (UpdateHost, UpdateKey, the test authority).
+class CTestUpdateServer
+{
+public:
+    CTestUpdateServer(CSettingsStore& settings, CLoopbackServer& server);
+
+    // Puts a program into the folder and signs a manifest that lists every program put
+    // there with its digest.
+    void Publish(const std::string& name, const std::string& bytes);
+    // A recorder program (MakeRecorderProgram) published under name.
+    void PublishRecorder(const std::string& name);
+    // Replaces the manifest with text, signed by seed (the test's key when empty).
+    void WriteManifest(const std::string& text, const std::string& seed = {});
+    // The manifest that lists what was published.
+    std::string Listing() const;
+    std::string Folder() const { return m_folder; }
+    // Where a program the system fetched runs (the recorder's arguments beside it).
+    static std::string RunPath(const std::string& name);
+
+private:
+    std::string m_folder;
+    std::string m_seed;
+    std::vector<std::pair<std::string, std::string>> m_published;
+};

@@ -1,7 +1,8 @@
 // The update check and the installers: the region and argument lines, the reachability
-// probe, the programs run only when the manifest installed with the program vouches for
-// them (stand-ins that record their argument vector), the save offered before an update
-// and the modified mark, and the state installers found on the disk.
+// probe, the programs fetched from the update server (the loopback server, with a
+// signing key made by the test) and run only when its signed list vouches for them
+// (stand-ins that record their argument vector), the save offered before an update and
+// the modified mark, and the state installers found on the disk.
 
 #include "online/UpdateCheck.h"
 #include "core/ModuleManager.h"
@@ -13,6 +14,7 @@
 #include "online/ProgramManifest.h"
 #include "online/StateInstaller.h"
 #include "online/UpdateModulesDlg.h"
+#include "platform/system/Crypto.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -24,33 +26,28 @@
 #include "shell/Messages.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/shell/AppTesting.h"
+#include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
-// Stand-ins for programs beside the program, listed in its manifest.
-void InstallStandIns(const std::vector<std::string>& names)
-{
-    std::string manifest = "# programs started by Brelix\n";
-    for (const auto& name : names) {
-        const std::string path = PathJoin(Places::Program(), name);
-        std::filesystem::remove(path);
-        MakeRecorderProgram(path);
-        manifest += FileDigest(path) + "  " + name + "\n";
-    }
-    ASSERT_TRUE(WriteFileAtomically(PathJoin(Places::Program(), kProgramManifest), manifest));
-}
-
+// What a program fetched from the update server recorded when it ran.
 std::vector<std::string> Recorded(const std::string& name)
 {
-    return RecordedArguments(PathJoin(Places::Program(), name));
+    return RecordedArguments(CTestUpdateServer::RunPath(name));
+}
+
+bool RecordedAnything(const std::string& name)
+{
+    return FileExists(CTestUpdateServer::RunPath(name) + ".args");
 }
 
 TEST(UpdateCheck, RegionsOfTheStates)
@@ -98,79 +95,147 @@ TEST(UpdateCheck, TheProbeConnectsWithinThreeSeconds)
     EXPECT_EQ(timeouts, std::vector<int>{3000});
 }
 
-class UpdateCheckAppTest : public AppTest
+class UpdateCheckAppTest : public LoopbackSuite<AppTest>
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        LoopbackSuite::SetUp();
         UseProgramFolder({});
         ForgetStartedUpdatersForTests();
         SetShellHandlerForTests({}); // the stand-ins really run
+        updates.emplace(theApp, Server());
     }
     void TearDown() override
     {
         SetTcpConnectForTests({});
-        AppTest::TearDown();
+        LoopbackSuite::TearDown();
     }
     void Command(UINT id) { Frame()->SendMessage(WM_COMMAND, id); }
+    // The paths of the update server's files the program asked for, in order.
+    std::vector<std::string> Fetched() const
+    {
+        std::vector<std::string> paths;
+        for (const auto& request : Server().Requests("https_a", "GET"))
+            paths.push_back(request.path);
+        return paths;
+    }
+
+    std::optional<CTestUpdateServer> updates;
 };
 
-TEST_F(UpdateCheckAppTest, TheAutomaticCheckRunsTheCheckerOnlyWhenTheInternetAnswers)
+TEST_F(UpdateCheckAppTest, TheAutomaticCheckFetchesTheCheckerAndRunsItOnlyWhenTheInternetAnswers)
 {
-    InstallStandIns({kAutoUpdateProgram});
+    updates->PublishRecorder(kAutoUpdateProgram);
+    updates->PublishRecorder(kUpdateProgram);
     StartAndSettle();
     InstallOnlineCommands(theApp);
     EnterText("USF1040", "State", "tx");
 
     SetTcpConnectForTests([](const std::string&, int, int) { return false; });
     Command(ID_ONLINE_UPDATECHECK);
-    EXPECT_FALSE(FileExists(PathJoin(Places::Program(), std::string(kAutoUpdateProgram) + ".args")));
+    EXPECT_TRUE(Fetched().empty());
+    EXPECT_FALSE(RecordedAnything(kAutoUpdateProgram));
 
+    // The list, its signature, then only the program asked for, which runs from the
+    // user's own updates folder.
     SetTcpConnectForTests([](const std::string&, int, int) { return true; });
     Command(ID_ONLINE_UPDATECHECK);
     EXPECT_EQ(Recorded(kAutoUpdateProgram), (std::vector<std::string>{"Yes,1040,CONS,0002,FED,CA"}));
+    EXPECT_EQ(Fetched(), (std::vector<std::string>{"updates/Programs.manifest", "updates/Programs.manifest.sig",
+                                                   "updates/2007AutoUpd.exe"}));
+    EXPECT_FALSE(RecordedAnything(kUpdateProgram));
+    const auto mode = std::filesystem::status(PathFolder(CTestUpdateServer::RunPath(kAutoUpdateProgram))).permissions();
+    EXPECT_EQ(mode & std::filesystem::perms::all, std::filesystem::perms::owner_all);
+
+    // Without an update key nothing is asked of the server, and nothing is said.
+    Server().Reset();
+    Server().SetKnobs({"updates.folder=" + updates->Folder()});
+    ForgetStartedUpdatersForTests();
+    theApp.WriteSettingString("Online", "UpdateKey", "");
+    Command(ID_ONLINE_UPDATECHECK);
+    EXPECT_TRUE(Fetched().empty());
     EXPECT_TRUE(Stop());
 }
 
-TEST_F(UpdateCheckAppTest, AChangedProgramIsRefusedAndNotRun)
+TEST_F(UpdateCheckAppTest, WhatTheSignedListDoesNotVouchForIsRefusedAndNotRun)
 {
-    InstallStandIns({kUpdateProgram, kAutoUpdateProgram});
-    // The updater is changed after it was installed.
-    const std::string updater = PathJoin(Places::Program(), kUpdateProgram);
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(updater, bytes));
-    ASSERT_TRUE(WriteFileAtomically(updater, bytes + "echo changed\n"));
-    std::filesystem::permissions(updater, std::filesystem::perms::owner_all);
+    updates->PublishRecorder(kUpdateProgram);
+    const std::string listing = updates->Listing();
+    const std::string digest = BytesDigest(FileText(PathJoin(updates->Folder(), kUpdateProgram)));
+    const std::string key = theApp.GetSettingString("Online", "UpdateKey", "");
     StartAndSettle();
     InstallOnlineCommands(theApp);
     Doc()->SetModifiedFlag(false);
     Doc()->SetTitle("Smith");
 
-    script.Answer(IDOK);
-    Command(ID_ONLINE_UPDATES);
-    ASSERT_EQ(script.Texts().size(), 1u);
-    EXPECT_NE(script.Texts()[0].find("is not the one installed with Brelix"), std::string::npos);
-    EXPECT_FALSE(FileExists(updater + ".args"));
+    struct Case
+    {
+        const char* name;
+        std::function<void()> change;
+        const char* message;
+    };
+    const auto manifest = [&](const std::string& text) {
+        ASSERT_TRUE(WriteFileAtomically(PathJoin(updates->Folder(), kProgramManifest), text));
+    };
+    const std::vector<Case> cases = {
+        {"changed after it was signed", [&] { manifest(digest + "  " + kUpdateProgram + "\n# more\n"); },
+         "is not signed by Halvornstead Software"},
+        {"signed by another key", [&] { updates->WriteManifest(listing, MakeSigningSeed()); },
+         "is not signed by Halvornstead Software"},
+        {"a signature that is not one",
+         [&] { ASSERT_TRUE(WriteFileAtomically(PathJoin(updates->Folder(), "Programs.manifest.sig"), "not hex\n")); },
+         "is not signed by Halvornstead Software"},
+        {"no signature", [&] { std::filesystem::remove(PathJoin(updates->Folder(), "Programs.manifest.sig")); },
+         "Unable to get Programs.manifest.sig from the Brelix update server (the server answered 404)"},
+        {"a program whose bytes differ",
+         [&] {
+             ASSERT_TRUE(WriteFileAtomically(PathJoin(updates->Folder(), kUpdateProgram), "#!/bin/sh\necho other\n"));
+         },
+         "2007Upd.exe from the Brelix update server is not the program its list names"},
+        {"a name with a path", [&] { updates->WriteManifest(digest + "  ../" + kUpdateProgram + "\n"); },
+         "is damaged (line 1 is not a checksum and a plain file name)"},
+        {"a name in a folder", [&] { updates->WriteManifest(digest + "  bin/" + kUpdateProgram + "\n"); },
+         "is damaged (line 1 is not a checksum and a plain file name)"},
+        {"a name given twice", [&] { updates->WriteManifest(listing + digest + "  2007upd.EXE\n"); },
+         "is damaged (line 3 names 2007upd.EXE again)"},
+        {"not listed", [&] { updates->WriteManifest("# nothing\n"); },
+         "2007Upd.exe is not among the programs of the Brelix update server"},
+        {"no update key", [&] { theApp.WriteSettingString("Online", "UpdateKey", ""); }, "no update key is installed"},
+        {"a key that is not one", [&] { theApp.WriteSettingString("Online", "UpdateKey", (key + "00").c_str()); },
+         "no update key is installed"},
+    };
+    for (const Case& c : cases) {
+        updates->PublishRecorder(kUpdateProgram); // the list signed anew, the program as listed
+        theApp.WriteSettingString("Online", "UpdateKey", key.c_str());
+        ForgetStartedUpdatersForTests();
+        c.change();
+        script.Answer(IDOK);
+        CheckForProgramUpdates("FED");
+        ASSERT_FALSE(script.Texts().empty()) << c.name;
+        EXPECT_NE(script.Texts().back().find(c.message), std::string::npos) << c.name << ": " << script.Texts().back();
+        EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath(kUpdateProgram))) << c.name;
+    }
+    EXPECT_EQ(script.Count(), cases.size());
+    EXPECT_FALSE(RecordedAnything(kUpdateProgram));
 
-    // A program the manifest does not list is refused the same way.
-    ASSERT_TRUE(WriteFileAtomically(PathJoin(Places::Program(), kProgramManifest), "# nothing\n"));
-    SetTcpConnectForTests([](const std::string&, int, int) { return true; });
-    script.Answer(IDOK);
-    Command(ID_ONLINE_UPDATECHECK);
-    EXPECT_NE(script.Texts().back().find("is not the one installed with Brelix"), std::string::npos);
-    EXPECT_FALSE(FileExists(PathJoin(Places::Program(), std::string(kAutoUpdateProgram) + ".args")));
+    // Put right, the same request runs the program.
+    updates->PublishRecorder(kUpdateProgram);
+    theApp.WriteSettingString("Online", "UpdateKey", key.c_str());
+    ForgetStartedUpdatersForTests();
+    CheckForProgramUpdates("FED");
+    EXPECT_EQ(Recorded(kUpdateProgram), (std::vector<std::string>{"1040,CONS,0004,FED"}));
     EXPECT_TRUE(Stop());
 }
 
 TEST_F(UpdateCheckAppTest, TheModifiedMarkGoesOnlyWithASuccessfulSave)
 {
-    InstallStandIns({kUpdateProgram});
+    updates->PublishRecorder(kUpdateProgram);
     StartAndSettle();
     InstallOnlineCommands(theApp);
     EnterText("USF1040", "TPFName", "Pat");
     ASSERT_TRUE(Doc()->IsModified());
-    const std::string updaterArgs = PathJoin(Places::Program(), std::string(kUpdateProgram) + ".args");
+    const std::string updaterArgs = CTestUpdateServer::RunPath(kUpdateProgram) + ".args";
 
     // No: the changes stay to be saved; the updater runs.
     script.Answer(IDNO);
@@ -214,7 +279,7 @@ void DoubleClickRow(CListBox& list, int row)
 
 TEST_F(UpdateCheckAppTest, WithAStateAttachedTheModuleIsChosenByButtonOrDoubleClick)
 {
-    InstallStandIns({kUpdateProgram});
+    updates->PublishRecorder(kUpdateProgram);
     StartAndSettle();
     InstallOnlineCommands(theApp);
     theModuleManager.FindModule("CA")->SetAttached(TRUE);
@@ -244,7 +309,7 @@ TEST_F(UpdateCheckAppTest, WithAStateAttachedTheModuleIsChosenByButtonOrDoubleCl
 
     // Check for Updates takes the first row, Federal.
     ForgetStartedUpdatersForTests();
-    std::filesystem::remove(PathJoin(Places::Program(), std::string(kUpdateProgram) + ".args"));
+    std::filesystem::remove(CTestUpdateServer::RunPath(kUpdateProgram) + ".args");
     script.Answer(IDOK);
     CheckForProgramUpdates("");
     EXPECT_EQ(Recorded(kUpdateProgram), (std::vector<std::string>{"1040,CONS,0004,FED"}));
@@ -253,7 +318,7 @@ TEST_F(UpdateCheckAppTest, WithAStateAttachedTheModuleIsChosenByButtonOrDoubleCl
 
 TEST_F(UpdateCheckAppTest, TheStateDownloaderGetsTheRegionOfTheStateChosen)
 {
-    InstallStandIns({kStateDownloadProgram});
+    updates->PublishRecorder(kStateDownloadProgram);
     StartAndSettle();
     InstallOnlineCommands(theApp);
     script.Answer([](ModalRequest& request) {
@@ -291,7 +356,7 @@ TEST_F(UpdateCheckAppTest, TheStateDownloaderGetsTheRegionOfTheStateChosen)
 
 TEST_F(UpdateCheckAppTest, TheDiscInstallationsReminderShowsOnceAndChecksWhenAsked)
 {
-    InstallStandIns({kUpdateProgram});
+    updates->PublishRecorder(kUpdateProgram);
     InstallOnlineCommands(theApp);
     theApp.WriteSettingInt("DATA", "DW_ISCDVERSION", 1);
     script.Answer([](ModalRequest& request) {
@@ -315,7 +380,9 @@ TEST(StateInstaller, InstallerNames)
         EXPECT_FALSE(IsStateInstallerName(name)) << name;
 }
 
-TEST(StateInstaller, TheScanFollowsNoLinksAndOnlyAManifestInstallerRuns)
+using StateInstallerTest = LoopbackSuite<>;
+
+TEST_F(StateInstallerTest, TheScanFollowsNoLinksAndOnlyAnInstallerTheSignedListNamesRuns)
 {
     namespace fs = std::filesystem;
     const std::string root = TestPath("disk");
@@ -338,12 +405,12 @@ TEST(StateInstaller, TheScanFollowsNoLinksAndOnlyAManifestInstallerRuns)
         root, [&](const std::string& path) { found.push_back(path); }, [](const std::string&) { return false; });
     EXPECT_TRUE(found.empty());
 
-    // The program folder is the test's own, with the manifest naming the Ohio installer.
-    Places::SetProgram(TestPath("program"));
-    fs::create_directories(TestPath("program"));
-    const std::string ohio = found.empty() ? root + "/Downloads/deep/bx07OH1040.exe" : found[0];
-    ASSERT_TRUE(
-        WriteFileAtomically(PathJoin(Places::Program(), kProgramManifest), FileDigest(ohio) + "  bx07OH1040.exe\n"));
+    // The update server's signed list names the Ohio installer (released after the
+    // program) with the digest of the file the user downloaded.
+    const std::string ohio = root + "/Downloads/deep/bx07OH1040.exe";
+    COnlineTestSettings settings;
+    CTestUpdateServer updates(settings, Server());
+    updates.Publish("bx07OH1040.exe", FileText(ohio));
     SetShellHandlerForTests({});
     ModalScript script;
 
@@ -354,15 +421,25 @@ TEST(StateInstaller, TheScanFollowsNoLinksAndOnlyAManifestInstallerRuns)
     ASSERT_TRUE(WriteFileAtomically(TestPath("elsewhere/bx07OH1040.exe"), "#!/bin/sh\necho other\n"));
     EXPECT_FALSE(RunStateInstaller(TestPath("elsewhere/bx07OH1040.exe")));
     EXPECT_NE(script.Texts()[1].find("is not a Brelix state install file"), std::string::npos);
-    EXPECT_FALSE(FileExists(PathJoin(Places::Program(), "bx07OH1040.exe")));
+    EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath("bx07OH1040.exe")));
 
-    // The listed one is copied into the program folder and run from there.
+    // So is the listed one when the list's signature is not the installed key's.
+    updates.WriteManifest(updates.Listing(), MakeSigningSeed());
+    script.Answer(IDOK);
+    EXPECT_FALSE(RunStateInstaller(ohio));
+    EXPECT_NE(script.Texts()[2].find("is not signed by Halvornstead Software"), std::string::npos);
+    EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath("bx07OH1040.exe")));
+
+    // With the list signed, its bytes are run from the updates folder, never where the
+    // file was found.
+    updates.WriteManifest(updates.Listing());
     EXPECT_TRUE(RunStateInstaller(ohio));
-    EXPECT_EQ(RecordedArguments(PathJoin(Places::Program(), "bx07OH1040.exe")), std::vector<std::string>{""});
+    EXPECT_EQ(RecordedArguments(CTestUpdateServer::RunPath("bx07OH1040.exe")), std::vector<std::string>{""});
     EXPECT_FALSE(FileExists(ohio + ".args"));
+    EXPECT_EQ(script.Count(), 3u);
 }
 
-TEST(StateInstaller, EasyFindListsWhatItFindsAndInstallRunsTheChosenOne)
+TEST_F(StateInstallerTest, EasyFindListsWhatItFindsAndInstallRunsTheChosenOne)
 {
     namespace fs = std::filesystem;
     const std::string root = TestPath("disk");
@@ -372,9 +449,11 @@ TEST(StateInstaller, EasyFindListsWhatItFindsAndInstallRunsTheChosenOne)
     fs::create_directories(TestPath("program"));
     // The dialogs' definitions are the build's.
     fs::create_directory_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"), TestPath("program/resources"));
-    ASSERT_TRUE(WriteFileAtomically(PathJoin(Places::Program(), kProgramManifest),
-                                    FileDigest(root + "/a/bx07WI1040.exe") + "  bx07WI1040.exe\n"));
+    COnlineTestSettings settings;
+    CTestUpdateServer updates(settings, Server());
+    updates.Publish("bx07WI1040.exe", FileText(root + "/a/bx07WI1040.exe"));
     SetShellHandlerForTests({});
+    const std::string installed = CTestUpdateServer::RunPath("bx07WI1040.exe");
 
     ModalScript script;
     script.Answer([&](ModalRequest& request) {
@@ -392,10 +471,10 @@ TEST(StateInstaller, EasyFindListsWhatItFindsAndInstallRunsTheChosenOne)
     EXPECT_EQ(install.DoModal(), IDOK);
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_NE(script.Texts()[1].find("An install file has not been specified."), std::string::npos);
-    EXPECT_EQ(RecordedArguments(PathJoin(Places::Program(), "bx07WI1040.exe")), std::vector<std::string>{""});
+    EXPECT_EQ(RecordedArguments(installed), std::vector<std::string>{""});
 
     // A double click on a found file runs it, even after Browse chose another.
-    std::filesystem::remove(PathJoin(Places::Program(), "bx07WI1040.exe.args"));
+    std::filesystem::remove(installed + ".args");
     MakeRecorderProgram(TestPath("elsewhere.exe"));
     script.Answer([&](ModalRequest& request) {
         auto* dialog = static_cast<CInstallDialog*>(request.window);
@@ -409,7 +488,7 @@ TEST(StateInstaller, EasyFindListsWhatItFindsAndInstallRunsTheChosenOne)
     script.AnswerFile(TestPath("elsewhere.exe"));
     CInstallDialog again;
     EXPECT_EQ(again.DoModal(), IDOK);
-    EXPECT_EQ(RecordedArguments(PathJoin(Places::Program(), "bx07WI1040.exe")), std::vector<std::string>{""});
+    EXPECT_EQ(RecordedArguments(installed), std::vector<std::string>{""});
 }
 
 } // namespace

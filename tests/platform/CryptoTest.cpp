@@ -60,3 +60,53 @@ TEST(Crypto, RandomBytesDifferEveryTime)
     EXPECT_NE(std::string(first, first + 32), std::string(second, second + 32));
     EXPECT_NE(std::string(first, first + 32), std::string(32, '\0'));
 }
+
+// RFC 8032 section 7.1, tests 1 and 2: a key made from the seed signs as the standard
+// says, and a signature holds only for its key and its message.
+TEST(Crypto, SignaturesMatchThePublishedVectors)
+{
+    struct Vector
+    {
+        const char* seed;
+        const char* publicKey;
+        const char* message;
+        const char* signature;
+    };
+    const Vector vectors[] = {
+        {"9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60",
+         "d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a", "",
+         "e5564300c360ac729086e2cc806e828a84877f1eb8e5d974d873e065224901555fb8821590a33bacc61e39701cf9b46bd25bf5f0595bb"
+         "e2"
+         "4655141438e7a100b"},
+        {"4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb",
+         "3d4017c3e843895a92b70aa74d1b7ebc9c982ccf2ec4968cc0cd55f12af4660c", "72",
+         "92a009a9f0d4cab8720e820b5f642540a2b27b5416503f8fb3762223ebdb69da085ac1e43e15996e458f3613d0f11d8c387b2eaeb4302"
+         "ae"
+         "eb00d291612bb0c00"},
+    };
+    for (const Vector& v : vectors) {
+        std::string seed, publicKey, message, signature;
+        ASSERT_TRUE(HexDecode(v.seed, seed) && HexDecode(v.publicKey, publicKey) && HexDecode(v.message, message) &&
+                    HexDecode(v.signature, signature));
+        EXPECT_EQ(HexEncode(SigningPublicKey(seed)), v.publicKey);
+        EXPECT_EQ(HexEncode(SignMessage(seed, message)), v.signature);
+        EXPECT_TRUE(VerifySignature(publicKey, message, signature));
+        EXPECT_FALSE(VerifySignature(publicKey, message + "x", signature));
+        std::string flipped = signature;
+        flipped[10] = static_cast<char>(flipped[10] ^ 1);
+        EXPECT_FALSE(VerifySignature(publicKey, message, flipped));
+        EXPECT_FALSE(VerifySignature(publicKey.substr(1), message, signature)) << "a key of the wrong size";
+        EXPECT_FALSE(VerifySignature(publicKey, message, signature.substr(0, 63))) << "a signature of the wrong size";
+    }
+    // Another key's signature is not this key's.
+    std::string first, signature;
+    ASSERT_TRUE(HexDecode(vectors[0].publicKey, first) && HexDecode(vectors[1].signature, signature));
+    EXPECT_FALSE(VerifySignature(first, "\x72", signature));
+
+    std::string bytes = "left alone";
+    EXPECT_FALSE(HexDecode("abc", bytes));
+    EXPECT_FALSE(HexDecode("0g", bytes));
+    EXPECT_FALSE(HexDecode(" 00", bytes));
+    EXPECT_TRUE(HexDecode("00fF", bytes));
+    EXPECT_EQ(bytes, std::string("\x00\xff", 2));
+}

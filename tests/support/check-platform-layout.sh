@@ -2,7 +2,7 @@
 # Checks the platform layer's layout (docs/platform.md):
 # - its rooms depend one way: system <- draw <- window <- framework; a room includes
 #   only its own headers and those of the rooms before it;
-# - toolkit headers (Qt, curl, zint, dlfcn) and the platform's internal headers are
+# - toolkit headers (Qt, curl, zint, libsodium, dlfcn) and the platform's internal headers are
 #   included only inside platform/ (and by the platform's own tests);
 # - the test-support headers (platform/testing/) only by tests and benchmarks.
 #
@@ -37,7 +37,7 @@ found=$(while IFS= read -r file; do
     case "$file" in
     ./tests/platform/*) ;;
     *)
-        grep -nE '#include <(Q[A-Za-z]*|curl/|zint|dlfcn)' "$file" | sed "s|^|$file: toolkit header outside the platform: |" || true
+        grep -nE '#include <(Q[A-Za-z]*|curl/|zint|sodium|dlfcn)' "$file" | sed "s|^|$file: toolkit header outside the platform: |" || true
         grep -nE "#include \"platform/[a-z]+/[A-Za-z]*$internal" "$file" | sed "s|^|$file: internal platform header: |" || true
         ;;
     esac
