@@ -83,14 +83,24 @@ void CFieldButtonPair::SetButtonSize(int cx, int cy)
     m_supportingForm.SetWindowPos(nullptr, cx / 2, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
 }
 
-bool CFieldButtonPair::PlaceBeside(const CRect& editor, int rightEdge, const FormLocator& locator, CFormField* field)
+CRect CFieldButtonPair::PlaceFor(const CRect& editor, int rightEdge, bool* right)
 {
     const int width = 2 * editor.Height() - 2;
     const int height = editor.Height() - 1;
-    const bool right = editor.right + width <= rightEdge;
-    const int x = right ? editor.right : editor.left - width;
-    SetWindowPos(nullptr, x, editor.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    SetButtonSize(width, height);
+    const bool onRight = editor.right + width <= rightEdge;
+    if (right)
+        *right = onRight;
+    const int x = onRight ? editor.right : editor.left - width;
+    return CRect(x, editor.top, x + width, editor.top + height);
+}
+
+bool CFieldButtonPair::PlaceBeside(const CRect& editor, int rightEdge, const FormLocator& locator, CFormField* field)
+{
+    bool right = true;
+    const CRect place = PlaceFor(editor, rightEdge, &right);
+    SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    SetButtonSize(place.Width(), place.Height());
     UpdateButtons(locator, field);
     return right;
 }

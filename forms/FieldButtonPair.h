@@ -28,6 +28,8 @@ public:
     // they would pass rightEdge; twice the editor's height less 2 wide, its height less
     // 1 high; shown and brought up to date for the field. True when right of it.
     bool PlaceBeside(const CRect& editor, int rightEdge, const FormLocator& locator, CFormField* field);
+    // Where PlaceBeside puts the pair for that editor; `right` tells the side.
+    static CRect PlaceFor(const CRect& editor, int rightEdge, bool* right = nullptr);
 
     CDIBButton& GetDetailsButton() { return m_details; }
     CDIBButton& GetSupportingFormButton() { return m_supportingForm; }

@@ -294,6 +294,7 @@ void CFormWnd::ScrollTo(int bar, int position)
         ScrollWindow(0, current - position);
     else
         ScrollWindow(current - position, 0);
+    PlaceEditor();
     UpdateWindow();
     if (ThePopupCalendar().IsOpen() && ThePopupCalendar().GetOwnerWindow() == this)
         ThePopupCalendar().TrackField();
@@ -325,6 +326,8 @@ void CFormWnd::OnSize(UINT type, int cx, int cy)
 {
     CWnd::OnSize(type, cx, cy);
     UpdateScrollRanges();
+    // The size sets the scale at half-way and fit width.
+    PlaceEditor();
     Invalidate();
 }
 

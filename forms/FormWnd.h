@@ -20,6 +20,7 @@
 #include "shell/DIBButton.h"
 #include "shell/HintWnd.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,8 +155,9 @@ private:
     void DrawCheck(CDC& dc, size_t index, const LayoutItem& item);
     void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);
     void DrawEditorShadow(CDC& dc);
-    // The editor's rectangle with the field buttons beside it (client coordinates).
-    CRect EditorArea() const;
+    // The editor's rectangle and the field buttons' (empty when not shown), in client
+    // coordinates: each casts its own shadow.
+    std::array<CRect, 2> ShadowCasters() const;
     void InvalidateRecord(size_t index);
     void InvalidateEditorShadow();
 
@@ -168,6 +170,13 @@ private:
     void FocusEntry(size_t index, WORD item);
     void FocusChoice(size_t index, WORD item);
     void HideEditors();
+    // Puts the editor on the focused entry's box as the form is drawn now (zoom, size
+    // and scroll position) with the field buttons beside it, and has the shadow drawn
+    // again where either moved. Nothing happens while both stand where they belong.
+    void PlaceEditor();
+    // The right edge the field buttons may reach: the client's, or the form's in a
+    // window of 300 pixels or less.
+    int FieldButtonsEdge() const;
     int FitEditorFont(const LayoutItem* choice);
     void PlaceChoiceBox(size_t index, int width);
     void ScrollBoxIntoView(size_t index, bool refused);

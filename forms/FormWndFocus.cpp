@@ -121,8 +121,6 @@ void CFormWnd::FocusEntry(size_t index, WORD item)
     CFormField* field = m_binding.FieldOf(index);
     const bool exitPlace = record.IsExitPlace();
     SetCurrentField(field);
-    m_editorRect = DeviceRectOfBox(RecordRect(record));
-    m_editorRect.top -= 2;
     m_currentItem = item;
     m_fieldEdit.SetField(field);
     m_fieldEdit.SetLayoutField(item);
@@ -134,23 +132,15 @@ void CFormWnd::FocusEntry(size_t index, WORD item)
     m_fieldEdit.SetMask(setup.mask);
     m_fieldEdit.SetEntryType(setup.entryType);
     m_fieldEdit.LimitText(setup.limit);
-    FitEditorFont(nullptr);
     m_fieldEdit.SetText(setup.text);
     m_fieldEdit.SetModify(false);
-    CRect shown = m_editorRect;
-    shown.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
-    m_fieldEdit.MoveWindow(shown);
     m_fieldEdit.SetSel(0, -1);
     m_choiceBox.ShowWindow(SW_HIDE);
     m_fieldEdit.ShowWindow(SW_SHOW);
-    if (auto* buttons = FieldButtons()) {
-        // Right of the editor unless they would pass the client's right edge (the
-        // form's, in a window of 300 pixels or less).
-        const int edge =
-            GetClientRect().right > 300 ? GetClientRect().right : DeviceRectOfBox(CRect(0, 0, m_formWidth, 0)).right;
-        m_buttonsOnRight = buttons->PlaceBeside(shown, edge, m_locator, field);
-    }
-    InvalidateEditorShadow();
+    // Placed afresh, the buttons too (they show the new field's details and supporting
+    // forms), even when the editor stays where it is.
+    m_editorRect = CRect();
+    PlaceEditor();
     if (m_hostKind == kFormsViewHost)
         m_fieldEdit.SetFocus();
     if (exitPlace) {
@@ -183,6 +173,45 @@ void CFormWnd::FocusChoice(size_t index, WORD item)
     m_choiceBox.ShowWindow(SW_SHOW);
     if (m_hostKind == kFormsViewHost)
         m_choiceBox.SetFocus();
+}
+
+void CFormWnd::PlaceEditor()
+{
+    const int index = FocusableRecord(m_currentItem);
+    if (!m_fieldEdit.GetSafeHwnd() || !m_fieldEdit.IsWindowVisible() || index < 0 ||
+        m_layout.items[size_t(index)].type != kLayoutEntry)
+        return;
+    CRect box = DeviceRectOfBox(RecordRect(m_layout.items[size_t(index)]));
+    box.top -= 2;
+    CRect shown = box;
+    shown.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
+    CRect editor = m_fieldEdit.GetWindowRect();
+    ScreenToClient(&editor);
+    CFieldButtonPair* buttons = FieldButtons();
+    bool buttonsPlaced = true;
+    if (buttons) {
+        CRect pair = buttons->GetWindowRect();
+        ScreenToClient(&pair);
+        buttonsPlaced =
+            buttons->IsWindowVisible() && pair == CFieldButtonPair::PlaceFor(shown, FieldButtonsEdge());
+    }
+    const bool resized = box.Size() != m_editorRect.Size();
+    if (!resized && editor == shown && buttonsPlaced)
+        return;
+    InvalidateEditorShadow(); // where they stood
+    if (resized)
+        FitEditorFont(nullptr);
+    m_editorRect = box;
+    m_fieldEdit.MoveWindow(shown);
+    if (buttons)
+        m_buttonsOnRight = buttons->PlaceBeside(shown, FieldButtonsEdge(), m_locator, m_currentField);
+    InvalidateEditorShadow(); // where they stand now
+}
+
+int CFormWnd::FieldButtonsEdge() const
+{
+    const CRect client = GetClientRect();
+    return client.right > 300 ? client.right : DeviceRectOfBox(CRect(0, 0, m_formWidth, 0)).right;
 }
 
 void CFormWnd::HideEditors()
@@ -271,14 +300,7 @@ void CFormWnd::ScrollBoxIntoView(size_t index, bool refused)
     const int height = GetClientRect().Height();
     ScrollTo(SB_VERT, refused ? RefusalScrollTarget(position, height, box.top, box.bottom)
                               : FocusScrollTarget(position, height, box.top, box.bottom));
-    if (m_fieldEdit.IsWindowVisible()) {
-        CRect shown = m_editorRect;
-        shown.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
-        CRect now = m_fieldEdit.GetWindowRect();
-        ScreenToClient(&now);
-        if (now.TopLeft() != shown.TopLeft())
-            m_fieldEdit.MoveWindow(shown);
-    }
+    PlaceEditor();
 }
 
 LRESULT CFormWnd::OnNextField(WPARAM direction)

@@ -148,6 +148,9 @@ void CFormWnd::OnPaint()
     if (m_layout.IsEmpty())
         return;
     UpdateScrollRanges();
+    // A zoom step changes the mapping without a size or scroll change: the editor and
+    // its buttons follow their box before anything is drawn.
+    PlaceEditor();
     PrepareMapping(dc);
     DrawRecords(dc);
     DrawEditorShadow(dc);
@@ -273,20 +276,8 @@ void CFormWnd::DrawEntry(CDC& dc, size_t index, const LayoutItem& item)
     }
     if (!field)
         return;
-    const bool current = m_currentItem != 0 && item.item == m_currentItem && m_fieldEdit.IsWindowVisible();
-    if (current) {
-        // The zoom changed under the editor: it is fitted to the box again.
-        const CRect box = ClientRectOfRecord(index);
-        if (box.Width() != m_editorRect.Width()) {
-            FitEditorFont(nullptr);
-            m_editorRect = DeviceRectOfBox(RecordRect(item));
-            m_editorRect.top -= 2;
-            CRect shown = m_editorRect;
-            shown.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
-            m_fieldEdit.MoveWindow(shown);
-        }
+    if (m_currentItem != 0 && item.item == m_currentItem && m_fieldEdit.IsWindowVisible())
         return; // the editor shows the value
-    }
     const EntryValue value = FormatEntryValue(field, item, FormSurface::Screen);
     if (value.text.empty())
         return;
@@ -388,17 +379,16 @@ CRect ShadowOf(const CRect& editor, CDC& mapped)
 
 } // namespace
 
-CRect CFormWnd::EditorArea() const
+std::array<CRect, 2> CFormWnd::ShadowCasters() const
 {
-    // The editor, widened by the field buttons on the side where they stand.
-    CRect area = m_fieldEdit.GetWindowRect();
-    ScreenToClient(&area);
+    std::array<CRect, 2> casters;
+    casters[0] = m_fieldEdit.GetWindowRect();
+    ScreenToClient(&casters[0]);
     if (CFieldButtonPair* buttons = FieldButtons(); buttons && buttons->IsWindowVisible()) {
-        CRect pair = buttons->GetWindowRect();
-        ScreenToClient(&pair);
-        area.UnionRect(area, pair);
+        casters[1] = buttons->GetWindowRect();
+        ScreenToClient(&casters[1]);
     }
-    return area;
+    return casters;
 }
 
 void CFormWnd::DrawEditorShadow(CDC& dc)
@@ -406,12 +396,20 @@ void CFormWnd::DrawEditorShadow(CDC& dc)
     const int index = FocusableRecord(m_currentItem);
     if (!m_fieldEdit.IsWindowVisible() || index < 0 || m_layout.items[size_t(index)].type != kLayoutEntry)
         return;
-    const CRect shadow = ShadowOf(EditorArea(), dc);
+    const std::array<CRect, 2> casters = ShadowCasters();
+    CRect shadows[2];
+    for (size_t i = 0; i < casters.size(); ++i)
+        if (!casters[i].IsRectEmpty())
+            shadows[i] = ShadowOf(casters[i], dc);
     const int saved = dc.SaveDC();
     dc.SetMapMode(MM_TEXT);
     dc.SetWindowOrg(0, 0);
     dc.SetViewportOrg(0, 0);
-    dc.FillSolidRect(shadow, RGB(0, 0, 0));
+    // Each window casts its own: the editor and the buttons stand side by side, and
+    // nothing between or around them is covered.
+    for (const CRect& shadow : shadows)
+        if (!shadow.IsRectEmpty())
+            dc.FillSolidRect(shadow, RGB(0, 0, 0));
     dc.RestoreDC(saved);
 }
 
@@ -419,12 +417,15 @@ void CFormWnd::InvalidateEditorShadow()
 {
     if (!m_fieldEdit.GetSafeHwnd())
         return;
-    const CRect editor = EditorArea();
     CClientDC dc(this);
     PrepareMapping(dc);
-    CRect area;
-    area.UnionRect(editor, ShadowOf(editor, dc));
-    InvalidateRect(&area);
+    for (const CRect& caster : ShadowCasters()) {
+        if (caster.IsRectEmpty())
+            continue;
+        CRect area;
+        area.UnionRect(caster, ShadowOf(caster, dc));
+        InvalidateRect(&area);
+    }
 }
 
 void CFormWnd::InvalidateRecord(size_t index)
