@@ -44,7 +44,9 @@ int CDetailedWnd::OnCreate(CREATESTRUCT* cs)
     m_scrollBar.SetScrollRange(0, kDetailMaxRows - VisibleRows(), false);
     m_scrollBar.SetScrollPos(0, false);
     m_scrollBar.EnableScrollBar(ESB_ENABLE_BOTH);
-    if (!m_font.CreateFont(-8, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0x22, "MS Sans Serif"))
+    // The dialog's own text size (8 points on the screen): the grid's rows are read as
+    // closely as the labels and the total around them.
+    if (!m_font.CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0x22, "MS Sans Serif"))
         return -1;
     CRect editor(1, 1, kDateRight, kRowHeight);
     editor.DeflateRect(0, 2);

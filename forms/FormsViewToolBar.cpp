@@ -29,6 +29,9 @@ constexpr ButtonDef kButtons[10] = {
     {ID_FORM_ZOOMIN, "IDB_FORM_ZOOM_IN", kZoom, "Click to view larger forms"},
     {ID_FORM_ZOOMOUT, "IDB_FORM_ZOOM_OUT", kZoom, "Click to view smaller forms"},
 };
+// The title's own font is the skin's heading font, 16 pixels.
+constexpr int kTitleFontHeight = 16;
+constexpr int kSmallestTitleFontHeight = 11;
 constexpr int kNew = 0, kPrevious = 1, kNext = 2, kCalculator = 3, kInstructions = 5, kPrint = 6, kCloseSlot = 7,
               kZoomIn = 8, kZoomOut = 9;
 
@@ -102,8 +105,27 @@ void CFormsViewToolBar::CenterTitle()
     if (!m_title.GetSafeHwnd())
         return;
     const CRect client = GetClientRect();
+    // A title longer than the room between the button groups is written smaller, down to
+    // 11 pixels, before it is cut ("Federal Sale of a Business A..." told too little).
+    const int room = std::max(0, m_rightLimit - m_leftLimit);
+    m_title.UseAlternateFont(FALSE);
     int width = m_title.GetTextExtent().cx;
-    int x = std::max((client.Width() - width) / 2, m_leftLimit);
+    for (int height = kTitleFontHeight - 1; width > room && height >= kSmallestTitleFontHeight; --height) {
+        LOGFONT lf;
+        lf.SetFaceName("Arial");
+        lf.lfHeight = -height;
+        lf.lfWeight = FW_HEAVY;
+        lf.lfCharSet = DEFAULT_CHARSET;
+        CFont& smaller = m_title.GetAlternateFont();
+        smaller.DeleteObject();
+        if (!smaller.CreateFontIndirect(lf))
+            break;
+        m_title.UseAlternateFont(TRUE);
+        width = m_title.GetTextExtent().cx;
+    }
+    // Centred on the bar when it fits there; else moved left as far as the buttons allow,
+    // so that a long title is cut only when the whole space between them is too narrow.
+    int x = std::max(std::min((client.Width() - width) / 2, m_rightLimit - width), m_leftLimit);
     if (x + width > m_rightLimit)
         width = std::max(0, m_rightLimit - x);
     m_title.SetWindowPos(nullptr, x, 0, width, client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);

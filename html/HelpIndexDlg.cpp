@@ -26,6 +26,11 @@ int ListTextWidth(CListBox& list, const std::string& text)
 void FitListToWholeRows(CListBox& list)
 {
     const int row = list.GetItemHeight(0);
+    // The rows keep the height the list is fitted to: measured before any row is in the
+    // list, the height is a guess from the font, and real rows of another height would
+    // leave the last one cut.
+    if (row > 0)
+        list.SetItemHeight(0, static_cast<UINT>(row));
     const CRect window = list.GetWindowRect();
     const CRect client = list.GetClientRect();
     if (row <= 0 || client.Height() % row == 0)

@@ -136,6 +136,11 @@ LRESULT CTaxView::OnButtonHover(CDIBButton* button, LPARAM held)
             if (theModuleManager.GetModuleCount() > 1)
                 m_navMenu.AddItem("Select State", FALSE);
         }
+        if (m_navMenu.GetItemCount() == 0) {
+            // A step without topics drops nothing (an empty menu is a bare frame).
+            m_navMenu.DestroyMenuTree();
+            return 1;
+        }
         m_navMenu.ShowAt(tab.left, tab.bottom);
         button->SetAttachedPopup(&m_navMenu);
         return 1;

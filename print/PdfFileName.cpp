@@ -27,6 +27,17 @@ std::string TrimLeft(std::string text)
     return text;
 }
 
+// One blank where a run of them stands (a joint return's "PAT & SAM" loses its "&"
+// and would keep both blanks beside it).
+std::string SingleBlanks(std::string_view text)
+{
+    std::string single;
+    for (const char c : text)
+        if (c != ' ' || single.empty() || single.back() != ' ')
+            single += c;
+    return single;
+}
+
 } // namespace
 
 std::string KeepLettersDigitsBlanks(std::string_view text)
@@ -42,9 +53,9 @@ std::string BuildPdfFileName(const std::string& folder, const std::string& what)
 {
     std::string names;
     if (CTaxModule* federal = theModuleManager.GetFederal())
-        names = Trim(KeepLettersDigitsBlanks(Trim(federal->GetFieldText("CombNames"))));
+        names = Trim(SingleBlanks(KeepLettersDigitsBlanks(federal->GetFieldText("CombNames"))));
     const std::string middle = TrimLeft(names + " 2007 ");
-    return TrimLeft(folder + middle + KeepLettersDigitsBlanks(what) + ".pdf");
+    return TrimLeft(folder + middle + Trim(SingleBlanks(KeepLettersDigitsBlanks(what))) + ".pdf");
 }
 
 std::string GetPdfFolder()

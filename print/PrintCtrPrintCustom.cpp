@@ -6,6 +6,7 @@
 #include "platform/framework/DataExchange.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -37,8 +38,12 @@ bool IsReturnOnlyForm(CTaxModule& module, WORD form)
     if (!module.IsFederal())
         return false;
     CFormManager* forms = module.GetFormManager();
-    return std::any_of(std::begin(kReturnOnlyForms), std::end(kReturnOnlyForms),
-                       [&](const char* name) { return forms->FindForm(name) == form; });
+    // Form 1040 is chosen through "USF1040EZ" (listed as "Form 1040, 1040A or 1040EZ"); a
+    // module without that form offers its Form 1040 itself, else it could not be chosen.
+    const bool through1040EZ = forms->FindForm("USF1040EZ") != 0;
+    return std::any_of(std::begin(kReturnOnlyForms), std::end(kReturnOnlyForms), [&](const char* name) {
+        return forms->FindForm(name) == form && (through1040EZ || std::string_view(name) != "USF1040");
+    });
 }
 
 std::string ItemText(CFormCopy* copy)

@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kNoPages[] = "There are no pages to print.";
 constexpr char kNoForms[] = "There are no forms to print.";
+// The printed line-item details' name (the proposed PDF file's and the PDF's title).
+constexpr char kDetailsTitle[] = "Detailed Information";
 constexpr short kPortrait = 1;
 constexpr short kLandscape = 2;
 
@@ -172,7 +174,7 @@ void PrintFormCopy(CFormCopy* copy, BOOL offerPreview)
 
 void PrintLineItemDetails(CFormField* field, const char* rows, int size, const char* note)
 {
-    if (!field || !RunEntryDialog(584, FALSE, "Print Detailed Information"))
+    if (!field || !RunEntryDialog(584, FALSE, "Print Detailed Information", kDetailsTitle))
         return;
     CFormCopy* copy = field->GetCopy();
     CTaxModule* module = ModuleOfCopy(copy);
@@ -180,6 +182,11 @@ void PrintLineItemDetails(CFormField* field, const char* rows, int size, const c
     if (!print)
         return;
     print->QueueFieldDetails(field, rows, size, note);
+    if (PrintOptions::PdfOutput) {
+        // A PDF file is written as every other print writes one.
+        RunPrintOutput(kDetailsTitle);
+        return;
+    }
     if (!PrepareTaxPrint()) {
         AfxMessageBox(kNoPrintModuleMessage, MB_OK | MB_ICONERROR);
         EmptyPrintList();

@@ -106,12 +106,12 @@ void CTaxPrintDialog::SetTemplate(int id)
 
 bool CTaxPrintDialog::HasOutputChoice() const
 {
-    return m_nTemplate == 865 || m_nTemplate == 866 || m_nTemplate == 1551;
+    return m_nTemplate == 584 || m_nTemplate == 865 || m_nTemplate == 866 || m_nTemplate == 1551;
 }
 
 bool CTaxPrintDialog::HasOptions() const
 {
-    return m_nTemplate == 596 || HasOutputChoice();
+    return m_nTemplate == 596 || (HasOutputChoice() && m_nTemplate != 584);
 }
 
 void CTaxPrintDialog::UpdateOutputControls(BOOL printer)
@@ -171,7 +171,7 @@ void CTaxPrintDialog::ShowPrinterState()
 std::string CTaxPrintDialog::ProposedPdfFile() const
 {
     const std::string folder = GetPdfFolder();
-    if (m_nTemplate == 1551) {
+    if (m_nTemplate == 1551 || m_nTemplate == 584) {
         std::string file = BuildPdfFileName(folder, m_strDocTitle);
         if (file.empty())
             file = folder + KeepLettersDigitsBlanks(m_strDocTitle);

@@ -5,9 +5,10 @@
 // between the printer and a PDF file with a proposed file name. On OK it writes the
 // options into PrintOptions and the "Print" settings.
 //
-// Templates: 584 the printer only (line-item details), 596 the options without PDF
-// output, 865 and 866 a form copy or a form's copies (the proposed file names the form
-// shown in the forms view), 1551 a page (the proposed file names the document title).
+// Templates: 584 the printer or a PDF file without options (line-item details), 596 the
+// options without PDF output, 865 and 866 a form copy or a form's copies (the proposed
+// file names the form shown in the forms view), 1551 a page (584 and 1551: the proposed
+// file names the document title).
 
 #include "platform/draw/PrinterDC.h"
 #include "platform/framework/Dialog.h"
@@ -48,7 +49,7 @@ public:
     PrinterSetup m_printer;
     int m_nOfferPreview = 1;
     std::string m_strCaption;
-    // Names the printed document in the proposed PDF file (template 1551).
+    // Names the printed document in the proposed PDF file (templates 584 and 1551).
     std::string m_strDocTitle;
     DWORD m_dwFlags;
 

@@ -10,6 +10,7 @@
 #include "print/PdfPageWriter.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
+#include "shell/ShellSeams.h"
 
 namespace {
 
@@ -20,15 +21,11 @@ constexpr short kLandscape = 2;
 
 void ReportPrinterDriverProblem()
 {
-    const int answer = AfxMessageBox("Unable to load the printer driver.\n\nDo you want to use Windows Help to "
+    const int answer = AfxMessageBox("Unable to load the printer driver.\n\nDo you want to open Help to "
                                      "troubleshoot the printer?",
                                      MB_YESNO | MB_ICONERROR);
-    if (answer == IDYES) {
-        // The help on printer problems, by its keyword.
-        static const char kKeyword[] = "printer problems";
-        if (CWinApp* app = AfxGetApp())
-            app->WinHelp(reinterpret_cast<DWORD_PTR>(kKeyword), HELP_KEY);
-    }
+    if (answer == IDYES)
+        ShowProgramHelpAt("Printer Problems");
 }
 
 CTaxPrintView::CTaxPrintView()

@@ -1,12 +1,31 @@
 #pragma once
 // CAutoSaveDlg, "Save your data": the first-time question whether to use AutoSave. Yes
 // ends it with IDOK, No with IDCANCEL; it holds no data.
+//
+// The question comes up by itself while the user works, often under the pointer: a
+// mouse click that reaches it in its first moments was meant for what lay there
+// before (Continue, a field), so it is ignored, and so is the release of a press
+// the question never saw.
 
 #include "platform/framework/Dialog.h"
+
+#include <cstdint>
 
 class CAutoSaveDlg : public CDialog
 {
 public:
     static constexpr UINT IDD = 155;
+    // How long after it appears the question takes no click.
+    static constexpr uint32_t kClickGuardMs = 500;
+
     explicit CAutoSaveDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
+
+    bool PreTranslateMessage(MSG* msg) override;
+
+protected:
+    bool OnInitDialog() override;
+
+private:
+    uint32_t m_shownAt = 0;
+    bool m_pressSeen = false;
 };

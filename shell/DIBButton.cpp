@@ -11,11 +11,14 @@ namespace {
 
 constexpr UINT_PTR kAnimationTimer = 1;
 constexpr UINT_PTR kHoverTimer = 2;
+constexpr UINT_PTR kLeaveTimer = 3;
 // One step of the press animation.
 constexpr UINT kAnimationStepMs = 100;
 // How long the mouse must rest on a hover-notify button before its parent hears of it:
 // long enough that sweeping across the step tabs opens no menus.
 constexpr UINT kHoverHeldMs = 250;
+// While the cursor is over a button, how often the button looks whether it is still there.
+constexpr UINT kLeaveCheckMs = 100;
 // The hand over skinned buttons (its hot spot is the finger's tip, 5, 0).
 constexpr int kHandCursor = 310;
 
@@ -321,6 +324,10 @@ void CDIBButton::Notify()
 
 void CDIBButton::OnTimer(UINT_PTR id)
 {
+    if (id == kLeaveTimer) {
+        CheckCursorLeft();
+        return;
+    }
     if (m_checked && m_currentFrame < m_pressedFrames) {
         ++m_currentFrame;
         Invalidate(false);
@@ -376,6 +383,7 @@ void CDIBButton::OnMouseMove(UINT flags, CPoint point)
         else
             Invalidate(false);
     }
+    WatchForLeaving();
     if (inside && m_hoverNotify && !m_hoverTimerRunning && GetForegroundWindow() &&
         GetForegroundWindow() == ForegroundOwner()) {
         SetTimer(kHoverTimer, kHoverHeldMs);
@@ -389,11 +397,43 @@ void CDIBButton::OnMouseMove(UINT flags, CPoint point)
     }
 }
 
+// The button hears the cursor leave only while the cursor moves over one of the
+// program's windows: one that leaves it for another program, for a dialog that the
+// click opened, or faster than the moves are reported, is missed. While the hover
+// look shows, the button looks where the cursor is.
+void CDIBButton::WatchForLeaving()
+{
+    if (m_mouseInside && !m_leaveTimerRunning && GetSafeHwnd()) {
+        SetTimer(kLeaveTimer, kLeaveCheckMs);
+        m_leaveTimerRunning = TRUE;
+    }
+}
+
+void CDIBButton::CheckCursorLeft()
+{
+    CPoint cursor;
+    if (!m_mouseInside || !GetCursorPos(&cursor)) {
+        KillTimer(kLeaveTimer);
+        m_leaveTimerRunning = FALSE;
+        return;
+    }
+    ScreenToClient(&cursor);
+    // A press held outside keeps the capture and hears the moves; only a free cursor is
+    // looked for.
+    if (m_mouseDown || HitTest(cursor))
+        return;
+    KillTimer(kLeaveTimer);
+    m_leaveTimerRunning = FALSE;
+    // As a move there would have been heard.
+    OnMouseMove(0, cursor);
+}
+
 void CDIBButton::OnLButtonDown(UINT, CPoint point)
 {
     m_mouseInside = HitTest(point);
     if (!m_mouseInside)
         return;
+    WatchForLeaving();
     SetCapture();
     SetFocus();
     m_mouseDown = TRUE;
@@ -418,6 +458,7 @@ void CDIBButton::OnLButtonUp(UINT, CPoint point)
     if (GetCapture() == this)
         ReleaseCapture();
     m_mouseDown = FALSE;
+    WatchForLeaving();
     const bool changed = (m_radio || m_checkBox) ? wasChecked != m_checked : (wasChecked && !m_checked);
     if (changed || m_hoverNotify)
         Notify();

@@ -127,6 +127,8 @@ private:
     bool HitTest(CPoint point) const;
     void Repaint();
     void Notify();
+    void WatchForLeaving();
+    void CheckCursorLeft();
     void ClearGroup();
     CWnd* ForegroundOwner() const;
 
@@ -150,6 +152,7 @@ private:
     COLORREF m_hoverTextColor = 0x000080;
     COLORREF m_disabledTextColor = 0xC0C0C0;
     BOOL m_hoverTimerRunning = FALSE;
+    BOOL m_leaveTimerRunning = FALSE;
 };
 
 // The standard caption button of the skin's dialogs: the strip's five rows (normal,

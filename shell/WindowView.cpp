@@ -3,6 +3,7 @@
 #include "core/ExpertHelpPage.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "html/HelpArchive.h"
 #include "html/LinkDispatcher.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
@@ -41,7 +42,7 @@ std::string Upper(std::string text)
     return text;
 }
 
-std::string HelpTopic(void (CFormManager::*get)(char*, WORD), CFormManager& forms, WORD form)
+std::string FormHelpTopicText(void (CFormManager::*get)(char*, WORD), CFormManager& forms, WORD form)
 {
     char buffer[256] = {};
     (forms.*get)(buffer, form);
@@ -461,7 +462,13 @@ std::string CWindowView::FirstInstructionsLink()
     std::string questionTopic;
     std::string formTopic;
     FormLocator focus{};
-    if (GetUpperFocusField(focus) && focus.formId) {
+    // Without a field being edited above (a page just shown, a new return), the page's
+    // own form names the instructions.
+    if (!(GetUpperFocusField(focus) && focus.formId) && m_locPageForm.formId) {
+        focus = m_locPageForm;
+        focus.fieldId = 0;
+    }
+    if (focus.formId) {
         CTaxModule* module = theModuleManager.GetModule(focus.moduleIndex);
         CFormManager* forms = module ? module->GetFormManager() : nullptr;
         if (forms) {
@@ -471,8 +478,8 @@ std::string CWindowView::FirstInstructionsLink()
                 forms->GetFieldHelpTopic(buffer, focus.formId, focus.fieldId);
                 fieldTopic = SelectStateInstructions(module, std::string(buffer, strnlen(buffer, sizeof buffer)));
             }
-            formTopic =
-                SelectStateInstructions(module, HelpTopic(&CFormManager::GetFormHelpTopic, *forms, focus.formId));
+            formTopic = SelectStateInstructions(
+                module, FormHelpTopicText(&CFormManager::GetFormHelpTopic, *forms, focus.formId));
         }
     }
     if (auto* view = dynamic_cast<CTaxView*>(UpperPane())) {
@@ -491,7 +498,24 @@ std::string CWindowView::FirstInstructionsLink()
                 questionTopic = SelectStateInstructions(theModuleManager.GetModule(again.moduleIndex), questionTopic);
         }
     }
-    const std::string& topic = !fieldTopic.empty() ? fieldTopic : !questionTopic.empty() ? questionTopic : formTopic;
+    if (setName.empty())
+        if (CTaxModule* federal = theModuleManager.GetFederal())
+            setName = federal->GetName() + " INSTRUCTIONS";
+    // The first topic the set has; none (a page's help id that names a program help
+    // topic, say) leaves the key empty, which opens the set's contents rather than
+    // nothing at all.
+    HelpTopicTable topics;
+    {
+        CHelpArchive archive;
+        if (archive.OpenHelpSet(setName))
+            archive.ReadTopics(topics);
+    }
+    std::string topic;
+    for (const std::string* candidate : {&fieldTopic, &questionTopic, &formTopic})
+        if (!candidate->empty() && FindHelpTopic(topics, *candidate)) {
+            topic = *candidate;
+            break;
+        }
     return "topic:" + setName + "/" + topic;
 }
 
@@ -504,7 +528,7 @@ std::string CWindowView::FirstExpertLink()
     if (GetUpperFocusField(focus) && focus.formId) {
         CTaxModule* module = theModuleManager.GetModule(focus.moduleIndex);
         if (CFormManager* forms = module ? module->GetFormManager() : nullptr)
-            topic = HelpTopic(&CFormManager::GetFormExpertHelpTopic, *forms, focus.formId);
+            topic = FormHelpTopicText(&CFormManager::GetFormExpertHelpTopic, *forms, focus.formId);
     }
     return "topic:EXPERT HELP/" + (topic.empty() ? std::string("default") : topic);
 }
@@ -563,15 +587,27 @@ LRESULT CWindowView::OnShowPageForm(WPARAM show)
     }
     const FormLocator& shown = m_wndFormPane.GetLocator();
     if (m_wndFormPane.GetCopy() && shown.moduleIndex == m_locPageForm.moduleIndex &&
-        shown.formId == m_locPageForm.formId && shown.copyNumber == m_locPageForm.copyNumber)
+        shown.formId == m_locPageForm.formId && shown.copyNumber == m_locPageForm.copyNumber) {
+        EnableFormButton();
         return 1;
+    }
     m_wndFormPane.SendMessage(UWM_UNLOADFORM, 0);
     if (m_locPageForm.formId) {
         m_wndFormPane.SetDrawOrigin(CPoint(-50, 0));
         m_wndFormPane.SetLocator(&m_locPageForm);
         m_wndFormPane.LoadForm();
     }
+    EnableFormButton();
     return 1;
+}
+
+// The form button can be chosen while the page has a form to show: on a page without
+// one the layout picks another pane rather than an empty form pane.
+void CWindowView::EnableFormButton()
+{
+    const bool hasForm = m_wndFormPane.GetCopy() != nullptr;
+    if (Exists(m_btnFormsExplorer) && m_btnFormsExplorer.IsWindowEnabled() != hasForm)
+        m_btnFormsExplorer.EnableWindow(hasForm);
 }
 
 void CWindowView::ReleaseFormPane()

@@ -101,6 +101,7 @@ private:
     void HidePanesExcept(CWnd* keep);
     void EnableZoomButtons();
     void DisableZoomButtons();
+    void EnableFormButton();
     void PlacePaneButtons(bool withHelpButtons);
     std::string FirstInstructionsLink();
     std::string FirstExpertLink();

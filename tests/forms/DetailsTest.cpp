@@ -9,7 +9,9 @@
 #include "core/TaxDate.h"
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
+#include "forms/DetailedWnd.h"
 #include "forms/FormCopyNames.h"
+#include "platform/draw/GdiObjects.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/Messages.h"
@@ -268,6 +270,7 @@ TEST_F(DetailsDialogTest, ClearDeletesTheEntriesAndAsksForAmountsOnly)
 
 TEST_F(DetailsDialogTest, TheDialogAsAUserSeesIt)
 {
+    constexpr int kInkHeight = 8, kInkWidth = 36;
     theReturnFile.AddEntry(DetailEntryName("DL", Field(w2, "wages")), EncodeDetailEntry([] {
                                DetailList list{};
                                SetDetailLine(list, 0, {CTaxDate(15, 1, 2007).GetDayNumber(), "January pay", 410000});
@@ -277,6 +280,26 @@ TEST_F(DetailsDialogTest, TheDialogAsAUserSeesIt)
                            }()));
     Run(Field(w2, "wages"), {[&](CDetailedInfoDlg& d) {
             PumpWaitingMessages();
+            // The rows are written as large as the dialog's own labels (8 points): the
+            // second row's amount ("4,100.00") is inked as tall and as wide as that size
+            // draws it, where the grid's first font gave figures of 6 pixels.
+            CDetailedWnd& grid = d.GetGrid();
+            const WindowImage picture = CaptureWindow(grid);
+            const CRect cell = grid.CellRect(1, 2);
+            CRect ink(cell.right, cell.bottom, cell.left - 1, cell.top - 1);
+            for (int y = cell.top + 1; y < cell.bottom - 1; ++y)
+                for (int x = cell.left + 1; x < cell.right - 1; ++x) {
+                    const COLORREF c = picture.Pixel(x, y);
+                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 110) {
+                        ink.left = std::min<int>(ink.left, x);
+                        ink.top = std::min<int>(ink.top, y);
+                        ink.right = std::max<int>(ink.right, x + 1);
+                        ink.bottom = std::max<int>(ink.bottom, y + 1);
+                    }
+                }
+            EXPECT_GE(ink.Height(), kInkHeight)
+                << "ink " << ink.left << "," << ink.top << " " << ink.Width() << "x" << ink.Height();
+            EXPECT_GE(ink.Width(), kInkWidth);
             const std::string path = TestPath("details-dialog.png");
             EXPECT_TRUE(CaptureWindow(d).SavePng(path));
             KeepPicture(path, "details-dialog.png");

@@ -15,6 +15,7 @@
 #include "forms/FormsNavigation.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsTreeView.h"
+#include "forms/FormsViewToolBar.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
@@ -243,6 +244,20 @@ TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
     bar.ScreenToClient(&title);
     EXPECT_GE(title.left, bar.GetLeftLimit());
     EXPECT_LE(title.right, bar.GetRightLimit());
+
+    // A long form title in the window a user has (the whole 1280-pixel screen, the tree
+    // at its width) is written whole between the button groups, smaller if need be.
+    Frame()->MoveWindow(CRect(0, 0, 1280, 1000));
+    Pump();
+    NavigateToForm({1, 0, FormId("USDBUSASS"), 0, 0}, TRUE, 0);
+    Pump();
+    CBannerTitle& banner = bar.GetTitle();
+    EXPECT_EQ(banner.GetWindowText().rfind("Federal Sale of a Business Asset", 0), 0u) << banner.GetWindowText();
+    title = banner.GetWindowRect();
+    bar.ScreenToClient(&title);
+    EXPECT_GE(title.left, bar.GetLeftLimit());
+    EXPECT_LE(title.right, bar.GetRightLimit());
+    EXPECT_GE(title.Width(), banner.GetTextExtent().cx) << "the title is cut: " << banner.GetWindowText();
 
     // Two W-2s that hold data (an empty one goes when the view lets it go): the first
     // steps to the next.

@@ -10,8 +10,10 @@
 #include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "html/SystemInfoPage.h"
+#include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "shell/DIBButton.h"
 #include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "tests/html/HelpTestSupport.h"
@@ -165,6 +167,20 @@ TEST_F(HelpCenterTest, TheIndexAndTheSearchOpenWhatTheyFind)
         EXPECT_EQ(index->m_list.GetText(index->m_list.GetCurSel()), "Passwords");
         EXPECT_TRUE(index->m_displayButton.IsWindowEnabled());
         ShowAndActivateForTests(*index);
+        // Only whole rows show: the row at the bottom of the list ends at its bottom edge.
+        const CRect client = index->m_list.GetClientRect();
+        EXPECT_GT(index->m_list.GetCount(), 20) << "too few keys to fill the list";
+        int lastInView = -1;
+        for (int i = index->m_list.GetTopIndex(); i < index->m_list.GetCount(); ++i) {
+            CRect row;
+            index->m_list.GetItemRect(i, &row);
+            if (row.top >= client.bottom)
+                break;
+            lastInView = i;
+            if (row.bottom >= client.bottom)
+                EXPECT_EQ(row.bottom, client.bottom) << "row " << i << " is cut: " << row.top << "-" << row.bottom;
+        }
+        EXPECT_GT(lastInView, 0);
         KeepScreenshot(CaptureWindow(*index), "help-index.png");
         index->SendMessage(WM_COMMAND, IDOK); // Display Topic
         return IDOK;
@@ -199,6 +215,43 @@ TEST_F(HelpCenterTest, TheIndexAndTheSearchOpenWhatTheyFind)
     EXPECT_EQ(CurrentEntry(), "PROGRAM HELP/BACKUP.HTM");
     EXPECT_EQ(g_searchPhrase, "backup");
     EXPECT_FALSE(g_searchingHelp);
+}
+
+TEST_F(HelpCenterTest, ItsButtonsLookAsBeforeOnceTheDialogsTheyOpenedClosed)
+{
+    TestClock::SetLocal(2008, 3, 3, 10);
+    ShowProgramHelp();
+    ASSERT_TRUE(ShowAndActivateForTests(Center()));
+    PumpWaitingMessages();
+    for (const UINT id : {CHelpDialog::kIndexId, CHelpDialog::kSearchId}) {
+        SCOPED_TRACE(id);
+        auto* button = dynamic_cast<CDIBButton*>(Center().GetDlgItem(static_cast<int>(id)));
+        ASSERT_NE(button, nullptr);
+        const WindowImage before = CaptureWindow(*button);
+        // The user clicks the button and works in the dialog it opens, which takes the
+        // cursor's moves, then closes it there.
+        ModalScript script;
+        script.Answer([](ModalRequest& r) {
+            SimulateMouse(*r.window, WM_MOUSEMOVE, CPoint(20, 20));
+            return IDCANCEL;
+        });
+        const CPoint middle = button->GetClientRect().CenterPoint();
+        SimulateMouse(*button, WM_MOUSEMOVE, middle);
+        SimulateClick(*button, middle);
+        EXPECT_EQ(script.Count(), 1u);
+        // On to the page below, whose window hears the move.
+        CHTMLWnd& page = Center().GetTopicView();
+        SimulateMouse(page, WM_MOUSEMOVE, page.GetClientRect().CenterPoint());
+        // What the toolkit says once the dialog has gone is heard first.
+        PumpWaitingMessages();
+        TestClock::Advance(200);
+        PumpWaitingMessages();
+        EXPECT_FALSE(button->IsMouseInside());
+        const WindowImage after = CaptureWindow(*button);
+        ASSERT_EQ(after.argb.size(), before.argb.size());
+        EXPECT_TRUE(after.argb == before.argb) << "the button still shows a highlight";
+    }
+    TestClock::Reset();
 }
 
 TEST_F(HelpCenterTest, EachKindOfPageSelectsItsHelpSetAndContentsRow)

@@ -6,8 +6,13 @@
 
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
+#include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "shell/Messages.h"
+#include "shell/NavMenu.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
 
 namespace {
 
@@ -144,6 +149,13 @@ TEST_F(TaxViewSearchTest, ATabsMenuListsItsStepsTopicsAndOpensTheOneChosen)
     EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
     Hover(1, false);
 
+    // A step without topics drops no menu, not even an empty frame, and its tab keeps
+    // no popup.
+    Hover(2, true);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(View().GetStepTab(2).GetAttachedPopup(), nullptr);
+    Hover(2, false);
+
     // The state step ends with the state commands; Select State while a state module is
     // installed besides the federal one.
     Hover(4, true);
@@ -168,4 +180,95 @@ TEST_F(TaxViewSearchTest, ATabsMenuListsItsStepsTopicsAndOpensTheOneChosen)
     Hover(3, false);
     Hover(3, true);
     EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+}
+
+namespace {
+
+// The part of a picture inside a rectangle.
+WindowImage Crop(const WindowImage& image, const CRect& rect)
+{
+    WindowImage part;
+    part.width = rect.Width();
+    part.height = rect.Height();
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            part.argb.push_back(image.argb[static_cast<size_t>(y * image.width + x)]);
+    return part;
+}
+
+// How many pixels two pictures of one size differ in.
+int DifferentPixels(const WindowImage& a, const WindowImage& b)
+{
+    if (a.argb.size() != b.argb.size())
+        return -1;
+    int different = 0;
+    for (size_t i = 0; i < a.argb.size(); ++i)
+        different += a.argb[i] != b.argb[i] ? 1 : 0;
+    return different;
+}
+
+} // namespace
+
+TEST_F(TaxViewSearchTest, TheStepTabsLookAsBeforeOnceTheMouseAndTheirMenusHaveGone)
+{
+    Open();
+    TestClock::SetLocal(2008, 3, 3, 10);
+    const auto wait = [this](int ms) {
+        TestClock::Advance(ms);
+        Pump();
+    };
+    CRect band = View().GetStepTab(1).GetWindowRect();
+    for (int step = 2; step <= 7; ++step)
+        band.UnionRect(band, View().GetStepTab(step).GetWindowRect());
+    View().ScreenToClient(&band);
+    Pump();
+    const WindowImage before = Crop(CaptureWindow(View()), band);
+    CNavMenu& menu = View().GetNavMenu();
+
+    // Resting on step 3 drops its topics; the picture of the band with the menu under its
+    // tab is the one in docs/.
+    CDIBButton& tab3 = View().GetStepTab(3);
+    const CPoint middle = tab3.GetClientRect().CenterPoint();
+    SimulateMouse(tab3, WM_MOUSEMOVE, middle);
+    wait(300);
+    ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+    {
+        CRect shown = menu.GetWindowRect();
+        View().ScreenToClient(&shown);
+        WindowImage picture = Crop(CaptureWindow(View()), CRect(0, 0, band.right + 40, shown.bottom + 12));
+        const WindowImage drop = CaptureWindow(menu);
+        for (int y = 0; y < drop.height; ++y)
+            for (int x = 0; x < drop.width && shown.left + x < picture.width; ++x)
+                picture.argb[static_cast<size_t>((shown.top + y) * picture.width + shown.left + x)] =
+                    drop.argb[static_cast<size_t>(y * drop.width + x)];
+        EXPECT_TRUE(picture.SavePng(TestPath("interview-step-tabs.png")));
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+            EXPECT_TRUE(picture.SavePng(std::string(dir) + "/interview-step-tabs.png"));
+    }
+    // Into the menu, and out of it onto the page: the menu closes.
+    CNavList& list = menu.GetList();
+    CRect row;
+    list.GetItemRect(0, &row);
+    SimulateMouse(tab3, WM_MOUSEMOVE, middle + CPoint(0, 30)); // the tab hears it leave
+    SimulateMouse(list, WM_MOUSEMOVE, row.CenterPoint());
+    SimulateMouse(list, WM_MOUSEMOVE, CPoint(row.left + 10, row.top + 300));
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    // A step without topics drops nothing.
+    CDIBButton& tab2 = View().GetStepTab(2);
+    SimulateMouse(tab2, WM_MOUSEMOVE, tab2.GetClientRect().CenterPoint());
+    wait(300);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    // Step 1 clicked (its page again); the cursor then goes straight to the page, whose
+    // window hears the move, not the tab.
+    CDIBButton& tab1 = View().GetStepTab(1);
+    SimulateMouse(tab1, WM_MOUSEMOVE, tab1.GetClientRect().CenterPoint());
+    SimulateClick(tab1, tab1.GetClientRect().CenterPoint());
+    Pump();
+    SimulateMouse(View().GetPageView(), WM_MOUSEMOVE, CPoint(300, 200));
+    wait(200);
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    Frame().RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(DifferentPixels(Crop(CaptureWindow(View()), band), before), 0) << "a step tab is still lit";
+    TestClock::Reset();
 }

@@ -289,9 +289,14 @@ TEST_F(PrintCenterSheetTest, TheCustomPageListsEveryCopyAndKeepsTheTaxpayersChoi
         return IDOK;
     });
     PrintCenterChoice choice = CPrintCtrPropSheet::Run(3, kPrintCenterNormal);
-    // Form 1040 prints with the return only; each W-2 is an item of its own.
-    for (const std::string& item : forms)
-        EXPECT_EQ(item.find("Form 1040 "), std::string::npos) << item;
+    // Form 1040 can be chosen (the module has no "USF1040EZ" to stand for it), once;
+    // each W-2 is an item of its own.
+    EXPECT_EQ(std::count_if(forms.begin(), forms.end(),
+                            [](const std::string& f) {
+                                return f == "Federal Form 1040" || f.rfind("Federal Form 1040 - ", 0) == 0;
+                            }),
+              1)
+        << ::testing::PrintToString(forms);
     EXPECT_NE(std::find(forms.begin(), forms.end(), "Federal Schedule B"), forms.end())
         << ::testing::PrintToString(forms);
     EXPECT_EQ(std::count_if(documents.begin(), documents.end(),

@@ -219,10 +219,11 @@ TEST_F(PrintDialogTest, TheProposedFileNamesTheTaxpayersTheYearAndWhatIsPrinted)
     Enter(Forms(), "USF1040", "SPLName", "SAMPLE");
     Select(Forms(), "USF1040", "FS2");
     ASSERT_EQ(Federal()->GetFieldText("CombNames"), "PAT & SAM SAMPLE");
-    // The ampersand goes and both blanks beside it stay.
-    EXPECT_EQ(BuildPdfFileName(folder, "Tax Return"), folder + "PAT  SAM SAMPLE 2007 Tax Return.pdf");
-    // A title never leads into another folder.
-    EXPECT_EQ(BuildPdfFileName(folder, "../Q1/Q2: Report"), folder + "PAT  SAM SAMPLE 2007 Q1Q2 Report.pdf");
+    // The ampersand goes and one blank is left between the two first names.
+    EXPECT_EQ(BuildPdfFileName(folder, "Tax Return"), folder + "PAT SAM SAMPLE 2007 Tax Return.pdf");
+    // A title never leads into another folder, and what it drops leaves no double blank.
+    EXPECT_EQ(BuildPdfFileName(folder, "../Q1/Q2: Report"), folder + "PAT SAM SAMPLE 2007 Q1Q2 Report.pdf");
+    EXPECT_EQ(BuildPdfFileName(folder, "Schedule A & B"), folder + "PAT SAM SAMPLE 2007 Schedule A B.pdf");
     // A page's dialog proposes its document title, the year named once.
     const struct
     {

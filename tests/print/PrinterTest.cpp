@@ -19,6 +19,7 @@
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
+#include "print/TaxPrintDialog.h"
 #include "shell/Messages.h"
 #include "shell/NavigationSeams.h"
 #include "shell/ShellSeams.h"
@@ -125,12 +126,17 @@ TEST_F(PrinterTest, APrinterThatCannotBePreparedCancelsTheReturnFlow)
     App()->SelectPrinter(missing);
     EnterSampleReturn();
     PrintOptions::Copies = 1;
+    // Yes opens the program's own help on printer problems (there is no Windows Help here).
+    std::vector<std::string> topics;
+    SetProgramHelpHandler([&](const std::string& topic) { topics.push_back(topic); });
     ModalScript script;
-    script.Answer(IDNO);
+    script.Answer(IDYES);
     EXPECT_EQ(PrintTaxReturn(), TRUE); // Cancelled
+    SetProgramHelpHandler(nullptr);
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_EQ(script.Texts()[0],
-              "Unable to load the printer driver.\n\nDo you want to use Windows Help to troubleshoot the printer?");
+              "Unable to load the printer driver.\n\nDo you want to open Help to troubleshoot the printer?");
+    EXPECT_EQ(topics, std::vector<std::string>{"Printer Problems"});
     ExpectPutBack();
 }
 
@@ -166,7 +172,7 @@ TEST_F(PrinterTest, ALandscapePageTurnsThePrinterBackWhenItsPreviewCloses)
     page->DestroyWindow();
 }
 
-TEST_F(PrinterTest, LineItemDetailsGoStraightToThePrinter)
+TEST_F(PrinterTest, LineItemDetailsGoStraightToThePrinterOrIntoAPdfFile)
 {
     EnterSampleReturn();
     CFormField* wages = FieldOf(CopyOf(Forms(), "USDW2"), "wages");
@@ -176,18 +182,38 @@ TEST_F(PrinterTest, LineItemDetailsGoStraightToThePrinter)
     rows[1 + 132] = char(100); // cents, low byte first
     rows.replace(1 + 140 + 4, 4, "Tips");
     rows[1 + 140 + 132] = char(50);
-    ModalScript script;
-    script.Answer([](ModalRequest& r) {
-        EXPECT_EQ(r.resourceId, 584);
-        EXPECT_EQ(r.title, "Print Detailed Information");
-        return IDOK;
-    });
-    PrintLineItemDetails(wages, rows.data(), static_cast<int>(rows.size()), "From the pay stubs");
-    ASSERT_EQ(PdfPageCount(printerFile), 1);
-    const std::string text = Squeeze(PdfPageText(printerFile, 1));
-    for (const char* expected : {"Line-Item Details", "Bonus 1.00", "Tips 0.50", "Total 1.50", "From the pay stubs"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in: " << text;
-    EXPECT_EQ(CountPrintItems(), 0);
+    const std::string pdf = TestPath("details.pdf");
+    for (const bool toPdf : {false, true}) {
+        SCOPED_TRACE(toPdf ? "PDF file" : "printer");
+        ModalScript script;
+        script.Answer([&](ModalRequest& r) {
+            EXPECT_EQ(r.resourceId, 584);
+            EXPECT_EQ(r.title, "Print Detailed Information");
+            // The printer or a PDF file, as every other print offers, with a file named
+            // after what is printed.
+            const CWnd* toPdfRadio = r.window->GetDlgItem(CTaxPrintDialog::kToPdf);
+            EXPECT_TRUE(toPdfRadio && (toPdfRadio->GetStyle() & WS_VISIBLE));
+            EXPECT_NE(r.controlTexts[CTaxPrintDialog::kPdfFile].find("2007 Detailed Information.pdf"),
+                      std::string::npos)
+                << r.controlTexts[CTaxPrintDialog::kPdfFile];
+            if (toPdf) {
+                r.window->CheckRadioButton(CTaxPrintDialog::kToPrinter, CTaxPrintDialog::kToPdf,
+                                           CTaxPrintDialog::kToPdf);
+                r.controlValues[CTaxPrintDialog::kToPrinter] = 0;
+                r.controlValues[CTaxPrintDialog::kToPdf] = 1;
+                r.controlTexts[CTaxPrintDialog::kPdfFile] = pdf;
+            }
+            return IDOK;
+        });
+        PrintLineItemDetails(wages, rows.data(), static_cast<int>(rows.size()), "From the pay stubs");
+        const std::string& file = toPdf ? pdf : printerFile;
+        ASSERT_EQ(PdfPageCount(file), 1);
+        const std::string text = Squeeze(PdfPageText(file, 1));
+        for (const char* expected :
+             {"Line-Item Details", "Bonus 1.00", "Tips 0.50", "Total 1.50", "From the pay stubs"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << " not in: " << text;
+        EXPECT_EQ(CountPrintItems(), 0);
+    }
 }
 
 TEST_F(PrinterTest, TheOpenReturnPrintsWithoutADialogOnAPrinterNamedByAPdfFile)

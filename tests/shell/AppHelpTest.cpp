@@ -8,20 +8,26 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "html/HTMLWnd.h"
+#include "html/HelpArchive.h"
 #include "html/HelpDialog.h"
 #include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "html/PageViewSeams.h"
 #include "interview/TaxView.h"
+#include "platform/framework/Menu.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/Process.h"
+#include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "shell/Messages.h"
 #include "shell/ShellSeams.h"
 
+#include <algorithm>
 #include <functional>
+#include <regex>
+#include <set>
 
 namespace {
 
@@ -178,4 +184,47 @@ TEST_F(FormsViewHelpTest, TheBarAndF2OpenTheFormsInstructions)
     Pump();
     EXPECT_EQ(Shown(), byButton);
     CloseHelpCenter();
+}
+
+TEST_F(AppHelpTest, TheProgramHelpPointsOnlyToMenusAndCommandsTheProgramHas)
+{
+    StartAndSettle();
+    const auto plain = [](std::string text) {
+        text = text.substr(0, text.find('\t'));
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        return MakeUpper(text);
+    };
+    std::set<std::string> menus;
+    for (const std::string& title : MenuBarTitles(*Frame()))
+        menus.insert(plain(title));
+    // The right-button menu of a field (the second popup of menu 128).
+    std::set<std::string> fieldCommands;
+    CMenu popups;
+    ASSERT_TRUE(popups.LoadMenu(128));
+    CMenu* field = popups.GetSubMenu(1);
+    ASSERT_NE(field, nullptr);
+    for (int i = 0; i < field->GetMenuItemCount(); ++i)
+        fieldCommands.insert(plain(field->GetMenuString(static_cast<UINT>(i), MF_BYPOSITION)));
+
+    CHelpArchive archive;
+    ASSERT_TRUE(archive.OpenHelpSet("PROGRAM HELP"));
+    const std::regex menuNamed(R"((?:from|in|on|under) the\s+(?:<B>)?([A-Za-z]+)(?:</B>)?\s+menu)", std::regex::icase);
+    const std::regex rightClick(R"(right-click the field and choose\s+<B>([^<]+)</B>)", std::regex::icase);
+    int pages = 0, rightClicks = 0;
+    for (const std::string& entry : archive.EntryNames()) {
+        if (entry.rfind("FILE_", 0) != 0)
+            continue;
+        std::string text;
+        ASSERT_TRUE(archive.ReadEntry(entry, text)) << entry;
+        ++pages;
+        for (std::sregex_iterator it(text.begin(), text.end(), menuNamed), end; it != end; ++it)
+            EXPECT_TRUE(menus.count(MakeUpper((*it)[1].str()))) << entry << ": \"" << it->str() << "\"";
+        for (std::sregex_iterator it(text.begin(), text.end(), rightClick), end; it != end; ++it) {
+            ++rightClicks;
+            EXPECT_TRUE(fieldCommands.count(MakeUpper((*it)[1].str()))) << entry << ": \"" << it->str() << "\"";
+        }
+    }
+    EXPECT_GT(pages, 10);
+    // Overriding and clearing an override are told where the user finds them.
+    EXPECT_GE(rightClicks, 2);
 }

@@ -26,12 +26,16 @@ public:
     std::vector<UINT> commands;
     std::vector<LPARAM> hovers;
     int backgroundRequests = 0;
+    // What a click's command does besides being recorded.
+    std::function<void()> onCommand;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && lParam) {
             commands.push_back(LOWORD(wParam));
+            if (onCommand)
+                onCommand();
             return 0;
         }
         if (message == UWM_BUTTONHOVER) {
@@ -398,4 +402,57 @@ TEST_F(DIBButtonTest, AWindowOverTheButtonTakesTheHoverAway)
     EXPECT_FALSE(button.IsMouseInside());
     SimulateMouse(button, WM_MOUSEMOVE, CPoint(35, 5)); // beside it
     EXPECT_TRUE(button.IsMouseInside());
+}
+
+TEST_F(DIBButtonTest, TheHoverLookGoesWhenTheCursorLeftUnheard)
+{
+    // A toolbar's strip: normal, pressed, hover, disabled. The button hears no move when
+    // the cursor leaves it while the click's command runs (a dialog it opened takes the
+    // input) or after a click released the capture (the move is the window's below):
+    // within a moment the hover look goes all the same.
+    const CPoint in(5, 5), away(390, 290);
+    const struct
+    {
+        const char* what;
+        bool leavesDuringCommand;
+    } rows[] = {{"left while the command ran", true}, {"left after the command", false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        CDIBButton& button = Add();
+        ASSERT_TRUE(button.Create(10, 10, &host, 595, "TEST_FOUR_ROWS", 23, 1));
+        host.onCommand = [&] {
+            if (row.leavesDuringCommand)
+                SimulateMouse(host, WM_MOUSEMOVE, away);
+        };
+        SimulateMouse(button, WM_MOUSEMOVE, in);
+        EXPECT_EQ(ShownRow(button), 2);
+        SimulateClick(button, in);
+        EXPECT_EQ(host.commands.size(), 1u);
+        if (!row.leavesDuringCommand) {
+            WaitFor(300);
+            EXPECT_EQ(ShownRow(button), 2); // still under the cursor
+            SimulateMouse(host, WM_MOUSEMOVE, away);
+        }
+        WaitFor(150);
+        EXPECT_FALSE(button.IsMouseInside());
+        EXPECT_EQ(ShownRow(button), 0);
+        host.onCommand = nullptr;
+        host.commands.clear();
+        button.DestroyWindow();
+    }
+
+    // A step tab that lost the capture (the cursor went where the program hears no
+    // move): its leaving is noticed all the same, and its parent hears it.
+    CDIBButton& tab = Add();
+    ASSERT_TRUE(tab.CreateRadioButton(10, 10, &host, 596, "TEST_TABS", 47, "", TRUE));
+    ASSERT_TRUE(ShowAndActivateForTests(top));
+    SimulateMouse(tab, WM_MOUSEMOVE, in);
+    WaitFor(300);
+    ASSERT_EQ(host.hovers, std::vector<LPARAM>{1});
+    ReleaseCapture();
+    SimulateMouse(host, WM_MOUSEMOVE, away);
+    EXPECT_EQ(host.hovers, std::vector<LPARAM>{1});
+    WaitFor(150);
+    EXPECT_EQ(host.hovers, (std::vector<LPARAM>{1, 0}));
+    EXPECT_EQ(ShownRow(tab), 0);
 }

@@ -8,6 +8,7 @@
 #include "platform/window/Edit.h"
 #include "platform/window/ListCtrl.h"
 #include "platform/window/MessageLoop.h"
+#include "shell/AutoSaveDlg.h"
 #include "shell/Messages.h"
 #include "shell/NoStateDlg.h"
 #include "shell/OpeningReturnDlg.h"
@@ -42,6 +43,43 @@ TEST_F(SmallDialogsTest, EveryDefinitionOfTheShellReadsWithoutError)
         EXPECT_NE(FindDialogTemplate(id), nullptr) << id;
     EXPECT_TRUE(ResourceErrors().empty());
     EXPECT_FALSE(LoadString(586).empty()); // the credits
+}
+
+TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoClickMeantForWhatLayUnderIt)
+{
+    // The question appears under the pointer while the user works: a click that reaches
+    // it as it appears, or the release of a press made before it, was meant for the
+    // window below and answers nothing. A click once it has been seen answers it.
+    const struct
+    {
+        const char* what;
+        int64_t msAfterShown;
+        bool press;
+        int result;
+    } rows[] = {
+        {"a click as it appears", 0, true, IDCANCEL},
+        {"a click just after it appears", CAutoSaveDlg::kClickGuardMs - 100, true, IDCANCEL},
+        {"the release of an earlier press", CAutoSaveDlg::kClickGuardMs + 100, false, IDCANCEL},
+        {"a click once it was seen", CAutoSaveDlg::kClickGuardMs + 100, true, IDOK},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModalScript script;
+        script.Answer([&](ModalRequest& r) {
+            EXPECT_EQ(r.title, "Save your data");
+            EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+            TestClock::Advance(row.msAfterShown);
+            CWnd& yes = *r.window->GetDlgItem(IDOK);
+            const CPoint middle = yes.GetClientRect().CenterPoint();
+            if (row.press)
+                SimulateMouse(yes, WM_LBUTTONDOWN, middle);
+            SimulateMouse(yes, WM_LBUTTONUP, middle);
+            PumpWaitingMessages();
+            return IDCANCEL; // the user's own answer, unless the click answered Yes
+        });
+        CAutoSaveDlg question;
+        EXPECT_EQ(question.DoModal(), row.result);
+    }
 }
 
 TEST_F(SmallDialogsTest, TheNoStatePromptOffersToInstallAState)

@@ -53,7 +53,69 @@ protected:
     CWindowView* view = nullptr;
 };
 
+// How much of a pane is written on: the share of its pixels darker than mid-grey.
+double InkShare(CWnd& pane)
+{
+    const WindowImage image = CaptureWindow(pane);
+    if (image.width <= 0 || image.height <= 0)
+        return 0;
+    long dark = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const COLORREF c = image.Pixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 128)
+                ++dark;
+        }
+    return static_cast<double>(dark) / (static_cast<double>(image.width) * image.height);
+}
+
+QuestionRecord Page(const char* name)
+{
+    QuestionRecord record;
+    record.m_strScript = "IV_USInterview";
+    record.m_strName = name;
+    return record;
+}
+
 } // namespace
+
+TEST_F(WindowViewTest, APageWithoutAFormShowsAHelpPaneNotAnEmptyForm)
+{
+    // The user chose the form tab; the next page has no form.
+    Command(ID_VIEW_FORMSEXPLORER);
+    theApp.GoToQuestion(Page("Step2"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    EXPECT_FALSE(Enabled(ID_VIEW_FORMSEXPLORER));
+    EXPECT_FALSE(view->GetButton(ID_VIEW_FORMSEXPLORER)->GetCheck());
+    const int shown = view->GetVisiblePane();
+    EXPECT_NE(shown, CWindowView::kFormPane);
+    EXPECT_NE(shown, 0);
+    // What shows is written on, as a user expects of the tab in front.
+    for (CWnd* pane : {static_cast<CWnd*>(&view->GetExpertPane()), static_cast<CWnd*>(&view->GetInstructionsPane())})
+        if (pane->IsWindowVisible())
+            EXPECT_GT(InkShare(*pane), 0.002);
+    // The choice stands: a page with a form shows the form again.
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "SELECTED HTMLWND", 0), CWindowView::kFormPane);
+    theApp.GoToQuestion(Page("FilingStatus"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    EXPECT_TRUE(Enabled(ID_VIEW_FORMSEXPLORER));
+    EXPECT_EQ(view->GetVisiblePane(), CWindowView::kFormPane);
+    ASSERT_NE(view->GetFormPane().GetCopy(), nullptr);
+    EXPECT_GT(InkShare(view->GetFormPane()), 0.002);
+}
+
+TEST_F(WindowViewTest, TheInstructionsOfANewReturnsFirstPageAreWrittenOn)
+{
+    // The first page of a new return, nothing focused above: its form's instructions.
+    Command(ID_FORM_HELP);
+    PumpWaitingMessages();
+    ASSERT_EQ(view->GetVisiblePane(), CWindowView::kInstructionsPane);
+    ASSERT_EQ(view->GetInstructionsBack().size(), 1u);
+    EXPECT_EQ(view->GetInstructionsBack()[0].rfind("topic:FEDERAL INSTRUCTIONS/", 0), 0u)
+        << view->GetInstructionsBack()[0];
+    Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_GT(InkShare(view->GetInstructionsPane()), 0.002);
+}
 
 TEST_F(WindowViewTest, TheLayoutShowsThePaneTheUserChoseWhenItCanBeShown)
 {
