@@ -67,17 +67,6 @@ bool IsUntitledPath(std::string_view path)
     return EqualsNoCase(stem, "UNTITLED");
 }
 
-int ClearReadOnly(const std::string& path)
-{
-    struct stat st
-    {};
-    if (::stat(path.c_str(), &st) != 0 || !IsReadOnly(path))
-        return 1;
-    if (!SetReadOnly(path, false))
-        return 0;
-    return IsReadOnly(path) ? 0 : 1;
-}
-
 int ExpandLongPath(const std::string& path, std::string& out)
 {
     std::string result;

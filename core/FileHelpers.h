@@ -19,9 +19,6 @@ void SplitFileName(std::string_view path, std::string& out, bool withExtension);
 void SplitFileDir(std::string_view path, std::string& out);
 // True when the file name without its extension is "Untitled" in any case.
 bool IsUntitledPath(std::string_view path);
-// Makes a read-only file writable by its owner: 1 when it is (now) writable or cannot
-// be examined (a missing file), 0 when it stays read-only.
-int ClearReadOnly(const std::string& path);
 // The path with each component spelled as it is on disk: 1, or 0 (out unchanged) when
 // a component does not exist.
 int ExpandLongPath(const std::string& path, std::string& out);

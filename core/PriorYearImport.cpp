@@ -198,13 +198,7 @@ BOOL CModuleManager::ImportPriorYearFile(const std::string& path, BOOL replace)
         AfxMessageBox("Importing a return will remove all previously entered data.\n\nDo you wish to continue?",
                       MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
-    if (!ClearReadOnly(path)) {
-        ImportError("Unable to import file %s.\n\nFile is currently set to Read-Only. You must turn OFF the "
-                    "Read-Only attribute, then attempt to import again.",
-                    path);
-        return FALSE;
-    }
-
+    // The file is only read, a read-only one too: its mode stays as the user set it.
     CReturnDataFile priorYear;
     if (priorYear.Open(path) != 1) {
         HostShell().Log(0x2, "Unable to open the prior-year return " + path + ": " + priorYear.GetLastError());

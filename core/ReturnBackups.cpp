@@ -8,14 +8,20 @@
 #include "core/SettingsStore.h"
 
 #include "platform/system/Clock.h"
+#include "platform/system/Crypto.h"
 #include "platform/system/Constants.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
+constexpr const char* kEverySave = ".bk7";
+constexpr const char* kDaily = "_Daily.bk7";
+constexpr const char* kWeekly = "_Weekly.bk7";
 constexpr const char* kDailyKey = "BACKUPDATEDAILY";
 constexpr const char* kWeeklyKey = "BACKUPDATEWEEKLY";
 
@@ -28,6 +34,30 @@ CReturnBackups::CReturnBackups(CReturnDataFile& file, std::string section)
 std::string CReturnBackups::BackupFolder()
 {
     return PathJoin(Places::Data(), "Auto-Backup");
+}
+
+std::string CReturnBackups::BackupPath(const std::string& returnPath, const char* suffix)
+{
+    std::error_code ec;
+    std::string whole = std::filesystem::weakly_canonical(AbsolutePath(returnPath), ec).string();
+    if (ec || whole.empty())
+        whole = AbsolutePath(returnPath);
+    const Sha256Digest digest = Sha256(whole);
+    char key[17];
+    for (size_t k = 0; k < 8; ++k)
+        std::snprintf(key + 2 * k, 3, "%02x", digest[k]);
+    return PathJoin(BackupFolder(), PathFileName(whole) + "_" + key + suffix);
+}
+
+std::vector<std::string> CReturnBackups::FindBackups(const std::string& returnPath)
+{
+    std::vector<std::string> found;
+    for (const char* suffix : {kEverySave, kDaily, kWeekly}) {
+        std::string path = BackupPath(returnPath, suffix);
+        if (FileExists(path))
+            found.push_back(std::move(path));
+    }
+    return found;
 }
 
 std::optional<long> CReturnBackups::DaysSince(const std::string& date)
@@ -82,14 +112,13 @@ std::string CReturnBackups::MakeAutomaticBackups(const std::string& newPath)
         return {};
     m_companion = newPath + ".da7";
     m_failure.clear();
-    const std::string base = PathJoin(BackupFolder(), PathFileName(newPath));
     CreateFolders(BackupFolder());
 
-    Copy(base + ".bk7");
+    Copy(BackupPath(newPath, kEverySave));
     // A failed copy leaves its date alone, so the next save tries again.
-    if (IsDue(kDailyKey, 1) && Copy(base + "_Daily.bk7") && !m_section.empty())
+    if (IsDue(kDailyKey, 1) && Copy(BackupPath(newPath, kDaily)) && !m_section.empty())
         Settings().WriteSettingString(m_section.c_str(), kDailyKey, m_today.c_str());
-    if (IsDue(kWeeklyKey, 7) && Copy(base + "_Weekly.bk7") && !m_section.empty())
+    if (IsDue(kWeeklyKey, 7) && Copy(BackupPath(newPath, kWeekly)) && !m_section.empty())
         Settings().WriteSettingString(m_section.c_str(), kWeeklyKey, m_today.c_str());
     return m_failure;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The automatic backups that follow a save of a return, and the weekly reminder when
 // they are off. Backups go to the "Auto-Backup" folder of the folder the system writes
-// into, named after the return's whole file name: "<file>.bk7" after every save,
-// "<file>_Daily.bk7" once a day and "<file>_Weekly.bk7" once a week. The dates of the
+// into, named after the return's whole path: "<file>_<key>.bk7" after every save,
+// "<file>_<key>_Daily.bk7" once a day and "<file>_<key>_Weekly.bk7" once a week, where
+// <file> is the return's file name and <key> stands for the folder it is in (see
+// BackupPath), so that returns of one name in two folders never share a backup. The
+// dates of the
 // last daily and weekly copies belong to the taxpayer (the per-taxpayer settings
 // section), so two files of one taxpayer share them. A "<file>.da7" beside the return
 // is copied along with each backup.
@@ -10,6 +13,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CReturnDataFile;
 
@@ -28,6 +32,14 @@ public:
     void WeeklyReminder(const std::string& ssn);
 
     static std::string BackupFolder();
+    // The backup of the return at returnPath with the suffix ".bk7", "_Daily.bk7" or
+    // "_Weekly.bk7": "<file>_<key><suffix>" in BackupFolder(), the key being the first
+    // 16 hexadecimal digits of the SHA-256 of the return's whole path (symbolic links
+    // resolved), so that only that return's own backups are ever found under it.
+    static std::string BackupPath(const std::string& returnPath, const char* suffix);
+    // The backups of the return at returnPath that exist, newest kind first (every
+    // save's, the daily, the weekly).
+    static std::vector<std::string> FindBackups(const std::string& returnPath);
     // Whole days from local midnight of a "mm/dd/yyyy" date to now; none for a text
     // that gives no date.
     static std::optional<long> DaysSince(const std::string& date);

@@ -16,9 +16,11 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <sys/stat.h>
 
 CReturnDataFile theReturnFile;
 
@@ -57,8 +59,9 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
     FreeEntries();
     m_isOpen = false;
     m_lastError.clear();
+    m_damaged = false;
 
-    if (!m_file.Open(path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) {
+    if (!m_file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         m_lastError = m_file.GetErrorText();
         return -1;
     }
@@ -90,9 +93,45 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
         done += static_cast<size_t>(got);
     }
     const int result = LoadFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    if (result == 1)
+    if (result == 1) {
         m_path = AbsolutePath(path);
+        RecordStamp();
+    }
+    // Memory and the cipher key are this program's troubles, not the file's.
+    m_damaged = result == -2 || result == -3 || (result == -4 && m_lastError != "out of memory" && !ReturnFileKey().empty());
     return result;
+}
+
+namespace {
+
+// The file at path as it is now; size -1 when there is none.
+CReturnDataFile::DiskStamp StampOf(const std::string& path)
+{
+    CReturnDataFile::DiskStamp stamp;
+    struct stat st
+    {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.size = st.st_size;
+    stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return stamp;
+}
+
+} // namespace
+
+void CReturnDataFile::RecordStamp()
+{
+    m_stamp = StampOf(m_path);
+}
+
+bool CReturnDataFile::ChangedOnDisk() const
+{
+    if (m_stamp.size < 0)
+        return false;
+    const DiskStamp now = StampOf(m_path);
+    return now.size >= 0 && !(now == m_stamp);
 }
 
 int CReturnDataFile::LoadFileBytes(const uint8_t* bytes, size_t length)
@@ -474,11 +513,12 @@ int CReturnDataFile::CreateEmpty(const std::string& path)
     // Replaced only once the new file is whole, so a failure keeps what was there.
     if (!WriteFileAtomically(m_path, fileBytes, &m_lastError))
         return -1;
-    if (!m_file.Open(m_path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary)) {
+    if (!m_file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         m_lastError = m_file.GetErrorText();
         return -1;
     }
     m_isOpen = true;
+    RecordStamp();
     return 1;
 }
 
@@ -517,12 +557,22 @@ int CReturnDataFile::WriteReturnFile()
     // A file the user made read-only is not replaced behind their back.
     if (FileExists(m_path) && IsReadOnly(m_path)) {
         m_lastError = "\"" + m_path + "\" is read-only";
+        m_lastReason = "The file is read-only.";
         return 0;
     }
     // The handle of the loaded file would keep the old contents after the rename.
     m_file.Close();
     m_isOpen = false;
-    return WriteFileAtomically(m_path, fileBytes, &m_lastError) ? 1 : 0;
+    CAtomicFile file;
+    if (!file.Open(m_path) || !file.Write(fileBytes.data(), fileBytes.size()) || !file.Commit()) {
+        m_lastError = file.GetErrorText().empty() ? file.File().GetErrorText() : file.GetErrorText();
+        m_lastReason = FileErrorReason(file.GetErrorNumber());
+        return 0;
+    }
+    // The file written is the one this return now holds and knows.
+    m_hold = file.TakeHold();
+    RecordStamp();
+    return 1;
 }
 
 int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
@@ -531,6 +581,7 @@ int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
     // No autosave tick while this save runs, the reminder included.
     const bool autoSave = host.SetAutoSave(false);
     m_lastError.clear();
+    m_lastReason.clear();
 
     // The crash marker: a 0 found later means this save never finished.
     Settings().WriteSettingInt("DATA", "CLOSED", 0);
@@ -559,7 +610,7 @@ int CReturnDataFile::Save(const std::string* newPath, int keepOpen)
         Close(0);
         m_lastError = error;
     } else if (!m_file.IsOpen()) {
-        m_isOpen = m_file.Open(m_path, CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary);
+        m_isOpen = m_file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
     }
     host.SetAutoSave(autoSave);
     return result;

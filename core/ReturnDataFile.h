@@ -8,6 +8,7 @@
 // makes module archives with BuildImage.
 
 #include "core/DataFile.h"
+#include "platform/system/FileLock.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,9 +32,13 @@ public:
 
     // 1 loaded; -1 the file could not be opened or read; -2 bad header; -3 bad
     // directory; -4 out of memory, or the body does not decipher and expand. A failed
-    // load frees every entry. The caller's flags are not used. The file stays open
-    // until Close.
+    // load frees every entry. The caller's flags are not used. The file is opened for
+    // reading only (never changed, a read-only one included) and stays open until
+    // Close.
     int Open(const std::string& path, unsigned flags = 0) override;
+    // The last Open failed because the file's bytes are not a sound return (cut short,
+    // changed, not a return at all): -2, -3 or a -4 of the contents.
+    bool IsDamaged() const { return m_damaged; }
     // Like CDataFile::Close; also forgets the header and the header text.
     int Close(int freeEntries = 1) override;
     // Parses a plain image held in memory (image null: the whole open file) into
@@ -93,7 +98,28 @@ public:
     // Why the last Open, CreateEmpty, CopyTo or Save failed, for the log; empty after a
     // save that wrote the return (a failed backup is logged and told by the save).
     const std::string& GetLastError() const { return m_lastError; }
+    // Why the last Save could not write the file, as a sentence for the user ("The disk
+    // is full."); empty when it did not fail or failed for no reason of the disk.
+    const std::string& GetLastErrorReason() const { return m_lastReason; }
 
+    // The return's file as last read or written here (device, inode, size, time):
+    // whether the file at the return's path is another one now, changed by someone
+    // else. A file that is gone has not changed (nothing would be overwritten).
+    struct DiskStamp
+    {
+        uint64_t device = 0, inode = 0;
+        int64_t size = -1, modified = 0;
+        bool operator==(const DiskStamp&) const = default;
+    };
+    const DiskStamp& GetDiskStamp() const { return m_stamp; }
+    void SetDiskStamp(const DiskStamp& stamp) { m_stamp = stamp; }
+    bool ChangedOnDisk() const;
+
+    // The hold on the return's file that tells other running copies it is open here
+    // (see CFileHold). A save that writes the file keeps holding the file it wrote;
+    // Open and Close leave the hold alone: the document decides when it changes.
+    bool HoldsFile(const std::string& path) const { return m_hold.Holds(path); }
+    void KeepHold(CFileHold hold) { m_hold = std::move(hold); }
     // The file form of a plain image: the prefix (signature, plain length, checksum),
     // then the zlib stream enciphered under the return-file key. False when memory runs
     // out, compression fails or the key cannot be read.
@@ -108,8 +134,14 @@ private:
     // user once until a backup succeeds again.
     void ReportBackups(const std::string& failure);
 
+    void RecordStamp();
+
     std::string m_lastError;
+    std::string m_lastReason;
+    bool m_damaged = false;
     bool m_backupFailureTold = false;
+    DiskStamp m_stamp;
+    CFileHold m_hold;
 };
 
 // The 32-bit checksum of a plain image stored in the file's prefix: the XOR of its

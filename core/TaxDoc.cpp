@@ -17,10 +17,31 @@
 #include "platform/window/Cursor.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
 constexpr char kUnableToOpen[] = "Unable to open {} file. Please verify the file still exists on your computer.";
+constexpr char kOpenElsewhere[] = "The return \"{}\" is open in another copy of Brelix.\n\nChanges made in both "
+                                  "copies would overwrite each other. Would you like to open the return read-only?";
+constexpr char kOpenedReadOnly[] = "The return \"{}\" is read-only (the file, its folder or its disk cannot be "
+                                   "written), so it was opened read-only.\n\nTo keep your changes, save the return "
+                                   "as another file with Save As.";
+constexpr char kChangedOnDisk[] =
+    "The return \"{}\" was changed on disk since it was opened or last saved here, by another program or another "
+    "copy of Brelix.\n\nWould you like to save your return as another file, so that both are kept?\n\nYes saves "
+    "it as another file, No replaces the file on disk with your return, Cancel does not save.";
+constexpr char kSavingElsewhere[] = "The return \"{}\" is open in another copy of Brelix.";
+
+bool g_lastOpenFoundDamage = false;
+
+// The return's file can be replaced where it is: the file may be written (its mode
+// and its disk) and so may its folder, where the new file is made.
+bool CanSaveInPlace(const std::string& path)
+{
+    return !IsReadOnly(path) && ::access(path.c_str(), W_OK) == 0 && IsWritableFolder(PathFolder(path));
+}
 
 // The return the program held before an open, kept so that an open that fails after
 // the file was read can put it back: the container with the modules' data written
@@ -31,6 +52,7 @@ public:
     void Take()
     {
         m_path = theReturnFile.GetPath();
+        m_stamp = theReturnFile.GetDiskStamp();
         m_headerText = theReturnFile.GetHeaderText();
         m_taken = theModuleManager.SaveToReturn() != FALSE;
         if (m_taken)
@@ -49,6 +71,7 @@ public:
         theReturnFile.ParseImage(reinterpret_cast<const uint8_t*>(m_image.data()), m_image.size());
         theReturnFile.SetHeaderText(m_headerText);
         theReturnFile.SetPath(m_path);
+        theReturnFile.SetDiskStamp(m_stamp);
         if (!reloadModules)
             return true;
         if (!theModuleManager.LoadFromReturn())
@@ -59,6 +82,7 @@ public:
 private:
     bool m_taken = false;
     std::string m_path;
+    CReturnDataFile::DiskStamp m_stamp;
     std::string m_headerText;
     std::string m_image;
 };
@@ -67,6 +91,11 @@ private:
 
 CTaxDoc::CTaxDoc() = default;
 CTaxDoc::~CTaxDoc() = default;
+
+bool CTaxDoc::LastOpenFoundDamage()
+{
+    return g_lastOpenFoundDamage;
+}
 
 std::string CTaxDoc::UntitledPath()
 {
@@ -110,6 +139,9 @@ bool CTaxDoc::OnNewDocument()
     host.FreeHistory();
     theModuleManager.ClearNavigationState();
     theReturnFile.Close();
+    // A new return has no file of its own to hold.
+    theReturnFile.KeepHold({});
+    m_readOnly = false;
 
     const std::string untitled = UntitledPath();
     if (theReturnFile.CreateEmpty(untitled) != 1) {
@@ -138,6 +170,16 @@ bool CTaxDoc::OnNewDocument()
 
 bool CTaxDoc::OnOpenDocument(const std::string& path)
 {
+    g_lastOpenFoundDamage = false;
+    // Another running copy holding the file is asked about before anything changes.
+    CFileHold hold;
+    bool heldElsewhere = false;
+    if (!theReturnFile.HoldsFile(path) && hold.Take(path) == CFileHold::Result::HeldElsewhere) {
+        if (AfxMessageBox(fmt::format(kOpenElsewhere, path), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return false;
+        heldElsewhere = true;
+    }
+
     CDocumentHost& host = DocumentHost();
     const std::string previous = theReturnFile.GetPath();
     // The first open of the program has no return to go back to.
@@ -162,14 +204,12 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         return false;
     };
 
-    if (!ClearReadOnly(path)) {
-        return refuse(fmt::format("Unable to open file {}.\n\nFile is currently set to Read-Only. You must turn OFF "
-                                  "the Read-Only attribute, then attempt to open the file again.",
-                                  path));
-    }
+    // The file is only read: opening never changes it, nor its mode.
     if (theReturnFile.Open(path) != 1) {
         HostShell().Log(kLogError, "Unable to open " + path + ": " + theReturnFile.GetLastError());
-        return refuse(fmt::format(kUnableToOpen, path));
+        // A damaged file is told by the application, which offers its backup.
+        g_lastOpenFoundDamage = theReturnFile.IsDamaged();
+        return refuse(g_lastOpenFoundDamage ? std::string() : fmt::format(kUnableToOpen, path));
     }
     std::string guard;
     theReturnFile.ReadEntry("AppPassword", guard);
@@ -202,6 +242,15 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     m_hasReturn = true;
     HostShell().SetReturnModified(guardRewritten);
     RecordLastFileOpened(path);
+    // The file is held from now on (the hold of the return before goes), unless
+    // another copy holds it.
+    if (heldElsewhere)
+        theReturnFile.KeepHold({});
+    else if (hold.IsHeld() || !theReturnFile.HoldsFile(path))
+        theReturnFile.KeepHold(std::move(hold));
+    m_readOnly = heldElsewhere || !CanSaveInPlace(path);
+    if (m_readOnly && !heldElsewhere)
+        AfxMessageBox(fmt::format(kOpenedReadOnly, path), MB_OK | MB_ICONINFORMATION);
     return true;
 }
 
@@ -228,6 +277,28 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     const bool saveAs = AbsolutePath(NativePath(path)) != GetPathName();
+    // A file another running copy holds is that copy's to write.
+    if (!theReturnFile.HoldsFile(path)) {
+        CFileHold probe;
+        if (probe.Take(path) == CFileHold::Result::HeldElsewhere) {
+            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", path, fmt::format(kSavingElsewhere, path)),
+                          MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    // The return's own file changed behind the program's back: the user says whether
+    // it is replaced.
+    if (!saveAs && theReturnFile.ChangedOnDisk()) {
+        switch (AfxMessageBox(fmt::format(kChangedOnDisk, path), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+        case IDYES:
+            m_savedElsewhere = DoSave({}, true);
+            return m_savedElsewhere;
+        case IDNO:
+            break;
+        default:
+            return false;
+        }
+    }
     if (saveAs) {
         // The container takes its new path with the save itself: a file already there
         // stays whole until the new return is written over it.
@@ -236,7 +307,12 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     const bool saved = SaveHistory() && theModuleManager.SaveToReturn() && theReturnFile.Save(&path) == 1;
     if (!saved) {
         HostShell().Log(kLogError, "Unable to save " + path + ": " + theReturnFile.GetLastError());
-        AfxMessageBox(fmt::format("Unable to save {}", path), MB_OK | MB_ICONEXCLAMATION);
+        // Why, in the user's words when the disk said why, else as the system said it.
+        const std::string& reason = theReturnFile.GetLastErrorReason().empty() ? theReturnFile.GetLastError()
+                                                                               : theReturnFile.GetLastErrorReason();
+        AfxMessageBox(reason.empty() ? fmt::format("Unable to save {}", path)
+                                     : fmt::format("Unable to save {}\n\n{}", path, reason),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     HostShell().SetReturnModified(false);
@@ -276,6 +352,7 @@ bool CTaxDoc::DoSave(const std::string& path, bool replace)
     {
         CWaitCursor wait;
         const bool existed = PathExists(name);
+        m_savedElsewhere = false;
         if (!OnSaveDocument(name)) {
             // A new file that did not save is not left behind; a file that was there
             // before is never deleted for a failed save.
@@ -284,9 +361,19 @@ bool CTaxDoc::DoSave(const std::string& path, bool replace)
             return false;
         }
     }
-    if (replace)
+    // The save went to another file, which the document names already.
+    if (std::exchange(m_savedElsewhere, false))
+        return true;
+    if (replace) {
         SetPathName(name, true);
+        m_readOnly = false;
+    }
     return true;
+}
+
+bool CTaxDoc::DoFileSave()
+{
+    return m_readOnly ? DoSave({}) : CDocument::DoFileSave();
 }
 
 bool CTaxDoc::SaveModified()

@@ -8,6 +8,10 @@
 //
 // An open that fails after the file was read leaves the return the program had
 // before (its container, path and modules) as it was.
+//
+// The return's file is held while it is open (CReturnDataFile::KeepHold): a second
+// running copy is told and may open it read-only. A save over the return's own file
+// that another program changed since it was opened or saved here asks first.
 
 #include "platform/framework/Document.h"
 
@@ -33,6 +37,8 @@ public:
     bool SaveModified() override;
     // The framework's Save (path given) and Save As (path empty or untitled) entry.
     bool DoSave(const std::string& path, bool replace = true) override;
+    // Save, or Save As for a return opened read-only.
+    bool DoFileSave() override;
     // The return is never written through the framework's archive.
     void Serialize(CArchive&) override {}
 
@@ -43,6 +49,14 @@ public:
     // The document keeps its return but no longer names a file (a restore reads the
     // same file again).
     void ForgetPathName() { m_strPathName.clear(); }
+
+    // The return was opened read-only (its file or disk is read-only, or another
+    // running copy has it open): Save goes to Save As, and a Save As to another file
+    // ends it.
+    bool IsReadOnlyReturn() const { return m_readOnly; }
+    // The last open failed because the file is damaged (nothing was said: the
+    // application offers the return's backup).
+    static bool LastOpenFoundDamage();
 
     // Where a new return's empty file lives: "Untitled" in the folder the program
     // writes into.
@@ -55,4 +69,8 @@ public:
 private:
     // The modules and the container hold a return (a new or an opened one).
     bool m_hasReturn = false;
+    bool m_readOnly = false;
+    // A save of the return's own file went to another file instead (the user's answer
+    // when the file had changed on disk).
+    bool m_savedElsewhere = false;
 };

@@ -388,8 +388,6 @@ bool CTaxApp::StartUp()
 
     // The return named on the command line, else the last one, else a new one.
     const std::string last = GetSettingString("DATA", "LAST FILE OPENED", "");
-    if (!last.empty())
-        ClearReadOnly(last);
     if (commandLine.m_nShellCommand == CCommandLineInfo::FileNew && !last.empty()) {
         commandLine.m_nShellCommand = CCommandLineInfo::FileOpen;
         commandLine.m_strFileName = last;

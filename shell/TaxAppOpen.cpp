@@ -1,6 +1,7 @@
-// Opening returns: the check of a return file before the framework opens it (with the
-// offer of the automatic backup of a damaged file), the return-file dialog, File >
-// Open and the welcome screens.
+// Opening returns: the check of a return file before the framework opens it (why it
+// cannot be read; the offer of the automatic backup of a damaged file, also when the
+// damage shows only in reading it whole), the return-file dialog, File > Open and the
+// welcome screens.
 
 #include "shell/TaxApp.h"
 
@@ -9,6 +10,7 @@
 #include "core/FileHelpers.h"
 #include "core/HostShell.h"
 #include "core/LogFile.h"
+#include "core/ReturnBackups.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
 #include "interview/TaxView.h"
@@ -21,6 +23,7 @@
 #include "platform/system/Text.h"
 #include "shell/MainFrame.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fmt/format.h>
 
@@ -37,12 +40,31 @@ enum class FileCheck
 };
 
 // A return file passes when it begins with the enciphered signature, or it is a
-// plain container of version 10 or 20.
-FileCheck CheckReturnFile(const std::string& path)
+// plain container of version 10 or 20. For a file that cannot be read, why says why
+// in the user's words ("" for a file that is not there).
+FileCheck CheckReturnFile(const std::string& path, std::string* why = nullptr)
 {
     CFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+        if (why) {
+            switch (file.GetErrorNumber()) {
+            case ENOENT:
+                why->clear();
+                break;
+            case EISDIR:
+                *why = "It is a folder, not a return file.";
+                break;
+            case EACCES:
+            case EPERM:
+                *why = "You do not have permission to read it.";
+                break;
+            default:
+                *why = file.GetErrorText() + ".";
+                break;
+            }
+        }
         return FileCheck::Unreadable;
+    }
     uint8_t header[sizeof(DataFileHeader)] = {};
     size_t got = 0;
     while (got < sizeof header) {
@@ -61,16 +83,15 @@ FileCheck CheckReturnFile(const std::string& path)
     return FileCheck::Damaged;
 }
 
-// The automatic backup of a return: in "Auto-Backup" beside it, else in the one the
-// program's saves write into.
-std::string FindAutomaticBackup(const std::string& path)
+// The newest automatic backup of this return (keyed by its whole path) that opens as a
+// sound return; "" when it has none.
+std::string FindSoundBackup(const std::string& path)
 {
-    const std::string name = PathFileName(path) + ".bk7";
-    for (const std::string& folder :
-         {PathJoin(PathFolder(path), "Auto-Backup"), PathJoin(Places::Data(), "Auto-Backup")}) {
-        const std::string found = FindFileNoCase(folder, name);
-        if (!found.empty())
-            return found;
+    for (const std::string& backupPath : CReturnBackups::FindBackups(path)) {
+        CReturnDataFile backup;
+        if (backup.Open(backupPath) == 1)
+            return backupPath;
+        HostShell().Log(kLogError, "The automatic backup " + backupPath + " does not open: " + backup.GetLastError());
     }
     return {};
 }
@@ -86,11 +107,10 @@ std::string FreeNameBeside(const std::string& path, const std::string& suffix)
 
 // The damaged return is moved aside and its automatic backup copied into its place;
 // true when the file there now passes the check.
-bool RecoverFromBackup(const std::string& path)
+bool RecoverFromBackup(const std::string& path, const std::string& backupPath)
 {
-    const std::string backupPath = FindAutomaticBackup(path);
     CReturnDataFile backup;
-    if (backupPath.empty() || backup.Open(backupPath) != 1) {
+    if (backup.Open(backupPath) != 1) {
         HostShell().Log(kLogError, "No usable automatic backup of " + path + ": " + backup.GetLastError());
         AfxMessageBox(fmt::format("Unable to open the auto-backup file of \"{}\".", path), MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -115,6 +135,26 @@ bool RecoverFromBackup(const std::string& path)
     return true;
 }
 
+// A damaged return: says so, and offers the return's own backup when it has one. True
+// when the backup now stands in the return's place.
+bool OfferBackupOfDamaged(const std::string& path)
+{
+    const std::string backup = FindSoundBackup(path);
+    if (backup.empty()) {
+        AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged, and there is no auto-backup file "
+                                  "of this return.",
+                                  path),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged. Would you like to attempt to open "
+                                  "its auto-backup file?",
+                                  path),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return false;
+    return RecoverFromBackup(path, backup);
+}
+
 } // namespace
 
 CDocument* CTaxApp::OpenDocumentFile(const char* path)
@@ -122,27 +162,40 @@ CDocument* CTaxApp::OpenDocumentFile(const char* path)
     if (!path || !*path)
         return nullptr;
     const std::string file = NativePath(path);
-    ClearReadOnly(file);
-    switch (CheckReturnFile(file)) {
+    std::string why;
+    switch (CheckReturnFile(file, &why)) {
     case FileCheck::Passes:
         break;
     case FileCheck::Unreadable:
+        // A file that is gone (a remembered return deleted since) gives a new return
+        // without a word; anything else says why.
+        if (!why.empty())
+            AfxMessageBox(fmt::format("Unable to open \"{}\".\n\n{}", file, why), MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     case FileCheck::OtherVersion:
         AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file was made by another version of Brelix.", file),
                       MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     case FileCheck::Damaged:
-        if (AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nWould you like to attempt to open the auto-backup "
-                                      "file?",
-                                      file),
-                          MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return nullptr;
-        if (!RecoverFromBackup(file))
+        if (!OfferBackupOfDamaged(file))
             return nullptr;
         break;
     }
-    return CWinApp::OpenDocumentFile(file.c_str());
+    if (CDocument* doc = CWinApp::OpenDocumentFile(file.c_str()))
+        return doc;
+    // Damage found only in reading the whole file (cut short, a changed byte).
+    if (!CTaxDoc::LastOpenFoundDamage() || !OfferBackupOfDamaged(file))
+        return nullptr;
+    // The user has answered for the return on screen already: its save question is
+    // not asked again, and it keeps its mark when this open fails too.
+    CTaxDoc* current = GetActiveDocument();
+    const bool wasModified = current && current->IsModified();
+    if (wasModified)
+        SetReturnModified(FALSE);
+    CDocument* doc = CWinApp::OpenDocumentFile(file.c_str());
+    if (!doc && wasModified && GetActiveDocument() == current)
+        SetReturnModified(TRUE);
+    return doc;
 }
 
 bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog)

@@ -137,11 +137,8 @@ BOOL CTaxApp::ImportPriorYearReturn()
     const std::string path = theModuleManager.BrowsePriorYearReturn();
     if (path.empty())
         return FALSE;
-    const bool readOnly = IsReadOnly(path);
     if (!theModuleManager.ImportPriorYearFile(path, TRUE))
         return FALSE;
-    if (readOnly)
-        SetReadOnly(path, true);
     // The form windows that close while the views follow leave the copies alone: they
     // were the replaced return's.
     m_bKeepFormCopies = TRUE;

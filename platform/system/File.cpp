@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,7 +68,8 @@ void InstallFileSeam(const FileSeam* seam)
 }
 
 CFile::CFile(CFile&& other) noexcept
-    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_error(std::move(other.m_error))
+    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_error(std::move(other.m_error)),
+      m_errorNumber(other.m_errorNumber)
 {
     other.m_fd = -1;
 }
@@ -77,6 +81,7 @@ CFile& CFile::operator=(CFile&& other) noexcept
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
+        m_errorNumber = other.m_errorNumber;
         other.m_fd = -1;
     }
     return *this;
@@ -89,7 +94,8 @@ CFile::~CFile()
 
 bool CFile::Fail(const char* what)
 {
-    m_error = std::string(what) + " \"" + m_path + "\": " + ErrnoText(errno);
+    m_errorNumber = errno;
+    m_error = std::string(what) + " \"" + m_path + "\": " + ErrnoText(m_errorNumber);
     return false;
 }
 
@@ -98,6 +104,7 @@ bool CFile::Open(const std::string& path, unsigned flags)
     Close();
     m_path = path;
     m_error.clear();
+    m_errorNumber = 0;
     int oflags = O_CLOEXEC;
     switch (flags & 3) {
     case modeWrite:
@@ -263,13 +270,16 @@ bool CFile::Remove(const std::string& path, std::string* error)
 bool CFile::Rename(const std::string& from, const std::string& to, std::string* error)
 {
     if (RenameFails()) {
+        errno = EIO;
         if (error)
             *error = "Unable to rename \"" + from + "\": " + ErrnoText(EIO);
         return false;
     }
     if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int err = errno;
         if (error)
-            *error = "Unable to rename \"" + from + "\": " + ErrnoText(errno);
+            *error = "Unable to rename \"" + from + "\": " + ErrnoText(err);
+        errno = err; // for the caller's error number
         return false;
     }
     return true;
@@ -332,15 +342,94 @@ bool CStdioFile::WriteString(const std::string& text)
 
 // ---- CAtomicFile ----
 
+namespace {
+
+constexpr char kTempPrefix[] = ".~";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr size_t kTempDigits = 12;
+
+// ".~" + 12 lower-case hex digits + ".tmp": the names CAtomicFile gives its files.
+bool IsTemporaryName(std::string_view name)
+{
+    if (name.size() != 2 + kTempDigits + 4 || name.substr(0, 2) != kTempPrefix ||
+        name.substr(2 + kTempDigits) != kTempSuffix)
+        return false;
+    for (char c : name.substr(2, kTempDigits)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void RemoveLeftoverTemporaryFiles(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!IsTemporaryName(entry->d_name))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held
+        {}, named{};
+        // A writer holds its file from its creation to its end: a file nobody holds is
+        // a killed writer's. It is removed while this lock keeps a new writer off it,
+        // and only when the name is still that file.
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
+            named.st_ino == held.st_ino)
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+std::string FileErrorReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOSPC:
+    case EDQUOT:
+        return "The disk is full.";
+    case EACCES:
+    case EPERM:
+        return "You do not have permission to write in that folder.";
+    case EROFS:
+        return "The disk is read-only.";
+    case EIO:
+        return "The disk reported an error while the file was written.";
+    case ENOENT:
+    case ENOTDIR:
+        return "The folder does not exist.";
+    case 0:
+        return {};
+    default:
+        return ErrnoText(errorNumber) + ".";
+    }
+}
+
 CAtomicFile::~CAtomicFile()
 {
     Abandon();
+}
+
+bool CAtomicFile::Fail(const std::string& error, int errorNumber)
+{
+    m_error = error;
+    m_errorNumber = errorNumber;
+    return false;
 }
 
 bool CAtomicFile::Open(const std::string& targetPath)
 {
     Abandon();
     m_error.clear();
+    m_errorNumber = 0;
     // Replace the file a symbolic link points to, and keep the link.
     std::error_code ec;
     std::filesystem::path target(targetPath);
@@ -350,44 +439,61 @@ bool CAtomicFile::Open(const std::string& targetPath)
             target = resolved;
     }
     m_target = target.string();
+    const std::string folder = FolderOf(m_target);
+    // What killed writers left here goes first (it may be what fills the disk).
+    RemoveLeftoverTemporaryFiles(folder);
     // A short name of its own in the target's folder (not the target's name with a
     // suffix, which a name near the file system's limit has no room for).
     static std::mt19937_64 rng{std::random_device{}()};
-    const std::string folder = FolderOf(m_target);
     for (int attempt = 0; attempt < 16; ++attempt) {
         char name[32];
-        std::snprintf(name, sizeof name, ".~%012llx.tmp", static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull));
+        std::snprintf(name, sizeof name, "%s%012llx%s", kTempPrefix,
+                      static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull), kTempSuffix);
         m_temp = PathJoin(folder, name);
         const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
+        if (fd < 0) {
+            m_temp.clear();
+            if (errno == EEXIST)
+                continue;
+            const int error = errno;
+            return Fail("Unable to create a file in \"" + folder + "\": " + ErrnoText(error), error);
+        }
+        // Held at once; a leftover sweep that took the file in between has removed it
+        // (no links left), and another name is tried.
+        struct stat st
+        {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
             ::close(fd);
-            if (m_file.Open(m_temp, CFile::modeWrite | CFile::typeBinary))
-                return true;
-            m_error = m_file.GetErrorText();
-            ::unlink(m_temp.c_str());
             m_temp.clear();
-            return false;
+            continue;
         }
-        if (errno != EEXIST) {
-            m_error = "Unable to create a file in \"" + FolderOf(m_target) + "\": " + ErrnoText(errno);
+        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
+            ::close(fd);
             m_temp.clear();
-            return false;
+            continue;
         }
+        m_hold = CFileHold(fd);
+        if (m_file.Open(m_temp, CFile::modeWrite | CFile::typeBinary))
+            return true;
+        Fail(m_file.GetErrorText(), m_file.GetErrorNumber());
+        ::unlink(m_temp.c_str());
+        m_temp.clear();
+        m_hold.Release();
+        return false;
     }
-    m_error = "Unable to create a temporary file beside \"" + m_target + "\"";
     m_temp.clear();
-    return false;
+    return Fail("Unable to create a temporary file beside \"" + m_target + "\"", EEXIST);
 }
 
 bool CAtomicFile::Commit()
 {
     if (m_temp.empty() || !m_file.IsOpen()) {
         if (m_error.empty())
-            m_error = "Unable to save \"" + m_target + "\": the file was not opened";
+            Fail("Unable to save \"" + m_target + "\": the file was not opened", EBADF);
         return false;
     }
     if (!m_file.Flush()) {
-        m_error = m_file.GetErrorText();
+        Fail(m_file.GetErrorText(), m_file.GetErrorNumber());
         Abandon();
         return false;
     }
@@ -399,7 +505,7 @@ bool CAtomicFile::Commit()
         ::chmod(m_temp.c_str(), st.st_mode & 07777);
     std::string error;
     if (!CFile::Rename(m_temp, m_target, &error)) {
-        m_error = error;
+        Fail(error, errno);
         Abandon();
         return false;
     }
@@ -408,13 +514,20 @@ bool CAtomicFile::Commit()
     return true;
 }
 
+CFileHold CAtomicFile::TakeHold()
+{
+    return m_temp.empty() ? std::move(m_hold) : CFileHold();
+}
+
 void CAtomicFile::Abandon()
 {
     m_file.Close();
     if (!m_temp.empty()) {
+        // Removed before it is let go, so no sweep ever sees it unheld.
         ::unlink(m_temp.c_str());
         m_temp.clear();
     }
+    m_hold.Release();
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error)

@@ -2,6 +2,8 @@
 // Files with the framework's open flags. Errors come back as results (false, or -1)
 // with a text that says what the operating system reported; nothing throws.
 
+#include "platform/system/FileLock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -63,8 +65,10 @@ public:
 
     const std::string& GetFilePath() const { return m_path; }
     std::string GetFileName() const;
-    // What went wrong last, as a sentence fragment from the operating system.
+    // What went wrong last, as a sentence fragment from the operating system, and its
+    // error number (0 when none).
     const std::string& GetErrorText() const { return m_error; }
+    int GetErrorNumber() const { return m_errorNumber; }
 
     static bool Remove(const std::string& path, std::string* error = nullptr);
     static bool Rename(const std::string& from, const std::string& to, std::string* error = nullptr);
@@ -75,6 +79,7 @@ private:
     int m_fd = -1;
     std::string m_path;
     std::string m_error;
+    int m_errorNumber = 0;
 };
 
 // A text file read line by line, the line end (LF or CR LF) removed; written in text
@@ -94,9 +99,13 @@ private:
 };
 
 // Writes a file so that the old one is never lost: a temporary file in the same folder
-// is written, flushed to disk and renamed over the target. Until Commit the target is
-// untouched; an instance destroyed without Commit removes its temporary file. The
-// target behind a symbolic link is the one replaced, and the link stays.
+// (".~<12 hex digits>.tmp") is written, flushed to disk and renamed over the target.
+// Until Commit the target is untouched; an instance destroyed without Commit removes
+// its temporary file. The target behind a symbolic link is the one replaced, and the
+// link stays. The temporary file is held (CFileHold) from its creation to the end of
+// the instance, so that the temporary files a killed writer left behind, which nobody
+// holds, are told from those being written: Open removes the leftovers of the folder
+// before it writes there.
 class CAtomicFile
 {
 public:
@@ -111,13 +120,29 @@ public:
     bool Commit();
     void Abandon();
     const std::string& GetErrorText() const { return m_error; }
+    // The error number of the step that failed, a write's included (0 when none).
+    int GetErrorNumber() const { return m_errorNumber ? m_errorNumber : m_file.GetErrorNumber(); }
+    // After Commit: the hold on the file now at the target (not held when the file
+    // system has no locks), so that a writer keeps holding the file it replaced.
+    CFileHold TakeHold();
 
 private:
+    bool Fail(const std::string& error, int errorNumber);
+
     CFile m_file;
+    CFileHold m_hold; // the temporary file's, then the committed file's
     std::string m_target;
     std::string m_temp;
     std::string m_error;
+    int m_errorNumber = 0;
 };
+
+// Removes the temporary files of CAtomicFile's pattern in folder that no running
+// writer holds (left by a writer that was killed). Only the user's own files go.
+void RemoveLeftoverTemporaryFiles(const std::string& folder);
+
+// Why a file could not be written, as a sentence for the user ("The disk is full.").
+std::string FileErrorReason(int errorNumber);
 
 // Replaces a whole file with the given bytes through CAtomicFile.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error = nullptr);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 CFileLock::CFileLock(const std::string& path)
@@ -30,4 +31,74 @@ CFileLock::~CFileLock()
         ::flock(m_fd, LOCK_UN);
         ::close(m_fd);
     }
+}
+
+// ---- CFileHold ----
+
+CFileHold::CFileHold(CFileHold&& other) noexcept : m_fd(other.m_fd), m_error(std::move(other.m_error))
+{
+    other.m_fd = -1;
+}
+
+CFileHold& CFileHold::operator=(CFileHold&& other) noexcept
+{
+    if (this != &other) {
+        Release();
+        m_fd = other.m_fd;
+        m_error = std::move(other.m_error);
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+CFileHold::~CFileHold()
+{
+    Release();
+}
+
+CFileHold::Result CFileHold::Take(const std::string& path)
+{
+    Release();
+    m_error.clear();
+    // Read access is enough for the lock, so a read-only file is held too.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        m_error = "Unable to open \"" + path + "\": " + std::strerror(errno);
+        return Result::Failed;
+    }
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = "\"" + path + "\" is not a file";
+        ::close(fd);
+        return Result::Failed;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+            return Result::HeldElsewhere;
+        // No locks on this file system: nobody can be told apart, so nobody is refused.
+        return Result::Held;
+    }
+    m_fd = fd;
+    return Result::Held;
+}
+
+void CFileHold::Release()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd); // lets the lock go
+        m_fd = -1;
+    }
+}
+
+bool CFileHold::Holds(const std::string& path) const
+{
+    struct stat held
+    {}, now{};
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
+           held.st_ino == now.st_ino;
 }

@@ -56,18 +56,6 @@ TEST(FileHelpers, FindsFilesAndPatternsWithoutRegardToCase)
     EXPECT_FALSE(PathOrPatternExists(""));
 }
 
-TEST(FileHelpers, ClearsTheReadOnlyAttribute)
-{
-    const std::string path = TestPath("Family.bx7");
-    EXPECT_EQ(ClearReadOnly(path), 1); // missing
-    ASSERT_TRUE(WriteFileAtomically(path, "x"));
-    EXPECT_EQ(ClearReadOnly(path), 1);
-    ASSERT_TRUE(SetReadOnly(path, true));
-    EXPECT_TRUE(IsReadOnly(path));
-    EXPECT_EQ(ClearReadOnly(path), 1);
-    EXPECT_FALSE(IsReadOnly(path));
-}
-
 TEST(FileHelpers, ExpandsAPathToItsNamesOnDisk)
 {
     ASSERT_TRUE(CreateFolders(TestPath("Returns/2007")));

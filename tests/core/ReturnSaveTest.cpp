@@ -79,7 +79,8 @@ protected:
             file.AddEntry("FORMDATA_FEDERAL_USDW2_" + std::to_string(i), std::string(100 + i, static_cast<char>(i)));
     }
 
-    std::string Backup(const std::string& name) { return PathJoin(CReturnBackups::BackupFolder(), name); }
+    // The return's backup of that kind (".bk7", "_Daily.bk7", "_Weekly.bk7").
+    std::string Backup(const char* suffix) { return CReturnBackups::BackupPath(path, suffix); }
     std::string Dates()
     {
         const std::string section = TaxpayerSection(host.ssn);
@@ -113,12 +114,12 @@ TEST_F(ReturnSave, WritesTheReturnAndLoadsItBack)
     EXPECT_EQ(loaded.BuildImage(), image);
 
     // A save without a path writes to the return's own file and makes no backups.
-    ASSERT_TRUE(DeleteFile(Backup("Family.bx7.bk7")));
+    ASSERT_TRUE(DeleteFile(Backup(".bk7")));
     file.AddEntry("APPDATA", "more");
     ASSERT_EQ(file.Save(nullptr, 0), 1);
     ASSERT_EQ(loaded.Open(path), 1);
     EXPECT_TRUE(loaded.HasEntry("APPDATA"));
-    EXPECT_FALSE(FileExists(Backup("Family.bx7.bk7")));
+    EXPECT_FALSE(FileExists(Backup(".bk7")));
 }
 
 // A save that fails at any byte, at the flush or at the rename leaves the previous file
@@ -174,16 +175,16 @@ TEST_F(ReturnSave, MakesDailyAndWeeklyBackups)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.dates);
-        for (const char* name : {"Family.bx7.bk7", "Family.bx7_Daily.bk7", "Family.bx7_Weekly.bk7"})
-            DeleteFile(Backup(name));
+        for (const char* kind : {".bk7", "_Daily.bk7", "_Weekly.bk7"})
+            DeleteFile(Backup(kind));
         TestClock::SetLocal(2007, step.month, step.day, step.hour, 0, 1);
         ASSERT_EQ(Save(), 1);
         const std::string saved = ReadAll(path);
-        EXPECT_EQ(ReadAll(Backup("Family.bx7.bk7")), saved);
-        EXPECT_EQ(FileExists(Backup("Family.bx7_Daily.bk7")), step.daily);
-        EXPECT_EQ(FileExists(Backup("Family.bx7_Weekly.bk7")), step.weekly);
+        EXPECT_EQ(ReadAll(Backup(".bk7")), saved);
+        EXPECT_EQ(FileExists(Backup("_Daily.bk7")), step.daily);
+        EXPECT_EQ(FileExists(Backup("_Weekly.bk7")), step.weekly);
         if (step.daily) {
-            EXPECT_EQ(ReadAll(Backup("Family.bx7_Daily.bk7")), saved);
+            EXPECT_EQ(ReadAll(Backup("_Daily.bk7")), saved);
         }
         EXPECT_EQ(Dates(), step.dates);
     }
@@ -193,24 +194,24 @@ TEST_F(ReturnSave, CopiesTheCompanionAndSkipsWhatGetsNoBackups)
 {
     ASSERT_TRUE(WriteFileAtomically(path + ".da7", "companion"));
     ASSERT_EQ(Save(), 1);
-    EXPECT_EQ(ReadAll(Backup("Family.bx7.bk7.da7")), "companion");
-    EXPECT_EQ(ReadAll(Backup("Family.bx7_Daily.bk7.da7")), "companion");
-    EXPECT_EQ(ReadAll(Backup("Family.bx7_Weekly.bk7.da7")), "companion");
+    EXPECT_EQ(ReadAll(Backup(".bk7") + ".da7"), "companion");
+    EXPECT_EQ(ReadAll(Backup("_Daily.bk7") + ".da7"), "companion");
+    EXPECT_EQ(ReadAll(Backup("_Weekly.bk7") + ".da7"), "companion");
 
     // A failed save makes no backups and moves no dates.
     const std::string section = TaxpayerSection(host.ssn);
     theApp.WriteSettingString(section.c_str(), "BACKUPDATEDAILY", "");
-    DeleteFile(Backup("Family.bx7.bk7"));
+    DeleteFile(Backup(".bk7"));
     FileFaults::FailWritesAfter(10);
     EXPECT_EQ(Save(), 0);
     FileFaults::Clear();
-    EXPECT_FALSE(FileExists(Backup("Family.bx7.bk7")));
+    EXPECT_FALSE(FileExists(Backup(".bk7")));
     EXPECT_EQ(theApp.GetSettingString(section.c_str(), "BACKUPDATEDAILY", "x"), "");
 
     // A file whose name ends in da7 gets none.
     const std::string odd = TestPath("Family.da7");
     ASSERT_EQ(file.Save(&odd, 0), 1);
-    EXPECT_FALSE(FileExists(Backup("Family.da7.bk7")));
+    EXPECT_FALSE(FileExists(CReturnBackups::BackupPath(odd, ".bk7")));
 }
 
 // A backup copy that cannot be made leaves the dates, so the next save tries again. The
@@ -262,7 +263,7 @@ TEST_F(ReturnSave, AFailedCompanionCopyKeepsThePreviousBackup)
     ASSERT_TRUE(WriteFileAtomically(path + ".da7", std::string(3000, 'o')));
     ASSERT_EQ(Save(), 1); // every copy made, the dates today
     const std::string saved = ReadAll(path);
-    ASSERT_EQ(ReadAll(Backup("Family.bx7.bk7.da7")), std::string(3000, 'o'));
+    ASSERT_EQ(ReadAll(Backup(".bk7") + ".da7"), std::string(3000, 'o'));
 
     ASSERT_TRUE(WriteFileAtomically(path + ".da7", std::string(3000, 'n')));
     ModalScript script;
@@ -272,8 +273,8 @@ TEST_F(ReturnSave, AFailedCompanionCopyKeepsThePreviousBackup)
     FileFaults::FailWritesAfter(2 * static_cast<int64_t>(saved.size()) + 1500);
     EXPECT_EQ(Save(), 1);
     FileFaults::Clear();
-    EXPECT_EQ(ReadAll(Backup("Family.bx7.bk7")), ReadAll(path));
-    EXPECT_EQ(ReadAll(Backup("Family.bx7.bk7.da7")), std::string(3000, 'o'));
+    EXPECT_EQ(ReadAll(Backup(".bk7")), ReadAll(path));
+    EXPECT_EQ(ReadAll(Backup(".bk7") + ".da7"), std::string(3000, 'o'));
     EXPECT_EQ(script.Count(), 1u);
     EXPECT_EQ(shell.lines.size(), 1u);
 }
@@ -287,7 +288,7 @@ TEST_F(ReturnSave, RemindsWeeklyWhenBackupsAreOff)
     ASSERT_EQ(Save(), 1);
     EXPECT_EQ(script.Count(), 0u);
     EXPECT_EQ(Dates(), " 06/15/2007");
-    EXPECT_FALSE(FileExists(Backup("Family.bx7.bk7")));
+    EXPECT_FALSE(FileExists(Backup(".bk7")));
 
     TestClock::SetLocal(2007, 6, 21, 23, 59, 0); // under seven days
     ASSERT_EQ(Save(), 1);

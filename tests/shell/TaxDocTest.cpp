@@ -7,6 +7,7 @@
 
 #include "core/DataFile.h"
 #include "core/ModuleManager.h"
+#include "core/ReturnBackups.h"
 #include "core/ReturnDataFile.h"
 #include "core/ReturnPassword.h"
 #include "core/TaxDoc.h"
@@ -15,10 +16,15 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "shell/MainFrame.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstring>
 #include <filesystem>
+#include <csignal>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,7 +113,7 @@ TEST_F(TaxDocTest, ANewReturnWithAnEntrySavesAndOpensAgainWithTheSameData)
     EXPECT_EQ(Federal()->GetFieldInt("Modified"), 0);
     EXPECT_EQ(theApp.GetSettingString("DATA", "LAST FILE OPENED", ""), path);
     // The automatic backup of the save.
-    EXPECT_TRUE(FileExists(PathJoin(Places::Data(), "Auto-Backup/Doe.bx7.bk7")));
+    EXPECT_TRUE(FileExists(CReturnBackups::BackupPath(path, ".bk7")));
 
     ASSERT_TRUE(Stop());
     script.Answer(IDOK); // the opening box
@@ -157,7 +163,7 @@ TEST_F(TaxDocTest, SaveAsRefusesTheReservedAndUntitledNames)
 }
 
 // The disk fills during a save: the return saved before stays as it was, byte for
-// byte, the user is told, and the return stays modified so that nothing is lost.
+// byte, the user is told why, and the return stays modified so that nothing is lost.
 TEST_F(TaxDocTest, ADiskThatFillsDuringSaveKeepsTheOldReturn)
 {
     const std::string path = TestPath("Smith.bx7");
@@ -166,15 +172,18 @@ TEST_F(TaxDocTest, ADiskThatFillsDuringSaveKeepsTheOldReturn)
     const std::string before = FileText(path);
     ASSERT_FALSE(before.empty());
     EnterMoney("USF1040", "L65", 250000);
+    constexpr char kFull[] = "The disk is full.";
+    constexpr char kDiskError[] = "The disk reported an error while the file was written.";
     const struct
     {
         const char* name;
         std::function<void()> fault;
+        const char* why;
     } faults[] = {
-        {"no byte fits", [] { FileFaults::FailWritesAfter(0); }},
-        {"the disk fills part-way", [] { FileFaults::FailWritesAfter(60); }},
-        {"the flush fails", [] { FileFaults::FailFlush(true); }},
-        {"the rename fails", [] { FileFaults::FailRename(true); }},
+        {"no byte fits", [] { FileFaults::FailWritesAfter(0); }, kFull},
+        {"the disk fills part-way", [] { FileFaults::FailWritesAfter(60); }, kFull},
+        {"the flush fails", [] { FileFaults::FailFlush(true); }, kDiskError},
+        {"the rename fails", [] { FileFaults::FailRename(true); }, kDiskError},
     };
     for (const auto& f : faults) {
         SCOPED_TRACE(f.name);
@@ -182,7 +191,7 @@ TEST_F(TaxDocTest, ADiskThatFillsDuringSaveKeepsTheOldReturn)
         script.Answer(IDOK);
         Save();
         FileFaults::Clear();
-        EXPECT_EQ(script.Texts().back(), "Unable to save " + path);
+        EXPECT_EQ(script.Texts().back(), "Unable to save " + path + "\n\n" + f.why);
         EXPECT_EQ(FileText(path), before);
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_EQ(Doc()->GetPathName(), path);
@@ -230,7 +239,7 @@ TEST_F(TaxDocTest, AnOpenThatFailsKeepsTheReturnTheProgramHad)
          "Unable to open " + lastYear + " file. Please verify the file still exists on your computer."},
         // These two are refused before the return is offered for saving.
         {"a container of another version", TestPath("Other.bx7"), {ok}, ""},
-        {"a damaged file without a backup", TestPath("Damaged.bx7"), {[](ModalRequest&) { return IDYES; }, ok}, ""},
+        {"a damaged file without a backup", TestPath("Damaged.bx7"), {ok}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -248,7 +257,8 @@ TEST_F(TaxDocTest, AnOpenThatFailsKeepsTheReturnTheProgramHad)
     const auto texts = script.Texts();
     for (const std::string& text :
          {"Unable to open \"" + TestPath("Other.bx7") + "\".\n\nThe file was made by another version of Brelix.",
-          "Unable to open the auto-backup file of \"" + TestPath("Damaged.bx7") + "\"."})
+          "Unable to open \"" + TestPath("Damaged.bx7") +
+              "\".\n\nThe file is damaged, and there is no auto-backup file of this return."})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
 
     // The return is still whole: saved, it opens with the changes.
@@ -262,36 +272,407 @@ TEST_F(TaxDocTest, AnOpenThatFailsKeepsTheReturnTheProgramHad)
     EXPECT_EQ(Money("USF1040", "L65"), 120000);
 }
 
-// A damaged return whose automatic backup exists: the damaged file is moved aside
-// under a new name, the backup takes its place and opens.
+// A damaged return whose automatic backup exists, however it was damaged (its
+// signature, its end cut off, one byte of its body changed): the open says the file is
+// damaged and offers the backup; the damaged file is moved aside under a new name, the
+// backup takes its place and opens.
 TEST_F(TaxDocTest, ADamagedReturnIsReplacedByItsBackupAndKeptAside)
 {
     const std::string smith = TestPath("Smith.bx7");
     EnterMoney("USF1040", "L65", 100000);
     SaveAs(smith);
-    const std::string backup = PathJoin(Places::Data(), "Auto-Backup/Smith.bx7.bk7");
+    const std::string backup = CReturnBackups::BackupPath(smith, ".bk7");
     ASSERT_TRUE(FileExists(backup));
+    const std::string good = FileText(smith);
+    ASSERT_GT(good.size(), 200u);
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        {"the signature", "damaged by a crash"},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"a changed byte in the body", flipped},
+    };
+    // Yes to the backup, No to saving the new return, OK to the rest (a damaged
+    // signature is found before the save question, the rest after it).
+    const auto answer = [](ModalRequest& r) {
+        return r.text.find("auto-backup file?") != std::string::npos ? IDYES
+               : r.text.find("modified") != std::string::npos       ? IDNO
+                                                                     : IDOK;
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Pump();
+        std::filesystem::remove(smith + ".damaged");
+        WriteFileAtomically(smith, damage.bytes);
+
+        // The damage, the backup's message, the save question, the opening box.
+        Open(smith, {answer, answer, answer, answer});
+        EXPECT_EQ(script.Pending(), 0u);
+        const std::string aside = smith + ".damaged";
+        const auto texts = script.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            "Unable to open \"" + smith +
+                                "\".\n\nThe file is damaged. Would you like to attempt to open its auto-backup file?"),
+                  texts.end());
+        EXPECT_NE(std::find(texts.begin(), texts.end(),
+                            "Brelix successfully opened the auto-backup file \"" + smith +
+                                "\".\n\nTake a moment to review your most recent changes.\n\nThe damaged file was "
+                                "kept as \"" +
+                                aside + "\"."),
+                  texts.end());
+        EXPECT_EQ(FileText(aside), damage.bytes);
+        EXPECT_EQ(FileText(smith), good);
+        EXPECT_EQ(Doc()->GetPathName(), smith);
+        EXPECT_EQ(Money("USF1040", "L65"), 100000);
+    }
+}
+
+namespace {
+
+// Answers a question by what it says: the result of the first rule whose text the
+// question holds, else OK.
+std::function<int(ModalRequest&)> ByText(std::vector<std::pair<std::string, int>> rules)
+{
+    return [rules = std::move(rules)](ModalRequest& r) {
+        for (const auto& [text, result] : rules) {
+            if (r.text.find(text) != std::string::npos)
+                return result;
+        }
+        return IDOK;
+    };
+}
+
+bool HasText(const ModalScript& script, const std::string& text)
+{
+    for (const std::string& shown : script.Texts()) {
+        if (shown.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat st
+    {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+// Another process that holds a file as a running copy of the program holds the return
+// it has open (or as a writer holds its temporary file), until the object goes and the
+// process with it.
+class OtherProcessHolding
+{
+public:
+    explicit OtherProcessHolding(const std::string& path)
+    {
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe(ready), 0);
+        m_child = StartChild([&] {
+            CFileHold hold;
+            const char held = hold.Take(path) == CFileHold::Result::Held && hold.IsHeld() ? '1' : '0';
+            if (::write(ready[1], &held, 1) != 1 || held != '1')
+                return false;
+            for (;;)
+                ::pause(); // until it is killed
+        });
+        ::close(ready[1]);
+        char held = '0';
+        m_held = ::read(ready[0], &held, 1) == 1 && held == '1';
+        ::close(ready[0]);
+    }
+    ~OtherProcessHolding()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            WaitForChild(m_child);
+        }
+    }
+    bool Holds() const { return m_held; }
+
+private:
+    pid_t m_child = 0;
+    bool m_held = false;
+};
+
+// What another process finds when it tries to hold path.
+CFileHold::Result TriedFromAnotherProcess(const std::string& path)
+{
+    const pid_t child = StartChild([&] {
+        CFileHold hold;
+        return hold.Take(path) == CFileHold::Result::HeldElsewhere;
+    });
+    return WaitForChild(child) == 0 ? CFileHold::Result::HeldElsewhere : CFileHold::Result::Held;
+}
+
+constexpr char kOpenElsewhere[] = "is open in another copy of Brelix";
+
+} // namespace
+
+// Two running copies on one return: the second is told the return is open elsewhere
+// and may open it read-only, where Save goes to Save As and never writes over the
+// file the first copy has; the copy that has it keeps holding it through its saves.
+TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
+{
+    const std::string path = TestPath("Shared.bx7");
+    EnterText("USF1040", "TPLName", "Doe");
+    SaveAs(path);
+    const std::string saved = FileText(path);
+    // This copy lets the return go first (a child process shares what it holds).
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     Pump();
-    WriteFileAtomically(smith, std::string("damaged by a crash"));
+    {
+        OtherProcessHolding other(path);
+        ASSERT_TRUE(other.Holds());
 
-    // Yes to the backup, the message, No to saving the new return, the opening box.
-    const auto answer = [](int result) { return [result](ModalRequest&) { return result; }; };
-    Open(smith, {answer(IDYES), answer(IDOK), answer(IDNO), answer(IDOK)});
-    const std::string aside = smith + ".damaged";
-    ASSERT_GE(script.Count(), 3u);
-    const auto texts = script.Texts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "Unable to open \"" + smith + "\".\n\nWould you like to attempt to open the auto-backup file?"),
-              texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(),
-                        "Brelix successfully opened the auto-backup file \"" + smith +
-                            "\".\n\nTake a moment to review your most recent changes.\n\nThe damaged file was kept "
-                            "as \"" +
-                            aside + "\"."),
-              texts.end());
-    EXPECT_EQ(FileText(aside), "damaged by a crash");
-    EXPECT_EQ(FileText(smith), FileText(backup));
-    EXPECT_EQ(Doc()->GetPathName(), smith);
+        // No: the new return stays. (No to saving the new return, each time.)
+        const auto no = ByText({{kOpenElsewhere, IDNO}, {"modified", IDNO}});
+        Open(path, {no, no});
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(HasText(script, "The return \"" + path +
+                                        "\" is open in another copy of Brelix.\n\nChanges made in both copies would "
+                                        "overwrite each other. Would you like to open the return read-only?"));
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+
+        // Yes: it opens read-only (the save question, the question, the opening box).
+        const auto yes = ByText({{kOpenElsewhere, IDYES}, {"modified", IDNO}});
+        Open(path, {yes, yes, yes});
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        EXPECT_TRUE(Doc()->IsReadOnlyReturn());
+        EXPECT_EQ(Text("USF1040", "TPLName"), "Doe");
+
+        // Save asks for another file; the file the other copy has is refused there too.
+        EnterText("USF1040", "TPLName", "Roe");
+        script.AnswerFile(path).Answer(IDYES).Answer(IDOK); // the file, Yes to replacing it, the refusal
+        Save();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.Texts().back(),
+                  "Unable to save " + path + "\n\nThe return \"" + path + "\" is open in another copy of Brelix.");
+        EXPECT_EQ(FileText(path), saved);
+        EXPECT_TRUE(Doc()->IsModified());
+
+        const std::string mine = TestPath("Mine.bx7");
+        script.AnswerFile(mine);
+        Save();
+        EXPECT_EQ(Doc()->GetPathName(), mine);
+        EXPECT_FALSE(Doc()->IsReadOnlyReturn());
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(FileText(path), saved);
+        // This copy now holds the file it saved, also after saving it again.
+        EXPECT_EQ(TriedFromAnotherProcess(mine), CFileHold::Result::HeldElsewhere);
+        EnterText("USF1040", "TPLName", "Poe");
+        Save();
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(TriedFromAnotherProcess(mine), CFileHold::Result::HeldElsewhere);
+    }
+    // The other copy has gone: the return opens as any other, and is held here.
+    Open(path, {[](ModalRequest&) { return IDOK; }});
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_FALSE(Doc()->IsReadOnlyReturn());
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+    EXPECT_EQ(TriedFromAnotherProcess(TestPath("Mine.bx7")), CFileHold::Result::Held);
+}
+
+// A save over the return's own file that another process changed since it was opened
+// or saved here asks first: Cancel writes nothing, Yes saves as another file, No
+// replaces the file. A save after the program's own save asks nothing.
+TEST_F(TaxDocTest, ASaveOverAFileChangedOnDiskAsksFirst)
+{
+    const std::string path = TestPath("Changed.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(path);
+    const auto changeFromAnotherProcess = [](const std::string& file) {
+        const pid_t child = StartChild([&] { return WriteFileAtomically(file, std::string("another program's")); });
+        ASSERT_EQ(WaitForChild(child), 0);
+    };
+    const std::string question = "The return \"" + path +
+                                 "\" was changed on disk since it was opened or last saved here, by another program "
+                                 "or another copy of Brelix.\n\nWould you like to save your return as another file, "
+                                 "so that both are kept?\n\nYes saves it as another file, No replaces the file on "
+                                 "disk with your return, Cancel does not save.";
+
+    EnterMoney("USF1040", "L65", 200000);
+    changeFromAnotherProcess(path);
+    script.Answer(IDCANCEL);
+    Save();
+    EXPECT_EQ(script.Texts().back(), question);
+    EXPECT_EQ(FileText(path), "another program's");
+    EXPECT_TRUE(Doc()->IsModified());
+
+    const std::string kept = TestPath("Kept.bx7");
+    script.Answer(IDYES).AnswerFile(kept);
+    Save();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(FileText(path), "another program's");
+    EXPECT_EQ(Doc()->GetPathName(), kept);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    changeFromAnotherProcess(kept);
+    EnterMoney("USF1040", "L65", 300000);
+    script.Answer(IDNO);
+    Save();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_NE(FileText(kept), "another program's");
+    EXPECT_FALSE(Doc()->IsModified());
+
+    const size_t asked = script.Count();
+    EnterMoney("USF1040", "L65", 400000);
+    Save();
+    EXPECT_EQ(script.Count(), asked);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A return the user may not write opens read-only, says so, keeps its mode, and its
+// Save asks for another file.
+TEST_F(TaxDocTest, AReadOnlyReturnOpensReadOnlyAndSavesThroughSaveAs)
+{
+    const std::string path = TestPath("ReadOnly.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(path);
+    const std::string saved = FileText(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+
+    const auto answer = ByText({{"modified", IDNO}});
+    Open(path, {answer, answer, answer}); // the save question, the message, the opening box
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(HasText(script, "The return \"" + path +
+                                    "\" is read-only (the file, its folder or its disk cannot be written), so it was "
+                                    "opened read-only.\n\nTo keep your changes, save the return as another file with "
+                                    "Save As."));
+    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_TRUE(Doc()->IsReadOnlyReturn());
     EXPECT_EQ(Money("USF1040", "L65"), 100000);
+
+    EnterMoney("USF1040", "L65", 150000);
+    const std::string copy = TestPath("Copy.bx7");
+    script.AnswerFile(copy);
+    Save();
+    EXPECT_EQ(script.ShownModals().back().kind, ModalKind::FileSave);
+    EXPECT_EQ(Doc()->GetPathName(), copy);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(FileText(path), saved);
+    EXPECT_EQ(ModeOf(path), 0444u);
+}
+
+// A folder, or a file the user may not read, is not opened, and the user is told why;
+// opening never changes a file's mode.
+TEST_F(TaxDocTest, AFolderOrAnUnreadableFileSaysWhyAndKeepsItsMode)
+{
+    const std::string smith = TestPath("Smith.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(smith);
+
+    const std::string folder = TestPath("Folder.bx7");
+    ASSERT_TRUE(CreateFolders(folder));
+    script.Answer(IDOK);
+    EXPECT_EQ(theApp.OpenDocumentFile(folder.c_str()), nullptr);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(script.Texts().back(), "Unable to open \"" + folder + "\".\n\nIt is a folder, not a return file.");
+    EXPECT_EQ(Doc()->GetPathName(), smith);
+
+    const std::string secret = TestPath("Secret.bx7");
+    ASSERT_TRUE(WriteFileAtomically(secret, FileText(smith)));
+    ASSERT_EQ(::chmod(secret.c_str(), 0), 0);
+    if (::geteuid() != 0) {
+        script.Answer(IDOK);
+        EXPECT_EQ(theApp.OpenDocumentFile(secret.c_str()), nullptr);
+        EXPECT_EQ(script.Texts().back(),
+                  "Unable to open \"" + secret + "\".\n\nYou do not have permission to read it.");
+        EXPECT_EQ(Doc()->GetPathName(), smith);
+    } else {
+        // The superuser reads it all the same: it is a read-only return.
+        script.Answer(IDOK); // the read-only message
+        EXPECT_NE(theApp.OpenDocumentFile(secret.c_str()), nullptr);
+        EXPECT_TRUE(Doc()->IsReadOnlyReturn());
+    }
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(ModeOf(secret), 0u);
+}
+
+// Temporary files that killed writers left behind go the next time the program writes
+// into their folder (beside the return, in Auto-Backup, in the settings folder); those a
+// running writer holds stay, and so does every other name.
+TEST_F(TaxDocTest, ASaveRemovesTemporaryFilesNoRunningWriterHolds)
+{
+    const std::string returns = TestPath("Returns");
+    ASSERT_TRUE(CreateFolders(returns));
+    ASSERT_TRUE(CreateFolders(CReturnBackups::BackupFolder()));
+    const std::string folders[] = {returns, CReturnBackups::BackupFolder(), Places::Config()};
+    const auto place = [](const std::string& folder, const char* name) {
+        const std::string path = PathJoin(folder, name);
+        CFile file;
+        EXPECT_TRUE(file.Open(path, CFile::modeCreate | CFile::modeWrite));
+        EXPECT_TRUE(file.Write("left", 4));
+        return path;
+    };
+    std::vector<std::unique_ptr<OtherProcessHolding>> writers;
+    for (const std::string& folder : folders) {
+        place(folder, ".~0123456789ab.tmp");
+        place(folder, ".~0123456789AB.tmp"); // not a name of the program's
+        place(folder, ".~01234.tmp");
+        writers.push_back(std::make_unique<OtherProcessHolding>(place(folder, ".~fedcba987654.tmp")));
+        ASSERT_TRUE(writers.back()->Holds());
+    }
+
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(PathJoin(returns, "Smith.bx7"));
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(PathExists(PathJoin(folder, ".~0123456789ab.tmp")));
+        EXPECT_TRUE(PathExists(PathJoin(folder, ".~0123456789AB.tmp")));
+        EXPECT_TRUE(PathExists(PathJoin(folder, ".~01234.tmp")));
+        EXPECT_TRUE(PathExists(PathJoin(folder, ".~fedcba987654.tmp")));
+    }
+    // Once its writer has gone, a held file is a leftover too.
+    writers.clear();
+    EnterMoney("USF1040", "L65", 200000);
+    Save();
+    EXPECT_FALSE(PathExists(PathJoin(returns, ".~fedcba987654.tmp")));
+}
+
+// Two returns of one name in two folders each have their own backup: a damaged one is
+// offered only its own, and a return without a backup of its own is offered none.
+TEST_F(TaxDocTest, ADamagedReturnIsOfferedOnlyItsOwnBackup)
+{
+    const std::string first = TestPath("Abbott/Return.bx7");
+    const std::string second = TestPath("Baker/Return.bx7");
+    ASSERT_TRUE(CreateFolders(PathFolder(first)));
+    ASSERT_TRUE(CreateFolders(PathFolder(second)));
+    EnterText("USF1040", "TPLName", "Abbott");
+    SaveAs(first);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    EnterText("USF1040", "TPLName", "Baker");
+    SaveAs(second);
+    EXPECT_NE(CReturnBackups::BackupPath(first, ".bk7"), CReturnBackups::BackupPath(second, ".bk7"));
+
+    const auto answer = ByText({{"auto-backup file?", IDYES}, {"modified", IDNO}});
+    ASSERT_TRUE(WriteFileAtomically(first, std::string("damaged")));
+    Open(first, {answer, answer, answer}); // the damage, the backup's message, the opening box
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Doc()->GetPathName(), first);
+    EXPECT_EQ(Text("USF1040", "TPLName"), "Abbott");
+
+    // Without its own backups the damaged return is offered nothing: not the other's.
+    for (const std::string& backup : CReturnBackups::FindBackups(first))
+        ASSERT_TRUE(DeleteFile(backup));
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    ASSERT_TRUE(WriteFileAtomically(first, std::string("damaged")));
+    Open(first, {answer});
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(script.Texts().back(),
+              "Unable to open \"" + first + "\".\n\nThe file is damaged, and there is no auto-backup file of this "
+              "return.");
+    EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 }
