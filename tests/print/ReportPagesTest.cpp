@@ -252,6 +252,20 @@ TEST_F(ReportPagesTest, PagesWithoutDataArchivesAndModules)
     EXPECT_EQ(LoadArchivePage("../../etc/passwd/x.htm"), "");
 }
 
+// Reports > Paper (and Electronic) Filing Instructions and the Print Center's reports
+// open each module's pages from its instructions archive: every one is there.
+TEST_F(ReportPagesTest, EveryModulesFilingInstructionsAreInItsHelpArchive)
+{
+    ASSERT_GE(theModuleManager.GetModuleCount(), 2);
+    for (int module = 1; module <= theModuleManager.GetModuleCount(); ++module) {
+        for (const int page : {30, 31}) {
+            const std::string text = BuildReportPage(&theModuleManager, page, module, 2);
+            EXPECT_NE(text.find("Filing Instructions"), std::string::npos)
+                << theModuleManager.GetModule(module)->GetName() << " page " << page;
+        }
+    }
+}
+
 TEST_F(ReportPagesTest, ThePrintCentersReportListPrintsTheSummariesFromTheReturn)
 {
     SetReportPageBuilder([](int page) { return BuildReportPage(&theModuleManager, page, 0, 2); });
