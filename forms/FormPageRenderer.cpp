@@ -283,6 +283,11 @@ void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL
         const int pageWidth = MulDiv(2550, kPaperUnitsPerInch, 300);
         dc->SetWindowOrg(-((pageWidth - kPaperWidth) / 2 + 400), kPaperTopMargin);
         dc->SetWindowExt(pageWidth, -MulDiv(3300, kPaperUnitsPerInch, 300));
+        // The window is one letter page: the viewport is that page at the device's own
+        // resolution, whatever mapping the context came with (the forms view's preview
+        // prepares twips, whose upward y put every value above the page).
+        dc->SetViewportOrg(0, 0);
+        dc->SetViewportExt(MulDiv(17, dc->GetDeviceCaps(LOGPIXELSX), 2), 11 * dc->GetDeviceCaps(LOGPIXELSY));
     } else {
         saved = dc->SaveDC();
         const int dpiX = dc->GetDeviceCaps(LOGPIXELSX);

@@ -229,9 +229,31 @@ HelpContext CTaxApp::CurrentHelpContextOfFrame() const
     switch (pane.kind) {
     case UpperPaneView::Interview:
         context.pane = HelpPane::Interview;
+        if (auto* interview = dynamic_cast<CTaxView*>(pane.view)) {
+            // The step the site map marks for the page on screen; without the window view,
+            // the step tab the interview has checked.
+            CMainFrame* frame = GetMainFrame();
+            auto* windowView = frame ? dynamic_cast<CWindowView*>(frame->GetLowerPane()) : nullptr;
+            auto* siteMap = windowView ? dynamic_cast<CSiteMapWnd*>(windowView->GetSiteMap()) : nullptr;
+            context.siteMapStep = siteMap && siteMap->GetSafeHwnd() ? siteMap->GetCurrentStep() : 0;
+            if (context.siteMapStep < 1 || context.siteMapStep > 7)
+                context.siteMapStep = interview->GetCheckedStepTab();
+            if (const QuestionRecord* question = interview->GetEngine().GetCurrentQuestion()) {
+                context.questionHelpId = question->m_strHelpId;
+                context.questionTaxTip = question->m_strTaxTip;
+                context.questionExpertTopics = question->m_taxGuideHelpIds;
+            }
+        }
         break;
     case UpperPaneView::Forms:
         context.pane = HelpPane::FormsEntry;
+        if (auto* splitter = dynamic_cast<CFormsSplitterView*>(pane.view)) {
+            // The form the forms view shows, by its name in its module.
+            const CFormsView* forms = splitter->GetFormsView();
+            const FormLocator locator = forms ? forms->GetLocator() : FormLocator{};
+            if (CTaxModule* module = locator.formId ? theModuleManager.GetModule(locator.moduleIndex) : nullptr)
+                context.formName = module->GetFormName(locator.formId);
+        }
         break;
     case UpperPaneView::FormsExplorer:
         context.pane = HelpPane::FormsExplorer;

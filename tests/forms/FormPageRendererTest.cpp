@@ -117,6 +117,29 @@ text at=100,22000 size=2000,200 "Last"
     EXPECT_NEAR(lines[0].top, 300 * 2400 / 10100, 2);
 }
 
+// The preview draws the letter page the same whatever mapping its context had: the PDF
+// page's (the whole page at 300 dots per inch) or the forms view's print preview's
+// (twips, whose y grows upward).
+TEST_F(FormPageRendererTest, ThePreviewPlacesThePageAsThePdfDoesWhateverTheContextsMapping)
+{
+    Enter(Forms(), "USF1040", "TPFName", "Dana");
+    CFormCopy* copy = Copy("USF1040");
+    CTestDC pdf(2550, 3300, 300, true);
+    pdf.SetMapMode(MM_ANISOTROPIC);
+    pdf.SetViewportExt(2550, 3300);
+    RenderFormPage(&pdf, Federal(), copy, 1, TRUE);
+    CTestDC preview(2550, 3300, 300, true);
+    preview.SetMapMode(MM_TWIPS);
+    RenderFormPage(&preview, Federal(), copy, 1, TRUE);
+    const DrawCall* onPdf = pdf.FindText("Dana");
+    const DrawCall* onPreview = preview.FindText("Dana");
+    ASSERT_NE(onPdf, nullptr);
+    ASSERT_NE(onPreview, nullptr);
+    EXPECT_EQ(onPreview->bounds, onPdf->bounds);
+    EXPECT_GT(onPreview->bounds.top, 0);
+    EXPECT_LT(onPreview->bounds.bottom, 3300);
+}
+
 TEST_F(FormPageRendererTest, ValuesPrintAsPaperWantsThem)
 {
     Enter(Forms(), "USF1040", "L8b", "1,234.00");

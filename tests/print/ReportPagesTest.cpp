@@ -3,6 +3,8 @@
 
 #include "print/ReportPages.h"
 #include "core/ModuleManager.h"
+#include "html/HelpArchive.h"
+#include "platform/system/Text.h"
 #include "print/DepreciationReport.h"
 #include "print/DisposalReport.h"
 #include "print/PrintCenter.h"
@@ -250,6 +252,72 @@ TEST_F(ReportPagesTest, PagesWithoutDataArchivesAndModules)
     EXPECT_EQ(LoadArchivePage("USWFilingInst.htm"), "");
     EXPECT_EQ(LoadArchivePage("Federal Instructions/"), "");
     EXPECT_EQ(LoadArchivePage("../../etc/passwd/x.htm"), "");
+}
+
+// Reports > Paper (and Electronic) Filing Instructions and the Print Center's reports
+// open each module's pages from its instructions archive: every one is there.
+TEST_F(ReportPagesTest, EveryModulesFilingInstructionsAreInItsHelpArchive)
+{
+    ASSERT_GE(theModuleManager.GetModuleCount(), 2);
+    for (int module = 1; module <= theModuleManager.GetModuleCount(); ++module) {
+        for (const int page : {30, 31}) {
+            const std::string text = BuildReportPage(&theModuleManager, page, module, 2);
+            EXPECT_NE(text.find("Filing Instructions"), std::string::npos)
+                << theModuleManager.GetModule(module)->GetName() << " page " << page;
+        }
+    }
+}
+
+// Every page a shipped help archive names, in its topic table or as a link in one of its
+// pages (a page of the same set, a page of another set, a topic of a set), opens.
+TEST_F(ReportPagesTest, EveryHelpLinkOfTheShippedArchivesOpensAPage)
+{
+    const std::regex href(R"re(HREF\s*=\s*"([^"]*)")re", std::regex::icase);
+    const auto withoutAnchor = [](std::string link) { return link.substr(0, link.find('#')); };
+    int links = 0;
+    for (const char* set : {"PROGRAM HELP", "FEDERAL INSTRUCTIONS", "CA INSTRUCTIONS", "TAX GUIDE", "EXPERT HELP"}) {
+        SCOPED_TRACE(set);
+        CHelpArchive archive;
+        ASSERT_TRUE(archive.OpenHelpSet(set));
+        HelpTopicTable topics;
+        ASSERT_TRUE(archive.ReadTopics(topics));
+        const auto opens = [&](const std::string& link, const std::string& from) {
+            const std::string page = withoutAnchor(link);
+            const std::string full = page.find('/') == std::string::npos ? std::string(set) + "/" + page : page;
+            EXPECT_FALSE(LoadArchivePage(full.c_str()).empty()) << from << " names " << link;
+            ++links;
+        };
+        for (const HelpTopic& topic : topics)
+            opens(topic.page, "topic " + topic.key);
+        for (const std::string& name : archive.EntryNames()) {
+            if (name.rfind("FILE_", 0) != 0)
+                continue;
+            std::string text;
+            ASSERT_TRUE(archive.ReadEntry(name, text));
+            for (auto it = std::sregex_iterator(text.begin(), text.end(), href); it != std::sregex_iterator(); ++it) {
+                const std::string link = (*it)[1];
+                if (link.rfind("topic:", 0) == 0) {
+                    // "topic:<set>/<key>": the key is in that set's topic table.
+                    const std::string target = link.substr(6);
+                    const size_t slash = target.find('/');
+                    ASSERT_NE(slash, std::string::npos) << link;
+                    CHelpArchive other;
+                    HelpTopicTable otherTopics;
+                    ASSERT_TRUE(other.OpenHelpSet(target.substr(0, slash)) && other.ReadTopics(otherTopics)) << link;
+                    std::string key = target.substr(slash + 1);
+                    for (size_t at; (at = key.find("%20")) != std::string::npos;)
+                        key.replace(at, 3, " ");
+                    EXPECT_NE(FindHelpTopic(otherTopics, key), nullptr) << name << " names " << link;
+                    ++links;
+                } else if (link.find(':') == std::string::npos && !link.empty() && link[0] != '#' &&
+                           EqualsNoCase(withoutAnchor(link).substr(std::max<size_t>(withoutAnchor(link).size(), 4) - 4),
+                                        ".HTM")) {
+                    opens(link, name);
+                }
+            }
+        }
+    }
+    EXPECT_GT(links, 40);
 }
 
 TEST_F(ReportPagesTest, ThePrintCentersReportListPrintsTheSummariesFromTheReturn)

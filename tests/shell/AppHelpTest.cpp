@@ -4,6 +4,8 @@
 
 #include "tests/shell/AppTesting.h"
 
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
 #include "forms/FormsExpView.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
@@ -74,7 +76,7 @@ TEST_F(AppHelpTest, TheHelpKeysAndMenuOpenTheTopicOfTheViewInFront)
     const Case cases[] = {
         {RuntimeClass<CFormsExpView>(), key(VK_F1), "PROGRAM HELP/FORMS.HTM#EXPLORER"},
         {RuntimeClass<CFormsSplitterView>(), menu("Program Help"), "PROGRAM HELP/FORMS.HTM#ENTRY"},
-        {RuntimeClass<CTaxView>(), key(VK_F1), "PROGRAM HELP/WELCOME.HTM"}, // no step selected
+        {RuntimeClass<CTaxView>(), key(VK_F1), "PROGRAM HELP/STEPS.HTM#STEP1"}, // the first page's step
         {RuntimeClass<CTaxView>(), key(VK_F2), "FEDERAL INSTRUCTIONS/CONTENTS.HTM"},
         {RuntimeClass<CFormsExpView>(), key(VK_F3), "EXPERT HELP/EXPERT.HTM"},
         {RuntimeClass<CFormsExpView>(), menu("Quentley Tax Glossary"), "EXPERT HELP/BAPP06_GLSRY_PAGE_1.HTM"},
@@ -227,4 +229,62 @@ TEST_F(AppHelpTest, TheProgramHelpPointsOnlyToMenusAndCommandsTheProgramHas)
     EXPECT_GT(pages, 10);
     // Overriding and clearing an override are told where the user finds them.
     EXPECT_GE(rightClicks, 2);
+}
+
+// F1 and F2 open the topic of what the user is looking at, as the running program sees
+// it: the interview's step, the form the forms view shows.
+TEST_F(AppHelpTest, TheHelpKeysFollowTheStepAndTheFormOnScreen)
+{
+    StartAndSettle();
+    const auto press = [](UINT vk) {
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+        SimulateKeystroke(*Frame(), vk);
+        Pump();
+    };
+    struct StepCase
+    {
+        UINT command;
+        const char* shown;
+    };
+    const StepCase steps[] = {
+        {ID_QNA_STEP2, "PROGRAM HELP/STEPS.HTM#STEP2"},
+        {ID_QNA_STEP3, "PROGRAM HELP/STEPS.HTM#STEP3"},
+        {ID_QNA_STEP7, "PROGRAM HELP/STEPS.HTM#STEP7"},
+    };
+    for (const StepCase& c : steps) {
+        SCOPED_TRACE(c.shown);
+        Frame()->SendMessage(WM_COMMAND, c.command);
+        Pump();
+        ASSERT_NE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()), nullptr);
+        press(VK_F1);
+        EXPECT_EQ(Shown(), c.shown);
+        CloseHelpCenter();
+    }
+
+    struct FormCase
+    {
+        const char* form;
+        UINT key;
+        const char* shown;
+    };
+    const FormCase forms[] = {
+        {"USWTAXCALC", VK_F1, "PROGRAM HELP/REPORTS.HTM#TAXCALC"},
+        {"USSchA", VK_F2, "FEDERAL INSTRUCTIONS/SCHA.HTM"},
+    };
+    CFormManager* federal = theModuleManager.GetFederal()->GetFormManager();
+    for (const FormCase& c : forms) {
+        SCOPED_TRACE(c.form);
+        const WORD form = federal->FindForm(c.form);
+        ASSERT_NE(form, 0);
+        CFormCopy* copy = federal->GetCopyAt(form, 1);
+        if (!copy)
+            copy = federal->CreateCopy(form, TRUE, 0);
+        ASSERT_NE(copy, nullptr);
+        theApp.GoToForm({1, 0, form, copy->GetCopyNumber(), 0}, TRUE, 0, FALSE);
+        Pump();
+        ASSERT_NE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()), nullptr);
+        press(c.key);
+        EXPECT_EQ(Shown(), c.shown);
+        CloseHelpCenter();
+    }
 }
