@@ -451,16 +451,19 @@ TEST_F(FormWndTest, WhatTheHostsAsk)
     EXPECT_EQ(wnd.SendMessage(UWM_LOCATEFIELD, 0, reinterpret_cast<LPARAM>(city)), 22);
     EXPECT_EQ(wnd.SendMessage(UWM_LOCATEFIELD, 0, reinterpret_cast<LPARAM>(Field(copy, "SSN"))), 0);
 
-    // A value changed elsewhere reaches the editor of the field being edited.
+    // A value typed elsewhere (a page's edit of the field) shows in the editor of the
+    // field being edited as it is typed; that edit stores it, this window does not (the
+    // page may refuse it).
+    const std::string stored = Text(city);
     FieldChangedInfo changed;
     changed.formNumber = form;
     changed.field = city;
     changed.text = "Fresno";
     wnd.SendMessage(UWM_FIELDCHANGED, 0, reinterpret_cast<LPARAM>(&changed));
     EXPECT_EQ(EditorText(), "Fresno");
-    EXPECT_TRUE(wnd.GetFieldEdit().GetModify());
+    EXPECT_FALSE(wnd.GetFieldEdit().GetModify());
     Press(VK_TAB);
-    EXPECT_EQ(Text(city), "Fresno");
+    EXPECT_EQ(Text(city), stored);
 }
 
 namespace {

@@ -236,6 +236,9 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
         {"forms view", 'D', kDetailsDialog},
         {"forms view", 'M', kSupportingFormDialog},
         {"interview", 'D', kDetailsDialog},
+        // The interview opens no supporting forms (its view has the command off): the
+        // key does nothing, as the menu entry does there, and moves no focus.
+        {"interview", 'M', 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.where) + " Ctrl+" + char(c.key));
@@ -254,10 +257,12 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
         before = edit->GetWindowText();
         const CWnd* focus = CWnd::GetFocus();
         const size_t shown = script.Count();
-        script.Answer(IDCANCEL);
+        if (c.dialog)
+            script.Answer(IDCANCEL);
         PressWith(*edit, VK_CONTROL, c.key);
-        ASSERT_EQ(script.Count(), shown + 1) << "no dialog";
-        EXPECT_EQ(script.ShownModals().back().resourceId, c.dialog);
+        ASSERT_EQ(script.Count(), shown + (c.dialog ? 1 : 0));
+        if (c.dialog)
+            EXPECT_EQ(script.ShownModals().back().resourceId, c.dialog);
         EXPECT_EQ(edit->GetWindowText(), before);
         EXPECT_EQ(CWnd::GetFocus(), focus) << "the key moved the focus";
     }
