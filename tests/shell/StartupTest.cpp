@@ -170,6 +170,28 @@ TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANew
     }
 }
 
+// A new return that was never saved is not the last file: the next start opens the
+// return saved before it.
+TEST_F(StartupTest, ADiscardedNewReturnLeavesTheLastSavedReturnForTheNextStart)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    script.Answer(IDOK); // the short opening box
+    StartAndSettle();
+    ASSERT_EQ(Doc()->GetPathName(), smith);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    ASSERT_EQ(Doc()->GetPathName(), CTaxDoc::UntitledPath());
+    ASSERT_TRUE(Stop(IDNO));
+    EXPECT_EQ(theApp.GetSettingString("DATA", "LAST FILE OPENED", ""), smith);
+
+    script.Answer(IDOK);
+    StartAndSettle();
+    EXPECT_EQ(Doc()->GetPathName(), smith);
+    EXPECT_EQ(Money("USF1040", "L65"), 150000);
+    ASSERT_TRUE(Stop(IDNO));
+}
+
 TEST_F(StartupTest, PrintingFromTheCommandLineReachesThePrintingAndEndsTheProgram)
 {
     const std::string smith = SaveReturn("Smith.bx7", 150000);
