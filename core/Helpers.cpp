@@ -87,10 +87,14 @@ int64_t ParseMoney(std::string_view text)
 
 void FormatMoney(unsigned flags, int64_t cents, std::string& out)
 {
-    const uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    uint64_t magnitude = cents < 0 ? 0 - static_cast<uint64_t>(cents) : static_cast<uint64_t>(cents);
+    // Whole dollars round half up on the magnitude, so that a refund and the same amount
+    // owed show the same dollars (and -0.49 shows as 0, not -0).
+    if (flags & kMoneyWholeDollars)
+        magnitude = (magnitude + 50) / 100 * 100;
     char buffer[48];
-    std::snprintf(buffer, sizeof buffer, "%s%" PRIu64 ".%02" PRIu64, cents < 0 ? "-" : "", magnitude / 100,
-                  magnitude % 100);
+    std::snprintf(buffer, sizeof buffer, "%s%" PRIu64 ".%02" PRIu64, cents < 0 && magnitude ? "-" : "",
+                  magnitude / 100, magnitude % 100);
     out = buffer;
     InsertThousandsCommas(out);
     if (flags & kMoneyWholeDollars) {

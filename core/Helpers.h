@@ -14,8 +14,8 @@
 int64_t ParseMoney(std::string_view text);
 void StripCommas(std::string_view text, std::string& out);
 
-// FormatMoney flags: 1 whole dollars (the cents cut off, not rounded); 4 with 1: then
-// ".00" appended.
+// FormatMoney flags: 1 whole dollars (rounded, halves away from zero: 1.50 -> "2",
+// -1.50 -> "-2"); 4 with 1: then ".00" appended.
 inline constexpr unsigned kMoneyWholeDollars = 1;
 inline constexpr unsigned kMoneyZeroCents = 4;
 // 123456 -> "1,234.56"; -5 -> "-0.05".

@@ -109,7 +109,9 @@ void CTaxDoc::RecordLastFileOpened(const std::string& path)
 
 void CTaxDoc::SetPathName(const std::string& path, bool addToMRU)
 {
-    if (!EqualsNoCase(path, "Untitled"))
+    // A return never saved is never the last file: the path given is the untitled
+    // return's whole path, so its name is what tells.
+    if (!IsUntitledPath(path))
         RecordLastFileOpened(path);
     m_strPathName = path.empty() ? path : AbsolutePath(NativePath(path));
     m_bEmbedded = false;

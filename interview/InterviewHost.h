@@ -27,6 +27,12 @@ public:
     // Sets the page title of the interview view; false when the main frame's upper pane
     // holds no interview view (then nothing is set).
     virtual bool SetPageTitle(const std::string&) { return false; }
+    // The navigation-history entry id, when it is the entry of that interview page, is
+    // captioned with the page's title (read once the page has been prepared).
+    virtual void SetHistoryCaption(int /*id*/, const std::string& /*script*/, const std::string& /*question*/,
+                                   const std::string& /*caption*/)
+    {
+    }
     // The locator of the field that has the focus in the upper pane; false when none.
     virtual bool GetFocusedField(FormLocator&) { return false; }
     // The navigation-history entry id, when it is an interview page, names the page's

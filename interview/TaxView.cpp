@@ -334,9 +334,16 @@ void CTaxView::UpdateInterface(QuestionRecord* record)
         m_pageView.SetBackgroundBitmap("IDB_WHITE");
         m_pageView.SetBaseFontSize(FullScreenWidth() <= 640 ? 9 : 12);
         // The record may go while the page loads (a control reaching the engine): the
-        // text is the page's own copy.
+        // text and the names are the page's own copies.
         const std::string text = record->m_strText;
+        const std::string script = record->m_strScript;
+        const std::string question = record->m_strName;
+        // The title is this page's own: the preprocessor sets it while the page loads.
+        m_strPageTitle.clear();
         m_pageView.LoadHTML(text, TRUE);
+        // The page's history entry is captioned with it, now that the page is prepared.
+        if (!m_strPageTitle.empty())
+            InterviewHost().SetHistoryCaption(m_nPageHistoryId, script, question, m_strPageTitle);
     }
 
     RecalcLayout();

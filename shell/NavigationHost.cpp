@@ -19,6 +19,11 @@ public:
     {
         theApp.SetHistoryQuestionLocator(id, locator);
     }
+    void SetHistoryCaption(int id, const std::string& script, const std::string& question,
+                           const std::string& caption) override
+    {
+        theApp.SetHistoryQuestionCaption(id, script, question, caption);
+    }
     int GetHistoryCount() override { return theApp.GetHistoryCount(); }
     void ReturnToLastPosition() override { theApp.ReturnToLastPosition(); }
     void GoToQuestion(const QuestionRecord& target, int push, BOOL initial, int replace) override

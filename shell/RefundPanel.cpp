@@ -15,7 +15,7 @@ std::string Color(int64_t value)
     return value < 0 ? kOwedColor : kRefundColor;
 }
 
-// Whole dollars of the absolute value, the cents cut off.
+// Whole dollars of the absolute value, rounded as the form rounds them.
 std::string Amount(int64_t value)
 {
     return "$" + FormatMoney(1, value < 0 ? -value : value);

@@ -87,6 +87,9 @@ public:
     CDocument* OpenDocumentFile(const char* path) override;
     // The return-file dialog (open or save), starting in the folder of the last return.
     bool DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog);
+    // The folder the return dialogs start in: the last return's, else the user's
+    // documents folder.
+    std::string ReturnsFolder();
     void OnFileOpen();
     void ShowWelcomeScreens();
     // The welcome-back page; false when no module has it.
@@ -194,6 +197,9 @@ public:
     int AddFormsExplorerHistory(const FormLocator& locator);
     int AddQuestionHistory(const QuestionRecord& record);
     void UpdateHistoryFormEntry(int index, const FormLocator& locator);
+    // The caption of entry id when it is the entry of that interview page.
+    void SetHistoryQuestionCaption(int id, const std::string& script, const std::string& question,
+                                   const std::string& caption);
     void SetHistoryLocator(int index, const FormLocator& locator);
     // Every page entry whose record carries the id gets the page's form copy.
     void SetHistoryQuestionLocator(int id, const FormLocator& locator);

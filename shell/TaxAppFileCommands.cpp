@@ -65,7 +65,7 @@ void CTaxApp::OnFileBackup()
                           "Backup Files (*.bk7)|*.bk7||", frame);
     dialog.m_okText = "Backup";
     dialog.m_ofn.lpstrTitle = "Backup Return File As";
-    dialog.m_ofn.lpstrInitialDir = GetSettingString("DATA", "BACKUPDIR", Places::Data().c_str());
+    dialog.m_ofn.lpstrInitialDir = GetSettingString("DATA", "BACKUPDIR", Places::Documents().c_str());
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName();
@@ -146,7 +146,7 @@ void CTaxApp::OnRestoreBackup()
     if (!doc->DoFileSave())
         return;
 
-    const std::string backupFolder = GetSettingString("DATA", "BACKUPDIR", Places::Data().c_str());
+    const std::string backupFolder = GetSettingString("DATA", "BACKUPDIR", Places::Documents().c_str());
     CFileDialog from(true, "bk7", (doc->GetTitle() + ".bk7").c_str(),
                      OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Restore Data File (*.bk7)|*.bk7||",
                      frame);
@@ -156,11 +156,10 @@ void CTaxApp::OnRestoreBackup()
         return;
     const std::string source = from.GetPathName();
 
-    const std::string last = GetSettingString("DATA", "LAST FILE OPENED", "");
     CFileDialog to(false, "bx7", PathStem(source).c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                    "2007 Tax Return Files (*.bx7)|*.bx7||", frame);
     to.m_ofn.lpstrTitle = "Restore Data File To:";
-    to.m_ofn.lpstrInitialDir = last.empty() ? Places::Data() : PathFolder(NativePath(last));
+    to.m_ofn.lpstrInitialDir = ReturnsFolder();
     if (to.DoModal() != IDOK)
         return;
     const std::string target = to.GetPathName();

@@ -141,16 +141,13 @@ int CTaxApp::AddQuestionHistory(const QuestionRecord& source)
     // The page text decides what Back may reach (a connector page is never gone to).
     record->m_strText = source.m_strText;
 
-    std::string caption = source.m_strName;
-    if (!source.m_strText.empty()) {
-        CMainFrame* frame = GetMainFrame();
-        if (auto* view = frame ? dynamic_cast<CTaxView*>(frame->GetUpperPane()) : nullptr)
-            caption = view->m_strPageTitle;
-    }
+    // The page is not prepared yet, so its title is not known: the entry is named after
+    // the page until the interview view captions it with the title it shows
+    // (SetHistoryQuestionCaption).
     CPageContext context;
     context.SetModuleManager(&theModuleManager);
     std::string expanded;
-    context.Preprocess(expanded, caption.c_str());
+    context.Preprocess(expanded, source.m_strName.c_str());
 
     std::string module = source.m_strScript.size() >= 5 ? Upper(source.m_strScript.substr(3, 2)) : std::string();
     if (module == "US")
@@ -178,6 +175,17 @@ void CTaxApp::UpdateHistoryFormEntry(int index, const FormLocator& locator)
         if (CTaxModule* module = theModuleManager.GetModule(locator.moduleIndex))
             item->SetCaption(FormCaption(*module, locator.formId));
     }
+}
+
+void CTaxApp::SetHistoryQuestionCaption(int id, const std::string& script, const std::string& question,
+                                         const std::string& caption)
+{
+    CHistoryItem* item = GetHistoryItem(id);
+    const QuestionRecord* record = item ? item->GetRecord() : nullptr;
+    if (!record || item->GetKind() != CHistoryItem::kQuestion || !EqualsNoCase(record->m_strScript, script) ||
+        !EqualsNoCase(record->m_strName, question))
+        return;
+    item->SetCaption(caption);
 }
 
 void CTaxApp::SetHistoryLocator(int index, const FormLocator& locator)

@@ -203,12 +203,18 @@ bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flag
     CFileDialog dialog(openDialog, "bx7", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags, kReturnFilter,
                        GetMainFrame());
     dialog.m_ofn.lpstrTitle = LoadString(titleId);
-    const std::string last = GetSettingString("DATA", "LAST FILE OPENED", "");
-    dialog.m_ofn.lpstrInitialDir = last.empty() ? Places::Data() : PathFolder(NativePath(last));
+    dialog.m_ofn.lpstrInitialDir = ReturnsFolder();
     if (dialog.DoModal() != IDOK)
         return false;
     name = dialog.GetPathName();
     return true;
+}
+
+std::string CTaxApp::ReturnsFolder()
+{
+    const std::string last = GetSettingString("DATA", "LAST FILE OPENED", "");
+    const std::string folder = last.empty() || IsUntitledPath(last) ? std::string() : PathFolder(NativePath(last));
+    return !folder.empty() && FolderExists(folder) ? folder : Places::Documents();
 }
 
 void CTaxApp::OnFileOpen()

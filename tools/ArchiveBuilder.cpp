@@ -5,7 +5,8 @@
 //   archive-builder list <archive>
 //
 // Errors go to the standard error stream as "file:line: message"; the exit status is 0
-// on success and 1 otherwise. An archive is replaced only once it is complete.
+// on success and 1 otherwise. An archive is replaced only once it is complete, and ships
+// readable by every user (0644): the program folder serves every user of the machine.
 
 #include "core/DataFile.h"
 #include "platform/system/File.h"
@@ -13,6 +14,7 @@
 #include "tools/LayoutCompiler.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -57,6 +59,13 @@ int Build(const std::string& manifestPath, const std::string& output, const std:
         return Fail(manifestPath + ": " + error);
     if (!WriteFileAtomically(output, image, &error))
         return Fail(output + ": unable to write the archive: " + error);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::permissions(output,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
+                    ec);
+    if (ec)
+        return Fail(output + ": unable to make the archive readable: " + ec.message());
     if (!depfile.empty()) {
         std::string text = DepfilePath(output) + ":";
         for (const std::string& input : manifest.inputs)

@@ -108,8 +108,9 @@ int64_t IncomeTax(int status, int64_t taxable)
 {
     if (taxable <= 0)
         return 0;
+    // The rate schedule's tax is rounded to whole dollars, as the table's is.
     if (taxable >= kTaxTableLimit)
-        return ScheduleTax(Schedule(status), taxable);
+        return RoundCentsToDollars(ScheduleTax(Schedule(status), taxable));
     const int64_t dollars = taxable / 100;
     int64_t low = 0, high = 5;
     if (dollars >= 25 && dollars < 3000) {

@@ -145,7 +145,8 @@ TEST_F(ReturnSave, AFailedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(Save(), 0);
     FileFaults::Clear();
     EXPECT_EQ(ReadAll(path), before);
-    EXPECT_EQ(ListFolder(TestFolder()).size(), 4u); // no temporary file left: data, config, temp, the return
+    // No temporary file left: data, documents, config, temp, the return.
+    EXPECT_EQ(ListFolder(TestFolder()).size(), 5u);
 
     // A return the user made read-only is not replaced.
     ASSERT_TRUE(SetReadOnly(path, true));

@@ -1,6 +1,7 @@
 #pragma once
 // What every fuzz target starts with: the program folder of the build (for the cipher
-// keys), and a file to hand inputs to code that reads files.
+// keys), data and configuration folders of the run's own (removed at its end), and a
+// file to hand inputs to code that reads files.
 
 #include "core/CipherKeys.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -16,6 +18,21 @@ inline void FuzzSetUp()
 {
     if (const char* program = std::getenv("TAX_PROGRAM_DIR"))
         Places::SetProgram(program);
+    // Nothing of a run goes into the program folder or the user's own folders.
+    static const std::string own = [] {
+        std::string folder = (std::filesystem::temp_directory_path() / "brelix-fuzz-XXXXXX").string();
+        if (!::mkdtemp(folder.data()))
+            std::abort();
+        return folder;
+    }();
+    static const bool removedAtExit = std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(own, ec);
+    }) == 0;
+    (void)removedAtExit;
+    Places::SetData(own + "/data");
+    Places::SetDocuments(own + "/documents");
+    Places::SetConfig(own + "/config");
     std::string error;
     if (!LoadCipherKeys(&error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

@@ -205,7 +205,7 @@ TEST_F(PageContextTest, FieldAndFormDirectivesReadTheReturn)
         {"<!IF FIELD=usf1040.fs1>married<!ELSE>single<!ENDIF>", "single"},
         // Money: whole dollars for a field that keeps no cents; the sign after "$".
         {"<!FORMFIELD FIELD=USF1040.L21>", "$1,235"},
-        {"<!FORMFIELD FIELD=USDW2.WAGES,3>", "$-1,234"},
+        {"<!FORMFIELD FIELD=USDW2.WAGES,3>", "$-1,235"}, // -1,234.56 rounded
         {"<!FORMFIELD FIELD=USDW2.WAGES>", "$1,234.56"},
         {"<!FORMFIELD FIELD=USDW2.WAGES,2>", "$50,000.00"},
         {"<!FORMFIELD FIELD=USDW2.WAGES,0>|<!FORMFIELD FIELD=USDW2.WAGES,x>", "$1,234.56|$1,234.56"},

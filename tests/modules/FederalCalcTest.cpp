@@ -115,7 +115,7 @@ const Return kReturns[] = {
     // (300,000 - 156,400) = 4,308 and 80% of 56,000, by two thirds: 2,872 -> 53,128.
     // Two exemptions (6,800): (300,000 - 234,600) / 2,500 = 26.16 -> 27 steps, 54%, by
     // two thirds 36% -> 4,352. Taxable 242,520 from schedule Y-1: 43,830.50 + 33% of
-    // 46,670 = 59,231.60.
+    // 46,670 = 59,231.60, rounded to 59,232.
     {"high income with both limits",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS2");
@@ -126,7 +126,7 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "L10", "24,000.00");
          Enter(f, "USSchA", "CASHCON", "6,000.00");
      },
-     {300'000'00, 53'128'00, 4'352'00, 242'520'00, 59'231'60, 59'231'60, 10'768'40}},
+     {300'000'00, 53'128'00, 4'352'00, 242'520'00, 59'232'00, 59'232'00, 10'768'00}},
     // Someone can claim her: no exemption, and a standard deduction of earned income
     // plus 300 (6,300, above 850) but at most 5,350. Taxable 650; middle of 650-675:
     // 66.25 -> 66.
@@ -194,8 +194,14 @@ TEST(FederalCalculation, TaxTableAndScheduleEdges)
         {"FS1", "8,770.00", 20'00, 2'00},
         // The last table line, 99,950-100,000: its middle 99,975 gives 22,103.75.
         {"FS1", "108,725.00", 99'975'00, 22'104'00},
-        // From 100,000 on, the schedule on the amount itself: 15,698.75 + 28% of 22,900.
-        {"FS1", "108,750.00", 100'000'00, 22'110'75},
+        // From 100,000 on, the schedule on the amount itself, rounded to whole dollars:
+        // 15,698.75 + 28% of 22,900 = 22,110.75 -> 22,111.
+        {"FS1", "108,750.00", 100'000'00, 22'111'00},
+        // Joint, 24,972.50 + 28% of the amount over 128,500: 27,492.49 (137,499.96),
+        // 27,492.50 (137,500) and 27,492.51 (137,500.04) round half up.
+        {"FS2", "154,999.96", 137'499'96, 27'492'00},
+        {"FS2", "155,000.00", 137'500'00, 27'493'00},
+        {"FS2", "155,000.04", 137'500'04, 27'493'00},
         // Qualifying widow(er) is taxed as a joint return, with one exemption.
         {"FS5", "39,400.00", 25'300'00, 3'016'00},
     };

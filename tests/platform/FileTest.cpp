@@ -93,7 +93,7 @@ TEST(File, AtomicReplaceLeavesTheOldFileWholeWhenAWriteFails)
     FileFaults::Clear();
     EXPECT_EQ(ReadAll(path), original);
     // No temporary file is left behind by the failures.
-    EXPECT_EQ(ListFolder(TestFolder()).size(), 4u); // data, config, temp, return.bx7
+    EXPECT_EQ(ListFolder(TestFolder()).size(), 5u); // data, documents, config, temp, return.bx7
 
     ASSERT_TRUE(WriteFileAtomically(path, replacement));
     EXPECT_EQ(ReadAll(path), replacement);
@@ -132,7 +132,7 @@ TEST(File, AnAbandonedAtomicFileLeavesNothing)
         ASSERT_TRUE(file.Write("abc", 3));
     }
     EXPECT_FALSE(FileExists(path));
-    EXPECT_EQ(ListFolder(TestFolder()).size(), 3u);
+    EXPECT_EQ(ListFolder(TestFolder()).size(), 4u); // data, documents, config, temp
 }
 
 TEST(File, TextFilesReadEitherLineEndAndWriteCrLf)

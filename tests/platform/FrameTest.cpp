@@ -761,6 +761,19 @@ public:
     }
 };
 
+// A printing view in the frame's pane, made the active view.
+PrintingView* PutPrintingView(TestFrame& frame, CDocument* doc)
+{
+    CCreateContext context;
+    context.m_pCurrentDoc = doc;
+    frame.splitter.DeleteView(0, 0);
+    if (!frame.splitter.CreateView(0, 0, RuntimeClass<PrintingView>(), CSize(200, 100), &context))
+        return nullptr;
+    auto* view = dynamic_cast<PrintingView*>(frame.splitter.GetPane(0, 0));
+    frame.SetActiveView(view);
+    return view;
+}
+
 } // namespace
 
 TEST_F(FrameTest, AFormViewIsMadeFromADialogDefinition)
@@ -816,12 +829,8 @@ TEST_F(FrameTest, AScrollViewScrollsItsDrawingByThePosition)
 TEST_F(FrameTest, PrintingRunsTheViewsHooksInOrder)
 {
     TestFrame& frame = NewFrame();
-    CCreateContext context;
-    context.m_pCurrentDoc = app.Doc();
-    frame.splitter.DeleteView(0, 0);
-    ASSERT_TRUE(frame.splitter.CreateView(0, 0, RuntimeClass<PrintingView>(), CSize(200, 100), &context));
-    auto* view = dynamic_cast<PrintingView*>(frame.splitter.GetPane(0, 0));
-    frame.SetActiveView(view);
+    PrintingView* view = PutPrintingView(frame, app.Doc());
+    ASSERT_NE(view, nullptr);
 
     ModalScript script;
     script.Answer([&](ModalRequest& request) {
@@ -852,12 +861,8 @@ TEST_F(FrameTest, PrintingRunsTheViewsHooksInOrder)
 TEST_F(FrameTest, PrintFromTheRealPreviewIsOneJob)
 {
     TestFrame& frame = NewFrame();
-    CCreateContext context;
-    context.m_pCurrentDoc = app.Doc();
-    frame.splitter.DeleteView(0, 0);
-    ASSERT_TRUE(frame.splitter.CreateView(0, 0, RuntimeClass<PrintingView>(), CSize(200, 100), &context));
-    auto* view = dynamic_cast<PrintingView*>(frame.splitter.GetPane(0, 0));
-    frame.SetActiveView(view);
+    PrintingView* view = PutPrintingView(frame, app.Doc());
+    ASSERT_NE(view, nullptr);
 
     ModalScript script;
     script.Answer([&](ModalRequest& request) {

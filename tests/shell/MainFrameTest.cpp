@@ -6,7 +6,9 @@
 #include "tests/shell/AppTesting.h"
 
 #include "core/ModuleManager.h"
+#include "core/FormLayout.h"
 #include "core/TaxDoc.h"
+#include "forms/FormDrawing.h"
 #include "forms/FormsSeams.h"
 #include "interview/TaxView.h"
 #include "platform/framework/RuntimeClass.h"
@@ -202,6 +204,63 @@ TEST_F(MainFrameTest, TheRefundPanelIsRebuiltOnlyWhenAShownValueChanges)
     SetActive(true);
     theApp.OnIdle(0);
     EXPECT_EQ(bar.GetPanelLoads(), loads + 2);
+}
+
+// A joint return whose tax from the rate schedule ends in .49, .50 and .51 of a dollar:
+// the tax is rounded half up, and Form 1040, the refund panel and the balance-due page
+// show the same whole dollars.
+TEST_F(MainFrameTest, WholeDollarsAgreeOnTheFormThePanelAndTheBalanceDuePage)
+{
+    struct Case
+    {
+        int64_t wages;   // less 10,700 standard deduction and two 3,400 exemptions
+        int64_t taxable; // the schedule: 24,972.50 + 28 % of the amount over 128,500
+        const char* dollars;
+    };
+    const Case cases[] = {
+        {154'999'96, 137'499'96, "27,492"}, // 27,492.49
+        {155'000'00, 137'500'00, "27,493"}, // 27,492.50
+        {155'000'04, 137'500'04, "27,493"}, // 27,492.51
+    };
+    StartAndSettle();
+    SetActive(true);
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD f1040 = forms->FindForm("USF1040");
+    CFormCopy* copy = forms->GetCopy(f1040, 1);
+    ASSERT_NE(copy, nullptr);
+    CFormField* joint = copy->GetField(forms->FindField(f1040, "FS2", 0));
+    ASSERT_NE(joint, nullptr);
+    joint->SetCheck(1);
+    copy->SelectGroupField(joint->GetFieldId(), 1);
+    joint->Changed();
+    ASSERT_NE(forms->CreateCopy(forms->FindForm("USDW2"), TRUE, 0), nullptr);
+    FormLayout layout;
+    ASSERT_TRUE(LoadFormLayout(Federal(), f1040, layout));
+    const auto formText = [&](const char* name) {
+        for (const LayoutItem& item : layout.items)
+            if (item.IsField() && item.name == name)
+                return FormatEntryValue(copy->GetField(forms->FindField(f1040, name, 0)), item, FormSurface::Screen)
+                    .text;
+        return std::string("(no ") + name + ")";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dollars);
+        EnterMoney("USDW2", "wages", c.wages);
+        ASSERT_EQ(Money("USF1040", "L43"), c.taxable);
+        EXPECT_EQ(formText("L44"), c.dollars);
+        EXPECT_EQ(formText("L76"), c.dollars);
+        theApp.OnIdle(0);
+        EXPECT_NE(Frame()->GetMainToolBar().GetPanelPage().find(std::string("$") + c.dollars + "</b>"),
+                  std::string::npos)
+            << Frame()->GetMainToolBar().GetPanelPage();
+        Frame()->SendMessage(WM_COMMAND, ID_GO_HOME);
+        Frame()->SendMessage(WM_COMMAND, ID_RETURN_FILEELECTRONIC);
+        auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        ASSERT_NE(interview, nullptr);
+        ASSERT_EQ(interview->GetQuestionName(), "BalDue");
+        const std::string owed = std::string("You owe $") + c.dollars + ".00 in federal income tax.";
+        EXPECT_GE(interview->GetPageView().GetDocument().FindText(0, owed, true), 0) << owed;
+    }
 }
 
 // Pictures of the main frame (TAX_SCREENSHOT_DIR): a new return, and a return with a

@@ -15,7 +15,9 @@
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
+#include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/system/Text.h"
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
@@ -377,4 +379,106 @@ TEST_F(NavigationTest, TheHistoryIsKeptInTheReturnWithThePagesOfTheInterview)
     StartAndSettle();
     for (int i = 0; i < theApp.GetHistoryCount(); ++i)
         EXPECT_EQ(theApp.GetHistoryItem(i)->GetKind(), CHistoryItem::kQuestion) << "no saved place is read back";
+}
+
+namespace {
+
+// Four pages of a script of the test's own, walked by Continue: a page, a welcome-back
+// page, the W-2 page and the one after it.
+class PageHistoryTest : public AppTest
+{
+protected:
+    static constexpr const char* kTitles[] = {"Page A", "Welcome Back to Brelix 2007", "Form W-2", "More Forms W-2"};
+
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        const std::string folder = UseProgramFolder({});
+        std::string text = "<Script>\n\n";
+        const char* names[] = {"A", "W", "B", "C"};
+        for (size_t i = 0; i < 4; ++i) {
+            text += std::string("<Question>\n\n<Name>\n") + names[i] +
+                    "\n\n<Text>\n<html><body>\n<IMG TEXT=\"" + kTitles[i] + "\">\n<p>Page " + names[i] +
+                    ".</p>\n</body></html>\n</Text>\n\n<Form>\nUSF1040,1\n\n<Windows>\n"
+                    "ID_HTMLWND,ID_FORMWND,ID_HELPWND,ID_HISTORYWND\n\n<rhControls>\nID_CONTINUE\n\n";
+            if (i < 3)
+                text += std::string("<Conditions>\nGOTO ") + names[i + 1] + "\n</Conditions>\n\n";
+            text += "</Question>\n\n";
+        }
+        ASSERT_TRUE(WriteFileAtomically(PathJoin(folder, "IV_USNAVTEST.ivs"), text + "</Script>\n"));
+    }
+
+    static CTaxView* Interview() { return dynamic_cast<CTaxView*>(Frame()->GetUpperPane()); }
+    static std::string Shown()
+    {
+        CTaxView* view = Interview();
+        return view ? view->GetQuestionName() : "(no interview)";
+    }
+    // The captions of the history's entries of the test's pages, oldest first.
+    static std::vector<std::string> PageCaptions()
+    {
+        std::vector<std::string> captions;
+        for (int i = 0; i < theApp.GetHistoryCount(); ++i) {
+            const CHistoryItem* item = theApp.GetHistoryItem(i);
+            if (item->GetRecord() && EqualsNoCase(item->GetRecord()->m_strScript, "IV_USNAVTEST"))
+                captions.push_back(item->GetCaption());
+        }
+        return captions;
+    }
+};
+
+} // namespace
+
+TEST_F(PageHistoryTest, EachEntryIsCaptionedWithItsOwnPagesTitleAndBackPassesOverWelcomeBack)
+{
+    StartAndSettle();
+    theApp.GoToQuestion("IV_USNAVTEST", "A");
+    ASSERT_EQ(Shown(), "A");
+    std::vector<std::string> shownTitles{Interview()->m_strPageTitle};
+    for (const char* next : {"W", "B", "C"}) {
+        Interview()->OnContinue();
+        Pump();
+        ASSERT_EQ(Shown(), next);
+        shownTitles.push_back(Interview()->m_strPageTitle);
+    }
+    const std::vector<std::string> titles(std::begin(kTitles), std::end(kTitles));
+    EXPECT_EQ(shownTitles, titles);
+    EXPECT_EQ(PageCaptions(), titles);
+
+    // Back from the last page goes to the W-2 page; Forward comes back.
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(Shown(), "B");
+    Frame()->SendMessage(WM_COMMAND, ID_GO_FORWARD);
+    EXPECT_EQ(Shown(), "C");
+    EXPECT_EQ(PageCaptions(), titles) << "going back and forward captions nothing anew";
+
+    // Saved and opened again, the entries keep their captions; the history pane's
+    // "Form W-2" line opens the W-2 page, and Back from there passes over the
+    // welcome-back page.
+    const std::string path = TestPath("Pages.bx7");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_TRUE(Stop());
+    script.Answer(IDOK); // the opening box
+    StartAndSettle();
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    const std::vector<std::string> read = PageCaptions();
+    ASSERT_GE(read.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + 4), titles);
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    windowView->SendMessage(WM_COMMAND, ID_PANE_HISTORY);
+    CListBox& list = windowView->GetHistoryPane().GetList();
+    int line = -1;
+    for (int i = 0; i < list.GetCount() && line < 0; ++i)
+        if (list.GetText(i) == "Form W-2")
+            line = i;
+    ASSERT_GE(line, 0);
+    list.SetCurSel(line);
+    windowView->GetHistoryPane().OnDblClk();
+    Pump();
+    EXPECT_EQ(Shown(), "B");
+    EXPECT_EQ(Interview()->m_strPageTitle, "Form W-2");
+    Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
+    EXPECT_EQ(Shown(), "A");
 }

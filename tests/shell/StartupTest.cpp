@@ -12,12 +12,14 @@
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/testing/TestScreen.h"
+#include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
+#include "shell/Messages.h"
 #include "shell/ShellSeams.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -168,6 +170,56 @@ TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANew
         }
         ASSERT_TRUE(Stop(IDNO));
     }
+}
+
+// A new return that was never saved is not the last file: the next start opens the
+// return saved before it.
+TEST_F(StartupTest, ADiscardedNewReturnLeavesTheLastSavedReturnForTheNextStart)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    script.Answer(IDOK); // the short opening box
+    StartAndSettle();
+    ASSERT_EQ(Doc()->GetPathName(), smith);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    ASSERT_EQ(Doc()->GetPathName(), CTaxDoc::UntitledPath());
+    ASSERT_TRUE(Stop(IDNO));
+    EXPECT_EQ(theApp.GetSettingString("DATA", "LAST FILE OPENED", ""), smith);
+
+    script.Answer(IDOK);
+    StartAndSettle();
+    EXPECT_EQ(Doc()->GetPathName(), smith);
+    EXPECT_EQ(Money("USF1040", "L65"), 150000);
+    ASSERT_TRUE(Stop(IDNO));
+}
+
+// The user's returns are offered in the user's documents folder until one was saved,
+// then in the last one's folder; never in the program's or the data folder.
+TEST_F(StartupTest, TheReturnDialogsStartInTheDocumentsFolderUntilAReturnIsSaved)
+{
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    StartAndSettle();
+    const std::string papers = TestPath("papers");
+    ASSERT_TRUE(CreateFolders(papers));
+    std::vector<std::string> offered;
+    const auto offer = [&](const std::string& answer) {
+        script.Answer([&offered, answer](ModalRequest& r) {
+            offered.push_back(r.initialFolder);
+            r.files = {answer};
+            r.fileName = answer;
+            return answer.empty() ? IDCANCEL : IDOK;
+        });
+    };
+    offer(PathJoin(papers, "Smith.bx7"));
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_EQ(Doc()->GetPathName(), PathJoin(papers, "Smith.bx7"));
+    offer("");
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    offer("");
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_BACKUP);
+    EXPECT_EQ(offered, (std::vector<std::string>{Places::Documents(), papers, Places::Documents()}));
+    ASSERT_TRUE(Stop(IDNO));
 }
 
 TEST_F(StartupTest, PrintingFromTheCommandLineReachesThePrintingAndEndsTheProgram)

@@ -1,7 +1,8 @@
 #pragma once
-// What every test starts with: its own empty folders for the data, configuration and
-// temporary places (the program folder is the build's), the real clock, no file
-// faults, and a modal handler that fails the test on any unexpected dialog.
+// What every test starts with: its own empty folders for the data, documents,
+// configuration and temporary places (the program folder is the build's, and the test
+// main fails the run when it changed), the real clock, no file faults, and a modal
+// handler that fails the test on any unexpected dialog.
 
 #include <string>
 

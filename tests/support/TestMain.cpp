@@ -1,5 +1,6 @@
 // The main of every test program: brings the platform up headless and gives each
-// test a clean set of places.
+// test a clean set of places, and fails the run when the build's program folder
+// changed while it ran (tests write only into folders of their own).
 
 #include "tests/support/TestEnvironment.h"
 
@@ -13,9 +14,11 @@
 #include "platform/testing/FileFaults.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -40,12 +43,14 @@ class PlacesListener : public testing::EmptyTestEventListener
         fs::path root = fs::temp_directory_path() / ("brelix-test-" + std::to_string(::getpid()) + "-" + safe);
         fs::remove_all(root);
         fs::create_directories(root / "data");
+        fs::create_directories(root / "documents");
         fs::create_directories(root / "config");
         fs::create_directories(root / "temp");
         g_testFolder = root.string();
         Places::Reset();
         Places::SetProgram(EnvOr("TAX_PROGRAM_DIR", (root / "program").string()));
         Places::SetData((root / "data").string());
+        Places::SetDocuments((root / "documents").string());
         Places::SetConfig((root / "config").string());
         Places::SetTemp((root / "temp").string());
         TestClock::Reset();
@@ -73,6 +78,47 @@ class PlacesListener : public testing::EmptyTestEventListener
     }
 };
 
+// What a folder holds, name by name: the size and time of each file (symbolic links
+// as links), so that a file written, added or removed shows.
+std::map<std::string, std::string> FolderState(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> state;
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec))
+        return state;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const fs::file_status status = it->symlink_status(ec);
+        std::string what = fs::is_directory(status) ? "folder" : fs::is_symlink(status) ? "link" : "file";
+        if (fs::is_regular_file(status))
+            what += " " + std::to_string(it->file_size(ec)) + " bytes, written " +
+                    std::to_string(it->last_write_time(ec).time_since_epoch().count());
+        state[fs::relative(it->path(), folder, ec).string()] = what;
+    }
+    return state;
+}
+
+// Names what changed between two states of a folder; false when nothing did.
+bool ReportChanges(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after)
+{
+    bool changed = false;
+    for (const auto& [name, what] : after) {
+        const auto old = before.find(name);
+        if (old == before.end() || old->second != what) {
+            std::fprintf(stderr, "The tests wrote into the program folder: %s (%s)\n", name.c_str(), what.c_str());
+            changed = true;
+        }
+    }
+    for (const auto& [name, what] : before) {
+        if (!after.count(name)) {
+            std::fprintf(stderr, "The tests removed from the program folder: %s\n", name.c_str());
+            changed = true;
+        }
+    }
+    return changed;
+}
+
 } // namespace
 
 const std::string& TestFolder()
@@ -99,5 +145,10 @@ int main(int argc, char** argv)
     static char* qtArgv[] = {argv[0], nullptr};
     InitPlatform(qtArgc, qtArgv);
     testing::UnitTest::GetInstance()->listeners().Append(new PlacesListener);
-    return RUN_ALL_TESTS();
+    const std::string program = EnvOr("TAX_PROGRAM_DIR", "");
+    const auto before = FolderState(program);
+    const int result = RUN_ALL_TESTS();
+    if (ReportChanges(before, FolderState(program)))
+        return 1;
+    return result;
 }

@@ -9,6 +9,7 @@
 #include "tests/tools/LayoutRecords.h"
 #include "tools/ArchiveManifest.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +138,26 @@ TEST(ArchiveBuilder, TheModuleArchivesHoldTheirLayouts)
     ASSERT_EQ(california.Open(PathJoin(Places::Program(), "CA.DAT")), 1);
     EXPECT_GT(california.GetEntrySize("CA540"), 0);
     california.Close();
+}
+
+// The program folder serves every user of the machine: what the build put there is
+// readable by all, whoever built it.
+TEST(ArchiveBuilder, EveryShippedFileIsReadableByEveryUser)
+{
+    namespace fs = std::filesystem;
+    int archives = 0;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(Places::Program(), ec)) {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::perms perms = entry.status().permissions();
+        EXPECT_EQ(perms & (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read)
+            << entry.path();
+        archives += entry.path().extension() == ".DAT";
+    }
+    EXPECT_FALSE(ec) << ec.message();
+    EXPECT_GE(archives, 6); // the modules' archives and the help archives
 }
 
 TEST(ArchiveBuilder, HelpTopicTablesAreCompiledFromTheirLines)
