@@ -32,9 +32,10 @@ public:
     {
         if (total == 0)
             return;
-        // The bar counts kilobytes, so that any size fits its range.
-        const int whole = static_cast<int>(std::min<uint64_t>((total + 1023) / 1024, INT_MAX));
-        const int part = static_cast<int>(std::min<uint64_t>((std::min(done, total) + 1023) / 1024, INT_MAX));
+        // The bar counts bytes, or larger units when the size would not fit its range.
+        const uint64_t unit = total / INT_MAX + 1;
+        const int whole = static_cast<int>(total / unit);
+        const int part = static_cast<int>(std::min(done, total) / unit);
         if (whole != m_whole) {
             m_progress.SetRange32(0, whole);
             m_whole = whole;

@@ -73,11 +73,18 @@ TEST_F(EFileStatusTest, EachReplyIsReadOrRefusedAsAWhole)
     for (const Case& c : cases) {
         Set("USFInterview", "FedEFStatus", "4");
         Set("USFInterview", "State1Name", "Nevada");
+        Server().Reset();
         Server().SetKnobs(c.knobs);
         EXPECT_EQ(RequestEFileStatus(FALSE, "123456789|1234|"), c.result) << c.name;
         EXPECT_EQ(Int("FedEFStatus"), c.fedStatus) << c.name;
         if (c.result != 1) {
             EXPECT_EQ(Text("State1Name"), "Nevada") << c.name; // nothing written
+        }
+        // What the server heard: the request, sent again only after a dropped connection.
+        const auto posts = Server().Requests("https_a", "POST");
+        ASSERT_EQ(posts.size(), c.knobs[0] == "https_a.drop=1" ? 3u : 1u) << c.name;
+        if (posts.back().note != "dropped") {
+            EXPECT_EQ(posts.back().body, "123456789|1234|0|") << c.name;
         }
     }
     // 28 values: the second group of 14 overwrote the first.
@@ -118,6 +125,8 @@ TEST_F(EFileStatusTest, TheMessageSaysHowTheRequestsFared)
     Server().SetKnobs({std::string("status.reply=") + kFound});
     EXPECT_EQ(Download("123-45-6789", 123456), kUpdated);
     EXPECT_EQ(Server().Requests("https_a", "POST").back().body, "123456789|1234|0|");
+    EXPECT_EQ(Int("FedEFStatus"), 8);
+    EXPECT_EQ(Text("ClientDCN"), "DCN1");
 
     // The final return found, the extension not yet: not found.
     Mark("EFileExtension");
@@ -125,11 +134,19 @@ TEST_F(EFileStatusTest, TheMessageSaysHowTheRequestsFared)
     EXPECT_EQ(Download("123 45 6789", -99), kNotFound);
     EXPECT_EQ(Server().Requests("https_a", "POST").back().body, "123456789|0|0|");
 
-    // An error in either wins.
+    // An error in either wins; the server hears both, and the refused reply writes nothing.
+    Set("USFInterview", "FedEFStatus", "4");
+    Server().Reset();
     Server().SetKnobs({std::string("status.reply=") + kFound, "status.reply=nonsense"});
     EXPECT_EQ(Download("123-45-6789", 0), kError);
+    EXPECT_EQ(Server().Requests("https_a", "POST").size(), 2u);
+    EXPECT_EQ(Int("ExtensionEFStatus"), 3);
+    EXPECT_EQ(Int("FedEFStatus"), 4);
+    // A server whose certificate is refused hears nothing.
     settings.values["Online/EFileStatusHost"] = Server().HostPort("https_untrusted");
     EXPECT_EQ(Download("123-45-6789", 0), kError);
+    EXPECT_TRUE(Server().Requests("https_untrusted", "POST").empty());
+    EXPECT_EQ(Int("FedEFStatus"), 4);
 }
 
 TEST_F(EFileStatusTest, TheDialogShowsTheStatusPageAndAsksAgain)
@@ -258,6 +275,11 @@ TEST_F(EFileStatusDialogTest, CheckingAgainShowsTheNewStatus)
     const std::string page = ShownPage("", true);
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_EQ(script.Texts()[1], kUpdated);
+    const auto posts = server.Requests("https_a", "POST");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body.substr(0, 10), "123456789|");
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    EXPECT_EQ(Federal()->GetFieldText("State2Name"), "Oregon");
     ExpectShown(page, {"Federal E-File Status - Accepted", "California E-File Status - Rejected",
                        "Oregon E-File Status - Awaiting Acceptance"});
 }

@@ -13,6 +13,7 @@
 #include "platform/system/Path.h"
 #include "platform/window/ProgressCtrl.h"
 #include "tests/modules/ModuleHarness.h"
+#include "platform/testing/TestInput.h"
 #include "tests/online/EFileTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -67,6 +68,10 @@ protected:
                 bar->GetRange(lower, upper);
                 position = bar->GetPos();
             }
+            if (picture && position > 0) {
+                KeepPicture(CaptureWindow(box), "online-wait.png");
+                picture = false;
+            }
             if (cancelAfter && !pressed && Clock::now() - *started >= *cancelAfter) {
                 pressed = Clock::now();
                 box.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
@@ -90,6 +95,7 @@ protected:
     int lower = 0, upper = 0, position = 0;
     std::optional<Clock::time_point> started, pressed;
     std::optional<milliseconds> cancelAfter;
+    bool picture = false; // the box's picture is kept once its bar has moved
 };
 
 TEST_F(NetWaitTest, ATricklingStatusReplyIsCutOffAtTheTimeLimit)
@@ -99,6 +105,7 @@ TEST_F(NetWaitTest, ATricklingStatusReplyIsCutOffAtTheTimeLimit)
     Mark("EFiledFinal");
     // Twenty bytes a second: the whole reply would take about 25 seconds.
     Server().SetKnobs({"status.reply=" + std::string(kLongStatus) + std::string(450, ' '), "https_a.trickle=20"});
+    picture = true;
     ModalScript script;
     script.Answer(IDOK);
     const auto start = Clock::now();
@@ -113,7 +120,9 @@ TEST_F(NetWaitTest, ATricklingStatusReplyIsCutOffAtTheTimeLimit)
     EXPECT_GT(waits, 20);
     EXPECT_TRUE(visible);
     EXPECT_EQ(text, "Downloading your e-file status\r\n\r\nPlease wait...");
-    EXPECT_EQ(upper, 1); // the reply's length is known: half a kilobyte
+    EXPECT_EQ(upper, 498); // the reply's length is known
+    EXPECT_GT(position, 0);
+    EXPECT_LT(position, 498);
     EXPECT_GT(ticker.ticks, 20);
     // The server heard one request, and the return kept its status.
     ASSERT_EQ(Server().Requests("https_a", "POST").size(), 1u);

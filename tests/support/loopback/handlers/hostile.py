@@ -47,6 +47,15 @@ def read_head(connection):
     return lines[0], headers, rest
 
 
+def read_request(connection):
+    """The method, the target, the header lines and the bytes after them; no method when none came."""
+    line, headers, rest = read_head(connection)
+    if not line:
+        return None, None, {}, b''
+    method, _, remainder = line.partition(' ')
+    return method, remainder.rsplit(' ', 1)[0], headers, rest
+
+
 def account(headers, target):
     """The "user:password" a request carried, in its Authorization header or its address."""
     value = headers.get('authorization', '')
@@ -96,11 +105,9 @@ def relay(source, target):
 
 def tunnel(connection, core):
     try:
-        line, headers, rest = read_head(connection)
-        if not line:
+        method, target, headers, rest = read_request(connection)
+        if not method:
             return
-        method, _, remainder = line.partition(' ')
-        target = remainder.rsplit(' ', 1)[0]
         if method != 'CONNECT':
             body = read_body(connection, headers, rest)
             core.recorder.add('proxy_tunnel', method, target, account(headers, target), 405, body, 'not a tunnel')
@@ -136,11 +143,9 @@ def tunnel(connection, core):
 def answer(connection, core):
     knobs = core.knobs
     try:
-        line, headers, rest = read_head(connection)
-        if not line:
+        method, target, headers, rest = read_request(connection)
+        if not method:
             return
-        method, _, remainder = line.partition(' ')
-        target = remainder.rsplit(' ', 1)[0]
         if method == 'CONNECT':
             status = int(knobs.take('proxy_answers.connect', '200'))
             if not 200 <= status < 300:
