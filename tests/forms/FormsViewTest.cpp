@@ -245,9 +245,10 @@ TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
     EXPECT_GE(title.left, bar.GetLeftLimit());
     EXPECT_LE(title.right, bar.GetRightLimit());
 
-    // A long form title in the window a user has (the whole 1280-pixel screen, the tree
-    // at its width) is written whole between the button groups, smaller if need be.
-    Frame()->MoveWindow(CRect(0, 0, 1280, 1000));
+    // A long form title on a forms view about 830 pixels wide (the user's, on a screen
+    // 1280 pixels wide beside the tree) is written whole between the button groups,
+    // smaller if need be.
+    Frame()->MoveWindow(CRect(0, 0, 980, 900));
     Pump();
     NavigateToForm({1, 0, FormId("USDBUSASS"), 0, 0}, TRUE, 0);
     Pump();

@@ -258,14 +258,16 @@ TEST_F(TaxViewSearchTest, TheStepTabsLookAsBeforeOnceTheMouseAndTheirMenusHaveGo
     SimulateMouse(tab2, WM_MOUSEMOVE, tab2.GetClientRect().CenterPoint());
     wait(300);
     EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
-    // Step 1 clicked (its page again); the cursor then goes straight to the page, whose
-    // window hears the move, not the tab.
-    CDIBButton& tab1 = View().GetStepTab(1);
-    SimulateMouse(tab1, WM_MOUSEMOVE, tab1.GetClientRect().CenterPoint());
-    SimulateClick(tab1, tab1.GetClientRect().CenterPoint());
-    Pump();
+    // The mouse on step 3 again, and then gone while another window had the moves (the
+    // tab lost its capture): the tab does not stay lit.
+    SimulateMouse(tab3, WM_MOUSEMOVE, middle); // heard by step 2's tab, which it leaves
+    SimulateMouse(tab3, WM_MOUSEMOVE, middle);
+    ASSERT_TRUE(tab3.IsMouseInside());
+    ReleaseCapture();
     SimulateMouse(View().GetPageView(), WM_MOUSEMOVE, CPoint(300, 200));
+    Pump(); // what the toolkit says of the move is heard first
     wait(200);
+    EXPECT_FALSE(tab3.IsMouseInside());
     EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
     Frame().RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Pump();

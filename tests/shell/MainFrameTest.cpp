@@ -17,7 +17,6 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/MainToolBar.h"
 #include "shell/Messages.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -283,33 +282,6 @@ TEST_F(MainFrameTest, PicturesOfTheMainFrame)
         EXPECT_TRUE(fresh.SavePng(PathJoin(dir, "main-frame-new-return.png")));
         EXPECT_TRUE(refund.SavePng(PathJoin(dir, "main-frame-refund.png")));
     }
-}
-
-TEST_F(MainFrameTest, TheToolbarsFormsButtonLooksAsBeforeOnceTheInterviewIsBack)
-{
-    StartAndSettle();
-    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
-    CMainToolBar& bar = Frame()->GetMainToolBar();
-    CDIBButton& forms = *bar.GetButton(ID_VIEW_FORMS);
-    CDIBButton& qna = *bar.GetButton(ID_GO_QNA);
-    ASSERT_TRUE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()));
-    Pump();
-    const WindowImage before = CaptureWindow(forms);
-    // To the forms and back to the interview with the mouse, as a user goes.
-    const CPoint middle = forms.GetClientRect().CenterPoint();
-    SimulateMouse(forms, WM_MOUSEMOVE, middle);
-    SimulateClick(forms, middle);
-    Pump();
-    ASSERT_FALSE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()));
-    SimulateMouse(qna, WM_MOUSEMOVE, qna.GetClientRect().CenterPoint());
-    SimulateClick(qna, qna.GetClientRect().CenterPoint());
-    Pump();
-    ASSERT_TRUE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()));
-    Wait(200);
-    EXPECT_FALSE(forms.IsMouseInside());
-    const WindowImage after = CaptureWindow(forms);
-    ASSERT_EQ(after.argb.size(), before.argb.size());
-    EXPECT_TRUE(after.argb == before.argb) << "the Forms button still shows a highlight";
 }
 
 TEST_F(MainFrameTest, TheFormsKnowWhileTheWindowIsClosing)

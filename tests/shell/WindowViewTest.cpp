@@ -106,7 +106,13 @@ TEST_F(WindowViewTest, APageWithoutAFormShowsAHelpPaneNotAnEmptyForm)
 
 TEST_F(WindowViewTest, TheInstructionsOfANewReturnsFirstPageAreWrittenOn)
 {
-    // The first page of a new return, nothing focused above: its form's instructions.
+    // File > New: the first page of a new return, nothing focused above; its form's
+    // instructions.
+    script.AnswerAllWith(IDNO);
+    ASSERT_EQ(SimulateMenuCommand(*Frame(), {"File", "New Return"}), MenuEntryState::Chosen);
+    Pump();
+    view = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_TRUE(view);
     Command(ID_FORM_HELP);
     PumpWaitingMessages();
     ASSERT_EQ(view->GetVisiblePane(), CWindowView::kInstructionsPane);
