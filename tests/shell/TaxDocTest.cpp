@@ -12,16 +12,16 @@
 #include "core/ReturnPassword.h"
 #include "core/TaxDoc.h"
 #include "platform/system/File.h"
-#include "platform/testing/FileFaults.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <csignal>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,7 +300,7 @@ TEST_F(TaxDocTest, ADamagedReturnIsReplacedByItsBackupAndKeptAside)
     // signature is found before the save question, the rest after it).
     const auto answer = [](ModalRequest& r) {
         return r.text.find("auto-backup file?") != std::string::npos ? IDYES
-               : r.text.find("modified") != std::string::npos       ? IDNO
+               : r.text.find("modified") != std::string::npos        ? IDNO
                                                                      : IDOK;
     };
     for (const auto& damage : damages) {
@@ -671,8 +671,8 @@ TEST_F(TaxDocTest, ADamagedReturnIsOfferedOnlyItsOwnBackup)
     ASSERT_TRUE(WriteFileAtomically(first, std::string("damaged")));
     Open(first, {answer});
     EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(script.Texts().back(),
-              "Unable to open \"" + first + "\".\n\nThe file is damaged, and there is no auto-backup file of this "
-              "return.");
+    EXPECT_EQ(script.Texts().back(), "Unable to open \"" + first +
+                                         "\".\n\nThe file is damaged, and there is no auto-backup file of this "
+                                         "return.");
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 }
