@@ -554,6 +554,14 @@ TEST_F(TaxDocTest, AReadOnlyReturnOpensReadOnlyAndSavesThroughSaveAs)
     EXPECT_EQ(Money("USF1040", "L65"), 100000);
 
     EnterMoney("USF1040", "L65", 150000);
+    // The automatic save leaves it alone (no Save As every few minutes).
+    theApp.WriteSettingInt("DATA", "AUTOSAVEDLG", 1);
+    Frame()->ReloadAutoSaveAsked();
+    const size_t shown = script.Count();
+    theApp.AutoSave();
+    EXPECT_EQ(script.Count(), shown);
+    EXPECT_TRUE(Doc()->IsModified());
+
     const std::string copy = TestPath("Copy.bx7");
     script.AnswerFile(copy);
     Save();
