@@ -8,8 +8,8 @@
 #include "core/SettingsStore.h"
 
 #include "platform/system/Clock.h"
-#include "platform/system/Crypto.h"
 #include "platform/system/Constants.h"
+#include "platform/system/Crypto.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 

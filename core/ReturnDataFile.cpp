@@ -16,7 +16,6 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -30,6 +29,7 @@ constexpr size_t kMaxOffset = static_cast<size_t>(std::numeric_limits<int32_t>::
 // deflate never compresses better than about 1032 to 1: a prefix that claims more plain
 // bytes than that is not a return file.
 constexpr size_t kMaxExpansion = 1032;
+constexpr char kOutOfMemory[] = "out of memory";
 
 } // namespace
 
@@ -79,7 +79,7 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
     try {
         bytes.resize(static_cast<size_t>(length));
     } catch (const std::bad_alloc&) {
-        m_lastError = "out of memory";
+        m_lastError = kOutOfMemory;
         return -4;
     }
     // The whole file in one read; a read that fails part-way is a failed load.
@@ -98,7 +98,8 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
         RecordStamp();
     }
     // Memory and the cipher key are this program's troubles, not the file's.
-    m_damaged = result == -2 || result == -3 || (result == -4 && m_lastError != "out of memory" && !ReturnFileKey().empty());
+    m_damaged =
+        result == -2 || result == -3 || (result == -4 && m_lastError != kOutOfMemory && !ReturnFileKey().empty());
     return result;
 }
 
@@ -142,7 +143,7 @@ int CReturnDataFile::LoadFileBytes(const uint8_t* bytes, size_t length)
         return LoadBytes(bytes, length);
     } catch (const std::bad_alloc&) {
         FreeEntries();
-        m_lastError = "out of memory";
+        m_lastError = kOutOfMemory;
         return -4;
     }
 }
@@ -237,7 +238,7 @@ int CReturnDataFile::ParseImage(const uint8_t* image, size_t length)
         return ParseEntries(image, length);
     } catch (const std::bad_alloc&) {
         FreeEntries();
-        m_lastError = "out of memory";
+        m_lastError = kOutOfMemory;
         return 0;
     }
 }
@@ -484,7 +485,7 @@ bool CReturnDataFile::EncodeImage(const std::string& image, std::string& fileByt
     } catch (const std::bad_alloc&) {
         fileBytes.clear();
         if (error)
-            *error = "out of memory";
+            *error = kOutOfMemory;
         return false;
     }
     return true;
@@ -545,7 +546,7 @@ int CReturnDataFile::WriteReturnFile()
     try {
         image.resize(GetImageSize());
     } catch (const std::bad_alloc&) {
-        m_lastError = "out of memory";
+        m_lastError = kOutOfMemory;
         return 0;
     }
     if (SerializeImage(reinterpret_cast<uint8_t*>(image.data())) != image.size()) {

@@ -557,7 +557,8 @@ void CTaxApp::AutoSave()
     if (!m_bAutoSave || !frame || !frame->IsAutoSaveAsked())
         return;
     CTaxDoc* doc = GetActiveDocument();
-    if (!doc || !doc->IsModified())
+    // A return opened read-only is saved only when the user asks (through Save As).
+    if (!doc || !doc->IsModified() || doc->IsReadOnlyReturn())
         return;
     if (IsUntitledPath(doc->GetPathName())) {
         AfxMessageBox("AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In "

@@ -376,14 +376,15 @@ void RemoveLeftoverTemporaryFiles(const std::string& folder)
         if (fd < 0)
             continue;
         struct stat held
-        {}, named{};
+        {};
+        struct stat named
+        {};
         // A writer holds its file from its creation to its end: a file nobody holds is
         // a killed writer's. It is removed while this lock keeps a new writer off it,
         // and only when the name is still that file.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == held.st_dev &&
-            named.st_ino == held.st_ino)
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlinkat(dirFd, entry->d_name, 0);
         ::close(fd);
     }

@@ -98,7 +98,9 @@ void CFileHold::Release()
 bool CFileHold::Holds(const std::string& path) const
 {
     struct stat held
-    {}, now{};
+    {};
+    struct stat now
+    {};
     return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
            held.st_ino == now.st_ino;
 }

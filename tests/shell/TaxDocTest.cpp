@@ -12,16 +12,16 @@
 #include "core/ReturnPassword.h"
 #include "core/TaxDoc.h"
 #include "platform/system/File.h"
-#include "platform/testing/FileFaults.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <csignal>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -300,7 +300,7 @@ TEST_F(TaxDocTest, ADamagedReturnIsReplacedByItsBackupAndKeptAside)
     // signature is found before the save question, the rest after it).
     const auto answer = [](ModalRequest& r) {
         return r.text.find("auto-backup file?") != std::string::npos ? IDYES
-               : r.text.find("modified") != std::string::npos       ? IDNO
+               : r.text.find("modified") != std::string::npos        ? IDNO
                                                                      : IDOK;
     };
     for (const auto& damage : damages) {
@@ -554,6 +554,14 @@ TEST_F(TaxDocTest, AReadOnlyReturnOpensReadOnlyAndSavesThroughSaveAs)
     EXPECT_EQ(Money("USF1040", "L65"), 100000);
 
     EnterMoney("USF1040", "L65", 150000);
+    // The automatic save leaves it alone (no Save As every few minutes).
+    theApp.WriteSettingInt("DATA", "AUTOSAVEDLG", 1);
+    Frame()->ReloadAutoSaveAsked();
+    const size_t shown = script.Count();
+    theApp.AutoSave();
+    EXPECT_EQ(script.Count(), shown);
+    EXPECT_TRUE(Doc()->IsModified());
+
     const std::string copy = TestPath("Copy.bx7");
     script.AnswerFile(copy);
     Save();
@@ -671,8 +679,8 @@ TEST_F(TaxDocTest, ADamagedReturnIsOfferedOnlyItsOwnBackup)
     ASSERT_TRUE(WriteFileAtomically(first, std::string("damaged")));
     Open(first, {answer});
     EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_EQ(script.Texts().back(),
-              "Unable to open \"" + first + "\".\n\nThe file is damaged, and there is no auto-backup file of this "
-              "return.");
+    EXPECT_EQ(script.Texts().back(), "Unable to open \"" + first +
+                                         "\".\n\nThe file is damaged, and there is no auto-backup file of this "
+                                         "return.");
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 }
