@@ -34,13 +34,19 @@ std::string ManifestDigest(const std::string& fileName)
     std::string bytes;
     if (!ReadWholeFile(PathJoin(Places::Program(), kProgramManifest), bytes, nullptr, 1 << 20))
         return {};
-    std::istringstream lines(bytes);
+    return ManifestDigestIn(bytes, fileName);
+}
+
+std::string ManifestDigestIn(std::string_view manifest, const std::string& fileName)
+{
+    std::istringstream lines{std::string(manifest)};
     for (std::string line; std::getline(lines, line);) {
         line = Trim(line);
         if (line.empty() || line[0] == '#')
             continue;
+        // A digest is 64 hexadecimal digits; a line with anything else there lists nothing.
         const size_t blank = line.find_first_of(" \t");
-        if (blank != 64)
+        if (blank != 64 || line.find_first_not_of("0123456789abcdefABCDEF") < blank)
             continue;
         if (EqualsNoCase(Trim(line.substr(blank)), fileName))
             return MakeLower(line.substr(0, 64));

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 inline constexpr char kProgramManifest[] = "Programs.manifest";
@@ -14,6 +15,8 @@ inline constexpr char kProgramManifest[] = "Programs.manifest";
 // The digest the manifest gives a file name (compared without regard to case), in
 // lower-case hexadecimal; empty when it lists none.
 std::string ManifestDigest(const std::string& fileName);
+// The same from the text of a manifest.
+std::string ManifestDigestIn(std::string_view manifest, const std::string& fileName);
 
 // The lower-case hexadecimal SHA-256 of a file; empty when it cannot be read.
 std::string FileDigest(const std::string& path);
