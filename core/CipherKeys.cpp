@@ -21,6 +21,8 @@ std::mutex g_mutex;
 Loaded g_keys;
 bool g_loaded = false;
 
+constexpr char kRemedy[] = "\n\nPlease reinstall the program.";
+
 bool IsReturnFileKey(const std::string& key)
 {
     if (key.size() != 16)
@@ -49,25 +51,11 @@ Loaded Read(const std::string& folder)
     keys.folder = folder;
     const std::string path = PathJoin(folder, kCipherKeysFile);
     const std::string found = FindFileNoCase(folder, kCipherKeysFile);
-    const char* remedy = "\n\nPlease reinstall the program.";
     if (found.empty()) {
-        keys.error = "Unable to start: the program's key file \"" + path + "\" is missing." + remedy;
+        keys.error = "Unable to start: the program's key file \"" + path + "\" is missing." + kRemedy;
         return keys;
     }
-    keys.returnFile = GetPrivateProfileString("Keys", "ReturnFile", "", found);
-    keys.textScrambler = GetPrivateProfileString("Keys", "TextScrambler", "", found);
-    if (!IsReturnFileKey(keys.returnFile)) {
-        keys.error = "Unable to start: the return-file key in \"" + found +
-                     "\" is missing or is not 16 letters, digits or punctuation marks." + remedy;
-    } else if (!IsTextScramblerKey(keys.textScrambler)) {
-        keys.error = "Unable to start: the text key in \"" + found +
-                     "\" is missing or is not 10 lower-case letters or digits." + remedy;
-    } else {
-        keys.ok = true;
-        return keys;
-    }
-    keys.returnFile.clear();
-    keys.textScrambler.clear();
+    keys.ok = ReadCipherKeyFile(found, keys.returnFile, keys.textScrambler, &keys.error);
     return keys;
 }
 
@@ -82,6 +70,28 @@ const Loaded& Current()
 }
 
 } // namespace
+
+bool ReadCipherKeyFile(const std::string& path, std::string& returnFileKey, std::string& textScramblerKey,
+                       std::string* error)
+{
+    returnFileKey = GetPrivateProfileString("Keys", "ReturnFile", "", path);
+    textScramblerKey = GetPrivateProfileString("Keys", "TextScrambler", "", path);
+    std::string why;
+    if (!IsReturnFileKey(returnFileKey)) {
+        why = "Unable to start: the return-file key in \"" + path +
+              "\" is missing or is not 16 letters, digits or punctuation marks." + kRemedy;
+    } else if (!IsTextScramblerKey(textScramblerKey)) {
+        why = "Unable to start: the text key in \"" + path + "\" is missing or is not 10 lower-case letters or digits." +
+              kRemedy;
+    } else {
+        return true;
+    }
+    returnFileKey.clear();
+    textScramblerKey.clear();
+    if (error)
+        *error = why;
+    return false;
+}
 
 bool LoadCipherKeys(std::string* error)
 {

@@ -13,6 +13,10 @@ inline constexpr const char* kCipherKeysFile = "BrelixKeys.ini";
 // Reads the keys; false, with a sentence for the user in *error, when the file is
 // missing or a key is absent or malformed. Start-up calls it and stops on failure.
 bool LoadCipherKeys(std::string* error = nullptr);
+// Reads the two keys from a key file (the INI form above); false, with the sentence for
+// the user in *error, when a key is absent or malformed (both keys are emptied then).
+bool ReadCipherKeyFile(const std::string& path, std::string& returnFileKey, std::string& textScramblerKey,
+                       std::string* error);
 // The keys, loading them on first use; empty when they cannot be read.
 std::string ReturnFileKey();
 std::string TextScramblerKey();

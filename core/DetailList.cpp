@@ -30,6 +30,11 @@ int64_t LoadAmount(const uint8_t* p)
     return static_cast<int64_t>(v);
 }
 
+int64_t WithinLimit(int64_t amount)
+{
+    return std::clamp(amount, -kDetailAmountLimit, kDetailAmountLimit);
+}
+
 void StoreAmount(uint8_t* p, int64_t amount)
 {
     auto v = static_cast<uint64_t>(amount);
@@ -66,7 +71,7 @@ void SetDetailLine(DetailList& list, int row, const DetailLine& line)
     std::memset(p + kDescriptionOffset, 0, kDetailDescriptionSize);
     const size_t length = std::min<size_t>(line.description.size(), kDetailDescriptionSize - 1);
     std::memcpy(p + kDescriptionOffset, line.description.data(), length);
-    StoreAmount(p + kAmountOffset, line.amount);
+    StoreAmount(p + kAmountOffset, WithinLimit(line.amount));
 }
 
 int DetailRowCountOf(size_t entrySize)
@@ -83,9 +88,13 @@ void DecodeDetailEntry(const void* bytes, size_t size, DetailList& list)
     if (rows > 0)
         std::memcpy(list.data() + 1, static_cast<const uint8_t*>(bytes) + 1,
                     static_cast<size_t>(rows) * kDetailRowSize);
-    // A description that fills its whole slot ends at its last byte.
-    for (int row = 0; row < rows; ++row)
-        RowAt(list, row)[kDescriptionOffset + kDetailDescriptionSize - 1] = 0;
+    // A description that fills its whole slot ends at its last byte; an amount from
+    // outside the limit (a damaged or foreign file) is brought within it.
+    for (int row = 0; row < rows; ++row) {
+        uint8_t* p = RowAt(list, row);
+        p[kDescriptionOffset + kDetailDescriptionSize - 1] = 0;
+        StoreAmount(p + kAmountOffset, WithinLimit(LoadAmount(p + kAmountOffset)));
+    }
     list[0] = static_cast<uint8_t>(rows);
 }
 
@@ -112,7 +121,7 @@ int64_t DetailTotal(const DetailList& list)
 {
     int64_t total = 0;
     for (int row = 0; row < kDetailMaxRows; ++row)
-        total += LoadAmount(RowAt(list, row) + kAmountOffset);
+        total += WithinLimit(LoadAmount(RowAt(list, row) + kAmountOffset));
     return total;
 }
 

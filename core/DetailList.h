@@ -7,7 +7,9 @@
 //
 // Every reader goes through DecodeDetailEntry: the entry comes from a file, so it is
 // read with bounds (at most 35001 bytes, at most 250 rows, each description ending
-// inside its 128 bytes).
+// inside its 128 bytes). An amount beyond kDetailAmountLimit either way (which the
+// details grid never writes) reads as the limit with its sign, so the row stays, and no
+// total of a list can leave 64 bits.
 
 #include <array>
 #include <cstddef>
@@ -21,6 +23,10 @@ inline constexpr int kDetailRowSize = 140;
 inline constexpr int kDetailMaxRows = 250;
 inline constexpr size_t kDetailListSize = 1 + kDetailRowSize * kDetailMaxRows; // 35001
 inline constexpr int kDetailDescriptionSize = 128;
+// The largest amount of a row either way, in cents ($999,999,999.99). A list's total
+// therefore lies within kDetailMaxRows times it (about 2.5e13 cents), far inside 64 bits,
+// whatever its rows hold.
+inline constexpr int64_t kDetailAmountLimit = 99'999'999'999;
 
 // One row, decoded.
 struct DetailLine
@@ -37,18 +43,22 @@ struct DetailLine
 using DetailList = std::array<uint8_t, kDetailListSize>;
 
 DetailLine GetDetailLine(const DetailList& list, int row);
-// The description is cut to 127 bytes so that its NUL stays inside the slot.
+// The description is cut to 127 bytes so that its NUL stays inside the slot, the amount
+// to the limit.
 void SetDetailLine(DetailList& list, int row, const DetailLine& line);
 
 // The rows a stored entry of this size holds: (size - 1) / 140, at most 250.
 int DetailRowCountOf(size_t entrySize);
 // Reads a stored entry into a zeroed list: only the rows the size allows, each
-// description ended inside its slot; the count byte is set from the size.
+// description ended inside its slot, each amount brought within the limit; the count
+// byte is set from the size.
 void DecodeDetailEntry(const void* bytes, size_t size, DetailList& list);
 // The stored form: the rows that are not empty, in slot order, behind their count.
 // hasAmounts (when given) tells whether one of them has an amount.
 std::string EncodeDetailEntry(const DetailList& list, bool* hasAmounts = nullptr);
-// The sum of the amounts of all 250 slots.
+// The sum of the amounts of all 250 slots, each taken within the limit (also for a list
+// whose bytes were filled some other way), so the sum never overflows and leaves room
+// for rounding.
 int64_t DetailTotal(const DetailList& list);
 // Every slot empty.
 bool IsDetailListEmpty(const DetailList& list);

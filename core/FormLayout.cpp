@@ -147,6 +147,11 @@ void Decode(const CRecordReader& r, LayoutItem& item, FormLayout& layout)
     }
 }
 
+int32_t WithinLayout(int32_t value)
+{
+    return std::clamp(value, -kLayoutCoordinateLimit, kLayoutCoordinateLimit);
+}
+
 } // namespace
 
 size_t LayoutRecordSize(std::string_view layout, size_t at)
@@ -201,7 +206,7 @@ int FormLayout::PageCount() const
 {
     if (items.empty())
         return 0;
-    return -height / kLayoutPageHeight + 1;
+    return std::max(1, -height / kLayoutPageHeight + 1);
 }
 
 FormLayout ReadFormLayout(std::string_view bytes)
@@ -226,12 +231,16 @@ FormLayout ReadFormLayout(std::string_view bytes)
             refused.size = bytes.size();
             return refused;
         }
+        for (int32_t* value : {&item.top, &item.left, &item.height, &item.width, &item.toX, &item.toY, &item.leaderX})
+            *value = WithinLayout(*value);
         // A text record's text is not NUL-terminated: every byte of its length counts.
         if (item.type == kLayoutText)
             item.text.assign(bytes.data() + at + FormTextItem::kText, std::min(item.textLength, kLayoutMaxDrawnText));
         layout.items.push_back(std::move(item));
         at += size;
     }
+    layout.height = WithinLayout(layout.height);
+    layout.width = WithinLayout(layout.width);
     return layout;
 }
 

@@ -42,6 +42,10 @@ inline constexpr int kLayoutPageHeight = 11200;
 // that is not negative) is a damaged layout, and the whole layout is refused.
 inline constexpr int kLayoutMaxPages = 50;
 inline constexpr int kLayoutMaxHeight = kLayoutMaxPages * kLayoutPageHeight - 1;
+// Every coordinate and size read from a layout is held within this far from 0 either
+// way (about 2,900 inches, hundreds of pages): a damaged or foreign layout cannot make
+// the sums and differences the readers draw with overflow.
+inline constexpr int32_t kLayoutCoordinateLimit = 1 << 22;
 
 // ---- Byte offsets of the fields of each record ----
 // LayoutFont (4 bytes): face kind, size in points, style bits, weight in hundreds.
@@ -178,12 +182,12 @@ struct FormLayout
     size_t size = 0;               // bytes of the entry
 
     bool IsEmpty() const { return items.empty(); }
-    // The pages of a printed copy: -height / 11200 + 1; 0 without records.
+    // The pages of a printed copy: -height / 11200 + 1 (at least 1); 0 without records.
     int PageCount() const;
 };
 
 // Walks the entry's records until its end, an unknown type or a record that does not
-// fit, and decodes each one.
+// fit, and decodes each one, its coordinates held within kLayoutCoordinateLimit.
 FormLayout ReadFormLayout(std::string_view bytes);
 
 // Reads the layout entry named after the form from the module's archive; false (an

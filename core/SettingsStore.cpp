@@ -4,6 +4,7 @@
 #include "core/Helpers.h"
 #include "platform/system/Crypto.h"
 #include "platform/system/File.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 
@@ -46,17 +47,25 @@ namespace {
 
 constexpr size_t kSecretSize = 32;
 
-// The installation's secret, made on first use. Another copy of the program may make
-// one at the same moment: the file as it stands afterwards decides.
+// The installation's secret, made on first use. Another copy of the program may want to
+// make one at the same moment: the secret is made only under the lock of its file, after
+// the file is read again there, so the first copy makes it and the other reads it. The
+// file is only ever replaced whole, so a read without the lock sees a whole secret or
+// none.
 std::string InstallationSecret()
 {
     const std::string path = PathJoin(Places::Config(), kTaxpayerSecretFile);
     std::string secret;
     if (ReadWholeFile(path, secret, nullptr, 4096) && secret.size() == kSecretSize)
         return secret;
+    CreateFolders(Places::Config());
+    CFileLock lock(path);
+    if (!lock.IsLocked())
+        return {};
+    if (ReadWholeFile(path, secret, nullptr, 4096) && secret.size() == kSecretSize)
+        return secret;
     secret.assign(kSecretSize, '\0');
     SystemRandomBytes(secret.data(), secret.size());
-    CreateFolders(Places::Config());
     // Files the system makes are readable and writable by their owner only.
     if (!WriteFileAtomically(path, secret))
         return {};

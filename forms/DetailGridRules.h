@@ -3,13 +3,14 @@
 // amount is told, where the current cell goes on Tab, Enter and the arrows, and where
 // the top row goes on a scroll.
 
+#include "core/DetailList.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 inline constexpr int kDetailGridColumns = 3; // date, description, amount
-// Amounts beyond 999,999,999.99 dollars either way are refused.
-inline constexpr int64_t kDetailAmountLimit = 99'999'999'999;
+// Amounts beyond kDetailAmountLimit (999,999,999.99 dollars) either way are refused.
 
 // The refusal kind of a date text that is not empty and reads as no date: 1 a month
 // (two characters that are no month 1..12), 0 a text of at most 4 characters, 3 when

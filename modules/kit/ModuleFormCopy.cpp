@@ -166,11 +166,11 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
             if (value.type == FIELD_DECIMAL)
                 field->StoreDecimal(value.decimal);
             else if (field->IsNumeric())
-                field->StoreNumber(value.number);
+                field->StoreSavedNumber(value.number);
             else
                 field->StoreText(value.text);
         } else if (field->IsNumeric() && value.type != FIELD_DECIMAL && value.text.empty()) {
-            field->StoreNumber(value.number); // a field whose type changed between versions
+            field->StoreSavedNumber(value.number); // a field whose type changed between versions
         } else {
             continue;
         }

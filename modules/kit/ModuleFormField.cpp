@@ -4,6 +4,7 @@
 #include "modules/kit/ModuleFormCopy.h"
 #include "modules/kit/ModuleFormManager.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -299,6 +300,13 @@ bool CModuleFormField::StoreNumber(int64_t value)
     if (changed)
         m_copy.Manager().NoteDataChanged();
     return changed;
+}
+
+bool CModuleFormField::StoreSavedNumber(int64_t value)
+{
+    if (m_info.def->type == FIELD_MONEY)
+        value = std::clamp(value, -kMoneyBound, kMoneyBound);
+    return StoreNumber(value);
 }
 
 bool CModuleFormField::StoreDecimal(double value)

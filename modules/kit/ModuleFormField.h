@@ -76,6 +76,10 @@ public:
     bool StoreNumber(int64_t value);
     bool StoreDecimal(double value);
     bool StoreText(const std::string& text);
+    // Stores a number read from saved data: an amount beyond what a money field can
+    // hold either way ($999,999,999.99, a damaged or foreign block) is held at that
+    // bound, so the module's sums of amounts cannot overflow.
+    bool StoreSavedNumber(int64_t value);
     // A value typed as text (SetText, initial values, imports); false when it does not read.
     bool StoreTyped(const char* text);
     // True when the calculation may write the value: not overridden, and not typed

@@ -543,24 +543,39 @@ CRecentFileList::CRecentFileList(UINT start, std::string section, std::string en
     : m_nStart(start), m_section(std::move(section)), m_entryFormat(std::move(entryFormat)), m_size(size)
 {}
 
-void CRecentFileList::Add(const std::string& path)
+namespace {
+
+// Puts path first in names (once: an entry for the same file, case ignored, moves up),
+// or removes it, keeping at most size entries.
+void ApplyRecentChange(std::vector<std::string>& names, const std::string& path, bool added, int size)
 {
-    const std::string full = AbsolutePath(NativePath(path));
-    for (size_t i = 0; i < m_names.size(); ++i) {
-        if (EqualsNoCase(m_names[i], full)) {
-            m_names.erase(m_names.begin() + static_cast<ptrdiff_t>(i));
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (EqualsNoCase(names[i], path)) {
+            names.erase(names.begin() + static_cast<ptrdiff_t>(i));
             break;
         }
     }
-    m_names.insert(m_names.begin(), full);
-    if (static_cast<int>(m_names.size()) > m_size)
-        m_names.resize(static_cast<size_t>(m_size));
+    if (added)
+        names.insert(names.begin(), path);
+    if (static_cast<int>(names.size()) > size)
+        names.resize(static_cast<size_t>(size));
+}
+
+} // namespace
+
+void CRecentFileList::Add(const std::string& path)
+{
+    const std::string full = AbsolutePath(NativePath(path));
+    ApplyRecentChange(m_names, full, true, m_size);
+    m_changes.emplace_back(full, true);
 }
 
 void CRecentFileList::Remove(int index)
 {
-    if (index >= 0 && index < GetCount())
+    if (index >= 0 && index < GetCount()) {
+        m_changes.emplace_back(m_names[static_cast<size_t>(index)], false);
         m_names.erase(m_names.begin() + index);
+    }
 }
 
 namespace {
@@ -572,12 +587,23 @@ std::string EntryName(const std::string& format, int number)
     return buffer;
 }
 
+// The value of that name, case ignored.
+std::map<std::string, std::string>::iterator FindNoCase(std::map<std::string, std::string>& texts,
+                                                         const std::string& name)
+{
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        if (EqualsNoCase(it->first, name))
+            return it;
+    return texts.end();
+}
+
 } // namespace
 
 void CRecentFileList::ReadList()
 {
     CWinApp* app = AfxGetApp();
     m_names.clear();
+    m_changes.clear();
     if (!app)
         return;
     for (int i = 0; i < m_size; ++i) {
@@ -592,13 +618,30 @@ void CRecentFileList::WriteList()
     CWinApp* app = AfxGetApp();
     if (!app)
         return;
-    for (int i = 0; i < m_size; ++i) {
-        const std::string entry = EntryName(m_entryFormat, i + 1);
-        if (i < GetCount())
-            app->WriteProfileString(m_section, entry, m_names[static_cast<size_t>(i)]);
-        else if (Registry::GetString(RegRoot::CurrentUser, app->ProfileKey(m_section), entry))
-            Registry::DeleteValue(RegRoot::CurrentUser, app->ProfileKey(m_section), entry);
-    }
+    std::vector<std::string> merged;
+    const bool written =
+        Registry::UpdateStrings(RegRoot::CurrentUser, app->ProfileKey(m_section), [&](auto& texts) {
+            // The list as the store holds it now, with this copy's changes on top.
+            for (int i = 0; i < m_size; ++i) {
+                const auto it = FindNoCase(texts, EntryName(m_entryFormat, i + 1));
+                if (it != texts.end() && !it->second.empty())
+                    merged.push_back(it->second);
+            }
+            for (const auto& [path, added] : m_changes)
+                ApplyRecentChange(merged, path, added, m_size);
+            for (int i = 0; i < m_size; ++i) {
+                const std::string entry = EntryName(m_entryFormat, i + 1);
+                const auto it = FindNoCase(texts, entry);
+                if (it != texts.end())
+                    texts.erase(it);
+                if (i < static_cast<int>(merged.size()))
+                    texts[entry] = merged[static_cast<size_t>(i)];
+            }
+        });
+    if (!written)
+        return; // the changes stay, for the next write
+    m_names = std::move(merged);
+    m_changes.clear();
 }
 
 std::string CRecentFileList::GetDisplayName(int index) const

@@ -140,7 +140,10 @@ CWnd* AfxGetMainWnd();
 int RunApplication(CWinApp& app, int argc, char** argv);
 
 // The recent-file list: the last opened documents, newest first, kept in the profile
-// section "Recent File List" as "File1", "File2" ...
+// section "Recent File List" as "File1", "File2" ... Every running copy of the program
+// keeps one: WriteList merges what this copy added and removed since it read or wrote
+// the list into the list as it stands in the store (another copy may have written it
+// since), under the store's lock, so no copy's files are lost.
 class CRecentFileList
 {
 public:
@@ -168,4 +171,7 @@ private:
     int m_size;
     std::vector<std::string> m_names;
     std::string m_placeholder;
+    // What this copy did to the list since it last read or wrote it, in order: a path
+    // and whether it was added (else removed).
+    std::vector<std::pair<std::string, bool>> m_changes;
 };

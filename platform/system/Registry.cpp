@@ -311,6 +311,11 @@ const Value* FindValue(RegRoot root, std::string_view key, std::string_view valu
 
 } // namespace
 
+std::string Registry::RewriteStoreText(std::string_view bytes)
+{
+    return Serialize(Parse(std::string(bytes)));
+}
+
 std::string Registry::StorePath()
 {
     return PathJoin(Places::Config(), "registry.txt");
@@ -395,6 +400,37 @@ bool Registry::DeleteKey(RegRoot root, std::string_view key)
                 it = store.erase(it);
             else
                 ++it;
+        }
+        return true;
+    });
+}
+
+bool Registry::UpdateStrings(RegRoot root, std::string_view key,
+                             const std::function<void(std::map<std::string, std::string>& texts)>& change)
+{
+    return Modify([&](Store& store) {
+        const std::string full = FullPath(root, key);
+        const auto found = store.find(MakeUpper(full));
+        std::map<std::string, std::string> before;
+        if (found != store.end())
+            for (const auto& [upper, v] : found->second.values)
+                if (!v.isDword)
+                    before[v.name] = v.text;
+        std::map<std::string, std::string> texts = before;
+        change(texts);
+        if (texts == before)
+            return true;
+        Key& k = EnsureKey(store, full);
+        for (const auto& [name, text] : before)
+            if (!texts.contains(name))
+                k.values.erase(MakeUpper(name));
+        for (const auto& [name, text] : texts) {
+            Value& v = k.values[MakeUpper(name)];
+            if (v.name.empty())
+                v.name = name;
+            v.isDword = false;
+            v.dword = 0;
+            v.text = text;
         }
         return true;
     });

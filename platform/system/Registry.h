@@ -9,6 +9,8 @@
 // atomically, and a write that changes nothing leaves the file alone.
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,6 +39,16 @@ public:
     static bool KeyExists(RegRoot root, std::string_view key);
     static std::vector<std::string> SubKeys(RegRoot root, std::string_view key);
     static std::vector<std::string> ValueNames(RegRoot root, std::string_view key);
+    // Reads the text values of a key (by name as first written) and writes back what
+    // change makes of them (a name it removes is deleted) in one step under the store's
+    // lock, so a value another process wrote in between is seen, not lost. change must
+    // not call the store. False when the store cannot be written.
+    static bool UpdateStrings(RegRoot root, std::string_view key,
+                              const std::function<void(std::map<std::string, std::string>& texts)>& change);
+
+    // The text the store would write after reading a store file of these bytes: what
+    // is kept of a damaged or hand-edited file (the fuzz target's view of the reader).
+    static std::string RewriteStoreText(std::string_view bytes);
 
     // The store's file, in the configuration folder.
     static std::string StorePath();

@@ -32,6 +32,14 @@ CXmlReader::Token CXmlReader::ReadNext()
             return Token::Text;
         case QXmlStreamReader::Invalid:
             return Token::End;
+        case QXmlStreamReader::DTD:
+            // No reply of the services declares entities. A document that does is
+            // refused, so that no reference expands a small reply into a large text.
+            if (!reader.entityDeclarations().isEmpty()) {
+                reader.raiseError("entity declarations are not accepted");
+                return Token::End;
+            }
+            break;
         default:
             break;
         }

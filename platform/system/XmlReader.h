@@ -3,7 +3,9 @@
 // tags, end tags and text one at a time; names come without their namespace prefix,
 // texts with every character reference decoded, both as the system's text
 // (Windows-1252). A reply cut short or malformed ends the reading with an error, and
-// what was read before it stays read.
+// what was read before it stays read. A document type that declares entities is such
+// an error: the replies never declare any, and their references could make a small
+// reply expand into a large text.
 
 #include <memory>
 #include <string>

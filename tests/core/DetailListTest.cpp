@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace {
 
 DetailList ListOf(std::initializer_list<std::pair<int, DetailLine>> rows)
@@ -121,6 +123,41 @@ TEST(DetailListTest, TotalsOfFullListsDoNotOverflow)
     EXPECT_EQ(DetailTotal(list), int64_t{99'999'999'999} * 250);
     EXPECT_FALSE(IsDetailListEmpty(list));
     EXPECT_TRUE(IsDetailListEmpty(DetailList{}));
+}
+
+// Amounts from a file are brought within the limit with their sign, so no total of a
+// list can overflow, neither read from an entry nor over bytes filled some other way.
+TEST(DetailListTest, AmountsBeyondTheLimitAreHeldAtItAndTotalsCannotOverflow)
+{
+    constexpr int64_t kMax = INT64_MAX, kMin = INT64_MIN, kLimit = kDetailAmountLimit;
+    const struct
+    {
+        int64_t stored;
+        int64_t read;
+    } cases[] = {{kMax, kLimit}, {kMin, -kLimit}, {kLimit + 1, kLimit}, {-kLimit - 1, -kLimit},
+                 {kLimit, kLimit}, {-kLimit, -kLimit}, {-550, -550}};
+    for (const auto& c : cases) {
+        // The stored form, as a file holds it: the row with its raw 8-byte amount.
+        std::string entry(1 + 2 * 140, '\0');
+        entry[0] = 2;
+        for (int row = 0; row < 2; ++row)
+            for (int i = 0; i < 8; ++i)
+                entry[1 + row * 140 + 132 + i] = static_cast<char>(static_cast<uint64_t>(c.stored) >> (8 * i));
+        DetailList list{};
+        DecodeDetailEntry(entry.data(), entry.size(), list);
+        EXPECT_EQ(GetDetailLine(list, 0).amount, c.read) << c.stored;
+        EXPECT_EQ(DetailTotal(list), 2 * c.read) << c.stored;
+    }
+
+    // Every slot at the largest amount there is, written around the decoder: the total
+    // is held at 250 times the limit instead of wrapping.
+    DetailList full{};
+    for (int row = 0; row < kDetailMaxRows; ++row)
+        for (int i = 0; i < 8; ++i)
+            full[1 + row * 140 + 132 + i] = i == 7 ? 0x7F : 0xFF;
+    EXPECT_EQ(DetailTotal(full), kLimit * kDetailMaxRows);
+    SetDetailLine(full, 0, {0, "", kMin});
+    EXPECT_EQ(GetDetailLine(full, 0).amount, -kLimit);
 }
 
 TEST(DetailListTest, EntriesOfTheReturnAreReadThroughTheSameBounds)

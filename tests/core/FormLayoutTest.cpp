@@ -163,6 +163,31 @@ TEST(FormLayout, AHeaderHeightNoFormCanSpanRefusesTheLayout)
     std::string error;
     EXPECT_FALSE(CompileLayout("form USX height=" + std::to_string(kLayoutMaxHeight + 1) + " width=9400\n", compiled,
                                error));
+
+// Coordinates at the ends of 32 bits (a damaged or foreign layout) are held within the
+// limit, so a box's other edge and the page count are worked out without overflow; a
+// form whose height is not below its top still prints on one page.
+TEST(FormLayout, ExtremeCoordinatesAreHeldWithinTheLimit)
+{
+    std::string bytes = Compile("form USX height=1000 width=9400\nentry N at=0,0 size=10,10\n");
+    const auto put = [&](size_t at, int32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + size_t(i)] = char(uint32_t(value) >> (8 * i));
+    };
+    // (A header with such a height refuses the whole layout, above; here the header stays.)
+    for (const int32_t extreme : {INT32_MIN, INT32_MAX}) {
+        const size_t box = FormLayoutHeader::kSize + FormEntryItem::kBox;
+        for (size_t field = 0; field < 16; field += 4)
+            put(box + field, extreme);
+        const FormLayout layout = ReadFormLayout(bytes);
+        ASSERT_EQ(layout.items.size(), 2u);
+        const LayoutItem& entry = layout.items[1];
+        const int32_t held = extreme < 0 ? -kLayoutCoordinateLimit : kLayoutCoordinateLimit;
+        EXPECT_EQ(entry.top, held);
+        EXPECT_EQ(entry.width, held);
+        EXPECT_GE(entry.BoxTop(), entry.BoxBottom());
+        EXPECT_EQ(layout.PageCount(), 1);
+    }
 }
 
 TEST(FormLayout, AnEmptyTextIsThirtyNineBytes)

@@ -4,6 +4,7 @@
 #include "core/SettingsStore.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -113,4 +114,41 @@ TEST(TaxpayerSection, SectionsOfTheEarlierNamingAreMoved)
     EXPECT_EQ(settings.GetSettingString(mine.c_str(), "BACKUPDATEWEEKLY", ""), "06/14/2007");
 
     EXPECT_EQ(TaxpayerSection(""), "DATA\\");
+}
+
+// Copies of the program started together, none finding a secret, all end up naming
+// taxpayers under the one secret left in the file.
+TEST(TaxpayerSection, CopiesMakingTheSecretAtOnceShareOne)
+{
+    constexpr int kTrials = 10;
+    constexpr int kCopies = 4;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        Places::SetConfig(TestPath("race" + std::to_string(trial)));
+        int go[2], tags[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(tags), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < kCopies; ++copy)
+            children.push_back(StartChild([&] {
+                ::close(go[1]);
+                char byte;
+                (void)::read(go[0], &byte, 1); // every copy starts when the pipe closes
+                const std::string tag = TaxpayerTag("123-45-6789") + "\n";
+                return tag.size() == 21 && ::write(tags[1], tag.data(), tag.size()) == 21;
+            }));
+        ::close(go[0]);
+        ::close(go[1]);
+        ::close(tags[1]);
+        for (pid_t child : children)
+            ASSERT_EQ(WaitForChild(child), 0);
+        std::string all(kCopies * 21 + 1, '\0');
+        size_t got = 0;
+        for (ssize_t n; got < all.size() && (n = ::read(tags[0], all.data() + got, all.size() - got)) > 0;)
+            got += static_cast<size_t>(n);
+        ::close(tags[0]);
+        ASSERT_EQ(got, size_t(kCopies * 21));
+        const std::string mine = TaxpayerTag("123-45-6789") + "\n";
+        for (int copy = 0; copy < kCopies; ++copy)
+            ASSERT_EQ(all.substr(size_t(copy) * 21, 21), mine) << "trial " << trial << ", copy " << copy;
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "modules/kit/SavedBlock.h"
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -269,6 +270,41 @@ TEST(SavedData, DamagedBlocksAreRefused)
     EXPECT_FALSE(IsWholeSavedBlock(good.data(), uint32_t(good.size() - 1)));
     EXPECT_FALSE(IsWholeSavedBlock(good.data(), 15));
     EXPECT_FALSE(IsWholeSavedBlock(nullptr, 100));
+}
+
+// An amount in saved data beyond what a money field holds (a damaged or crafted block
+// whose checksum fits) is held at the bound, so the module's totals of such amounts
+// never overflow.
+TEST(SavedData, AmountsBeyondTheBoundAreHeldAtIt)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    Enter(FieldOf(w2, "wages"), "12,345.67");
+    const std::string good = Block(w2->GetDataSize(), [w2](void* b) { w2->SaveData(b); });
+    // The same block with the wages replaced by another amount, its checksum made to fit.
+    const auto withWages = [&](int64_t cents) {
+        std::string block = good;
+        const int64_t typed = 12'345'67;
+        const size_t at = block.find(std::string(reinterpret_cast<const char*>(&typed), 8));
+        EXPECT_NE(at, std::string::npos);
+        std::memcpy(&block[at], &cents, 8);
+        const uint32_t sum =
+            SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16);
+        std::memcpy(&block[12], &sum, 4);
+        return block;
+    };
+
+    f->ClearReturnData();
+    LoadCopy(f, "USDW2", withWages(INT64_MAX));
+    LoadCopy(f, "USDW2", withWages(INT64_MAX));
+    LoadCopy(f, "USDW2", withWages(INT64_MIN));
+    f->FinishLoad();
+    ASSERT_EQ(f->GetCopyCount(f->FindForm("USDW2")), 3);
+    EXPECT_EQ(MoneyOf(f, "USDW2", "wages", 1), 99'999'999'999);
+    EXPECT_EQ(MoneyOf(f, "USDW2", "wages", 3), -99'999'999'999);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 99'999'999'999);
 }
 
 TEST(SavedData, DataOfAnotherVersionConvertsByName)

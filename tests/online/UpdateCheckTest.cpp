@@ -20,6 +20,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Process.h"
 #include "platform/system/TcpProbe.h"
+#include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/ListBox.h"
 #include "shell/MainFrame.h"
@@ -58,6 +59,19 @@ TEST(UpdateCheck, RegionsOfTheStates)
     };
     for (const auto& [state, region] : cases)
         EXPECT_EQ(RegionCode(state), region) << state;
+}
+
+// A manifest line gives a digest only when its first word is 64 hexadecimal digits;
+// the digest comes in lower case, and a line with anything else there lists nothing.
+TEST(ProgramManifest, OnlyHexadecimalDigestsAreListed)
+{
+    const std::string hex = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789abcdef";
+    const std::string manifest = "# programs\n" + hex + "  Update.exe\n" + std::string(64, 'z') + "  Other.exe\n" +
+                                 hex.substr(0, 63) + "g\tThird.exe\n" + hex + "\tSTATE.EXE\n";
+    EXPECT_EQ(ManifestDigestIn(manifest, "update.EXE"), MakeLower(hex));
+    EXPECT_EQ(ManifestDigestIn(manifest, "State.exe"), MakeLower(hex));
+    for (const char* unlisted : {"Other.exe", "Third.exe", "Missing.exe", ""})
+        EXPECT_EQ(ManifestDigestIn(manifest, unlisted), "") << unlisted;
 }
 
 TEST(UpdateCheck, TheProbeConnectsWithinThreeSeconds)

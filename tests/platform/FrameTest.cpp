@@ -27,6 +27,7 @@
 #include "platform/window/Edit.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndInternal.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -573,6 +574,39 @@ TEST_F(FrameTest, TheRecentFileListFillsTheFileMenu)
     PumpWaitingMessages();
     EXPECT_EQ(app.Doc()->GetTitle(), "A.btx");
     EXPECT_EQ((*app.GetRecentFileList())[0], TestPath("A.btx"));
+}
+
+// Two running copies of the program each change the list; whichever ends last, the
+// list keeps what both opened, and a file one of them dropped (it no longer opened)
+// stays dropped.
+TEST_F(FrameTest, RunningCopiesMergeTheirRecentFilesWhenTheyEnd)
+{
+    const std::string key = "Software\\Halvornstead Software\\Brelix Test\\Recent File List";
+    ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, key, "File1", TestPath("Old.btx")));
+    ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, key, "File2", TestPath("Gone.btx")));
+    CRecentFileList& mine = *app.GetRecentFileList();
+    mine.ReadList(); // both copies start with the list as it stands
+    ASSERT_EQ(mine.GetCount(), 2);
+
+    const pid_t other = StartChild([] {
+        CRecentFileList list(0, "Recent File List", "File%d", 4);
+        list.ReadList();
+        list.Add(TestPath("A.btx"));
+        list.Remove(2); // Gone.btx
+        list.WriteList();
+        return true;
+    });
+    ASSERT_EQ(WaitForChild(other), 0);
+    mine.Add(TestPath("B.btx"));
+    app.ExitInstance();
+
+    const std::vector<std::string> expected = {TestPath("B.btx"), TestPath("A.btx"), TestPath("Old.btx")};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, key, "File" + std::to_string(i + 1)).value_or(""),
+                  i < 3 ? expected[size_t(i)] : "")
+            << "File" << i + 1;
+    ASSERT_EQ(mine.GetCount(), 3);
+    EXPECT_EQ(mine[1], TestPath("A.btx"));
 }
 
 // ---- Bars ----
