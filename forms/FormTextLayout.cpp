@@ -71,21 +71,27 @@ void FitFormTextLine(CDC& dc, std::string_view text, FormTextLine& line)
     for (size_t i = 0; i < shown.size(); ++i)
         advances[i] = partial[i] - (i ? partial[i - 1] : 0);
 
-    const int blanks = static_cast<int>(std::count(shown.begin(), shown.end(), ' '));
-    if (blanks > 0) {
-        const int half = dc.GetTextExtent(" ").cx / 2;
-        const int difference = total - line.referenceWidth;
-        const int share = difference / blanks;
-        int left = difference;
-        for (size_t i = 0; i < shown.size() && left > 0; ++i) {
-            if (shown[i] != ' ')
-                continue;
-            const int give = std::clamp(std::min(share, left), 0, std::max(0, advances[i] - half));
-            advances[i] -= give;
-            left -= give;
-            total -= give;
-        }
+    // The letters give the difference in proportion to their widths; the blanks keep
+    // theirs, or words would run together.
+    long letters = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i] != ' ')
+            letters += advances[i];
+    if (letters <= 0)
+        return;
+    const long difference = total - line.referenceWidth;
+    long letterSoFar = 0;
+    long taken = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == ' ')
+            continue;
+        letterSoFar += advances[i];
+        const long due = difference * letterSoFar / letters;
+        const int give = static_cast<int>(std::min<long>(due - taken, advances[i]));
+        advances[i] -= give;
+        taken += give;
     }
+    total -= static_cast<int>(taken);
     while (DeviceWidth(dc, total) > DeviceWidth(dc, line.referenceWidth)) {
         int reduced = 0;
         for (size_t i = 0; i < shown.size(); ++i) {

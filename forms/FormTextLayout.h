@@ -1,8 +1,7 @@
 #pragma once
 // How the form window lays out a static text so that it breaks where it does on paper:
 // the lines are found once on a reference context, and at any other scale each line's
-// character advances are squeezed (blanks first) until it is no wider than it was
-// there.
+// letters are squeezed (never its blanks) until it is no wider than it was there.
 
 #include <string>
 #include <string_view>
@@ -31,7 +30,7 @@ struct FormTextLayout
 std::vector<FormTextLine> BreakFormText(CDC& reference, std::string_view text, int boxWidth, CDC* alsoAsWide = nullptr);
 
 // Fits a line to the context (the record's font selected): when it is wider there than
-// at natural size, the difference is taken from its blanks (none narrower than half a
-// blank) and then from every other character, one unit a round, until it is no wider
-// in device units.
+// at natural size, the difference is taken from its letters in proportion to their
+// widths (then one unit a letter a round, until it is no wider in device units). The
+// blanks keep their whole width: words never run together.
 void FitFormTextLine(CDC& dc, std::string_view text, FormTextLine& line);

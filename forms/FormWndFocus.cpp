@@ -192,8 +192,7 @@ void CFormWnd::PlaceEditor()
     if (buttons) {
         CRect pair = buttons->GetWindowRect();
         ScreenToClient(&pair);
-        buttonsPlaced =
-            buttons->IsWindowVisible() && pair == CFieldButtonPair::PlaceFor(shown, FieldButtonsEdge());
+        buttonsPlaced = buttons->IsWindowVisible() && pair == CFieldButtonPair::PlaceFor(shown, FieldButtonsEdge());
     }
     const bool resized = box.Size() != m_editorRect.Size();
     if (!resized && editor == shown && buttonsPlaced)

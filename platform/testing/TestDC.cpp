@@ -17,6 +17,17 @@ CTestDC::CTestDC(int width, int height, int dpi, bool printing)
     AttachDevice(*this, std::make_unique<RecordingDevice>(caps, true));
 }
 
+CTestDC::CTestDC(RealFonts, int width, int height, int dpi)
+{
+    DeviceCaps caps;
+    caps.dpiX = caps.dpiY = dpi;
+    caps.width = width;
+    caps.height = height;
+    caps.physicalWidth = width;
+    caps.physicalHeight = height;
+    AttachDevice(*this, std::make_unique<RecordingDevice>(caps, false));
+}
+
 CTestDC::~CTestDC() = default;
 
 const std::vector<DrawCall>& CTestDC::Calls() const

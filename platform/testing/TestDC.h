@@ -30,6 +30,12 @@ class CTestDC : public CDC
 {
 public:
     explicit CTestDC(int width = 1000, int height = 1000, int dpi = 96, bool printing = false);
+    // With the real fonts' metrics (as drawn on an image of the same resolution), for
+    // tests that compare the calls with pictures.
+    struct RealFonts
+    {};
+    CTestDC(RealFonts, int width, int height, int dpi = 96);
+
     ~CTestDC() override;
 
     // The calls so far, in order.

@@ -5,6 +5,7 @@
 #include "forms/FormTextLayout.h"
 #include "platform/testing/TestDC.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
 
@@ -39,7 +40,7 @@ TEST(FormTextLayout, LinesBreakAtTheLastBlankThatFits)
     EXPECT_TRUE(Lines("", 30).empty());
 }
 
-TEST(FormTextLayout, AWiderLineIsSqueezedBlanksFirst)
+TEST(FormTextLayout, AWiderLineIsSqueezedInItsLettersNeverItsBlanks)
 {
     // Natural size (96 dpi) and a larger scale where the rounded advances run wider.
     const std::string text = "Wages salaries and tips";
@@ -68,12 +69,23 @@ TEST(FormTextLayout, AWiderLineIsSqueezedBlanksFirst)
     zoomed.LPtoDP(&fittedDevice);
     zoomed.LPtoDP(&referenceDevice);
     EXPECT_LE(fittedDevice.cx, referenceDevice.cx);
+    // Every blank keeps its whole width; the letters, all of one width here, give
+    // alike (their advances in whole layout units differ by a unit before and after).
     const int blank = zoomed.GetTextExtent(" ").cx;
+    const int letter = zoomed.GetTextExtent("W").cx;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == ' ') {
-            EXPECT_GE(line.advances[i], blank / 2) << "no blank narrower than half a blank";
-        }
+        if (text[i] == ' ')
+            EXPECT_EQ(line.advances[i], blank) << "the blank at " << i;
+        else
+            EXPECT_LT(line.advances[i], letter) << "the letter at " << i;
     }
+    int narrowest = letter, widest = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ') {
+            narrowest = std::min(narrowest, line.advances[i]);
+            widest = std::max(widest, line.advances[i]);
+        }
+    EXPECT_LE(widest - narrowest, 2);
 
     // At natural size nothing changes.
     FormTextLine same = BreakFormText(reference, text, 20000)[0];

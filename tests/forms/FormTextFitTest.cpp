@@ -1,0 +1,224 @@
+// Every text of every stand-in form, drawn as the user sees it (the form window at each
+// zoom level, in a window the size of the forms view and of the window view's pane) and
+// as it prints: no text runs into another or across a rule, and no two words of a text
+// are drawn without a gap between them.
+
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
+#include "forms/FormPageRenderer.h"
+#include "platform/draw/ImageDC.h"
+#include "platform/testing/TestDC.h"
+#include "shell/Messages.h"
+#include "shell/TaxApp.h"
+#include "tests/forms/FormWndTesting.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string Describe(const DrawCall& text)
+{
+    return "\"" + text.text + "\" at " + std::to_string(text.bounds.left) + "," + std::to_string(text.bounds.top);
+}
+
+// Texts whose cells overlap, and texts a rule runs through.
+std::vector<std::string> Collisions(const CTestDC& dc)
+{
+    std::vector<DrawCall> texts;
+    std::vector<CRect> rules;
+    for (const DrawCall& call : dc.Calls()) {
+        if (call.op == "text" && call.text.find_first_not_of(' ') != std::string::npos)
+            texts.push_back(call);
+        else if ((call.op == "stroke" || call.op == "fill") &&
+                 std::min(call.bounds.Width(), call.bounds.Height()) <= 3 &&
+                 std::max(call.bounds.Width(), call.bounds.Height()) >= 8)
+            rules.push_back(call.bounds); // thin pens draw as fills
+    }
+    std::vector<std::string> found;
+    for (size_t a = 0; a < texts.size(); ++a) {
+        const CRect& cell = texts[a].bounds;
+        // A cell holds its font's leading above the letters: a fifth of it may touch.
+        const int slack = std::max(1, cell.Height() / 5);
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            CRect both;
+            if (both.IntersectRect(cell, texts[b].bounds) && both.Height() > slack && both.Width() > 1)
+                found.push_back(Describe(texts[a]) + " runs into " + Describe(texts[b]));
+        }
+        // A mark's "X" is centred on its square with room to spare: the square's edges
+        // cross its cell, never its letter.
+        if (texts[a].text == "X")
+            continue;
+        for (const CRect& rule : rules) {
+            const bool horizontal = rule.Width() > rule.Height();
+            const bool across = horizontal ? rule.top > cell.top + slack && rule.bottom < cell.bottom - slack / 2 &&
+                                                 rule.left < cell.right - 1 && rule.right > cell.left + 1
+                                           : rule.left > cell.left + 1 && rule.right < cell.right - 1 &&
+                                                 rule.top < cell.bottom - slack && rule.bottom > cell.top + slack;
+            if (across)
+                found.push_back("a rule at " + std::to_string(rule.left) + "," + std::to_string(rule.top) +
+                                " runs through " + Describe(texts[a]));
+        }
+    }
+    return found;
+}
+
+// Blanks between two words that do not leave a gap of at least a sixth of an em (about
+// two thirds of a blank of the proportional face, two pixels at the least) free of ink
+// across the letters' lower half: the words run together. (The letters of a word
+// stand a pixel apart or less.)
+std::vector<std::string> WordsRunTogether(const CTestDC& dc, const CBitmap& picture)
+{
+    const auto light = [](COLORREF c) {
+        return c == CLR_NONE || (GetRValue(c) > 160 && GetGValue(c) > 160 && GetBValue(c) > 160);
+    };
+    std::vector<std::string> found;
+    for (const DrawCall& call : dc.TextCalls()) {
+        const std::string& t = call.text;
+        // The lower half of the letters above the base line: clear of the leading above
+        // and of a box's edge below.
+        const int top = call.origin.y - (call.origin.y - call.bounds.top) / 2;
+        const auto clear = [&](int x) {
+            for (int y = top; y < call.origin.y; ++y)
+                if (!light(picture.GetPixel(x, y)))
+                    return false;
+            return true;
+        };
+        const int needed = std::max(2, call.fontHeight / 6);
+        for (size_t i = 1; i + 1 < t.size(); ++i) {
+            if (t[i] != ' ' || t[i - 1] == ' ' || t[i + 1] == ' ' || t[i - 1] == '.' || t[i + 1] == '.')
+                continue;
+            // The run of clear columns through the blank's middle, within the letters
+            // either side.
+            const int middle = (call.xs[i] + call.xs[i + 1]) / 2;
+            const int end = i + 2 < t.size() ? call.xs[i + 2] : call.bounds.right;
+            int gap = 0;
+            for (int x = middle; x >= call.xs[i - 1] && clear(x); --x)
+                ++gap;
+            for (int x = middle + 1; gap > 0 && x < end && clear(x); ++x)
+                ++gap;
+            if (gap < needed) {
+                const size_t before = t.rfind(' ', i - 1);
+                const size_t from = before == std::string::npos ? 0 : before + 1;
+                const size_t to = std::min(t.find(' ', i + 1), t.size());
+                found.push_back("\"" + t.substr(from, to - from) + "\" at " + std::to_string(call.xs[i]) + "," +
+                                std::to_string(call.bounds.top) + " (" + std::to_string(gap) + " clear of " +
+                                std::to_string(needed) + ")");
+            }
+        }
+    }
+    return found;
+}
+
+class FormTextFitTest : public FormWndTest
+{
+protected:
+    struct Form
+    {
+        BYTE module;
+        WORD id;
+        std::string name;
+        CFormCopy* copy;
+    };
+
+    // Every form of every loaded module that has a layout, with a copy to show.
+    std::vector<Form> LaidOutForms()
+    {
+        std::vector<Form> forms;
+        for (int m = 0; m < theModuleManager.GetModuleCount(); ++m) {
+            CTaxModule* module = theModuleManager.GetModule(m + 1);
+            CFormManager* manager = module ? module->GetFormManager() : nullptr;
+            if (!manager)
+                continue;
+            for (WORD id = 1; id <= manager->GetFormCount(); ++id) {
+                FormLayout layout;
+                if (!LoadFormLayout(module, id, layout))
+                    continue;
+                CFormCopy* copy = manager->GetCopyAt(id, 1);
+                if (!copy)
+                    copy = manager->CreateCopy(id, 1, 0);
+                if (copy)
+                    forms.push_back({BYTE(m + 1), id, module->GetFormName(id), copy});
+                else
+                    ADD_FAILURE() << "no copy of " << module->GetFormName(id) << " to show";
+            }
+        }
+        return forms;
+    }
+
+    void Expect(const std::vector<std::string>& faults, const std::string& what, const std::string& where)
+    {
+        EXPECT_TRUE(faults.empty()) << where << ": " << faults.size() << " " << what << ", the first "
+                                    << (faults.empty() ? "" : faults.front());
+    }
+
+    // The whole form in the window's mapping, on a recording and on a picture alike.
+    void CheckScreen(const Form& form, const std::string& where)
+    {
+        CTestDC probe;
+        wnd.PrepareMapping(probe, false);
+        CPoint corner(wnd.GetLayout().width, wnd.GetLayout().height);
+        probe.LPtoDP(&corner);
+        const int width = std::abs(int(corner.x)) + 20, height = std::abs(int(corner.y)) + 20;
+        CTestDC calls(CTestDC::RealFonts{}, width, height);
+        CImageDC picture(width, height);
+        for (CDC* dc : {static_cast<CDC*>(&calls), static_cast<CDC*>(&picture)}) {
+            wnd.PrepareMapping(*dc, false);
+            wnd.DrawRecords(*dc);
+        }
+        Expect(Collisions(calls), "texts run into others", form.name + " " + where);
+        Expect(WordsRunTogether(calls, picture.Bitmap()), "words run together", form.name + " " + where);
+    }
+
+    void CheckPaper(const Form& form)
+    {
+        CTaxModule* module = theModuleManager.GetModule(form.module);
+        const int pages = FormPageCount(nullptr, module, form.copy);
+        for (int page = 1; page <= pages; ++page) {
+            CTestDC calls(CTestDC::RealFonts{}, 2550, 3300, 300);
+            CImageDC picture(2550, 3300, RGB(255, 255, 255), 300);
+            for (CDC* dc : {static_cast<CDC*>(&calls), static_cast<CDC*>(&picture)}) {
+                dc->SetMapMode(MM_ANISOTROPIC);
+                dc->SetViewportExt(2550, 3300);
+                RenderFormPage(dc, module, form.copy, page, TRUE);
+            }
+            const std::string where = form.name + " printed, page " + std::to_string(page);
+            Expect(Collisions(calls), "texts run into others", where);
+            Expect(WordsRunTogether(calls, picture.Bitmap()), "words run together", where);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(FormTextFitTest, TextsKeepTheirRoomAndTheirWordGapsAtEveryZoomLevelAndInPrint)
+{
+    EnterSampleReturn(Forms());
+    wnd.EnableZoom();
+    const std::vector<Form> forms = LaidOutForms();
+    ASSERT_GE(forms.size(), 15u);
+    // The forms view's form window, and wider ones up to the window view's pane: at
+    // half-way and fit width the scale follows the width.
+    const CRect formsView = wnd.GetWindowRect();
+    struct Case
+    {
+        int zoom;
+        int width;
+    };
+    std::vector<Case> cases{{0, formsView.Width()}};
+    for (int zoom : {1, 2})
+        for (int width : {formsView.Width(), 1100, 1240})
+            cases.push_back({zoom, width});
+    for (const Form& form : forms) {
+        FormLocator locator{form.module, 1, form.id, form.copy->GetCopyNumber(), 0};
+        wnd.SetLocator(&locator);
+        wnd.LoadForm();
+        for (const Case& c : cases) {
+            theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", c.zoom);
+            wnd.SetWindowPos(nullptr, 0, 0, c.width, formsView.Height(), SWP_NOMOVE | SWP_NOZORDER);
+            CheckScreen(form,
+                        "at zoom " + std::to_string(c.zoom) + " in a window " + std::to_string(c.width) + " wide");
+        }
+        CheckPaper(form);
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
+}
