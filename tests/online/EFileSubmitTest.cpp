@@ -444,8 +444,11 @@ TEST_F(EFileSubmitTest, CancellingTheFirstWaitFilesNothing)
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
     EXPECT_FALSE(theReturnFile.HasEntry("IP_ADDRESS"));
     EXPECT_FALSE(FileExists(CopyPath()));
+    // Only the source-code request was sent (a Cancel that lands during its handshake
+    // leaves the server a handshake cut short, which sends nothing).
     for (const LoopbackRequest& r : Server().Requests())
-        EXPECT_EQ(r.method, "GET") << r.listener;
+        if (r.method != "TLS")
+            EXPECT_EQ(r.method, "GET") << r.listener;
 }
 
 } // namespace

@@ -225,12 +225,13 @@ TEST_F(StartupTest, TheReturnDialogsStartInTheDocumentsFolderUntilAReturnIsSaved
 TEST_F(StartupTest, PrintingFromTheCommandLineReachesThePrintingAndEndsTheProgram)
 {
     const std::string smith = SaveReturn("Smith.bx7", 150000);
-    // Until the program prints, it says so in its log and the program ends.
+    // Until the program prints, it says so in its log and the program ends with a
+    // failure status: nothing was printed.
     char program[] = "brelix";
     char print[] = "/p";
     std::string file = smith;
     char* argv[] = {program, print, file.data(), nullptr};
-    EXPECT_EQ(RunApplication(theApp, 3, argv), 0);
+    EXPECT_EQ(RunApplication(theApp, 3, argv), 1);
     // The program would end here; the test's loop goes on.
     if (IsQuitRequested())
         RunMessageLoop();
@@ -245,7 +246,7 @@ TEST_F(StartupTest, PrintingFromTheCommandLineReachesThePrintingAndEndsTheProgra
         EXPECT_FALSE(Frame()->IsWindowVisible());
         return true;
     });
-    RunApplication(theApp, 3, argv);
+    EXPECT_EQ(RunApplication(theApp, 3, argv), 0);
     if (IsQuitRequested())
         RunMessageLoop();
     EXPECT_EQ(printed, smith);
