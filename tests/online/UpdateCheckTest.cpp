@@ -61,17 +61,24 @@ TEST(UpdateCheck, RegionsOfTheStates)
         EXPECT_EQ(RegionCode(state), region) << state;
 }
 
-// A manifest line gives a digest only when its first word is 64 hexadecimal digits;
-// the digest comes in lower case, and a line with anything else there lists nothing.
+// A list's digests are 64 hexadecimal digits, read in lower case; a line whose first word
+// is anything else (64 letters that are not hexadecimal, 63 digits and a "g") refuses
+// the whole list.
 TEST(ProgramManifest, OnlyHexadecimalDigestsAreListed)
 {
     const std::string hex = "0123456789abcdef0123456789ABCDEF0123456789abcdef0123456789abcdef";
-    const std::string manifest = "# programs\n" + hex + "  Update.exe\n" + std::string(64, 'z') + "  Other.exe\n" +
-                                 hex.substr(0, 63) + "g\tThird.exe\n" + hex + "\tSTATE.EXE\n";
-    EXPECT_EQ(ManifestDigestIn(manifest, "update.EXE"), MakeLower(hex));
-    EXPECT_EQ(ManifestDigestIn(manifest, "State.exe"), MakeLower(hex));
-    for (const char* unlisted : {"Other.exe", "Third.exe", "Missing.exe", ""})
-        EXPECT_EQ(ManifestDigestIn(manifest, unlisted), "") << unlisted;
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    ASSERT_TRUE(ParseProgramManifest("# programs\n" + hex + "  Update.exe\n" + hex + " *STATE.EXE\n", entries, error))
+        << error;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].digest, MakeLower(hex));
+    EXPECT_EQ(entries[1].name, "STATE.EXE");
+    for (const std::string& bad : {std::string(64, 'z') + "  Other.exe", hex.substr(0, 63) + "g  Third.exe"}) {
+        EXPECT_FALSE(ParseProgramManifest(hex + "  Update.exe\n" + bad + "\n", entries, error)) << bad;
+        EXPECT_TRUE(entries.empty());
+        EXPECT_FALSE(error.empty());
+    }
 }
 
 TEST(UpdateCheck, TheProbeConnectsWithinThreeSeconds)
