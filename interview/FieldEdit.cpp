@@ -250,8 +250,10 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         break;
     }
-    if (!GetModify())
+    if (!GetModify()) {
         m_textBefore = GetWindowText();
+        m_editedText.reset();
+    }
     CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
@@ -259,8 +261,13 @@ void CFieldEdit::EscToggle()
 {
     CWnd* parent = GetParent();
     CWnd* grandparent = parent ? parent->GetParent() : nullptr;
-    if (!grandparent || IsWindowView(grandparent) || !GetModify())
+    if (!grandparent || IsWindowView(grandparent))
         return;
+    if (!GetModify()) {
+        // Nothing typed since the field took its value: only a refused key's hint may stand.
+        AfterEscToggle();
+        return;
+    }
     if (m_pField && m_pField->TestFlag(FLD_CALCULATED) && !m_pField->TestFlag(FLD_ENTERABLE))
         return;
     const std::string current = GetWindowText();
@@ -268,8 +275,14 @@ void CFieldEdit::EscToggle()
     if (current != m_textBefore) {
         shown = m_textBefore;
         m_editedText = current;
+    } else if (m_editedText) {
+        shown = *m_editedText;
     } else {
-        shown = m_editedText;
+        // The text is still what it was when typing began (only refused keys came since):
+        // there is nothing to put aside or bring back, and nothing of the entry stands.
+        SetModify(false);
+        AfterEscToggle();
+        return;
     }
     SetWindowText(shown);
     SetModify(true);

@@ -8,6 +8,7 @@
 
 #include "platform/window/Edit.h"
 
+#include <optional>
 #include <string>
 
 class CFormField;
@@ -98,5 +99,5 @@ private:
     bool m_hintShown = false;
     bool m_dropNextChar = false;
     std::string m_textBefore; // the text when typing began
-    std::string m_editedText; // the text Esc put aside
+    std::optional<std::string> m_editedText; // the text Esc put aside, none before the first Esc
 };

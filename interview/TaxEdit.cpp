@@ -157,6 +157,10 @@ void CTaxEdit::AfterClearOverride()
 
 void CTaxEdit::AfterEscToggle()
 {
+    // Esc put a whole text back: no refused key of the entry stands, nor its hint.
+    m_keyRefused = false;
+    if (CHTMLWnd* page = PageViewOf(this); page && page->GetHint().GetSafeHwnd())
+        page->GetHint().Show(FALSE);
     const std::string text = GetWindowText();
     NotifyFieldChanged(this, m_pCopy, GetField(), text.c_str(), 0);
 }

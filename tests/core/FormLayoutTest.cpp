@@ -163,6 +163,7 @@ TEST(FormLayout, AHeaderHeightNoFormCanSpanRefusesTheLayout)
     std::string error;
     EXPECT_FALSE(CompileLayout("form USX height=" + std::to_string(kLayoutMaxHeight + 1) + " width=9400\n", compiled,
                                error));
+}
 
 // Coordinates at the ends of 32 bits (a damaged or foreign layout) are held within the
 // limit, so a box's other edge and the page count are worked out without overflow; a

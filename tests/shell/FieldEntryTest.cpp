@@ -370,3 +370,32 @@ TEST_F(FieldEntryTest, LettersInAnInterviewAmountShowTheHintAndHoldTheFieldUntil
     EXPECT_NE(CWnd::GetFocus(), edit);
     EXPECT_EQ(Money("USDW2", "wages"), 3800000);
 }
+
+// Esc after a refused key puts back the amount the field had: nothing of the entry
+// stands, Tab leaves the field, and the stored amount is unchanged (it became 0 once).
+TEST_F(FieldEntryTest, EscAfterARefusedKeyKeepsTheAmountAndLetsTheFieldGo)
+{
+    CTaxView* view = ShowInterviewPage("W2Entry");
+    ASSERT_TRUE(view);
+    CTaxEdit* edit = ClickPageField(*view, "USDW2", "wages");
+    ASSERT_TRUE(edit);
+    Type(*edit, "85000");
+    SimulateKeystroke(*edit, VK_TAB);
+    Pump();
+    ASSERT_EQ(Money("USDW2", "wages"), 8500000);
+    edit = ClickPageField(*view, "USDW2", "wages");
+    ASSERT_TRUE(edit);
+    const std::string shown = edit->GetWindowText();
+    SimulateKeystroke(*edit, VK_END);
+    Type(*edit, "x");
+    CHintWnd& hint = view->GetPageView().GetHint();
+    EXPECT_TRUE(hint.IsWindowVisible());
+    SimulateKeystroke(*edit, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(edit->GetWindowText(), shown);
+    EXPECT_FALSE(hint.IsWindowVisible());
+    SimulateKeystroke(*edit, VK_TAB);
+    Pump();
+    EXPECT_NE(CWnd::GetFocus(), edit);
+    EXPECT_EQ(Money("USDW2", "wages"), 8500000);
+}
