@@ -209,6 +209,9 @@ TEST_F(ReportViewTest, TheDepreciationReportPrintsAcrossWithItsColumnsApart)
     const auto printer = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Printer"; });
     ASSERT_NE(printer, words.end());
     EXPECT_GE(printer->bottom - printer->top, 10.0);
+    const std::string png = RenderPdfPage(pdf, 1, 60, TestPath("depreciation-across"));
+    ASSERT_FALSE(png.empty());
+    KeepPicture(png, "report-depreciation-pdf.png");
 }
 
 } // namespace
