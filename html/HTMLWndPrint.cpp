@@ -14,7 +14,8 @@
 
 namespace {
 
-// A PDF page: one letter page of 2550 x 3300 device units at 300 dots per inch.
+// A PDF page: one letter page of 2550 x 3300 device units at 300 dots per inch (turned
+// across, 3300 x 2550, for a landscape page).
 constexpr int kLetterWidth = 2550;
 constexpr int kLetterHeight = 3300;
 constexpr int kLetterDpi = 300;
@@ -24,6 +25,7 @@ struct PrintGeometry
 {
     bool letter = false;
     CSize viewport;
+    CSize letterSize{kLetterWidth, kLetterHeight}; // the letter page in its mapping's units
     int dpiX = 96;
     int dpiY = 96;
     int width = 0; // printable width and height, device units
@@ -48,8 +50,10 @@ struct PrintGeometry
             // A page context still in device units spans the page itself.
             if (viewport.cx <= 1 || viewport.cy <= 1)
                 viewport = CSize(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES));
-            dpiX = MulDiv(viewport.cx, kLetterDpi, kLetterWidth);
-            dpiY = MulDiv(viewport.cy, kLetterDpi, kLetterHeight);
+            if (viewport.cx > viewport.cy)
+                letterSize = CSize(kLetterHeight, kLetterWidth);
+            dpiX = MulDiv(viewport.cx, kLetterDpi, letterSize.cx);
+            dpiY = MulDiv(viewport.cy, kLetterDpi, letterSize.cy);
             width = viewport.cx;
             height = viewport.cy;
         } else {
@@ -84,7 +88,7 @@ struct PrintGeometry
     {
         dc->SetMapMode(MM_ANISOTROPIC);
         if (letter) {
-            dc->SetWindowExt(MulDiv(units, kLetterWidth, kLetterDpi), MulDiv(units, kLetterHeight, kLetterDpi));
+            dc->SetWindowExt(MulDiv(units, letterSize.cx, kLetterDpi), MulDiv(units, letterSize.cy, kLetterDpi));
             dc->SetViewportExt(viewport.cx, viewport.cy);
         } else {
             dc->SetWindowExt(units, units);

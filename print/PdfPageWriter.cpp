@@ -82,16 +82,18 @@ void CPdfPageWriter::ComputePageMapping(int dpiX, int dpiY, int horzRes, int ver
     *extY = ey;
 }
 
-void CPdfPageWriter::SetLetterMapping(CDC& dc)
+void CPdfPageWriter::SetLetterMapping(CDC& dc, bool landscape)
 {
     // The letter page at the device's own resolution, so that measuring (on a reference
     // context) and drawing (on the page) agree unit for unit.
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowOrg(0, 0);
-    dc.SetWindowExt(CPdfDocument::kPageWidth, CPdfDocument::kPageHeight);
+    const int width = landscape ? CPdfDocument::kPageHeight : CPdfDocument::kPageWidth;
+    const int height = landscape ? CPdfDocument::kPageWidth : CPdfDocument::kPageHeight;
+    dc.SetWindowExt(width, height);
     dc.SetViewportOrg(0, 0);
-    dc.SetViewportExt(MulDiv(CPdfDocument::kPageWidth, dc.GetDeviceCaps(LOGPIXELSX), CPdfDocument::kDpi),
-                      MulDiv(CPdfDocument::kPageHeight, dc.GetDeviceCaps(LOGPIXELSY), CPdfDocument::kDpi));
+    dc.SetViewportExt(MulDiv(width, dc.GetDeviceCaps(LOGPIXELSX), CPdfDocument::kDpi),
+                      MulDiv(height, dc.GetDeviceCaps(LOGPIXELSY), CPdfDocument::kDpi));
 }
 
 BOOL CPdfPageWriter::OpenPdf(const std::string& path, const std::string& title)
@@ -110,13 +112,13 @@ bool CPdfPageWriter::IsPdfOpen() const
     return m_pdf->IsOpen();
 }
 
-CDC* CPdfPageWriter::BeginPage()
+CDC* CPdfPageWriter::BeginPage(bool landscape)
 {
     if (!m_pdf->IsOpen())
         return nullptr;
-    CDC* page = m_pdf->BeginPage();
+    CDC* page = m_pdf->BeginPage(landscape);
     if (page)
-        SetLetterMapping(*page);
+        SetLetterMapping(*page, landscape);
     return page;
 }
 

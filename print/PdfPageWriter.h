@@ -41,8 +41,9 @@ public:
     BOOL OpenPdf(const std::string& path, const std::string& title);
     void DeletePdf();
     bool IsPdfOpen() const;
-    // A new page's context with the letter mapping; null without an open document.
-    CDC* BeginPage();
+    // A new page's context with the letter mapping (of the page turned when landscape);
+    // null without an open document.
+    CDC* BeginPage(bool landscape = false);
     // Ends the page begun; FALSE without an open document or page.
     BOOL EndPage(CDC* page);
     // Writes the file; FALSE when it could not be written. The document is gone
@@ -54,8 +55,9 @@ public:
     // The barcode data collected so far (tests and benchmarks read what a page encodes).
     const CBarcodeEncoder& GetBarcode() const { return m_barcode; }
 
-    // The mapping that makes 2550 x 3300 logical units fill a letter page on dc.
-    static void SetLetterMapping(CDC& dc);
+    // The mapping that makes 2550 x 3300 logical units (3300 x 2550 when landscape) fill
+    // a letter page on dc.
+    static void SetLetterMapping(CDC& dc, bool landscape = false);
     // The time stamp of a local time (the format of every printed page).
     static std::string FormatTimeStamp(int month, int day, int year, int hour, int minute, int second);
 

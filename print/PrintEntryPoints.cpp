@@ -112,7 +112,7 @@ void PrintHTMLPage(CHTMLWnd* page, BOOL offerPreview, BOOL landscape, const char
             // The print view puts the orientation back when it goes.
             if (remembered != -1 && !PrintOptions::PdfOutput)
                 PrintOptions::SavedOrientation = remembered;
-            RunPrintOutput(IsWindow(pageHandle) ? page->m_strTitle : std::string());
+            RunPrintOutput(IsWindow(pageHandle) ? page->m_strTitle : std::string(), remembered != -1);
         }
         // A page of a modal dialog: the dialog keeps the input once printing is over.
         CWnd* parent = IsWindow(pageHandle) ? page->GetParent() : nullptr;

@@ -212,20 +212,21 @@ std::string WithPath(const char* message, const std::string& path)
 
 } // namespace
 
-bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL openAfterwards)
+bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL openAfterwards, bool landscape)
 {
     if (!thePdfPageWriter.OpenPdf(path, title)) {
         AfxMessageBox(WithPath(kCreatePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;
     }
     // Pages are measured as they are drawn: on a letter page at the PDF's resolution.
-    CMeasureDC reference(CPdfDocument::kDpi, CPdfDocument::kPageWidth, CPdfDocument::kPageHeight, true);
-    CPdfPageWriter::SetLetterMapping(reference);
+    CMeasureDC reference(CPdfDocument::kDpi, landscape ? CPdfDocument::kPageHeight : CPdfDocument::kPageWidth,
+                         landscape ? CPdfDocument::kPageWidth : CPdfDocument::kPageHeight, true);
+    CPdfPageWriter::SetLetterMapping(reference, landscape);
     BuildPrintPages(&reference);
     int missing = 0;
     const int pages = CountPrintPages();
     for (int n = 1; n <= pages; ++n) {
-        CDC* page = thePdfPageWriter.BeginPage();
+        CDC* page = thePdfPageWriter.BeginPage(landscape);
         if (!page) {
             ++missing;
             continue;
@@ -280,7 +281,7 @@ bool RunPrinterOutput(CTaxPrintView* view)
     return true;
 }
 
-void RunPrintOutput(const std::string& title)
+void RunPrintOutput(const std::string& title, bool landscape)
 {
     if (!PrepareTaxPrint()) {
         AfxMessageBox(kNoPrintModuleMessage, MB_OK | MB_ICONERROR);
@@ -288,7 +289,7 @@ void RunPrintOutput(const std::string& title)
         return;
     }
     if (PrintOptions::PdfOutput) {
-        WritePrintListToPdf(title, PrintOptions::PdfPath, PrintOptions::Preview);
+        WritePrintListToPdf(title, PrintOptions::PdfPath, PrintOptions::Preview, landscape);
         EmptyPrintList();
         return;
     }

@@ -41,12 +41,15 @@ bool RenderPrintPage(CDC* dc, int pageNumber, BOOL preview);
 // when it cannot be used.
 BOOL PrepareTaxPrint();
 void DiscardPdfDocument();
-// Writes every page of the list into one PDF file titled title; opens it afterwards
-// when asked. False (after its message) when the file was not written.
-bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL openAfterwards);
+// Writes every page of the list into one PDF file titled title, on letter pages turned
+// across when landscape; opens it afterwards when asked. False (after its message) when
+// the file was not written.
+bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL openAfterwards,
+                         bool landscape = false);
 // The output step of every print request once the list is filled: a PDF file when
-// PrintOptions::PdfOutput is set, else a print view that prints or previews the list.
-void RunPrintOutput(const std::string& title);
+// PrintOptions::PdfOutput is set (landscape as the printer is turned for a landscape
+// page), else a print view that prints or previews the list.
+void RunPrintOutput(const std::string& title, bool landscape = false);
 // The printer part of RunPrintOutput (a print view over the list); false when the view
 // could not be made (the list is then emptied). A view made beforehand (to hold a
 // generated page) is handed in.

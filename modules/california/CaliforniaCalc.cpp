@@ -174,6 +174,8 @@ const RuleDef kCaliforniaRules[] = {
     {"CAWDEPR", "DEPR", [](CCalc& c) { return c.Money("FEDDEPR"); }},
     {"CA3885A", "BUSNAME", [](CCalc& c) { return c.ParentText("BUSNAME"); }},
     {"CA3885A", "TOTALDEPR", CaliforniaDepreciation},
+    {"CA540", "Names", [](CCalc& c) { return c.FederalNamedText("CombNames"); }},
+    {"CA540", "SSN", [](CCalc& c) { return c.FederalNamedText("TaxpayerSSN"); }},
     {"CA540", "FS", [](CCalc& c) -> int64_t { return Status(c); }},
     // A filer someone else can claim takes no personal credit of their own.
     {"CA540", "L7",
@@ -215,6 +217,8 @@ const RuleDef kCaliforniaRules[] = {
 };
 
 const NamedDef kCaliforniaNames[] = {
+    {"CombNames", "CA540", "Names"},
+    {"TaxpayerSSN", "CA540", "SSN"},
     {"RefundOwe", "CA540", "RefundOwe"},
     {"AGI", "CA540", "L17"},
     {"TotalTax", "CA540", "L64"},

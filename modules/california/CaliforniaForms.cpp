@@ -22,6 +22,8 @@ constexpr const char* k3885AFederalParents[] = {"USF4562", nullptr};
 constexpr const char* kWorksheetFederalParents[] = {"USWDEPR", nullptr};
 
 constexpr FieldDef k540Fields[] = {
+    {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) as shown on the federal return"},
+    {.name = "SSN", .type = FIELD_SSN, .flags = kShown, .caption = "Your social security number"},
     {.name = "FS", .type = FIELD_INTEGER, .flags = kShown, .caption = "Filing status", .min = 1, .max = 5},
     {.name = "L7", .type = FIELD_INTEGER, .flags = kShown, .caption = "Personal exemptions", .min = 0, .max = 2},
     {.name = "L8", .type = FIELD_INTEGER, .flags = kShown, .caption = "Blind exemptions", .min = 0, .max = 2},

@@ -417,6 +417,17 @@ const RuleDef kFederalRules[] = {
              return imported;
          return w.FormText("USF1040", w.Check("Spouse") ? "SPSSN" : "SSN");
      }},
+    // The employee is the taxpayer, or the spouse on a spouse's W-2 (with the taxpayer's
+    // last name when the spouse's is not given).
+    {"USDW2", "EmpeName",
+     [](CCalc& w) {
+         if (!w.Check("Spouse"))
+             return JoinNames(w.FormText("USF1040", "TPFName"), w.FormText("USF1040", "TPMInit"),
+                              w.FormText("USF1040", "TPLName"));
+         const std::string last = w.FormText("USF1040", "SPLName");
+         return JoinNames(w.FormText("USF1040", "SPFName"), w.FormText("USF1040", "SPMInit"),
+                          last.empty() ? w.FormText("USF1040", "TPLName") : last);
+     }},
     {"USDW2C", "EmpName", [](CCalc& c) { return c.ParentText("EmpName"); }},
     {"USDW2C", "PrevWages", [](CCalc& c) { return c.ParentMoney("wages"); }},
     {"USDW2C", "PrevWH", [](CCalc& c) { return c.ParentMoney("wh"); }},
@@ -558,6 +569,7 @@ const RuleDef kFederalRules[] = {
      }},
     {"USSchA", "L28", [](CCalc& a) { return a.Money("TotalBeforeLimit") - ItemizedLimitation(a); }},
     // Deductions, exemptions, taxable income, tax
+    {"USWTAXCALC", "Names", CombinedNames},
     {"USWTAXCALC", "Status", [](CCalc& w) -> int64_t { return FilingStatus(w); }},
     {"USWTAXCALC", "StdDed", StandardDeduction},
     {"USWTAXCALC", "ItemDed", [](CCalc& w) { return w.FormMoney("USSchA", "L28"); }},

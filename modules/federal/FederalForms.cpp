@@ -395,6 +395,7 @@ constexpr FieldDef kW2Fields[] = {
     {.name = "EmpZip", .type = FIELD_TEXT, .caption = "Employer's ZIP code", .carryForward = true, .maxLength = 12},
     {.name = "Spouse", .type = FIELD_CHECK, .caption = "This is your spouse's W-2", .carryForward = true},
     {.name = "EmpSSN", .type = FIELD_SSN, .flags = kCalcEnter, .caption = "a Employee's social security number"},
+    {.name = "EmpeName", .type = FIELD_TEXT, .flags = kShown, .caption = "e Employee's name"},
     {.name = "ImportSSN", .type = FIELD_SSN, .flags = FLD_NOFOCUS},
     {.name = "ImportEIN", .type = FIELD_EIN, .flags = FLD_NOFOCUS},
     {.name = "wages", .type = FIELD_MONEY, .caption = "1 Wages, tips, other compensation", .min = 0, .max = kMaxAmount},
@@ -832,6 +833,7 @@ constexpr FieldDef kListedFields[] = {
 };
 
 constexpr FieldDef kTaxWorksheetFields[] = {
+    {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on return"},
     {.name = "TaxableIncome", .type = FIELD_MONEY, .flags = kShown, .caption = "Taxable income"},
     {.name = "Status", .type = FIELD_INTEGER, .flags = kShown, .caption = "Filing status", .min = 1, .max = 5},
     {.name = "Method", .type = FIELD_DISPLAY, .flags = kShown | FLD_NOFOCUS, .caption = "How the tax was figured"},

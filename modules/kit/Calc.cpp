@@ -175,3 +175,14 @@ int32_t CCalc::FederalNamedInt(const char* name)
     CFormManager* federal = Federal();
     return federal ? federal->GetNamedInt(name) : 0;
 }
+
+std::string CCalc::FederalNamedText(const char* name)
+{
+    CFormManager* federal = Federal();
+    CFormField* field = federal ? federal->FindNamedField(name) : nullptr;
+    if (!field)
+        return {};
+    char text[kLongTextSize] = {};
+    field->GetText(text, sizeof text);
+    return text;
+}

@@ -50,6 +50,7 @@ public:
     CFormManager* Federal();
     int64_t FederalNamedMoney(const char* name);
     int32_t FederalNamedInt(const char* name);
+    std::string FederalNamedText(const char* name);
 
 private:
     CModuleFormField* FirstField(const char* form, const char* field);

@@ -22,8 +22,9 @@ public:
     bool Open(const std::string& path, const std::string& title, const std::string& author = {});
     bool IsOpen() const;
     // A new page's context (MM_TEXT, device units as above, IsPrinting true); null when
-    // no document is open. It stays valid until EndPage.
-    CDC* BeginPage();
+    // no document is open. It stays valid until EndPage. A landscape page is the letter
+    // page turned: 3300 x 2550 device units.
+    CDC* BeginPage(bool landscape = false);
     // Ends the page begun; false when there is none.
     bool EndPage();
     int GetPageCount() const;

@@ -235,13 +235,15 @@ bool CPdfDocument::IsOpen() const
     return m_impl->writer != nullptr;
 }
 
-CDC* CPdfDocument::BeginPage()
+CDC* CPdfDocument::BeginPage(bool landscape)
 {
     Impl& d = *m_impl;
     if (!d.writer)
         return nullptr;
     if (d.page)
         EndPage();
+    // The layout set before the page begins is the new page's own.
+    d.writer->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (d.pages == 0) {
         if (!d.painter.begin(d.writer.get()))
             return nullptr;
@@ -251,8 +253,8 @@ CDC* CPdfDocument::BeginPage()
     ++d.pages;
     DeviceCaps caps;
     caps.dpiX = caps.dpiY = kDpi;
-    caps.width = caps.physicalWidth = kPageWidth;
-    caps.height = caps.physicalHeight = kPageHeight;
+    caps.width = caps.physicalWidth = landscape ? kPageHeight : kPageWidth;
+    caps.height = caps.physicalHeight = landscape ? kPageWidth : kPageHeight;
     caps.technology = DT_RASPRINTER;
     caps.printing = true;
     d.page = std::make_unique<CDC>();

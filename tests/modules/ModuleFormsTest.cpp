@@ -401,6 +401,36 @@ TEST(ModuleForms, NamedValues)
     EXPECT_EQ(f->GetNamedMoney("NoSuchName"), 0);
 }
 
+// The forms printed with the return carry the filer's name from Form 1040: a W-2 its
+// employee's, the tax worksheet the combined names, and Form 540 those and the SSN.
+TEST(ModuleForms, FormsTakeTheFilersNamesFromForm1040)
+{
+    CLoadedReturn loaded(true);
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    CFormManager* ca = loaded.State();
+    ASSERT_NE(ca, nullptr);
+    Select(f, "USF1040", "FS2");
+    Enter(f, "USF1040", "TPFName", "Dana");
+    Enter(f, "USF1040", "TPMInit", "Q");
+    Enter(f, "USF1040", "TPLName", "Reyes");
+    Enter(f, "USF1040", "SPFName", "Sam");
+    Enter(f, "USF1040", "SSN", "123-45-6789");
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(TextOf(FieldOf(w2, "EmpeName")), "Dana Q Reyes");
+    CFormField* spouse = FieldOf(w2, "Spouse");
+    spouse->SetCheck(TRUE);
+    spouse->Changed();
+    EXPECT_EQ(TextOf(FieldOf(w2, "EmpeName")), "Sam Reyes"); // the spouse without a last name of their own
+    Enter(f, "USF1040", "SPLName", "Lee");
+    EXPECT_EQ(TextOf(FieldOf(w2, "EmpeName")), "Sam Lee");
+    EXPECT_EQ(TextOf(FieldOf(f, "USWTAXCALC", "Names")), "Dana Reyes & Sam Lee");
+    EXPECT_EQ(TextOf(FieldOf(ca, "CA540", "Names")), "Dana Reyes & Sam Lee");
+    EXPECT_EQ(TextOf(FieldOf(ca, "CA540", "SSN")), "123-45-6789");
+    EXPECT_EQ(TextOf(ca->FindNamedField("CombNames")), "Dana Reyes & Sam Lee");
+}
+
 TEST(ModuleForms, TitlesDescriptionsHelpAndInterviewTargets)
 {
     CLoadedReturn loaded;

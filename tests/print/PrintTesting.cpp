@@ -216,6 +216,39 @@ std::string PdfPageText(const std::string& pdf, int page)
                       out);
 }
 
+std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* width, double* height)
+{
+    const std::string out = pdf + "." + std::to_string(page) + ".html";
+    const std::string n = std::to_string(page);
+    const std::string html =
+        RunAndRead("pdftotext -bbox -f " + n + " -l " + n + " " + Quoted(pdf) + " " + Quoted(out) + " 2>/dev/null", out);
+    // pdftotext -bbox writes <page width="W" height="H"> and one
+    // <word xMin="" yMin="" xMax="" yMax="">text</word> a word.
+    const auto attribute = [](const std::string& tag, const std::string& name) {
+        const size_t at = tag.find(" " + name + "=\"");
+        return at == std::string::npos ? 0.0 : std::atof(tag.c_str() + at + name.size() + 3);
+    };
+    const size_t pageTag = html.find("<page ");
+    if (pageTag != std::string::npos) {
+        const std::string tag = html.substr(pageTag, html.find('>', pageTag) - pageTag);
+        if (width)
+            *width = attribute(tag, "width");
+        if (height)
+            *height = attribute(tag, "height");
+    }
+    std::vector<PdfWord> words;
+    for (size_t at = html.find("<word "); at != std::string::npos; at = html.find("<word ", at + 1)) {
+        const size_t close = html.find('>', at);
+        const size_t end = html.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos)
+            break;
+        const std::string tag = html.substr(at, close - at);
+        words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "xMax"),
+                         attribute(tag, "yMax"), html.substr(close + 1, end - close - 1)});
+    }
+    return words;
+}
+
 std::string RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngBase)
 {
     const std::string n = std::to_string(page);

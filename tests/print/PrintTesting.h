@@ -125,6 +125,15 @@ private:
 int PdfPageCount(const std::string& pdf);
 // The text of one page (from 1), laid out as on the page.
 std::string PdfPageText(const std::string& pdf, int page);
+// The words of one page (from 1) with their boxes in points from the top left, and
+// the page's size in points.
+struct PdfWord
+{
+    double left = 0, top = 0, right = 0, bottom = 0;
+    std::string text;
+};
+std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* width = nullptr,
+                                  double* height = nullptr);
 // A PNG of one page at dpi dots per inch; the PNG's path, or "" when it failed.
 std::string RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngBase);
 // A line of the PDF's document information ("Title", "Pages").

@@ -186,4 +186,32 @@ TEST_F(ReportViewTest, AReportNotOnScreenPrintsWholeToPdf)
     EXPECT_NE(text.find("TOTALS 27,600 0 0 4,700.02 1,000 0 7,454.72"), std::string::npos) << text;
 }
 
+TEST_F(ReportViewTest, TheDepreciationReportPrintsAcrossWithItsColumnsApart)
+{
+    const std::string pdf = TestPath("depreciation-across.pdf");
+    AnswerPrintToPdf(pdf);
+    PrintReport(1);
+    double width = 0, height = 0;
+    const std::vector<PdfWord> words = PdfPageWords(pdf, 1, &width, &height);
+    ASSERT_FALSE(words.empty());
+    EXPECT_GT(width, height) << "the page is " << width << " x " << height << " points";
+    // No word runs into another on its line: each column keeps its own room.
+    for (size_t i = 0; i < words.size(); ++i)
+        for (size_t j = i + 1; j < words.size(); ++j) {
+            const PdfWord& a = words[i];
+            const PdfWord& b = words[j];
+            const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const double down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            EXPECT_FALSE(across > 0.5 && down > 0.5) << "'" << a.text << "' and '" << b.text << "' overlap";
+        }
+    // The table fits across the page at its own size, not shrunk to fit a page upright:
+    // a row's words keep the height of ten-point text (about 11 points), not 7.8.
+    const auto printer = std::find_if(words.begin(), words.end(), [](const PdfWord& w) { return w.text == "Printer"; });
+    ASSERT_NE(printer, words.end());
+    EXPECT_GE(printer->bottom - printer->top, 10.0);
+    const std::string png = RenderPdfPage(pdf, 1, 60, TestPath("depreciation-across"));
+    ASSERT_FALSE(png.empty());
+    KeepPicture(png, "report-depreciation-pdf.png");
+}
+
 } // namespace

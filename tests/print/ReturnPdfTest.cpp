@@ -102,6 +102,33 @@ TEST_F(ReturnPdfTest, TheWholeReturnPrintsPageByPageWithItsValues)
     }
 }
 
+TEST_F(ReturnPdfTest, EveryPageNamesTheTaxpayerAndTheStateFormItsSsn)
+{
+    EnterSampleReturn();
+    const std::string pdf = PrintReturnToPdf();
+    const struct
+    {
+        int page;
+        const char* what;
+        std::vector<std::string> texts;
+    } pages[] = {
+        {1, "federal summary", {"Prepared for: Dana & Kim Reyes"}},
+        {2, "Form 1040", {"Dana Reyes 123-45-6789"}},
+        {4, "Form W-2", {"Dana Reyes", "123-45-6789"}},
+        {5, "tax worksheet", {"Dana & Kim Reyes"}},
+        {6, "California summary", {"Prepared for: Dana & Kim Reyes"}},
+        {7, "Form 540", {"Dana & Kim Reyes", "123-45-6789"}},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.what);
+        const std::string text = Squeeze(PdfPageText(pdf, page.page));
+        for (const std::string& expected : page.texts)
+            EXPECT_NE(text.find(expected), std::string::npos) << "'" << expected << "' not on page " << page.page
+                                                              << ":\n"
+                                                              << text;
+    }
+}
+
 TEST_F(ReturnPdfTest, EachSummaryPageCarriesItsReturnInABarcode)
 {
     EnterSampleReturn();
