@@ -20,30 +20,6 @@ bool SplitFieldReference(std::string_view text, std::string& form, std::string& 
     return !form.empty() && !field.empty();
 }
 
-std::string Escape(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool IsEmpty(CFormField* field)
 {
     if (!field)
@@ -101,8 +77,8 @@ void AppendModuleAlerts(CTaxModule& module, std::string& items)
             if (const std::string title = module.GetCopyTitle(copy); !title.empty())
                 where += " - " + title;
             items += "<li><a href=\"taxform:" + alert.form + "," + std::to_string(copy->GetCopyNumber()) + "," +
-                     alert.field + "\">" + Escape(std::string(caption, strnlen(caption, sizeof caption))) +
-                     "</a> (" + Escape(where) + ")</li>";
+                     alert.field + "\">" + EscapeHtml(std::string(caption, strnlen(caption, sizeof caption))) +
+                     "</a> (" + EscapeHtml(where) + ")</li>";
         }
     }
 }
