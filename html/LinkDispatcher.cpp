@@ -111,7 +111,8 @@ void OpenPublication(const std::string& name)
     }
 }
 
-// "taxform:USF1040,1": copy 1 of the form, in the module its first two letters name.
+// "taxform:USF1040,1": copy 1 of the form, in the module its first two letters name;
+// "taxform:USDW2,2,EIN" goes to a field of the copy.
 void GoToTaxForm(const std::string& link)
 {
     const std::string spec = MakeUpper(GetToken(link, 2, ':'));
@@ -131,6 +132,8 @@ void GoToTaxForm(const std::string& link)
         static_cast<BYTE>(module->GetFormManager()->IsFederal() ? 1 : theModuleManager.GetModuleIndex(code));
     locator.formId = form;
     locator.copyNumber = copy;
+    if (const std::string field = GetToken(spec, 3, ','); !field.empty())
+        locator.fieldId = module->GetFormManager()->FindField(form, field.c_str(), 0);
     GoToLinkForm(locator);
 }
 

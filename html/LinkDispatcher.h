@@ -4,7 +4,7 @@
 // prefix (compared without regard to case) says what it names:
 //
 //   http: https:      a web page                       mailto:   a mail address
-//   irspub:<name>     a publication on the IRS disc     taxform:<form>,<copy>  a form copy
+//   irspub:<name>     a publication on the IRS disc     taxform:<form>,<copy>[,<field>]  a form copy
 //   prepfeature:<n>   a report page                     topic:<set>/<key>      a help topic
 //   update:           the program update check          file:<path>            a page file
 //   string:<html>     a page given as text              #<anchor>              an anchor

@@ -266,6 +266,12 @@ void CTaxView::DeleteMarkedCopy()
         m_formLocator = {};
 }
 
+void CTaxView::EnableWindowViewButton(UINT id, bool enable)
+{
+    if (CWnd* button = m_pWindowView ? m_pWindowView->GetDlgItem(static_cast<int>(id)) : nullptr)
+        button->EnableWindow(enable);
+}
+
 void CTaxView::UpdateInterface(QuestionRecord* record)
 {
     if (!record)
@@ -312,13 +318,22 @@ void CTaxView::UpdateInterface(QuestionRecord* record)
     // message loop runs, and then its panes repaint only what the page changed (the site
     // map's steps, the form) instead of all of it on every page.
     ShowPageForm(record, TRUE);
+    // Its Form tab goes with a page that names a form pane, whatever view was above
+    // before.
+    EnableWindowViewButton(ID_VIEW_FORMSEXPLORER, windows.form);
 
+    // Expert help is federal: a state form's page has none.
     bool federalForm = true;
     if (m_formLocator.formId > 0) {
         CTaxModule* module = theModuleManager.GetModule(m_formLocator.moduleIndex);
         federalForm = !(module && module->IsStateModule());
     }
     m_btnExpertHelp.EnableWindow(federalForm);
+    EnableWindowViewButton(ID_PANE_EXPERTHELP, federalForm);
+    // The expert pane below takes its topics from this page.
+    if (m_pWindowView)
+        m_pWindowView->SendMessage(UWM_SETPAGERECORD, reinterpret_cast<WPARAM>("EXPERT HELP"),
+                                   reinterpret_cast<LPARAM>(record));
 
     const bool collapsed = IsWindowViewCollapsed();
     if (m_pWindowView)

@@ -34,6 +34,11 @@ class CSiteMapWnd;
 class CTaxModule;
 struct QuestionRecord;
 
+// S, the interview view to the window view: lParam the page record shown (const
+// QuestionRecord*, read during the call), wParam the help set of its expert pane
+// (const char*).
+inline constexpr UINT UWM_SETPAGERECORD = 0x861;
+
 class CTaxView : public CFormView, public CPageViewOwner
 {
 public:
@@ -148,6 +153,8 @@ private:
     static PageWindows WindowsOf(const QuestionRecord& record);
     // The window view is closed by the user for pages that want it (DATA/WINDOWVIEW).
     static bool IsWindowViewCollapsed();
+    // Enables or disables a button of the window view below (by its command id).
+    void EnableWindowViewButton(UINT id, bool enable);
     void DeleteMarkedCopy();
     void FindWindowView();
     void LogTrace(const std::string& text) const;

@@ -60,7 +60,10 @@ CWindowView::~CWindowView() = default;
 
 void CWindowView::SetPageRecord(const std::string&, const QuestionRecord* record)
 {
-    m_pPageRecord = record;
+    // The page's topics are kept, not the record: the interview's history owns it and
+    // may let it go while the pane still shows its help.
+    m_strPageTaxTip = record ? record->m_strTaxTip : std::string();
+    m_astrPageHelpIds = record ? record->m_taxGuideHelpIds : std::vector<std::string>();
 }
 
 CDIBButton* CWindowView::GetButton(UINT id)
@@ -521,8 +524,8 @@ std::string CWindowView::FirstInstructionsLink()
 
 std::string CWindowView::FirstExpertLink()
 {
-    if (m_pPageRecord && !m_pPageRecord->m_taxGuideHelpIds.empty())
-        return BuildExpertHelpPage(m_pPageRecord->m_strTaxTip, m_pPageRecord->m_taxGuideHelpIds, 0);
+    if (!m_astrPageHelpIds.empty())
+        return BuildExpertHelpPage(m_strPageTaxTip, m_astrPageHelpIds, 0);
     FormLocator focus{};
     std::string topic;
     if (GetUpperFocusField(focus) && focus.formId) {
@@ -615,6 +618,8 @@ void CWindowView::ReleaseFormPane()
     if (Exists(m_wndFormPane))
         m_wndFormPane.SendMessage(UWM_UNLOADFORM, 1);
     m_btnFormsExplorer.EnableWindow(false);
+    // The interview's page is no longer above: its expert topics go too.
+    SetPageRecord("", nullptr);
 }
 
 LRESULT CWindowView::OnGotoField(WPARAM wParam, LPARAM lParam)
@@ -694,6 +699,10 @@ LRESULT CWindowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case UWM_SHOWPAGEFORM:
         return OnShowPageForm(wParam);
+    case UWM_SETPAGERECORD:
+        SetPageRecord(wParam ? reinterpret_cast<const char*>(wParam) : "",
+                      reinterpret_cast<const QuestionRecord*>(lParam));
+        return 1;
     case UWM_COMMITFIELD:
         return IsShown(m_wndFormPane) ? m_wndFormPane.SendMessage(UWM_COMMITFIELD, wParam, lParam) : 1;
     case UWM_GOTOFIELD:

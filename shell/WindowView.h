@@ -134,7 +134,9 @@ private:
     // The form's edit or list that is visible, or null.
     CWnd* VisibleEditControl() const;
 
-    const QuestionRecord* m_pPageRecord = nullptr;
+    // The expert-help topics of the interview's page (SetPageRecord).
+    std::string m_strPageTaxTip;
+    std::vector<std::string> m_astrPageHelpIds;
     CFormWnd m_wndFormPane;
     // Beside the form's field being edited: its details and supporting forms.
     CFieldButtonPair m_wndFieldButtons;

@@ -1,6 +1,8 @@
 #include "interview/preprocessor/PageContext.h"
 
 #include "interview/preprocessor/PageContextDirectives.h"
+
+#include "interview/AlertList.h"
 #include "interview/preprocessor/PageDirectives.h"
 #include "platform/system/Text.h"
 
@@ -26,6 +28,7 @@ struct DirectiveName
 // shorter one stands before it (the "<!IF..." names before "<!IF", the "<!STATE..."
 // names before "<!STATE").
 constexpr DirectiveName kDirectives[] = {
+    DIRECTIVE("<!ALERTLIST", AlertList),
     DIRECTIVE("<!AND", And),
     DIRECTIVE("<!OR", Or),
     DIRECTIVE("<!IFHAVESTATES", IfHaveStates),
@@ -294,6 +297,11 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
             run.out.Append(directive == Directive::StateSummaryText
                                ? FeeValue(directive)
                                : StatusSummary(directive == Directive::ConsumerEFExtStatus));
+        return SkipDirectiveTag(tag);
+    case Directive::AlertList:
+        // Mark-up of its own, as the status lists.
+        if (IsOn() && m_pModules)
+            run.out.Append(BuildAlertList(*m_pModules));
         return SkipDirectiveTag(tag);
     case Directive::BillingMaskCardNumber:
     case Directive::BillingDescription:

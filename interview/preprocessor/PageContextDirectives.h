@@ -9,6 +9,7 @@
 
 enum class CPageContext::Directive
 {
+    AlertList,
     And,
     Or,
     IfHaveStates,

@@ -196,6 +196,9 @@ TEST_F(InterviewWalkTest, AReturnWithoutTheNumberOrFormsW2EndsOnTheBalanceDuePag
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_SSNREMINDER");
     EXPECT_EQ(walk.Title(), "Error or Omission: Missing Social Security Number");
     ASSERT_TRUE(walk.Continue());
+    // A separate return names the spouse.
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_SPOUSE");
+    ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_W2QUESTION");
     walk.Press("USFInterview.HaveW2No,1");
     ASSERT_TRUE(walk.Continue());

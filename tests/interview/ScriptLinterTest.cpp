@@ -34,7 +34,7 @@ TEST(ScriptLinter, TheFederalInterviewIsClean)
         scripts[PathStem(name)] = text;
         known.merge(ScriptQuestionIdentities(PathStem(name), text));
     }
-    ASSERT_EQ(scripts.size(), 9u);
+    ASSERT_EQ(scripts.size(), 10u);
     EXPECT_TRUE(known.count("IV_USINTERVIEW_STEP1"));
     for (const auto& [name, text] : scripts)
         EXPECT_EQ(Problems(LintScript(name, text, known)), "") << name;

@@ -7,6 +7,7 @@
 
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FormsSplitterView.h"
 #include "interview/SiteMapItems.h"
@@ -102,6 +103,74 @@ TEST_F(WindowViewTest, APageWithoutAFormShowsAHelpPaneNotAnEmptyForm)
     EXPECT_EQ(view->GetVisiblePane(), CWindowView::kFormPane);
     ASSERT_NE(view->GetFormPane().GetCopy(), nullptr);
     EXPECT_GT(InkShare(view->GetFormPane()), 0.002);
+}
+
+TEST_F(WindowViewTest, TheFormTabComesBackWithTheInterviewAfterTheFormsView)
+{
+    theApp.GoToQuestion(Page("Step1"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    ASSERT_TRUE(Enabled(ID_VIEW_FORMSEXPLORER));
+    // Forms, then Q&A, as the user clicks them on the toolbar.
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    PumpWaitingMessages();
+    ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    EXPECT_FALSE(Enabled(ID_VIEW_FORMSEXPLORER)) << "no interview page above";
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    PumpWaitingMessages();
+    ASSERT_TRUE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()));
+    // The page names a form: its tab can be chosen and shows the form, on this page and
+    // on the next pages with a form.
+    for (const char* page : {"", "FilingStatus"}) {
+        if (*page) {
+            theApp.GoToQuestion(Page(page), 0, TRUE, 0);
+            PumpWaitingMessages();
+        }
+        EXPECT_TRUE(Enabled(ID_VIEW_FORMSEXPLORER)) << page;
+        Command(ID_VIEW_FORMSEXPLORER);
+        EXPECT_EQ(view->GetVisiblePane(), CWindowView::kFormPane) << page;
+        EXPECT_NE(view->GetFormPane().GetCopy(), nullptr) << page;
+    }
+}
+
+TEST_F(WindowViewTest, TheInterviewsPageSetsTheTabsAndTheExpertTopicsBelow)
+{
+    // A page without a form: no Form tab. A page with one: the tab, even when the user
+    // had it disabled by hand.
+    theApp.GoToQuestion(Page("Step2"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    EXPECT_FALSE(Enabled(ID_VIEW_FORMSEXPLORER));
+    view->GetButton(ID_PANE_EXPERTHELP)->EnableWindow(false);
+    theApp.GoToQuestion(Page("FilingStatus"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    EXPECT_TRUE(Enabled(ID_VIEW_FORMSEXPLORER));
+    // A federal form's page has expert help again.
+    EXPECT_TRUE(Enabled(ID_PANE_EXPERTHELP));
+
+    // The expert pane opens on the page's own topics.
+    Command(ID_PANE_EXPERTHELP);
+    ASSERT_EQ(view->GetExpertBack().size(), 1u);
+    const std::string first = view->GetExpertBack()[0];
+    EXPECT_EQ(first.rfind("string:", 0), 0u) << first;
+    EXPECT_NE(first.find("topic:EXPERT HELP/FILING STATUS"), std::string::npos) << first;
+
+    // A state form's page: no expert help, neither below nor beside the page.
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_TRUE(california);
+    california->SetAttached(TRUE);
+    QuestionRecord state;
+    state.m_strScript = "IV_CACalifornia";
+    state.m_strName = "TAXSUMMARY";
+    theApp.GoToQuestion(state, 0, TRUE, 0);
+    PumpWaitingMessages();
+    auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+    ASSERT_TRUE(interview);
+    ASSERT_EQ(interview->GetQuestionName(), "TAXSUMMARY");
+    EXPECT_FALSE(Enabled(ID_PANE_EXPERTHELP));
+    EXPECT_TRUE(Enabled(ID_VIEW_FORMSEXPLORER));
+    // The next federal page has it again.
+    theApp.GoToQuestion(Page("Step1"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    EXPECT_TRUE(Enabled(ID_PANE_EXPERTHELP));
 }
 
 TEST_F(WindowViewTest, TheInstructionsOfANewReturnsFirstPageAreWrittenOn)

@@ -1,0 +1,30 @@
+#pragma once
+// The alerts of the open return as the Alerts pages list them ("<!ALERTLIST>"). Each
+// module names its alerts in the entry "ALERTS" of its archive, one text per alert:
+// "AUDITFORM.AUDITFIELD,FORM.FIELD": the module's check (a mark or a count on its audit
+// form, copy 1) and the field it is about. While the check is set, every copy of FORM
+// whose FIELD is empty is listed, as a link to that field ("taxform:FORM,copy,FIELD"),
+// with the check's caption and the copy's title. Modules are taken in order, the
+// federal module first, attached ones only.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CModuleManager;
+
+struct AlertSource
+{
+    std::string auditForm;
+    std::string auditField;
+    std::string form;
+    std::string field;
+};
+
+// The alerts an "ALERTS" entry names (NUL-ended texts); lines that name no two fields
+// are passed over, and reading stops at the end of the bytes.
+std::vector<AlertSource> ReadAlertsEntry(std::string_view bytes);
+
+// The list as page mark-up: a bulleted list of links, or a sentence that nothing was
+// found. User texts in it are escaped.
+std::string BuildAlertList(CModuleManager& modules);

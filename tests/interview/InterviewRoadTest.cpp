@@ -1,0 +1,293 @@
+// The stand-in interview's roads in the running program: the review step and the Alerts
+// page listing the return's alerts as links to their fields, with a way on; a joint
+// return asked for the spouse; the Forms W-2 listed for review and change when the
+// wages question is answered again; and the state returns page leading on.
+
+#include "tests/interview/TaxViewTesting.h"
+#include "tests/shell/AppTesting.h"
+
+#include "core/TaxModule.h"
+#include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
+#include "html/HTMLUrlWnd.h"
+#include "interview/TaxFormControls.h"
+#include "interview/TaxPushButton.h"
+#include "interview/TaxTreeCtrl.h"
+#include "interview/engine/QuestionHistory.h"
+#include "interview/engine/QuestionRecord.h"
+#include "platform/testing/TestInput.h"
+#include "shell/MainFrame.h"
+#include "shell/MainToolBar.h"
+#include "shell/Messages.h"
+#include "shell/WindowView.h"
+#include "platform/system/Text.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
+
+namespace {
+
+class InterviewRoadTest : public AppTest
+{
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        StartAndSettle();
+    }
+    void TearDown() override
+    {
+        AppTest::TearDown();
+        theQuestionHistory.RemoveAll();
+    }
+
+    CTaxView& View()
+    {
+        auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        if (!view)
+            ADD_FAILURE() << "the upper pane is not the interview view";
+        return *view;
+    }
+    std::string Page() { return PageOf(View()); }
+    void Continue()
+    {
+        ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
+        Pump();
+    }
+    bool CanContinue() { return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled(); }
+    // The links of the page shown, in page order.
+    std::vector<std::string> Links()
+    {
+        std::vector<std::string> links;
+        for (const auto& link : View().GetPageView().LinkWindows())
+            links.push_back(link->m_strUrl);
+        return links;
+    }
+    // The step tab that is checked (0 when none is).
+    int CheckedStep()
+    {
+        for (int step = 1; step <= 7; ++step)
+            if (View().GetStepTab(step).GetCheck())
+                return step;
+        return 0;
+    }
+    // From the first page through the filing status to the wages question.
+    void ToTheWagesQuestion(const char* status)
+    {
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+        ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPFName", "Dana"));
+        ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPLName", "Reyes"));
+        ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SSN", "123456789"));
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+        ClickPageField(View(), "USF1040", status);
+        Continue();
+    }
+    // A Form W-2 entered on its page, then No to another one: the result.
+    void EnterW2(const std::string& employer, const std::string& ein, const std::string& wages)
+    {
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+        ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EmpName", employer));
+        if (!ein.empty())
+            ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EIN", ein));
+        ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wages", wages));
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+    }
+    // A picture of the main window (and a copy under TAX_SCREENSHOT_DIR).
+    void Keep(const std::string& name)
+    {
+        Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+        const WindowImage image = CaptureWindow(*Frame());
+        ASSERT_GT(image.width, 0);
+        EXPECT_TRUE(image.SavePng(TestPath(name)));
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+            EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
+    }
+    // The page's push button of the name.
+    CFormControl* Button(const char* name)
+    {
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (MakeUpper(control->GetName()) == name)
+                return control;
+        ADD_FAILURE() << "no button " << name;
+        return nullptr;
+    }
+    int W2Count() { return Federal()->GetFormManager()->GetCopyCount(Federal()->GetFormManager()->FindForm("USDW2")); }
+};
+
+} // namespace
+
+TEST_F(InterviewRoadTest, TheAlertsListTheReturnsAlertsAsLinksToTheirFieldsAndLeadOn)
+{
+    ToTheWagesQuestion("FS1");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "", "41250"); // no employer number
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE"); // nothing withheld
+
+    // The toolbar's Alerts button: the review step, its tab checked, the W-2's missing
+    // number as a link to the field, and Continue.
+    CDIBButton* alerts = Frame()->GetMainToolBar().GetButton(ID_RETURN_RUNALERTS);
+    ASSERT_TRUE(alerts);
+    ClickWindowAt(*alerts, CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USSTEP5_UPDATES");
+    EXPECT_EQ(CheckedStep(), 5);
+    EXPECT_EQ(Links(), std::vector<std::string>{"taxform:USDW2,1,EIN"});
+    EXPECT_TRUE(CanContinue());
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+
+    // Return > Alerts (Ctrl+A): the same list.
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_ALERTS);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USALERTS_UPDATES");
+    EXPECT_EQ(CheckedStep(), 5);
+    ASSERT_EQ(Links(), std::vector<std::string>{"taxform:USDW2,1,EIN"});
+    EXPECT_TRUE(CanContinue());
+    Keep("interview-alerts.png");
+
+    // Enter on the link: the W-2 in the forms view, at its employer number.
+    CWnd& link = *View().GetPageView().LinkWindows().front();
+    link.SetFocus();
+    SimulateKeyDown(link, VK_RETURN); // the page and its link go with the key
+    Pump();
+    ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    const FormLocator shown = Frame()->m_pCurrentFormsView->GetLocator();
+    CFormManager* forms = Federal()->GetFormManager();
+    EXPECT_EQ(shown.formId, forms->FindForm("USDW2"));
+    EXPECT_EQ(shown.copyNumber, 1);
+    CFormField* field = Frame()->m_pCurrentFormsView->GetFormWnd().GetCurrentField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->GetFieldId(), forms->FindField(shown.formId, "EIN", 0));
+
+    // With the number entered the list says nothing is missing.
+    EnterText("USDW2", "EIN", "12-3456789");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_ALERTS);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USALERTS_UPDATES");
+    EXPECT_TRUE(Links().empty());
+    
+}
+
+TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)
+{
+    ToTheWagesQuestion("FS2");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPFName", "Alex"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPLName", "Reyes"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPSSN", "987654321"));
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    EXPECT_EQ(Text("USF1040", "SPFName"), "Alex");
+    EXPECT_FALSE(Text("USF1040", "SPSSN").empty());
+}
+
+TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2Yes");
+    EnterW2("Pier Nine Cafe", "98-7654321", "3000");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    ASSERT_EQ(W2Count(), 2);
+
+    // Wages again from the Federal Q&A: Yes lists the two, nothing new is made.
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FEDERALQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP3");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
+    EXPECT_EQ(W2Count(), 2);
+    CTaxTreeCtrl* list = nullptr;
+    for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+        if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
+            list = copies->GetTree();
+    ASSERT_TRUE(list);
+    // The root, the two copies and "New Copy".
+    HTREEITEM root = list->GetRootItem();
+    ASSERT_TRUE(root);
+    std::vector<std::string> items;
+    for (HTREEITEM item = list->GetChildItem(root); item; item = list->GetNextSiblingItem(item))
+        items.push_back(list->GetItemText(item));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_NE(items[1].find("Pier Nine Cafe"), std::string::npos) << items[1];
+    EXPECT_EQ(items[2], "New Copy");
+    Keep("interview-w2-list.png");
+
+    // The second chosen and Edit: its page, its figures changed, back to the list.
+    list->SelectItem(list->GetNextSiblingItem(list->GetChildItem(root)));
+    Pump();
+    auto* edit = dynamic_cast<CTaxButtonFormControl*>(Button("REVIEWFORM"));
+    ASSERT_TRUE(edit && edit->GetButton());
+    EXPECT_TRUE(edit->GetButton()->IsWindowEnabled());
+    ClickWindowAt(*edit->GetButton(), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2EDIT");
+    ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wages", "3500"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD w2 = forms->FindForm("USDW2");
+    CFormCopy* second = forms->GetCopyAt(w2, 2);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->GetField(forms->FindField(w2, "wages", 0))->GetMoney(), 350000);
+    EXPECT_EQ(forms->GetCopyAt(w2, 1)->GetField(forms->FindField(w2, "wages", 0))->GetMoney(), 4125000);
+    EXPECT_EQ(W2Count(), 2);
+    // Continue leads on to the result.
+    EXPECT_TRUE(CanContinue());
+    Continue();
+    EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+}
+
+TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
+{
+    QuestionRecord target;
+    target.m_strScript = "IV_USInterview";
+    target.m_strName = "StateQnA";
+    theApp.GoToQuestion(target, 0, TRUE, 0);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
+    EXPECT_EQ(CheckedStep(), 4);
+    EXPECT_TRUE(CanContinue());
+    Continue();
+    EXPECT_EQ(Page(), "IV_USSTEP5_UPDATES");
+}
+
+TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
+{
+    auto* below = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_TRUE(below);
+    CDIBButton* formTab = below->GetButton(ID_VIEW_FORMSEXPLORER);
+    ASSERT_TRUE(formTab);
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPFName", "Dana"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SSN", "123456789"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    // Forms, then Q&A, from the toolbar.
+    ClickWindowAt(*Frame()->GetMainToolBar().GetButton(ID_VIEW_FORMS), CPoint(5, 5));
+    Pump();
+    ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    ClickWindowAt(*Frame()->GetMainToolBar().GetButton(ID_GO_QNA), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_TRUE(formTab->IsWindowEnabled());
+    // On through a page without a form to one with a new form: the tab goes and comes.
+    ClickPageField(View(), "USF1040", "FS1");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    EXPECT_FALSE(formTab->IsWindowEnabled());
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+    EXPECT_TRUE(formTab->IsWindowEnabled());
+    below->SendMessage(WM_COMMAND, ID_VIEW_FORMSEXPLORER);
+    EXPECT_EQ(below->GetVisiblePane(), CWindowView::kFormPane);
+    EXPECT_NE(below->GetFormPane().GetCopy(), nullptr);
+}
