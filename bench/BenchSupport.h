@@ -16,8 +16,45 @@
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
+
+// Reports as the console does, then how many times the reference benchmark's processor
+// time the measured one takes, against the budget of 1.5 (with repetitions, the
+// medians').
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter(std::string measured, std::string reference, std::string label)
+        : m_measured(std::move(measured)), m_reference(std::move(reference)), m_label(std::move(label))
+    {
+    }
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // With repetitions the median, reported after the runs, is the one kept.
+        for (const Run& run : runs)
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto measured = m_times.find(m_measured);
+        const auto reference = m_times.find(m_reference);
+        if (measured == m_times.end() || reference == m_times.end() || reference->second <= 0)
+            return;
+        const double ratio = measured->second / reference->second;
+        std::printf("%s: %.2f (%s the budget of 1.5)\n", m_label.c_str(), ratio, ratio <= 1.5 ? "within" : "over");
+    }
+
+private:
+    std::string m_measured, m_reference, m_label;
+    std::map<std::string, double> m_times;
+};
 
 // The toolkit started offscreen, then every benchmark of the program (reported by
 // reporter when one is given).

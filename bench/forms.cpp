@@ -250,41 +250,13 @@ void DrawingLayerOnly(benchmark::State& state)
 }
 BENCHMARK(DrawingLayerOnly)->Unit(benchmark::kMillisecond);
 
-// Reports as the console does, then how many times the plain drawing's time the form
-// window takes (processor time: both draw on this thread alone, and the machine may be
-// busy with other work).
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // With repetitions the median, reported after the runs, is the one kept.
-        for (const Run& run : runs)
-            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
-                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const auto window = m_times.find("FormWindowPaint");
-        const auto plain = m_times.find("DrawingLayerOnly");
-        if (window == m_times.end() || plain == m_times.end() || plain->second <= 0)
-            return;
-        const double ratio = window->second / plain->second;
-        std::printf("form window / drawing layer: %.2f (%s the budget of 1.5)\n", ratio,
-                    ratio <= 1.5 ? "within" : "over");
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
+    // Processor time: both draw on this thread alone, and the machine may be busy with
+    // other work.
+    RatioReporter reporter("FormWindowPaint", "DrawingLayerOnly", "form window / drawing layer");
     RunOffscreenBenchmarks(argc, argv, &reporter);
     // The windows and the modules go while the toolkit is still there.
     if (g_setup) {

@@ -3,7 +3,8 @@
 // from their layouts, the worksheet), written by the print list through the page
 // writer, against the toolkit's own PDF writer drawing the same pages, recorded
 // beforehand, straight into a file. The print path should cost at most 1.5 times the
-// toolkit's, and a whole return at most 1 s per 50 pages (the "s per 50 pages" column).
+// toolkit's (the program ends with that ratio, by processor time), and a whole return
+// at most 1 s per 50 pages (the "s per 50 pages" column).
 //
 // This benchmark includes the toolkit only through the reference it compares against.
 
@@ -117,7 +118,8 @@ BENCHMARK(ToolkitPdfWriter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    RunOffscreenBenchmarks(argc, argv);
+    RatioReporter reporter("PrintListToPdf", "ToolkitPdfWriter", "print path / toolkit's PDF writer");
+    RunOffscreenBenchmarks(argc, argv, &reporter);
     theModuleManager.UnloadAll();
     return 0;
 }

@@ -246,6 +246,13 @@ FormLayout ReadFormLayout(std::string_view bytes)
 
 bool LoadFormLayout(CTaxModule* module, WORD form, FormLayout& layout)
 {
+    const FormLayout* kept = module ? module->GetFormLayout(form) : nullptr;
+    layout = kept ? *kept : FormLayout();
+    return kept != nullptr;
+}
+
+bool ReadFormLayoutEntry(CTaxModule* module, WORD form, FormLayout& layout)
+{
     layout = FormLayout();
     if (!module || !form)
         return false;

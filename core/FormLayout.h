@@ -192,4 +192,6 @@ FormLayout ReadFormLayout(std::string_view bytes);
 
 // Reads the layout entry named after the form from the module's archive; false (an
 // empty layout) when the entry is missing, empty or cannot be read.
+bool ReadFormLayoutEntry(CTaxModule* module, WORD form, FormLayout& layout);
+// The same, as the module keeps it once read (CTaxModule::GetFormLayout).
 bool LoadFormLayout(CTaxModule* module, WORD form, FormLayout& layout);

@@ -1,5 +1,6 @@
 #include "core/TaxModule.h"
 
+#include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/HostServices.h"
 #include "core/HostShell.h"
@@ -200,6 +201,7 @@ void CTaxModule::Unload()
     m_printLibrary = nullptr;
     if (m_archive.IsOpen())
         m_archive.Close();
+    m_layouts.clear();
     if (m_forms)
         m_forms->Release();
     m_forms = nullptr;
@@ -776,4 +778,16 @@ BOOL CTaxModule::HasUserModifiedForm(const char* formName) const
         if (CFormCopy* copy = m_forms->GetCopyAt(form, position); copy && copy->TestFlag(COPY_USEREDITED))
             return TRUE;
     return FALSE;
+}
+
+const FormLayout* CTaxModule::GetFormLayout(WORD form)
+{
+    auto it = m_layouts.find(form);
+    if (it == m_layouts.end()) {
+        auto layout = std::make_unique<FormLayout>();
+        if (!ReadFormLayoutEntry(this, form, *layout))
+            layout.reset();
+        it = m_layouts.emplace(form, std::move(layout)).first;
+    }
+    return it->second.get();
 }

@@ -10,12 +10,15 @@
 #include "platform/system/Library.h"
 
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 
 class CModuleManager;
+struct FormLayout;
 
 class CTaxModule
 {
@@ -86,6 +89,9 @@ public:
     HMODULE GetCalcLibrary() const { return m_calcLibrary; }
     HMODULE GetPrintLibrary() const { return m_printLibrary; }
     CDataFile& GetArchive() { return m_archive; }
+    // A form's layout, decoded from the archive when first asked for and kept while the
+    // module is loaded (its archive does not change under it); null when it has none.
+    const FormLayout* GetFormLayout(WORD form);
 
     BOOL IsFederal() const;
     BOOL IsStateModule() const;
@@ -126,6 +132,7 @@ private:
     std::string m_name;
     std::string m_version;
     CDataFile m_archive;
+    std::map<WORD, std::unique_ptr<FormLayout>> m_layouts; // null: the form has none
     BOOL m_attached = FALSE;
 };
 

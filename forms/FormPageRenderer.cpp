@@ -217,10 +217,8 @@ int FormPageCount(CDC*, CTaxModule* module, CFormCopy* copy)
 {
     if (!module || !copy || !module->GetFormManager())
         return 0;
-    FormLayout layout;
-    if (!LoadFormLayout(module, copy->GetFormId(), layout))
-        return 0;
-    return layout.PageCount();
+    const FormLayout* layout = module->GetFormLayout(copy->GetFormId());
+    return layout ? layout->PageCount() : 0;
 }
 
 bool SelectLayoutFont(CDC* dc, CFont& font, CFont*& previous, const LayoutFont& descriptor, int weight)
@@ -297,11 +295,12 @@ void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL
         dc->SetViewportOrg(0, 0);
         dc->SetViewportExt(8 * dpiX, 8 * dc->GetDeviceCaps(LOGPIXELSY));
     }
-    FormLayout layout;
-    if (LoadFormLayout(module, copy->GetFormId(), layout)) {
-        const LayoutBinding binding = BindLayoutFields(layout, copy, copy->GetFormId(), module->GetFormManager());
+    // The layout as the module keeps it: a copy's pages are drawn one by one, and each
+    // would otherwise read and decode the archive's entry again.
+    if (const FormLayout* layout = module->GetFormLayout(copy->GetFormId())) {
+        const LayoutBinding binding = BindLayoutFields(*layout, copy, copy->GetFormId(), module->GetFormManager());
         copy->Calculate();
-        DrawFormPageBand(dc, layout, binding, page);
+        DrawFormPageBand(dc, *layout, binding, page);
     }
     if (saved)
         dc->RestoreDC(saved);

@@ -1,9 +1,15 @@
 #include "platform/draw/Barcode.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 #include <zint.h>
 
 namespace {
+
+// The most pixels a picture may hold (as CBitmap allows): no larger buffer is made.
+constexpr int64_t kMaxBarcodePixels = 64LL * 1024 * 1024;
 
 struct SymbolDeleter
 {
@@ -54,19 +60,31 @@ bool MakePdf417Bitmap(std::string_view data, const Pdf417Options& options, CBitm
         return false;
     const int mw = std::max(1, options.moduleWidth);
     const int rh = mw * std::max(1, options.rowHeight);
-    CBitmap out;
-    if (!out.CreateDib(symbol.width * mw, symbol.rows * rh, 1, {RGB(0, 0, 0), RGB(255, 255, 255)})) {
+    const int64_t width = int64_t(symbol.width) * mw, height = int64_t(symbol.rows) * rh;
+    if (width * height > kMaxBarcodePixels) {
         if (error)
             *error = "the barcode picture is too large";
         return false;
     }
-    for (int row = 0; row < symbol.rows; ++row)
-        for (int col = 0; col < symbol.width; ++col) {
-            const COLORREF c = symbol.Dark(row, col) ? RGB(0, 0, 0) : RGB(255, 255, 255);
-            for (int y = row * rh; y < (row + 1) * rh; ++y)
+    // The rows as a 1-bit picture's bits (top-down, each padded to 16 bits; a set bit is
+    // white, the second colour): each symbol row is packed once and repeated.
+    const size_t stride = size_t((width + 15) / 16) * 2;
+    std::vector<uint8_t> bits(stride * size_t(height), 0);
+    for (int row = 0; row < symbol.rows; ++row) {
+        uint8_t* first = bits.data() + stride * size_t(row) * size_t(rh);
+        for (int col = 0; col < symbol.width; ++col)
+            if (!symbol.Dark(row, col))
                 for (int x = col * mw; x < (col + 1) * mw; ++x)
-                    out.SetPixel(x, y, c);
-        }
+                    first[x / 8] |= uint8_t(0x80 >> (x & 7));
+        for (int y = 1; y < rh; ++y)
+            std::copy(first, first + stride, first + stride * size_t(y));
+    }
+    CBitmap out;
+    if (!out.CreateBitmap(int(width), int(height), 1, 1, bits.data())) {
+        if (error)
+            *error = "the barcode picture is too large";
+        return false;
+    }
     picture = std::move(out);
     return true;
 }

@@ -244,12 +244,15 @@ void AddResource(const ResourceId& id, ResourceEntry entry)
         Resources().names[MakeUpper(id.name)] = std::move(entry);
 }
 
-int NearestIndex(const QVector<QRgb>& table, QRgb c)
+// The entry of count colours (colorAt(i) gives each) nearest to c.
+template <typename ColorAt>
+int NearestIndexOf(int count, ColorAt colorAt, QRgb c)
 {
     int best = 0;
     int bestDistance = INT32_MAX;
-    for (int i = 0; i < table.size(); ++i) {
-        const int dr = qRed(table[i]) - qRed(c), dg = qGreen(table[i]) - qGreen(c), db = qBlue(table[i]) - qBlue(c);
+    for (int i = 0; i < count; ++i) {
+        const QRgb t = colorAt(i);
+        const int dr = qRed(t) - qRed(c), dg = qGreen(t) - qGreen(c), db = qBlue(t) - qBlue(c);
         const int d = dr * dr + dg * dg + db * db;
         if (d < bestDistance) {
             bestDistance = d;
@@ -257,6 +260,11 @@ int NearestIndex(const QVector<QRgb>& table, QRgb c)
         }
     }
     return best;
+}
+
+int NearestIndex(const QVector<QRgb>& table, QRgb c)
+{
+    return NearestIndexOf(static_cast<int>(table.size()), [&table](int i) { return table[i]; }, c);
 }
 
 } // namespace
@@ -467,16 +475,18 @@ bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
     QImage& image = *m_impl->image;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = p + stride * y;
+        // Indexed rows are written in place (one byte a pixel).
+        uchar* line = bitsPerPixel <= 8 ? image.scanLine(y) : nullptr;
         for (int x = 0; x < width; ++x) {
             switch (bitsPerPixel) {
             case 1:
-                image.setPixel(x, y, (row[x / 8] >> (7 - (x & 7))) & 1);
+                line[x] = (row[x / 8] >> (7 - (x & 7))) & 1;
                 break;
             case 4:
-                image.setPixel(x, y, (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F);
+                line[x] = (row[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F;
                 break;
             case 8:
-                image.setPixel(x, y, row[x]);
+                line[x] = row[x];
                 break;
             case 24:
                 image.setPixel(x, y, qRgb(row[3 * x + 2], row[3 * x + 1], row[3 * x]));
@@ -538,9 +548,12 @@ void CBitmap::SetPixel(int x, int y, COLORREF color)
         return;
     QImage& image = *m_impl->image;
     const QRgb c = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
-    if (image.format() == QImage::Format_Indexed8)
-        image.setPixel(x, y, static_cast<uint>(NearestIndex(image.colorTable(), c)));
-    else
+    if (image.format() == QImage::Format_Indexed8) {
+        // The table is read where it is: a copy of it for every pixel cost more than the
+        // pixel (a barcode sets a few hundred thousand).
+        const int index = NearestIndexOf(image.colorCount(), [&image](int i) { return image.color(i); }, c);
+        image.scanLine(y)[x] = static_cast<uchar>(index);
+    } else
         image.setPixel(x, y, c);
 }
 

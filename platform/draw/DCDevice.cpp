@@ -109,6 +109,33 @@ QImage WithTransparentColor(const QImage& source, QRgb color)
     return image;
 }
 
+// A picture of black and white alone (two table entries) as the 1-bit image it is, black
+// first in its table; a null image for any other picture. A PDF takes such an image as
+// it is, where it would turn 8 bits a pixel into colour and compress it twice over.
+QImage AsMonochrome(const QImage& image)
+{
+    if (image.format() != QImage::Format_Indexed8 || image.colorCount() != 2)
+        return QImage();
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    const QRgb first = image.color(0) | 0xFF000000u, second = image.color(1) | 0xFF000000u;
+    if (!((first == black && second == white) || (first == white && second == black)))
+        return QImage();
+    const uchar whiteIndex = first == white ? 0 : 1;
+    QImage mono(image.size(), QImage::Format_Mono);
+    if (mono.isNull())
+        return mono;
+    mono.setColorTable({black, white});
+    mono.fill(0);
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* in = image.constScanLine(y);
+        uchar* out = mono.scanLine(y);
+        for (int x = 0; x < image.width(); ++x)
+            if (in[x] == whiteIndex)
+                out[x >> 3] |= uchar(0x80 >> (x & 7));
+    }
+    return mono;
+}
+
 } // namespace
 
 PainterDevice::PainterDevice(const DeviceCaps& caps, QPainter* painter) : DCDevice(caps)
@@ -297,6 +324,10 @@ void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QR
     // Scaled, the edges are sampled from the part alone, as they always were.
     if (target.size() != QSizeF(src.size()))
         changeable();
+    if (!raster) {
+        if (QImage mono = AsMonochrome(piece.isNull() ? source : piece); !mono.isNull())
+            piece = std::move(mono);
+    }
     m_painter->setCompositionMode(mode);
     m_composited = mode != QPainter::CompositionMode_SourceOver;
     m_painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);

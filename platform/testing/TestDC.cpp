@@ -4,28 +4,29 @@
 
 #include <cmath>
 
-CTestDC::CTestDC(int width, int height, int dpi, bool printing)
+namespace {
+
+DeviceCaps TestCaps(int width, int height, int dpi, bool printing)
 {
     DeviceCaps caps;
     caps.dpiX = caps.dpiY = dpi;
-    caps.width = width;
-    caps.height = height;
+    caps.width = caps.physicalWidth = width;
+    caps.height = caps.physicalHeight = height;
     caps.printing = printing;
     caps.technology = printing ? DT_RASPRINTER : DT_RASDISPLAY;
-    caps.physicalWidth = width;
-    caps.physicalHeight = height;
-    AttachDevice(*this, std::make_unique<RecordingDevice>(caps, true));
+    return caps;
+}
+
+} // namespace
+
+CTestDC::CTestDC(int width, int height, int dpi, bool printing)
+{
+    AttachDevice(*this, std::make_unique<RecordingDevice>(TestCaps(width, height, dpi, printing), true));
 }
 
 CTestDC::CTestDC(RealFonts, int width, int height, int dpi)
 {
-    DeviceCaps caps;
-    caps.dpiX = caps.dpiY = dpi;
-    caps.width = width;
-    caps.height = height;
-    caps.physicalWidth = width;
-    caps.physicalHeight = height;
-    AttachDevice(*this, std::make_unique<RecordingDevice>(caps, false));
+    AttachDevice(*this, std::make_unique<RecordingDevice>(TestCaps(width, height, dpi, false), false));
 }
 
 CTestDC::~CTestDC() = default;

@@ -191,7 +191,8 @@ TEST_F(FormPageRendererTest, TheStandInFormsPrinted)
     };
     const Page pages[] = {{Copy("USF1040"), 1, "form-1040-page1-printed.png"},
                           {Copy("USF1040"), 2, "form-1040-page2-printed.png"},
-                          {w2, 1, "form-w2-printed.png"}};
+                          {w2, 1, "form-w2-printed.png"},
+                          {NewCopy(Forms(), "USSchA"), 1, "form-scha-printed.png"}};
     CPdfDocument pdf;
     const std::string pdfPath = TestPath("forms-printed.pdf");
     ASSERT_TRUE(pdf.Open(pdfPath, "Forms"));

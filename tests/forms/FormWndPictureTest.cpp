@@ -53,6 +53,11 @@ TEST_F(FormWndPictureTest, TheStandInFormsAtEachZoomLevel)
         Keep("form-w2-zoom" + std::to_string(level) + ".png");
         wnd.SendMessage(UWM_UNLOADFORM, 1);
     }
+    // Schedule A at fit width: its section headings wrap in their narrow column.
+    CFormCopy* scheduleA = NewCopy(Forms(), "USSchA");
+    ASSERT_TRUE(scheduleA);
+    Show(scheduleA);
+    Keep("form-scha-zoom2.png");
 }
 
 // The editor with the field buttons its owner makes, as in the forms view.
