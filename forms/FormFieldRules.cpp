@@ -133,11 +133,9 @@ std::string FormRefusalHint(CFormField& field, int kind)
                       field.GetDecimalMax());
         return text;
     case FIELD_SSN:
-        return "Please enter a SSN as ###-##-####";
     case FIELD_EIN:
-        return "Please enter an EIN as ##-#######";
     case FIELD_PHONE:
-        return "Please enter a Phone as (###)###-####";
+        return EntryHint(GetFieldLimits(field, 0));
     default:
         return {};
     }

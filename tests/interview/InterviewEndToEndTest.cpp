@@ -3,8 +3,7 @@
 // to the refund, the refund/owe panel showing the refund the entries give, and the pages
 // walked kept in the return when it is saved and opened again, where it goes on.
 
-#include "tests/interview/TaxViewTesting.h"
-#include "tests/shell/AppTesting.h"
+#include "tests/interview/InterviewAppTesting.h"
 
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
@@ -18,28 +17,9 @@
 
 namespace {
 
-class InterviewEndToEndTest : public AppTest
+class InterviewEndToEndTest : public InterviewAppTest
 {
 protected:
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        theQuestionHistory.RemoveAll();
-    }
-
-    CTaxView& View()
-    {
-        auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
-        if (!view)
-            ADD_FAILURE() << "the upper pane is not the interview view";
-        return *view;
-    }
-    std::string Page() { return PageOf(View()); }
-    void Continue()
-    {
-        ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
-        Pump();
-    }
     // A question history, page by page.
     static std::vector<std::string> Pages(const CQuestionHistory& history)
     {

@@ -3,8 +3,7 @@
 // return asked for the spouse; the Forms W-2 listed for review and change when the
 // wages question is answered again; and the state returns page leading on.
 
-#include "tests/interview/TaxViewTesting.h"
-#include "tests/shell/AppTesting.h"
+#include "tests/interview/InterviewAppTesting.h"
 
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
@@ -27,32 +26,13 @@
 
 namespace {
 
-class InterviewRoadTest : public AppTest
+class InterviewRoadTest : public InterviewAppTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        InterviewAppTest::SetUp();
         StartAndSettle();
-    }
-    void TearDown() override
-    {
-        AppTest::TearDown();
-        theQuestionHistory.RemoveAll();
-    }
-
-    CTaxView& View()
-    {
-        auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
-        if (!view)
-            ADD_FAILURE() << "the upper pane is not the interview view";
-        return *view;
-    }
-    std::string Page() { return PageOf(View()); }
-    void Continue()
-    {
-        ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
-        Pump();
     }
     bool CanContinue() { return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled(); }
     // The links of the page shown, in page order.

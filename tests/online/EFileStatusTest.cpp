@@ -151,8 +151,7 @@ TEST_F(EFileStatusTest, TheMessageSaysHowTheRequestsFared)
 
 TEST_F(EFileStatusTest, TheDialogShowsTheStatusPageAndAsksAgain)
 {
-    std::filesystem::create_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"),
-                                    PathJoin(programFolder, "resources"));
+    LinkProgramResources();
     Set("USF1040", "SSN", "123-45-6789");
     Mark("EFiledFinal");
     Set("USFInterview", "FedEFStatus", "8");

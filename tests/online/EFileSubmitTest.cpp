@@ -57,9 +57,7 @@ protected:
         EFileServerTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The upload boxes' definitions, beside the program as installed.
-        std::filesystem::create_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"),
-                                        PathJoin(programFolder, "resources"));
+        LinkProgramResources();
         Set("USF1040", "SSN", kSsn);
         Set("USF1040", "TPFName", "Dana");
         CFormCopy* w2 = NewCopy(Forms(), "USDW2");

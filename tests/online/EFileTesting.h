@@ -4,12 +4,15 @@
 // settings kept in memory, and short ways to enter the e-file answers.
 
 #include "core/ModuleManager.h"
+#include "platform/system/Path.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/ModuleFolder.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,5 +52,11 @@ protected:
         LoopbackSuite::SetUp();
         PointOnlineAt(settings, Server());
         LoadModules();
+    }
+    // The dialog definitions beside the program as installed (the boxes the requests show).
+    void LinkProgramResources()
+    {
+        std::filesystem::create_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"),
+                                        PathJoin(programFolder, "resources"));
     }
 };

@@ -50,9 +50,7 @@ protected:
         EFileServerTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The box's definition, beside the program as installed.
-        std::filesystem::create_symlink(PathJoin(std::getenv("TAX_PROGRAM_DIR"), "resources"),
-                                        PathJoin(programFolder, "resources"));
+        LinkProgramResources();
         for (const char* key : {"W2ExpressHost", "GainsKeeperHost"})
             settings.WriteSettingString("Online", key, Server().HostPort("https_a").c_str());
         ASSERT_TRUE(ticker.CreateEx(0, nullptr, "ticker", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
