@@ -5,53 +5,44 @@
 // their total.
 
 #include "core/DetailList.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     DetailList list;
     DecodeDetailEntry(data, size, list);
-    Check(list[0] == DetailRowCountOf(size));
+    FuzzCheck(list[0] == DetailRowCountOf(size));
     int filled = 0;
     bool anyAmount = false;
     for (int row = 0; row < kDetailMaxRows; ++row) {
         const DetailLine line = GetDetailLine(list, row);
-        Check(line.description.size() < static_cast<size_t>(kDetailDescriptionSize));
-        Check(line.amount >= -kDetailAmountLimit && line.amount <= kDetailAmountLimit);
-        Check(row < list[0] || line.IsEmpty());
+        FuzzCheck(line.description.size() < static_cast<size_t>(kDetailDescriptionSize));
+        FuzzCheck(line.amount >= -kDetailAmountLimit && line.amount <= kDetailAmountLimit);
+        FuzzCheck(row < list[0] || line.IsEmpty());
         filled += line.IsEmpty() ? 0 : 1;
         anyAmount = anyAmount || line.amount != 0;
     }
     const int64_t total = DetailTotal(list);
-    Check(total >= -kDetailAmountLimit * kDetailMaxRows && total <= kDetailAmountLimit * kDetailMaxRows);
+    FuzzCheck(total >= -kDetailAmountLimit * kDetailMaxRows && total <= kDetailAmountLimit * kDetailMaxRows);
 
     bool hasAmounts = false;
     const std::string entry = EncodeDetailEntry(list, &hasAmounts);
-    Check(entry.size() == 1 + static_cast<size_t>(filled) * kDetailRowSize);
-    Check(hasAmounts == anyAmount);
+    FuzzCheck(entry.size() == 1 + static_cast<size_t>(filled) * kDetailRowSize);
+    FuzzCheck(hasAmounts == anyAmount);
     DetailList back;
     DecodeDetailEntry(entry.data(), entry.size(), back);
-    Check(EncodeDetailEntry(back) == entry && DetailTotal(back) == total);
-    Check(IsDetailListEmpty(back) == (filled == 0));
+    FuzzCheck(EncodeDetailEntry(back) == entry && DetailTotal(back) == total);
+    FuzzCheck(IsDetailListEmpty(back) == (filled == 0));
 
     for (const DetailColumn column : {DetailColumn::Date, DetailColumn::Description, DetailColumn::Amount})
         for (const bool reversed : {false, true}) {
             DetailList sorted = list;
             SortDetailRows(sorted, column, reversed);
-            Check(DetailTotal(sorted) == total && CompactDetailRows(sorted) == filled);
+            FuzzCheck(DetailTotal(sorted) == total && CompactDetailRows(sorted) == filled);
         }
     return 0;
 }

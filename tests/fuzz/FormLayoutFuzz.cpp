@@ -8,6 +8,7 @@
 #include "forms/LayoutBinding.h"
 #include "modules/kit/ModuleFormManager.h"
 #include "platform/testing/TestDC.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,12 +17,6 @@
 using namespace modulekit;
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 constexpr ChoiceDef kChoices[] = {{"A", "First"}, {"B", "Second"}, {nullptr, nullptr}};
 constexpr FieldDef kFields[] = {
@@ -55,20 +50,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const FormLayout layout = ReadFormLayout(bytes);
     size_t end = 0;
     for (const LayoutItem& item : layout.items) {
-        Check(item.offset == end);
+        FuzzCheck(item.offset == end);
         end += LayoutRecordSize(bytes, item.offset);
-        Check(item.name.size() <= kLayoutNameField && item.group.size() <= kLayoutCaptionField);
-        Check(item.text.size() <= kLayoutMaxDrawnText);
-        Check(item.BoxTop() >= item.BoxBottom());
+        FuzzCheck(item.name.size() <= kLayoutNameField && item.group.size() <= kLayoutCaptionField);
+        FuzzCheck(item.text.size() <= kLayoutMaxDrawnText);
+        FuzzCheck(item.BoxTop() >= item.BoxBottom());
         (void)item.IsExitPlace();
     }
-    Check(end <= size);
+    FuzzCheck(end <= size);
 
     static CModuleFormManager module(kModule);
     static CFormCopy* copy = module.CreateCopy(1, 0, 0);
     const LayoutBinding binding = BindLayoutFields(layout, copy, 1, &module);
     const int pages = layout.PageCount();
-    Check(pages >= 0);
+    FuzzCheck(pages >= 0);
     CTestDC dc(800, 1000, 96, true);
     for (int page = 1; page <= std::min(pages, 3); ++page) {
         DrawFormPageBand(&dc, layout, binding, page);

@@ -1,5 +1,5 @@
 #pragma once
-// What every fuzz target starts with: the program folder of the build (for the cipher
+// What every fuzz target starts with, and how it reports a property that fails: the program folder of the build (for the cipher
 // keys), data and configuration folders of the run's own (removed at its end), and a
 // file to hand inputs to code that reads files.
 
@@ -13,6 +13,13 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+
+// A property of the input's reading that must hold: a finding when it does not.
+inline void FuzzCheck(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
 
 inline void FuzzSetUp()
 {

@@ -5,35 +5,26 @@
 #include "interview/engine/QuestionRecord.h"
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 #include <string>
 
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const auto history = DecodeNavigationHistory(data, size);
-    Check(history.size() <= static_cast<size_t>(kMaxHistoryEntries));
+    FuzzCheck(history.size() <= static_cast<size_t>(kMaxHistoryEntries));
     for (const auto& item : history) {
-        Check(item->GetCaption().size() <= kMaxHistoryText && item->GetModuleName().size() <= kMaxHistoryText);
-        Check(item->GetKind() != CHistoryItem::kQuestion || item->GetRecord() != nullptr);
+        FuzzCheck(item->GetCaption().size() <= kMaxHistoryText && item->GetModuleName().size() <= kMaxHistoryText);
+        FuzzCheck(item->GetKind() != CHistoryItem::kQuestion || item->GetRecord() != nullptr);
         if (const QuestionRecord* record = item->GetRecord())
             for (const std::string* text :
                  {&record->m_strParent, &record->m_strScript, &record->m_strName, &record->m_strForm})
-                Check(text->size() <= kMaxHistoryText);
+                FuzzCheck(text->size() <= kMaxHistoryText);
     }
     const std::string written = EncodeNavigationHistory(history);
     const auto again = DecodeNavigationHistory(written.data(), written.size());
-    Check(again.size() == history.size());
-    Check(EncodeNavigationHistory(again) == written);
+    FuzzCheck(again.size() == history.size());
+    FuzzCheck(EncodeNavigationHistory(again) == written);
     return 0;
 }

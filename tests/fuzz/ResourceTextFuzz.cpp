@@ -4,6 +4,7 @@
 // reads is bounded by the text.
 
 #include "platform/framework/Resources.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 #include <string>
@@ -11,17 +12,11 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 size_t CountItems(const std::vector<MenuTemplateItem>& items, size_t limit)
 {
     size_t count = items.size();
     for (const MenuTemplateItem& item : items) {
-        Check(item.text.size() <= limit);
+        FuzzCheck(item.text.size() <= limit);
         count += CountItems(item.items, limit);
     }
     return count;
@@ -35,19 +30,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ParsedResources parsed;
     std::string error;
     if (!ParseResourceText(text, parsed, &error)) {
-        Check(!error.empty()); // a refusal says why
+        FuzzCheck(!error.empty()); // a refusal says why
         return 0;
     }
     for (const DialogTemplate& dialog : parsed.dialogs) {
-        Check(dialog.caption.size() <= size && dialog.faceName.size() <= size + 16);
+        FuzzCheck(dialog.caption.size() <= size && dialog.faceName.size() <= size + 16);
         for (const DialogItemTemplate& item : dialog.items)
-            Check(item.text.size() <= size);
+            FuzzCheck(item.text.size() <= size);
         (void)dialog.FindItem(1);
     }
     for (const MenuTemplate& menu : parsed.menus)
-        Check(CountItems(menu.items, size) <= size);
+        FuzzCheck(CountItems(menu.items, size) <= size);
     for (const auto& [id, string] : parsed.strings) {
-        Check(string.size() <= size);
+        FuzzCheck(string.size() <= size);
         (void)FormatString(string, "one", "two");
     }
     size_t entries = 0;
@@ -55,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         entries += table.entries.size();
     for (const ToolBarTemplate& bar : parsed.toolbars)
         entries += bar.buttons.size();
-    Check(entries <= size);
+    FuzzCheck(entries <= size);
     return 0;
 }

@@ -19,16 +19,10 @@
 
 namespace {
 
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 void SettingsStore(std::string_view bytes)
 {
     const std::string kept = Registry::RewriteStoreText(bytes);
-    Check(Registry::RewriteStoreText(kept) == kept);
+    FuzzCheck(Registry::RewriteStoreText(kept) == kept);
 }
 
 void Profile(const std::string& path, size_t size)
@@ -38,12 +32,12 @@ void Profile(const std::string& path, size_t size)
         const std::vector<std::string> keys = GetPrivateProfileKeys(sections[s], path);
         for (size_t k = 0; k < std::min<size_t>(keys.size(), 16); ++k) {
             const std::string value = GetPrivateProfileString(sections[s], keys[k], "none", path);
-            Check(value.size() <= size || value == "none");
+            FuzzCheck(value.size() <= size || value == "none");
             char buffer[8];
             for (size_t length : {size_t(1), sizeof buffer}) {
                 std::memset(buffer, 'x', sizeof buffer);
                 const size_t copied = GetPrivateProfileString(sections[s], keys[k], "", buffer, length, path);
-                Check(copied < length && buffer[copied] == '\0');
+                FuzzCheck(copied < length && buffer[copied] == '\0');
             }
             (void)GetPrivateProfileInt(sections[s], keys[k], -1, path);
         }
@@ -54,9 +48,9 @@ void KeyFile(const std::string& path)
 {
     std::string returnFile, textScrambler, error;
     if (ReadCipherKeyFile(path, returnFile, textScrambler, &error))
-        Check(returnFile.size() == 16 && textScrambler.size() == 10 && error.empty());
+        FuzzCheck(returnFile.size() == 16 && textScrambler.size() == 10 && error.empty());
     else
-        Check(returnFile.empty() && textScrambler.empty() && !error.empty());
+        FuzzCheck(returnFile.empty() && textScrambler.empty() && !error.empty());
 }
 
 void Manifest(std::string_view bytes)
@@ -67,10 +61,10 @@ void Manifest(std::string_view bytes)
     std::string error;
     if (ParseProgramManifest(bytes, entries, error)) {
         for (const ManifestEntry& entry : entries)
-            Check(IsPlainProgramName(entry.name) && entry.digest.size() == 64 &&
+            FuzzCheck(IsPlainProgramName(entry.name) && entry.digest.size() == 64 &&
                   entry.digest.find_first_not_of("0123456789abcdef") == std::string::npos);
     } else {
-        Check(!error.empty());
+        FuzzCheck(!error.empty());
     }
 }
 
@@ -97,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         FileProductVersion version;
         if (!ReadFileProductVersion(FuzzInputFile(data + 1, size - 1), version))
-            Check(version.high == 0 && version.low == 0);
+            FuzzCheck(version.high == 0 && version.low == 0);
         break;
     }
     }

@@ -5,18 +5,13 @@
 
 #include "interview/QnASearchEntry.h"
 #include "interview/SiteMapItems.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 bool Clean(std::string_view text, size_t size)
 {
@@ -25,7 +20,7 @@ bool Clean(std::string_view text, size_t size)
 
 void CheckScript(const std::string& script)
 {
-    Check(script.find('/') == std::string::npos && script.find('\\') == std::string::npos &&
+    FuzzCheck(script.find('/') == std::string::npos && script.find('\\') == std::string::npos &&
           script.find("..") == std::string::npos);
 }
 
@@ -36,16 +31,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     for (const std::string& text : ReadSiteMapEntry(bytes)) {
-        Check(Clean(text, size));
+        FuzzCheck(Clean(text, size));
         const SiteMapLine line = ReadSiteMapLine(text);
         for (const std::string* field : {&line.label, &line.level, &line.target, &line.checkField, &line.selectorField})
-            Check(field->size() <= text.size());
+            FuzzCheck(field->size() <= text.size());
         const std::string stored = MakeSiteMapItemText(static_cast<int>(size % 9), "FED", line, size % 2);
-        Check(SiteMapItemField(stored, 3).size() <= stored.size());
+        FuzzCheck(SiteMapItemField(stored, 3).size() <= stored.size());
         (void)SiteMapItemStep(stored);
         (void)SiteMapLevelOf(line.level);
         const std::string target = ChooseSiteMapTarget(line.target, static_cast<int>(size % 5) - 1);
-        Check(target.find(',') == std::string::npos && target.size() <= line.target.size());
+        FuzzCheck(target.find(',') == std::string::npos && target.size() <= line.target.size());
         std::string script;
         std::string question;
         if (SplitQuestionTarget(target, script, question))
@@ -53,12 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     for (const QnASearchPair& pair : ReadQnASearchEntry(bytes)) {
-        Check(Clean(pair.term, size) && Clean(pair.target, size));
+        FuzzCheck(Clean(pair.term, size) && Clean(pair.target, size));
         std::string script;
         std::string question;
         if (SplitQnASearchTarget(pair.target, script, question)) {
             CheckScript(script);
-            Check(!question.empty());
+            FuzzCheck(!question.empty());
         }
     }
     return 0;

@@ -5,21 +5,12 @@
 // tag closes the start tag open, and an error says what it was.
 
 #include "platform/system/XmlReader.h"
+#include "tests/fuzz/FuzzSupport.h"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace {
-
-void Check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -28,25 +19,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<std::string> open;
     size_t tokens = 0;
     for (CXmlReader::Token token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
-        Check(++tokens <= size + 1); // every token stands for some bytes of the text
+        FuzzCheck(++tokens <= size + 1); // every token stands for some bytes of the text
         switch (token) {
         case CXmlReader::Token::StartElement:
-            Check(!reader.Name().empty() && reader.Name().size() <= size);
+            FuzzCheck(!reader.Name().empty() && reader.Name().size() <= size);
             open.push_back(reader.Name());
             break;
         case CXmlReader::Token::EndElement:
-            Check(!open.empty() && open.back() == reader.Name());
+            FuzzCheck(!open.empty() && open.back() == reader.Name());
             open.pop_back();
             break;
         case CXmlReader::Token::Text:
-            Check(reader.Text().size() <= 2 * size);
+            FuzzCheck(reader.Text().size() <= 2 * size);
             break;
         case CXmlReader::Token::End:
             break;
         }
     }
-    Check(!reader.HasError() || !reader.ErrorText().empty());
+    FuzzCheck(!reader.HasError() || !reader.ErrorText().empty());
     // Reading past the end stays at the end.
-    Check(reader.ReadNext() == CXmlReader::Token::End);
+    FuzzCheck(reader.ReadNext() == CXmlReader::Token::End);
     return 0;
 }
