@@ -11,8 +11,8 @@
 #include "forms/FormDrawing.h"
 #include "forms/FormWnd.h"
 #include "platform/draw/ImageDC.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -21,8 +21,8 @@
 #include "platform/framework/View.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <memory>
 #include <string>

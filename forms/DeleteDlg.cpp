@@ -9,7 +9,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Cursor.h"
-#include "shell/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 #include <fmt/format.h>
 

@@ -10,7 +10,7 @@
 #include "interview/FieldOverride.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include "forms/PopupCalendar.h"
 #include "platform/draw/DC.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

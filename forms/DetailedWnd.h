@@ -14,7 +14,7 @@
 #include "forms/MaskEdit.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/window/ScrollBar.h"
-#include "shell/HintWnd.h"
+#include "ui/HintWnd.h"
 
 class CDetailedWnd : public CWnd
 {

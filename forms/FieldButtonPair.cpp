@@ -5,7 +5,7 @@
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
 #include "forms/FormCopyNames.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/TaxModuleInterface.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldOverride.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

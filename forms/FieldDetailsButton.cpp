@@ -2,7 +2,7 @@
 
 #include "forms/FieldButtonPair.h"
 #include "html/PageViewSeams.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 bool CFieldDetailsButton::Create(CWnd* parent, UINT id)
 {

@@ -5,8 +5,8 @@
 
 #include "core/TaxModuleInterface.h"
 #include "platform/window/Wnd.h"
-#include "shell/DIBButton.h"
-#include "shell/HintWnd.h"
+#include "ui/DIBButton.h"
+#include "ui/HintWnd.h"
 
 class CFieldDetailsButton : public CWnd
 {

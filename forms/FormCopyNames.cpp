@@ -6,7 +6,7 @@
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageList.h"
 #include "platform/window/TreeCtrl.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <cstring>
 

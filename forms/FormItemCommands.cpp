@@ -4,6 +4,7 @@
 #include "core/HostShell.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "forms/DeleteDlg.h"
 #include "forms/FormCopyNames.h"
@@ -14,8 +15,7 @@
 #include "platform/system/Modal.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/Wnd.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/Messages.h"
 
 #include <fmt/format.h>
 
@@ -42,11 +42,11 @@ QnATarget FormQnATarget(CTaxModule* module, WORD form, CFormCopy* copy)
 
 void WriteExplorerPosition(const FormLocator& locator)
 {
-    theApp.WriteSettingInt("DATA", "ExpMod", locator.moduleIndex);
-    theApp.WriteSettingInt("DATA", "ExpCat", locator.category);
-    theApp.WriteSettingInt("DATA", "ExpForm", locator.formId);
-    theApp.WriteSettingInt("DATA", "ExpCopy", locator.copyNumber);
-    theApp.WriteSettingInt("DATA", "ExpField", locator.fieldId);
+    Settings().WriteSettingInt("DATA", "ExpMod", locator.moduleIndex);
+    Settings().WriteSettingInt("DATA", "ExpCat", locator.category);
+    Settings().WriteSettingInt("DATA", "ExpForm", locator.formId);
+    Settings().WriteSettingInt("DATA", "ExpCopy", locator.copyNumber);
+    Settings().WriteSettingInt("DATA", "ExpField", locator.fieldId);
 }
 
 bool HasParentForms(CFormManager* forms, WORD form)

@@ -1,11 +1,11 @@
 #include "forms/FormPageRenderer.h"
 
 #include "core/ArrowGlyph.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "forms/FormDrawing.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
-#include "shell/TaxApp.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -195,7 +195,7 @@ private:
 
 void DrawDateTimeStamp(CDC& dc)
 {
-    if (!theApp.GetSettingInt("Print", "DateTime", 0))
+    if (!Settings().GetSettingInt("Print", "DateTime", 0))
         return;
     dc.SetMapMode(MM_ANISOTROPIC);
     dc.SetWindowOrg(0, 13000);

@@ -8,12 +8,12 @@
 #include "forms/FormDrawing.h"
 #include "forms/FormMapping.h"
 #include "forms/FormTextLayout.h"
-#include "forms/FormsSeams.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -172,13 +172,13 @@ void CFormWnd::Unload(bool autoSave, bool destroying)
 {
     if (m_fieldEdit.GetSafeHwnd())
         m_fieldEdit.ShowWindow(SW_HIDE);
-    const FormsAppHooks& hooks = GetFormsAppHooks();
-    if (autoSave && hooks.autoSave && !(hooks.isAutoSaving && hooks.isAutoSaving()))
-        hooks.autoSave();
+    CAppServices& app = AppServices();
+    if (autoSave && !app.IsAutoSaving())
+        app.AutoSave();
     m_layout = FormLayout();
     m_binding = LayoutBinding();
     m_textLines.clear();
-    const bool closing = hooks.isClosing && hooks.isClosing();
+    const bool closing = app.IsClosing();
     if (!closing && !m_unloaded && m_copy) {
         m_copy->SetFlag(COPY_SHOWN, FALSE);
         // A copy that holds nothing entered goes with its window.
@@ -198,7 +198,7 @@ void CFormWnd::Unload(bool autoSave, bool destroying)
 
 int CFormWnd::GetZoomLevel() const
 {
-    return m_zoomEnabled ? GetFormZoomLevel() : kZoomNatural;
+    return m_zoomEnabled ? AppServices().GetFormZoomLevel() : kZoomNatural;
 }
 
 CSize CFormWnd::ViewportExtent() const
@@ -383,8 +383,7 @@ bool CFormWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     switch (id) {
     case kBackButtonId:
         if (SendMessage(UWM_COMMITFIELD)) {
-            if (GetFormsAppHooks().goBack)
-                GetFormsAppHooks().goBack();
+            AppServices().GoBack();
         } else {
             SendMessage(UWM_NEXTFIELD, 2);
         }

@@ -17,8 +17,8 @@
 #include "interview/FieldEdit.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/window/Wnd.h"
-#include "shell/DIBButton.h"
-#include "shell/HintWnd.h"
+#include "ui/DIBButton.h"
+#include "ui/HintWnd.h"
 
 #include <array>
 #include <memory>
@@ -192,7 +192,6 @@ private:
     void AfterStore(bool post, bool tellParent);
     void Refuse(int kind, CFormField* field);
     LRESULT OnInvalidEntry(WPARAM kind, LPARAM field);
-    void NotifyCopyChanged();
 
     // Set by the owner.
     BYTE m_hostKind = kFormsViewHost;

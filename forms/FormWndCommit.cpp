@@ -9,10 +9,9 @@
 #include "core/ModuleHelpers.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
-#include "forms/FormsSeams.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Modal.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 
@@ -55,8 +54,6 @@ BOOL CFormWnd::CommitItem(WORD item)
     }
     if (!accepted)
         ScrollBoxIntoView(found >= 0 ? size_t(found) : 0, true);
-    else if (m_copy && m_currentField)
-        NotifyCopyChanged();
     return accepted;
 }
 
@@ -144,15 +141,7 @@ LRESULT CFormWnd::OnCommitField(WPARAM wParam, LPARAM lParam)
         m_copy->SetFlag(COPY_SHOWN, FALSE);
     if (!accepted && lParam == 1 && index >= 0)
         ScrollBoxIntoView(size_t(index), true);
-    if (accepted && m_copy)
-        NotifyCopyChanged();
     return accepted;
-}
-
-void CFormWnd::NotifyCopyChanged()
-{
-    if (m_hostKind == kFormsViewHost && GetFormsAppHooks().copyChanged)
-        GetFormsAppHooks().copyChanged(m_copy);
 }
 
 LRESULT CFormWnd::OnInvalidEntry(WPARAM kind, LPARAM lParam)

@@ -8,14 +8,14 @@
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
 #include "forms/FormMapping.h"
-#include "forms/FormsSeams.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldOverride.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -64,8 +64,8 @@ void CFormWnd::SetCurrentField(CFormField* field)
 {
     m_currentField = field;
     m_locator.fieldId = field ? field->GetFieldId() : 0;
-    if (m_hostKind == kFormsViewHost && GetFormsAppHooks().updateHistoryFormEntry)
-        GetFormsAppHooks().updateHistoryFormEntry(m_historyIndex, m_locator);
+    if (m_hostKind == kFormsViewHost)
+        AppServices().UpdateHistoryFormEntry(m_historyIndex, m_locator);
     if (CWnd* main = AfxGetMainWnd())
         main->SendMessage(UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(field));
 }

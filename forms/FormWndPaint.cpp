@@ -8,10 +8,10 @@
 #include "forms/FieldButtonPair.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormTextLayout.h"
-#include "forms/FormsSeams.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/system/Text.h"
 #include "platform/window/PaintDC.h"
+#include "ui/AppServices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -133,7 +133,7 @@ void CFormWnd::SelectLayoutFontCached(CDC& dc, const LayoutFont& font)
 
 bool CFormWnd::OnEraseBkgnd(CDC* dc)
 {
-    COLORREF color = GetFormBackgroundColor();
+    COLORREF color = AppServices().GetFormBackgroundColor();
     if (CompareNoCase(m_formName, "FDETAILS") == 0)
         color = RGB(255, 255, 255);
     else if (m_hostKind == kWindowViewHost)

@@ -13,8 +13,8 @@
 #include "platform/framework/Menu.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/Cursor.h"
-#include "shell/MainFrame.h"
-#include "shell/Messages.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -221,8 +221,8 @@ void CFormsExpView::OnInitialUpdate()
     SendState("EXPLORER_VIEW");
     if (ThePopupCalendar().IsOpen())
         ThePopupCalendar().Close();
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-        m_pWindowView = frame->GetLowerPane();
+    if (AppServices().GetMainFrame())
+        m_pWindowView = AppServices().GetLowerPane();
     SendState("DISABLE_DELETE");
     m_allForms.SetImageList(&m_images, TVSIL_NORMAL);
     m_contents.SetImageList(&m_images, TVSIL_NORMAL);

@@ -11,7 +11,7 @@
 #include "platform/draw/ImageList.h"
 #include "platform/framework/FormView.h"
 #include "platform/window/TreeCtrl.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBImage.h"
 
 #include <string>
 #include <vector>

@@ -2,14 +2,14 @@
 
 #include "core/ChildForms.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/framework/WinApp.h"
-#include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 int FormsTreeWidth(bool wanted, int stored, int cx)
 {
@@ -51,8 +51,8 @@ int CFormsSplitterView::OnCreate(CREATESTRUCT* cs)
     if (!m_splitter.CreateView(0, 1, RuntimeClass<CFormsView>(), CSize(client.Width(), client.Height()), &context) ||
         !m_splitter.CreateView(0, 0, RuntimeClass<CFormsTreeView>(), CSize(0, client.Height()), &context))
         return -1;
-    if (auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
-        frame->m_pCurrentFormsView = GetFormsView();
+    if (AppServices().GetMainFrame())
+        AppServices().SetCurrentFormsView(GetFormsView());
     return 0;
 }
 
@@ -72,7 +72,7 @@ void CFormsSplitterView::OnSize(UINT type, int cx, int cy)
     if (!m_splitter.GetSafeHwnd())
         return;
     const int width =
-        FormsTreeWidth(theApp.m_bShowFormsTree != FALSE, theApp.GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0), cx);
+        FormsTreeWidth(AppServices().IsFormsTreeShown(), Settings().GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0), cx);
     m_splitter.MoveWindow(0, 0, cx, cy);
     m_splitter.SetColumnInfo(0, width, 0);
     m_splitter.RecalcLayout();
@@ -82,10 +82,10 @@ void CFormsSplitterView::ShowTree(bool show)
 {
     int width = 0;
     if (show) {
-        width = theApp.GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0);
+        width = Settings().GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0);
         if (width <= 0) {
             width = FormsTreeDefaultWidth(GetClientRect().Width());
-            theApp.WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", width);
+            Settings().WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", width);
         }
     }
     m_splitter.SetColumnInfo(0, width, 0);
@@ -125,13 +125,14 @@ LRESULT CFormsSplitterView::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 void ShowFormInUpperPane(FormLocator locator, int parentMode)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CAppServices& app = AppServices();
     CTaxModule* module = theModuleManager.GetModule(locator.moduleIndex);
     CFormManager* forms = module ? module->GetFormManager() : nullptr;
-    if (!frame || !forms)
+    if (!app.GetMainFrame() || !forms)
         return;
     if (locator.copyNumber == 0) {
-        CFormCopy* shown = frame->m_pCurrentFormsView ? frame->m_pCurrentFormsView->GetFormWnd().GetCopy() : nullptr;
+        auto* current = dynamic_cast<CFormsView*>(app.GetCurrentFormsView());
+        CFormCopy* shown = current ? current->GetFormWnd().GetCopy() : nullptr;
         CFormCopy* made = nullptr;
         if (parentMode == 1 && shown)
             made = CreateChildForm(forms, shown, 1, locator.formId);
@@ -143,18 +144,18 @@ void ShowFormInUpperPane(FormLocator locator, int parentMode)
             return;
         locator.copyNumber = made->GetCopyNumber();
     }
-    auto* splitterView = dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane());
+    auto* splitterView = dynamic_cast<CFormsSplitterView*>(app.GetUpperPane());
     if (!splitterView) {
-        theApp.RecreatePanes(RuntimeClass<CFormsSplitterView>());
-        splitterView = dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane());
+        app.RecreatePanes(RuntimeClass<CFormsSplitterView>());
+        splitterView = dynamic_cast<CFormsSplitterView*>(app.GetUpperPane());
         if (!splitterView || !splitterView->GetFormsView())
             return;
         splitterView->GetFormsView()->SetLocator(locator);
         splitterView->SendMessage(WM_INITIALUPDATE);
-        splitterView->SendMessage(UWM_SHOWFORMSTREE, theApp.m_bShowFormsTree ? 1 : 0);
+        splitterView->SendMessage(UWM_SHOWFORMSTREE, app.IsFormsTreeShown() ? 1 : 0);
     } else if (CFormsView* view = splitterView->GetFormsView()) {
         view->SetLocator(locator);
         view->ShowForm();
     }
-    frame->ShowFormsToolBar(SW_HIDE);
+    app.ShowFormsToolBar(SW_HIDE);
 }

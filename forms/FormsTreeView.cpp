@@ -2,6 +2,7 @@
 
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "forms/FormCopyNames.h"
 #include "forms/FormItemCommands.h"
@@ -9,9 +10,8 @@
 #include "platform/framework/SplitterWnd.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/Cursor.h"
-#include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ void CFormsTreeView::OnSize(UINT type, int cx, int cy)
     const int y = buttonHeight + 6;
     m_tree.MoveWindow(0, y, cx, std::max(0, cy - y));
     if (cx > 0)
-        theApp.WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", cx);
+        Settings().WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", cx);
 }
 
 // ---- Building ----
@@ -243,8 +243,9 @@ void CFormsTreeView::ExpandAncestors(HTREEITEM item)
 
 const FormLocator* CFormsTreeView::FocusLocator() const
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    CWnd* pane = frame ? frame->GetUpperPane() : GetParent() ? GetParent()->GetParent() : nullptr;
+    CWnd* pane = AppServices().GetMainFrame() ? AppServices().GetUpperPane()
+                 : GetParent()                ? GetParent()->GetParent()
+                                              : nullptr;
     return pane ? reinterpret_cast<const FormLocator*>(pane->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
 }
 
@@ -488,8 +489,7 @@ LRESULT CFormsTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         OnSelectFormInTree(reinterpret_cast<CFormCopy*>(wParam));
         return 0;
     case UWM_GETCURRENTMODULE: {
-        auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-        CWnd* pane = frame ? frame->GetUpperPane() : nullptr;
+        CWnd* pane = AppServices().GetUpperPane();
         return pane ? pane->SendMessage(UWM_GETCURRENTMODULE, wParam, lParam) : 0;
     }
     default:

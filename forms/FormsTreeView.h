@@ -9,7 +9,7 @@
 #include "platform/draw/ImageList.h"
 #include "platform/framework/View.h"
 #include "platform/window/TreeCtrl.h"
-#include "shell/FormsToolBar.h"
+#include "ui/FormsToolBar.h"
 
 #include <string>
 #include <vector>

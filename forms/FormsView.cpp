@@ -4,6 +4,7 @@
 #include "core/HostShell.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "forms/CopyStepping.h"
 #include "forms/DetailedInfoDlg.h"
@@ -11,18 +12,17 @@
 #include "forms/FormCopyNames.h"
 #include "forms/FormPageRenderer.h"
 #include "forms/FormsNavigation.h"
-#include "forms/FormsSeams.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/OrigFormDlg.h"
 #include "forms/PopupCalendar.h"
 #include "interview/FieldOverride.h"
 #include "platform/draw/DC.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
-#include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ bool IsCalculatedOnly(CFormField* field)
     return field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE);
 }
 
-CMainFrame* MainFrame()
+CFrameWnd* MainFrame()
 {
-    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
 }
 
 } // namespace
@@ -72,16 +72,15 @@ int CFormsView::OnCreate(CREATESTRUCT* cs)
     if (!buttons->Create(&m_formWnd, CFormWnd::kFieldButtonsId))
         return -1;
     m_pFieldButtons = std::move(buttons);
-    if (CMainFrame* frame = MainFrame())
-        frame->m_pCurrentFormsView = this;
+    AppServices().SetCurrentFormsView(this);
     return 0;
 }
 
 void CFormsView::OnDestroy()
 {
-    theApp.WriteSettingString("DATA", "LAST VIEW OPENED", "Formview");
-    if (CMainFrame* frame = MainFrame(); frame && frame->m_pCurrentFormsView == this)
-        frame->m_pCurrentFormsView = nullptr;
+    Settings().WriteSettingString("DATA", "LAST VIEW OPENED", "Formview");
+    if (AppServices().GetCurrentFormsView() == this)
+        AppServices().SetCurrentFormsView(nullptr);
     CView::OnDestroy();
 }
 
@@ -152,11 +151,12 @@ void CFormsView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     ShowWindow(SW_SHOW);
-    if (CMainFrame* frame = MainFrame())
-        m_pWindowView = frame->GetLowerPane();
+    CAppServices& app = AppServices();
+    if (app.GetMainFrame())
+        m_pWindowView = app.GetLowerPane();
     Show(true);
-    if (CMainFrame* frame = MainFrame(); frame && frame->IsStatusBarVisible() != (theApp.m_bStatusBarWanted != FALSE))
-        frame->ShowStatusBar(theApp.m_bStatusBarWanted != FALSE);
+    if (app.IsStatusBarVisible() != app.IsStatusBarWanted())
+        app.ShowStatusBar(app.IsStatusBarWanted());
 }
 
 void CFormsView::OnUpdate(CView*, LPARAM hint, void*)
@@ -301,14 +301,13 @@ void CFormsView::OnOpenSupportingForm()
 
 void CFormsView::Zoom(int step)
 {
-    const int level = theApp.m_nFormZoomLevel + step;
+    const int level = AppServices().GetFormZoomLevel() + step;
     if (level < 0 || level > 2)
         return;
-    theApp.m_nFormZoomLevel = level;
-    theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+    AppServices().SetFormZoomLevel(level);
     m_formWnd.PostMessage(UWM_REFRESHFORM);
     m_formWnd.Invalidate();
-    CMainFrame* frame = MainFrame();
+    CFrameWnd* frame = MainFrame();
     if (!frame || frame->GetActiveView() == this)
         m_formWnd.SetFocus();
     else
@@ -446,8 +445,8 @@ void CFormsView::MapCommands()
     MapUpdateCommandUI(ID_EDIT_PASTE, [this](CCmdUI& ui) { ui.Enable(VisibleEditor() != nullptr); });
     MapCommand(ID_FORM_ZOOMIN, [this] { Zoom(1); });
     MapCommand(ID_FORM_ZOOMOUT, [this] { Zoom(-1); });
-    MapUpdateCommandUI(ID_FORM_ZOOMIN, [](CCmdUI& ui) { ui.Enable(theApp.m_nFormZoomLevel < 2); });
-    MapUpdateCommandUI(ID_FORM_ZOOMOUT, [](CCmdUI& ui) { ui.Enable(theApp.m_nFormZoomLevel > 0); });
+    MapUpdateCommandUI(ID_FORM_ZOOMIN, [](CCmdUI& ui) { ui.Enable(AppServices().GetFormZoomLevel() < 2); });
+    MapUpdateCommandUI(ID_FORM_ZOOMOUT, [](CCmdUI& ui) { ui.Enable(AppServices().GetFormZoomLevel() > 0); });
     auto commitThen = [this](const std::function<void()>& then) {
         return [this, then] {
             if (m_formWnd.SendMessage(UWM_COMMITFIELD) != 0)
@@ -497,7 +496,7 @@ LRESULT CFormsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(m_formWnd.GetModule());
     case UWM_FIELDCOMMITTED:
         // The forms tree retitles the copy (unless the application passes that on itself).
-        if (!GetFormsAppHooks().copyChanged && m_formWnd.GetCopy())
+        if (m_formWnd.GetCopy())
             if (CWnd* splitterView = GetParent() ? GetParent()->GetParent() : nullptr)
                 splitterView->SendMessage(UWM_FORMCOPYCHANGED, reinterpret_cast<WPARAM>(m_formWnd.GetCopy()));
         AfterCopyCommand();
@@ -551,6 +550,5 @@ void CFormsView::OnPrint(CDC* dc, CPrintInfo* info)
 void CFormsView::OnEndPrintPreview(CDC* dc, CPrintInfo* info)
 {
     CView::OnEndPrintPreview(dc, info);
-    if (CMainFrame* frame = MainFrame())
-        frame->ShowFormsToolBar(SW_HIDE);
+    AppServices().ShowFormsToolBar(SW_HIDE);
 }

@@ -2,7 +2,7 @@
 
 #include "forms/CopyStepping.h"
 #include "forms/FormWnd.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // frame's forms view; the other buttons' commands go to the bar's owner, the forms view.
 
 #include "core/TaxModuleInterface.h"
-#include "shell/CaptionLabel.h"
-#include "shell/DIBButton.h"
-#include "shell/SkinToolBar.h"
+#include "ui/CaptionLabel.h"
+#include "ui/DIBButton.h"
+#include "ui/SkinToolBar.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "core/TaxModuleInterface.h"
 #include "interview/FieldMask.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <cctype>
 

@@ -11,7 +11,7 @@
 #include "forms/ParentDialog.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
-#include "shell/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 #include <fmt/format.h>
 

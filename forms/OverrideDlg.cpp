@@ -5,7 +5,7 @@
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldOverride.h"
 #include "platform/system/Modal.h"
-#include "shell/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "core/TaxModule.h"
 #include "forms/FormCopyNames.h"
 #include "platform/framework/DataExchange.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <fmt/format.h>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "forms/PopupCalendar.h"
 
-#include "forms/FormsSeams.h"
 #include "html/PageViewSeams.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Edit.h"
-#include "shell/Messages.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 #include <cctype>
 #include <cstdio>
@@ -68,7 +68,7 @@ void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
     // A field scrolled out of its owner gets no calendar.
     if (fieldRect.bottom < ownerRect.top || fieldRect.bottom > ownerRect.bottom)
         return;
-    if (IsOpen() || (!IsCalendarOptionOn() && !force) || m_suppressed)
+    if (IsOpen() || (!AppServices().IsCalendarOptionOn() && !force) || m_suppressed)
         return;
 
     // Owned by the main frame, so that it floats over every pane; without one (a

@@ -5,8 +5,8 @@
 #include "core/TaxModule.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
-#include "shell/DialogHelpers.h"
-#include "shell/ShellSeams.h"
+#include "ui/DialogHelpers.h"
+#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #include "html/FormWindows.h"
 
-#include "html/PageMessages.h"
 #include "html/PageWindowHost.h"
+#include "ui/Messages.h"
 
 namespace {
 

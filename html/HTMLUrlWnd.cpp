@@ -2,10 +2,9 @@
 
 #include "html/HTMLAttribute.h"
 #include "html/HTMLWnd.h"
-#include "html/PageMessages.h"
 #include "html/PageViewRules.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 BOOL CHTMLUrlWnd::Create(CHTMLWnd* page, UINT id)
 {

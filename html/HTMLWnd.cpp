@@ -5,7 +5,6 @@
 #include "html/FormControls.h"
 #include "html/HTMLUrlWnd.h"
 #include "html/PageFieldEditor.h"
-#include "html/PageMessages.h"
 #include "html/PageViewRules.h"
 #include "html/PageViewSeams.h"
 #include "html/Section.h"
@@ -15,9 +14,9 @@
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/PaintDC.h"
-#include "shell/DIBButton.h"
-#include "shell/HintWnd.h"
-#include "shell/Messages.h"
+#include "ui/DIBButton.h"
+#include "ui/HintWnd.h"
+#include "ui/Messages.h"
 
 #include <stdexcept>
 

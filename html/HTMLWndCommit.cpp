@@ -11,8 +11,8 @@
 #include "html/PageViewSeams.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Edit.h"
-#include "shell/HintWnd.h"
-#include "shell/Messages.h"
+#include "ui/HintWnd.h"
+#include "ui/Messages.h"
 
 CPageFieldEditor* CHTMLWnd::GetFocusedEditor() const
 {

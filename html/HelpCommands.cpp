@@ -3,6 +3,7 @@
 #include "core/ExpertHelpPage.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "html/HelpIndexDlg.h"
 #include "html/HelpSearchDlg.h"
 #include "html/HelpTopics.h"
@@ -11,9 +12,8 @@
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
-#include "shell/TaxApp.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -324,12 +324,12 @@ void OnHelpTour()
 
 void OnHelpTaxpayerSupport()
 {
-    OpenLinkWebPage(theApp.GetSettingString("Online", "LiveAdvice", kDefaultOnlineAddress));
+    OpenLinkWebPage(Settings().GetSettingString("Online", "LiveAdvice", kDefaultOnlineAddress));
 }
 
 void OnHelpIRSPubs()
 {
-    if (!theApp.GetSettingString("IRS Pubs", "Location", "").empty())
+    if (!Settings().GetSettingString("IRS Pubs", "Location", "").empty())
         FollowInHelpCenter("program help/additionalpubs.htm");
 }
 

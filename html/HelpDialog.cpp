@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "html/HelpArchive.h"
 #include "html/HelpCommands.h"
 #include "html/HelpIndexDlg.h"
@@ -15,8 +16,7 @@
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -225,7 +225,7 @@ void CHelpDialog::BuildContentsPage()
                        "leftmargin=\"0\" marginwidth=\"0\" marginheight=\"0\">"
                        "<table width=\"100%\" cellpadding=\"0\" border=\"0\" align=\"center\"><tr><td>";
     page += row(kProgramHelpRow) + "</td></tr>" + kRowGap + row(kFederalInstructionsRow) + "</td></tr>";
-    if (!theApp.GetSettingString("IRS Pubs", "Location", "").empty())
+    if (!Settings().GetSettingString("IRS Pubs", "Location", "").empty())
         page += kRowGap + row(kPublicationsRow) + "</td></tr>";
     page += kRowGap + row(kExpertHelpRow) + "</td></tr>" + kRowGap + row(kGlossaryRow) + "</td></tr>";
     page += kRowGap + row(kTourRow) + "</td></tr>" + kRowGap + row(kTechSupportRow) + "</td></tr>" + kRowGap +

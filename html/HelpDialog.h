@@ -12,8 +12,8 @@
 
 #include "html/HTMLWnd.h"
 #include "platform/framework/Dialog.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <functional>
 #include <string>

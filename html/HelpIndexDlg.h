@@ -9,8 +9,8 @@
 #include "platform/framework/Dialog.h"
 #include "platform/window/Edit.h"
 #include "platform/window/ListBox.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <string>
 

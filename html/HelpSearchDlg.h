@@ -11,8 +11,8 @@
 #include "platform/window/ComboBox.h"
 #include "platform/window/Edit.h"
 #include "platform/window/ListBox.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <string>
 #include <vector>

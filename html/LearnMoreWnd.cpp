@@ -6,7 +6,7 @@
 #include "platform/draw/SystemMetrics.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

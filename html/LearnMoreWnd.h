@@ -6,7 +6,7 @@
 // its close button, or with Esc.
 
 #include "html/HTMLWnd.h"
-#include "shell/DIBButton.h"
+#include "ui/DIBButton.h"
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "html/HTMLWnd.h"
 #include "html/HelpArchive.h"
 #include "html/HelpDialog.h"
@@ -13,7 +14,6 @@
 #include "platform/system/Process.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "shell/TaxApp.h"
 
 #include <cstdlib>
 
@@ -90,7 +90,7 @@ std::string FindPublication(const std::string& location, const std::string& name
 
 void OpenPublication(const std::string& name)
 {
-    const std::string location = theApp.GetSettingString("IRS Pubs", "Location", "");
+    const std::string location = Settings().GetSettingString("IRS Pubs", "Location", "");
     if (location.empty())
         return;
     if (!IsPublicationName(name)) {

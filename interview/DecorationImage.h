@@ -5,7 +5,7 @@
 // pass over an empty one.
 
 #include "platform/system/Geometry.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBImage.h"
 
 class CDecorationImage
 {

@@ -5,15 +5,14 @@
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLWnd.h"
 #include "html/PageFieldEditor.h"
-#include "html/PageMessages.h"
 #include "html/PageViewSeams.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldMask.h"
 #include "interview/FieldOverride.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/Modal.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 

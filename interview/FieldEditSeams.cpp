@@ -3,7 +3,7 @@
 #include "interview/EFileServices.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/window/Wnd.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 FieldEditHooks& Hooks()

@@ -6,7 +6,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Wnd.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 std::string ModuleNameOfField(CFormField* field)
 {

@@ -18,7 +18,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -587,13 +587,14 @@ void CSiteMapWnd::OpenItem(const std::string& itemText)
         return;
     } else if (label == "OTHER CREDITS" && moduleName == "FED") {
         script = "IV_USStep3";
-        question = federal && federal->GetFieldInt("EICMsg2") ? "EICMsg2"
+        question = federal && federal->GetFieldInt("EICMsg2")   ? "EICMsg2"
                    : federal && federal->GetFieldInt("EICMsg1") ? "EICMsg1"
                                                                 : "EICMsg3";
         chosen = true;
     } else if (firstTarget == "IV_USF4868_Q1" || firstTarget == "IV_USF1040X_Q1") {
         if (CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow()))
-            main->SendMessage(WM_COMMAND, firstTarget == "IV_USF4868_Q1" ? ID_RETURN_EXTENSIONQNA : ID_RETURN_AMENDEDQNA);
+            main->SendMessage(WM_COMMAND,
+                              firstTarget == "IV_USF4868_Q1" ? ID_RETURN_EXTENSIONQNA : ID_RETURN_AMENDEDQNA);
         return;
     }
 

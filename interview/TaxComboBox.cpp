@@ -3,10 +3,10 @@
 #include "core/FieldValidation.h"
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLWnd.h"
-#include "html/PageMessages.h"
 #include "interview/TaxControlSupport.h"
 #include "interview/TaxFormControls.h"
 #include "platform/draw/DC.h"
+#include "ui/Messages.h"
 
 void CTaxComboBox::UpdateFromField()
 {

@@ -16,7 +16,7 @@
 #include "interview/TaxPushButton.h"
 #include "interview/TaxTreeCtrl.h"
 #include "platform/system/Text.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 

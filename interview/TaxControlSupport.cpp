@@ -3,7 +3,7 @@
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLWnd.h"
 #include "html/PageViewSeams.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 CHTMLWnd* PageViewOf(const CWnd* control)
 {

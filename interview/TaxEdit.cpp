@@ -5,14 +5,13 @@
 #include "core/ModuleManager.h"
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLWnd.h"
-#include "html/PageMessages.h"
 #include "html/PageViewSeams.h"
 #include "interview/TaxControlSupport.h"
 #include "interview/TaxFormControls.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/SystemMetrics.h"
-#include "shell/HintWnd.h"
-#include "shell/Messages.h"
+#include "ui/HintWnd.h"
+#include "ui/Messages.h"
 
 #include <fmt/format.h>
 

@@ -3,8 +3,8 @@
 #include "core/FieldValidation.h"
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLWnd.h"
-#include "html/PageMessages.h"
 #include "interview/TaxControlSupport.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // recalculates, and the view hears which field changed. The arrows move the focus
 // within a group (radio buttons) or a run of check boxes, never changing a mark.
 
-#include "shell/DIBButton.h"
+#include "ui/DIBButton.h"
 
 class CFormControl;
 class CFormCopy;

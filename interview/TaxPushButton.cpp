@@ -5,13 +5,12 @@
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLForm.h"
 #include "html/HTMLWnd.h"
-#include "html/PageMessages.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/TaxControlSupport.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxTreeCtrl.h"
 #include "platform/system/Text.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

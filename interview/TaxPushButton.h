@@ -5,7 +5,7 @@
 // hands the interview view the page of that form; and it always sends its name and
 // script to the view as a page command.
 
-#include "shell/DIBButton.h"
+#include "ui/DIBButton.h"
 
 #include <string>
 

@@ -12,10 +12,10 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
-#include "shell/NavigationSeams.h"
-#include "shell/ShellSeams.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
+#include "ui/NavigationSeams.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

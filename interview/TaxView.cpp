@@ -13,7 +13,7 @@
 #include "platform/framework/Document.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/system/Text.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <fmt/format.h>
 

@@ -23,9 +23,9 @@
 #include "interview/engine/InterviewEngine.h"
 #include "platform/framework/FormView.h"
 #include "platform/window/TreeCtrl.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
-#include "shell/NavMenu.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
+#include "ui/NavMenu.h"
 
 #include <array>
 #include <string>
@@ -117,10 +117,10 @@ public:
     static CTaxView* LiveView();
 
     // Members other parts of the program touch.
-    FormLocator m_formLocator{};    // the form copy that belongs to the page
-    std::string m_strPageTitle;     // the page title, written by the page preprocessor
-    int m_bDeletePending = 0;       // a page command waits for the next page to delete a copy
-    FormLocator m_deleteLocator{};  // the copy to delete then
+    FormLocator m_formLocator{};   // the form copy that belongs to the page
+    std::string m_strPageTitle;    // the page title, written by the page preprocessor
+    int m_bDeletePending = 0;      // a page command waits for the next page to delete a copy
+    FormLocator m_deleteLocator{}; // the copy to delete then
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;

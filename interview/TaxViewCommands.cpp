@@ -20,8 +20,8 @@
 #include "platform/system/Text.h"
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Cursor.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 #include <set>
@@ -84,8 +84,8 @@ void CTaxView::MapCommands()
     });
     MapUpdateCommandUI(ID_EDIT_OVERRIDE, [](CCmdUI& ui) {
         CFormField* field = FocusedField();
-        ui.Enable(HasFlag(field, FLD_CALCULATED) && !HasFlag(field, FLD_ENTERABLE) &&
-                  !HasFlag(field, FLD_OVERRIDDEN) && !HasFlag(field, FLD_PROTECTED));
+        ui.Enable(HasFlag(field, FLD_CALCULATED) && !HasFlag(field, FLD_ENTERABLE) && !HasFlag(field, FLD_OVERRIDDEN) &&
+                  !HasFlag(field, FLD_PROTECTED));
     });
     MapCommand(ID_EDIT_CLEAROVERRIDE, [this] {
         CFormField* field = FocusedField();
@@ -382,10 +382,9 @@ void CTaxView::GoToTarget(const std::string& target)
 
 void CTaxView::GoToStep(int step)
 {
-    static constexpr const char* kTargets[] = {"IV_USInterview_Step1", "IV_USInterview_Step2",
-                                               "IV_USInterview_Step3", nullptr,
-                                               "IV_USInterview_Step5", "IV_USInterview_Step6",
-                                               "IV_USInterview_Step7"};
+    static constexpr const char* kTargets[] = {
+        "IV_USInterview_Step1", "IV_USInterview_Step2", "IV_USInterview_Step3", nullptr,
+        "IV_USInterview_Step5", "IV_USInterview_Step6", "IV_USInterview_Step7"};
     if (step < 1 || step > kStepCount)
         return;
     if (step == 5) {
@@ -552,7 +551,7 @@ LRESULT CTaxView::OnUpdateContinue()
     const std::string& windows = record->m_strWindows;
     if (windows.find("ID_FORMWND") != std::string::npos || windows.find("ID_HELPWND") != std::string::npos)
         m_btnWindowView.ShowWindow(record->m_strRHControls.find("ID_CONTINUE") != std::string::npos ? SW_SHOW
-                                                                                                   : SW_HIDE);
+                                                                                                    : SW_HIDE);
     return 1;
 }
 

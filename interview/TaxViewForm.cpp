@@ -13,7 +13,7 @@
 #include "interview/InterviewHost.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 #include <fmt/format.h>

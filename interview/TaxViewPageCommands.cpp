@@ -15,8 +15,8 @@
 #include "interview/PageCommands.h"
 #include "interview/SiteMapItems.h"
 #include "platform/system/Modal.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

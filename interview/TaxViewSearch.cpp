@@ -15,7 +15,7 @@
 #include "interview/preprocessor/PageContext.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Text.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "interview/TypeAheadEdit.h"
 
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

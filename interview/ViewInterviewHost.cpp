@@ -1,7 +1,7 @@
 #include "interview/ViewInterviewHost.h"
 
 #include "interview/TaxView.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 bool CViewInterviewHost::SetPageTitle(const std::string& title)
 {
@@ -15,8 +15,9 @@ bool CViewInterviewHost::SetPageTitle(const std::string& title)
 bool CViewInterviewHost::GetFocusedField(FormLocator& locator)
 {
     CTaxView* view = CTaxView::LiveView();
-    const auto* focused =
-        view && view->GetSafeHwnd() ? reinterpret_cast<const FormLocator*>(view->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
+    const auto* focused = view && view->GetSafeHwnd()
+                              ? reinterpret_cast<const FormLocator*>(view->SendMessage(UWM_GETFOCUSFIELD))
+                              : nullptr;
     if (!focused)
         return false;
     locator = *focused;

@@ -3,7 +3,7 @@
 #include "core/SettingsStore.h"
 #include "online/WebPage.h"
 #include "platform/framework/FileDialog.h"
-#include "shell/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 CBrowserDlg::CBrowserDlg(CWnd* parent) : CDialog(IDD, parent)
 {

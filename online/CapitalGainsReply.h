@@ -3,7 +3,7 @@
 // PROCDET_V100 block each), or the service's refusal. A refusal whose message speaks of
 // the login or the password asks the user to log in again.
 
-#include "shell/SummaryDlg.h"
+#include "ui/SummaryDlg.h"
 
 #include <string>
 #include <string_view>

@@ -3,7 +3,7 @@
 #include "html/LinkDispatcher.h"
 #include "platform/framework/WinApp.h"
 #include "print/PrintCenter.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

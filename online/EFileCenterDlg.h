@@ -6,9 +6,9 @@
 
 #include "html/HTMLWnd.h"
 #include "platform/framework/Dialog.h"
-#include "shell/CaptionLabel.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/CaptionLabel.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <string>
 

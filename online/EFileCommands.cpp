@@ -10,8 +10,8 @@
 #include "online/OnlineEFileServices.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/CmdTarget.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ void InstallEFileCommands(CCmdTarget& app)
     // installed, the offer to install one.
     app.MapCommand(ID_RETURN_EFSTATUS, [&app] {
         if (theModuleManager.GetModuleCount() <= 1)
-            theApp.PromptForStateModule(0, 1);
+            AppServices().PromptForStateModule(0, 1);
         else
             app.OnCmdMsg(ID_RETURN_EFSTATUSONLINE, CN_COMMAND, nullptr, nullptr);
     });

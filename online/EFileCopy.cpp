@@ -21,7 +21,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/SystemInfo.h"
 #include "platform/system/Text.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
 
 #include <cctype>
 
@@ -118,7 +118,7 @@ std::string EFileName(CTaxModule* federal)
 
 bool SaveOpenReturn()
 {
-    CTaxDoc* document = g_document ? g_document : theApp.GetActiveDocument();
+    CTaxDoc* document = g_document ? g_document : AppServices().GetActiveDocument();
     if (!document || document->GetPathName().empty())
         return false;
     return document->OnSaveDocument(document->GetPathName());

@@ -11,7 +11,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/window/PaintDC.h"
 #include "print/PrintEntryPoints.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "html/HTMLWnd.h"
 #include "platform/framework/Dialog.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 class CEFileStatusDlg : public CDialog
 {

@@ -11,8 +11,8 @@
 #include "online/EFileStatus.h"
 #include "online/EFileSubmit.h"
 #include "platform/system/Text.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ void ShowWelcomeBackAndSave(CTaxView& view)
     request.m_strScript = "IV_USInterview";
     request.m_strName = "WelcomeBackDesktop";
     view.SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(&request));
-    CTaxDoc* document = theApp.GetActiveDocument();
+    CTaxDoc* document = AppServices().GetActiveDocument();
     if (document && !IsUntitledPath(MakeUpper(document->GetPathName())))
         if (HWND main = HostShell().GetMainWindow())
             ::SendMessage(main, WM_COMMAND, ID_FILE_SAVE, 0);

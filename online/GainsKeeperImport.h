@@ -5,8 +5,8 @@
 // in memory for the exchange.
 
 #include "online/OfxDownload.h"
-#include "shell/StatusDialog.h"
-#include "shell/SummaryDlg.h"
+#include "ui/StatusDialog.h"
+#include "ui/SummaryDlg.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 CInstallDialog::CInstallDialog(CWnd* parent) : CDialog(IDD, parent)
 {

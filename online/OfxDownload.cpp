@@ -1,5 +1,6 @@
 #include "online/OfxDownload.h"
 
+#include "core/HostShell.h"
 #include "core/TaxDoc.h"
 #include "online/NetWaitBox.h"
 #include "online/OfxText.h"
@@ -7,9 +8,9 @@
 #include "online/Secrets.h"
 #include "platform/system/Modal.h"
 #include "platform/system/NetClient.h"
-#include "shell/Messages.h"
-#include "shell/StatusDialog.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
+#include "ui/StatusDialog.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,7 +57,7 @@ void ShowReplyRead(CStatusDialog& box, const OfxDownload& download)
 
 void ShowDownloadedCopies()
 {
-    theApp.SetReturnModified(TRUE);
-    if (CTaxDoc* doc = theApp.GetActiveDocument())
+    HostShell().SetReturnModified(true);
+    if (CTaxDoc* doc = AppServices().GetActiveDocument())
         doc->UpdateAllViews(nullptr, kHintStates);
 }

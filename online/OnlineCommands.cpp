@@ -13,8 +13,8 @@
 #include "online/WebPage.h"
 #include "platform/window/CmdTarget.h"
 #include "print/PrintSeams.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 void InstallOnlineCommands(CCmdTarget& app)
 {

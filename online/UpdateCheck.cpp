@@ -9,12 +9,13 @@
 #include "online/ProgramManifest.h"
 #include "online/UpdateModulesDlg.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Process.h"
 #include "platform/system/TcpProbe.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
-#include "shell/TaxApp.h"
+#include "ui/AppServices.h"
 
 #include <array>
 #include <cstdlib>
@@ -90,7 +91,7 @@ void RunAutomaticUpdateCheck(const std::string& argument)
 
 void CheckForProgramUpdates(const std::string& module)
 {
-    if (CDocument* doc = theApp.GetActiveDocument()) {
+    if (CDocument* doc = AppServices().GetActiveDocument()) {
         if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
             // The save clears the modified mark itself when it succeeds; a No, a
             // cancelled name or a failed save leave it, so that the changes are still
@@ -98,7 +99,7 @@ void CheckForProgramUpdates(const std::string& module)
             if (AfxMessageBox("Brelix may need to shut down during the update process. \n\nDo you want to save "
                               "your current changes?",
                               MB_YESNO | MB_ICONQUESTION) == IDYES)
-                if (CWnd* main = theApp.m_pMainWnd)
+                if (CWnd* main = AfxGetMainWnd())
                     main->SendMessage(WM_COMMAND, ID_FILE_SAVE);
         }
     }

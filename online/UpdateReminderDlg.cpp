@@ -2,7 +2,7 @@
 
 #include "online/UpdateCheck.h"
 #include "platform/draw/DC.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 CUpdateReminderDlg::CUpdateReminderDlg(CWnd* parent) : CDialog(IDD, parent)
 {

@@ -4,9 +4,9 @@
 // Check Updates) or IDOK (Close).
 
 #include "platform/framework/Dialog.h"
-#include "shell/CaptionLabel.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/CaptionLabel.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 class CUpdateReminderDlg : public CDialog
 {

@@ -3,7 +3,7 @@
 #include "online/Secrets.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Edit.h"
-#include "shell/DialogHelpers.h"
+#include "ui/DialogHelpers.h"
 
 CUserInfoDlg::CUserInfoDlg(CWnd* parent) : CDialog(IDD, parent)
 {

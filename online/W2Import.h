@@ -7,7 +7,7 @@
 
 #include "online/OfxDownload.h"
 #include "online/W2Reply.h"
-#include "shell/StatusDialog.h"
+#include "ui/StatusDialog.h"
 
 #include <string>
 #include <vector>
@@ -43,9 +43,9 @@ public:
     int connectionError = 0;
     int copyLimitError = 0;
     int generalError = 0;
-    int noW2Data = 0; // the service answered with no W-2
+    int noW2Data = 0;     // the service answered with no W-2
     int damagedReply = 0; // the reply was cut short or could not be read: nothing is written
-    int cancelled = 0; // the user cancelled the wait: nothing is written or reported
+    int cancelled = 0;    // the user cancelled the wait: nothing is written or reported
 
 private:
     void Exchange(const std::string& hostKey, const std::string& path, const std::string& ssn, const std::string& pin,

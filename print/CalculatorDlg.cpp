@@ -8,8 +8,8 @@
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
 #include "platform/window/PaintDC.h"
-#include "shell/DialogHelpers.h"
-#include "shell/Messages.h"
+#include "ui/DialogHelpers.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,9 +11,9 @@
 #include "platform/window/ComboBox.h"
 #include "platform/window/Edit.h"
 #include "print/CalculatorMath.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
-#include "shell/EntryToolTip.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
+#include "ui/EntryToolTip.h"
 
 #include <memory>
 #include <vector>

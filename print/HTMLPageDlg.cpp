@@ -10,7 +10,7 @@
 #include "print/PaymentSchedule.h"
 #include "print/PrintEntryPoints.h"
 #include "print/ReportPages.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 

@@ -7,8 +7,8 @@
 #include "html/HTMLWnd.h"
 #include "platform/framework/Dialog.h"
 #include "print/CalculatorMath.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <optional>
 #include <string>

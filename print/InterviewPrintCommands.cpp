@@ -10,8 +10,8 @@
 #include "print/HTMLPageDlg.h"
 #include "print/PrintEntryPoints.h"
 #include "print/PrintSeams.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "print/PrintCHome.h"
 
 #include "html/LinkDispatcher.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "print/TaxPrintView.h"
-#include "shell/ShellSeams.h"
+#include "ui/ShellSeams.h"
 
 #include <algorithm>
 #include <cstdlib>

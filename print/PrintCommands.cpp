@@ -17,9 +17,9 @@
 #include "print/PrintCtrPropSheet.h"
 #include "print/PrintEntryPoints.h"
 #include "print/PrintSeams.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <cstdlib>

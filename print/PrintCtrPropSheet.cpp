@@ -2,8 +2,8 @@
 
 #include "platform/system/Modal.h"
 #include "print/PrintCenter.h"
-#include "shell/DialogHelpers.h"
-#include "shell/Messages.h"
+#include "ui/DialogHelpers.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 

@@ -6,8 +6,8 @@
 #include "print/PrintSeams.h"
 #include "print/ReportPages.h"
 #include "print/ReportView.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
 
 void InstallReportCommands(CCmdTarget& app)
 {

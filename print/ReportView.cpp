@@ -7,20 +7,18 @@
 #include "html/LinkDispatcher.h"
 #include "platform/draw/DC.h"
 #include "platform/framework/Document.h"
+#include "platform/framework/FrameWnd.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
 #include "print/PrintEntryPoints.h"
 #include "print/ReportPages.h"
-#include "shell/DIBImage.h"
-#include "shell/FormsToolBar.h"
-#include "shell/HistoryItem.h"
-#include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/TaxApp.h"
-#include "shell/TaxDocTemplate.h"
-#include "shell/WindowView.h"
+#include "ui/AppServices.h"
+#include "ui/CaptionLabel.h"
+#include "ui/DIBImage.h"
+#include "ui/FormsToolBar.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 #include <memory>
@@ -53,9 +51,9 @@ const CDIBImage* Background()
 CReportView::CReportView() : CFormView(IDD)
 {
     MapCommand(ID_REPORT_PRINT, [this] { Print(); });
-    MapCommand(ID_REPORT_FORMS, [] { theApp.OnForms(); });
+    MapCommand(ID_REPORT_FORMS, [] { AppServices().ShowForms(); });
     // Esc in the form view goes back.
-    MapCommand(IDCANCEL, [] { theApp.OnGoBack(); });
+    MapCommand(IDCANCEL, [] { AppServices().GoBack(); });
     MapCommand(173, [] {});
 }
 
@@ -75,8 +73,8 @@ int CReportView::OnCreate(CREATESTRUCT* cs)
 
 void CReportView::OnDestroy()
 {
-    if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
-        CCaptionLabel& caption = frame->GetFormsToolBar().GetTitle();
+    if (CFormsToolBar* bar = AppServices().GetFormsToolBar()) {
+        CCaptionLabel& caption = bar->GetTitle();
         if (caption.GetSafeHwnd()) {
             caption.SetWindowText(g_savedCaption);
             caption.SizeToText();
@@ -101,8 +99,7 @@ void CReportView::Show(std::string text)
 
 void CReportView::OnUpdate(CView*, LPARAM hint, void*)
 {
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    auto* windowView = frame ? dynamic_cast<CWindowView*>(frame->GetLowerPane()) : nullptr;
+    CWnd* windowView = AppServices().GetLowerPane();
     if (!windowView)
         return;
     if (hint == 1) {
@@ -184,58 +181,56 @@ LRESULT CReportView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void ShowReportView(int report, BOOL fromHistory)
 {
-    CMainFrame* frame = theApp.GetMainFrame();
-    if (!frame)
+    CAppServices& app = AppServices();
+    CFrameWnd* frame = app.GetMainFrame();
+    CSplitterWnd* splitter = app.GetSplitter();
+    if (!frame || !splitter)
         return;
     if (ThePopupCalendar().IsOpen())
         ThePopupCalendar().Close();
-    if (frame->IsStatusBarVisible())
+    if (app.IsStatusBarVisible())
         frame->SendMessage(WM_COMMAND, ID_VIEW_STATUS_BAR, 0);
-    CSplitterWnd& splitter = frame->GetSplitter();
-    if (auto* shown = dynamic_cast<CReportView*>(frame->GetUpperPane()); shown && shown->GetReportNumber() == report)
+    if (auto* shown = dynamic_cast<CReportView*>(app.GetUpperPane()); shown && shown->GetReportNumber() == report)
         return;
     g_currentReport = report;
     // A forms view or the forms tree may not stay active while its pane goes.
     CView* active = frame->GetActiveView();
     if (dynamic_cast<CFormsView*>(active) || dynamic_cast<CFormsTreeView*>(active))
-        if (auto* lower = dynamic_cast<CView*>(frame->GetLowerPane()))
+        if (auto* lower = dynamic_cast<CView*>(app.GetLowerPane()))
             frame->SetActiveView(lower);
     const CRect rect = frame->GetClientRect();
-    CView* made = ReplaceUpperPane(*frame, theApp.m_pDocTemplate, RuntimeClass<CReportView>(), rect.Size());
-    if (auto* windowView = dynamic_cast<CWindowView*>(frame->GetLowerPane())) {
+    CView* made = app.ReplaceUpperPane(RuntimeClass<CReportView>(), rect.Size());
+    if (CWnd* windowView = app.GetLowerPane()) {
         windowView->SendMessage(UWM_LAYOUTPANES, 0);
-        windowView->ReleaseFormPane();
+        app.ReleaseWindowViewForm();
     }
     auto* view = dynamic_cast<CReportView*>(made);
-    frame->m_pCurrentFormsView = nullptr;
+    app.SetCurrentFormsView(nullptr);
     if (!view)
         return;
     frame->SetActiveView(view);
     view->OnInitialUpdate();
-    splitter.SetRowInfo(0, rect.Height(), 0);
-    splitter.RecalcLayout();
-    CCaptionLabel& caption = frame->GetFormsToolBar().GetTitle();
+    splitter->SetRowInfo(0, rect.Height(), 0);
+    splitter->RecalcLayout();
+    CCaptionLabel& caption = app.GetFormsToolBar()->GetTitle();
     if (caption.GetSafeHwnd()) {
         g_savedCaption = caption.GetWindowText();
         caption.SetWindowText(ReportTitle(report));
         caption.SizeToText();
     }
-    frame->ShowFormsToolBar(SW_SHOW);
+    app.ShowFormsToolBar(SW_SHOW);
     frame->RecalcLayout();
     view->Invalidate(TRUE);
     view->UpdateWindow();
-    if (!fromHistory) {
-        auto item = std::make_unique<CHistoryItem>(CHistoryItem::kReport, static_cast<BYTE>(report));
-        item->SetCaption(ReportTitle(report));
-        theApp.SetHistoryIndex(theApp.PushHistoryItem(std::move(item)));
-    }
+    if (!fromHistory)
+        app.AddReportToHistory(report, ReportTitle(report));
 }
 
 void PrintReport(int report)
 {
     CWnd* main = AfxGetMainWnd();
-    if (auto* frame = dynamic_cast<CMainFrame*>(main))
-        if (auto* shown = dynamic_cast<CReportView*>(frame->GetUpperPane());
+    if (AppServices().GetMainFrame())
+        if (auto* shown = dynamic_cast<CReportView*>(AppServices().GetUpperPane());
             shown && shown->GetReportNumber() == report) {
             shown->Print();
             return;

@@ -14,8 +14,8 @@
 #include "platform/window/ComboBox.h"
 #include "print/PdfFileName.h"
 #include "print/PrintOptions.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <cerrno>
 #include <sys/stat.h>

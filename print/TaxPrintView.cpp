@@ -10,7 +10,7 @@
 #include "print/PdfPageWriter.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
-#include "shell/ShellSeams.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

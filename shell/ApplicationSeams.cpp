@@ -5,12 +5,18 @@
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
 #include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
 #include "interview/engine/SavedHistory.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/window/Cursor.h"
+#include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
+#include "shell/TaxDocTemplate.h"
+#include "shell/WindowView.h"
+#include "ui/Messages.h"
+
+#include <memory>
 
 void CApplicationSeams::RebuildStateMenus()
 {
@@ -143,4 +149,162 @@ void CApplicationSeams::ReloadAutoSaveAsked()
 {
     if (CMainFrame* frame = m_app.GetMainFrame())
         frame->ReloadAutoSaveAsked();
+}
+
+// ---- CAppServices ----
+
+CFrameWnd* CApplicationSeams::GetMainFrame()
+{
+    return m_app.GetMainFrame();
+}
+
+CWnd* CApplicationSeams::GetUpperPane()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->GetUpperPane() : nullptr;
+}
+
+CWnd* CApplicationSeams::GetLowerPane()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->GetLowerPane() : nullptr;
+}
+
+CSplitterWnd* CApplicationSeams::GetSplitter()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? &frame->GetSplitter() : nullptr;
+}
+
+CView* CApplicationSeams::GetCurrentFormsView()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? frame->m_pCurrentFormsView : nullptr;
+}
+
+void CApplicationSeams::SetCurrentFormsView(CView* view)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->m_pCurrentFormsView = dynamic_cast<CFormsView*>(view);
+}
+
+CFormsToolBar* CApplicationSeams::GetFormsToolBar()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? &frame->GetFormsToolBar() : nullptr;
+}
+
+void CApplicationSeams::ShowFormsToolBar(int nCmdShow)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->ShowFormsToolBar(nCmdShow);
+}
+
+bool CApplicationSeams::IsStatusBarVisible()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->IsStatusBarVisible();
+}
+
+void CApplicationSeams::ShowStatusBar(bool show)
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->ShowStatusBar(show);
+}
+
+void CApplicationSeams::RecreatePanes(const CRuntimeClass* viewClass)
+{
+    m_app.RecreatePanes(viewClass);
+}
+
+CView* CApplicationSeams::ReplaceUpperPane(const CRuntimeClass* viewClass, CSize size)
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame ? ::ReplaceUpperPane(*frame, m_app.m_pDocTemplate, viewClass, size) : nullptr;
+}
+
+void CApplicationSeams::ReleaseWindowViewForm()
+{
+    if (auto* windowView = dynamic_cast<CWindowView*>(GetLowerPane()))
+        windowView->ReleaseFormPane();
+}
+
+int CApplicationSeams::GetFormZoomLevel()
+{
+    return m_app.m_nFormZoomLevel;
+}
+
+void CApplicationSeams::SetFormZoomLevel(int level)
+{
+    m_app.m_nFormZoomLevel = level;
+    m_app.WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+}
+
+COLORREF CApplicationSeams::GetFormBackgroundColor()
+{
+    return m_app.m_formBgColor;
+}
+
+bool CApplicationSeams::IsCalendarOptionOn()
+{
+    return m_app.m_bCalendar != FALSE;
+}
+
+bool CApplicationSeams::IsFormsTreeShown()
+{
+    return m_app.m_bShowFormsTree != FALSE;
+}
+
+bool CApplicationSeams::IsStatusBarWanted()
+{
+    return m_app.m_bStatusBarWanted != FALSE;
+}
+
+CTaxDoc* CApplicationSeams::GetActiveDocument()
+{
+    return m_app.GetActiveDocument();
+}
+
+void CApplicationSeams::AutoSave()
+{
+    m_app.AutoSave();
+}
+
+bool CApplicationSeams::IsAutoSaving()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return frame && frame->IsAutoSaveBusy();
+}
+
+bool CApplicationSeams::IsClosing()
+{
+    return m_app.IsClosing();
+}
+
+void CApplicationSeams::PromptForStateModule(short statesInstalled, WORD always)
+{
+    m_app.PromptForStateModule(statesInstalled, always);
+}
+
+void CApplicationSeams::ShowForms()
+{
+    m_app.OnForms();
+}
+
+void CApplicationSeams::GoBack()
+{
+    if (CMainFrame* frame = m_app.GetMainFrame())
+        frame->SendMessage(WM_COMMAND, ID_GO_BACK);
+}
+
+void CApplicationSeams::UpdateHistoryFormEntry(int historyIndex, const FormLocator& locator)
+{
+    m_app.UpdateHistoryFormEntry(historyIndex, locator);
+}
+
+void CApplicationSeams::AddReportToHistory(int report, const std::string& caption)
+{
+    auto item = std::make_unique<CHistoryItem>(CHistoryItem::kReport, static_cast<BYTE>(report));
+    item->SetCaption(caption);
+    m_app.SetHistoryIndex(m_app.PushHistoryItem(std::move(item)));
 }

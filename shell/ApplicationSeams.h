@@ -5,16 +5,19 @@
 // cursor and the log (CHostShell); the autosave and automatic-backup switches, the
 // taxpayer's number and the Backup command (CReturnFileHost); the return-file dialog,
 // the password of the return being opened, the history (the interview's questions are
-// kept in the return) and the autosave question state (CDocumentHost). The interview's
+// kept in the return) and the autosave question state (CDocumentHost); the main frame,
+// the view choices, the open return and the navigation steps the subsystems ask for
+// (CAppServices). The interview's
 // host is the navigation's (shell/NavigationHost.h). Start-up installs it, shut-down takes it away again.
 
 #include "core/DocumentHost.h"
 #include "core/HostShell.h"
 #include "core/ReturnFileHost.h"
+#include "ui/AppServices.h"
 
 class CTaxApp;
 
-class CApplicationSeams : public CHostShell, public CReturnFileHost, public CDocumentHost
+class CApplicationSeams : public CHostShell, public CReturnFileHost, public CDocumentHost, public CAppServices
 {
 public:
     explicit CApplicationSeams(CTaxApp& app) : m_app(app) {}
@@ -49,6 +52,36 @@ public:
     BOOL WriteHistory(CReturnDataFile& file) override;
     BOOL WriteQnAHistory(CReturnDataFile& file) override;
     void ReloadAutoSaveAsked() override;
+
+    // ---- CAppServices ----
+    CFrameWnd* GetMainFrame() override;
+    CWnd* GetUpperPane() override;
+    CWnd* GetLowerPane() override;
+    CSplitterWnd* GetSplitter() override;
+    CView* GetCurrentFormsView() override;
+    void SetCurrentFormsView(CView* view) override;
+    CFormsToolBar* GetFormsToolBar() override;
+    void ShowFormsToolBar(int nCmdShow) override;
+    bool IsStatusBarVisible() override;
+    void ShowStatusBar(bool show) override;
+    void RecreatePanes(const CRuntimeClass* viewClass) override;
+    CView* ReplaceUpperPane(const CRuntimeClass* viewClass, CSize size) override;
+    void ReleaseWindowViewForm() override;
+    int GetFormZoomLevel() override;
+    void SetFormZoomLevel(int level) override;
+    COLORREF GetFormBackgroundColor() override;
+    bool IsCalendarOptionOn() override;
+    bool IsFormsTreeShown() override;
+    bool IsStatusBarWanted() override;
+    CTaxDoc* GetActiveDocument() override;
+    void AutoSave() override;
+    bool IsAutoSaving() override;
+    bool IsClosing() override;
+    void PromptForStateModule(short statesInstalled, WORD always) override;
+    void ShowForms() override;
+    void GoBack() override;
+    void UpdateHistoryFormEntry(int historyIndex, const FormLocator& locator) override;
+    void AddReportToHistory(int report, const std::string& caption) override;
 
 private:
     CTaxApp& m_app;

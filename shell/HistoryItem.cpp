@@ -1,18 +1,16 @@
 #include "shell/HistoryItem.h"
 
 #include "interview/engine/QuestionRecord.h"
-#include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
+#include "ui/NavigationSeams.h"
 
 CHistoryItem::CHistoryItem(BYTE kind, BYTE reportId, const FormLocator& locator, int relation)
     : m_kind(kind), m_reportId(reportId), m_locator(locator), m_relation(relation)
-{
-}
+{}
 
 CHistoryItem::CHistoryItem(std::unique_ptr<QuestionRecord> record)
     : m_kind(kQuestion), m_reportId(0), m_record(std::move(record))
-{
-}
+{}
 
 CHistoryItem::~CHistoryItem() = default;
 

@@ -8,8 +8,8 @@
 #include "platform/window/PaintDC.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 
@@ -170,7 +170,8 @@ void CHistoryWnd::DrawLine(DRAWITEMSTRUCT* dis, BOOL selected)
     // The bitmap is made again whenever a line is larger than it (the pane was widened);
     // it is never selected between two lines.
     if (!m_bitmap.IsCreated() || item.Width() + 5 > m_bitmapSize.cx || item.Height() + 5 > m_bitmapSize.cy) {
-        const CSize size(std::max<int>(item.Width() + 5, m_bitmapSize.cx), std::max<int>(item.Height() + 5, m_bitmapSize.cy));
+        const CSize size(std::max<int>(item.Width() + 5, m_bitmapSize.cx),
+                         std::max<int>(item.Height() + 5, m_bitmapSize.cy));
         m_bitmap.DeleteObject();
         m_bitmapSize = CSize(0, 0);
         if (!m_bitmap.CreateCompatibleBitmap(target, size.cx, size.cy))

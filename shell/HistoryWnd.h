@@ -10,7 +10,7 @@
 #include "platform/draw/DC.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/window/ListBox.h"
-#include "shell/DIBImage.h"
+#include "ui/DIBImage.h"
 
 #include <memory>
 

@@ -16,13 +16,13 @@
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
-#include "shell/AddStates.h"
-#include "shell/AutoSaveDlg.h"
-#include "shell/Messages.h"
-#include "shell/OpeningReturnDlg.h"
-#include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
+#include "ui/AddStates.h"
+#include "ui/AutoSaveDlg.h"
+#include "ui/Messages.h"
+#include "ui/OpeningReturnDlg.h"
+#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 

@@ -9,10 +9,10 @@
 
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/SplitterWnd.h"
-#include "shell/DIBImage.h"
-#include "shell/FormsToolBar.h"
 #include "shell/MainStatusBar.h"
 #include "shell/MainToolBar.h"
+#include "ui/DIBImage.h"
+#include "ui/FormsToolBar.h"
 
 class CFormsView;
 

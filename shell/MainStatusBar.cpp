@@ -1,7 +1,7 @@
 #include "shell/MainStatusBar.h"
 
 #include "platform/draw/DC.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 CMainStatusBar::CMainStatusBar() = default;
 CMainStatusBar::~CMainStatusBar() = default;

@@ -11,9 +11,9 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/ToolTips.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // refund or amount owed, refreshed from the idle loop and rebuilt only when a value
 // shown changed. Clicking an amount opens the tax summary.
 
-#include "shell/DIBButton.h"
 #include "shell/RefundPanel.h"
-#include "shell/SkinToolBar.h"
+#include "ui/DIBButton.h"
+#include "ui/SkinToolBar.h"
 
 #include <memory>
 #include <string>

@@ -4,10 +4,10 @@
 #include "html/LinkTargets.h"
 #include "interview/ViewInterviewHost.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
 
 namespace {
 

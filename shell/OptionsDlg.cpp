@@ -2,9 +2,9 @@
 
 #include "platform/framework/DataExchange.h"
 #include "platform/window/PaintDC.h"
-#include "shell/DialogHelpers.h"
-#include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"
+#include "ui/DialogHelpers.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include "core/TaxDoc.h"
 #include "forms/FormDialogHooks.h"
 #include "forms/FormsExpView.h"
-#include "forms/FormsSeams.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "forms/PopupCalendar.h"
@@ -35,19 +34,19 @@
 #include "platform/system/Registry.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/AboutDlg.h"
-#include "shell/AddStates.h"
 #include "shell/ApplicationSeams.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/NavigationHost.h"
-#include "shell/NoStateDlg.h"
 #include "shell/OptionsDlg.h"
-#include "shell/ShellSeams.h"
-#include "shell/SkinResources.h"
 #include "shell/TaxDocTemplate.h"
 #include "shell/WindowView.h"
+#include "ui/AboutDlg.h"
+#include "ui/AddStates.h"
+#include "ui/Messages.h"
+#include "ui/NoStateDlg.h"
+#include "ui/ShellSeams.h"
+#include "ui/SkinResources.h"
 
 #include <fmt/format.h>
 
@@ -178,24 +177,7 @@ void CTaxApp::InstallSeams(bool install)
         InstallReviewCommands(true);
         InstallWebPageCommands(true);
         InstallImportCommands(true);
-        FormsAppHooks forms;
-        forms.zoomLevel = [this] { return m_nFormZoomLevel; };
-        forms.backgroundColor = [this] { return m_formBgColor; };
-        forms.calendarOption = [this] { return m_bCalendar != FALSE; };
-        forms.autoSave = [this] { AutoSave(); };
-        forms.isAutoSaving = [this] {
-            CMainFrame* frame = GetMainFrame();
-            return frame && frame->IsAutoSaveBusy();
-        };
-        forms.goBack = [this] {
-            if (CMainFrame* frame = GetMainFrame())
-                frame->SendMessage(WM_COMMAND, ID_GO_BACK);
-        };
-        forms.isClosing = [this] { return IsClosing(); };
-        forms.updateHistoryFormEntry = [this](int index, const FormLocator& locator) {
-            UpdateHistoryFormEntry(index, locator);
-        };
-        SetFormsAppHooks(std::move(forms));
+        SetAppServices(m_seams.get());
         return;
     }
     InstallNavigationHost(false);
@@ -217,7 +199,8 @@ void CTaxApp::InstallSeams(bool install)
     InstallReviewCommands(false);
     InstallWebPageCommands(false);
     InstallImportCommands(false);
-    SetFormsAppHooks({});
+    if (&AppServices() == m_seams.get())
+        SetAppServices(nullptr);
 }
 
 HelpContext CTaxApp::CurrentHelpContextOfFrame() const

@@ -17,9 +17,9 @@
 #include "platform/window/Cursor.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
+#include "ui/Messages.h"
 
 namespace {
 

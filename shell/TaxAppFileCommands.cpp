@@ -17,7 +17,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "shell/MainFrame.h"
-#include "shell/PasswordDlg.h"
+#include "ui/PasswordDlg.h"
 
 #include <filesystem>
 #include <fmt/format.h>

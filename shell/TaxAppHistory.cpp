@@ -14,8 +14,8 @@
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 
@@ -178,7 +178,7 @@ void CTaxApp::UpdateHistoryFormEntry(int index, const FormLocator& locator)
 }
 
 void CTaxApp::SetHistoryQuestionCaption(int id, const std::string& script, const std::string& question,
-                                         const std::string& caption)
+                                        const std::string& caption)
 {
     CHistoryItem* item = GetHistoryItem(id);
     const QuestionRecord* record = item ? item->GetRecord() : nullptr;

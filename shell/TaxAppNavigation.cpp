@@ -14,14 +14,14 @@
 #include "platform/framework/SplitterWnd.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Cursor.h"
-#include "shell/AddStates.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"
 #include "shell/TaxDocTemplate.h"
 #include "shell/WindowView.h"
+#include "ui/AddStates.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

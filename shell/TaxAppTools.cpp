@@ -15,9 +15,9 @@
 #include "platform/system/Profile.h"
 #include "platform/window/Cursor.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 

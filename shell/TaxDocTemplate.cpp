@@ -10,8 +10,8 @@
 #include "platform/system/Modal.h"
 #include "platform/window/Cursor.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/SplitterWnd.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <cstring>

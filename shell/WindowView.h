@@ -14,9 +14,9 @@
 #include "html/HTMLWnd.h"
 #include "interview/SiteMapWnd.h"
 #include "platform/framework/View.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
 #include "shell/HistoryWnd.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <array>
 #include <string>

@@ -13,10 +13,10 @@
 #include "interview/engine/QuestionRecord.h"
 #include "platform/framework/SplitterWnd.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <new>
 #include <set>

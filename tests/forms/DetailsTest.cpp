@@ -14,11 +14,11 @@
 #include "platform/draw/GdiObjects.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
 #include "tests/forms/FormsTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 TEST(DetailGridRulesTest, RefusedDatesAndAmountsGetTheirHints)
 {

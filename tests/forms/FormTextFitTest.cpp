@@ -8,9 +8,9 @@
 #include "forms/FormPageRenderer.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/testing/TestDC.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "tests/forms/FormWndTesting.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 

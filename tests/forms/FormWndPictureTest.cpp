@@ -2,17 +2,16 @@
 // level, kept under docs/ when TAX_SCREENSHOT_DIR says where.
 
 #include "forms/FieldButtonPair.h"
-#include "forms/FormsSeams.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "tests/forms/FormWndTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 class FormWndPictureTest : public FormWndTest
 {

@@ -15,11 +15,11 @@
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "tests/forms/FormWndTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/ModalScript.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,9 +4,9 @@
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
 #include "shell/TaxApp.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <algorithm>
 

@@ -22,11 +22,11 @@
 #include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "tests/forms/FormsTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 namespace {
 

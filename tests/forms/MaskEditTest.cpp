@@ -6,7 +6,7 @@
 #include "core/TaxModuleInterface.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <gtest/gtest.h>
 #include <vector>

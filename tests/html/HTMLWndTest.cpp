@@ -4,15 +4,14 @@
 
 #include "html/HTMLWnd.h"
 #include "html/HTMLUrlWnd.h"
-#include "html/PageMessages.h"
 #include "html/Section.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "shell/Messages.h"
 #include "tests/core/ContainerBytes.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <fstream>
 #include <functional>

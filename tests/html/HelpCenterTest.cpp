@@ -13,12 +13,12 @@
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/DIBButton.h"
-#include "shell/Messages.h"
 #include "shell/TaxApp.h"
 #include "tests/html/HelpTestSupport.h"
 #include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
+#include "ui/DIBButton.h"
+#include "ui/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -14,15 +14,15 @@
 #include "platform/system/Process.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/AddStates.h"
-#include "shell/Messages.h"
 #include "shell/OptionsDlg.h"
-#include "shell/PasswordDlg.h"
-#include "shell/ShellSeams.h"
-#include "shell/SummaryDlg.h"
 #include "shell/TaxApp.h"
 #include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
+#include "ui/AddStates.h"
+#include "ui/Messages.h"
+#include "ui/PasswordDlg.h"
+#include "ui/ShellSeams.h"
+#include "ui/SummaryDlg.h"
 
 #include <functional>
 #include <gtest/gtest.h>

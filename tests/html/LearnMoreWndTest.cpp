@@ -6,8 +6,8 @@
 #include "html/PageViewSeams.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,6 @@
 #include "html/HTMLDocument.h"
 #include "html/HTMLForm.h"
 #include "html/HTMLParser.h"
-#include "html/PageMessages.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
@@ -16,6 +15,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

@@ -12,8 +12,8 @@
 #include "interview/engine/QuestionRecord.h"
 #include "platform/system/Text.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "interview/engine/InterviewEngine.h"
 #include "core/ModuleHelpers.h"
 #include "platform/window/Wnd.h"
-#include "shell/Messages.h"
 #include "tests/interview/InterviewTesting.h"
 #include "tests/modules/ModuleHarness.h"
+#include "ui/Messages.h"
 
 #include <filesystem>
 

@@ -14,13 +14,13 @@
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
+#include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 #include "shell/MainToolBar.h"
-#include "shell/Messages.h"
 #include "shell/WindowView.h"
-#include "platform/system/Text.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 
@@ -34,7 +34,10 @@ protected:
         InterviewAppTest::SetUp();
         StartAndSettle();
     }
-    bool CanContinue() { return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled(); }
+    bool CanContinue()
+    {
+        return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled();
+    }
     // The links of the page shown, in page order.
     std::vector<std::string> Links()
     {
@@ -151,7 +154,6 @@ TEST_F(InterviewRoadTest, TheAlertsListTheReturnsAlertsAsLinksToTheirFieldsAndLe
     Pump();
     ASSERT_EQ(Page(), "IV_USALERTS_UPDATES");
     EXPECT_TRUE(Links().empty());
-    
 }
 
 TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)

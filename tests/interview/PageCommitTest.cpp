@@ -5,9 +5,9 @@
 
 #include "core/TaxDate.h"
 #include "interview/TaxEdit.h"
-#include "shell/HintWnd.h"
 #include "tests/interview/TaxPageTesting.h"
 #include "tests/support/ModalScript.h"
+#include "ui/HintWnd.h"
 
 namespace {
 

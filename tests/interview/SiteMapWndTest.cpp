@@ -10,7 +10,7 @@
 #include "interview/SiteMapItems.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -59,8 +59,9 @@ protected:
 TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
 {
     Open();
-    EXPECT_EQ(Outline(), "1. Basic Information;.About you;.Filing status;2. Life Events;3. Federal Q&A;"
-                         ".Wages (Forms W-2);4. State Q&A;5. Review;.Alerts;6. Filing;.Refund or balance due;7. Next Year;");
+    EXPECT_EQ(Outline(),
+              "1. Basic Information;.About you;.Filing status;2. Life Events;3. Federal Q&A;"
+              ".Wages (Forms W-2);4. State Q&A;5. Review;.Alerts;6. Filing;.Refund or balance due;7. Next Year;");
     for (int step = 1; step <= 7; ++step)
         EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
     EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");

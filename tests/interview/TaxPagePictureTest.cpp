@@ -4,9 +4,9 @@
 
 #include "interview/TaxEdit.h"
 #include "interview/TaxMarkButtons.h"
-#include "shell/HintWnd.h"
 #include "tests/interview/TaxPageTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/HintWnd.h"
 
 #include <cstdlib>
 

@@ -13,8 +13,8 @@
 #include "interview/TaxFormControls.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <functional>
 #include <gtest/gtest.h>

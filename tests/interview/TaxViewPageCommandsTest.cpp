@@ -15,8 +15,8 @@
 #include "interview/engine/QuestionHistory.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <functional>
 

@@ -9,8 +9,8 @@
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
 #include "platform/testing/TestInput.h"
-#include "shell/HintWnd.h"
-#include "shell/Messages.h"
+#include "ui/HintWnd.h"
+#include "ui/Messages.h"
 
 using TaxViewPictureTest = TaxViewTest;
 

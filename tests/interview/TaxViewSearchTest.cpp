@@ -8,9 +8,9 @@
 #include "core/SettingsStore.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
-#include "shell/Messages.h"
-#include "shell/NavMenu.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/NavMenu.h"
 
 #include <cstdlib>
 

@@ -14,10 +14,10 @@
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
 #include "interview/engine/QuestionHistory.h"
+#include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "platform/system/Text.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 

@@ -13,16 +13,16 @@
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "platform/framework/RuntimeClass.h"
-#include "platform/system/Text.h"
-#include "platform/testing/TestInput.h"
-#include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
-#include "tests/support/ModuleFolder.h"
-#include "tests/support/TestEnvironment.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Text.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
+#include "tests/support/ModuleFolder.h"
+#include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -297,9 +297,9 @@ void TaxViewTest::TearDown()
     SetDefaultControlBinder(nullptr);
     SetFieldEditHooks({});
     for (PageCommandFamily family :
-         {PageCommandFamily::EFile, PageCommandFamily::Print, PageCommandFamily::PrintCenter, PageCommandFamily::Reports,
-          PageCommandFamily::Calculators, PageCommandFamily::Downloads, PageCommandFamily::Updates,
-          PageCommandFamily::WebPages, PageCommandFamily::Review})
+         {PageCommandFamily::EFile, PageCommandFamily::Print, PageCommandFamily::PrintCenter,
+          PageCommandFamily::Reports, PageCommandFamily::Calculators, PageCommandFamily::Downloads,
+          PageCommandFamily::Updates, PageCommandFamily::WebPages, PageCommandFamily::Review})
         SetPageCommandHandler(family, nullptr);
     theQuestionHistory.RemoveAll();
     theModuleManager.UnloadAll();
@@ -313,8 +313,8 @@ void TaxViewTest::Open(const std::string& start)
     m_frame = std::make_unique<CTestMainFrame>();
     CCreateContext context;
     context.m_pNewViewClass = RuntimeClass<CTaxView>();
-    ASSERT_TRUE(m_frame->Create(nullptr, "Interview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, 0, 0,
-                                &context));
+    ASSERT_TRUE(
+        m_frame->Create(nullptr, "Interview", WS_OVERLAPPEDWINDOW, CRect(0, 0, 800, 600), nullptr, 0, 0, &context));
     shell.main = m_frame->GetSafeHwnd();
     m_frame->onBack = [this] { host.GoBack(*m_view); };
     m_view = dynamic_cast<CTaxView*>(m_frame->splitter.GetPane(0, 0));

@@ -7,10 +7,10 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "print/PrintSeams.h"
-#include "shell/Messages.h"
-#include "shell/SkinResources.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/SkinResources.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

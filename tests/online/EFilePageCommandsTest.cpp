@@ -9,10 +9,10 @@
 #include "interview/PageCommands.h"
 #include "online/EFileProducts.h"
 #include "platform/system/Places.h"
-#include "shell/Messages.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileTesting.h"
 #include "tests/online/EFileViewTesting.h"
+#include "ui/Messages.h"
 
 namespace {
 

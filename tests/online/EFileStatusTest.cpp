@@ -11,7 +11,6 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "tests/html/PageTestSupport.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileTesting.h"
@@ -20,6 +19,7 @@
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +181,6 @@ TEST_F(EFileStatusTest, TheDialogShowsTheStatusPageAndAsksAgain)
 class EFileStatusDialogTest : public AppTest
 {
 protected:
-
     void SetUp() override
     {
         AppTest::SetUp();

@@ -13,12 +13,12 @@
 #include "online/EFileCopy.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
-#include "shell/Messages.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileViewTesting.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <filesystem>
 

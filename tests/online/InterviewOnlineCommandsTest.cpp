@@ -13,7 +13,7 @@
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

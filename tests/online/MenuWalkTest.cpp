@@ -4,8 +4,8 @@
 // a setting or the return changed) and none may crash. Only the items greyed for want
 // of a password or a recent file may do nothing.
 
-#include "tests/shell/AppTesting.h"
 #include "tests/online/ProgramCommands.h"
+#include "tests/shell/AppTesting.h"
 
 #include "core/TaxDoc.h"
 #include "html/HelpDialog.h"
@@ -17,8 +17,8 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/WindowView.h"
+#include "ui/Messages.h"
 
 #include <set>
 
@@ -158,10 +158,9 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
     Doc()->SetModifiedFlag(true);
     const CTaxDoc* document = Doc();
     const std::string path = Doc()->GetPathName();
-    const char* const question =
-        "The currently opened return has been modified. \n\nDo you wish to save the changes?";
-    for (const std::vector<std::string>& item : {std::vector<std::string>{"File", "New Return"},
-                                                 std::vector<std::string>{"File", "Exit"}}) {
+    const char* const question = "The currently opened return has been modified. \n\nDo you wish to save the changes?";
+    for (const std::vector<std::string>& item :
+         {std::vector<std::string>{"File", "New Return"}, std::vector<std::string>{"File", "Exit"}}) {
         SCOPED_TRACE(Joined(item));
         const size_t shown = script.Count();
         EXPECT_EQ(SimulateMenuCommand(*Frame(), item), MenuEntryState::Chosen);

@@ -24,11 +24,11 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/ListBox.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -7,10 +7,10 @@
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCommands.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <filesystem>
 

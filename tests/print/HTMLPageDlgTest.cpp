@@ -13,12 +13,12 @@
 #include "print/CalculatorMath.h"
 #include "print/PrintCommands.h"
 #include "print/TaxPrintDialog.h"
-#include "shell/Messages.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/print/ReportSample.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "print/PrintCommands.h"
 #include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
+#include "ui/Messages.h"
 
 namespace {
 

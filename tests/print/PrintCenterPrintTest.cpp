@@ -19,13 +19,13 @@
 #include "print/PrintList.h"
 #include "print/PrintSeams.h"
 #include "print/ReportCommands.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/print/ReportSample.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <filesystem>
 

@@ -20,13 +20,13 @@
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "print/TaxPrintDialog.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
-#include "shell/ShellSeams.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include "print/TaxPrintDialog.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/print/ReportSample.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
 
 namespace {
 

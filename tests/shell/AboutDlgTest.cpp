@@ -1,14 +1,14 @@
 // The About box (the splash picture over a strip with License, Credits and Close), the
 // splash (the bare picture, on top, gone after 4 seconds) and the rolling credits.
 
-#include "shell/AboutDlg.h"
+#include "ui/AboutDlg.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/CreditsDlg.h"
-#include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
+#include "ui/CreditsDlg.h"
+#include "ui/ShellSeams.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // refused while the state's pages or forms are in use, and checked for every state
 // before any state's data is touched.
 
-#include "shell/AddStates.h"
+#include "ui/AddStates.h"
 #include "core/HostShell.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -10,12 +10,12 @@
 #include "platform/system/Path.h"
 #include "platform/system/Profile.h"
 #include "platform/testing/TestInput.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -23,8 +23,8 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <algorithm>
 #include <functional>
@@ -132,12 +132,12 @@ protected:
     {
         AppHelpTest::SetUp();
         StartAndSettle();
-        SetShellHandlerForTests([this](const std::string& kind, const std::string& target,
-                                       const std::vector<std::string>&) {
-            if (kind == "program")
-                started.push_back(target);
-            return true;
-        });
+        SetShellHandlerForTests(
+            [this](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
+                if (kind == "program")
+                    started.push_back(target);
+                return true;
+            });
         theApp.WriteSettingString("DATA", "CALCULATOR", "/opt/calculator");
         theApp.RecreatePanes(RuntimeClass<CFormsSplitterView>());
         Pump();

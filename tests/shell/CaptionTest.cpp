@@ -8,11 +8,11 @@
 #include "platform/window/Edit.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "shell/CaptionLabel.h"
-#include "shell/EntryToolTip.h"
-#include "shell/HintWnd.h"
-#include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"
+#include "ui/CaptionLabel.h"
+#include "ui/EntryToolTip.h"
+#include "ui/HintWnd.h"
+#include "ui/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // reports (push, check box, radio group), the press animation, the keyboard, the held
 // hover, and painting over the parent's background.
 
-#include "shell/DIBButton.h"
+#include "ui/DIBButton.h"
 #include "platform/draw/DC.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"
+#include "ui/Messages.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // files checked against their headers before a pixel is read, and the four ways of
 // drawing (opaque, stretched, with a key colour, with the key colour white).
 
-#include "shell/DIBImage.h"
+#include "ui/DIBImage.h"
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/system/File.h"

@@ -20,11 +20,11 @@
 #include "interview/engine/QuestionRecord.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/HintWnd.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/HintWnd.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ TEST_F(FieldEntryTest, AnEntryBeingTypedIsKeptBySaveAndByClosingInEveryPane)
         bool close; // else File > Save
     };
     const Case cases[] = {
-        {"interview page", false}, {"interview page", true}, {"window view form", false},
+        {"interview page", false},  {"interview page", true}, {"window view form", false},
         {"window view form", true}, {"forms view", false},    {"forms view", true},
     };
     int n = 0;
@@ -289,7 +289,7 @@ TEST_F(FieldEntryTest, PasteCutAndUndoKeysAskBeforeACalculatedFieldChanges)
         UINT vk;
     };
     const Case cases[] = {
-        {"Ctrl+V", VK_CONTROL, 'V'},     {"Shift+Insert", VK_SHIFT, VK_INSERT}, {"Ctrl+X", VK_CONTROL, 'X'},
+        {"Ctrl+V", VK_CONTROL, 'V'},           {"Shift+Insert", VK_SHIFT, VK_INSERT}, {"Ctrl+X", VK_CONTROL, 'X'},
         {"Shift+Delete", VK_SHIFT, VK_DELETE}, {"Ctrl+Z", VK_CONTROL, 'Z'},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,8 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 #include <algorithm>
 #include <filesystem>

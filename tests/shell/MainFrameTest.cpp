@@ -5,11 +5,10 @@
 
 #include "tests/shell/AppTesting.h"
 
-#include "core/ModuleManager.h"
 #include "core/FormLayout.h"
+#include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "forms/FormDrawing.h"
-#include "forms/FormsSeams.h"
 #include "interview/TaxView.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/Clock.h"
@@ -17,8 +16,9 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/AppServices.h"
+#include "ui/Messages.h"
 
 #include <cstdlib>
 
@@ -287,19 +287,18 @@ TEST_F(MainFrameTest, PicturesOfTheMainFrame)
 TEST_F(MainFrameTest, TheFormsKnowWhileTheWindowIsClosing)
 {
     StartAndSettle();
-    const FormsAppHooks& hooks = GetFormsAppHooks();
-    ASSERT_TRUE(hooks.isClosing);
-    EXPECT_FALSE(hooks.isClosing());
+    CAppServices& app = AppServices();
+    EXPECT_FALSE(app.IsClosing());
     // Closing asks to save the changed return; Cancel keeps the program running.
     EnterMoney("USF1040", "L65", 100000);
     bool closingWhenAsked = false;
     script.Answer([&](ModalRequest&) {
-        closingWhenAsked = hooks.isClosing();
+        closingWhenAsked = app.IsClosing();
         return IDCANCEL;
     });
     Frame()->SendMessage(WM_CLOSE);
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(script.Count(), 1u);
     EXPECT_TRUE(closingWhenAsked);
-    EXPECT_FALSE(hooks.isClosing());
+    EXPECT_FALSE(app.IsClosing());
 }

@@ -2,13 +2,13 @@
 // (kept inside the main window and the screen at every edge), clicks reported up to the
 // top menu's owner, the mouse sliding through rows and submenus, and the drawing.
 
-#include "shell/NavMenu.h"
+#include "ui/NavMenu.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/DIBButton.h"
-#include "shell/Messages.h"
 #include "tests/shell/SkinTesting.h"
+#include "ui/DIBButton.h"
+#include "ui/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -21,9 +21,9 @@
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -397,8 +397,8 @@ protected:
         std::string text = "<Script>\n\n";
         const char* names[] = {"A", "W", "B", "C"};
         for (size_t i = 0; i < 4; ++i) {
-            text += std::string("<Question>\n\n<Name>\n") + names[i] +
-                    "\n\n<Text>\n<html><body>\n<IMG TEXT=\"" + kTitles[i] + "\">\n<p>Page " + names[i] +
+            text += std::string("<Question>\n\n<Name>\n") + names[i] + "\n\n<Text>\n<html><body>\n<IMG TEXT=\"" +
+                    kTitles[i] + "\">\n<p>Page " + names[i] +
                     ".</p>\n</body></html>\n</Text>\n\n<Form>\nUSF1040,1\n\n<Windows>\n"
                     "ID_HTMLWND,ID_FORMWND,ID_HELPWND,ID_HISTORYWND\n\n<rhControls>\nID_CONTINUE\n\n";
             if (i < 3)

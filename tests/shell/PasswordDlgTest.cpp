@@ -2,12 +2,12 @@
 // the two differ, even in letter case), the password of a protected return, at most
 // 8 characters masked, and Help passed on as the Program Help command.
 
-#include "shell/PasswordDlg.h"
+#include "ui/PasswordDlg.h"
 #include "platform/framework/Resources.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
-#include "shell/Messages.h"
 #include "tests/support/ModalScript.h"
+#include "ui/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "shell/CaptionLabel.h"
-#include "shell/DIBButton.h"
-#include "shell/DIBImage.h"
 #include "tests/shell/SkinTesting.h"
+#include "ui/CaptionLabel.h"
+#include "ui/DIBButton.h"
+#include "ui/DIBImage.h"
 
 #include <gtest/gtest.h>
 #include <memory>

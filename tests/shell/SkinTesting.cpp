@@ -5,8 +5,8 @@
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/SkinResources.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/SkinResources.h"
 
 #include <cstdlib>
 

@@ -11,17 +11,17 @@
 #include "core/TaxDoc.h"
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
-#include "platform/testing/TestScreen.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
-#include "platform/window/MessageLoop.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestScreen.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/ShellSeams.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
+#include "ui/ShellSeams.h"
 
 #include <filesystem>
 

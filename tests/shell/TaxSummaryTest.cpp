@@ -10,10 +10,10 @@
 #include "interview/TaxSummary.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
-#include "shell/NavigationSeams.h"
-#include "shell/ShellSeams.h"
 #include "tests/shell/SkinTesting.h"
+#include "ui/Messages.h"
+#include "ui/NavigationSeams.h"
+#include "ui/ShellSeams.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 #include "shell/HistoryItem.h"
 #include "shell/HistoryWnd.h"
 #include "shell/MainFrame.h"
-#include "shell/Messages.h"
 #include "shell/WindowView.h"
 #include "tests/shell/SkinTesting.h"
+#include "ui/Messages.h"
 
 namespace {
 

@@ -1,0 +1,49 @@
+#pragma once
+// CFormsToolBar: the dark strip under the main toolbar while the Forms Explorer or a
+// report fills the upper pane: Open, Open Q&A and Delete for the explorer's selected
+// form, Print and the title for a report, and a Close button. Its buttons pass their
+// commands on as the explorer's and the report's commands; the explorer and the
+// report code set its state with command-state texts (UWM_EXPLORERSTATE).
+
+#include "ui/CaptionLabel.h"
+#include "ui/DIBButton.h"
+#include "ui/SkinToolBar.h"
+
+class CFormsToolBar : public CSkinToolBar
+{
+public:
+    static constexpr UINT kTitleId = 1116;
+
+    CFormsToolBar();
+    ~CFormsToolBar() override;
+
+    // A command-state text ("EXPLORER_VIEW", "ENABLE_OPEN", "PERFORM_DELETE" ...),
+    // without regard to case. Returns 1.
+    LRESULT OnExplorerState(const char* text);
+    void ShowTitle(BOOL show) { m_bShowTitle = show; }
+
+    CCaptionLabel& GetTitle() { return m_wndTitle; }
+    CDIBButton* GetButton(UINT id);
+
+    // Its buttons' states come from the explorer and the report, not from the routing.
+    void OnUpdateCmdUI(CFrameWnd*, bool) override {}
+
+protected:
+    int OnCreate(CREATESTRUCT* cs) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Layout(int cx, int cy);
+
+    CCaptionLabel m_wndTitle;
+    CDIBButton m_open;
+    CDIBButton m_openQnA;
+    CDIBButton m_delete;
+    CDIBButton m_print;
+    CDIBButton m_close;
+    CPoint m_ptButtons{3, 2};
+    BOOL m_bShowTitle = FALSE;
+};
