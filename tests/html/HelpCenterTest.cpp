@@ -15,7 +15,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "tests/html/HelpTestSupport.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "tests/support/ModalScript.h"
 #include "ui/DIBButton.h"
 #include "ui/Messages.h"

@@ -16,7 +16,7 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/OptionsDlg.h"
 #include "shell/TaxApp.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "tests/support/ModalScript.h"
 #include "ui/AddStates.h"
 #include "ui/Messages.h"
