@@ -15,8 +15,8 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "tests/html/HelpTestSupport.h"
-#include "tests/ui/SkinTesting.h"
 #include "tests/support/ModalScript.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/DIBButton.h"
 #include "ui/Messages.h"
 
