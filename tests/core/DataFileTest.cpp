@@ -1,6 +1,6 @@
 #include "core/DataFile.h"
 
-#include "shell/TaxApp.h"
+#include "core/SettingsStore.h"
 #include "tests/core/ContainerBytes.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -181,12 +181,12 @@ TEST(DataFile, ANameTableCutByTheEndOfTheFileEndsThere)
 
 TEST(DataFile, EveryCloseRecordsACleanClose)
 {
-    theApp.WriteSettingInt("DATA", "CLOSED", 0);
+    Settings().WriteSettingInt("DATA", "CLOSED", 0);
     CDataFile file;
     ASSERT_EQ(file.Open(WriteContainer(MakeContainer(10, "", kEntries))), 1);
-    EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", -1), 0);
+    EXPECT_EQ(Settings().GetSettingInt("DATA", "CLOSED", -1), 0);
     file.Close(0);
-    EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", -1), 1);
+    EXPECT_EQ(Settings().GetSettingInt("DATA", "CLOSED", -1), 1);
     EXPECT_EQ(file.GetEntryCount(), 3); // kept with freeEntries 0
     EXPECT_FALSE(file.IsOpen());
 }

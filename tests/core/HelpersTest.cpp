@@ -1,7 +1,7 @@
 #include "core/Helpers.h"
 
 #include "core/LiteString.h"
-#include "shell/TaxApp.h"
+#include "core/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ TEST(Helpers, SalesPhoneComesFromTheSettingsOrTheBuild)
     const std::string builtIn = GetSalesPhone(1);
     EXPECT_FALSE(builtIn.empty());
     EXPECT_EQ(GetSalesPhone(0), builtIn);
-    theApp.WriteSettingString("Settings", "SalesPhone", "1-800-555-0199");
+    Settings().WriteSettingString("Settings", "SalesPhone", "1-800-555-0199");
     EXPECT_EQ(GetSalesPhone(0), "1-800-555-0199");
     EXPECT_EQ(GetSalesPhone(1), builtIn);
     EXPECT_EQ(FindTenKeyWindow(), nullptr);

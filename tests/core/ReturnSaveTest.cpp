@@ -4,7 +4,6 @@
 #include "core/ReturnBackups.h"
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
-#include "shell/TaxApp.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -42,7 +41,7 @@ public:
     {
         const bool previous = CReturnFileHost::SetAutoSave(on);
         if (!on)
-            closedWhileOff = theApp.GetSettingInt("DATA", "CLOSED", -1);
+            closedWhileOff = Settings().GetSettingInt("DATA", "CLOSED", -1);
         return previous;
     }
 
@@ -84,8 +83,8 @@ protected:
     std::string Dates()
     {
         const std::string section = TaxpayerSection(host.ssn);
-        return theApp.GetSettingString(section.c_str(), "BACKUPDATEDAILY", "") + " " +
-               theApp.GetSettingString(section.c_str(), "BACKUPDATEWEEKLY", "");
+        return Settings().GetSettingString(section.c_str(), "BACKUPDATEDAILY", "") + " " +
+               Settings().GetSettingString(section.c_str(), "BACKUPDATEWEEKLY", "");
     }
     int Save() { return file.Save(&path, 0); }
 
@@ -100,12 +99,12 @@ TEST_F(ReturnSave, WritesTheReturnAndLoadsItBack)
 {
     file.SetHeaderText("Family,Pat,,123-45-6789,");
     const std::string image = file.BuildImage();
-    theApp.WriteSettingInt("DATA", "CLOSED", 1);
+    Settings().WriteSettingInt("DATA", "CLOSED", 1);
     ASSERT_EQ(Save(), 1) << file.GetLastError();
     EXPECT_FALSE(file.IsOpen()); // keepOpen 0: closed, the entries stay
     EXPECT_EQ(file.GetEntryCount(), 50);
     EXPECT_EQ(file.GetPath(), path);
-    EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", -1), 1);
+    EXPECT_EQ(Settings().GetSettingInt("DATA", "CLOSED", -1), 1);
     EXPECT_EQ(host.closedWhileOff, 1); // autosave went off before the marker went to 0
     EXPECT_TRUE(host.GetAutoSave());   // and came back on
 
@@ -201,13 +200,13 @@ TEST_F(ReturnSave, CopiesTheCompanionAndSkipsWhatGetsNoBackups)
 
     // A failed save makes no backups and moves no dates.
     const std::string section = TaxpayerSection(host.ssn);
-    theApp.WriteSettingString(section.c_str(), "BACKUPDATEDAILY", "");
+    Settings().WriteSettingString(section.c_str(), "BACKUPDATEDAILY", "");
     DeleteFile(Backup(".bk7"));
     FileFaults::FailWritesAfter(10);
     EXPECT_EQ(Save(), 0);
     FileFaults::Clear();
     EXPECT_FALSE(FileExists(Backup(".bk7")));
-    EXPECT_EQ(theApp.GetSettingString(section.c_str(), "BACKUPDATEDAILY", "x"), "");
+    EXPECT_EQ(Settings().GetSettingString(section.c_str(), "BACKUPDATEDAILY", "x"), "");
 
     // A file whose name ends in da7 gets none.
     const std::string odd = TestPath("Family.da7");
@@ -304,7 +303,7 @@ TEST_F(ReturnSave, RemindsWeeklyWhenBackupsAreOff)
     EXPECT_EQ(script.ShownModals()[0].title, "Backup Return");
     EXPECT_EQ(host.backupCommands, 0);
     EXPECT_EQ(Dates(), " 06/22/2007");
-    EXPECT_EQ(theApp.GetSettingInt("DATA", "BACKUPPROMPT", 0), 0);
+    EXPECT_EQ(Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0), 0);
 
     TestClock::SetLocal(2007, 6, 29, 9, 0, 0);
     script.Answer(IDOK); // Yes: the Backup command runs
@@ -332,7 +331,7 @@ TEST_F(ReturnSave, TheCheckBoxTurnsTheReminderOff)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        theApp.WriteSettingString(section.c_str(), "BACKUPDATEWEEKLY", "06/01/2007");
+        Settings().WriteSettingString(section.c_str(), "BACKUPDATEWEEKLY", "06/01/2007");
         script.Answer([&](ModalRequest& request) {
             // The dialog is built from its definition, its check box cleared.
             EXPECT_EQ(request.resourceId, 902);
@@ -345,10 +344,10 @@ TEST_F(ReturnSave, TheCheckBoxTurnsTheReminderOff)
             return c.answer;
         });
         ASSERT_EQ(Save(), 1);
-        EXPECT_EQ(theApp.GetSettingInt("DATA", "BACKUPPROMPT", 0), c.prompt);
+        EXPECT_EQ(Settings().GetSettingInt("DATA", "BACKUPPROMPT", 0), c.prompt);
     }
     // Turned off: no more reminders.
-    theApp.WriteSettingString(section.c_str(), "BACKUPDATEWEEKLY", "06/01/2007");
+    Settings().WriteSettingString(section.c_str(), "BACKUPDATEWEEKLY", "06/01/2007");
     ASSERT_EQ(Save(), 1);
     EXPECT_EQ(script.Count(), 2u);
 }
@@ -358,10 +357,10 @@ TEST_F(ReturnSave, NoReminderWithoutATaxpayer)
     host.autoBackup = false;
     host.ssn.clear();
     ModalScript script;
-    theApp.WriteSettingString("DATA\\", "BACKUPDATEWEEKLY", "01/01/2007");
+    Settings().WriteSettingString("DATA\\", "BACKUPDATEWEEKLY", "01/01/2007");
     ASSERT_EQ(Save(), 1);
     EXPECT_EQ(script.Count(), 0u);
-    EXPECT_EQ(theApp.GetSettingString("DATA", "BACKUPDATEWEEKLY", ""), "01/01/2007");
+    EXPECT_EQ(Settings().GetSettingString("DATA", "BACKUPDATEWEEKLY", ""), "01/01/2007");
 }
 
 TEST(ReturnBackups, CountsWholeDaysFromLocalMidnight)

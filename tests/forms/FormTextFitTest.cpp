@@ -4,11 +4,11 @@
 // are drawn without a gap between them.
 
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "forms/FormPageRenderer.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/testing/TestDC.h"
-#include "shell/TaxApp.h"
 #include "tests/forms/FormWndTesting.h"
 #include "ui/Messages.h"
 
@@ -213,7 +213,7 @@ TEST_F(FormTextFitTest, TextsKeepTheirRoomAndTheirWordGapsAtEveryZoomLevelAndInP
         wnd.SetLocator(&locator);
         wnd.LoadForm();
         for (const Case& c : cases) {
-            theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", c.zoom);
+            Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", c.zoom);
             wnd.SetWindowPos(nullptr, 0, 0, c.width, formsView.Height(), SWP_NOMOVE | SWP_NOZORDER);
             CheckScreen(form,
                         "at zoom " + std::to_string(c.zoom) + " in a window " + std::to_string(c.width) + " wide");

@@ -1,13 +1,13 @@
 // Pictures of the stand-in Form 1040 (both pages) and W-2 in a form window at each zoom
 // level, kept under docs/ when TAX_SCREENSHOT_DIR says where.
 
+#include "core/SettingsStore.h"
 #include "forms/FieldButtonPair.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/TaxApp.h"
 #include "tests/forms/FormWndTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,7 +40,7 @@ TEST_F(FormWndPictureTest, TheStandInFormsAtEachZoomLevel)
     EnterSampleReturn(Forms());
     wnd.EnableZoom();
     for (int level = 0; level <= 2; ++level) {
-        theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+        Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
         Show("USF1040");
         wnd.SendMessage(UWM_GOTOFIELD, Forms()->FindField(FormId("USF1040"), "L65", 0), FormId("USF1040"));
         ScrollToFormY(wnd.GetDrawOrigin().y);
@@ -83,7 +83,7 @@ protected:
     }
     void Zoom(int level)
     {
-        theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+        Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
         wnd.Invalidate();
         PumpWaitingMessages();
     }

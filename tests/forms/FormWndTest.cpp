@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxDate.h"
 #include "core/TaxModule.h"
 #include "forms/FormFieldRules.h"
@@ -15,7 +16,6 @@
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/TaxApp.h"
 #include "tests/forms/FormWndTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/ModalScript.h"
@@ -239,7 +239,7 @@ TEST_F(FormWndTest, TheModulesRecalculatedValuesAreDrawn)
 
 TEST_F(FormWndTest, TheCalendarPicksADate)
 {
-    theApp.WriteSettingInt("DATA", "CALENDAR", 1);
+    Settings().WriteSettingInt("DATA", "CALENDAR", 1);
     Show("USF1040");
     ClickField("TPSignDate");
     CPopupCalendar& calendar = ThePopupCalendar();
@@ -274,7 +274,7 @@ TEST_F(FormWndTest, NoCalendarInTheWindowViewOrWithTheOptionOff)
     EXPECT_FALSE(ThePopupCalendar().IsOpen()) << "the option is off";
     wnd.SendMessage(UWM_UNLOADFORM, 1);
     wnd.DestroyWindow();
-    theApp.WriteSettingInt("DATA", "CALENDAR", 1);
+    Settings().WriteSettingInt("DATA", "CALENDAR", 1);
     wnd.SetHostKind(CFormWnd::kWindowViewHost);
     ASSERT_TRUE(wnd.Create(WS_VISIBLE, top.GetClientRect(), &top, 111));
     Show("USF1040");
@@ -392,7 +392,7 @@ TEST_F(FormWndTest, ZoomAndScrolling)
     wnd.EnableZoom();
     // At fit width 9400 units fill the window less its scroll bar, and it does not
     // scroll sideways.
-    theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", 2);
+    Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", 2);
     Show("USF1040");
     EXPECT_EQ(wnd.GetZoomLevel(), 2);
     int low = 0, high = 0;

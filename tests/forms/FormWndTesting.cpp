@@ -1,10 +1,10 @@
 #include "tests/forms/FormWndTesting.h"
 
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/TaxApp.h"
 #include "ui/Messages.h"
 #include "ui/SkinResources.h"
 
@@ -30,7 +30,7 @@ void FormWndTest::TearDown()
     PumpWaitingMessages();
     ResetInputStateForTests();
     for (const char* key : {"FORMZOOMLEVEL", "CALENDAR"})
-        theApp.DeleteSetting("DATA", key);
+        Settings().DeleteSetting("DATA", key);
     FormsTest::TearDown();
 }
 

@@ -5,10 +5,7 @@
 #include "core/TaxModule.h"
 #include "platform/window/TreeCtrl.h"
 #include "tests/modules/ModuleHarness.h"
-#include "tools/LayoutCompiler.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 void FormsTest::SetUp()
@@ -90,24 +87,6 @@ CFormCopy* EnterSampleReturn(CFormManager* f)
     Enter(FieldOf(w2, "STWH1"), "1,900.00");
     Check(f, "USDW2", "Pension");
     return w2;
-}
-
-std::string CompileTestLayout(const std::string& source)
-{
-    CompiledLayout layout;
-    std::string error;
-    EXPECT_TRUE(CompileLayout(source, layout, error)) << error;
-    return layout.records;
-}
-
-void KeepPicture(const std::string& path, const std::string& fileName)
-{
-    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
-        std::error_code error;
-        std::filesystem::copy_file(path, std::filesystem::path(dir) / fileName,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        EXPECT_FALSE(error) << error.message();
-    }
 }
 
 HTREEITEM FindTreeItem(CTreeCtrl& tree, const std::string& text)

@@ -3,6 +3,7 @@
 // search; the help set and contents row each kind of page selects; and a picture.
 
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "html/HTMLUrlWnd.h"
 #include "html/HelpDialog.h"
 #include "html/HelpIndexDlg.h"
@@ -13,10 +14,9 @@
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/TaxApp.h"
 #include "tests/html/HelpTestSupport.h"
-#include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/DIBButton.h"
 #include "ui/Messages.h"
 
@@ -84,7 +84,7 @@ protected:
 TEST_F(HelpCenterTest, OpensAtATopicAndRetracesItsLinks)
 {
     ASSERT_TRUE(theModuleManager.LoadModules()); // California gets a row of its own
-    theApp.WriteSettingString("IRS Pubs", "Location", "D:\\IRSPUBS\\");
+    Settings().WriteSettingString("IRS Pubs", "Location", "D:\\IRSPUBS\\");
     ShowProgramHelp();
     ASSERT_NE(HelpCenterIfOpen(), nullptr);
     CHelpDialog& center = Center();
@@ -317,7 +317,7 @@ TEST_F(HelpCenterTest, TheContentsColumnListsTheHelpSetsAndEveryLoadedState)
               (std::vector<std::string>{"Federal Instructions", "Expert Help", "Expert Help/BAPP06_GLSRY_PAGE_1",
                                         "Brelix Tour", "Contact Us", "System Information", "CA Instructions"}));
 
-    theApp.WriteSettingString("IRS Pubs", "Location", "D:\\IRSPUBS\\");
+    Settings().WriteSettingString("IRS Pubs", "Location", "D:\\IRSPUBS\\");
     Click("CA Instructions");
     EXPECT_EQ(center.GetHelpSetName(), "CA INSTRUCTIONS");
     EXPECT_EQ(Title(), "California Instructions");

@@ -4,6 +4,7 @@
 
 #include "html/LinkDispatcher.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "html/HTMLWnd.h"
 #include "html/HelpArchive.h"
 #include "html/HelpTopics.h"
@@ -12,7 +13,6 @@
 #include "platform/system/Process.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "shell/TaxApp.h"
 #include "tests/html/HelpTestSupport.h"
 #include "tests/support/ModalScript.h"
 
@@ -149,7 +149,7 @@ TEST_F(LinkDispatcherTest, PagesAnchorsAndBarePagesStayInTheArchiveShown)
 
 TEST_F(LinkDispatcherTest, MailAndPublicationLinksMustNameWhatTheySay)
 {
-    theApp.WriteSettingString("IRS Pubs", "Location", "D:\\IRSPUBS\\");
+    Settings().WriteSettingString("IRS Pubs", "Location", "D:\\IRSPUBS\\");
     ASSERT_TRUE(CreateFolders(TestPath("disc2/IrsPubs")));
     ASSERT_TRUE(WriteFileAtomically(TestPath("disc2/IrsPubs/P17.PDF"), "%PDF-1.4"));
 
@@ -177,7 +177,7 @@ TEST_F(LinkDispatcherTest, AMissingPublicationAsksForTheDiscUntilItIsThereOrCanc
     // Without a place for the publications nothing is looked for and nothing is said.
     EXPECT_EQ(Follow("irspub:p17.pdf", kind), "");
 
-    theApp.WriteSettingString("IRS Pubs", "Location", "E:\\PUBS\\");
+    Settings().WriteSettingString("IRS Pubs", "Location", "E:\\PUBS\\");
     ModalScript script;
     script
         .Answer([](ModalRequest& r) {
@@ -194,7 +194,7 @@ TEST_F(LinkDispatcherTest, AMissingPublicationAsksForTheDiscUntilItIsThereOrCanc
     EXPECT_EQ(script.Texts()[1], "Please insert CD-ROM for " + GetAppTitle() + ".");
 
     // A full path is the folder itself.
-    theApp.WriteSettingString("IRS Pubs", "Location", TestPath("disc2").c_str());
+    Settings().WriteSettingString("IRS Pubs", "Location", TestPath("disc2").c_str());
     ASSERT_TRUE(CreateFolders(TestPath("disc2")));
     ASSERT_TRUE(WriteFileAtomically(TestPath("disc2/p505.pdf"), "%PDF-1.4"));
     EXPECT_EQ(Follow("irspub:P505.PDF", kind), "document " + TestPath("disc2/p505.pdf"));

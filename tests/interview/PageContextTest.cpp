@@ -8,7 +8,6 @@
 #include "interview/preprocessor/PageDirectives.h"
 #include "interview/preprocessor/PageFilters.h"
 #include "platform/system/Path.h"
-#include "shell/TaxApp.h"
 #include "tests/interview/InterviewTesting.h"
 #include "tests/modules/ModuleHarness.h"
 
@@ -169,8 +168,8 @@ TEST(PageDirectives, AttributesAreReadAsWholeWords)
 
 TEST_F(PageContextTest, ValuesAreEscapedUnlessTheTagSaysTheyAreMarkUp)
 {
-    theApp.WriteSettingString("Settings", "Company", "Smith & <Sons>");
-    theApp.WriteSettingString("Settings", "Product", "Brelix \xBD");
+    Settings().WriteSettingString("Settings", "Company", "Smith & <Sons>");
+    Settings().WriteSettingString("Settings", "Product", "Brelix \xBD");
     Expect({
         {"<!COMPANY>", "Smith &amp; &lt;Sons&gt;"},
         {"<!COMPANY ISHTML>", "Smith & <Sons>"},
@@ -254,9 +253,9 @@ TEST_F(PageContextTest, ProductDirectivesComeFromTheSettingsAndTheVersions)
     });
     // This test program carries no version of its own.
     Expect({{"<!VERSION>", "0.0"}});
-    theApp.WriteSettingString("Settings", "Company", "kastelWOOD");
-    theApp.WriteSettingString("Settings", "WebSite", "www.example.com");
-    theApp.WriteSettingInt("DATA", "UPDATEREQ", 1);
+    Settings().WriteSettingString("Settings", "Company", "kastelWOOD");
+    Settings().WriteSettingString("Settings", "WebSite", "www.example.com");
+    Settings().WriteSettingInt("DATA", "UPDATEREQ", 1);
     Expect({
         {"<!IFKASTELWOOD>k<!ENDIF><!COMPANY>", "kkastelWOOD"},
         {"<!WEBSITE>", "www.example.com"},

@@ -10,7 +10,6 @@
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/SavedHistory.h"
 #include "interview/engine/TextScript.h"
-#include "shell/TaxApp.h"
 
 #include <cstring>
 
@@ -435,7 +434,7 @@ TEST(QuestionHistory, TheReturnKeepsTheHistoryAndForgetsEarlierYears)
     theQuestionHistory.Add(HistoryRecord("IV_USInterview", "Step1", 1));
     ASSERT_TRUE(SaveQnAHistory(file));
     // A missing setting is written back as 200.
-    EXPECT_EQ(theApp.GetSettingInt("DATA", "MAXHISTORY", 0), 200);
+    EXPECT_EQ(Settings().GetSettingInt("DATA", "MAXHISTORY", 0), 200);
     EXPECT_TRUE(file.HasEntry("AppF07PtrArray"));
 
     theQuestionHistory.RemoveAll();

@@ -16,7 +16,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 int MemorySettings::GetSettingInt(const char* section, const char* key, int defaultValue)
@@ -220,8 +219,8 @@ std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* widt
 {
     const std::string out = pdf + "." + std::to_string(page) + ".html";
     const std::string n = std::to_string(page);
-    const std::string html =
-        RunAndRead("pdftotext -bbox -f " + n + " -l " + n + " " + Quoted(pdf) + " " + Quoted(out) + " 2>/dev/null", out);
+    const std::string html = RunAndRead(
+        "pdftotext -bbox -f " + n + " -l " + n + " " + Quoted(pdf) + " " + Quoted(out) + " 2>/dev/null", out);
     // pdftotext -bbox writes <page width="W" height="H"> and one
     // <word xMin="" yMin="" xMax="" yMax="">text</word> a word.
     const auto attribute = [](const std::string& tag, const std::string& name) {
@@ -243,8 +242,8 @@ std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* widt
         if (close == std::string::npos || end == std::string::npos)
             break;
         const std::string tag = html.substr(at, close - at);
-        words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "xMax"),
-                         attribute(tag, "yMax"), html.substr(close + 1, end - close - 1)});
+        words.push_back({attribute(tag, "xMin"), attribute(tag, "yMin"), attribute(tag, "xMax"), attribute(tag, "yMax"),
+                         html.substr(close + 1, end - close - 1)});
     }
     return words;
 }
@@ -272,14 +271,4 @@ std::string Squeeze(const std::string& text)
         }
     }
     return out;
-}
-
-void KeepPicture(const std::string& path, const std::string& fileName)
-{
-    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
-        std::error_code error;
-        std::filesystem::copy_file(path, std::filesystem::path(dir) / fileName,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        EXPECT_FALSE(error) << error.message();
-    }
 }

@@ -5,6 +5,7 @@
 
 #include "core/SettingsStore.h"
 #include "core/TaxModuleInterface.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -132,8 +133,7 @@ struct PdfWord
     double left = 0, top = 0, right = 0, bottom = 0;
     std::string text;
 };
-std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* width = nullptr,
-                                  double* height = nullptr);
+std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* width = nullptr, double* height = nullptr);
 // A PNG of one page at dpi dots per inch; the PNG's path, or "" when it failed.
 std::string RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngBase);
 // A line of the PDF's document information ("Title", "Pages").
@@ -142,7 +142,3 @@ std::string PdfInfo(const std::string& pdf, const std::string& key);
 std::string PdfMetadata(const std::string& pdf);
 // Runs of blanks become one blank, so that texts compare whatever the columns.
 std::string Squeeze(const std::string& text);
-
-// A picture saved at path is also copied into the folder TAX_SCREENSHOT_DIR names
-// (docs/ is made this way).
-void KeepPicture(const std::string& path, const std::string& fileName);

@@ -4,14 +4,15 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
-#include "platform/testing/TestScreen.h"
 #include "platform/framework/Resources.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,9 @@ void AppTest::SetUp()
     ForgetCipherKeys();
     // Tests that are about the first start's update question ask for it.
     theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 0);
+    // The program's main installs the printing of the return; a test that wants it
+    // installs it itself, so no test sees what an earlier one installed.
+    SetPrintReturnHandler({});
 }
 
 void AppTest::TearDown()

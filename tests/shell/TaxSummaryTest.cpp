@@ -10,7 +10,7 @@
 #include "interview/TaxSummary.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/Messages.h"
 #include "ui/NavigationSeams.h"
 #include "ui/ShellSeams.h"

@@ -21,7 +21,7 @@
 #include "shell/HistoryWnd.h"
 #include "shell/MainFrame.h"
 #include "shell/WindowView.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/Messages.h"
 
 namespace {

@@ -12,3 +12,6 @@ const std::string& TestFolder();
 std::string TestPath(const std::string& name);
 // The folder of the test fixtures in the source tree.
 std::string FixturePath(const std::string& name);
+// A picture saved at path is also copied into the folder TAX_SCREENSHOT_DIR names
+// (docs/ is made this way).
+void KeepPicture(const std::string& path, const std::string& fileName);

@@ -136,6 +136,16 @@ std::string FixturePath(const std::string& name)
     return PathJoin(EnvOr("TAX_TEST_FIXTURES", "tests/fixtures"), name);
 }
 
+void KeepPicture(const std::string& path, const std::string& fileName)
+{
+    if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
+        std::error_code error;
+        std::filesystem::copy_file(path, std::filesystem::path(dir) / fileName,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        EXPECT_FALSE(error) << error.message();
+    }
+}
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);

@@ -22,7 +22,8 @@ put() { # put FILE INCLUDE...
 }
 
 # A tree whose rooms depend one way: each room uses the ones below it, tests use their
-# room, the application's tests and the benchmarks use anything.
+# room and helpers that reach no further (also through other helpers), the
+# application's tests and the benchmarks use anything.
 make_template() {
     mkdir -p "$work/template"
     cd "$work/template"
@@ -46,7 +47,11 @@ make_template() {
     put tests/support/TestMain.cpp '"platform/testing/Faults.h"'
     put tests/platform/WndTest.cpp '"platform/window/Wnd.h"' '<QWidget>' '"platform/draw/DCInternal.h"'
     put tests/forms/FormTesting.h '"forms/Form.h"'
-    put tests/forms/FormTest.cpp '"tests/forms/FormTesting.h"' '"tools/Builder.h"' '"modules/kit/Kit.h"'
+    put tests/core/Harness.h '"core/Data.h"'
+    put tests/core/Chain.h '"tests/core/Harness.h"'
+    put tests/forms/FormTest.cpp '"tests/forms/FormTesting.h"' '"tests/core/Chain.h"'
+    put tests/tools/BuilderTest.cpp '"tools/Builder.h"' '"modules/kit/Kit.h"' '"tests/print/PrintTesting.h"'
+    put tests/print/PrintTesting.h '"print/Print.h"'
     put tests/print/PrintTest.cpp '"tests/forms/FormTesting.h"' '"print/Print.h"'
     put tests/shell/AppTesting.h '"shell/App.h"'
     put tests/fuzz/PageFuzz.cpp '"shell/App.h"' '"platform/testing/Faults.h"'
@@ -70,22 +75,23 @@ expect_pass() {
     fi
 }
 
-expect_fail() { # expect_fail FILE INCLUDE MESSAGE
+expect_fail() { # expect_fail FILE INCLUDE MESSAGE [FILE NAMED, if not FILE]
+    local named=${4:-$1}
     make_tree
     echo "#include $2" >>"$work/tree/$1"
     if out=$("$check" "$work/tree" 2>&1); then
         echo "FAIL: $1 including $2 was passed"
         failures=$((failures + 1))
-    elif ! grep -qF "$1:" <<<"$out" || ! grep -qF "$3" <<<"$out"; then
-        echo "FAIL: $1 including $2 was refused without \"$1\" and \"$3\":"
+    elif ! grep -qF "$named:" <<<"$out" || ! grep -qF "$3" <<<"$out"; then
+        echo "FAIL: $1 including $2 was refused without \"$named\" and \"$3\":"
         echo "$out"
         failures=$((failures + 1))
     fi
 }
 
 expect_pass
-while IFS='|' read -r file include message; do
-    expect_fail "$file" "$include" "$message"
+while IFS='|' read -r file include message named; do
+    expect_fail "$file" "$include" "$message" "$named"
 done <<'EOF'
 html/Page.h|"shell/App.h"|includes a later room
 ui/Messages.h|"html/Page.h"|includes a later room
@@ -100,7 +106,11 @@ online/Net.h|"platform/draw/DCInternal.h"|internal platform header
 core/Data.h|"platform/testing/Faults.h"|test support in the product
 forms/Form.h|"tests/forms/FormTesting.h"|test support in the product
 tests/forms/FormTest.cpp|"shell/App.h"|includes a later room
-tests/forms/FormTest.cpp|"tests/shell/AppTesting.h"|test helper of a later room
+tests/forms/FormTest.cpp|"tests/shell/AppTesting.h"|test helper that reaches a later room
+tests/forms/FormTest.cpp|"tests/print/PrintTesting.h"|test helper that reaches a later room
+tests/core/Harness.h|"ui/Messages.h"|includes a later room
+tests/core/Harness.h|"tests/print/PrintTesting.h"|test helper that reaches a later room
+tests/core/Harness.h|"print/Print.h"|test helper that reaches a later room|tests/forms/FormTest.cpp
 tests/support/TestMain.cpp|"core/Data.h"|includes a later room
 EOF
 

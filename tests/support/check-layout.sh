@@ -10,10 +10,9 @@
 #
 # Besides:
 # - a test folder tests/<room>/ follows its room's rule (tests/support stands with the
-#   platform); tests/shell/ (the application's tests), tests/fuzz/ and bench/ may include
-#   any room; a header of a test folder counts as that folder's room; every test may use
-#   the stand-in tax modules and the build tools (modules/, tools/ and their tests'
-#   helpers), which make the fixtures of the rooms below them;
+#   platform, its settings store for the test programs above the platform with core); tests/shell/ (the application's tests), tests/fuzz/ and bench/ may include
+#   any room; a test helper (a header under tests/) counts as the highest room it
+#   includes, itself or through other helpers;
 # - toolkit headers (Qt, curl, zint, libsodium, dlfcn) and the platform's internal headers
 #   are included only inside platform/ and by the platform's own tests;
 # - the test support (platform/testing/, tests/) and the toolkit reference
@@ -53,6 +52,8 @@ function allowed(file,    parts, k, r) {
     if (parts[1] == "bench" || (parts[1] == "tests" && (parts[2] == "fuzz" || parts[2] == "shell")))
         return top
     if (parts[1] == "tests") {
+        if (parts[2] == "support" && parts[3] == "settings")
+            return rank["core"]
         if (parts[2] == "platform" || parts[2] == "support")
             return rank["platform/framework"]
         return (parts[2] in rank) ? rank[parts[2]] : top
@@ -97,20 +98,40 @@ function fail(file, line, text, why) {
     if (target ~ /^(platform\/testing|platform\/reference|tests|bench)\//) {
         if (!is_test)
             fail(file, line, inc, "test support in the product")
-        if (target ~ /^tests\// && target !~ /^tests\/(modules|tools)\// && allowed(target) > limit)
-            fail(file, line, inc, "test helper of a later room")
+        # A test helper is judged once the reach of every helper is known.
+        if (target ~ /^tests\//) {
+            helper_n++
+            helper_file[helper_n] = file
+            helper_line[helper_n] = line
+            helper_inc[helper_n] = inc
+            helper_target[helper_n] = target
+            helper_limit[helper_n] = limit
+        }
         next
     }
     r = room(target)
     if (!(r in rank))
         next
-    if (is_test && (r == "modules" || r == "tools"))
-        next
+    if (file ~ /^tests\// && rank[r] > reach[file])
+        reach[file] = rank[r]
     if (rank[r] > limit)
         fail(file, line, inc, "includes a later room")
 }
 
 END {
+    # A test helper reaches the highest room it includes, itself or through the helpers
+    # it includes.
+    do {
+        changed = 0
+        for (i = 1; i <= helper_n; i++)
+            if (reach[helper_target[i]] > reach[helper_file[i]]) {
+                reach[helper_file[i]] = reach[helper_target[i]]
+                changed = 1
+            }
+    } while (changed)
+    for (i = 1; i <= helper_n; i++)
+        if (reach[helper_target[i]] > helper_limit[i])
+            fail(helper_file[i], helper_line[i], helper_inc[i], "test helper that reaches a later room")
     if (status == 0)
         print "The rooms depend one way and the platform keeps its internals"
     exit status

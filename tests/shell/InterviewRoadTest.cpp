@@ -3,7 +3,7 @@
 // return asked for the spouse; the Forms W-2 listed for review and change when the
 // wages question is answered again; and the state returns page leading on.
 
-#include "tests/interview/InterviewAppTesting.h"
+#include "tests/shell/InterviewAppTesting.h"
 
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"

@@ -5,8 +5,8 @@
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/CreditsDlg.h"
 #include "ui/ShellSeams.h"
 

@@ -10,10 +10,10 @@
 #include "platform/system/Path.h"
 #include "platform/system/Profile.h"
 #include "platform/testing/TestInput.h"
-#include "tests/shell/SkinTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/Messages.h"
 #include "ui/ShellSeams.h"
 

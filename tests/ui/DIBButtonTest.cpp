@@ -7,7 +7,7 @@
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/Messages.h"
 
 #include <functional>

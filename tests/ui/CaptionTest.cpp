@@ -8,7 +8,7 @@
 #include "platform/window/Edit.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/CaptionLabel.h"
 #include "ui/EntryToolTip.h"
 #include "ui/HintWnd.h"

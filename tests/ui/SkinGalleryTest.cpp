@@ -4,7 +4,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/CaptionLabel.h"
 #include "ui/DIBButton.h"
 #include "ui/DIBImage.h"

@@ -3,7 +3,7 @@
 // page in the page dialog, and the Help Center's Print prints through the print dialog.
 
 #include "tests/shell/AppTesting.h"
-#include "tests/online/ProgramCommands.h"
+#include "tests/shell/ProgramCommands.h"
 
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"

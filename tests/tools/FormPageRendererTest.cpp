@@ -3,15 +3,16 @@
 
 #include "forms/FormPageRenderer.h"
 #include "core/ModuleManager.h"
+#include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/draw/PdfDocument.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestDC.h"
-#include "shell/TaxApp.h"
 #include "tests/forms/FormsTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/tools/LayoutTesting.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ class FormPageRendererTest : public FormsTest
 protected:
     void TearDown() override
     {
-        theApp.DeleteSetting("Print", "DateTime");
+        Settings().DeleteSetting("Print", "DateTime");
         TestClock::Reset();
         FormsTest::TearDown();
     }
@@ -168,7 +169,7 @@ TEST_F(FormPageRendererTest, ThePrintDateIsStampedOnlyWhenAskedFor)
         RenderFormPage(&dc, Federal(), copy, 2, FALSE);
         EXPECT_EQ(dc.FindText("03/14/08  03:09PM"), nullptr);
     }
-    theApp.WriteSettingInt("Print", "DateTime", 1);
+    Settings().WriteSettingInt("Print", "DateTime", 1);
     CTestDC dc(2550, 3300, 300, true);
     RenderFormPage(&dc, Federal(), copy, 2, FALSE);
     const DrawCall* stamp = dc.FindText("03/14/08  03:09PM");

@@ -4,8 +4,8 @@
 // a setting or the return changed) and none may crash. Only the items greyed for want
 // of a password or a recent file may do nothing.
 
-#include "tests/online/ProgramCommands.h"
 #include "tests/shell/AppTesting.h"
+#include "tests/shell/ProgramCommands.h"
 
 #include "core/TaxDoc.h"
 #include "html/HelpDialog.h"

@@ -1,4 +1,4 @@
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 
 #include "platform/draw/Bitmap.h"
 #include "platform/system/Clock.h"

@@ -2,6 +2,7 @@
 
 #include "forms/LayoutBinding.h"
 #include "tests/forms/FormsTesting.h"
+#include "tests/tools/LayoutTesting.h"
 
 using LayoutBindingTest = FormsTest;
 

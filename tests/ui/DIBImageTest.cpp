@@ -6,8 +6,8 @@
 #include "platform/draw/Bitmap.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/system/File.h"
-#include "tests/shell/SkinTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/ui/SkinTesting.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

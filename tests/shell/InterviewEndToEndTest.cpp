@@ -3,7 +3,7 @@
 // to the refund, the refund/owe panel showing the refund the entries give, and the pages
 // walked kept in the return when it is saved and opened again, where it goes on.
 
-#include "tests/interview/InterviewAppTesting.h"
+#include "tests/shell/InterviewAppTesting.h"
 
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"

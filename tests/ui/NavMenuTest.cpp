@@ -6,7 +6,7 @@
 #include "platform/draw/SystemMetrics.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
-#include "tests/shell/SkinTesting.h"
+#include "tests/ui/SkinTesting.h"
 #include "ui/DIBButton.h"
 #include "ui/Messages.h"
 
