@@ -2,7 +2,6 @@
 
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
-#include "html/HTMLWnd.h"
 #include "interview/PageCommands.h"
 #include "interview/TaxView.h"
 #include "print/CalculatorDlg.h"
