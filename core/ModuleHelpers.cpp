@@ -3,6 +3,7 @@
 #include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Library.h"
@@ -12,6 +13,20 @@
 #include "platform/system/Text.h"
 
 #include <cstdio>
+
+BOOL ResetModuleData(CTaxModule& module)
+{
+    // Entry names are upper case, so a plain comparison of the prefixes finds them. The
+    // prefixes end with the separator, so that one module's name never takes the
+    // details of another whose name begins with it.
+    const std::string details = "DL_" + module.GetName() + "_";
+    const std::string notes = "DN_" + module.GetName() + "_";
+    theReturnFile.DeleteEntries(
+        [&](const std::string& name) { return name.starts_with(details) || name.starts_with(notes); });
+    if (CFormManager* forms = module.GetFormManager())
+        forms->NewReturnData();
+    return TRUE;
+}
 
 CFormCopy* FindFormCopy(const FormLocator& locator)
 {

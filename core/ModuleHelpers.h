@@ -17,6 +17,10 @@ class CTaxModule;
 CFormCopy* FindFormCopy(const FormLocator& locator);
 // 1 when the copy existed and was deleted with its details, else 0.
 int DeleteFormCopyAt(const FormLocator& locator);
+// Deletes every line-item detail entry of a module ("DL_" and "DN_" followed by its
+// name and "_") from the open return and starts its data afresh (a state removed from
+// the return); TRUE.
+BOOL ResetModuleData(CTaxModule& module);
 // TRUE when a form window shows some copy of the module (COPY_SHOWN).
 BOOL HasOpenFormCopy(CTaxModule* module);
 // Sets a named check field ("EFAlerted", "EFByPass"), marks it entered and reports the

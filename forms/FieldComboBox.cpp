@@ -2,7 +2,8 @@
 
 #include "core/HostShell.h"
 #include "core/TaxModuleInterface.h"
-#include "interview/FieldEditSeams.h"
+#include "forms/OrigFormDlg.h"
+#include "forms/OverrideDlg.h"
 #include "interview/FieldOverride.h"
 #include "ui/Messages.h"
 
@@ -20,7 +21,7 @@ bool CFieldComboBox::PassOverrideGate()
     if (!copy || !m_field->TestFlag(FLD_CALCULATED) ||
         m_field->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN | FLD_PROTECTED))
         return true;
-    const int answer = RunOverrideDialog(GetParent(), m_field, copy->GetFormId(), false);
+    const int answer = ShowOverrideDialog(GetParent(), m_field, copy->GetFormId(), FALSE);
     if (answer == kOverrideValue) {
         SetFieldOverride(m_field, TRUE);
         return true;
@@ -29,7 +30,7 @@ bool CFieldComboBox::PassOverrideGate()
         CWnd* parent = GetParent();
         const auto* locator =
             parent ? reinterpret_cast<const FormLocator*>(parent->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
-        return !(locator && OpenSupportingForm(*locator));
+        return !(locator && OpenSupportingFormDialog(*locator));
     }
     return false;
 }

@@ -8,7 +8,8 @@
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
 #include "forms/FormMapping.h"
-#include "interview/FieldEditSeams.h"
+#include "forms/OrigFormDlg.h"
+#include "forms/OverrideDlg.h"
 #include "interview/FieldOverride.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
@@ -472,12 +473,12 @@ void CFormWnd::ToggleMark(size_t index)
         return;
     }
     if (field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN)) {
-        const int answer = RunOverrideDialog(this, field, m_formId, false);
+        const int answer = ShowOverrideDialog(this, field, m_formId, FALSE);
         if (answer == kOverrideValue) {
             SetFieldOverride(field, TRUE);
         } else if (answer == kOpenSupportingForm) {
             const auto* locator = reinterpret_cast<const FormLocator*>(SendMessage(UWM_GETFOCUSFIELD));
-            if (locator && OpenSupportingForm(*locator))
+            if (locator && OpenSupportingFormDialog(*locator))
                 return;
         } else {
             return;

@@ -6,7 +6,6 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
 #include "ui/DialogHelpers.h"
-#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 

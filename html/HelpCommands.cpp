@@ -13,7 +13,6 @@
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -366,8 +365,4 @@ void MapHelpCommands(CCmdTarget& target)
 void InstallHelpSeams()
 {
     InstallLinkDispatcher();
-    SetProgramHelpHandler([](const std::string& topic) {
-        SetProgramHelpTopic(topic);
-        ShowProgramHelp();
-    });
 }

@@ -81,8 +81,7 @@ void OnHelpSystemInfo();
 
 // Maps the Help menu's commands (ID_HELP_PROGRAMHELP ... ID_HELP_SYSTEMINFO) on target.
 void MapHelpCommands(CCmdTarget& target);
-// What start-up installs: FollowLink as the page views' link dispatcher, and the
-// program help that the shell's dialogs open at a topic (the About box's license).
+// What start-up installs: FollowLink as the page views' link dispatcher.
 void InstallHelpSeams();
 
 // Where Taxpayer Support goes when the setting "Online"/"LiveAdvice" is not set.

@@ -61,6 +61,12 @@ void ShowProgramHelp()
     ShowHelpTopic("PROGRAM HELP", g_programHelpTopic, nullptr);
 }
 
+void ShowProgramHelpAt(const std::string& topic)
+{
+    SetProgramHelpTopic(topic);
+    ShowProgramHelp();
+}
+
 void ShowFormInstructions()
 {
     if (g_instructionsSet.empty())

@@ -41,6 +41,9 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
 
 // The Help Center at the current topic of a set.
 void ShowProgramHelp();
+// The program help at a topic ("License Agreement"): sets the program help topic and
+// shows the program help.
+void ShowProgramHelpAt(const std::string& topic);
 void ShowFormInstructions();
 void ShowTaxGuide();
 void ShowExpertHelp();

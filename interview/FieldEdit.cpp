@@ -11,8 +11,8 @@
 #include "interview/FieldOverride.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/Modal.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 
@@ -349,7 +349,8 @@ void CFieldEdit::OnMove(int x, int y)
 void CFieldEdit::OnLButtonDblClk(UINT flags, CPoint point)
 {
     CEdit::OnLButtonDblClk(flags, point);
-    if (QueryUpperPane().kind == UpperPaneView::Interview || !m_pField || !m_pField->TestFlag(FLD_SUPPORTED))
+    if (AppServices().QueryUpperPane().kind == UpperPaneView::Interview || !m_pField ||
+        !m_pField->TestFlag(FLD_SUPPORTED))
         return;
     if (const FormLocator* locator = AskFocusLocator())
         OpenSupportingForm(*locator);
@@ -360,7 +361,7 @@ void CFieldEdit::OnLButtonDblClk(UINT flags, CPoint point)
 bool CFieldEdit::HasFieldMenu() const
 {
     // The form window's editor has no menu while the interview fills the upper pane.
-    return !((!m_pField || !IsPageEdit()) && QueryUpperPane().kind == UpperPaneView::Interview);
+    return !((!m_pField || !IsPageEdit()) && AppServices().QueryUpperPane().kind == UpperPaneView::Interview);
 }
 
 void CFieldEdit::RunMenuCommand(UINT id)

@@ -12,10 +12,9 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
+#include "ui/AppServices.h"
 #include "ui/DIBButton.h"
 #include "ui/DIBImage.h"
-#include "ui/NavigationSeams.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -137,7 +136,7 @@ void CTaxSummary::OnPrint()
     const int selected = m_returns.GetCurSel();
     const std::string title = selected >= 0 ? m_returns.GetLBText(selected) + " Summary" : "Summary";
     if (m_pageView)
-        PrintTitledPage(*m_pageView, title);
+        AppServices().PrintTitledPage(*m_pageView, title);
 }
 
 void CTaxSummary::OnOK()

@@ -11,6 +11,7 @@
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
+#include "html/HelpTopics.h"
 #include "html/PageViewSeams.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldOverride.h"
@@ -21,7 +22,6 @@
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Cursor.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 #include <set>

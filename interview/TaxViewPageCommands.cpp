@@ -9,6 +9,7 @@
 #include "core/HostShell.h"
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
+#include "html/HelpTopics.h"
 #include "html/PageViewSeams.h"
 #include "interview/FieldOverride.h"
 #include "interview/InterviewHost.h"
@@ -16,7 +17,6 @@
 #include "interview/SiteMapItems.h"
 #include "platform/system/Modal.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 

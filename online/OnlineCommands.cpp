@@ -6,15 +6,11 @@
 #include "html/HelpCommands.h"
 #include "html/LinkTargets.h"
 #include "online/DownloadState.h"
-#include "online/GainsKeeperImport.h"
 #include "online/UpdateCheck.h"
-#include "online/UpdateReminderDlg.h"
-#include "online/W2Import.h"
 #include "online/WebPage.h"
 #include "platform/window/CmdTarget.h"
 #include "print/PrintSeams.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 void InstallOnlineCommands(CCmdTarget& app)
 {
@@ -64,8 +60,4 @@ void InstallOnlineCommands(CCmdTarget& app)
     targets.runUpdateCheck = [](const std::string& module) { CheckForProgramUpdates(module); };
     SetLinkTargets(std::move(targets));
     SetUpdateCheckHandler([](const std::string& module) { CheckForProgramUpdates(module); });
-    SetAutoUpdateHandler([](const std::string& argument) { RunAutomaticUpdateCheck(argument); });
-    SetBrowserDialogHandler([] { RunBrowserDialog(); });
-    SetUpdateReminderHandler([] { RunUpdateReminder(); });
-    SetDownloadHandlers([] { return ImportElectronicW2(); }, [] { return RunGainsKeeperImport(); });
 }

@@ -22,7 +22,7 @@ std::string ClientStateArgument();
 // is made within kProbeTimeoutMs.
 bool IsInternetReachable();
 
-// The automatic check, behind the shell's RunAutoUpdate ("NO": only report an update; "Yes": asked for): runs the
+// The automatic check (the main frame's after start-up, "NO": only report an update; "Yes": asked for): runs the
 // checker with the argument, the client argument and every loaded module when an update key is installed and the
 // Internet can be reached.
 void RunAutomaticUpdateCheck(const std::string& argument);

@@ -29,6 +29,6 @@ protected:
     CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;
 };
 
-// Shows the reminder and, when the user asks, checks for updates (the shell's
-// ShowUpdateReminder at start-up).
+// Shows the reminder and, when the user asks, checks for updates (the application's
+// start-up, once after an installation from the disc).
 void RunUpdateReminder();

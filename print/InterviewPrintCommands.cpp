@@ -2,7 +2,6 @@
 
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
-#include "html/HTMLWnd.h"
 #include "interview/PageCommands.h"
 #include "interview/TaxView.h"
 #include "print/CalculatorDlg.h"
@@ -10,8 +9,8 @@
 #include "print/HTMLPageDlg.h"
 #include "print/PrintEntryPoints.h"
 #include "print/PrintSeams.h"
+#include "print/ReportView.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
 
 #include <cstring>
 
@@ -117,7 +116,7 @@ LRESULT RunReportCommand(CTaxView& view, const std::string& command)
 {
     // The partners' reports show in the report pane.
     if (command == "IDC_VIEWPARTNERLIST" || command == "IDC_VIEWPARTNERDETAILS") {
-        ShowReport(command == "IDC_VIEWPARTNERLIST" ? 5 : 6, 0);
+        ShowReportView(command == "IDC_VIEWPARTNERLIST" ? 5 : 6, FALSE);
         return 1;
     }
     for (const ReportPage& row : kReportPages) {
@@ -142,7 +141,6 @@ void InstallInterviewPrintCommands(bool install)
         SetPageCommandHandler(PageCommandFamily::Updates, {});
         SetPageCommandHandler(PageCommandFamily::Calculators, {});
         SetPageCommandHandler(PageCommandFamily::Reports, {});
-        SetPrintTitledPageHandler({});
         return;
     }
     SetPageCommandHandler(PageCommandFamily::Print, [](CTaxView& view, const std::string& command, const std::string&) {
@@ -158,7 +156,4 @@ void InstallInterviewPrintCommands(bool install)
         RunUpdateCheck(std::string());
         return LRESULT(1);
     });
-    // The tax summary prints its page titled with the return.
-    SetPrintTitledPageHandler(
-        [](CHTMLWnd& page, const std::string& title) { PrintHTMLPage(&page, FALSE, FALSE, title.c_str()); });
 }

@@ -1,8 +1,9 @@
 #include "print/PrintCHome.h"
 
+#include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool PrintCHome::OnInitDialog()
     const CSize button = m_close.GetWindowRect().Size();
     m_close.MoveWindow(CRect(CPoint(outer.Width() / 2 - button.cx - 15, outer.bottom - 45), button));
     m_help.MoveWindow(CRect(CPoint(outer.Width() / 2 + 15, outer.bottom - 45), m_help.GetWindowRect().Size()));
-    const bool formOpen = QueryUpperPane().kind == UpperPaneView::Forms;
+    const bool formOpen = AppServices().QueryUpperPane().kind == UpperPaneView::Forms;
     FollowLink(BuildPage(formOpen), nullptr, &m_page);
     return true;
 }

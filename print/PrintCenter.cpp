@@ -17,7 +17,6 @@
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "print/TaxPrintView.h"
-#include "ui/ShellSeams.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -18,8 +18,6 @@
 #include "print/PrintEntryPoints.h"
 #include "print/PrintSeams.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -133,14 +131,7 @@ void InstallPrintCommands(CCmdTarget& app)
             }
             RunPrintCenter(command.page, command.mode, FALSE, nullptr);
         });
-    SetPrintReturnHandler([] { return PrintOpenReturn(); });
-    // The Print of the forms view and the window view (a copy, or the page of a help
-    // pane) and of the line-item details.
-    SetPrintFormCopyHandler([](const FormLocator& locator, int dialogMode) {
-        if (CFormCopy* copy = FindFormCopy(locator))
-            PrintFormCopy(copy, dialogMode ? TRUE : FALSE);
-    });
-    SetPrintPageHandler([](CHTMLWnd& page) { PrintHTMLPage(&page, TRUE, FALSE, nullptr); });
+    // The Print of the line-item details.
     SetDetailsPrinter([](CFormField* field, const std::string& rows, const std::string& note) {
         PrintLineItemDetails(field, rows.data(), static_cast<int>(rows.size()), note.c_str());
     });

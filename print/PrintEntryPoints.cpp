@@ -1,5 +1,6 @@
 #include "print/PrintEntryPoints.h"
 
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "html/HTMLWnd.h"
@@ -170,6 +171,12 @@ void PrintFormCopy(CFormCopy* copy, BOOL offerPreview)
         AfxMessageBox(kNoForms, MB_OK | MB_ICONINFORMATION);
     else
         RunPrintOutput(formTitle);
+}
+
+void PrintFormCopy(const FormLocator& locator, BOOL offerPreview)
+{
+    if (CFormCopy* copy = FindFormCopy(locator))
+        PrintFormCopy(copy, offerPreview);
 }
 
 void PrintLineItemDetails(CFormField* field, const char* rows, int size, const char* note)

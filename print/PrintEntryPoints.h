@@ -15,6 +15,9 @@ class CTaxModule;
 void PrintHTMLPage(CHTMLWnd* page, BOOL offerPreview, BOOL landscape, const char* title);
 // One copy (template 865); a form the module prints whole goes to PrintFormAllCopies.
 void PrintFormCopy(CFormCopy* copy, BOOL offerPreview);
+// The copy a locator names (the Print of the forms view and of the window view);
+// nothing when it names none.
+void PrintFormCopy(const FormLocator& locator, BOOL offerPreview);
 // Every copy of the copy's form (template 866).
 void PrintFormAllCopies(CFormCopy* copy, BOOL offerPreview);
 // The line-item details of a field, straight to the printer (template 584): rows are a

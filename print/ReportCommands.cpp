@@ -7,7 +7,6 @@
 #include "print/ReportPages.h"
 #include "print/ReportView.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
 
 void InstallReportCommands(CCmdTarget& app)
 {
@@ -20,9 +19,8 @@ void InstallReportCommands(CCmdTarget& app)
         {ID_REPORTS_DISPOSALS, 7},    {ID_REPORTS_SHORTTERMGAINS, 16},    {ID_REPORTS_LONGTERMGAINS, 17},
     };
     for (const auto& command : reports)
-        app.MapCommand(command.id, [report = command.report] { ShowReport(report, 0); });
+        app.MapCommand(command.id, [report = command.report] { ShowReportView(report, FALSE); });
     app.MapCommand(ID_REPORTS_LOANCALC, [] { RunCalculator(kLoanCalculator); });
     app.MapCommand(ID_REPORTS_SAVINGSCALC, [] { RunCalculator(kSavingsCalculator); });
-    SetShowReportHandler([](int report, int fromHistory) { ShowReportView(report, fromHistory ? TRUE : FALSE); });
     SetReportPageBuilder([](int page) { return BuildReportPage(&theModuleManager, page, 0, 2); });
 }

@@ -1,8 +1,8 @@
 #pragma once
 // CReportView: a report in the main frame's upper pane: the page view of the report's
 // page, rebuilt in another order when a column's sort link is clicked, printed by the
-// forms toolbar's Print button, and recorded in the navigation history. ShowReport puts
-// it there (the navigation's report seam answers with it).
+// forms toolbar's Print button, and recorded in the navigation history. ShowReportView
+// puts it there (the report commands and the history's report entries call it).
 
 #include "html/HTMLWnd.h"
 #include "platform/framework/FormView.h"

@@ -4,6 +4,7 @@
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
+#include "html/HelpTopics.h"
 #include "platform/draw/Printers.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/PrintDialog.h"
@@ -14,8 +15,8 @@
 #include "platform/window/ComboBox.h"
 #include "print/PdfFileName.h"
 #include "print/PrintOptions.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -75,7 +76,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // The form shown in the forms view: its module's title and its own title.
 std::string FocusedFormTitle()
 {
-    const UpperPaneState pane = QueryUpperPane();
+    const UpperPaneState pane = AppServices().QueryUpperPane();
     if (pane.kind != UpperPaneView::Forms || !pane.view)
         return {};
     const auto* locator = reinterpret_cast<const FormLocator*>(pane.view->SendMessage(UWM_GETFOCUSFIELD));

@@ -2,6 +2,7 @@
 
 #include "core/ReturnFileHost.h"
 #include "html/HTMLWnd.h"
+#include "html/HelpTopics.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/PrintDialog.h"
@@ -10,7 +11,6 @@
 #include "print/PdfPageWriter.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 

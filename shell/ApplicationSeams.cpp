@@ -9,6 +9,7 @@
 #include "interview/engine/SavedHistory.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/window/Cursor.h"
+#include "print/PrintEntryPoints.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
@@ -176,6 +177,11 @@ CSplitterWnd* CApplicationSeams::GetSplitter()
     return frame ? &frame->GetSplitter() : nullptr;
 }
 
+UpperPaneState CApplicationSeams::QueryUpperPane()
+{
+    return m_app.CurrentUpperPane();
+}
+
 CView* CApplicationSeams::GetCurrentFormsView()
 {
     CMainFrame* frame = m_app.GetMainFrame();
@@ -307,4 +313,9 @@ void CApplicationSeams::AddReportToHistory(int report, const std::string& captio
     auto item = std::make_unique<CHistoryItem>(CHistoryItem::kReport, static_cast<BYTE>(report));
     item->SetCaption(caption);
     m_app.SetHistoryIndex(m_app.PushHistoryItem(std::move(item)));
+}
+
+void CApplicationSeams::PrintTitledPage(CHTMLWnd& page, const std::string& title)
+{
+    PrintHTMLPage(&page, FALSE, FALSE, title.c_str());
 }

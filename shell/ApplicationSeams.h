@@ -58,6 +58,7 @@ public:
     CWnd* GetUpperPane() override;
     CWnd* GetLowerPane() override;
     CSplitterWnd* GetSplitter() override;
+    UpperPaneState QueryUpperPane() override;
     CView* GetCurrentFormsView() override;
     void SetCurrentFormsView(CView* view) override;
     CFormsToolBar* GetFormsToolBar() override;
@@ -82,6 +83,7 @@ public:
     void GoBack() override;
     void UpdateHistoryFormEntry(int historyIndex, const FormLocator& locator) override;
     void AddReportToHistory(int report, const std::string& caption) override;
+    void PrintTitledPage(CHTMLWnd& page, const std::string& title) override;
 
 private:
     CTaxApp& m_app;

@@ -1,8 +1,8 @@
 #include "shell/HistoryItem.h"
 
 #include "interview/engine/QuestionRecord.h"
+#include "print/ReportView.h"
 #include "shell/TaxApp.h"
-#include "ui/NavigationSeams.h"
 
 CHistoryItem::CHistoryItem(BYTE kind, BYTE reportId, const FormLocator& locator, int relation)
     : m_kind(kind), m_reportId(reportId), m_locator(locator), m_relation(relation)
@@ -34,7 +34,7 @@ int CHistoryItem::GoTo(int replace)
         theApp.ShowFormsExplorer(&m_locator, TRUE);
         break;
     case kReport:
-        ShowReport(m_reportId, 1);
+        ShowReportView(m_reportId, TRUE);
         break;
     default:
         break;

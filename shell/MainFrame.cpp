@@ -10,6 +10,7 @@
 #include "forms/PopupCalendar.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/TaxView.h"
+#include "online/UpdateCheck.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
@@ -22,7 +23,6 @@
 #include "ui/AutoSaveDlg.h"
 #include "ui/Messages.h"
 #include "ui/OpeningReturnDlg.h"
-#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 
@@ -526,7 +526,7 @@ LRESULT CMainFrame::OnStartupTasks()
         // Holding Shift while the first return opens skips this run's update check.
         if (!theApp.m_bStartupTasksDone && theApp.GetSettingInt("DATA", "CHECKFORUPDATES", 1) == 1 &&
             GetKeyState(VK_SHIFT) >= 0)
-            RunAutoUpdate("NO");
+            RunAutomaticUpdateCheck("NO");
     }
     theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 0);
     theApp.m_bStartupTasksDone = TRUE;

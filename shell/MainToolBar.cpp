@@ -4,6 +4,7 @@
 #include "core/ModuleManager.h"
 #include "forms/FormsExpView.h"
 #include "html/HTMLWnd.h"
+#include "interview/TaxSummary.h"
 #include "interview/TaxView.h"
 #include "platform/draw/DC.h"
 #include "platform/draw/GdiObjects.h"
@@ -13,7 +14,6 @@
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ LRESULT CMainToolBar::OnLinkClicked(const char* link)
         if (CWnd* frame = GetParent())
             frame->SendMessage(WM_COMMAND, ID_TOOLS_TAXSUMMARY);
     } else if (target == "state") {
-        ShowTaxSummaryFor(StateCodeToName(m_panel.GetStateShown()));
+        ShowTaxSummary(StateCodeToName(m_panel.GetStateShown()));
     }
     return 0;
 }

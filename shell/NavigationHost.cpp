@@ -3,11 +3,11 @@
 #include "forms/FormsNavigation.h"
 #include "html/LinkTargets.h"
 #include "interview/ViewInterviewHost.h"
+#include "print/PrintEntryPoints.h"
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ FormsNavigation MakeFormsNavigation()
     // commands (the view takes them first, so it hands them on here).
     navigation.calculator = [] { theApp.OnCalculator(); };
     navigation.formInstructions = [] { theApp.OnCmdMsg(ID_HELP_FORMINSTRUCTIONS, CN_COMMAND, nullptr, nullptr); };
-    navigation.printFormCopy = [](const FormLocator& copy) { PrintFormCopy(copy, 1); };
+    navigation.printFormCopy = [](const FormLocator& copy) { PrintFormCopy(copy, TRUE); };
     return navigation;
 }
 

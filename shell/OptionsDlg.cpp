@@ -1,10 +1,10 @@
 #include "shell/OptionsDlg.h"
 
+#include "online/WebPage.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/window/PaintDC.h"
 #include "shell/TaxApp.h"
 #include "ui/DialogHelpers.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ COptionsDlg::COptionsDlg(CWnd* parent) : CDialog(IDD, parent), m_colorDialog(kDe
     RouteHelpToProgramHelp(*this);
     MapCommand(kSelectColor, [this] { OnSelectColor(); });
     MapCommand(kResetDefault, [this] { OnResetDefault(); });
-    MapCommand(kSpecifyBrowser, [] { ShowBrowserDialog(); });
+    MapCommand(kSpecifyBrowser, [] { RunBrowserDialog(); });
 }
 
 COptionsDlg::~COptionsDlg() = default;

@@ -23,6 +23,7 @@
 #include "interview/WebPageCommands.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
+#include "online/UpdateReminderDlg.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
@@ -34,6 +35,8 @@
 #include "platform/system/Registry.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
+#include "print/PrintCenter.h"
+#include "shell/AboutDlg.h"
 #include "shell/ApplicationSeams.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
@@ -41,11 +44,9 @@
 #include "shell/OptionsDlg.h"
 #include "shell/TaxDocTemplate.h"
 #include "shell/WindowView.h"
-#include "ui/AboutDlg.h"
 #include "ui/AddStates.h"
 #include "ui/Messages.h"
 #include "ui/NoStateDlg.h"
-#include "ui/ShellSeams.h"
 #include "ui/SkinResources.h"
 
 #include <fmt/format.h>
@@ -85,7 +86,7 @@ CTaxApp::CTaxApp()
     MapUpdateCommandUIRange(ID_FILE_PASSWORD_CHANGE, ID_FILE_PASSWORD_DELETE,
                             [](CCmdUI& ui) { ui.Enable(theReturnFile.HasEntry("AppPassword")); });
     MapCommand(ID_TOOLS_OPTIONS, [this] { OnOptions(); });
-    MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintReturnDirect(); });
+    MapCommand(ID_FILE_PRINT_DIRECT, [] { PrintOpenReturn(); });
     MapHelpCommands(*this);
     MapNavigationCommands();
     MapApplicationCommands();
@@ -172,8 +173,6 @@ void CTaxApp::InstallSeams(bool install)
         InstallPopupCalendarHooks();
         InstallHelpSeams();
         SetHelpContextProvider([this] { return CurrentHelpContextOfFrame(); });
-        SetUpperPaneQuery([this] { return CurrentUpperPane(); });
-        SetTaxSummaryHandler([](const std::string& stateName) { ShowTaxSummary(stateName); });
         InstallReviewCommands(true);
         InstallWebPageCommands(true);
         InstallImportCommands(true);
@@ -192,10 +191,7 @@ void CTaxApp::InstallSeams(bool install)
     SetPagePreprocessorFactory(nullptr);
     SetPageCalendarHooks({});
     SetFollowLinkHandler(nullptr);
-    SetProgramHelpHandler({});
     SetHelpContextProvider({});
-    SetUpperPaneQuery({});
-    SetTaxSummaryHandler({});
     InstallReviewCommands(false);
     InstallWebPageCommands(false);
     InstallImportCommands(false);
@@ -425,7 +421,7 @@ bool CTaxApp::StartUp()
     frame->UpdateWindow();
     // Once after an installation from the disc: the reminder to check for updates.
     if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0) {
-        ::ShowUpdateReminder();
+        RunUpdateReminder();
         WriteSettingInt("DATA", "DW_ISCDVERSION", 0);
     }
 
@@ -469,7 +465,7 @@ void CTaxApp::WriteSystemReport()
 
 bool CTaxApp::PrintFromCommandLine()
 {
-    return PrintReturnDirect();
+    return PrintOpenReturn();
 }
 
 int CTaxApp::ExitInstance()

@@ -8,6 +8,7 @@
 #include "forms/FormsExpView.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "interview/TaxSummary.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/framework/RuntimeClass.h"
@@ -21,7 +22,6 @@
 #include "shell/WindowView.h"
 #include "ui/AddStates.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void CTaxApp::MapNavigationCommands()
     MapCommand(ID_RETURN_ALERTS, [this] { OnAlerts(); });
     MapCommand(ID_RETURN_RUNALERTS, [this] { OnRunAlerts(); });
     // The summary of every return (no one state preset).
-    MapCommand(ID_TOOLS_TAXSUMMARY, [] { ::ShowTaxSummaryFor(std::string()); });
+    MapCommand(ID_TOOLS_TAXSUMMARY, [] { ShowTaxSummary(std::string()); });
     MapCommand(ID_GO_HOME, [this] { OnGoHome(); });
     // Back and Forward are the program's only while its main frame stands; otherwise the
     // command goes on to whoever else handles it.

@@ -7,6 +7,8 @@
 #include "core/TaxDoc.h"
 #include "interview/PageCommands.h"
 #include "interview/TaxView.h"
+#include "online/GainsKeeperImport.h"
+#include "online/W2Import.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
@@ -17,7 +19,6 @@
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 
@@ -171,7 +172,7 @@ LRESULT CTaxApp::RunDownloadCommand(CTaxView& view, const std::string& command)
     }
     if (command == "IDC_IMPORTOFX") {
         // The download marks the return, tells the views and says so itself.
-        if (RunGainsKeeperDownload())
+        if (RunGainsKeeperImport())
             view.OnContinue();
         return 1;
     }
@@ -185,7 +186,7 @@ LRESULT CTaxApp::RunDownloadCommand(CTaxView& view, const std::string& command)
     BOOL imported = FALSE;
     {
         CWaitCursor wait;
-        imported = RunElectronicW2Import();
+        imported = ImportElectronicW2();
     }
     if (imported) {
         view.OnContinue();

@@ -12,11 +12,11 @@
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/framework/SplitterWnd.h"
+#include "print/PrintEntryPoints.h"
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
 
 namespace {
 
@@ -232,13 +232,13 @@ void CWindowView::OnContentsPage()
 void CWindowView::OnPrintPage()
 {
     if (IsShown(m_wndFormPane)) {
-        PrintFormCopy(m_wndFormPane.GetLocator(), 1);
+        PrintFormCopy(m_wndFormPane.GetLocator(), TRUE);
         return;
     }
     if (IsShown(m_wndExpertPane))
-        PrintHTMLPage(m_wndExpertPane);
+        PrintHTMLPage(&m_wndExpertPane, TRUE, FALSE, nullptr);
     else if (IsShown(m_wndInstructionsPane))
-        PrintHTMLPage(m_wndInstructionsPane);
+        PrintHTMLPage(&m_wndInstructionsPane, TRUE, FALSE, nullptr);
 }
 
 void CWindowView::OnCloseButton()

@@ -1,13 +1,14 @@
 #include "ui/AddStates.h"
 
 #include "core/HostShell.h"
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModuleInterface.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/system/Modal.h"
+#include "ui/AppServices.h"
 #include "ui/DialogHelpers.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 #include <vector>
@@ -53,7 +54,7 @@ bool CAddStates::OnInitDialog()
 std::string CAddStates::RemovalRefusal(const CTaxModule& module, int position)
 {
     const std::string& name = module.GetName();
-    const UpperPaneState pane = QueryUpperPane();
+    const UpperPaneState pane = AppServices().QueryUpperPane();
     switch (pane.kind) {
     case UpperPaneView::Interview:
         if (pane.lastHistoryPageModule > 1)

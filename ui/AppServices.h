@@ -15,12 +15,36 @@
 class CFormCopy;
 class CFormsToolBar;
 class CFrameWnd;
+class CHTMLWnd;
 struct CRuntimeClass;
 class CSplitterWnd;
 class CTaxDoc;
 class CView;
 class CWnd;
 struct FormLocator;
+
+// The view in the main frame's upper pane, as the state selection dialog, the field edit
+// and the print dialogs need to know it.
+enum class UpperPaneView
+{
+    Other,         // anything else: a removal is allowed
+    FormsExplorer, // the Forms Explorer: a removal is allowed
+    Interview,     // the interview view
+    Forms,         // the forms view (tree and form)
+};
+
+struct UpperPaneState
+{
+    UpperPaneView kind = UpperPaneView::Other;
+    // The forms view: asked for its focused field (UWM_GETFOCUSFIELD).
+    CWnd* view = nullptr;
+    // The interview: the module index of the form of the last navigation history entry
+    // when that entry is an interview page, else 0.
+    int lastHistoryPageModule = 0;
+    // The interview: the module index of the second form location its interview engine
+    // keeps (the form of the alert being reviewed), else 0.
+    int alertFormModule = 0;
+};
 
 class CAppServices
 {
@@ -35,6 +59,8 @@ public:
     virtual CWnd* GetUpperPane() { return nullptr; }
     virtual CWnd* GetLowerPane() { return nullptr; }
     virtual CSplitterWnd* GetSplitter() { return nullptr; }
+    // What the upper pane shows. Without a frame: "Other".
+    virtual UpperPaneState QueryUpperPane() { return {}; }
     // The form view inside the forms splitter view of the upper pane, or null.
     virtual CView* GetCurrentFormsView() { return nullptr; }
     virtual void SetCurrentFormsView(CView* /*view*/) {}
@@ -92,6 +118,11 @@ public:
     virtual void UpdateHistoryFormEntry(int /*historyIndex*/, const FormLocator& /*locator*/) {}
     // A report was shown: a new history entry with this caption becomes the current one.
     virtual void AddReportToHistory(int /*report*/, const std::string& /*caption*/) {}
+
+    // ---- Printing ----
+    // Prints the page a page view shows with the print job titled (the tax summary).
+    // Without the application nothing is printed.
+    virtual void PrintTitledPage(CHTMLWnd& /*page*/, const std::string& /*title*/) {}
 };
 
 // The installed application, or one that gives the plain answers when none is.

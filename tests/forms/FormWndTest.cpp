@@ -9,6 +9,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDate.h"
 #include "core/TaxModule.h"
+#include "forms/FormDialogHooks.h"
 #include "forms/FormFieldRules.h"
 #include "interview/FieldEditSeams.h"
 #include "platform/draw/SystemMetrics.h"
@@ -284,24 +285,34 @@ TEST_F(FormWndTest, NoCalendarInTheWindowViewOrWithTheOptionOff)
 
 TEST_F(FormWndTest, ACalculatedFieldIsOverriddenOnlyWhenTheUserSaysSo)
 {
-    int asked = 0;
-    int answer = IDCANCEL;
+    // The forms' own dialogs behind the field editor, as the application installs them.
     FieldEditHooks hooks;
-    hooks.overrideDialog = [&](CWnd*, CFormField*, WORD, bool) {
-        ++asked;
-        return answer;
-    };
+    FillFormDialogHooks(hooks);
     SetFieldEditHooks(hooks);
+    // The warning (dialog 242): Cancel, or Override Value and Yes to the question that
+    // follows for a return filed electronically.
+    ModalScript script;
+    int asked = 0;
+    const auto warn = [&](int answer) {
+        script.Answer([&, answer](ModalRequest& r) {
+            EXPECT_EQ(r.resourceId, 242);
+            ++asked;
+            return answer;
+        });
+        if (answer == 1027)
+            script.Answer(IDYES);
+    };
     Show("USF1040");
     CFormCopy* copy = Copy("USF1040");
     CFormField* tax = Field(copy, "L44");
     const int64_t calculated = tax->GetMoney();
 
+    warn(IDCANCEL);
     ClickField("L44");
     Type("5");
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(EditorText(), FormatMoneyText(calculated)) << "cancelled: nothing typed";
-    answer = 1027;
+    warn(1027);
     wnd.GetFieldEdit().SetSel(0, -1);
     Type("5000");
     Press(VK_TAB);
@@ -320,23 +331,24 @@ TEST_F(FormWndTest, ACalculatedFieldIsOverriddenOnlyWhenTheUserSaysSo)
     // a protected one refuses with a message.
     CFormField* blind = Field(copy, "TPBlind");
     blind->SetFlag(FLD_CALCULATED, TRUE);
-    answer = IDCANCEL;
+    warn(IDCANCEL);
     ClickField("TPBlind");
     EXPECT_EQ(asked, 3);
     EXPECT_EQ(blind->GetCheck(), 0);
-    answer = 1027;
+    warn(1027);
     ClickField("TPBlind");
     EXPECT_EQ(blind->GetCheck(), 1);
     EXPECT_TRUE(blind->TestFlag(FLD_OVERRIDDEN));
 
     CFormField* single = Field(copy, "FS1");
     single->SetFlag(FLD_PROTECTED, TRUE);
-    ModalScript script;
+    const size_t shown = script.Count();
     script.Answer(IDOK);
     ClickField("FS1");
-    ASSERT_EQ(script.Count(), 1u);
-    EXPECT_EQ(script.Texts()[0], "You may not modify a protected field.");
+    ASSERT_EQ(script.Count(), shown + 1);
+    EXPECT_EQ(script.Texts().back(), "You may not modify a protected field.");
     EXPECT_EQ(single->GetCheck(), 0);
+    EXPECT_EQ(asked, 4);
     SetFieldEditHooks({});
 }
 

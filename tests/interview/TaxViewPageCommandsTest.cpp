@@ -9,6 +9,7 @@
 #include "core/ReturnFileHost.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
+#include "html/HelpDialog.h"
 #include "html/PageViewSeams.h"
 #include "interview/FieldOverride.h"
 #include "interview/PageCommands.h"
@@ -16,7 +17,6 @@
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <functional>
 
@@ -28,7 +28,8 @@ protected:
     void TearDown() override
     {
         SetFollowLinkHandler(nullptr);
-        SetProgramHelpHandler(nullptr);
+        if (CHelpDialog* center = HelpCenterIfOpen())
+            center->DestroyWindow();
         SetReturnFileHost(nullptr);
         TaxViewTest::TearDown();
     }
@@ -45,12 +46,10 @@ protected:
 TEST_F(TaxViewPageCommandsTest, TheViewsOwnRowsDoWhatTheirRowSays)
 {
     std::vector<std::string> followed;
-    std::vector<std::string> helpTopics;
     SetFollowLinkHandler([&](const std::string& link, CHTMLWnd*) {
         followed.push_back(link);
         return 1;
     });
-    SetProgramHelpHandler([&](const std::string& topic) { helpTopics.push_back(topic); });
     CReturnFileHost files;
     SetReturnFileHost(&files);
 
@@ -109,7 +108,12 @@ TEST_F(TaxViewPageCommandsTest, TheViewsOwnRowsDoWhatTheirRowSays)
          "",
          "IV_USINTERVIEW_STEP1",
          {},
-         [&] { EXPECT_EQ(helpTopics, std::vector<std::string>{"Tour"}); }},
+         [&] {
+             // The program help opens at the tour's first page.
+             CHelpDialog* center = HelpCenterIfOpen();
+             const std::string* entry = center ? center->GetCurrentEntry() : nullptr;
+             EXPECT_EQ(entry ? *entry : "(no Help Center)", "PROGRAM HELP/TUTORIAL_1.HTM");
+         }},
         {"IDC_LIFEEVENTSINFO", "", "IV_USINTERVIEW_STEP1", {}, nullptr},
         {"IDC_NOSUCHCOMMAND", "", "IV_USINTERVIEW_STEP1", {}, nullptr},
     };
@@ -121,7 +125,8 @@ TEST_F(TaxViewPageCommandsTest, TheViewsOwnRowsDoWhatTheirRowSays)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.argument);
         followed.clear();
-        helpTopics.clear();
+        if (CHelpDialog* center = HelpCenterIfOpen())
+            center->DestroyWindow();
         files.SetAutoSave(true);
         theQuestionHistory.RemoveAll();
         host.pages.clear();

@@ -24,8 +24,8 @@
 #include "tests/print/ReportSample.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <filesystem>
 
@@ -71,7 +71,6 @@ protected:
         SetPrintCenterSheetHandler({});
         SetPrintCenterDialogHandler({});
         SetReportPageBuilder({});
-        SetUpperPaneQuery({});
         PrintTest::TearDown();
     }
     // The Print Center's own sheet and dialog, as the program installs them.
@@ -142,7 +141,14 @@ TEST_F(PrintCenterPrintTest, TheHomePageListsTheActionsAndEndsWithTheChosenOnesC
     // link ends it with that link's code; another link does nothing.
     MainFrame();
     InstallLinkDispatcher();
-    SetUpperPaneQuery([] { return UpperPaneState{UpperPaneView::Forms}; });
+    // The application, as far as the dialog asks it: a form is open in the forms view.
+    struct FormsPaneShown : CAppServices
+    {
+        FormsPaneShown() : previous(SetAppServices(this)) {}
+        ~FormsPaneShown() override { SetAppServices(previous); }
+        UpperPaneState QueryUpperPane() override { return UpperPaneState{UpperPaneView::Forms}; }
+        CAppServices* previous;
+    } formsPane;
     ModalScript script;
     script.Answer([](ModalRequest& r) {
         auto* home = dynamic_cast<PrintCHome*>(r.window);

@@ -8,6 +8,7 @@
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FormCopyNames.h"
 #include "html/HTMLWnd.h"
+#include "html/HelpDialog.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/View.h"
@@ -25,8 +26,6 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -51,10 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        SetPrintReturnHandler({});
         SetPrintCenterSheetHandler({});
-        SetPrintFormCopyHandler({});
-        SetPrintPageHandler({});
         SetDetailsPrinter({});
         PrintTest::TearDown();
     }
@@ -127,16 +123,17 @@ TEST_F(PrinterTest, APrinterThatCannotBePreparedCancelsTheReturnFlow)
     EnterSampleReturn();
     PrintOptions::Copies = 1;
     // Yes opens the program's own help on printer problems (there is no Windows Help here).
-    std::vector<std::string> topics;
-    SetProgramHelpHandler([&](const std::string& topic) { topics.push_back(topic); });
     ModalScript script;
     script.Answer(IDYES);
     EXPECT_EQ(PrintTaxReturn(), TRUE); // Cancelled
-    SetProgramHelpHandler(nullptr);
+    CHelpDialog* help = HelpCenterIfOpen();
+    const std::string helpShown = help && help->GetCurrentEntry() ? *help->GetCurrentEntry() : "(no Help Center)";
+    if (help)
+        help->DestroyWindow();
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_EQ(script.Texts()[0],
               "Unable to load the printer driver.\n\nDo you want to open Help to troubleshoot the printer?");
-    EXPECT_EQ(topics, std::vector<std::string>{"Printer Problems"});
+    EXPECT_EQ(helpShown, "PROGRAM HELP/PRINTING.HTM#PRINTER");
     ExpectPutBack();
 }
 
@@ -243,7 +240,7 @@ TEST_F(PrinterTest, TheApplicationsCommandsRunThePrintFlows)
     EXPECT_EQ(Federal()->GetFieldInt("EFN"), 1); // Print Return marks the paper return
     // The command line's printing of the open return (what /p and /pt run).
     EnterSampleReturn();
-    EXPECT_TRUE(PrintReturnDirect());
+    EXPECT_TRUE(PrintOpenReturn());
     EXPECT_EQ(PdfPageCount(printerFile), 7);
     ExpectPutBack();
 }

@@ -12,6 +12,7 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "interview/TaxView.h"
+#include "online/UserInfoDlg.h"
 #include "platform/system/File.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
@@ -22,7 +23,6 @@
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -325,32 +325,25 @@ TEST_F(AppCommandsTest, ADownloadThatWroteNothingLeavesTheUserOnThePage)
 {
     CTaxView* view = Interview();
     ASSERT_TRUE(view);
-    int w2Calls = 0;
-    int gainsCalls = 0;
-    SetDownloadHandlers(
-        [&] {
-            ++w2Calls;
-            return FALSE;
-        },
-        [&] {
-            ++gainsCalls;
-            return 0;
-        });
     const auto page = [&](const char* command) {
         return view->SendMessage(UWM_PAGECOMMAND, reinterpret_cast<WPARAM>(command), 0);
     };
     const std::string start = ShownPage();
-    // A W-2 import that wrote nothing says so and leaves the user on the page.
+    // A W-2 import that wrote nothing (the page names no payroll service) says so and
+    // leaves the user on the page.
     script.Answer(IDOK);
     EXPECT_EQ(page("IDC_IMPORT_W2"), 1);
-    EXPECT_EQ(w2Calls, 1);
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_EQ(script.Texts()[0].rfind("An error occurred during the import process.", 0), 0u);
     EXPECT_EQ(ShownPage(), start);
-    // A download that wrote nothing is quiet (it has said why) and stays.
+    // A download that wrote nothing (its sign-in cancelled) is quiet and stays.
+    bool signIn = false;
+    script.Answer([&](ModalRequest& r) {
+        signIn = dynamic_cast<CUserInfoDlg*>(r.window) != nullptr;
+        return IDCANCEL;
+    });
     EXPECT_EQ(page("IDC_IMPORTOFX"), 1);
-    EXPECT_EQ(gainsCalls, 1);
-    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_TRUE(signIn);
+    EXPECT_EQ(script.Count(), 2u);
     EXPECT_EQ(ShownPage(), start);
-    SetDownloadHandlers({}, {});
 }

@@ -24,7 +24,6 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <algorithm>
 #include <functional>

@@ -10,21 +10,13 @@
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <filesystem>
 
 namespace {
 
 class CommandLinePrintTest : public AppTest
-{
-protected:
-    void TearDown() override
-    {
-        SetPrintReturnHandler({});
-        AppTest::TearDown();
-    }
-};
+{};
 
 } // namespace
 

@@ -21,7 +21,6 @@
 #include "ui/AddStates.h"
 #include "ui/Messages.h"
 #include "ui/PasswordDlg.h"
-#include "ui/ShellSeams.h"
 #include "ui/SummaryDlg.h"
 
 #include <functional>
@@ -364,7 +363,7 @@ TEST_F(HelpCommandsTest, TheIndexAndTheSearchInFrontKeepTheirTopics)
     EXPECT_EQ(ShownEntry(), "PROGRAM HELP/CONTACTUS.HTM");
 }
 
-TEST_F(HelpCommandsTest, StartUpMakesFollowLinkThePageViewsDispatcherAndTheShellsProgramHelp)
+TEST_F(HelpCommandsTest, StartUpMakesFollowLinkThePageViewsDispatcherAndTheProgramHelpOpensAtATopic)
 {
     InstallHelpSeams();
     EXPECT_EQ(FollowPageLink("Program Help/passwords.htm", nullptr), kLinkPage);
@@ -372,5 +371,4 @@ TEST_F(HelpCommandsTest, StartUpMakesFollowLinkThePageViewsDispatcherAndTheShell
     ShowProgramHelpAt("License Agreement"); // the About box's license
     EXPECT_EQ(ShownEntry(), "PROGRAM HELP/LICENSE.HTM");
     SetFollowLinkHandler({});
-    SetProgramHelpHandler({});
 }

@@ -19,7 +19,6 @@
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ protected:
     }
     void TearDown() override
     {
-        SetShowReportHandler({});
         SetReportPageBuilder({});
         AppTest::TearDown();
     }
@@ -98,12 +96,12 @@ TEST_F(ReportViewTest, MenuCommandsShowEachReportUnderItsTitleOnce)
         EXPECT_EQ(theApp.GetHistoryCount(), entries + 1);
     }
     // A report entry of the history shows its report again, built afresh.
-    ShowReport(1, 1);
+    ShowReportView(1, TRUE);
     Pump();
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Shown()->GetReportNumber(), 1);
     // The partner pages: their titles over an empty page.
-    ShowReport(5, 0);
+    ShowReportView(5, FALSE);
     Pump();
     ASSERT_NE(Shown(), nullptr);
     EXPECT_EQ(Frame()->GetFormsToolBar().GetTitle().GetWindowText(), "Partner List");

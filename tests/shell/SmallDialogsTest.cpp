@@ -2,6 +2,7 @@
 // processing box and the capital-gains summary, each built from its definition and
 // answered through the modal seam.
 
+#include "online/BrowserDlg.h"
 #include "platform/framework/Resources.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
@@ -16,7 +17,6 @@
 #include "ui/Messages.h"
 #include "ui/NoStateDlg.h"
 #include "ui/OpeningReturnDlg.h"
-#include "ui/ShellSeams.h"
 #include "ui/StatusDialog.h"
 #include "ui/SummaryDlg.h"
 
@@ -32,7 +32,6 @@ protected:
         UseSkinResources();
         TestClock::Set(MakeLocalTime(2008, 3, 3, 10));
     }
-    void TearDown() override { SetBrowserDialogHandler({}); }
 };
 
 } // namespace
@@ -127,7 +126,6 @@ TEST_F(SmallDialogsTest, OptionsStartFromTheSettingsAndExchangeTheirCheckBoxes)
 
     options.m_formBgColor = RGB(255, 250, 205);
     int browsers = 0;
-    SetBrowserDialogHandler([&] { ++browsers; });
     ModalScript script;
     script.Answer([](ModalRequest& r) {
         EXPECT_EQ(r.controlValues[1256], BST_UNCHECKED);
@@ -152,6 +150,10 @@ TEST_F(SmallDialogsTest, OptionsStartFromTheSettingsAndExchangeTheirCheckBoxes)
                   (std::vector<COLORREF>{RGB(0, 128, 0), RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 0, 0)}));
         KeepScreenshot(image, "options-dialog.png");
         return 1278; // Specify Browser...
+    });
+    script.Answer([&](ModalRequest& r) { // ... opens the browser choice over the options
+        browsers += dynamic_cast<CBrowserDlg*>(r.window) != nullptr;
+        return IDCANCEL;
     });
     script.Answer(IDOK);
     EXPECT_EQ(options.DoModal(), IDOK);

@@ -15,13 +15,14 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
+#include "platform/system/TcpProbe.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
+#include "shell/TaxDocTemplate.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <filesystem>
 
@@ -53,8 +54,14 @@ protected:
 
 TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdates)
 {
-    std::string updateArgument = "none";
-    SetAutoUpdateHandler([&](const std::string& argument) { updateArgument = argument; });
+    // The automatic update check first asks whether the internet answers (it needs an
+    // update key for that); here it does not, so nothing more is asked of it.
+    theApp.WriteSettingString("Online", "UpdateKey", std::string(64, '0').c_str());
+    int probes = 0;
+    SetTcpConnectForTests([&](const std::string&, int, int) {
+        ++probes;
+        return false;
+    });
     theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 1);
     script.Answer(IDYES); // check for updates at every start
     ASSERT_TRUE(Start());
@@ -84,7 +91,7 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
     EXPECT_TRUE(Doc()->IsModified());
     EXPECT_EQ(theApp.GetSettingInt("DATA", "CHECKFORUPDATES", -1), 1);
     EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", -1), 0);
-    EXPECT_EQ(updateArgument, "NO");
+    EXPECT_EQ(probes, 1);
 
     // What start-up wrote for the programs outside: the program folder, and the
     // release flag where the program writes.
@@ -97,7 +104,7 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
     // (The program here is the test, which carries no version of its own.)
     EXPECT_NE(LogText().find("Federal Version:  0.0 (S); Math:  7.0; Print:  7.0"), std::string::npos) << LogText();
     EXPECT_NE(LogText().find("California Version:  7.0.1 - Installed"), std::string::npos);
-    SetAutoUpdateHandler({});
+    SetTcpConnectForTests({});
 }
 
 TEST_F(StartupTest, ShutDownSavesThePlaceAndMarksACleanClose)
@@ -225,32 +232,44 @@ TEST_F(StartupTest, TheReturnDialogsStartInTheDocumentsFolderUntilAReturnIsSaved
 TEST_F(StartupTest, PrintingFromTheCommandLineReachesThePrintingAndEndsTheProgram)
 {
     const std::string smith = SaveReturn("Smith.bx7", 150000);
-    // Until the program prints, it says so in its log and the program ends with a
-    // failure status: nothing was printed.
     char program[] = "brelix";
     char print[] = "/p";
     std::string file = smith;
     char* argv[] = {program, print, file.data(), nullptr};
+    // The printing gets the return, opened and hidden. On a printer that cannot print
+    // nothing comes out (No to the offer of help): the program ends with a failure status.
+    PrinterSetup printer;
+    printer.printerName = "No Such Printer";
+    theApp.SelectPrinter(printer);
+    std::string printing;
+    script.Answer([&](ModalRequest&) {
+        CDocument* doc = theApp.m_pDocTemplate ? theApp.m_pDocTemplate->GetOnlyDocument() : nullptr;
+        printing = doc ? doc->GetPathName() : "";
+        EXPECT_FALSE(Frame()->IsWindowVisible());
+        return IDNO;
+    });
     EXPECT_EQ(RunApplication(theApp, 3, argv), 1);
     // The program would end here; the test's loop goes on.
     if (IsQuitRequested())
         RunMessageLoop();
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
-    EXPECT_NE(LogText().find("this version of Brelix cannot print yet"), std::string::npos);
+    EXPECT_EQ(printing, smith);
+    EXPECT_EQ(script.Texts().back(),
+              "Unable to load the printer driver.\n\nDo you want to open Help to troubleshoot the printer?");
 
-    // The printing, once there, gets the return: opened, hidden, then closed.
-    std::string printed;
-    SetPrintReturnHandler([&] {
-        printed = Doc() ? Doc()->GetPathName() : "";
-        EXPECT_FALSE(Frame()->IsWindowVisible());
-        return true;
-    });
+    // On the program's printer (here one writing a PDF file) the return opened hidden
+    // prints, and the program ends.
+    const std::string pdf = TestPath("Smith.pdf");
+    const size_t asked = script.Count();
+    printer.printerName = pdf;
+    theApp.SelectPrinter(printer);
     EXPECT_EQ(RunApplication(theApp, 3, argv), 0);
     if (IsQuitRequested())
         RunMessageLoop();
-    EXPECT_EQ(printed, smith);
-    SetPrintReturnHandler({});
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(FileText(pdf).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(script.Count(), asked); // nobody was asked anything
 }
 
 // A start that cannot go on says why and ends before the message loop; what start-up

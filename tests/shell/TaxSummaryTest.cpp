@@ -9,11 +9,10 @@
 #include "html/HTMLWnd.h"
 #include "interview/TaxSummary.h"
 #include "platform/testing/TestInput.h"
+#include "print/TaxPrintDialog.h"
 #include "shell/MainFrame.h"
 #include "tests/ui/SkinTesting.h"
 #include "ui/Messages.h"
-#include "ui/NavigationSeams.h"
-#include "ui/ShellSeams.h"
 
 namespace {
 
@@ -59,8 +58,17 @@ protected:
 TEST_F(TaxSummaryTest, TheMenuShowsTheFederalSummaryAndTheListChangesTheReturn)
 {
     EnterMoney("USF1040", "L21", 4'200'000);
+    // Print runs the print dialog for the page of the return shown, the document named
+    // by that page.
     std::vector<std::string> printed;
-    SetPrintTitledPageHandler([&](CHTMLWnd&, const std::string& title) { printed.push_back(title); });
+    const auto print = [&](CTaxSummary& summary) {
+        script.Answer([&](ModalRequest& r) {
+            auto* dialog = dynamic_cast<CTaxPrintDialog*>(r.window);
+            printed.push_back(dialog ? dialog->m_strDocTitle : "(" + r.title + ")");
+            return IDCANCEL;
+        });
+        summary.SendMessage(WM_COMMAND, CTaxSummary::kPrintId);
+    };
     bool seen = false;
     Open(ID_TOOLS_TAXSUMMARY, [&](CTaxSummary& summary) {
         seen = true;
@@ -69,19 +77,18 @@ TEST_F(TaxSummaryTest, TheMenuShowsTheFederalSummaryAndTheListChangesTheReturn)
         EXPECT_EQ(Selected(summary), "Federal Return");
         KeepScreenshot(CaptureWindow(summary), "tax-summary.png");
         const std::vector<uint32_t> federal = Page(summary);
-        summary.SendMessage(WM_COMMAND, CTaxSummary::kPrintId);
+        print(summary);
         // Another return, another page; back again, the same page.
         summary.GetReturnList().SetCurSel(1);
         summary.OnSelectReturn();
         EXPECT_NE(Page(summary), federal);
-        summary.SendMessage(WM_COMMAND, CTaxSummary::kPrintId);
+        print(summary);
         summary.GetReturnList().SetCurSel(0);
         summary.OnSelectReturn();
         EXPECT_EQ(Page(summary), federal);
     });
     ASSERT_TRUE(seen);
-    EXPECT_EQ(printed, (std::vector<std::string>{"Federal Return Summary", "California Return Summary"}));
-    SetPrintTitledPageHandler({});
+    EXPECT_EQ(printed, (std::vector<std::string>{"Federal Tax Summary", "California Tax Summary"}));
 }
 
 TEST_F(TaxSummaryTest, AStateLinkChoosesItsReturnOrTheFirstState)
@@ -103,7 +110,7 @@ TEST_F(TaxSummaryTest, AStateLinkChoosesItsReturnOrTheFirstState)
             seen = true;
             EXPECT_EQ(Selected(summary), c.selected) << c.state;
         });
-        ShowTaxSummaryFor(c.state);
+        ShowTaxSummary(c.state);
         EXPECT_TRUE(seen);
     }
     theModuleManager.FindModule("CA")->SetAttached(TRUE);

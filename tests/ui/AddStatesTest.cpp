@@ -14,8 +14,8 @@
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/ui/SkinTesting.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +33,14 @@ public:
         ++modifiedCalls;
     }
     int modifiedCalls = 0;
+};
+
+// The application as far as the dialog asks it: what the upper pane shows.
+class PaneServices : public CAppServices
+{
+public:
+    UpperPaneState QueryUpperPane() override { return pane; }
+    UpperPaneState pane;
 };
 
 // The forms view of the upper pane: it answers which field has the focus.
@@ -59,6 +67,7 @@ protected:
         theModuleManager.UnloadAll();
         theReturnFile.Close();
         SetHostShell(&shell);
+        previousServices = SetAppServices(&services);
         ASSERT_TRUE(formsView.CreateEx(0, nullptr, "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     }
     void TearDown() override
@@ -67,7 +76,7 @@ protected:
         theReturnFile.Close();
         fault.reset();
         SetHostShell(nullptr);
-        SetUpperPaneQuery({});
+        SetAppServices(previousServices);
         formsView.DestroyWindow();
     }
 
@@ -103,7 +112,7 @@ protected:
     {
         formsView.hasFocus = true;
         formsView.focused = FormLocator{static_cast<BYTE>(moduleIndex), 0, 1, 1, 7};
-        SetUpperPaneQuery([this] { return UpperPaneState{UpperPaneView::Forms, &formsView, 0, 0}; });
+        services.pane = UpperPaneState{UpperPaneView::Forms, &formsView, 0, 0};
     }
 
     // Answers the dialog by setting its lines' checks, then OK.
@@ -120,6 +129,8 @@ protected:
 
     CountingShell shell;
     FormsViewStub formsView;
+    PaneServices services;
+    CAppServices* previousServices = nullptr;
     std::unique_ptr<CFaultModule> fault;
 };
 
@@ -243,9 +254,7 @@ TEST_F(AddStatesTest, TheInterviewRefusesRemovalsOnAnyStatePageAndDuringTheAlert
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         State("CA")->SetAttached(TRUE);
-        SetUpperPaneQuery([&] {
-            return UpperPaneState{UpperPaneView::Interview, nullptr, c.lastHistoryPageModule, c.alertFormModule};
-        });
+        services.pane = UpperPaneState{UpperPaneView::Interview, nullptr, c.lastHistoryPageModule, c.alertFormModule};
         ModalScript script;
         script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED}));
         if (c.warning)
@@ -259,7 +268,7 @@ TEST_F(AddStatesTest, TheInterviewRefusesRemovalsOnAnyStatePageAndDuringTheAlert
     }
     // The Forms Explorer allows any removal.
     State("CA")->SetAttached(TRUE);
-    SetUpperPaneQuery([] { return UpperPaneState{UpperPaneView::FormsExplorer, nullptr, 3, 3}; });
+    services.pane = UpperPaneState{UpperPaneView::FormsExplorer, nullptr, 3, 3};
     ModalScript script;
     script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED}));
     CAddStates dialog;

@@ -1,14 +1,14 @@
 // The About box (the splash picture over a strip with License, Credits and Close), the
 // splash (the bare picture, on top, gone after 4 seconds) and the rolling credits.
 
-#include "ui/AboutDlg.h"
+#include "shell/AboutDlg.h"
+#include "html/HelpDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "tests/support/ModalScript.h"
 #include "tests/ui/SkinTesting.h"
 #include "ui/CreditsDlg.h"
-#include "ui/ShellSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +22,25 @@ protected:
         UseSkinResources();
         TestClock::Set(MakeLocalTime(2008, 2, 14, 9));
     }
-    void TearDown() override { SetProgramHelpHandler({}); }
+    void TearDown() override
+    {
+        if (CHelpDialog* center = HelpCenterIfOpen())
+            center->DestroyWindow();
+        PumpWaitingMessages();
+    }
+    // The page the Help Center shows; empty when it is not open.
+    static std::string HelpShown()
+    {
+        CHelpDialog* center = HelpCenterIfOpen();
+        const std::string* entry = center ? center->GetCurrentEntry() : nullptr;
+        return entry ? *entry : std::string();
+    }
 };
 
 } // namespace
 
 TEST_F(AboutTest, TheAboutBoxIsThePictureOverAStripWithItsThreeButtons)
 {
-    std::vector<std::string> helpTopics;
-    SetProgramHelpHandler([&](const std::string& topic) { helpTopics.push_back(topic); });
     ModalScript script;
     script.Answer([](ModalRequest& r) {
         EXPECT_EQ(r.title, "About Brelix 2007");
@@ -51,7 +61,7 @@ TEST_F(AboutTest, TheAboutBoxIsThePictureOverAStripWithItsThreeButtons)
     CAboutDlg about;
     about.m_aboutMode = TRUE;
     EXPECT_EQ(about.DoModal(), IDCANCEL);
-    EXPECT_EQ(helpTopics, std::vector<std::string>{"License Agreement"});
+    EXPECT_EQ(HelpShown(), "PROGRAM HELP/LICENSE.HTM");
     ASSERT_EQ(script.Count(), 4u);
     EXPECT_EQ(script.ShownModals()[2].title, "Credits");
 }

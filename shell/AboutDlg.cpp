@@ -1,9 +1,9 @@
-#include "ui/AboutDlg.h"
+#include "shell/AboutDlg.h"
 
+#include "html/HelpTopics.h"
 #include "platform/window/PaintDC.h"
 #include "ui/CreditsDlg.h"
 #include "ui/Messages.h"
-#include "ui/ShellSeams.h"
 
 #include <fmt/format.h>
 
