@@ -12,7 +12,6 @@
 #include "shell/MainFrame.h"
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
-#include "ui/ShellSeams.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +25,6 @@ void AppTest::SetUp()
     ForgetCipherKeys();
     // Tests that are about the first start's update question ask for it.
     theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 0);
-    // The program's main installs the printing of the return; a test that wants it
-    // installs it itself, so no test sees what an earlier one installed.
-    SetPrintReturnHandler({});
 }
 
 void AppTest::TearDown()
