@@ -179,6 +179,20 @@ TEST_F(UpdateCheckAppTest, TheAutomaticCheckFetchesTheCheckerAndRunsItOnlyWhenTh
     EXPECT_TRUE(Stop());
 }
 
+TEST_F(UpdateCheckAppTest, TheCheckAtStartUpRunsTheCheckerOnlyToReport)
+{
+    // The first return of a run opened, with the check on: the checker runs once, told
+    // ("NO") only to report an update.
+    updates->PublishRecorder(kAutoUpdateProgram);
+    theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 1);
+    SetTcpConnectForTests([](const std::string&, int, int) { return true; });
+    StartAndSettle();
+    const std::vector<std::string> runs = Recorded(kAutoUpdateProgram);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].rfind("NO,1040,", 0), 0u) << runs[0];
+    EXPECT_TRUE(Stop());
+}
+
 TEST_F(UpdateCheckAppTest, WhatTheSignedListDoesNotVouchForIsRefusedAndNotRun)
 {
     updates->PublishRecorder(kUpdateProgram);
