@@ -7,6 +7,7 @@
 #include "platform/system/FileLock.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Registry.h"
 
 #include <cstdint>
 #include <string_view>
@@ -30,6 +31,58 @@ CNullSettings g_null;
 CSettingsStore* g_store = nullptr;
 
 } // namespace
+
+std::string CKeyStoreSettings::SectionKey(const char* section) const
+{
+    return m_rootKey + "\\" + (section ? section : "");
+}
+
+int CKeyStoreSettings::GetSettingInt(const char* section, const char* key, int defaultValue)
+{
+    const auto value = Registry::GetDword(RegRoot::CurrentUser, SectionKey(section), key ? key : "");
+    return value ? static_cast<int>(*value) : defaultValue;
+}
+
+std::string CKeyStoreSettings::GetSettingString(const char* section, const char* key, const char* defaultValue)
+{
+    const auto value = Registry::GetString(RegRoot::CurrentUser, SectionKey(section), key ? key : "");
+    if (value)
+        return *value;
+    return defaultValue ? defaultValue : "";
+}
+
+bool CKeyStoreSettings::WriteSettingInt(const char* section, const char* key, int value)
+{
+    return Registry::SetDword(RegRoot::CurrentUser, SectionKey(section), key ? key : "", static_cast<uint32_t>(value));
+}
+
+bool CKeyStoreSettings::WriteSettingString(const char* section, const char* key, const char* value)
+{
+    return Registry::SetString(RegRoot::CurrentUser, SectionKey(section), key ? key : "", value ? value : "");
+}
+
+bool CKeyStoreSettings::DeleteSetting(const char* section, const char* key)
+{
+    return Registry::DeleteValue(RegRoot::CurrentUser, SectionKey(section), key ? key : "");
+}
+
+bool CKeyStoreSettings::MoveSection(const char* from, const char* to)
+{
+    const std::string source = SectionKey(from);
+    const std::string target = SectionKey(to);
+    if (!Registry::KeyExists(RegRoot::CurrentUser, source))
+        return false;
+    for (const std::string& name : Registry::ValueNames(RegRoot::CurrentUser, source)) {
+        if (Registry::GetDword(RegRoot::CurrentUser, target, name) ||
+            Registry::GetString(RegRoot::CurrentUser, target, name))
+            continue;
+        if (const auto number = Registry::GetDword(RegRoot::CurrentUser, source, name))
+            Registry::SetDword(RegRoot::CurrentUser, target, name, *number);
+        else if (const auto text = Registry::GetString(RegRoot::CurrentUser, source, name))
+            Registry::SetString(RegRoot::CurrentUser, target, name, *text);
+    }
+    return Registry::DeleteKey(RegRoot::CurrentUser, source);
+}
 
 CSettingsStore& Settings()
 {

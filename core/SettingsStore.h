@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CSettingsStore
 {
@@ -23,6 +24,29 @@ public:
     // Moves every value of a section into another (a value the target already holds is
     // kept) and removes the section; false when there was no such section.
     virtual bool MoveSection(const char* /*from*/, const char* /*to*/) { return false; }
+};
+
+// A store kept in the platform's key store under one root key ("Software\<company>\
+// <profile>"), each section a key below it. Reads never create anything; a value that
+// is missing (or, read as a number, is not one) gives the default.
+class CKeyStoreSettings : public CSettingsStore
+{
+public:
+    explicit CKeyStoreSettings(std::string rootKey) : m_rootKey(std::move(rootKey)) {}
+
+    int GetSettingInt(const char* section, const char* key, int defaultValue) override;
+    std::string GetSettingString(const char* section, const char* key, const char* defaultValue = nullptr) override;
+    // Creates the section when needed; false when the store refuses the write. A write
+    // that changes nothing leaves the store's file alone.
+    bool WriteSettingInt(const char* section, const char* key, int value) override;
+    bool WriteSettingString(const char* section, const char* key, const char* value) override;
+    bool DeleteSetting(const char* section, const char* key) override;
+    bool MoveSection(const char* from, const char* to) override;
+    // "<root>\<section>".
+    std::string SectionKey(const char* section) const;
+
+private:
+    std::string m_rootKey;
 };
 
 // The installed store, or a store that keeps nothing when none is installed.

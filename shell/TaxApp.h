@@ -32,7 +32,7 @@ class CApplicationSeams;
 struct HelpContext;
 struct UpperPaneState;
 
-class CTaxApp : public CWinApp, public CSettingsStore
+class CTaxApp : public CWinApp, public CKeyStoreSettings
 {
 public:
     CTaxApp();
@@ -228,24 +228,6 @@ public:
     // A line for the application's log (nothing without a log).
     void WriteLog(int type, const char* text);
     CLogFile* GetLog() const { return m_pLog.get(); }
-
-    // ---- Settings ----
-    // The stored value, or the default when the value or its section does not exist (or
-    // is not a number). A read never creates anything.
-    int GetSettingInt(const char* section, const char* key, int defaultValue) override;
-    // The stored text, or the default (empty when null) when the value does not exist.
-    std::string GetSettingString(const char* section, const char* key, const char* defaultValue = nullptr) override;
-    // Create the section when needed; false when the store refuses the write. A write
-    // that changes nothing leaves the store's file alone.
-    bool WriteSettingInt(const char* section, const char* key, int value) override;
-    bool WriteSettingString(const char* section, const char* key, const char* value) override;
-    // Removes the value; false when it (or its section) does not exist.
-    bool DeleteSetting(const char* section, const char* key) override;
-    // Copies the section's values into the other (keeping any it already holds), then
-    // deletes the section; false when the section does not exist.
-    bool MoveSection(const char* from, const char* to) override;
-    // "Software\<company>\<profile>\<section>".
-    std::string SectionKey(const char* section) const;
 
     // ---- Members many parts read ----
     BOOL m_bAutoSave = TRUE;
