@@ -38,6 +38,13 @@ bool ControlDown()
     return GetKeyState(VK_CONTROL) < 0;
 }
 
+// The window view below the interview: its form's editor asks its own questions before
+// a calculated value changes and has no Esc switch.
+bool IsLowerWindowView(const CWnd* wnd)
+{
+    return wnd && wnd == AppServices().GetLowerPane();
+}
+
 } // namespace
 
 void CFieldEdit::SetText(const std::string& text)
@@ -90,7 +97,7 @@ bool CFieldEdit::AllowChange()
         CWnd* parent = GetParent();
         CWnd* grandparent = parent ? parent->GetParent() : nullptr;
         bool allowed = false;
-        if (IsWindowView(grandparent)) {
+        if (IsLowerWindowView(grandparent)) {
             CAlterValueDlg warning(this);
             allowed = warning.DoModal() == IDYES &&
                       (!IsEFileModule(ModuleNameOfField(m_pField)) ||
@@ -260,7 +267,7 @@ void CFieldEdit::EscToggle()
 {
     CWnd* parent = GetParent();
     CWnd* grandparent = parent ? parent->GetParent() : nullptr;
-    if (!grandparent || IsWindowView(grandparent))
+    if (!grandparent || IsLowerWindowView(grandparent))
         return;
     if (!GetModify()) {
         // Nothing typed since the field took its value: only a refused key's hint may stand.

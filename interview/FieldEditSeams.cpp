@@ -28,11 +28,6 @@ BOOL OpenSupportingForm(const FormLocator& field)
     return Hooks().openSupportingForm ? Hooks().openSupportingForm(field) : FALSE;
 }
 
-bool IsWindowView(const CWnd* wnd)
-{
-    return wnd && Hooks().isWindowView && Hooks().isWindowView(wnd);
-}
-
 bool IsEFileModule(const std::string& moduleName)
 {
     if (Hooks().isEFileModule)

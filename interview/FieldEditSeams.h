@@ -1,9 +1,8 @@
 #pragma once
 // What the field edit and the tax-bound page controls need of parts of the program
 // built after them: the forms' override and supporting-form dialogs, the copy
-// dialogs, the lower window view, and the online part's list of modules that file
-// electronically. Each part installs its answer at start-up; until it does, each seam
-// does the plain thing said beside it.
+// dialogs, and the online part's list of modules that file electronically. Each part installs its answer at start-up;
+// until it does, each seam does the plain thing said beside it.
 
 #include "core/TaxModuleInterface.h"
 
@@ -28,8 +27,6 @@ struct FieldEditHooks
     std::function<int(CWnd* parent, CFormField* field, WORD formNumber, bool inWindowView)> overrideDialog;
     // Opens a supporting form of the field; TRUE when one was opened. Without it: FALSE.
     std::function<BOOL(const FormLocator& field)> openSupportingForm;
-    // The window is the lower window view. Without it: never.
-    std::function<bool(const CWnd* wnd)> isWindowView;
     // The module files electronically. Without it: the e-file part's answer, or, before
     // that part is installed, the federal module only.
     std::function<bool(const std::string& moduleName)> isEFileModule;
@@ -53,7 +50,6 @@ void SetFieldEditHooks(FieldEditHooks hooks);
 
 int RunOverrideDialog(CWnd* parent, CFormField* field, WORD formNumber, bool inWindowView);
 BOOL OpenSupportingForm(const FormLocator& field);
-bool IsWindowView(const CWnd* wnd);
 bool IsEFileModule(const std::string& moduleName);
 int RunDeleteCopiesDialog(const std::string& message, const FormLocator& copy);
 void ShowRecreatedFormsDialog(const std::string& message, const FormLocator& copy);

@@ -22,6 +22,7 @@
 #include "interview/TaxView.h"
 #include "interview/WebPageCommands.h"
 #include "interview/engine/QuestionHistory.h"
+#include "interview/engine/QuestionRecord.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "online/UpdateReminderDlg.h"
 #include "platform/draw/GdiObjects.h"
@@ -201,9 +202,16 @@ UpperPaneState CTaxApp::CurrentUpperPane() const
     CMainFrame* frame = GetMainFrame();
     CWnd* pane = frame ? frame->GetUpperPane() : nullptr;
     state.view = pane;
-    if (dynamic_cast<CTaxView*>(pane))
+    if (auto* interview = dynamic_cast<CTaxView*>(pane)) {
         state.kind = UpperPaneView::Interview;
-    else if (dynamic_cast<CFormsSplitterView*>(pane))
+        // A state's page stays on screen while it is the last place recorded; a state's
+        // alert is reviewed on the form the engine keeps, since alert pages are not
+        // recorded.
+        const CHistoryItem* last = GetHistoryItem(GetHistoryCount() - 1);
+        const QuestionRecord* page = last && last->GetKind() == CHistoryItem::kQuestion ? last->GetRecord() : nullptr;
+        state.lastHistoryPageModule = page ? page->m_locator.moduleIndex : 0;
+        state.alertFormModule = interview->GetEngine().m_copyLocator.moduleIndex;
+    } else if (dynamic_cast<CFormsSplitterView*>(pane))
         state.kind = UpperPaneView::Forms;
     else if (dynamic_cast<CFormsExpView*>(pane))
         state.kind = UpperPaneView::FormsExplorer;

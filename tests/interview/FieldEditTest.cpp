@@ -6,6 +6,7 @@
 #include "interview/TaxEdit.h"
 #include "tests/interview/TaxPageTesting.h"
 #include "tests/support/ModalScript.h"
+#include "ui/AppServices.h"
 
 namespace {
 
@@ -26,9 +27,14 @@ protected:
             overrideAsked.push_back({field, form, inWindowView});
             return overrideAnswer;
         };
-        hooks.isWindowView = [this](const CWnd* wnd) { return windowView && wnd == &view; };
         SetFieldEditHooks(hooks);
+        previousServices = SetAppServices(&services);
         LoadPage("USF1040", kPage);
+    }
+    void TearDown() override
+    {
+        SetAppServices(previousServices);
+        TaxPageTest::TearDown();
     }
     CTaxEdit* Edit(size_t i) { return ControlAs<CTaxEditFormControl>(i)->GetEdit(); }
 
@@ -40,7 +46,13 @@ protected:
     };
     std::vector<Asked> overrideAsked;
     int overrideAnswer = 2; // cancel
-    bool windowView = false;
+    // The application as far as the edit asks it: the window that is the lower window view.
+    struct LowerPaneServices : CAppServices
+    {
+        CWnd* GetLowerPane() override { return lowerPane; }
+        CWnd* lowerPane = nullptr;
+    } services;
+    CAppServices* previousServices = nullptr;
 };
 
 TEST_F(FieldEditTest, TypingIntoACalculatedFieldAsksFirst)
@@ -81,7 +93,7 @@ TEST_F(FieldEditTest, PasteAndDeleteOnACalculatedFieldAskTheSameQuestion)
 
 TEST_F(FieldEditTest, InTheLowerWindowViewTheWarningAndTheEFileQuestionAsk)
 {
-    windowView = true;
+    services.lowerPane = &view;
     ModalScript script;
     script.Answer(IDNO); // "Warning": keep the calculated value
     Edit(0)->SetFocus();

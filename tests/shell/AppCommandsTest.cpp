@@ -11,6 +11,8 @@
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "interview/FieldOverride.h"
+#include "interview/ReviewScripts.h"
 #include "interview/TaxView.h"
 #include "online/UserInfoDlg.h"
 #include "platform/system/File.h"
@@ -19,7 +21,9 @@
 #include "platform/system/Places.h"
 #include "platform/system/Process.h"
 #include "platform/system/Text.h"
+#include "platform/testing/TestInput.h"
 #include "platform/window/CmdTarget.h"
+#include "platform/window/ListBox.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
 #include "ui/Messages.h"
@@ -165,6 +169,78 @@ TEST_F(AppCommandsTest, StateCommandsWithAndWithoutAnAttachedState)
     California()->SetAttached(TRUE);
     Command(ID_STATE_ALERTS);
     EXPECT_EQ(ShownPage(), "IV_USSTATEALERTS/Intro");
+}
+
+TEST_F(AppCommandsTest, AStateIsNotRemovedWhileTheInterviewIsOnItsPageOrItsAlert)
+{
+    ASSERT_TRUE(California() && California()->IsAttached());
+    CFormManager* forms = California()->GetFormManager();
+    const WORD ca540 = forms->FindForm("CA540");
+    const auto field = [&](const char* name) -> CFormField* {
+        CFormCopy* copy = forms->GetCopy(ca540, 1);
+        return copy ? copy->GetField(forms->FindField(ca540, name, 0)) : nullptr;
+    };
+    // Return > 4. State > Select State...: California's line unchecked, then OK (and OK to
+    // a refusal, when one is expected).
+    const auto removeCalifornia = [&](bool refused) {
+        script.Answer([](ModalRequest& r) {
+            auto* list = r.window ? dynamic_cast<CCheckListBox*>(r.window->GetDlgItem(1017)) : nullptr;
+            EXPECT_TRUE(list) << "not the state selection: " << r.text;
+            for (int line = 0; list && line < list->GetCount(); ++line)
+                if (list->GetText(line) == California()->GetTitle())
+                    list->SetCheck(line, BST_UNCHECKED);
+            return IDOK;
+        });
+        if (refused)
+            script.Answer(IDOK);
+        ASSERT_EQ(SimulateMenuCommand(*Frame(), {"Return", "4. State", "Select State..."}), MenuEntryState::Chosen);
+        Pump();
+    };
+    const auto refusal = [](const char* where) {
+        return std::string("You can not remove the CA state module while ") + where +
+               ".\r\n You may only remove state modules from Forms Explorer.";
+    };
+
+    // On California's own page: refused, and the page keeps its data.
+    Command(ID_STATE_FILEPAPER_FIRST);
+    ASSERT_EQ(ShownPage(), "IV_CAPAPER/Step1");
+    ASSERT_TRUE(field("L16"));
+    field("L16")->SetMoney(12300);
+    removeCalifornia(true);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.ShownModals()[0].resourceId, 154);
+    EXPECT_EQ(script.Texts()[1], refusal("in the Q&A process"));
+    EXPECT_TRUE(California()->IsAttached());
+    ASSERT_TRUE(field("L16"));
+    EXPECT_EQ(field("L16")->GetMoney(), 12300);
+    EXPECT_EQ(ShownPage(), "IV_CAPAPER/Step1");
+
+    // Reviewing one of California's alerts (an overridden field), reached from a federal
+    // page: alert pages are not recorded, the form under review is California's.
+    Command(ID_STATE_QNA);
+    ASSERT_EQ(ShownPage(), "IV_USINTERVIEW/StateQnA");
+    SetFieldOverride(field("L18"), TRUE);
+    CFormManager* federal = Federal()->GetFormManager();
+    const WORD switches = federal->FindForm("USFInterview");
+    federal->GetCopy(switches, 1)->GetField(federal->FindField(switches, "EFAlerts", 0))->SetCheck(1);
+    WriteReviewScripts(TRUE, TRUE, TRUE);
+    theApp.GoToQuestion("AD_CAOverrides", "Override0");
+    Pump();
+    ASSERT_EQ(ShownPage(), "AD_CAOVERRIDES/Override0");
+    removeCalifornia(true);
+    ASSERT_EQ(script.Count(), 4u);
+    EXPECT_EQ(script.Texts()[3], refusal("running the Alerts"));
+    EXPECT_TRUE(California()->IsAttached());
+    EXPECT_EQ(field("L16")->GetMoney(), 12300);
+
+    // On a federal page the state goes, with its data.
+    Command(ID_STATE_QNA);
+    ASSERT_EQ(ShownPage(), "IV_USINTERVIEW/StateQnA");
+    removeCalifornia(false);
+    ASSERT_EQ(script.Count(), 5u);
+    EXPECT_EQ(script.ShownModals()[4].resourceId, 154);
+    EXPECT_FALSE(California()->IsAttached());
+    EXPECT_TRUE(!field("L16") || field("L16")->GetMoney() == 0);
 }
 
 TEST_F(AppCommandsTest, SiteMapHistoryAndBackingOutOfTheInterview)

@@ -14,6 +14,7 @@
 #include "forms/FormsView.h"
 #include "html/FormControls.h"
 #include "html/HTMLWnd.h"
+#include "interview/FieldOverride.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxView.h"
@@ -304,6 +305,39 @@ TEST_F(FieldEntryTest, PasteCutAndUndoKeysAskBeforeACalculatedFieldChanges)
         EXPECT_EQ(script.ShownModals().back().resourceId, kOverrideDialog);
     }
     EXPECT_FALSE(Field("USF1040", "L40")->TestFlag(FLD_OVERRIDDEN));
+}
+
+TEST_F(FieldEntryTest, BelowTheInterviewACalculatedFieldAsksTheWarningAndEscLeavesTheEntry)
+{
+    ASSERT_TRUE(ShowInterviewPage("Step1"));
+    CFormWnd* wnd = ShowWindowViewForm();
+    ASSERT_TRUE(wnd && wnd->IsWindowVisible());
+    CFormField* field = Field("USF1040", "L40");
+    ASSERT_TRUE(field->TestFlag(FLD_CALCULATED));
+    CFieldEdit* edit = ClickFormField(*wnd, "L40");
+    ASSERT_TRUE(edit);
+    const std::string shown = edit->GetWindowText();
+    // "Warning" (no supporting form is offered below the interview), answered No.
+    const size_t before = script.Count();
+    script.Answer(IDNO);
+    Type(*edit, "1");
+    ASSERT_EQ(script.Count(), before + 1);
+    EXPECT_EQ(script.ShownModals().back().resourceId, static_cast<int>(CAlterValueDlg::IDD));
+    EXPECT_EQ(edit->GetWindowText(), shown);
+    EXPECT_FALSE(field->TestFlag(FLD_OVERRIDDEN));
+    // Yes, and Yes to giving up electronic filing: the key replaces the selection.
+    SelectAll(*edit);
+    script.Answer(IDYES).Answer(IDYES);
+    Type(*edit, "1");
+    ASSERT_EQ(script.Count(), before + 3);
+    EXPECT_EQ(script.Texts().back(), kOverrideEFileQuestion);
+    EXPECT_EQ(edit->GetWindowText(), "1");
+    EXPECT_TRUE(field->TestFlag(FLD_OVERRIDDEN));
+    // Esc does not switch back to the text before the entry here.
+    SimulateKeystroke(*edit, VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(edit->GetWindowText(), "1");
+    EXPECT_EQ(script.Count(), before + 3);
 }
 
 TEST_F(FieldEntryTest, TheToolkitsOwnMenuNeverOpensOverAField)
