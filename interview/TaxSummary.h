@@ -58,5 +58,6 @@ private:
 };
 
 // Opens the dialog on the federal return (empty state name) or on the state's return
-// from the main frame's panel; installed as the shell's tax summary.
+// from the main frame's panel (the application calls it for Tools > Tax Summary and the
+// refund/owe panel's states).
 void ShowTaxSummary(const std::string& stateName);

@@ -5,6 +5,6 @@
 
 class CCmdTarget;
 
-// Maps the commands on app (the application object) and installs the shell's
-// printing without a dialog. Called once at start-up.
+// Maps the commands on app (the application object) and installs the Print Center's
+// sheet and print dialog and the calculators' schedule. Called once at start-up.
 void InstallPrintCommands(CCmdTarget& app);

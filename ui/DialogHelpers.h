@@ -1,5 +1,5 @@
 #pragma once
-// Small things the shell's dialogs share.
+// Small things the program's dialogs share.
 
 #include "platform/system/Constants.h"
 
