@@ -221,8 +221,7 @@ void CFormsExpView::OnInitialUpdate()
     SendState("EXPLORER_VIEW");
     if (ThePopupCalendar().IsOpen())
         ThePopupCalendar().Close();
-    if (AppServices().GetMainFrame())
-        m_pWindowView = AppServices().GetLowerPane();
+    m_pWindowView = AppServices().GetLowerPane();
     SendState("DISABLE_DELETE");
     m_allForms.SetImageList(&m_images, TVSIL_NORMAL);
     m_contents.SetImageList(&m_images, TVSIL_NORMAL);

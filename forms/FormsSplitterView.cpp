@@ -51,8 +51,7 @@ int CFormsSplitterView::OnCreate(CREATESTRUCT* cs)
     if (!m_splitter.CreateView(0, 1, RuntimeClass<CFormsView>(), CSize(client.Width(), client.Height()), &context) ||
         !m_splitter.CreateView(0, 0, RuntimeClass<CFormsTreeView>(), CSize(0, client.Height()), &context))
         return -1;
-    if (AppServices().GetMainFrame())
-        AppServices().SetCurrentFormsView(GetFormsView());
+    AppServices().SetCurrentFormsView(GetFormsView());
     return 0;
 }
 

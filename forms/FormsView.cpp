@@ -152,8 +152,7 @@ void CFormsView::OnInitialUpdate()
     CView::OnInitialUpdate();
     ShowWindow(SW_SHOW);
     CAppServices& app = AppServices();
-    if (app.GetMainFrame())
-        m_pWindowView = app.GetLowerPane();
+    m_pWindowView = app.GetLowerPane();
     Show(true);
     if (app.IsStatusBarVisible() != app.IsStatusBarWanted())
         app.ShowStatusBar(app.IsStatusBarWanted());

@@ -361,8 +361,3 @@ void MapHelpCommands(CCmdTarget& target)
     target.MapCommand(ID_HELP_ACCURACYGUARANTEE, OnHelpAccuracyGuarantee);
     target.MapCommand(ID_HELP_SYSTEMINFO, OnHelpSystemInfo);
 }
-
-void InstallHelpSeams()
-{
-    InstallLinkDispatcher();
-}

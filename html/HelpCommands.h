@@ -81,8 +81,6 @@ void OnHelpSystemInfo();
 
 // Maps the Help menu's commands (ID_HELP_PROGRAMHELP ... ID_HELP_SYSTEMINFO) on target.
 void MapHelpCommands(CCmdTarget& target);
-// What start-up installs: FollowLink as the page views' link dispatcher.
-void InstallHelpSeams();
 
 // Where Taxpayer Support goes when the setting "Online"/"LiveAdvice" is not set.
 inline constexpr char kDefaultOnlineAddress[] = "https://www.halvornstead.example/";

@@ -229,12 +229,11 @@ void ShowReportView(int report, BOOL fromHistory)
 void PrintReport(int report)
 {
     CWnd* main = AfxGetMainWnd();
-    if (AppServices().GetMainFrame())
-        if (auto* shown = dynamic_cast<CReportView*>(AppServices().GetUpperPane());
-            shown && shown->GetReportNumber() == report) {
-            shown->Print();
-            return;
-        }
+    if (auto* shown = dynamic_cast<CReportView*>(AppServices().GetUpperPane());
+        shown && shown->GetReportNumber() == report) {
+        shown->Print();
+        return;
+    }
     // A page window of its own, hidden, for a report not on screen.
     CHTMLWnd page;
     if (!page.Create(CRect(0, 0, 800, 600), main, CReportView::kPageViewId))

@@ -15,6 +15,7 @@
 #include "forms/FormsView.h"
 #include "forms/PopupCalendar.h"
 #include "html/HelpCommands.h"
+#include "html/LinkDispatcher.h"
 #include "html/PageViewSeams.h"
 #include "interview/ReviewCommands.h"
 #include "interview/TaxControlBinder.h"
@@ -117,7 +118,7 @@ void CTaxApp::InstallSeams(bool install)
         InstallTaxControlBinder();
         InstallPagePreprocessor();
         InstallPopupCalendarHooks();
-        InstallHelpSeams();
+        InstallLinkDispatcher();
         SetHelpContextProvider([this] { return CurrentHelpContextOfFrame(); });
         InstallReviewCommands(true);
         InstallWebPageCommands(true);

@@ -12,7 +12,6 @@
 
 #include <string>
 
-class CFormCopy;
 class CFormsToolBar;
 class CFrameWnd;
 class CHTMLWnd;

@@ -365,7 +365,7 @@ TEST_F(HelpCommandsTest, TheIndexAndTheSearchInFrontKeepTheirTopics)
 
 TEST_F(HelpCommandsTest, StartUpMakesFollowLinkThePageViewsDispatcherAndTheProgramHelpOpensAtATopic)
 {
-    InstallHelpSeams();
+    InstallLinkDispatcher();
     EXPECT_EQ(FollowPageLink("Program Help/passwords.htm", nullptr), kLinkPage);
     EXPECT_EQ(ShownEntry(), "PROGRAM HELP/PASSWORDS.HTM");
     ShowProgramHelpAt("License Agreement"); // the About box's license
