@@ -4,6 +4,7 @@
 
 #include "print/ReportView.h"
 #include "core/TaxModule.h"
+#include "forms/FormsSplitterView.h"
 #include "html/HelpCommands.h"
 #include "html/LinkTargets.h"
 #include "platform/testing/TestInput.h"
@@ -213,3 +214,23 @@ TEST_F(ReportViewTest, TheDepreciationReportPrintsAcrossWithItsColumnsApart)
 }
 
 } // namespace
+
+TEST_F(ReportViewTest, EscGoesBackAndFormsShowsTheFormsView)
+{
+    Command(ID_VIEW_FORMS);
+    ASSERT_NE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()), nullptr);
+    // Esc in the report pane goes back to the place before it.
+    Command(ID_REPORTS_DEPRECIATION);
+    ASSERT_NE(Shown(), nullptr);
+    Shown()->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    Pump();
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_NE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()), nullptr);
+    // The pane's Forms button opens the forms view.
+    Command(ID_REPORTS_DISPOSALS);
+    ASSERT_NE(Shown(), nullptr);
+    Shown()->SendMessage(WM_COMMAND, ID_REPORT_FORMS, 0);
+    Pump();
+    EXPECT_EQ(Shown(), nullptr);
+    EXPECT_NE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()), nullptr);
+}
