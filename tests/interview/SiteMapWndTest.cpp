@@ -60,8 +60,11 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
 {
     Open();
     EXPECT_EQ(Outline(),
-              "1. Basic Information;.About you;.Filing status;2. Life Events;3. Federal Q&A;"
-              ".Wages (Forms W-2);4. State Q&A;5. Review;.Alerts;6. Filing;.Refund or balance due;7. Next Year;");
+              "1. Basic Information;.About you;.Filing status;.Your spouse;.Dependents;.Last year's return;"
+              "2. Life Events;3. Federal Q&A;.Wages (Forms W-2);.Interest;.Capital gains download;"
+              ".Business income;.Other income;.Adjustments to income;.Deductions;.Estimated tax payments;"
+              ".Tax summary;4. State Q&A;5. Review;.Alerts;6. Filing;.Refund or balance due;.File on paper;"
+              "7. Next Year;");
     for (int step = 1; step <= 7; ++step)
         EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
     EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");
@@ -90,6 +93,13 @@ TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
     EXPECT_FALSE(Has(Find("About you"), TVIS_BOLD));
 
     Click("USF1040", "FS1");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    EXPECT_EQ(Tree().GetSelectedItem(), Find("Dependents"));
+    Click("USFInterview", "HaveDepNo");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP2");
+    EXPECT_EQ(View().GetCheckedStepTab(), 2);
+    Continue();
     Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
     EXPECT_EQ(View().GetCheckedStepTab(), 3);

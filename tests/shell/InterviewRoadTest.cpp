@@ -54,7 +54,8 @@ protected:
                 return step;
         return 0;
     }
-    // From the first page through the filing status to the wages question.
+    // From the first page through the filing status (and, with a spouse, the spouse's
+    // page) on to the wages question.
     void ToTheWagesQuestion(const char* status)
     {
         ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
@@ -65,6 +66,8 @@ protected:
         ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
         ClickPageField(View(), "USF1040", status);
         Continue();
+        if (Page() != "IV_USINTERVIEW_SPOUSE")
+            AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     }
     // A Form W-2 entered on its page, then No to another one: the result.
     void EnterW2(const std::string& employer, const std::string& ein, const std::string& wages)
@@ -109,6 +112,7 @@ TEST_F(InterviewRoadTest, TheAlertsListTheReturnsAlertsAsLinksToTheirFieldsAndLe
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
     EnterW2("Harbor Freightways", "", "41250"); // no employer number
     ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE"); // nothing withheld
 
     // The toolbar's Alerts button: the review step, its tab checked, the W-2's missing
@@ -164,7 +168,7 @@ TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPLName", "Reyes"));
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPSSN", "987654321"));
     Continue();
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
     EXPECT_EQ(Text("USF1040", "SPFName"), "Alex");
     EXPECT_FALSE(Text("USF1040", "SPSSN").empty());
 }
@@ -223,10 +227,10 @@ TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
     EXPECT_EQ(second->GetField(forms->FindField(w2, "wages", 0))->GetMoney(), 350000);
     EXPECT_EQ(forms->GetCopyAt(w2, 1)->GetField(forms->FindField(w2, "wages", 0))->GetMoney(), 4125000);
     EXPECT_EQ(W2Count(), 2);
-    // Continue leads on to the result.
+    // Continue leads on to the interest.
     EXPECT_TRUE(CanContinue());
     Continue();
-    EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
@@ -239,8 +243,11 @@ TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
     ASSERT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
     EXPECT_EQ(CheckedStep(), 4);
     EXPECT_TRUE(CanContinue());
-    Continue();
-    EXPECT_EQ(Page(), "IV_USSTEP5_UPDATES");
+    // California's questions under the same step, then the review.
+    EXPECT_EQ(AnswerNoUntil("IV_USINTERVIEW_STEP5"),
+              (std::vector<std::string>{"IV_USINTERVIEW_STATEQNA", "IV_CAINTERVIEW_Q1", "IV_CAINTERVIEW_WITHHOLDING",
+                                        "IV_CAINTERVIEW_RESULT"}));
+    EXPECT_EQ(CheckedStep(), 5);
 }
 
 TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
@@ -264,6 +271,7 @@ TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
     // On through a page without a form to one with a new form: the tab goes and comes.
     ClickPageField(View(), "USF1040", "FS1");
     Continue();
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
     EXPECT_FALSE(formTab->IsWindowEnabled());
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
