@@ -303,6 +303,10 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "MoreBusNo", .type = FIELD_GROUPCHECK, .caption = "I had no other business", .group = 6},
     {.name = "ItemizeYes", .type = FIELD_GROUPCHECK, .caption = "I have itemized deductions to enter", .group = 7},
     {.name = "ItemizeNo", .type = FIELD_GROUPCHECK, .caption = "I have no itemized deductions", .group = 7},
+    {.name = "ExtYes", .type = FIELD_GROUPCHECK, .caption = "I need more time to file", .group = 9},
+    {.name = "ExtNo", .type = FIELD_GROUPCHECK, .caption = "I need no more time to file", .group = 9},
+    {.name = "AmendYes", .type = FIELD_GROUPCHECK, .caption = "I need to change a return I filed", .group = 10},
+    {.name = "AmendNo", .type = FIELD_GROUPCHECK, .caption = "I need not change a return I filed", .group = 10},
     // The step of the interview the user was last in, which the interview's own pages
     // set as they are shown; the extension and amended-return questions lead back to it.
     {.name = "InStep1", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},

@@ -61,10 +61,10 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
     Open();
     EXPECT_EQ(Outline(),
               "1. Basic Information;.About you;.Filing status;.Your spouse;.Dependents;.Last year's return;"
-              "2. Life Events;3. Federal Q&A;.Wages (Forms W-2);.Interest;.Capital gains download;"
-              ".Business income;.Other income;.Adjustments to income;.Deductions;.Estimated tax payments;"
-              ".Tax summary;4. State Q&A;5. Review;.Alerts;6. Filing;.Refund or balance due;.File on paper;"
-              "7. Next Year;");
+              "2. Life Events;3. Federal Q&A;.Wages (Forms W-2);.Download Forms W-2;.Interest;"
+              ".Capital gains download;.Business income;.Other income;.Adjustments to income;.Deductions;"
+              ".Estimated tax payments;.Tax summary;4. State Q&A;5. Review;.Alerts;6. Filing;"
+              ".Refund or balance due;.File on paper;.Application for extension;7. Next Year;.Amended return;");
     for (int step = 1; step <= 7; ++step)
         EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
     EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");
