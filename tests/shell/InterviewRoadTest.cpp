@@ -14,6 +14,7 @@
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
+#include "platform/system/File.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
@@ -23,6 +24,7 @@
 #include "ui/Messages.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -229,6 +231,55 @@ TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
     EXPECT_TRUE(CanContinue());
     Continue();
     EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+}
+
+TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
+{
+    // Every page of the road, with the step it belongs to.
+    const std::map<std::string, int> steps = {
+        {"IV_USINTERVIEW_STEP1", 1},      {"IV_USINTERVIEW_FILINGSTATUS", 1}, {"IV_USINTERVIEW_SPOUSE", 1},
+        {"IV_USINTERVIEW_W2QUESTION", 3}, {"IV_USINTERVIEW_W2ENTRY", 3},      {"IV_USINTERVIEW_W2MORE", 3},
+        {"IV_USINTERVIEW_W2LIST", 3},     {"IV_USSTEP6_BALDUE", 6},           {"IV_USSTEP6_REFUND", 6},
+    };
+    std::vector<std::string> seen;
+    const auto check = [&] {
+        seen.push_back(Page());
+        const auto it = steps.find(Page());
+        ASSERT_NE(it, steps.end()) << Page();
+        EXPECT_EQ(CheckedStep(), it->second) << Page();
+    };
+    check();
+    ToTheWagesQuestion("FS2");
+    check();
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPFName", "Alex"));
+    Continue();
+    check();
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    check();
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    check();
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    check();
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    // Back from step 6 returns to step 3 and its tab.
+    ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
+    Pump();
+    check();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    check();
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+
+    // A File > Open that fails shows a page of the return the program had: its tab
+    // goes with it.
+    const std::string damaged = TestPath("Damaged.bx7");
+    ASSERT_TRUE(WriteFileAtomically(damaged, std::string(300, 'x')));
+    script.AnswerFile(damaged).Answer(IDOK);
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Open..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(script.Pending(), 0u);
+    check();
+    EXPECT_NE(Page(), "IV_USSTEP6_BALDUE");
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
