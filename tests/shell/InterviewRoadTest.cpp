@@ -5,6 +5,7 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
@@ -14,6 +15,7 @@
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
+#include "platform/system/Clock.h"
 #include "platform/system/File.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
@@ -22,6 +24,7 @@
 #include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
+#include "ui/NavMenu.h"
 
 #include <cstdlib>
 #include <map>
@@ -280,6 +283,66 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
     ASSERT_EQ(script.Pending(), 0u);
     check();
     EXPECT_NE(Page(), "IV_USSTEP6_BALDUE");
+}
+
+TEST_F(InterviewRoadTest, TheStateTopicsOfTheStepMenuAnswerTheMouseAtEachLevel)
+{
+    ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    TestClock::SetLocal(2008, 3, 3, 10);
+    CDIBButton& tab = View().GetStepTab(4);
+    CNavMenu& menu = View().GetNavMenu();
+    // The mouse rests on the State Q&A tab, then slides into its menu's first row.
+    const auto openMenu = [&] {
+        SimulateMouse(tab, WM_MOUSEMOVE, tab.GetClientRect().CenterPoint());
+        TestClock::Advance(300);
+        Pump();
+        ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+        ASSERT_EQ(menu.GetItemCaption(0), "California return");
+        CRect row;
+        menu.GetList().GetItemRect(0, &row);
+        SimulateMouse(menu.GetList(), WM_MOUSEMOVE, row.CenterPoint()); // the tab hears it leave
+        SimulateMouse(menu.GetList(), WM_MOUSEMOVE, row.CenterPoint());
+        Pump();
+        ASSERT_EQ(menu.GetList().GetCurSel(), 0);
+    };
+    // The press chooses (the menu goes with it); the release lands on the page below.
+    const auto choose = [&](CNavList& list, CPoint point) {
+        SimulateMouse(list, WM_LBUTTONDOWN, point);
+        Pump();
+        SimulateMouse(View(), WM_LBUTTONUP, CPoint(300, 300));
+        Pump();
+    };
+
+    // The second level: one move onto its row lights it, and a click opens its page.
+    openMenu();
+    CNavMenu* submenu = menu.GetSubmenu(0);
+    ASSERT_TRUE(submenu && submenu->IsWindowVisible());
+    ASSERT_EQ(submenu->GetItemCaption(0), "California withholding");
+    CRect row;
+    submenu->GetList().GetItemRect(0, &row);
+    SimulateMouse(submenu->GetList(), WM_MOUSEMOVE, row.CenterPoint());
+    Pump();
+    EXPECT_EQ(submenu->GetList().GetCurSel(), 0);
+    TestClock::Advance(300); // the tab's own watch keeps the menu while the mouse is on it
+    Pump();
+    ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+    choose(submenu->GetList(), row.CenterPoint());
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_WITHHOLDING");
+    EXPECT_EQ(View().GetCheckedStepTab(), 4);
+
+    // The first level opens its own page, which leads on to the second and back to the
+    // state returns.
+    openMenu();
+    CRect first;
+    menu.GetList().GetItemRect(0, &first);
+    choose(menu.GetList(), first.CenterPoint());
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_Q1");
+    Continue();
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_WITHHOLDING");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
+    TestClock::Reset();
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
