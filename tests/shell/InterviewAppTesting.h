@@ -54,14 +54,19 @@ protected:
         std::vector<std::string> passed;
         for (int n = 0; n < 60 && Page() != identity; ++n) {
             passed.push_back(Page());
-            if (CTaxPushButton* no = PageButton("No"))
-                ClickWindowAt(*no, CPoint(5, 5));
-            else
-                ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
-            Pump();
+            AnswerNo();
             if (passed.back() == Page())
                 break; // nothing led on
         }
         return passed;
+    }
+    // The page's "No" where it asks, Continue where it does not.
+    void AnswerNo()
+    {
+        if (CTaxPushButton* no = PageButton("No"))
+            ClickWindowAt(*no, CPoint(5, 5));
+        else
+            ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
+        Pump();
     }
 };
