@@ -382,6 +382,7 @@ TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
     EnterW2("Harbor Freightways", "12-3456789", "41250");
     ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
     Frame()->SendMessage(WM_ACTIVATEAPP, 1, 0);
@@ -475,4 +476,76 @@ TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
     below->SendMessage(WM_COMMAND, ID_VIEW_FORMSEXPLORER);
     EXPECT_EQ(below->GetVisiblePane(), CWindowView::kFormPane);
     EXPECT_NE(below->GetFormPane().GetCopy(), nullptr);
+}
+
+// A single return with $41,250 of wages and nothing withheld: 41,250 - 5,350 - 3,400 =
+// 32,500 taxable, taxed at the middle of its Tax Table line, 32,525: 782.50 + 15% of
+// 24,025 + 25% of 675 = 4,555 (line 63), all of it owed.
+TEST_F(InterviewRoadTest, TheExtensionAndAmendedReturnQuestionsFillTheirFormsAndLeadBackToTheStepLeft)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ASSERT_EQ(CheckedStep(), 3);
+
+    // From step 3: no extension, and back to step 3.
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_Q1");
+    ClickWindowAt(*PageButton("No"), CPoint(5, 5));
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP3");
+
+    // From step 6: an extension, its estimate from the return, a payment with it, and
+    // back to step 6; the payment is on line 69 of the return.
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    Continue();
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_Q1");
+    ClickWindowAt(*PageButton("Yes"), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_ESTIMATE");
+    EXPECT_EQ(Money("USF4868", "L4"), 4'555'00);
+    EXPECT_EQ(Money("USF4868", "L5"), 0);
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF4868_PAYMENT");
+    EXPECT_EQ(Money("USF4868", "L6"), 4'555'00);
+    ASSERT_TRUE(TypeIntoPage(View(), "USF4868", "L7", "4000"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF4868_DONE");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_EQ(CheckedStep(), 6);
+    EXPECT_EQ(Money("USF1040", "L69"), 4'000'00);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), -555'00);
+
+    // From step 7: the return as filed kept in column A, an explanation, the result, and
+    // back to step 7.
+    ClickWindowAt(View().GetStepTab(7), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP7");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_AMENDEDQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF1040X_Q1");
+    ClickWindowAt(*PageButton("Yes"), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF1040X_ORIGINAL");
+    ClickPageField(View(), "USF1040X", "KeepOriginal");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF1040X_PAYMENTS");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF1040X_CHANGES");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040X", "Explain", "A second Form W-2 came late."));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF1040X_RESULT");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP7");
+    // Column A keeps the return as filed while the return changes.
+    EnterMoney("USF1040", "L21", 1'000'00);
+    EXPECT_EQ(Money("USF1040X", "A1"), 41'250'00);
+    EXPECT_EQ(Money("USF1040X", "C1"), 42'250'00);
+    EXPECT_EQ(Text("USF1040X", "Explain"), "A second Form W-2 came late.");
 }
