@@ -189,12 +189,13 @@ const FieldDef kFinancialAidFields[] = {
 
 namespace {
 
+// The value is what the form prints.
 constexpr ChoiceDef kStatuses[] = {
-    {"1", "Single"},
-    {"2", "Married filing jointly"},
-    {"3", "Married filing separately"},
-    {"4", "Head of household"},
-    {"5", "Qualifying widow(er)"},
+    {"Single", "Single"},
+    {"Married filing jointly", "Married filing jointly"},
+    {"Married filing separately", "Married filing separately"},
+    {"Head of household", "Head of household"},
+    {"Qualifying widow(er)", "Qualifying widow(er)"},
     {nullptr, nullptr},
 };
 
