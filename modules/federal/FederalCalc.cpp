@@ -313,9 +313,13 @@ const RuleDef kFederalRules[] = {
     {"USWTAXCOMP", "SENetTP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", TaxpayerProfit)); }},
     {"USWTAXCOMP", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", SpouseProfit)); }},
     {"USWTAXCOMP", "SETaxTP",
-     [](CCalc& w) { return SelfEmploymentTax(k2007, w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurityWages)); }},
+     [](CCalc& w) {
+         return SelfEmploymentTax(k2007, w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurityWages));
+     }},
     {"USWTAXCOMP", "SETaxSP",
-     [](CCalc& w) { return SelfEmploymentTax(k2007, w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurityWages)); }},
+     [](CCalc& w) {
+         return SelfEmploymentTax(k2007, w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurityWages));
+     }},
     // Form 1040: exemptions, income, adjusted gross income
     {"USF1040", "L6d", ExemptionCount},
     {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},

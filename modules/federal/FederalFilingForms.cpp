@@ -29,8 +29,10 @@ constexpr FieldDef Count(const char* name, DWORD flags, const char* caption)
 // The filer as Form 1040 names them (names, address, the two numbers).
 constexpr FieldDef kNames = {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s)"};
 constexpr FieldDef kAddress = {.name = "Address", .type = FIELD_TEXT, .flags = kShown, .caption = "Home address"};
-constexpr FieldDef kCityStateZip = {
-    .name = "CityStZip", .type = FIELD_TEXT, .flags = kShown, .caption = "City, town or post office, state, and ZIP code"};
+constexpr FieldDef kCityStateZip = {.name = "CityStZip",
+                                    .type = FIELD_TEXT,
+                                    .flags = kShown,
+                                    .caption = "City, town or post office, state, and ZIP code"};
 constexpr FieldDef kSSN = {.name = "SSN", .type = FIELD_SSN, .flags = kShown, .caption = "Your social security number"};
 constexpr FieldDef kSpouseSSN = {
     .name = "SPSSN", .type = FIELD_SSN, .flags = kShown, .caption = "Spouse's social security number"};
@@ -148,7 +150,8 @@ const FieldDef k1040XFields[] = {
     Amount("A15", kCalcEnter, "15 Column A: Credits from Forms 2439, 4136 or 8885, as originally reported"),
     Amount("B15", kShown, "15 Column B: net change"),
     Amount("C15", 0, "15 Column C: Credits from Forms 2439, 4136 or 8885, correct amount"),
-    Amount("A16", kCalcEnter, "16 Column A: Amount paid with request for extension of time to file, as originally reported"),
+    Amount("A16", kCalcEnter,
+           "16 Column A: Amount paid with request for extension of time to file, as originally reported"),
     Amount("B16", kShown, "16 Column B: net change"),
     Amount("C16", kShown, "16 Column C: Amount paid with request for extension of time to file, correct amount"),
     Amount("L17", kCalcEnter, "17 Tax paid with the original return and after it was filed"),

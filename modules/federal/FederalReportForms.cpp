@@ -23,7 +23,8 @@ constexpr FieldDef Amount(const char* name, DWORD flags, const char* caption)
     return {.name = name, .type = FIELD_MONEY, .flags = flags, .caption = caption};
 }
 
-constexpr FieldDef kNames = {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on return"};
+constexpr FieldDef kNames = {
+    .name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on return"};
 
 } // namespace
 
@@ -80,13 +81,20 @@ const FieldDef kPriorYearFields[] = {
 
 // Last year's Form 1040 as the import reads it: its fields by this year's names.
 const PriorYearDef kFederalPriorYear[] = {
-    {"USF1040", "L7", "USWPriorYr", "PYWages"},     {"USF1040", "L8a", "USWPriorYr", "PYInterest"},
-    {"USF1040", "L12", "USWPriorYr", "PYBusiness"}, {"USF1040", "L21", "USWPriorYr", "PYOther"},
-    {"USF1040", "L22", "USWPriorYr", "PYIncome"},   {"USF1040", "L36", "USWPriorYr", "PYAdjust"},
-    {"USF1040", "L37", "USWPriorYr", "PYAGI"},      {"USF1040", "L40", "USWPriorYr", "PYDeduct"},
-    {"USF1040", "L42", "USWPriorYr", "PYExempt"},   {"USF1040", "L43", "USWPriorYr", "PYTaxable"},
-    {"USF1040", "L44", "USWPriorYr", "PYTax"},      {"USF1040", "L63", "USWPriorYr", "PYTotalTax"},
-    {"USF1040", "L71", "USWPriorYr", "PYPayments"}, {"USF1040", "RefundOwe", "USWPriorYr", "PYRefundOwe"},
+    {"USF1040", "L7", "USWPriorYr", "PYWages"},
+    {"USF1040", "L8a", "USWPriorYr", "PYInterest"},
+    {"USF1040", "L12", "USWPriorYr", "PYBusiness"},
+    {"USF1040", "L21", "USWPriorYr", "PYOther"},
+    {"USF1040", "L22", "USWPriorYr", "PYIncome"},
+    {"USF1040", "L36", "USWPriorYr", "PYAdjust"},
+    {"USF1040", "L37", "USWPriorYr", "PYAGI"},
+    {"USF1040", "L40", "USWPriorYr", "PYDeduct"},
+    {"USF1040", "L42", "USWPriorYr", "PYExempt"},
+    {"USF1040", "L43", "USWPriorYr", "PYTaxable"},
+    {"USF1040", "L44", "USWPriorYr", "PYTax"},
+    {"USF1040", "L63", "USWPriorYr", "PYTotalTax"},
+    {"USF1040", "L71", "USWPriorYr", "PYPayments"},
+    {"USF1040", "RefundOwe", "USWPriorYr", "PYRefundOwe"},
     {},
 };
 
@@ -221,7 +229,10 @@ const FieldDef kTaxCalculatorFields[] = {
      .caption = "Boxes checked for age 65 or older and blindness",
      .min = 0,
      .max = 4},
-    {.name = "Dependent08", .type = FIELD_CHECK, .flags = kCalcEnter, .caption = "Someone can claim you as a dependent"},
+    {.name = "Dependent08",
+     .type = FIELD_CHECK,
+     .flags = kCalcEnter,
+     .caption = "Someone can claim you as a dependent"},
     Amount("StdDed08", kShown, "Standard deduction"),
     {.name = "ItemDed08",
      .type = FIELD_MONEY,
@@ -370,7 +381,7 @@ std::string Dollars(int64_t cents)
 std::string Verdict(CCalc& j)
 {
     if (!Joint(j))
-        return "The comparison is made for a joint return (married filing jointly).";
+        return "This comparison is for joint returns.";
     const int64_t savings = j.Money("Savings");
     if (savings > 0)
         return "Filing jointly saves " + Dollars(savings) + ".";
@@ -424,9 +435,9 @@ double Percent(int64_t part, int64_t whole)
     return whole > 0 ? std::round(10000.0 * double(part) / double(whole)) / 100.0 : 0.0;
 }
 
-constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL21[] = "L21", kL22[] = "L22", kL36[] = "L36",
-               kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44", kL57[] = "L57",
-               kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
+constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL21[] = "L21", kL22[] = "L22",
+               kL36[] = "L36", kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44",
+               kL57[] = "L57", kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
 
 } // namespace
 

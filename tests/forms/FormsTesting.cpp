@@ -135,15 +135,23 @@ std::vector<NamedCopy> EnterSampleFilingAndReportForms(CFormManager* f)
     CFormCopy* extension = copy("USF4868");
     Enter(f, "USF4868", "L7", "500");
     CFormCopy* priorYear = copy("USWPriorYr");
-    for (const auto& [field, amount] : {std::pair{"PYWages", "84,000.00"}, {"PYInterest", "310.00"},
-                                        {"PYIncome", "84,310.00"}, {"PYAGI", "84,310.00"},
-                                        {"PYDeduct", "10,300.00"}, {"PYExempt", "9,900.00"},
-                                        {"PYTaxable", "64,110.00"}, {"PYTax", "8,749.00"},
-                                        {"PYTotalTax", "8,749.00"}, {"PYPayments", "9,500.00"},
+    for (const auto& [field, amount] : {std::pair{"PYWages", "84,000.00"},
+                                        {"PYInterest", "310.00"},
+                                        {"PYIncome", "84,310.00"},
+                                        {"PYAGI", "84,310.00"},
+                                        {"PYDeduct", "10,300.00"},
+                                        {"PYExempt", "9,900.00"},
+                                        {"PYTaxable", "64,110.00"},
+                                        {"PYTax", "8,749.00"},
+                                        {"PYTotalTax", "8,749.00"},
+                                        {"PYPayments", "9,500.00"},
                                         {"PYRefundOwe", "751.00"}})
         Enter(f, "USWPriorYr", field, amount);
-    return {{extension, "4868"},         {amended, "1040x"},
-            {copy("USDW4"), "w4"},       {priorYear, "prior-year"},
-            {copy("USWJtVsSep"), "joint-vs-separate"}, {copy("USWFAFSAIntro"), "financial-aid"},
+    return {{extension, "4868"},
+            {amended, "1040x"},
+            {copy("USDW4"), "w4"},
+            {priorYear, "prior-year"},
+            {copy("USWJtVsSep"), "joint-vs-separate"},
+            {copy("USWFAFSAIntro"), "financial-aid"},
             {copy("USWTAXCALC"), "tax-calculator-2008"}};
 }

@@ -145,8 +145,8 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
         // = 3,000, with 1,500 and 4,000: 8,500; 20,000 - 8,500 - 3,400 = 8,100; the middle
         // 8,125: 782.50 + 45 = 827.50 -> 828. Together 15,239, less than both taking the
         // standard deduction (14,453 + 1,300 = 15,753); 2,210 more than jointly.
-        {"itemized separately", JointWithMedicalExpenses, 71'136'00, 14'411'00, 8'100'00, 828'00, 13'029'00,
-         true, "Filing jointly saves $2,210.00."},
+        {"itemized separately", JointWithMedicalExpenses, 71'136'00, 14'411'00, 8'100'00, 828'00, 13'029'00, true,
+         "Filing jointly saves $2,210.00."},
         // All of Schedule A to the spouse: itemizing costs 15,951 (you: 76,600, the middle
         // 76,625: 12,486.25 + 28% of 12,375 = 15,951.25) + 0, so both take the standard
         // deduction. You: 80,000 - 5,350 - 3,400 = 71,250, the middle 71,275: 12,486.25 +
@@ -159,8 +159,7 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
          },
          71'250'00, 14'453'00, 11'250'00, 1'300'00, 13'029'00, false, "Filing jointly saves $2,724.00."},
         // Not a joint return: nothing to compare.
-        {"single", SingleWithOneW2, 0, 0, 0, 0, 0, false,
-         "The comparison is made for a joint return (married filing jointly)."},
+        {"single", SingleWithOneW2, 0, 0, 0, 0, 0, false, "This comparison is for joint returns."},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -15,9 +15,6 @@
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
 #include "forms/FormsViewToolBar.h"
-#include "tests/interview/TaxViewTesting.h"
-#include "ui/DIBButton.h"
-#include "ui/FormsToolBar.h"
 #include "html/HelpDialog.h"
 #include "interview/TaxView.h"
 #include "platform/framework/Menu.h"
@@ -28,6 +25,9 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "shell/WindowView.h"
+#include "tests/interview/TaxViewTesting.h"
+#include "ui/DIBButton.h"
+#include "ui/FormsToolBar.h"
 #include "ui/Messages.h"
 
 #include <set>
