@@ -16,16 +16,6 @@ using namespace federal;
 
 namespace {
 
-constexpr FieldDef Amount(const char* name, DWORD flags, const char* caption)
-{
-    return {.name = name, .type = FIELD_MONEY, .flags = flags, .caption = caption};
-}
-
-constexpr FieldDef Count(const char* name, DWORD flags, const char* caption)
-{
-    return {.name = name, .type = FIELD_INTEGER, .flags = flags, .caption = caption, .min = 0, .max = 99};
-}
-
 // The filer as Form 1040 names them (names, address, the two numbers).
 constexpr FieldDef kNames = {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s)"};
 constexpr FieldDef kAddress = {.name = "Address", .type = FIELD_TEXT, .flags = kShown, .caption = "Home address"};

@@ -18,11 +18,6 @@ using namespace federal;
 
 namespace {
 
-constexpr FieldDef Amount(const char* name, DWORD flags, const char* caption)
-{
-    return {.name = name, .type = FIELD_MONEY, .flags = flags, .caption = caption};
-}
-
 constexpr FieldDef kNames = {
     .name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on return"};
 

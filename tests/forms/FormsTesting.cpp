@@ -124,13 +124,7 @@ std::vector<NamedCopy> EnterSampleFilingAndReportForms(CFormManager* f)
     };
     CFormCopy* amended = copy("USF1040X");
     Check(f, "USF1040X", "KeepOriginal");
-    CFormCopy* w2 = NewCopy(f, "USDW2");
-    Enter(FieldOf(w2, "EmpName"), "Harbor Clinic");
-    Enter(FieldOf(w2, "EIN"), "98-7654321");
-    Enter(FieldOf(w2, "Spouse"), "1");
-    Enter(FieldOf(w2, "wages"), "38,500.00");
-    Enter(FieldOf(w2, "sswages"), "38,500.00");
-    Enter(FieldOf(w2, "wh"), "4,200.00");
+    Enter(FieldOf(EnterW2(f, "38,500.00", "4,200.00", true), "EmpName"), "Harbor Clinic");
     Enter(f, "USF1040X", "Explain", "The spouse's Form W-2 from Harbor Clinic arrived after the return was filed.");
     CFormCopy* extension = copy("USF4868");
     Enter(f, "USF4868", "L7", "500");

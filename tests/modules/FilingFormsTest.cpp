@@ -2,6 +2,7 @@
 // instructions and from the returns of FederalCalcTest, whose 2007 tax is worked there.
 
 #include "tests/modules/ModuleHarness.h"
+#include "tests/modules/SampleReturns.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@ int64_t Number(CFormManager* f, const char* form, const char* field)
 {
     CFormField* value = FieldOf(f, form, field);
     return value ? value->GetInteger() : -1;
-}
-
-// Single, one W-2 of 45,000 with 5,800 withheld: total tax 5,493, a refund of 307.
-void SingleWithOneW2(CFormManager* f)
-{
-    Select(f, "USF1040", "FS1");
-    EnterW2(f, "45,000.00", "5,800.00");
-}
-
-// Head of household with one child, a W-2 of 40,000 with 2,000 withheld: total tax
-// 3,246, a balance due of 1,246.
-void HeadOfHouseholdOwing(CFormManager* f)
-{
-    Select(f, "USF1040", "FS4");
-    EnterW2(f, "40,000.00", "2,000.00");
-    EnterDependent(f, 1, "Cara Jones", true);
 }
 
 } // namespace
@@ -51,11 +36,7 @@ TEST(FilingForms, ExtensionEstimatesTheBalanceDueAndItsPaymentReachesForm1040)
         // 7,629.96) rounds to 14,410 on the form; estimated payments 10,000; 4,410 due.
         {"whole dollars",
          [](CFormManager* f) {
-             Select(f, "USF1040", "FS1");
-             CFormCopy* business = NewCopy(f, "USSCHC");
-             Enter(FieldOf(business, "L1"), "60,000.00");
-             Enter(FieldOf(business, "L22"), "5,000.00");
-             Enter(FieldOf(business, "L25"), "1,000.00");
+             SelfEmployed(f);
              Enter(f, "USF1040", "L65", "10,000");
          },
          14'410'00, 10'000'00, 4'410'00},
@@ -219,17 +200,7 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
         // Married, the spouse earns 38,500: no B, no C. Two dependents (D 2), both
         // eligible children; total income 91,100 is between 86,000 and 119,000: one
         // each (G 2). H 5. Nonwage income 600 (the interest).
-        {"married, both working",
-         [](CFormManager* f) {
-             Select(f, "USF1040", "FS2");
-             EnterW2(f, "52,000.00", "6,100.00");
-             EnterW2(f, "38,500.00", "4,200.00", true);
-             NewCopy(f, "USSchB");
-             Enter(f, "USSchB", "INTAMT", "600.00", 1);
-             EnterDependent(f, 1, "Anna Smith", true);
-             EnterDependent(f, 2, "Ben Smith", true);
-         },
-         "1 0 0 2 0 0 2 5 0 5", 0, 0, 1},
+        {"married, both working", JointWithTwoChildren, "1 0 0 2 0 0 2 5 0 5", 0, 0, 1},
         // Married, one job, the spouse not working: B and C 1 each; H 3.
         {"married, one job",
          [](CFormManager* f) {

@@ -4,31 +4,13 @@
 // worksheet; the prior-year comparison's changes (its import is PriorYearImportTest's).
 
 #include "tests/modules/ModuleHarness.h"
+#include "tests/modules/SampleReturns.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
-
-void SingleWithOneW2(CFormManager* f)
-{
-    Select(f, "USF1040", "FS1");
-    EnterW2(f, "45,000.00", "5,800.00");
-}
-
-// Joint: wages 52,000 (6,100 withheld) and the spouse's 38,500 (4,200 withheld), 600 of
-// interest, two children. AGI 91,100; 2007 tax 9,554; payments 10,300.
-void JointWithTwoChildren(CFormManager* f)
-{
-    Select(f, "USF1040", "FS2");
-    EnterW2(f, "52,000.00", "6,100.00");
-    EnterW2(f, "38,500.00", "4,200.00", true);
-    NewCopy(f, "USSchB");
-    Enter(f, "USSchB", "INTAMT", "600.00", 1);
-    EnterDependent(f, 1, "Anna Smith", true);
-    EnterDependent(f, 2, "Ben Smith", true);
-}
 
 // Joint: wages 80,000 and the spouse's 20,000; Schedule A with medical 9,000, taxes
 // 3,000, mortgage interest 8,000. Jointly: medical above 7,500 is 1,500, itemized
@@ -217,15 +199,7 @@ TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor
          91'100'00, 9'554'00, 4, 52'000'00, 38'500'00, 3'250'00},
         // The business profit of 54,000 is earned; the tax on line 56 is the income tax
         // alone (6,780), without the self-employment tax.
-        {"self-employed",
-         [](CFormManager* f) {
-             Select(f, "USF1040", "FS1");
-             CFormCopy* business = NewCopy(f, "USSCHC");
-             Enter(FieldOf(business, "L1"), "60,000.00");
-             Enter(FieldOf(business, "L22"), "5,000.00");
-             Enter(FieldOf(business, "L25"), "1,000.00");
-         },
-         50'185'02, 6'780'00, 1, 54'000'00, 0, 0},
+        {"self-employed", SelfEmployed, 50'185'02, 6'780'00, 1, 54'000'00, 0, 0},
         // A business loss is not earned income: the wages alone. AGI 20,000 - 3,000;
         // taxable 17,000 - 5,350 - 3,400 = 8,250, the middle 8,275: 782.50 + 67.50 = 850.
         {"a business loss",

@@ -115,6 +115,22 @@ protected:
             look.helpCenter = help->GetWindowText();
         return look;
     }
+    // The program started with the commands its main connects; the programs it would
+    // start are counted, every question, dialog and file dialog is cancelled (or
+    // answered No). The items of its menus.
+    std::vector<Item> StartWithCommands()
+    {
+        InstallProgramCommands();
+        StartAndSettle();
+        SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
+            ++started;
+            return true;
+        });
+        script.AnswerAllWith(IDCANCEL);
+        std::vector<Item> items;
+        Collect(*Frame()->GetMenu(), {}, items);
+        return items;
+    }
     int started = 0;
 };
 
@@ -122,17 +138,7 @@ protected:
 
 TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
 {
-    // The commands the program's main connects.
-    InstallProgramCommands();
-    StartAndSettle();
-    SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
-        ++started;
-        return true;
-    });
-    // Every question, dialog and file dialog is cancelled (or answered No).
-    script.AnswerAllWith(IDCANCEL);
-    std::vector<Item> items;
-    Collect(*Frame()->GetMenu(), {}, items);
+    const std::vector<Item> items = StartWithCommands();
     ASSERT_GT(items.size(), 80u);
 
     std::vector<std::string> idle;
@@ -270,17 +276,9 @@ protected:
 
 TEST_F(CommandWalkTest, NoCommandOrToolbarButtonEndsInAnErrorOrAnEmptyView)
 {
-    InstallProgramCommands();
-    StartAndSettle();
+    const std::vector<Item> items = StartWithCommands();
     // Shown, as a person sees it: its toolbars' buttons can be clicked.
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
-    SetShellHandlerForTests([this](const std::string&, const std::string&, const std::vector<std::string>&) {
-        ++started;
-        return true;
-    });
-    script.AnswerAllWith(IDCANCEL);
-    std::vector<Item> items;
-    Collect(*Frame()->GetMenu(), {}, items);
     std::vector<std::string> faults;
     const auto note = [&](const std::string& what, size_t shownBefore) {
         PumpWaitingMessages();
