@@ -5,11 +5,15 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
+#include "forms/FormWnd.h"
 #include "forms/FormsView.h"
 #include "html/HTMLUrlWnd.h"
+#include "html/HTMLWnd.h"
+#include "html/PageViewSeams.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxPushButton.h"
 #include "interview/TaxTreeCtrl.h"
@@ -26,6 +30,7 @@
 #include "ui/Messages.h"
 #include "ui/NavMenu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -343,6 +348,58 @@ TEST_F(InterviewRoadTest, TheStateTopicsOfTheStepMenuAnswerTheMouseAtEachLevel)
     Continue();
     EXPECT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
     TestClock::Reset();
+}
+
+TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->SendMessage(WM_ACTIVATEAPP, 1, 0);
+    const auto owes = [&](int64_t cents) {
+        const std::string text = "You owe $" + FormatMoney(0, cents) + " in federal income tax.";
+        return View().GetPageView().GetDocument().FindText(0, text, true) >= 0;
+    };
+    const int64_t before = Money("USF1040", "L76");
+    ASSERT_TRUE(owes(before));
+
+    // Interest typed into line 8a of the form below the page, then Tab.
+    auto* below = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_TRUE(below);
+    ClickWindowAt(*below->GetButton(ID_VIEW_FORMSEXPLORER), CPoint(5, 5));
+    Pump();
+    CFormWnd& form = below->GetFormPane();
+    ASSERT_TRUE(form.IsWindowVisible());
+    const auto& items = form.GetLayout().items;
+    const auto line8a = std::find_if(items.begin(), items.end(),
+                                     [](const LayoutItem& item) { return item.IsField() && item.name == "L8a"; });
+    ASSERT_NE(line8a, items.end());
+    form.FocusItem(static_cast<WORD>(line8a->item), TRUE);
+    Pump();
+    SimulateClick(form, form.ClientRectOfRecord(static_cast<size_t>(line8a - items.begin())).CenterPoint());
+    Pump();
+    form.GetFieldEdit().SetFocus();
+    SimulateTyping(form.GetFieldEdit(), "5000");
+    SimulateKeystroke(form.GetFieldEdit(), VK_TAB);
+    Pump();
+    const int64_t after = Money("USF1040", "L76");
+    ASSERT_NE(after, before);
+
+    // Once the program is idle the page is prepared again with the new figures; the
+    // focus stays in the form, on the next field.
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_TRUE(focus && (focus == &form || form.IsChild(focus)));
+    theApp.OnIdle(0);
+    Pump();
+    EXPECT_TRUE(owes(after)) << "after " << after;
+    EXPECT_FALSE(owes(before));
+    EXPECT_EQ(View().m_strPageTitle, "Your 2007 Federal Balance Due");
+    EXPECT_EQ(CWnd::GetFocus(), focus);
+    // Nothing it shows changed since: the next idle pass leaves it alone.
+    EXPECT_FALSE(View().GetPageView().GetContext().ShownValuesChanged());
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
