@@ -137,9 +137,10 @@ TEST(HelpArchive, TheInstructionsSpeakInTitlesThatTheModulesNameAsTheirTopics)
             }
             for (WORD field = 1; field <= forms->GetFieldCount(form); ++field) {
                 forms->GetFieldHelpTopic(text, form, field);
-                if (text[0])
+                if (text[0]) {
                     EXPECT_NE(FindHelpTopic(topics, text), nullptr)
                         << formNames.back() << " asks for \"" << text << '"';
+                }
             }
         }
         for (const HelpTopic& topic : topics) {

@@ -88,8 +88,9 @@ TEST(ReportWorksheets, TaxCalculator2008TaxesNextYearByThe2008Law)
         ASSERT_TRUE(loaded.Ok());
         CFormManager* f = loaded.Federal();
         row.enter(f);
-        if (!CopyOf(f, "USWTAXCALC"))
+        if (!CopyOf(f, "USWTAXCALC")) {
             ASSERT_NE(NewCopy(f, "USWTAXCALC"), nullptr);
+        }
         EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Deduct08"), row.deduction);
         EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Exempt08"), row.exemptions);
         EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Taxable08"), row.taxable);
