@@ -315,7 +315,7 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
         {"USSchA", "L26", 0},          {"USSchA", "L28", 17'800'00},  {"USF1040", "L40", 17'800'00},
         {"USF1040", "L42", 13'600'00}, {"USF1040", "L43", 52'850'00}, {"USF1040", "L44", 7'149'00},
         {"USF1040", "L63", 7'149'00},  {"USF1040", "L64", 7'800'00},  {"USF1040", "L65", 300'00},
-        {"USF1040", "L71", 8'100'00},  {"USF1040", "L73a", 951'00},   {"USF1040", "L76", 0},
+        {"USF1040", "L71", 8'100'00},  {"USF1040", "L73a", 951'00},   {"USF1040", "L75", 0},
     };
     for (const auto& line : lines)
         EXPECT_EQ(Money(line.form, line.field), line.cents) << line.form << "." << line.field;

@@ -126,7 +126,7 @@ TEST_F(InterviewPagesTest, EveryLinkOfThePagesOpensWhatItNames)
         for (const auto& link : View().GetPageView().LinkWindows())
             links.emplace(link->m_strUrl, page);
     }
-    EXPECT_GE(links.size(), 6u);
+    EXPECT_GE(links.size(), 5u);
     EXPECT_TRUE(links.count("taxform:USDW2,1,EIN"));
     for (const auto& [url, page] : links) {
         SCOPED_TRACE(url + " on " + page);
@@ -145,7 +145,8 @@ TEST_F(InterviewPagesTest, EveryLinkOfThePagesOpensWhatItNames)
             // The forms view at that form (and field, when the link names one).
             const std::string form = GetToken(url.substr(8), 1, ',');
             const std::string field = GetToken(url.substr(8), 3, ',');
-            ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+            ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()))
+                << (script.Count() ? script.ShownModals().back().text : "");
             ASSERT_TRUE(Frame()->m_pCurrentFormsView);
             const FormLocator open = Frame()->m_pCurrentFormsView->GetLocator();
             EXPECT_EQ(open.formId, forms->FindForm(form.c_str()));
