@@ -545,8 +545,7 @@ TEST_F(TaxDocTest, OnANetworkFileSystemTheReturnStaysHeldThroughOpenSaveAndBacku
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     Pump();
     EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::Held);
-    const auto answer = ByText({{"modified", IDNO}});
-    Open(path, {answer, answer}); // the save question, the opening box
+    Open(path, {[](ModalRequest&) { return IDOK; }}); // the opening box
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(Doc()->GetPathName(), path);
     EXPECT_FALSE(Doc()->IsReadOnlyReturn());
@@ -580,10 +579,10 @@ TEST_F(TaxDocTest, AReturnThatCannotBeLockedOpensWithOneWarning)
 
     TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // the lock's wait passes without taking time
     FileFaults::FailLocks(ENOLCK);
-    const auto answer = ByText({{"modified", IDNO}});
-    // The save question, the opening box, and the warnings: the return's, and the
-    // settings' (the same file system has no locks for them either).
-    Open(path, {answer, answer, answer, answer});
+    const auto ok = [](ModalRequest&) { return IDOK; };
+    // The opening box, and the warnings: the return's, and the settings' (the same file
+    // system has no locks for them either).
+    Open(path, {ok, ok, ok});
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(HasText(script, "Brelix could not lock your settings against its other running copies"));
     EXPECT_TRUE(HasText(script, "The return \"" + path +
@@ -603,9 +602,9 @@ TEST_F(TaxDocTest, AReturnThatCannotBeLockedOpensWithOneWarning)
     FileFaults::FailLocks(0);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     Pump();
-    Open(path, {answer, answer});
+    Open(path, {ok});
     EXPECT_EQ(Money("USF1040", "L65"), 200000);
-    EXPECT_EQ(script.Count(), shown + 3); // the file, the save question, the opening box
+    EXPECT_EQ(script.Count(), shown + 2); // the file, the opening box
     EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
 }
 
