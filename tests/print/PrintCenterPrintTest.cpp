@@ -210,7 +210,9 @@ TEST_F(PrintCenterPrintTest, ThePrintDialogOffersWhatThePrintAllows)
             EXPECT_FALSE(Enabled(r, box)) << box;
             EXPECT_EQ(r.controlValues[box], 0) << box;
         }
-        EXPECT_EQ(r.controlValues[Control::kToPrinter], 1);
+        // No printer is installed here: the dialog starts on the PDF file.
+        EXPECT_EQ(r.controlValues[Control::kToPdf], 1);
+        EXPECT_EQ(r.controlValues[Control::kToPrinter], 0);
         EXPECT_EQ(r.controlTexts[Control::kPdfFile], TestPath("Reports.pdf"));
         auto* dialog = static_cast<CPrintCtrPrintWPDFDlg*>(r.window);
         dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPdf);
