@@ -48,6 +48,9 @@ TEST_F(CommandLinePrintTest, SlashPtPrintsTheNamedReturnAndEnds)
     ASSERT_GE(PdfPageCount(pdf), 3);
     EXPECT_NE(Squeeze(PdfPageText(pdf, 1)).find("2007 Federal Income Tax Return Summary"), std::string::npos);
     EXPECT_NE(Squeeze(PdfPageText(pdf, 2)).find("Dana Reyes"), std::string::npos);
+    // The printer's job is titled as the return's, and the program made the file.
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana Reyes 2007 Tax Return");
+    EXPECT_EQ(PdfInfo(pdf, "Creator"), "Brelix 2007");
 }
 
 // A print from the command line leaves the windowed program as the user left it: the
