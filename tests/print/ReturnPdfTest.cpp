@@ -76,7 +76,7 @@ TEST_F(ReturnPdfTest, TheWholeReturnPrintsPageByPageWithItsValues)
          {Dollars(FormMoney(fed, "USF1040", "L63")), Dollars(FormMoney(fed, "USF1040", "L64")),
           Dollars(FormMoney(fed, "USF1040", "L72")), "Form 1040 (2007)"}},
         {"Form W-2", {"123-45-6789", "12-3456789", "Acme Tools", "52,000.00 6,100.00", "CA 52,000.00 1,900.00"}},
-        {"tax worksheet", {"Tax Computation Worksheet 2007", Money(FormMoney(fed, "USWTAXCALC", "Tax"))}},
+        {"tax worksheet", {"Tax Computation Worksheet 2007", Money(FormMoney(fed, "USWTAXCOMP", "Tax"))}},
         {"California summary",
          {"2007 California Income Tax Return Summary", "Total tax " + Money(ca->GetFieldMoney("TotalTax")),
           "Refund " + Money(ca->GetFieldMoney("RefundOwe")), stamp}},

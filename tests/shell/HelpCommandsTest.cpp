@@ -210,10 +210,10 @@ TEST_F(HelpCommandsTest, InstructionsAndExpertHelpFollowTheFieldInFocusAndTheQue
     const Case cases[] = {
         {"nothing to go on", [] {}, "FEDERAL INSTRUCTIONS", "default", "topic:EXPERT HELP/default"},
         {"a field with a topic of its own", [&] { FocusOn(HelpPane::FormsEntry, 1, "USF1040", "L7"); },
-         "FEDERAL INSTRUCTIONS", "USF1040_L7", "topic:EXPERT HELP/Form 1040"},
+         "FEDERAL INSTRUCTIONS", "Form 1040, line 7: Wages", "topic:EXPERT HELP/Form 1040"},
         {"a field without one: the form's", [&] { FocusOn(HelpPane::FormsExplorer, 1, "USF1040", "L8a"); },
-         "FEDERAL INSTRUCTIONS", "USF1040", "topic:EXPERT HELP/Form 1040"},
-        {"a state's form", [&] { FocusOn(HelpPane::FormsEntry, 2, "CA540", nullptr); }, "CA INSTRUCTIONS", "CA540",
+         "FEDERAL INSTRUCTIONS", "Form 1040", "topic:EXPERT HELP/Form 1040"},
+        {"a state's form", [&] { FocusOn(HelpPane::FormsEntry, 2, "CA540", nullptr); }, "CA INSTRUCTIONS", "Form 540",
          "topic:EXPERT HELP/default"},
         {"a question's help id",
          [&] {
@@ -232,7 +232,7 @@ TEST_F(HelpCommandsTest, InstructionsAndExpertHelpFollowTheFieldInFocusAndTheQue
              FocusOn(HelpPane::Interview, 1, "USF1040", "L7");
              context.questionHelpId = "Federal Instructions\\USF1040";
          },
-         "FEDERAL INSTRUCTIONS", "USF1040_L7", "topic:EXPERT HELP/Form 1040"},
+         "FEDERAL INSTRUCTIONS", "Form 1040, line 7: Wages", "topic:EXPERT HELP/Form 1040"},
     };
     for (const Case& c : cases) {
         context = {};
