@@ -53,6 +53,13 @@ constexpr ChoiceDef kBox12Codes[] = {
     {nullptr, nullptr},
 };
 
+// The cards the e-file fee can be paid with, named as the card check knows them.
+constexpr ChoiceDef kCardTypes[] = {{"Visa", "Visa"},
+                                    {"MasterCard", "MasterCard"},
+                                    {"American Express", "American Express"},
+                                    {"Discover", "Discover"},
+                                    {nullptr, nullptr}};
+
 constexpr ChoiceDef kAccountingMethods[] = {
     {"Cash", "Cash"}, {"Accrual", "Accrual"}, {"Other", "Other (specify)"}, {nullptr, nullptr}};
 
@@ -331,7 +338,7 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HSBC_RALType", .type = FIELD_TEXT, .caption = "Bank product", .maxLength = 20},
     {.name = "ConsumerNonCCPayment", .type = FIELD_CHECK, .caption = "Pay the e-file fee from the refund"},
     {.name = "HSBCSkipCreditCard", .type = FIELD_CHECK},
-    {.name = "CC_Type", .type = FIELD_TEXT, .caption = "Card type", .maxLength = 20},
+    {.name = "CC_Type", .type = FIELD_CHOICE, .caption = "Card type", .choices = kCardTypes},
     {.name = "CC_Number", .type = FIELD_TEXT, .caption = "Card number", .maxLength = 24},
     {.name = "EFIN", .type = FIELD_TEXT, .maxLength = 6},
     {.name = "EFilePassword", .type = FIELD_TEXT, .maxLength = 20},
@@ -383,6 +390,18 @@ constexpr FieldDef kInterviewFields[] = {
      .flags = kShown,
      .caption = "Your spouse's date of birth is missing"},
     {.name = "PINReady", .type = FIELD_CHECK, .flags = kShown, .caption = "The return is signed with PINs"},
+    // A review the page asks for (its own button), rather than going on without one.
+    {.name = "ReviewYes", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .caption = "Review my return", .group = 16},
+    {.name = "TaxSavingYes",
+     .type = FIELD_GROUPCHECK,
+     .flags = FLD_NOTDIRTY,
+     .caption = "Look for tax-saving ideas",
+     .group = 16},
+    {.name = "ReviewNo",
+     .type = FIELD_GROUPCHECK,
+     .flags = FLD_NOTDIRTY,
+     .caption = "Go on without a review",
+     .group = 16},
     // The e-file fee may be taken from a refund above $75.00.
     {.name = "FeeFromRefundOK", .type = FIELD_CHECK, .flags = kShown, .caption = "The fee can come from the refund"},
     {},

@@ -4,6 +4,7 @@
 // topic of the site map and term of the Q&A search names a page that ships.
 
 #include "tests/shell/InterviewAppTesting.h"
+#include "tests/shell/ProgramCommands.h"
 
 #include "core/DataFile.h"
 #include "core/Helpers.h"
@@ -25,7 +26,15 @@
 
 namespace {
 
-constexpr char kLastPage[] = "IV_USINTERVIEW_STEP7";
+constexpr char kLastPage[] = "IV_USSTEP7_EXIT";
+
+// Page commands that lead on by continuing the interview, or going to a page, without
+// reaching outside the program (a server, a printer, a file dialog): a page that offers
+// no Continue leads on through one of them.
+const std::set<std::string> kLeadingOn = {
+    "IDC_CONTINUE",      "RUNSCRIPT",     "IDC_EFQUALIFY",       "IDC_SSPIAGREE", "IDC_SSPINYES",     "IDC_SSPINNO",
+    "IDC_CHECKEFSTATES", "IDC_EFOPTIONS", "IDC_CANCELPIGGYBACK", "IDC_LEFTOFF",   "IDC_CHARGERETURN", "IDC_FILESTATE",
+};
 
 class InterviewPagesTest : public InterviewAppTest
 {
@@ -33,6 +42,7 @@ protected:
     void SetUp() override
     {
         InterviewAppTest::SetUp();
+        InstallProgramCommands();
         StartAndSettle();
         script.AnswerAllWith(IDOK);
     }
@@ -76,6 +86,15 @@ protected:
         return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled();
     }
     bool InTheInterview() { return dynamic_cast<CTaxView*>(Frame()->GetUpperPane()) != nullptr; }
+    // The page's first push button whose command leads on, or none.
+    CTaxPushButton* LeadingOnButton()
+    {
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
+                if (button->GetButton() && kLeadingOn.count(MakeUpper(button->GetName())))
+                    return button->GetButton();
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -85,6 +104,14 @@ TEST_F(InterviewPagesTest, EveryPageLeadsOnButTheLastOfTheInterview)
     const std::vector<std::string> pages = ShippedPages();
     ASSERT_GT(pages.size(), 50u);
     ASSERT_EQ(std::count(pages.begin(), pages.end(), kLastPage), 1);
+    // California's questions were gone through: its check before filing on paper asks
+    // nothing.
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr);
+    CFormManager* caForms = california->GetFormManager();
+    CFormCopy* form540 = caForms->GetCopyAt(caForms->FindForm("CA540"), 1);
+    ASSERT_NE(form540, nullptr);
+    form540->GetField(caForms->FindField(caForms->FindForm("CA540"), "STATEQNAY", 0))->SetCheck(1);
     for (const std::string& page : pages) {
         SCOPED_TRACE(page);
         if (!InTheInterview())
@@ -96,11 +123,11 @@ TEST_F(InterviewPagesTest, EveryPageLeadsOnButTheLastOfTheInterview)
             EXPECT_EQ(PageButton("Yes"), nullptr);
             continue;
         }
-        // Continue, or where there is none, the page's first answer.
+        // Continue, or where there is none, the page's first answer or button that leads on.
         if (CanContinue()) {
             Continue();
-        } else if (CTaxPushButton* yes = PageButton("Yes")) {
-            ClickWindowAt(*yes, CPoint(5, 5));
+        } else if (CTaxPushButton* on = PageButton("Yes") ? PageButton("Yes") : LeadingOnButton()) {
+            ClickWindowAt(*on, CPoint(5, 5));
             Pump();
         } else {
             ADD_FAILURE() << "no Continue and no answer";
