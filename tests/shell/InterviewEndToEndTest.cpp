@@ -115,14 +115,14 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     EXPECT_EQ(Text("USDW2", "EmpName"), "Harbor Freightways");
     EXPECT_EQ(SavedPages(), walked);
     // The program reads the pages back as its question history, once, and welcomes the
-    // user back; Pick Up Where I Left Off goes on where the user left off.
+    // user back; Resume My Return goes on where the user left off.
     std::vector<std::string> read = Pages(theQuestionHistory);
     ASSERT_GE(read.size(), walked.size());
     EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + std::ssize(walked)), walked);
     EXPECT_EQ(std::count(read.begin(), read.end(), "IV_USSTEP6_REFUND"), 1);
     ASSERT_NE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()), nullptr);
     EXPECT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
-    CTaxPushButton* leftOff = PageButton("Pick Up Where I Left Off");
+    CTaxPushButton* leftOff = PageButton("Resume My Return");
     ASSERT_NE(leftOff, nullptr);
     ClickWindowAt(*leftOff, CPoint(5, 5));
     Pump();

@@ -91,18 +91,6 @@ protected:
         Continue();
         ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
     }
-    // A picture of the main window (and a copy under TAX_SCREENSHOT_DIR).
-    void Keep(const std::string& name)
-    {
-        Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Pump();
-        const WindowImage image = CaptureWindow(*Frame());
-        ASSERT_GT(image.width, 0);
-        EXPECT_TRUE(image.SavePng(TestPath(name)));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
-        }
-    }
     // The page's push button of the name.
     CFormControl* Button(const char* name)
     {
