@@ -29,6 +29,15 @@ auto Press(int result)
     return [result](ModalRequest&) { return result; };
 }
 
+// A file dialog's answer: that file.
+auto Pick(const std::string& path)
+{
+    return [path](ModalRequest& r) {
+        r.files = {path};
+        return IDOK;
+    };
+}
+
 // The password of a protected return, typed into its dialog.
 auto GivePassword(const std::string& password, int result = IDOK)
 {
@@ -83,6 +92,12 @@ protected:
         EXPECT_EQ(script.Pending(), 0u);
     }
     std::string LastText() const { return script.Texts().empty() ? "" : script.Texts().back(); }
+    // File > Backup of the open return into path.
+    void BackUpTo(const std::string& path)
+    {
+        Run(ID_FILE_BACKUP, {Pick(path), Press(IDOK)});
+        ASSERT_TRUE(FileExists(path));
+    }
     // The "AppPassword" entry of a return file on disk ("" when it has none).
     static std::string PasswordEntryOnDisk(const std::string& path)
     {
@@ -159,12 +174,7 @@ TEST_F(FileCommandsTest, BackupIsTheReturnAsTheUserSeesIt)
 TEST_F(FileCommandsTest, RestoreReopensTheOpenReturnOrOnlyCopiesIntoAnother)
 {
     const std::string backup = TestPath("Smith.bk7");
-    Run(ID_FILE_BACKUP, {[&](ModalRequest& r) {
-                             r.files = {backup};
-                             return IDOK;
-                         },
-                         Press(IDOK)});
-    ASSERT_TRUE(FileExists(backup));
+    BackUpTo(backup);
     EnterMoney("USF1040", "L65", 250000);
     Command(ID_FILE_SAVE); // nothing to ask: the file has a name
     ASSERT_FALSE(Doc()->IsModified());
@@ -253,39 +263,28 @@ TEST_F(FileCommandsTest, DeleteAndRestoreLeaveAReturnAnotherCopyHasOpen)
     const std::string jones = TestPath("Jones.bx7");
     ASSERT_TRUE(CopyFile(smith, jones, true));
     const std::string backup = TestPath("Smith.bk7");
-    Run(ID_FILE_BACKUP, {[&](ModalRequest& r) {
-                             r.files = {backup};
-                             return IDOK;
-                         },
-                         Press(IDOK)});
-    ASSERT_TRUE(FileExists(backup));
+    BackUpTo(backup);
     EnterMoney("USF1040", "L65", 250000);
     Command(ID_FILE_SAVE);
     const std::string before = FileText(jones);
-    const auto pick = [](const std::string& path) {
-        return [path](ModalRequest& r) {
-            r.files = {path};
-            return IDOK;
-        };
-    };
     const std::string elsewhere = "The return \"" + jones + "\" is open in another copy of Brelix.";
     {
         OtherProcessHolding other(jones);
         ASSERT_TRUE(other.Holds());
 
-        Run(ID_FILE_DELETERETURN, {pick(jones), Press(IDOK)});
+        Run(ID_FILE_DELETERETURN, {Pick(jones), Press(IDOK)});
         EXPECT_EQ(LastText(), "Unable to delete " + jones + ".\n\n" + elsewhere);
         EXPECT_TRUE(FileText(jones) == before);
 
-        Run(ID_FILE_RESTOREBACKUP, {pick(backup), pick(jones), Press(IDOK)});
+        Run(ID_FILE_RESTOREBACKUP, {Pick(backup), Pick(jones), Press(IDOK)});
         EXPECT_EQ(LastText(), backup + " was NOT successfully restored.\n\n" + elsewhere);
         EXPECT_TRUE(FileText(jones) == before);
         EXPECT_EQ(Money("USF1040", "L65"), 250000);
     }
-    Run(ID_FILE_RESTOREBACKUP, {pick(backup), pick(jones), Press(IDYES), Press(IDOK)});
+    Run(ID_FILE_RESTOREBACKUP, {Pick(backup), Pick(jones), Press(IDYES), Press(IDOK)});
     EXPECT_EQ(LastText(), backup + " was successfully restored.");
     EXPECT_TRUE(FileText(jones) == FileText(backup));
-    Run(ID_FILE_DELETERETURN, {pick(jones), Press(IDYES)});
+    Run(ID_FILE_DELETERETURN, {Pick(jones), Press(IDYES)});
     EXPECT_EQ(LastText(), "Do you wish to delete " + jones + "?");
     EXPECT_FALSE(FileExists(jones));
 }
@@ -295,18 +294,12 @@ TEST_F(FileCommandsTest, DeleteAndRestoreLeaveAReturnAnotherCopyHasOpen)
 // file. A restore over the open return shows the restored return, named by its file.
 TEST_F(FileCommandsTest, RestoringOverTheOpenReturnOrAnotherTaxpayersNamesBoth)
 {
-    const auto pick = [](const std::string& path) {
-        return [path](ModalRequest& r) {
-            r.files = {path};
-            return IDOK;
-        };
-    };
     // Alice Smith's return is open; Bob Jones's is another file, each with a backup.
     EnterText("USF1040", "TPFName", "Alice");
     EnterText("USF1040", "TPLName", "Smith");
     Command(ID_FILE_SAVE);
     const std::string smithBackup = TestPath("Smith.bk7");
-    Run(ID_FILE_BACKUP, {pick(smithBackup), Press(IDOK)});
+    BackUpTo(smithBackup);
     const std::string smithCopy = TestPath("Smith2.bx7");
     ASSERT_TRUE(CopyFile(smith, smithCopy, true));
     Command(ID_FILE_NEW);
@@ -318,8 +311,8 @@ TEST_F(FileCommandsTest, RestoringOverTheOpenReturnOrAnotherTaxpayersNamesBoth)
     script.AnswerFile(jones);
     Command(ID_FILE_SAVE_AS);
     const std::string jonesBackup = TestPath("Jones.bk7");
-    Run(ID_FILE_BACKUP, {pick(jonesBackup), Press(IDOK)});
-    Run(ID_FILE_OPEN, {pick(smith), Press(IDOK)}); // the file, the opening box
+    BackUpTo(jonesBackup);
+    Run(ID_FILE_OPEN, {Pick(smith), Press(IDOK)}); // the file, the opening box
     ASSERT_EQ(Doc()->GetPathName(), smith);
     ASSERT_EQ(Text("USF1040", "TPFName"), "Alice");
 
@@ -348,7 +341,7 @@ TEST_F(FileCommandsTest, RestoringOverTheOpenReturnOrAnotherTaxpayersNamesBoth)
         SCOPED_TRACE(c.name);
         // No: the dialog asks again, and Cancel there leaves every file as it was.
         const std::string target = FileText(c.target);
-        Run(ID_FILE_RESTOREBACKUP, {pick(c.backup), pick(c.target), Press(IDNO), Press(IDCANCEL)});
+        Run(ID_FILE_RESTOREBACKUP, {Pick(c.backup), Pick(c.target), Press(IDNO), Press(IDCANCEL)});
         EXPECT_EQ(script.Texts()[script.Count() - 2], c.question);
         EXPECT_EQ(script.ShownModals().back().title, "Restore Data File To:");
         EXPECT_TRUE(FileText(c.target) == target);
@@ -357,7 +350,7 @@ TEST_F(FileCommandsTest, RestoringOverTheOpenReturnOrAnotherTaxpayersNamesBoth)
 
     // Yes to Bob's backup over Alice's open return: the window shows Bob's return, the
     // file it is in names it, and that file is held.
-    Run(ID_FILE_RESTOREBACKUP, {pick(jonesBackup), pick(smith), Press(IDYES), Press(IDOK), Press(IDOK)});
+    Run(ID_FILE_RESTOREBACKUP, {Pick(jonesBackup), Pick(smith), Press(IDYES), Press(IDOK), Press(IDOK)});
     EXPECT_TRUE(FileText(smith) == FileText(jonesBackup));
     EXPECT_EQ(Text("USF1040", "TPFName"), "Bob");
     EXPECT_EQ(Money("USF1040", "L65"), 70000);
