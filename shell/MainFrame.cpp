@@ -29,6 +29,9 @@
 namespace {
 
 constexpr UINT kToolBarResource = 240;
+constexpr char kReadOnlyMark[] = " (read-only)";
+// UWM_STATEINSTALLED's lParam: the opening of a return attaches the state itself.
+constexpr LPARAM kAttachedByOpening = 1;
 constexpr char kAutoSaveUntitled[] =
     "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the following "
     "dialog that appears, please specify a filename for the currently open return.\n\nNote: If you do not wish to use "
@@ -507,7 +510,7 @@ LRESULT CMainFrame::OnStartupTasks()
         const int count = theModuleManager.GetModuleCount();
         if (theApp.m_bAutoAttachStates) {
             for (int i = 1; i <= count; ++i)
-                SendMessage(UWM_STATEINSTALLED, static_cast<WPARAM>(i));
+                SendMessage(UWM_STATEINSTALLED, static_cast<WPARAM>(i), kAttachedByOpening);
         } else if (count <= 1) {
             SendMessage(UWM_OFFERSTATES, 0);
         } else {
@@ -533,7 +536,7 @@ LRESULT CMainFrame::OnStartupTasks()
     return 1;
 }
 
-LRESULT CMainFrame::OnStateInstalled(WPARAM wParam)
+LRESULT CMainFrame::OnStateInstalled(WPARAM wParam, LPARAM lParam)
 {
     CTaxModule* module = theModuleManager.GetModule(static_cast<int>(wParam));
     if (!module || module->IsAttached())
@@ -544,7 +547,11 @@ LRESULT CMainFrame::OnStateInstalled(WPARAM wParam)
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 1;
     }
-    theApp.SetReturnModified(TRUE);
+    // A state the opening attaches by itself is no entry of the user's: a return nobody
+    // touched has nothing to save (the next opening attaches it again). A state the user
+    // said Yes to is a change.
+    if (lParam != kAttachedByOpening || !theApp.m_bAutoAttachStates)
+        theApp.SetReturnModified(TRUE);
     module->SetAttached(TRUE);
     if (CTaxDoc* doc = theApp.GetActiveDocument())
         doc->UpdateAllViews(nullptr, kHintStates);
@@ -555,6 +562,43 @@ LRESULT CMainFrame::OnOfferStates(WPARAM wParam)
 {
     theApp.PromptForStateModule(static_cast<short>(wParam), 0);
     return 1;
+}
+
+// ---- A read-only return in the captions ----
+
+namespace {
+
+bool IsReadOnlyReturnOpen()
+{
+    CTaxDoc* doc = theApp.GetActiveDocument();
+    return doc && doc->IsReadOnlyReturn();
+}
+
+} // namespace
+
+void CMainFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+    // The status bar's idle message follows when the return becomes read-only or is
+    // saved elsewhere.
+    if (const bool readOnly = IsReadOnlyReturnOpen(); readOnly != m_bReadOnlyShown) {
+        m_bReadOnlyShown = readOnly;
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+}
+
+std::string CMainFrame::GetDocumentCaption(CDocument& doc)
+{
+    const auto* taxDoc = dynamic_cast<CTaxDoc*>(&doc);
+    return doc.GetTitle() + (taxDoc && taxDoc->IsReadOnlyReturn() ? kReadOnlyMark : "");
+}
+
+std::string CMainFrame::GetMessageString(UINT id)
+{
+    std::string text = CFrameWnd::GetMessageString(id);
+    if (id == AFX_IDS_IDLEMESSAGE && IsReadOnlyReturnOpen())
+        text += kReadOnlyMark;
+    return text;
 }
 
 // ---- Field state and form title ----
@@ -595,8 +639,12 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return view ? view->SendMessage(UWM_GETCURRENTMODULE, wParam, lParam) : 0;
     }
     case UWM_FIELDCOMMITTED:
+        // Sent while the program is idle: the refund panel and the interview's page show
+        // the figures of the return as they are now, wherever they were changed.
         if (m_wndMainToolBar.GetSafeHwnd())
             m_wndMainToolBar.SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
+        if (auto* interview = dynamic_cast<CTaxView*>(GetUpperPane()))
+            interview->SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
         return 1;
     case UWM_EXPLORERSTATE:
         if (m_wndFormsToolBar.GetSafeHwnd())
@@ -611,7 +659,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_STARTUPTASKS:
         return OnStartupTasks();
     case UWM_STATEINSTALLED:
-        return OnStateInstalled(wParam);
+        return OnStateInstalled(wParam, lParam);
     case UWM_PAGECHANGED:
         return 1;
     default:
