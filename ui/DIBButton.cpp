@@ -616,6 +616,12 @@ void CDIBButton::OnPaint()
             dc->DrawFocusRect(text);
         }
         dc->SelectObject(oldFont);
+    } else if (GetFocus() == this && !(m_rowFlags & kRowFocused)) {
+        // A picture without a caption and without a focused row (the Help Center's
+        // tool buttons) still shows the focus: the platform's dotted frame inside it.
+        CRect mark(0, imageTop, std::min(client.Width(), m_image.GetWidth()), imageTop + rowHeight);
+        mark.DeflateRect(3, 3);
+        dc->DrawFocusRect(mark);
     }
 
     if (m_backBuffer) {

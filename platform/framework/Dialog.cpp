@@ -81,6 +81,17 @@ bool IsPushButton(CWnd* wnd)
     return wnd && std::string(WndAccess::Family(*wnd)) == "Window";
 }
 
+// A push button drawn by the toolkit, which shows the default look (BS_PUSHBUTTON or
+// BS_DEFPUSHBUTTON).
+CButton* PlainPushButton(CWnd* wnd)
+{
+    auto* button = dynamic_cast<CButton*>(wnd);
+    if (!button)
+        return nullptr;
+    const UINT kind = button->GetButtonStyle() & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON ? button : nullptr;
+}
+
 bool IsCheckButton(CWnd* wnd)
 {
     auto* button = dynamic_cast<CButton*>(wnd);
@@ -500,6 +511,15 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent,
         return false;
     }
     OnCreateControls();
+    // The definition's default button stays the default while the look moves with the
+    // focus (SetDefID changes it).
+    for (CWnd* w : Children(*this)) {
+        if (CButton* button = PlainPushButton(w); button && button->GetButtonStyle() == BS_DEFPUSHBUTTON) {
+            m_defId = static_cast<UINT>(button->GetDlgCtrlID());
+            break;
+        }
+    }
+    SetFocusObserver(&CDialog::OnFocusMoved);
     if (!child) {
         CenterWindow(owner && owner->IsWindowVisible() ? owner : nullptr);
         if (modal && owner)
@@ -608,25 +628,41 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::SetDefID(UINT id)
 {
-    // The default look moves to the new default button.
-    if (auto* old = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(LOWORD(GetDefID())))))
-        if ((old->GetButtonStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            old->SetButtonStyle(BS_PUSHBUTTON);
     m_defId = id;
-    if (auto* button = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(id))))
-        if ((button->GetButtonStyle() & BS_TYPEMASK) == BS_PUSHBUTTON)
-            button->SetButtonStyle(BS_DEFPUSHBUTTON);
+    MoveDefaultLook(GetFocus());
 }
 
 DWORD CDialog::GetDefID() const
 {
-    if (m_defId)
-        return MAKELONG(static_cast<WORD>(m_defId), DC_HASDEFID);
-    for (CWnd* w : Children(*this)) {
-        if (auto* b = dynamic_cast<CButton*>(w); b && (b->GetButtonStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            return MAKELONG(static_cast<WORD>(b->GetDlgCtrlID()), DC_HASDEFID);
+    return m_defId ? MAKELONG(static_cast<WORD>(m_defId), DC_HASDEFID) : 0;
+}
+
+void CDialog::MoveDefaultLook(CWnd* focus)
+{
+    // As on the platform: a push button that has the focus looks like the default button
+    // (Enter presses it), and while no push button has it the default button does.
+    CButton* look = focus && IsChild(focus) ? PlainPushButton(focus) : nullptr;
+    if (!look && m_defId)
+        look = PlainPushButton(FindControl(*this, static_cast<int>(m_defId)));
+    std::vector<CWnd*> controls;
+    CollectControls(*this, controls);
+    for (CWnd* w : controls) {
+        if (CButton* button = PlainPushButton(w)) {
+            const UINT kind = button == look ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            if (button->GetButtonStyle() != kind)
+                button->SetButtonStyle(kind);
+        }
     }
-    return 0;
+}
+
+void CDialog::OnFocusMoved(CWnd* focus)
+{
+    // The window the focus is in (GetParent of a pop-up is its owner).
+    CWnd* top = focus;
+    while (top && (top->GetStyle() & WS_CHILD))
+        top = top->GetParent();
+    if (auto* dialog = dynamic_cast<CDialog*>(top))
+        dialog->MoveDefaultLook(focus);
 }
 
 void CDialog::NextDlgCtrl()

@@ -531,6 +531,68 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultButtonAndEscCancels)
     EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
 }
 
+// A push button with the focus takes the default look (and Enter presses it); while
+// another control has the focus the default button has the look again.
+TEST_F(DialogKeysTest, TheDefaultLookFollowsTheFocusedPushButtonAndEnterPressesIt)
+{
+    const auto looksDefault = [this](int id) {
+        return dynamic_cast<CButton*>(dialog.GetDlgItem(id))->GetButtonStyle() == BS_DEFPUSHBUTTON;
+    };
+    const struct
+    {
+        int focus;
+        int lookAndEnter;
+    } rows[] = {{1001, IDOK}, {IDCANCEL, IDCANCEL}, {1037, 1037}, {1003, IDOK}, {IDOK, IDOK}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.focus);
+        ASSERT_TRUE(ShowAndActivateForTests(dialog));
+        dialog.GetDlgItem(row.focus)->SetFocus();
+        for (int id : {IDOK, IDCANCEL, IDHELP, 1037})
+            EXPECT_EQ(looksDefault(id), id == row.lookAndEnter) << id;
+        SimulateKeystroke(*CWnd::GetFocus(), VK_RETURN);
+        for (int i = 0; i < 100 && dialog.IsWindowVisible(); ++i) {
+            Sleep(5);
+            PumpWaitingMessages(); // a pressed button is animated first
+        }
+        EXPECT_EQ(dialog.GetEndCode(), row.lookAndEnter);
+    }
+    // Tab moves the look along with the focus, and back to OK past the last button.
+    ASSERT_TRUE(ShowAndActivateForTests(dialog));
+    dialog.GetDlgItem(IDHELP)->SetFocus();
+    EXPECT_TRUE(looksDefault(IDHELP));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1037));
+    EXPECT_TRUE(looksDefault(1037));
+    EXPECT_FALSE(looksDefault(IDHELP));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1001));
+    EXPECT_TRUE(looksDefault(IDOK));
+    EXPECT_FALSE(looksDefault(1037));
+}
+
+// Every kind of control that takes the focus shows that it has it: its picture with the
+// focus differs from its picture without.
+TEST_F(DialogKeysTest, TheFocusedControlShowsAFocusMark)
+{
+    for (int id : {1001, 1003, 1004, 1006, IDCANCEL, 1037}) {
+        SCOPED_TRACE(id);
+        CWnd& control = *dialog.GetDlgItem(id);
+        dialog.GetDlgItem(id == 1001 ? 1002 : 1001)->SetFocus();
+        if (id == IDCANCEL || id == 1037) {
+            // A push button takes the default look with the focus: compare it with that
+            // look alone.
+            dynamic_cast<CButton*>(&control)->SetButtonStyle(BS_DEFPUSHBUTTON);
+        }
+        PumpWaitingMessages();
+        const WindowImage without = CaptureWindow(control);
+        control.SetFocus();
+        PumpWaitingMessages();
+        const WindowImage with = CaptureWindow(control);
+        ASSERT_EQ(with.argb.size(), without.argb.size());
+        EXPECT_NE(with.argb, without.argb);
+    }
+}
+
 TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
 {
     dialog.GetDlgItem(1005)->SetFocus();
@@ -753,6 +815,39 @@ TEST_F(PropertySheetTest, ApplyIsAvailableOnlyAfterAChange)
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(log, (std::vector<std::string>{"first active", "first leave", "first apply", "first reset"}));
+}
+
+TEST_F(PropertySheetTest, CtrlTabTurnsThePagesRoundAndCtrlShiftTabBack)
+{
+    ModalScript script;
+    script.Answer([&](ModalRequest&) {
+        EXPECT_TRUE(ShowAndActivateForTests(sheet));
+        first.GetDlgItem(1101)->SetFocus();
+        const auto ctrlTab = [](bool shift) {
+            SetKeyStateForTests(VK_CONTROL, true);
+            SetKeyStateForTests(VK_SHIFT, shift);
+            SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+            SetKeyStateForTests(VK_SHIFT, false);
+            SetKeyStateForTests(VK_CONTROL, false);
+        };
+        const struct
+        {
+            bool shift;
+            int page;
+            int focus; // the new page's first control takes the focus
+        } steps[] = {{false, 1, 1201}, {false, 2, 1301}, {false, 0, 1101}, {true, 2, 1301}, {true, 1, 1201}};
+        for (const auto& step : steps) {
+            ctrlTab(step.shift);
+            EXPECT_EQ(sheet.GetActiveIndex(), step.page);
+            EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), step.page);
+            CWnd* focus = CWnd::GetFocus();
+            EXPECT_EQ(focus ? focus->GetDlgCtrlID() : -1, step.focus);
+            if (!focus)
+                break;
+        }
+        return IDCANCEL;
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
 // ---- Common dialogs ----

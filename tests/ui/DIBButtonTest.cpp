@@ -283,6 +283,33 @@ TEST_F(DIBButtonTest, FocusedRowIsTheOnlyFocusCueWithoutACaption)
             ASSERT_EQ(RowOfPixel(image.Pixel(x, y)), 3) << x << ", " << y;
 }
 
+// A strip without a focused row (the Help Center's tool buttons): the focused button
+// shows its normal row with a dotted frame inside, the rest of the picture unchanged.
+TEST_F(DIBButtonTest, WithoutAFocusedRowTheFocusIsADottedFrameInside)
+{
+    CDIBButton& button = Add();
+    ASSERT_TRUE(button.Create(10, 10, &host, 541, "TEST_FOUR_ROWS", 23, 1));
+    CDIBButton& other = Add();
+    ASSERT_TRUE(other.Create(10, 40, &host, 542, "TEST_FOUR_ROWS", 23, 1));
+    other.SetFocus();
+    PumpWaitingMessages();
+    const WindowImage without = CaptureWindow(button);
+    button.SetFocus();
+    PumpWaitingMessages();
+    const WindowImage with = CaptureWindow(button);
+    int marked = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const bool inside = x >= 3 && x < with.width - 3 && y >= 3 && y < with.height - 3;
+            if (with.Pixel(x, y) != without.Pixel(x, y)) {
+                ++marked;
+                EXPECT_TRUE(inside) << x << ", " << y;
+            }
+            EXPECT_EQ(RowOfPixel(without.Pixel(x, y)), 0);
+        }
+    EXPECT_GT(marked, with.width); // a frame, not a dot
+}
+
 TEST_F(DIBButtonTest, SpaceAndEnterPressOnceAndClickOnRelease)
 {
     CDIBButton& button = Add();
