@@ -71,8 +71,9 @@ protected:
     {
         ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
         ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EmpName", employer));
-        if (!ein.empty())
+        if (!ein.empty()) {
             ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EIN", ein));
+        }
         ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wages", wages));
         Continue();
         ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
@@ -85,8 +86,9 @@ protected:
         const WindowImage image = CaptureWindow(*Frame());
         ASSERT_GT(image.width, 0);
         EXPECT_TRUE(image.SavePng(TestPath(name)));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
             EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
+        }
     }
     // The page's push button of the name.
     CFormControl* Button(const char* name)
