@@ -24,7 +24,9 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -227,6 +229,92 @@ TEST_F(DialogTest, TheResourceFolderHoldsTheProgramsDialogsAndStrings)
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, "Smith.bx7");
     EXPECT_EQ(prompt, "Save changes to Smith.bx7?");
     EXPECT_EQ(LoadString(1), "");
+}
+
+namespace {
+
+// The letter a caption marks with '&' ("&&" shows one ampersand), lower case; 0 for none.
+char MnemonicLetter(const std::string& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        }
+    }
+    return 0;
+}
+
+// "where: 'x' marks both "A" and "B"" for each letter two captions of one list share.
+void FindSharedLetters(const std::string& where, const std::vector<std::string>& captions,
+                       std::vector<std::string>& shared)
+{
+    std::map<char, std::string> owners;
+    for (const std::string& caption : captions) {
+        const char letter = MnemonicLetter(caption);
+        if (!letter)
+            continue;
+        auto [it, added] = owners.emplace(letter, caption);
+        if (!added)
+            shared.push_back(where + ": '" + letter + "' marks both \"" + it->second + "\" and \"" + caption + "\"");
+    }
+}
+
+void FindSharedLetters(const std::string& where, const std::vector<MenuTemplateItem>& level,
+                       std::vector<std::string>& shared)
+{
+    std::vector<std::string> captions;
+    for (const MenuTemplateItem& item : level) {
+        captions.push_back(item.text.substr(0, item.text.find('\t')));
+        if (item.flags & MF_POPUP) {
+            std::string name = item.text;
+            std::erase(name, '&');
+            FindSharedLetters(where + " > " + name, item.items, shared);
+        }
+    }
+    FindSharedLetters(where, captions, shared);
+}
+
+} // namespace
+
+// A letter underlined twice in one menu level or one dialog takes the user to only one
+// of the two: every menu and dialog the program ships marks each letter once.
+TEST_F(DialogTest, NoMenuLevelOrDialogOfTheProgramMarksALetterTwice)
+{
+    std::vector<std::string> shared;
+    int read = 0;
+    for (const char* kind : {"menus", "dialogs"}) {
+        const std::string folder = PathJoin(ResourceFolder(), kind);
+        for (const std::string& name : ListFolder(folder)) {
+            std::string text;
+            ParsedResources parsed;
+            ASSERT_TRUE(ReadWholeFile(PathJoin(folder, name), text)) << name;
+            ASSERT_TRUE(ParseResourceText(text, parsed, nullptr)) << name;
+            for (const MenuTemplate& menu : parsed.menus)
+                FindSharedLetters("menu " + std::to_string(menu.id), menu.items, shared);
+            for (const DialogTemplate& dialog : parsed.dialogs) {
+                std::vector<std::string> captions;
+                for (const DialogItemTemplate& item : dialog.items)
+                    if (!(item.className == "Static" && (item.style & SS_NOPREFIX)))
+                        captions.push_back(item.text);
+                FindSharedLetters("dialog " + std::to_string(dialog.id), captions, shared);
+            }
+            read += static_cast<int>(parsed.menus.size() + parsed.dialogs.size());
+        }
+    }
+    EXPECT_GT(read, 50);
+    EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+    // The check itself: two items of one level, and two levels that may share a letter.
+    std::vector<std::string> planted;
+    ParsedResources menu;
+    ASSERT_TRUE(ParseResourceText("menu 1\npopup \"&File\"\n item \"&Save\" 1\n item \"Save &As\" 2\n"
+                                  " popup \"&Import\"\n  item \"&Save\" 3\n end\n item \"&Slow\" 4\nend\n",
+                                  menu, nullptr));
+    FindSharedLetters("menu 1", menu.menus[0].items, planted);
+    EXPECT_EQ(planted, std::vector<std::string>{"menu 1 > File: 's' marks both \"&Save\" and \"&Slow\""});
 }
 
 // The help search dialog's controls stand where its definition puts them: dialog units
