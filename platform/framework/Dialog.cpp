@@ -213,6 +213,54 @@ CWnd* ControlOf(CWnd& host, CWnd* target)
     return w == &host ? nullptr : w;
 }
 
+// The windows inside host in the order Tab walks them, depth first, with the windows
+// inside its controls (a page view's buttons) after their control.
+void CollectDescendants(const CWnd& host, std::vector<CWnd*>& out)
+{
+    for (CWnd* w : Children(host)) {
+        out.push_back(w);
+        if (IsShown(w))
+            CollectDescendants(*w, out);
+    }
+}
+
+// Alt with a letter, or the letter typed on a button: the control whose caption marks it.
+// A label's letter focuses the control after it; a button's presses it (a skinned button
+// of the program's own is pressed with BM_CLICK). Buttons inside the dialog's controls
+// (the buttons of a page in a view) count too.
+bool PressMnemonic(CWnd& host, char typed)
+{
+    const char letter = ToLower1252(typed);
+    std::vector<CWnd*> windows;
+    CollectDescendants(host, windows);
+    for (CWnd* w : windows) {
+        if (!w->IsWindowVisible() || !w->IsWindowEnabled() || MnemonicOf(w->GetWindowText()) != letter)
+            continue;
+        const bool control = w->GetParent() == &host || ControlOf(host, w) == w;
+        if (dynamic_cast<CStatic*>(w) || (dynamic_cast<CButton*>(w) && !IsPushButton(w) && !IsCheckButton(w))) {
+            // A label's letter focuses the control that follows it.
+            if (!control)
+                continue;
+            if (CWnd* next = host.GetNextDlgTabItem(w))
+                next->SetFocus();
+        } else if (auto* button = dynamic_cast<CButton*>(w)) {
+            button->SetFocus();
+            button->Click();
+        } else if (w->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON) {
+            const HWND handle = w->GetSafeHwnd();
+            w->SetFocus();
+            if (CWnd* still = CWnd::FromHandle(handle))
+                still->SendMessage(BM_CLICK);
+        } else if (control) {
+            w->SetFocus();
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void RegisterDialogControlClass(const std::string& className, std::function<std::unique_ptr<CWnd>()> factory)
@@ -333,30 +381,13 @@ bool CDialog::IsDialogMessage(CWnd& host, MSG* msg)
     if (msg->message == WM_CHAR) {
         // The characters of keys the dialog took type nothing.
         const UINT c = static_cast<UINT>(msg->wParam);
+        if (c > ' ' && (code & DLGC_BUTTON) && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+            return PressMnemonic(host, static_cast<char>(c)); // a letter typed on a button is a mnemonic
         return (c == '\r' || c == 27 || c == '\t') && !(code & DLGC_WANTALLKEYS) &&
                !(c == '\t' && (code & DLGC_WANTTAB));
     }
-    if (msg->message == WM_SYSCHAR) {
-        const char letter = ToLower1252(static_cast<char>(msg->wParam));
-        const auto kids = Children(host);
-        for (size_t i = 0; i < kids.size(); ++i) {
-            CWnd* w = kids[i];
-            if (!w->IsWindowVisible() || !w->IsWindowEnabled() || MnemonicOf(w->GetWindowText()) != letter)
-                continue;
-            if (dynamic_cast<CStatic*>(w) || (dynamic_cast<CButton*>(w) && !IsPushButton(w) && !IsCheckButton(w))) {
-                // A label's letter focuses the control that follows it.
-                if (CWnd* next = host.GetNextDlgTabItem(w))
-                    next->SetFocus();
-            } else if (auto* button = dynamic_cast<CButton*>(w)) {
-                button->SetFocus();
-                button->Click();
-            } else {
-                w->SetFocus();
-            }
-            return true;
-        }
-        return false;
-    }
+    if (msg->message == WM_SYSCHAR)
+        return PressMnemonic(host, static_cast<char>(msg->wParam));
     const UINT vk = static_cast<UINT>(msg->wParam);
     if (code & DLGC_WANTALLKEYS)
         return false;

@@ -703,6 +703,23 @@ TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
     EXPECT_EQ(dialog.GetEndCode(), 1037);
 }
 
+// A letter typed while a button has the focus is a mnemonic, as with Alt; in an edit it
+// is typed.
+TEST_F(DialogKeysTest, ALetterTypedOnAButtonPressesTheButtonItMarks)
+{
+    dialog.GetDlgItem(1001)->SetFocus();
+    SimulateTyping(*dialog.GetDlgItem(1001), "l");
+    EXPECT_EQ(dialog.GetDlgItemText(1001), "l");
+    EXPECT_EQ(dialog.GetEndCode(), -1);
+    dialog.GetDlgItem(IDCANCEL)->SetFocus();
+    SimulateKeystroke(*dialog.GetDlgItem(IDCANCEL), 'L');
+    for (int i = 0; i < 100 && dialog.GetEndCode() != 1037; ++i) {
+        Sleep(10);
+        PumpWaitingMessages();
+    }
+    EXPECT_EQ(dialog.GetEndCode(), 1037);
+}
+
 TEST_F(DialogKeysTest, TheTitleBarsCloseIsCancelUnlessCancelIsDisabled)
 {
     dialog.GetDlgItem(IDCANCEL)->EnableWindow(false);

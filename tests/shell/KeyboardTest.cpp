@@ -1,10 +1,14 @@
-// The dialogs of the running program driven by the keyboard alone: Tab visits every
+// The running program driven by the keyboard alone: in each dialog Tab visits every
 // control in order and each shows that it has the focus, Enter presses the button drawn
-// as the default, Esc closes the dialog.
+// as the default and Esc closes it; the underlined letters of an interview page's buttons
+// press them.
 
-#include "tests/shell/AppTesting.h"
+#include "tests/shell/InterviewAppTesting.h"
 
 #include "html/HTMLUrlWnd.h"
+#include "html/HTMLWnd.h"
+#include "interview/TaxPushButton.h"
+#include "interview/engine/QuestionRecord.h"
 #include "html/HelpDialog.h"
 #include "platform/framework/Dialog.h"
 #include "platform/testing/TestInput.h"
@@ -23,12 +27,12 @@ namespace {
 constexpr int kLink = -2;              // a link of a page in the dialog, in a round of Tab
 constexpr int kSheetTabs = 0x3020;     // the tab control of a property sheet
 
-class DialogKeysTest : public AppTest
+class KeyboardTest : public InterviewAppTest
 {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        InterviewAppTest::SetUp();
         InstallPrintCommands(theApp); // as the program's main does
         StartAndSettle();
         ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
@@ -97,7 +101,7 @@ struct DialogCase
 
 } // namespace
 
-TEST_F(DialogKeysTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnterAndEsc)
+TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnterAndEsc)
 {
     const DialogCase cases[] = {
         {"Options", ID_TOOLS_OPTIONS, {1272, 1273, 1259, 1256, 1255, 1257, 1263, 1261, 1343, 1278, IDOK, IDCANCEL, IDHELP},
@@ -154,7 +158,7 @@ TEST_F(DialogKeysTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEn
 
 // The Help Center (modeless): its tool buttons and the links of its contents column
 // take the focus in turn and show it; Esc closes it.
-TEST_F(DialogKeysTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
+TEST_F(KeyboardTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
 {
     Frame()->SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP);
     Pump();
@@ -171,4 +175,61 @@ TEST_F(DialogKeysTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
     EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
     Press(VK_ESCAPE);
     EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+}
+
+// The page's Yes and No show Y and N underlined: Alt with the letter presses the button
+// wherever the focus is in the view, and the letter alone while a button has the focus;
+// each goes where the button's click goes.
+TEST_F(KeyboardTest, TheUnderlinedLetterOfAPageButtonPressesIt)
+{
+    const auto showQuestion = [this] {
+        QuestionRecord record;
+        record.m_strScript = "IV_USInterview";
+        record.m_strName = "W2Question";
+        theApp.GoToQuestion(record, 0, TRUE, 1);
+        Pump();
+        return Page();
+    };
+    const auto pageButton = [this](const char* caption) -> CTaxPushButton* {
+        CHTMLWnd& page = View().GetPageView();
+        for (CWnd* w = page.GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT))
+            if (auto* button = dynamic_cast<CTaxPushButton*>(w); button && button->GetText() == caption)
+                return button;
+        ADD_FAILURE() << "no button " << caption;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* caption;
+        UINT letter;
+        bool alt;
+        bool focusOnTheOtherButton; // else on the view's own Back button
+    } rows[] = {{"&No", 'N', true, false}, {"&Yes", 'Y', true, false}, {"&No", 'N', false, true},
+                {"&Yes", 'Y', false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.caption) + (row.alt ? " with Alt" : " alone"));
+        // Where a click on the button leads.
+        const std::string question = showQuestion();
+        CTaxPushButton* button = pageButton(row.caption);
+        ASSERT_TRUE(button);
+        ClickWindowAt(*button, CPoint(10, 10));
+        Pump();
+        const std::string clicked = Page();
+        ASSERT_NE(clicked, question);
+
+        showQuestion();
+        CTaxPushButton* other = pageButton(std::string(row.caption) == "&No" ? "&Yes" : "&No");
+        ASSERT_TRUE(other);
+        if (row.focusOnTheOtherButton)
+            other->SetFocus();
+        else
+            View().GetBackButton().SetFocus();
+        ASSERT_NE(CWnd::GetFocus(), nullptr);
+        SetKeyStateForTests(VK_MENU, row.alt);
+        SimulateKeyDown(*CWnd::GetFocus(), row.letter);
+        SimulateKeyUp(View(), row.letter); // the button pressed went with its page
+        SetKeyStateForTests(VK_MENU, false);
+        Pump();
+        EXPECT_EQ(Page(), clicked);
+    }
 }
