@@ -6,6 +6,8 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "html/HTMLUrlWnd.h"
+#include "forms/FormsTreeView.h"
+#include "forms/FormsView.h"
 #include "html/HTMLWnd.h"
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
@@ -16,6 +18,7 @@
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCommands.h"
 #include "shell/MainFrame.h"
+#include "shell/WindowView.h"
 #include "ui/Messages.h"
 
 #include <functional>
@@ -231,5 +234,61 @@ TEST_F(KeyboardTest, TheUnderlinedLetterOfAPageButtonPressesIt)
         SetKeyStateForTests(VK_MENU, false);
         Pump();
         EXPECT_EQ(Page(), clicked);
+    }
+}
+
+// F6 moves the focus to the next pane of the main window and Shift+F6 to the one before,
+// round the panes: the forms tree can be reached from the form, the window view from the
+// interview's page; the control that takes the focus in each pane shows it.
+TEST_F(KeyboardTest, F6AndShiftF6CycleTheFocusThroughThePanes)
+{
+    const auto paneOfFocus = []() -> std::string {
+        CWnd* focus = CWnd::GetFocus();
+        const std::vector<CWnd*> panes = Frame()->GetPanes();
+        for (CWnd* pane : panes)
+            if (focus && (focus == pane || pane->IsChild(focus)))
+                return typeid(*pane).name();
+        return "none";
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        std::vector<std::string> panes; // F6 visits them in this order from the first
+    };
+    const Case cases[] = {
+        {"the interview", [] { Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO); },
+         {typeid(CTaxView).name(), typeid(CWindowView).name()}},
+        {"the forms", [] { Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS); },
+         {typeid(CFormsTreeView).name(), typeid(CFormsView).name()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        Pump();
+        std::vector<std::string> shown;
+        for (CWnd* pane : Frame()->GetPanes())
+            shown.push_back(typeid(*pane).name());
+        ASSERT_EQ(shown, c.panes);
+        Frame()->GetPanes().front()->SetFocus();
+        Pump();
+        for (size_t i = 1; i <= c.panes.size() * 2; ++i) {
+            CWnd* focus = CWnd::GetFocus();
+            ASSERT_NE(focus, nullptr);
+            const WindowImage with = CaptureWindow(*focus);
+            const HWND handle = focus->GetSafeHwnd();
+            SimulateKeystroke(*focus, VK_F6);
+            Pump();
+            EXPECT_EQ(paneOfFocus(), c.panes[i % c.panes.size()]) << "F6 number " << i;
+            if (CWnd* left = CWnd::FromHandle(handle)) {
+                const bool same = CaptureWindow(*left).argb == with.argb;
+                EXPECT_FALSE(same) << "no focus mark in " << c.panes[(i - 1) % c.panes.size()];
+            }
+        }
+        SetKeyStateForTests(VK_SHIFT, true);
+        SimulateKeystroke(*CWnd::GetFocus(), VK_F6);
+        SetKeyStateForTests(VK_SHIFT, false);
+        Pump();
+        EXPECT_EQ(paneOfFocus(), c.panes.back()) << "Shift+F6";
     }
 }
