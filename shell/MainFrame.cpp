@@ -601,8 +601,12 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return view ? view->SendMessage(UWM_GETCURRENTMODULE, wParam, lParam) : 0;
     }
     case UWM_FIELDCOMMITTED:
+        // Sent while the program is idle: the refund panel and the interview's page show
+        // the figures of the return as they are now, wherever they were changed.
         if (m_wndMainToolBar.GetSafeHwnd())
             m_wndMainToolBar.SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
+        if (auto* interview = dynamic_cast<CTaxView*>(GetUpperPane()))
+            interview->SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
         return 1;
     case UWM_EXPLORERSTATE:
         if (m_wndFormsToolBar.GetSafeHwnd())
