@@ -104,6 +104,9 @@ std::string CTaxDoc::UntitledPath()
 
 void CTaxDoc::RecordLastFileOpened(const std::string& path)
 {
+    // A return opened only to be printed from the command line is not the user's last.
+    if (CWinApp* app = AfxGetApp(); app && app->IsPrintingFromCommandLine())
+        return;
     Settings().WriteSettingString("DATA", "LAST FILE OPENED", path.c_str());
 }
 
@@ -225,7 +228,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     if (!theModuleManager.LoadFromReturn() || !host.LoadHistory()) {
         AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
         // The next start must not open it again.
-        Settings().WriteSettingString("DATA", "LAST FILE OPENED", "");
+        RecordLastFileOpened({});
         if (snapshot.Restore(true)) {
             RecordLastFileOpened(previous);
         } else {

@@ -204,6 +204,6 @@ TEST_F(InterviewWalkTest, AReturnWithoutTheNumberOrFormsW2EndsOnTheBalanceDuePag
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Identity(), "IV_USSTEP6_BALDUE");
     EXPECT_EQ(walk.Title(), "Your 2007 Federal Balance Due");
-    ASSERT_GT(MoneyOf(FederalForms(), "USF1040", "L76"), 0);
-    EXPECT_TRUE(Shows(walk.Page(), "You owe " + Dollars(FederalForms(), "USF1040", "L76") + " in federal income tax."));
+    ASSERT_GT(MoneyOf(FederalForms(), "USF1040", "L75"), 0);
+    EXPECT_TRUE(Shows(walk.Page(), "You owe " + Dollars(FederalForms(), "USF1040", "L75") + " in federal income tax."));
 }

@@ -96,17 +96,42 @@ TEST_F(AppCommandsTest, PageCommandsShowTheirPages)
     }
 }
 
-TEST_F(AppCommandsTest, FormCommandsOpenTheFederalFormOrSayItCannot)
+// Every command that names a federal form opens it, from the interview and from the
+// forms view: the forms view with its tree and the copy loaded, no message.
+TEST_F(AppCommandsTest, FormCommandsOpenTheirFederalForms)
 {
-    Command(ID_REPORTS_TAXCALCULATOR);
-    EXPECT_EQ(ShownForm(), "USWTAXCALC");
-    EXPECT_EQ(theApp.GetHistoryItem(theApp.GetHistoryIndex())->GetKind(), CHistoryItem::kForm);
-    // The stand-in return has no Form W-4: the forms view says so and stays.
-    script.Answer(IDOK);
-    Command(ID_RETURN_W4);
-    ASSERT_EQ(script.Count(), 1u);
-    EXPECT_EQ(script.Texts()[0].rfind("Unable to create and open form", 0), 0u) << script.Texts()[0];
-    EXPECT_EQ(ShownForm(), "USWTAXCALC");
+    const struct
+    {
+        UINT id;
+        const char* form;
+    } cases[] = {
+        {ID_RETURN_W4, "USDW4"},
+        {ID_RETURN_EXTENSIONFORM, "USF4868"},
+        {ID_RETURN_AMENDEDFORM, "USF1040X"},
+        {ID_REPORTS_COLLEGEAID, "USWFAFSAIntro"},
+        {ID_REPORTS_JOINTVSSEPARATE, "USWJtVsSep"},
+        {ID_REPORTS_PRIORYEAR, "USWPriorYr"},
+        {ID_REPORTS_TAXCALCULATOR, "USWTAXCALC"},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromForms : {false, true}) {
+            SCOPED_TRACE(std::string(c.form) + (fromForms ? " from the forms view" : " from the interview"));
+            if (fromForms)
+                theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0,
+                                FALSE);
+            else
+                Command(ID_RETURN_LIFEEVENTS);
+            Command(c.id);
+            Pump();
+            EXPECT_EQ(ShownForm(), c.form);
+            ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+            CFormCopy* copy = Frame()->m_pCurrentFormsView->GetFormWnd().GetCopy();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(Federal()->GetFormName(copy->GetFormId()), c.form);
+            EXPECT_EQ(theApp.GetHistoryItem(theApp.GetHistoryIndex())->GetKind(), CHistoryItem::kForm);
+            EXPECT_EQ(script.Count(), 0u) << script.Texts().back();
+        }
+    }
 }
 
 TEST_F(AppCommandsTest, FileElectronicallyGoesToTheRefundOrTheBalanceDue)

@@ -363,7 +363,7 @@ TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
         const std::string text = "You owe $" + FormatMoney(0, cents) + " in federal income tax.";
         return View().GetPageView().GetDocument().FindText(0, text, true) >= 0;
     };
-    const int64_t before = Money("USF1040", "L76");
+    const int64_t before = Money("USF1040", "L75");
     ASSERT_TRUE(owes(before));
 
     // Interest typed into line 8a of the form below the page, then Tab.
@@ -385,7 +385,7 @@ TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
     SimulateTyping(form.GetFieldEdit(), "5000");
     SimulateKeystroke(form.GetFieldEdit(), VK_TAB);
     Pump();
-    const int64_t after = Money("USF1040", "L76");
+    const int64_t after = Money("USF1040", "L75");
     ASSERT_NE(after, before);
 
     // Once the program is idle the page is prepared again with the new figures; the

@@ -16,6 +16,7 @@
 #include "platform/system/Places.h"
 #include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
+#include "shell/MainStatusBar.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -445,6 +446,13 @@ TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
         EXPECT_EQ(Doc()->GetPathName(), path);
         EXPECT_TRUE(Doc()->IsReadOnlyReturn());
         EXPECT_EQ(Text("USF1040", "TPLName"), "Doe");
+        // The caption and the status bar say so (once the program is idle).
+        const auto captions = [] {
+            theApp.OnIdle(0);
+            return Frame()->GetWindowText() + " | " + Frame()->GetMainStatusBar().GetPaneText(0);
+        };
+        EXPECT_EQ(captions(), "Brelix 2007 Deluxe Edition - Shared (read-only) | Ready (read-only)");
+        EXPECT_EQ(Doc()->GetTitle(), "Shared"); // what names the return elsewhere stays
 
         // Save asks for another file; the file the other copy has is refused there too.
         EnterText("USF1040", "TPLName", "Roe");
@@ -462,6 +470,7 @@ TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
         EXPECT_EQ(Doc()->GetPathName(), mine);
         EXPECT_FALSE(Doc()->IsReadOnlyReturn());
         EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(captions(), "Brelix 2007 Deluxe Edition - Mine | Ready");
         EXPECT_EQ(FileText(path), saved);
         // This copy now holds the file it saved, also after saving it again.
         EXPECT_EQ(TriedFromAnotherProcess(mine), CFileHold::Result::HeldElsewhere);
