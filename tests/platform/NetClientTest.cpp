@@ -4,6 +4,7 @@
 
 #include "platform/system/NetClient.h"
 #include "platform/system/File.h"
+#include "platform/system/NetClientInternal.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/TestEnvironment.h"
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -333,8 +335,8 @@ TEST_F(NetClientTest, AProxyOnlyTunnelsToTheCheckedServer)
         EXPECT_TRUE(NetExchange(Put("https_b", "07_SSNRANGE04_FNL/e.7ef", file), settings).Succeeded());
         EXPECT_FALSE(Server().Requests("proxy_tunnel", "CONNECT").empty());
         // A proxy that cannot tunnel is not used at all.
-        for (const std::string& proxy : {"https://" + Server().HostPort("proxy_answers"),
-                                        "ftp://" + Server().HostPort("proxy_answers")}) {
+        for (const std::string& proxy :
+             {"https://" + Server().HostPort("proxy_answers"), "ftp://" + Server().HostPort("proxy_answers")}) {
             settings.proxy = proxy;
             const NetReply reply = NetExchange(Put("ftps_a", "07_SSNRANGE04_FNL/f.7ef", file), settings);
             EXPECT_EQ(reply.failure, NetFailure::Proxy) << proxy;
@@ -380,3 +382,66 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
 }
 
 } // namespace
+
+// A transfer run a step at a time (as a timer of the event loop runs it while the user
+// works): no step waits longer than it is allowed, a reply that trickles arrives whole
+// over many steps, and a server that never answers is left at once on Cancel.
+TEST_F(NetClientTest, ATransferGoesOnAStepAtATimeAndEndsAtOnceWhenCancelled)
+{
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    Server().SetKnobs({"status.reply=" + std::string(40, 's'), "https_a.trickle=100"});
+    NetRequest post;
+    post.method = NetMethod::Post;
+    post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
+    post.body = "body";
+    CNetTransfer transfer(post, settings);
+    int steps = 0;
+    Clock::duration longest{};
+    for (bool more = true; more; ++steps) {
+        const auto start = Clock::now();
+        more = transfer.Step(0);
+        longest = std::max(longest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_TRUE(transfer.Reply().Succeeded()) << transfer.Reply().error;
+    EXPECT_EQ(transfer.Reply().body, std::string(40, 's'));
+    EXPECT_GT(steps, 20);
+    EXPECT_LT(longest, milliseconds(200));
+
+    Server().SetKnobs({"https_a.silent=1"});
+    CNetTransfer silent(post, settings);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(silent.Step(10));
+    const auto start = Clock::now();
+    silent.Cancel();
+    EXPECT_LT(Clock::now() - start, milliseconds(100));
+    EXPECT_TRUE(silent.Finished());
+    EXPECT_EQ(silent.Reply().failure, NetFailure::Cancelled);
+    EXPECT_EQ(silent.Reply().tries, 1);
+    const auto heard = Server().Requests("https_a", "POST");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].note, "silent");
+}
+
+// The network library is loaded when the first exchange needs it. A system without it
+// fails each exchange with words that say so, sends nothing, and the program goes on;
+// once the library is there again, exchanges work.
+TEST_F(NetClientTest, WithoutTheNetworkLibraryAnExchangeSaysSoAndSendsNothing)
+{
+    SetNetworkLibraryName("libbrelix-no-network.so.4");
+    NetRequest request;
+    request.url = Https("https_a", "status");
+    request.retries = 2;
+    const NetReply missing = NetExchange(request, settings);
+    SetNetworkLibraryName("");
+    EXPECT_EQ(missing.failure, NetFailure::Unavailable);
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.tries, 0);
+    EXPECT_NE(missing.error.find("network library could not be loaded"), std::string::npos) << missing.error;
+    EXPECT_NE(missing.error.find("libbrelix-no-network.so.4"), std::string::npos) << missing.error;
+    EXPECT_TRUE(Heard("https_a").empty());
+
+    const NetReply reply = NetExchange(Put("https_a", "07_SSNRANGE01_FNL/c.7ef", "bytes"), settings);
+    EXPECT_TRUE(reply.Succeeded()) << reply.error;
+}
