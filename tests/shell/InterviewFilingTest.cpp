@@ -193,6 +193,7 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     ASSERT_EQ(Page(), "IV_USSTEP6_BANKPROBLEM");
     EXPECT_TRUE(Shows("The routing number is not valid.")) << Shown();
     EXPECT_FALSE(Shows("account number is not valid")) << Shown();
+    Keep("interview-efile-bank-problem.png");
     Press("Back");
     ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
     Type("USFInterview", "BankRouting", "011000015");
