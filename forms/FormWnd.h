@@ -153,6 +153,10 @@ private:
     void PrepareMark(CDC& dc, const LayoutItem& item);
     void DrawRadio(CDC& dc, size_t index, const LayoutItem& item);
     void DrawCheck(CDC& dc, size_t index, const LayoutItem& item);
+    // The value font of an entry's box (smaller in low boxes).
+    void SelectEntryValueFont(CDC& dc, const LayoutItem& item);
+    // The font of a check mark's "X" in a square `side` layout units high.
+    void SelectMarkFont(CDC& dc, int side);
     void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);
     void DrawEditorShadow(CDC& dc);
     // The editor's rectangle and the field buttons' (empty when not shown), in client
@@ -241,4 +245,10 @@ private:
     UINT m_lastTextAlign = 0xFFFFFFFF;
     std::vector<std::unique_ptr<FormTextLayout>> m_textLines;
     CSize m_fittedExtent;
+    // The value font of entry boxes lower than 240 units and the box height it was
+    // made for; the font of check marks and the square side it was made for.
+    CFont m_lowValueFont;
+    int m_lowValueFontBox = 0;
+    CFont m_markFont;
+    int m_markFontSide = 0;
 };
