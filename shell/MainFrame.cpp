@@ -29,6 +29,7 @@
 namespace {
 
 constexpr UINT kToolBarResource = 240;
+constexpr char kReadOnlyMark[] = " (read-only)";
 // UWM_STATEINSTALLED's lParam: the opening of a return attaches the state itself.
 constexpr LPARAM kAttachedByOpening = 1;
 constexpr char kAutoSaveUntitled[] =
@@ -561,6 +562,43 @@ LRESULT CMainFrame::OnOfferStates(WPARAM wParam)
 {
     theApp.PromptForStateModule(static_cast<short>(wParam), 0);
     return 1;
+}
+
+// ---- A read-only return in the captions ----
+
+namespace {
+
+bool IsReadOnlyReturnOpen()
+{
+    CTaxDoc* doc = theApp.GetActiveDocument();
+    return doc && doc->IsReadOnlyReturn();
+}
+
+} // namespace
+
+void CMainFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+    // The status bar's idle message follows when the return becomes read-only or is
+    // saved elsewhere.
+    if (const bool readOnly = IsReadOnlyReturnOpen(); readOnly != m_bReadOnlyShown) {
+        m_bReadOnlyShown = readOnly;
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+}
+
+std::string CMainFrame::GetDocumentCaption(CDocument& doc)
+{
+    const auto* taxDoc = dynamic_cast<CTaxDoc*>(&doc);
+    return doc.GetTitle() + (taxDoc && taxDoc->IsReadOnlyReturn() ? kReadOnlyMark : "");
+}
+
+std::string CMainFrame::GetMessageString(UINT id)
+{
+    std::string text = CFrameWnd::GetMessageString(id);
+    if (id == AFX_IDS_IDLEMESSAGE && IsReadOnlyReturnOpen())
+        text += kReadOnlyMark;
+    return text;
 }
 
 // ---- Field state and form title ----

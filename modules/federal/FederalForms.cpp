@@ -294,6 +294,30 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HaveW2No", .type = FIELD_GROUPCHECK, .caption = "I received no Form W-2", .group = 1},
     {.name = "MoreW2Yes", .type = FIELD_GROUPCHECK, .caption = "I have another Form W-2", .group = 2},
     {.name = "MoreW2No", .type = FIELD_GROUPCHECK, .caption = "I have no other Form W-2", .group = 2},
+    // The answers of the other yes-or-no questions of the interview.
+    {.name = "HaveDepYes", .type = FIELD_GROUPCHECK, .caption = "I have dependents to claim", .group = 3},
+    {.name = "HaveDepNo", .type = FIELD_GROUPCHECK, .caption = "I have no dependents to claim", .group = 3},
+    {.name = "HaveIntYes", .type = FIELD_GROUPCHECK, .caption = "I received interest", .group = 4},
+    {.name = "HaveIntNo", .type = FIELD_GROUPCHECK, .caption = "I received no interest", .group = 4},
+    {.name = "HaveBusYes", .type = FIELD_GROUPCHECK, .caption = "I had a business", .group = 5},
+    {.name = "HaveBusNo", .type = FIELD_GROUPCHECK, .caption = "I had no business", .group = 5},
+    {.name = "MoreBusYes", .type = FIELD_GROUPCHECK, .caption = "I had another business", .group = 6},
+    {.name = "MoreBusNo", .type = FIELD_GROUPCHECK, .caption = "I had no other business", .group = 6},
+    {.name = "ItemizeYes", .type = FIELD_GROUPCHECK, .caption = "I have itemized deductions to enter", .group = 7},
+    {.name = "ItemizeNo", .type = FIELD_GROUPCHECK, .caption = "I have no itemized deductions", .group = 7},
+    {.name = "ExtYes", .type = FIELD_GROUPCHECK, .caption = "I need more time to file", .group = 9},
+    {.name = "ExtNo", .type = FIELD_GROUPCHECK, .caption = "I need no more time to file", .group = 9},
+    {.name = "AmendYes", .type = FIELD_GROUPCHECK, .caption = "I need to change a return I filed", .group = 10},
+    {.name = "AmendNo", .type = FIELD_GROUPCHECK, .caption = "I need not change a return I filed", .group = 10},
+    // The step of the interview the user was last in, which the interview's own pages
+    // set as they are shown; the extension and amended-return questions lead back to it.
+    {.name = "InStep1", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep2", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep3", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep4", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep5", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep6", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep7", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
     // Electronic filing: what qualifies it, the bank product and the fee's card, the
     // self-select PINs, and what the filing recorded.
     {.name = "Form4868", .type = FIELD_CHECK, .caption = "File an extension (Form 4868)"},

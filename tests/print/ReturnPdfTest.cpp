@@ -87,7 +87,9 @@ TEST_F(ReturnPdfTest, TheWholeReturnPrintsPageByPageWithItsValues)
     const int count = static_cast<int>(std::size(pages));
     EXPECT_EQ(CountPrintPages(), count);
     ASSERT_EQ(PdfPageCount(pdf), count);
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Tax Return");
+    // Titled as the job: whose return it is and what it holds; made by the program.
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana & Kim Reyes 2007 Tax Return");
+    EXPECT_EQ(PdfInfo(pdf, "Creator"), "Brelix 2007");
     EXPECT_NE(PdfMetadata(pdf).find("<dc:creator><rdf:Seq><rdf:li>Brelix 2007</rdf:li>"), std::string::npos);
     for (int n = 1; n <= count; ++n) {
         const auto& page = pages[n - 1];
