@@ -19,8 +19,6 @@
 namespace {
 
 constexpr COLORREF kLightBlue = RGB(235, 246, 255);
-// The editor's shadow falls this far down and right, in layout units.
-constexpr CSize kShadowOffset{69, 71};
 
 CRect Normalized(CRect r)
 {
@@ -401,7 +399,7 @@ namespace {
 
 CRect ShadowOf(const CRect& editor, CDC& mapped)
 {
-    CSize offset = kShadowOffset;
+    CSize offset = CFormWnd::kShadowOffset;
     mapped.LPtoDP(&offset);
     CRect shadow = editor;
     shadow.OffsetRect(std::abs(int(offset.cx)), std::abs(int(offset.cy)));

@@ -14,6 +14,8 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
+#include <cstdlib>
+
 class FormWndPictureTest : public FormWndTest
 {
 protected:
@@ -96,9 +98,9 @@ protected:
         wnd.Invalidate();
         PumpWaitingMessages();
     }
-    // The editor covers the focused box, the buttons stand beside it in its row, and
-    // the window shows nothing dark beyond the two and their shadows that the form's
-    // own drawing (made without them) does not have.
+    // The editor covers the focused box (less the buttons where they stand inside it),
+    // the buttons stand in its row, and the window shows nothing dark beyond the two
+    // and their shadows that the form's own drawing (made without them) does not have.
     void ExpectEditorInPlace(size_t record, const std::string& when)
     {
         PumpWaitingMessages();
@@ -112,7 +114,9 @@ protected:
             return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
                    std::to_string(r.Height());
         };
-        EXPECT_EQ(text(editor), text(box)) << when;
+        const bool inside = pair.right == box.right && pair.left == editor.right;
+        EXPECT_EQ(text(CRect(editor.left, editor.top, inside ? box.right : editor.right, editor.bottom)), text(box))
+            << when;
         EXPECT_EQ(pair.top, editor.top) << when;
         EXPECT_EQ(pair.Height(), editor.Height() - 1) << when;
         EXPECT_TRUE(pair.left == editor.right || pair.right == editor.left) << when;
@@ -161,6 +165,24 @@ protected:
     CFieldButtonPair buttons;
 };
 
+namespace {
+
+// The letters of every text a form window draws, in the form's own pixels (not
+// scrolled).
+std::vector<CRect> TextsDrawn(CFormWnd& wnd)
+{
+    CTestDC calls(CTestDC::RealFonts{}, 4000, 6000);
+    wnd.PrepareMapping(calls, false);
+    wnd.DrawRecords(calls);
+    std::vector<CRect> inks;
+    for (const DrawCall& call : calls.TextCalls())
+        if (!call.ink.IsRectEmpty())
+            inks.push_back(call.ink);
+    return inks;
+}
+
+} // namespace
+
 TEST_F(FormEditorPlaceTest, TheEditorAndItsButtonsFollowTheFieldAtEveryZoomSizeAndScroll)
 {
     EnterSampleReturn(Forms());
@@ -188,4 +210,90 @@ TEST_F(FormEditorPlaceTest, TheEditorAndItsButtonsFollowTheFieldAtEveryZoomSizeA
     ExpectEditorInPlace(record, "scrolled down");
     Zoom(0);
     ExpectEditorInPlace(record, "zoomed back to natural size after a scroll");
+}
+
+// Each entry of the 1040 and the W-2 focused in turn, at natural size and at fit width:
+// the field buttons, and the shadow they cast, lie on no other box's text.
+TEST_F(FormEditorPlaceTest, TheFieldButtonsHideNoOtherBoxsText)
+{
+    EnterSampleReturn(Forms());
+    for (const char* form : {"USF1040", "USDW2"}) {
+        for (int level : {0, 2}) {
+            Zoom(level);
+            Show(form);
+            PumpWaitingMessages();
+            const std::vector<CRect> texts = TextsDrawn(wnd);
+            CTestDC mapping;
+            wnd.PrepareMapping(mapping);
+            CSize shadow = CFormWnd::kShadowOffset;
+            mapping.LPtoDP(&shadow);
+            int entries = 0;
+            for (size_t i = 0; i < wnd.GetLayout().items.size(); ++i) {
+                const LayoutItem& item = wnd.GetLayout().items[i];
+                if (item.type != kLayoutEntry || !item.visible || !wnd.GetBinding().FieldOf(i) ||
+                    !wnd.FocusItem(item.item, TRUE) || !buttons.IsWindowVisible())
+                    continue;
+                PumpWaitingMessages();
+                ++entries;
+                // In the form's own pixels: the box, the buttons and their shadow.
+                const CPoint scrolled(wnd.GetScrollPos(SB_HORZ), wnd.GetScrollPos(SB_VERT));
+                CRect box = wnd.ClientRectOfRecord(i);
+                box.OffsetRect(scrolled);
+                CRect covered = ClientRectOf(buttons);
+                covered.OffsetRect(scrolled);
+                covered.right += std::abs(int(shadow.cx));
+                covered.bottom += std::abs(int(shadow.cy));
+                for (const CRect& ink : texts) {
+                    CRect own;
+                    if (own.IntersectRect(ink, box) && own == ink)
+                        continue; // the field's own value, which the editor shows
+                    CRect hidden;
+                    EXPECT_FALSE(hidden.IntersectRect(ink, covered))
+                        << form << " at zoom " << level << ", editing " << item.name << ": the buttons at "
+                        << covered.left << "," << covered.top << " lie on a text at " << ink.left << "," << ink.top;
+                }
+            }
+            EXPECT_GT(entries, 20) << form;
+            wnd.SendMessage(UWM_UNLOADFORM, 1);
+        }
+    }
+}
+
+// Editing box 2 of the W-2 at fit width, and the last name on the 1040 at natural
+// size: the next box's value shows as the form draws it, nothing laid over it.
+TEST_F(FormEditorPlaceTest, TheNextBoxsValueStaysInSightBesideTheButtons)
+{
+    EnterSampleReturn(Forms());
+    struct Case
+    {
+        const char* form;
+        int zoom;
+        const char* edited;
+        const char* next;
+    };
+    for (const Case& c : {Case{"USDW2", 2, "wh", "wages"}, Case{"USF1040", 0, "TPLName", "SSN"}}) {
+        Zoom(c.zoom);
+        Show(c.form);
+        wnd.SendMessage(UWM_GOTOFIELD, Forms()->FindField(FormId(c.form), c.edited, 0), FormId(c.form));
+        PumpWaitingMessages();
+        ASSERT_TRUE(buttons.IsWindowVisible()) << c.form;
+        const CRect client = wnd.GetClientRect();
+        CImageDC form(client.Width(), client.Height(), RGB(255, 255, 255));
+        wnd.PrepareMapping(form);
+        wnd.DrawRecords(form);
+        const WindowImage shown = CaptureWindow(wnd);
+        CPoint origin(0, 0);
+        wnd.ClientToScreen(&origin);
+        const CPoint corner = wnd.GetWindowRect().TopLeft();
+        const CPoint offset(origin.x - corner.x, origin.y - corner.y);
+        // The next box's pixels, inside its frame, as the form alone draws them.
+        CRect next = wnd.ClientRectOfRecord(RecordOf(c.next));
+        next.DeflateRect(2, 2);
+        int differ = 0;
+        for (int y = next.top; y < next.bottom; ++y)
+            for (int x = next.left; x < next.right; ++x)
+                if (shown.Pixel(x + offset.x, y + offset.y) != form.Bitmap().GetPixel(x, y))
+                    ++differ;
+        EXPECT_EQ(differ, 0) << c.form << " editing " << c.edited << ": pixels of " << c.next << " covered";
+    }
 }
