@@ -15,6 +15,7 @@
 #include "ui/Messages.h"
 
 #include <cstdlib>
+#include <memory>
 
 class FormWndPictureTest : public FormWndTest
 {
@@ -122,14 +123,7 @@ protected:
         EXPECT_TRUE(pair.left == editor.right || pair.right == editor.left) << when;
 
         const CRect client = wnd.GetClientRect();
-        CImageDC form(client.Width(), client.Height(), RGB(255, 255, 255));
-        wnd.PrepareMapping(form);
-        wnd.DrawRecords(form);
-        const WindowImage shown = CaptureWindow(wnd);
-        CPoint origin(0, 0);
-        wnd.ClientToScreen(&origin);
-        const CPoint corner = wnd.GetWindowRect().TopLeft();
-        const CPoint offset(origin.x - corner.x, origin.y - corner.y);
+        TakePictures();
         const auto dark = [](COLORREF c, int limit) {
             return GetRValue(c) < limit && GetGValue(c) < limit && GetBValue(c) < limit;
         };
@@ -147,12 +141,12 @@ protected:
         CPoint first(-1, -1);
         for (int y = 0; y < client.Height(); ++y)
             for (int x = 0; x < client.Width(); ++x) {
-                if (covered(x, y) || !dark(shown.Pixel(x + offset.x, y + offset.y), 48))
+                if (covered(x, y) || !dark(ShownAt(x, y), 48))
                     continue;
                 bool drawn = false;
                 for (int dy = -1; dy <= 1 && !drawn; ++dy)
                     for (int dx = -1; dx <= 1 && !drawn; ++dx) {
-                        const COLORREF c = form.Bitmap().GetPixel(x + dx, y + dy);
+                        const COLORREF c = FormAt(x + dx, y + dy);
                         drawn = c != CLR_NONE && dark(c, 160);
                     }
                 if (!drawn && stray++ == 0)
@@ -162,7 +156,29 @@ protected:
                             << first.y << " (editor " << text(editor) << ")";
     }
 
+    // The window as it shows now, and the form drawn alone (without the editor, the
+    // buttons and their shadows), both by client pixel.
+    void TakePictures()
+    {
+        const CRect client = wnd.GetClientRect();
+        m_form = std::make_unique<CImageDC>(client.Width(), client.Height(), RGB(255, 255, 255));
+        wnd.PrepareMapping(*m_form);
+        wnd.DrawRecords(*m_form);
+        m_shown = CaptureWindow(wnd);
+        CPoint origin(0, 0);
+        wnd.ClientToScreen(&origin);
+        const CPoint corner = wnd.GetWindowRect().TopLeft();
+        m_offset = CPoint(origin.x - corner.x, origin.y - corner.y);
+    }
+    COLORREF ShownAt(int x, int y) const { return m_shown.Pixel(x + m_offset.x, y + m_offset.y); }
+    COLORREF FormAt(int x, int y) const { return m_form->Bitmap().GetPixel(x, y); }
+
     CFieldButtonPair buttons;
+
+private:
+    std::unique_ptr<CImageDC> m_form;
+    WindowImage m_shown;
+    CPoint m_offset;
 };
 
 namespace {
@@ -277,22 +293,14 @@ TEST_F(FormEditorPlaceTest, TheNextBoxsValueStaysInSightBesideTheButtons)
         wnd.SendMessage(UWM_GOTOFIELD, Forms()->FindField(FormId(c.form), c.edited, 0), FormId(c.form));
         PumpWaitingMessages();
         ASSERT_TRUE(buttons.IsWindowVisible()) << c.form;
-        const CRect client = wnd.GetClientRect();
-        CImageDC form(client.Width(), client.Height(), RGB(255, 255, 255));
-        wnd.PrepareMapping(form);
-        wnd.DrawRecords(form);
-        const WindowImage shown = CaptureWindow(wnd);
-        CPoint origin(0, 0);
-        wnd.ClientToScreen(&origin);
-        const CPoint corner = wnd.GetWindowRect().TopLeft();
-        const CPoint offset(origin.x - corner.x, origin.y - corner.y);
+        TakePictures();
         // The next box's pixels, inside its frame, as the form alone draws them.
         CRect next = wnd.ClientRectOfRecord(RecordOf(c.next));
         next.DeflateRect(2, 2);
         int differ = 0;
         for (int y = next.top; y < next.bottom; ++y)
             for (int x = next.left; x < next.right; ++x)
-                if (shown.Pixel(x + offset.x, y + offset.y) != form.Bitmap().GetPixel(x, y))
+                if (ShownAt(x, y) != FormAt(x, y))
                     ++differ;
         EXPECT_EQ(differ, 0) << c.form << " editing " << c.edited << ": pixels of " << c.next << " covered";
     }
