@@ -1990,6 +1990,14 @@ bool CWnd::EnableWindow(bool enable)
         return wasDisabled;
     const HWND handle = m_state->handle;
     frame->setEnabled(enable);
+    if (!enable) {
+        // The toolkit disables the windows inside a window with it; here, as on the
+        // platform, a disabled window's pop-ups and dialogs keep their own state (a box
+        // that holds its owner's input takes its own), and its controls are held by it.
+        for (QWidget* inner : frame->findChildren<QWidget*>())
+            if (inner->isWindow() && !inner->testAttribute(Qt::WA_ForceDisabled))
+                inner->setEnabled(true);
+    }
     if (CWnd* self = FromHandle(handle))
         self->SendMessage(WM_ENABLE, enable ? 1 : 0);
     return wasDisabled;

@@ -779,6 +779,29 @@ TEST_F(DialogTest, CommandsTheDialogLeavesGoToItsOwnerBeforeTheApplication)
     owner.DestroyWindow();
 }
 
+// A modeless dialog shown over a window that is then disabled (a wait box holding its
+// owner's input) keeps its own input: its Later button takes a click; its owner's
+// disabling leaves the dialog's own state, and so does enabling the owner again.
+TEST_F(DialogTest, AModelessDialogTakesInputWhileItsOwnerIsDisabled)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    FilingDialog dialog;
+    ASSERT_TRUE(dialog.Create(9001, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    owner.EnableWindow(false);
+    CWnd& later = *dialog.GetDlgItem(1037);
+    SimulateClick(later, later.GetClientRect().CenterPoint());
+    EXPECT_EQ(dialog.GetEndCode(), 1037);
+
+    // A dialog disabled of its own stays so through its owner's enabling.
+    dialog.EnableWindow(false);
+    owner.EnableWindow(true);
+    EXPECT_FALSE(dialog.IsWindowEnabled());
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
+}
+
 // ---- Property sheets ----
 
 namespace {
