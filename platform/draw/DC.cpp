@@ -349,6 +349,7 @@ bool CDC::CreateCompatibleDC(CDC* other)
     caps.width = 1;
     caps.height = 1;
     caps.technology = DT_RASDISPLAY;
+    caps.kind = DeviceKind::Image;
     ResetState(*m_impl);
     m_impl->device = std::make_unique<ImageDevice>(caps);
     return true;
@@ -768,6 +769,11 @@ int CDC::GetDeviceCaps(int index) const
     default:
         return 0;
     }
+}
+
+DeviceKind CDC::GetDeviceKind() const
+{
+    return m_impl->device ? m_impl->device->Caps().kind : DeviceKind::None;
 }
 
 bool CDC::IsPrinting() const
@@ -1535,6 +1541,7 @@ void AttachMeasureOnly(CDC& dc, int width, int height, int dpi)
 {
     DeviceCaps caps;
     caps.dpiX = caps.dpiY = dpi;
+    caps.kind = DeviceKind::Measure;
     caps.width = width;
     caps.height = height;
     AttachDevice(dc, std::make_unique<DCDevice>(caps));
