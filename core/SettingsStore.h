@@ -26,9 +26,9 @@ public:
     virtual bool MoveSection(const char* /*from*/, const char* /*to*/) { return false; }
 };
 
-// A store kept in the platform's key store under one root key ("Software\<company>\
-// <profile>"), each section a key below it. Reads never create anything; a value that
-// is missing (or, read as a number, is not one) gives the default.
+// A store kept in the platform's key store under one root key, "Software\<company>\<profile>"
+// written with backslashes, each section a key below it. Reads never create anything;
+// a value that is missing (or, read as a number, is not one) gives the default.
 class CKeyStoreSettings : public CSettingsStore
 {
 public:

@@ -466,6 +466,42 @@ void CSiteMapWnd::RefreshItems(HTREEITEM current)
     }
 }
 
+namespace {
+
+// The step of a page by the beginning of its upper-cased identity, and its step's topic.
+int StepOfIdentity(const std::string& identity, std::string& fallback)
+{
+    const std::string code = identity.size() >= 5 ? identity.substr(3, 2) : std::string();
+    if (identity.starts_with("IV_USSTEP1")) {
+        fallback = "IV_USINTERVIEW_STEP1";
+        return 1;
+    }
+    if (identity.starts_with("IV_USDLXLIFEEVENTS")) {
+        fallback = "IV_USINTERVIEW_STEP2";
+        return 2;
+    }
+    if (!code.empty() && !StateCodeToName(code).empty()) {
+        fallback = "IV_USSTEP4_QNA" + code;
+        return 4;
+    }
+    if (identity.starts_with("IV_USSTEP5")) {
+        fallback = "IV_USINTERVIEW_STEP5";
+        return 5;
+    }
+    if (identity.starts_with("IV_USSTEP6")) {
+        fallback = "IV_USINTERVIEW_STEP6";
+        return 6;
+    }
+    if (identity.starts_with("IV_USSTEP7")) {
+        fallback = "IV_USINTERVIEW_STEP7";
+        return 7;
+    }
+    fallback = "IV_USINTERVIEW_STEP3";
+    return 3;
+}
+
+} // namespace
+
 void CSiteMapWnd::SelectStep(const std::string& identityText)
 {
     const std::string identity = MakeUpper(identityText);
@@ -499,33 +535,18 @@ void CSiteMapWnd::SelectStep(const std::string& identityText)
         RefreshItems(match);
         return;
     }
-    if (!m_bFirstSelection)
-        return;
-    // The first pages after the map was made fall back to their step's topic.
     std::string fallback;
-    const std::string code = identity.size() >= 5 ? identity.substr(3, 2) : std::string();
-    if (identity.starts_with("IV_USSTEP1")) {
-        m_nCurrentStep = 1;
-        fallback = "IV_USINTERVIEW_STEP1";
-    } else if (identity.starts_with("IV_USDLXLIFEEVENTS")) {
-        m_nCurrentStep = 2;
-        fallback = "IV_USINTERVIEW_STEP2";
-    } else if (!code.empty() && !StateCodeToName(code).empty()) {
-        m_nCurrentStep = 4;
-        fallback = "IV_USSTEP4_QNA" + code;
-    } else if (identity.starts_with("IV_USSTEP5")) {
-        m_nCurrentStep = 5;
-        fallback = "IV_USINTERVIEW_STEP5";
-    } else if (identity.starts_with("IV_USSTEP6")) {
-        m_nCurrentStep = 6;
-        fallback = "IV_USINTERVIEW_STEP6";
-    } else if (identity.starts_with("IV_USSTEP7")) {
-        m_nCurrentStep = 7;
-        fallback = "IV_USINTERVIEW_STEP7";
-    } else {
-        m_nCurrentStep = 3;
-        fallback = "IV_USINTERVIEW_STEP3";
+    const int step = StepOfIdentity(identity, fallback);
+    if (!m_bFirstSelection) {
+        // A page without a topic of its own leaves the tree as it is, but its step is
+        // the one the table gives it, so that the step tab follows the page; a review
+        // script's page (not an interview script) belongs to the step it was reached from.
+        if (identity.starts_with("IV_"))
+            m_nCurrentStep = step;
+        return;
     }
+    // The first pages after the map was made fall back to their step's topic.
+    m_nCurrentStep = step;
     // The fallback is tried once: with the flag still set, a fallback that matches no
     // topic would otherwise fall back again for ever.
     m_bFirstSelection = FALSE;

@@ -148,7 +148,7 @@ LRESULT CTaxView::OnButtonHover(CDIBButton* button, LPARAM held)
     if (open && !held) {
         CPoint cursor;
         GetCursorPos(&cursor);
-        if (!m_navMenu.GetWindowRect().PtInRect(cursor)) {
+        if (!m_navMenu.HoldsPoint(cursor)) {
             m_navMenu.SetTag(0);
             m_navMenu.DestroyMenuTree();
         }

@@ -29,6 +29,8 @@
 namespace {
 
 constexpr UINT kToolBarResource = 240;
+// UWM_STATEINSTALLED's lParam: the opening of a return attaches the state itself.
+constexpr LPARAM kAttachedByOpening = 1;
 constexpr char kAutoSaveUntitled[] =
     "AutoSave is turned ON.\n\nHowever, the currently open return has not been given a filename. In the following "
     "dialog that appears, please specify a filename for the currently open return.\n\nNote: If you do not wish to use "
@@ -507,7 +509,7 @@ LRESULT CMainFrame::OnStartupTasks()
         const int count = theModuleManager.GetModuleCount();
         if (theApp.m_bAutoAttachStates) {
             for (int i = 1; i <= count; ++i)
-                SendMessage(UWM_STATEINSTALLED, static_cast<WPARAM>(i));
+                SendMessage(UWM_STATEINSTALLED, static_cast<WPARAM>(i), kAttachedByOpening);
         } else if (count <= 1) {
             SendMessage(UWM_OFFERSTATES, 0);
         } else {
@@ -533,7 +535,7 @@ LRESULT CMainFrame::OnStartupTasks()
     return 1;
 }
 
-LRESULT CMainFrame::OnStateInstalled(WPARAM wParam)
+LRESULT CMainFrame::OnStateInstalled(WPARAM wParam, LPARAM lParam)
 {
     CTaxModule* module = theModuleManager.GetModule(static_cast<int>(wParam));
     if (!module || module->IsAttached())
@@ -544,7 +546,11 @@ LRESULT CMainFrame::OnStateInstalled(WPARAM wParam)
         if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 1;
     }
-    theApp.SetReturnModified(TRUE);
+    // A state the opening attaches by itself is no entry of the user's: a return nobody
+    // touched has nothing to save (the next opening attaches it again). A state the user
+    // said Yes to is a change.
+    if (lParam != kAttachedByOpening || !theApp.m_bAutoAttachStates)
+        theApp.SetReturnModified(TRUE);
     module->SetAttached(TRUE);
     if (CTaxDoc* doc = theApp.GetActiveDocument())
         doc->UpdateAllViews(nullptr, kHintStates);
@@ -611,7 +617,7 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_STARTUPTASKS:
         return OnStartupTasks();
     case UWM_STATEINSTALLED:
-        return OnStateInstalled(wParam);
+        return OnStateInstalled(wParam, lParam);
     case UWM_PAGECHANGED:
         return 1;
     default:

@@ -88,7 +88,7 @@ private:
     LRESULT OnSetFormTitle(LPARAM lParam);
     LRESULT OnReturnOpened(WPARAM wParam);
     LRESULT OnStartupTasks();
-    LRESULT OnStateInstalled(WPARAM wParam);
+    LRESULT OnStateInstalled(WPARAM wParam, LPARAM lParam);
     LRESULT OnOfferStates(WPARAM wParam);
     void SetFederalFlag(const char* name, int value);
 

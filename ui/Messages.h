@@ -189,6 +189,8 @@ inline constexpr UINT UWM_RETURNOPENED = 0x831;
 // P, the main frame to itself: run the start-up tasks.
 inline constexpr UINT UWM_STARTUPTASKS = 0x82e;
 // S, the main frame to itself: wParam a module position (1-based); attach that state.
+// lParam 1 when the opening of a return attaches it without asking: no change of the
+// user's, so the return is not marked modified.
 inline constexpr UINT UWM_STATEINSTALLED = 0x82d;
 // S, the main frame to itself: wParam 1 = states are installed but not all attached,
 // 0 = no state module is installed.

@@ -147,9 +147,15 @@ void CNavList::OnMouseMove(UINT flags, CPoint point)
     } else {
         if (GetCapture() == this)
             ReleaseCapture();
-        // Onto one of this menu's submenus: its own list takes over.
-        if (under && under->GetParent() && under->GetParent()->GetParent() == menu)
+        // Onto one of this menu's submenus: its own list takes over, from this move on
+        // (the capture let go, the toolkit tells it of no move until the mouse moves again).
+        if (under && under->GetParent() && under->GetParent()->GetParent() == menu) {
+            CPoint inList = screen;
+            under->ScreenToClient(&inList);
+            under->SendMessage(WM_MOUSEMOVE, flags,
+                               MAKELPARAM(static_cast<WORD>(inList.x), static_cast<WORD>(inList.y)));
             return;
+        }
         SelectRow(-1);
         if (m_ownerButton) {
             // The top menu: back onto its button the owner decides; anywhere else closes it all.
@@ -301,6 +307,18 @@ void CNavMenu::ShowAt(int x, int y)
     SetWindowPos(nullptr, x, y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     m_list.SetWindowPos(nullptr, kFrame, kFrame, size.cx - 2 * kFrame, size.cy - 2 * kFrame,
                         SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool CNavMenu::HoldsPoint(CPoint screen) const
+{
+    if (!GetSafeHwnd() || !IsWindowVisible())
+        return false;
+    if (GetWindowRect().PtInRect(screen))
+        return true;
+    for (const auto& item : m_items)
+        if (item->submenu && item->submenu->HoldsPoint(screen))
+            return true;
+    return false;
 }
 
 void CNavMenu::ShowSubmenu(int row)

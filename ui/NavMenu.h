@@ -96,6 +96,8 @@ public:
     static CPoint PlaceSubmenu(const CRect& row, CSize size, const CRect& bounds);
     // The area menus stay in: the main window's rectangle, within the screen.
     CRect Bounds() const;
+    // True when the screen point lies on the menu or on one of its submenus shown.
+    bool HoldsPoint(CPoint screen) const;
     // Shows the submenu of a row beside it (nothing for a leaf); hides it.
     void ShowSubmenu(int row);
     void HideSubmenu(int row);

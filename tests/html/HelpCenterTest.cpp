@@ -177,8 +177,9 @@ TEST_F(HelpCenterTest, TheIndexAndTheSearchOpenWhatTheyFind)
             if (row.top >= client.bottom)
                 break;
             lastInView = i;
-            if (row.bottom >= client.bottom)
+            if (row.bottom >= client.bottom) {
                 EXPECT_EQ(row.bottom, client.bottom) << "row " << i << " is cut: " << row.top << "-" << row.bottom;
+            }
         }
         EXPECT_GT(lastInView, 0);
         KeepScreenshot(CaptureWindow(*index), "help-index.png");

@@ -5,6 +5,7 @@
 #include "tests/interview/TaxViewTesting.h"
 
 #include "core/ChildForms.h"
+#include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "interview/SiteMapItems.h"
@@ -65,12 +66,14 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
     for (int step = 1; step <= 7; ++step)
         EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
     EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");
+    // A topic names every page of its own among its targets; the first opens.
     EXPECT_EQ(Map().GetItemText(Find("Wages (Forms W-2)")),
-              "3|FED|Wages (Forms W-2)|Child|IV_USInterview_W2Question|USFInterview.HaveW2Yes.1|");
+              "3|FED|Wages (Forms W-2)|Child|IV_USInterview_W2Question,IV_USInterview_W2Entry,IV_USInterview_W2More,"
+              "IV_USInterview_W2List,IV_USInterview_W2Edit,IV_USSTEP3_IMPORTWAGES|USFInterview.HaveW2Yes.1|");
     // The first page's topic is marked, its step open, the others folded.
     HTREEITEM first = Tree().GetSelectedItem();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(SiteMapItemField(Map().GetItemText(first), 5), "IV_USInterview_Step1");
+    EXPECT_EQ(GetToken(SiteMapItemField(Map().GetItemText(first), 5), 1, ','), "IV_USInterview_Step1");
     EXPECT_TRUE(Has(first, TVIS_BOLD));
     EXPECT_EQ(Map().GetCurrentStep(), 1);
     EXPECT_EQ(View().GetCheckedStepTab(), 1);
@@ -98,7 +101,7 @@ TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
     // The topic left gets its box again, unticked.
     EXPECT_EQ(Image(status), CSiteMapWnd::kUnchecked);
 
-    // A page without a topic leaves the map as it was.
+    // A page named among a topic's further targets marks that topic.
     Click("USFInterview", "HaveW2Yes");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
     EXPECT_EQ(View().GetCheckedStepTab(), 3);
@@ -106,6 +109,25 @@ TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
     // Its key field now has a value: once another topic is marked, it is ticked.
     Map().RefreshItems(Find("Refund or balance due"));
     EXPECT_EQ(Image(Find("Wages (Forms W-2)")), CSiteMapWnd::kChecked);
+
+    // A page the map does not name leaves the map as it was, but its step is the one
+    // its name gives (an interview script's page), or the step it was reached from (a
+    // review script's page).
+    const struct
+    {
+        const char* identity;
+        int step;
+    } unnamed[] = {
+        {"IV_USStep6_Elsewhere", 6}, {"IV_USStep1_Elsewhere", 1}, {"IV_USElsewhere_Q1", 3},
+        {"IV_CAElsewhere_Q1", 4},    {"AD_USOverrides_Override0", 4}, {"IV_USStep7_Elsewhere", 7},
+    };
+    const HTREEITEM selected = Tree().GetSelectedItem();
+    for (const auto& page : unnamed) {
+        SCOPED_TRACE(page.identity);
+        Map().SelectStep(page.identity);
+        EXPECT_EQ(Map().GetCurrentStep(), page.step);
+        EXPECT_EQ(Tree().GetSelectedItem(), selected);
+    }
 }
 
 TEST_F(SiteMapTest, ATopicOpensItsQuestionAndTheSelectorPicksAmongItsTargets)

@@ -242,8 +242,9 @@ TEST_F(TaxViewSearchTest, TheStepTabsLookAsBeforeOnceTheMouseAndTheirMenusHaveGo
                 picture.argb[static_cast<size_t>((shown.top + y) * picture.width + shown.left + x)] =
                     drop.argb[static_cast<size_t>(y * drop.width + x)];
         EXPECT_TRUE(picture.SavePng(TestPath("interview-step-tabs.png")));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
             EXPECT_TRUE(picture.SavePng(std::string(dir) + "/interview-step-tabs.png"));
+        }
     }
     // Into the menu, and out of it onto the page: the menu closes.
     CNavList& list = menu.GetList();

@@ -445,8 +445,9 @@ TEST_F(EFileSubmitTest, CancellingTheFirstWaitFilesNothing)
     // Only the source-code request was sent (a Cancel that lands during its handshake
     // leaves the server a handshake cut short, which sends nothing).
     for (const LoopbackRequest& r : Server().Requests())
-        if (r.method != "TLS")
+        if (r.method != "TLS") {
             EXPECT_EQ(r.method, "GET") << r.listener;
+        }
 }
 
 } // namespace

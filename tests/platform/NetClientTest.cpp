@@ -359,8 +359,9 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
     post.keepAlive = [&] { return std::chrono::steady_clock::now() - start < std::chrono::seconds(10); };
     std::vector<uint64_t> received;
     post.progress = [&](uint64_t done, uint64_t total) {
-        if (done > 0)
+        if (done > 0) {
             EXPECT_EQ(total, 2000u); // the length is known, so the progress has a whole
+        }
         received.push_back(done);
         return true;
     };

@@ -262,8 +262,9 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
             script.Answer(IDCANCEL);
         PressWith(*edit, VK_CONTROL, c.key);
         ASSERT_EQ(script.Count(), shown + (c.dialog ? 1 : 0));
-        if (c.dialog)
+        if (c.dialog) {
             EXPECT_EQ(script.ShownModals().back().resourceId, c.dialog);
+        }
         EXPECT_EQ(edit->GetWindowText(), before);
         EXPECT_EQ(CWnd::GetFocus(), focus) << "the key moved the focus";
     }

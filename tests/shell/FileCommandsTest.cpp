@@ -281,7 +281,6 @@ TEST_F(FileCommandsTest, PasswordsAreAddedChangedAndRemovedAndEachLeavesASavedRe
                            r.files = {smith};
                            return IDOK;
                        },
-                       Press(IDNO), // the new return is not saved
                        GivePassword("wrong"), Press(IDOK), GivePassword("Tax2007"), Press(IDOK)});
     EXPECT_EQ(script.Texts()[script.Count() - 3], "Invalid password, access to this file is denied.");
     EXPECT_EQ(Doc()->GetPathName(), smith);
@@ -299,7 +298,6 @@ TEST_F(FileCommandsTest, AnOlderClearTextPasswordBecomesADigestOnceGiven)
                            r.files = {smith};
                            return IDOK;
                        },
-                       Press(IDNO), // the new return is not saved
                        GivePassword("Secret"), Press(IDOK), GivePassword("secret"), Press(IDOK)});
     ASSERT_EQ(Doc()->GetPathName(), smith);
     // Marked modified, so that the next save drops the clear text.
@@ -348,6 +346,6 @@ TEST_F(FileCommandsTest, SaveAsOverAnotherReturnReplacesItOnlyWhenTheUserSaysSo)
                            r.files = {jones};
                            return IDOK;
                        },
-                       Press(IDNO), Press(IDOK)});
+                       Press(IDOK)});
     EXPECT_EQ(Money("USF1040", "L65"), 250000);
 }

@@ -5,6 +5,7 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
@@ -14,6 +15,8 @@
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
+#include "platform/system/Clock.h"
+#include "platform/system/File.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
@@ -21,8 +24,10 @@
 #include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
+#include "ui/NavMenu.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -71,8 +76,9 @@ protected:
     {
         ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
         ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EmpName", employer));
-        if (!ein.empty())
+        if (!ein.empty()) {
             ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "EIN", ein));
+        }
         ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wages", wages));
         Continue();
         ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
@@ -85,8 +91,9 @@ protected:
         const WindowImage image = CaptureWindow(*Frame());
         ASSERT_GT(image.width, 0);
         EXPECT_TRUE(image.SavePng(TestPath(name)));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR"))
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
             EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
+        }
     }
     // The page's push button of the name.
     CFormControl* Button(const char* name)
@@ -227,6 +234,115 @@ TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
     EXPECT_TRUE(CanContinue());
     Continue();
     EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+}
+
+TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
+{
+    // Every page of the road, with the step it belongs to.
+    const std::map<std::string, int> steps = {
+        {"IV_USINTERVIEW_STEP1", 1},      {"IV_USINTERVIEW_FILINGSTATUS", 1}, {"IV_USINTERVIEW_SPOUSE", 1},
+        {"IV_USINTERVIEW_W2QUESTION", 3}, {"IV_USINTERVIEW_W2ENTRY", 3},      {"IV_USINTERVIEW_W2MORE", 3},
+        {"IV_USINTERVIEW_W2LIST", 3},     {"IV_USSTEP6_BALDUE", 6},           {"IV_USSTEP6_REFUND", 6},
+    };
+    std::vector<std::string> seen;
+    const auto check = [&] {
+        seen.push_back(Page());
+        const auto it = steps.find(Page());
+        ASSERT_NE(it, steps.end()) << Page();
+        EXPECT_EQ(CheckedStep(), it->second) << Page();
+    };
+    check();
+    ToTheWagesQuestion("FS2");
+    check();
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPFName", "Alex"));
+    Continue();
+    check();
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    check();
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    check();
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    check();
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    // Back from step 6 returns to step 3 and its tab.
+    ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
+    Pump();
+    check();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    check();
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+
+    // A File > Open that fails shows a page of the return the program had: its tab
+    // goes with it.
+    const std::string damaged = TestPath("Damaged.bx7");
+    ASSERT_TRUE(WriteFileAtomically(damaged, std::string(300, 'x')));
+    script.AnswerFile(damaged).Answer(IDOK);
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Open..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(script.Pending(), 0u);
+    check();
+    EXPECT_NE(Page(), "IV_USSTEP6_BALDUE");
+}
+
+TEST_F(InterviewRoadTest, TheStateTopicsOfTheStepMenuAnswerTheMouseAtEachLevel)
+{
+    ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    TestClock::SetLocal(2008, 3, 3, 10);
+    CDIBButton& tab = View().GetStepTab(4);
+    CNavMenu& menu = View().GetNavMenu();
+    // The mouse rests on the State Q&A tab, then slides into its menu's first row.
+    const auto openMenu = [&] {
+        SimulateMouse(tab, WM_MOUSEMOVE, tab.GetClientRect().CenterPoint());
+        TestClock::Advance(300);
+        Pump();
+        ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+        ASSERT_EQ(menu.GetItemCaption(0), "California return");
+        CRect row;
+        menu.GetList().GetItemRect(0, &row);
+        SimulateMouse(menu.GetList(), WM_MOUSEMOVE, row.CenterPoint()); // the tab hears it leave
+        SimulateMouse(menu.GetList(), WM_MOUSEMOVE, row.CenterPoint());
+        Pump();
+        ASSERT_EQ(menu.GetList().GetCurSel(), 0);
+    };
+    // The press chooses (the menu goes with it); the release lands on the page below.
+    const auto choose = [&](CNavList& list, CPoint point) {
+        SimulateMouse(list, WM_LBUTTONDOWN, point);
+        Pump();
+        SimulateMouse(View(), WM_LBUTTONUP, CPoint(300, 300));
+        Pump();
+    };
+
+    // The second level: one move onto its row lights it, and a click opens its page.
+    openMenu();
+    CNavMenu* submenu = menu.GetSubmenu(0);
+    ASSERT_TRUE(submenu && submenu->IsWindowVisible());
+    ASSERT_EQ(submenu->GetItemCaption(0), "California withholding");
+    CRect row;
+    submenu->GetList().GetItemRect(0, &row);
+    SimulateMouse(submenu->GetList(), WM_MOUSEMOVE, row.CenterPoint());
+    Pump();
+    EXPECT_EQ(submenu->GetList().GetCurSel(), 0);
+    TestClock::Advance(300); // the tab's own watch keeps the menu while the mouse is on it
+    Pump();
+    ASSERT_NE(menu.GetSafeHwnd(), nullptr);
+    choose(submenu->GetList(), row.CenterPoint());
+    EXPECT_EQ(menu.GetSafeHwnd(), nullptr);
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_WITHHOLDING");
+    EXPECT_EQ(View().GetCheckedStepTab(), 4);
+
+    // The first level opens its own page, which leads on to the second and back to the
+    // state returns.
+    openMenu();
+    CRect first;
+    menu.GetList().GetItemRect(0, &first);
+    choose(menu.GetList(), first.CenterPoint());
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_Q1");
+    Continue();
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_WITHHOLDING");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
+    TestClock::Reset();
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)

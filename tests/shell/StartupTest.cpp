@@ -82,13 +82,14 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
     // Without the publications' folder the Help menu has no IRS Publications.
     EXPECT_EQ(SimulateMenuCommand(*frame, {"Help", "IRS Publications"}), MenuEntryState::Missing);
 
-    // The start-up tasks: the installed state is attached, the update question is
-    // asked once, and the first check of the run starts.
+    // The start-up tasks: the installed state is attached (no entry of the user's, so
+    // the return stays unmodified), the update question is asked once, and the first
+    // check of the run starts.
     Pump();
     ASSERT_EQ(script.Texts().size(), 1u);
     EXPECT_NE(script.Texts()[0].find("automatically check for updates"), std::string::npos);
     EXPECT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
-    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_FALSE(Doc()->IsModified());
     EXPECT_EQ(theApp.GetSettingInt("DATA", "CHECKFORUPDATES", -1), 1);
     EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", -1), 0);
     EXPECT_EQ(probes, 1);
@@ -126,6 +127,7 @@ TEST_F(StartupTest, ShutDownSavesThePlaceAndMarksACleanClose)
     theApp.WriteSettingInt("DATA", "CLOSED", 0);
 
     // A modified return is offered for saving; Cancel keeps the program running.
+    EnterMoney("USF1040", "L65", 100);
     script.Answer(IDCANCEL);
     frame->SendMessage(WM_CLOSE);
     ASSERT_EQ(Frame(), frame);
@@ -143,6 +145,54 @@ TEST_F(StartupTest, ShutDownSavesThePlaceAndMarksACleanClose)
     EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", 0), 1);
     EXPECT_EQ(theModuleManager.GetModuleCount(), 0);
     EXPECT_EQ(theApp.GetLog(), nullptr);
+}
+
+TEST_F(StartupTest, AReturnNobodyTouchedHasNothingToSave)
+{
+    // A return saved before the state module was installed (no state attached).
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    StartAndSettle();
+    EnterMoney("USF1040", "L65", 100);
+    theModuleManager.FindModule("CA")->SetAttached(FALSE);
+    const std::string federalOnly = TestPath("FederalOnly.bx7");
+    script.AnswerFile(federalOnly);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    ASSERT_TRUE(Stop());
+
+    // A first start: the update question is answered No, the installed state attached.
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 1);
+    script.Answer(IDNO);
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // Ctrl+N, then File > Open: neither the new return nor the one before asks to be
+    // saved.
+    const size_t shown = script.Count();
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*Frame(), 'N');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(script.Count(), shown) << script.Texts().back();
+    ASSERT_EQ(Doc()->GetPathName(), CTaxDoc::UntitledPath());
+    EXPECT_FALSE(Doc()->IsModified());
+    script.AnswerFile(federalOnly);
+    script.Answer(IDOK); // the short opening box
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Open..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(script.Count(), shown + 2);
+    EXPECT_EQ(script.ShownModals()[shown].kind, ModalKind::FileOpen);
+
+    // The opening attached the state to the saved return by itself: closing asks nothing.
+    ASSERT_EQ(Doc()->GetPathName(), federalOnly);
+    EXPECT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    EXPECT_FALSE(Doc()->IsModified());
+    Frame()->SendMessage(WM_CLOSE);
+    EXPECT_EQ(Frame(), nullptr);
+    EXPECT_EQ(script.Count(), shown + 2) << script.Texts().back();
+    Stop();
 }
 
 TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANewReturn)

@@ -268,7 +268,7 @@ TEST_F(TaxDocTest, AnOpenThatFailsKeepsTheReturnTheProgramHad)
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     Pump();
     EXPECT_EQ(Money("USF1040", "L65"), 0);
-    Open(smith, {no, ok}); // the new return is not saved; the opening box
+    Open(smith, {ok}); // the opening box (the new return, untouched, asks nothing)
     EXPECT_EQ(Money("USF1040", "L65"), 120000);
 }
 
@@ -296,12 +296,10 @@ TEST_F(TaxDocTest, ADamagedReturnIsReplacedByItsBackupAndKeptAside)
         {"cut short", good.substr(0, good.size() / 2)},
         {"a changed byte in the body", flipped},
     };
-    // Yes to the backup, No to saving the new return, OK to the rest (a damaged
-    // signature is found before the save question, the rest after it).
+    // Yes to the backup, OK to the rest (the new return before, untouched, is not
+    // offered for saving).
     const auto answer = [](ModalRequest& r) {
-        return r.text.find("auto-backup file?") != std::string::npos ? IDYES
-               : r.text.find("modified") != std::string::npos        ? IDNO
-                                                                     : IDOK;
+        return r.text.find("auto-backup file?") != std::string::npos ? IDYES : IDOK;
     };
     for (const auto& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -310,8 +308,8 @@ TEST_F(TaxDocTest, ADamagedReturnIsReplacedByItsBackupAndKeptAside)
         std::filesystem::remove(smith + ".damaged");
         WriteFileAtomically(smith, damage.bytes);
 
-        // The damage, the backup's message, the save question, the opening box.
-        Open(smith, {answer, answer, answer, answer});
+        // The damage, the backup's message, the opening box.
+        Open(smith, {answer, answer, answer});
         EXPECT_EQ(script.Pending(), 0u);
         const std::string aside = smith + ".damaged";
         const auto texts = script.Texts();
@@ -431,18 +429,18 @@ TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
         OtherProcessHolding other(path);
         ASSERT_TRUE(other.Holds());
 
-        // No: the new return stays. (No to saving the new return, each time.)
-        const auto no = ByText({{kOpenElsewhere, IDNO}, {"modified", IDNO}});
-        Open(path, {no, no});
+        // No: the new return stays.
+        const auto no = ByText({{kOpenElsewhere, IDNO}});
+        Open(path, {no});
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_TRUE(HasText(script, "The return \"" + path +
                                         "\" is open in another copy of Brelix.\n\nChanges made in both copies would "
                                         "overwrite each other. Would you like to open the return read-only?"));
         EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 
-        // Yes: it opens read-only (the save question, the question, the opening box).
-        const auto yes = ByText({{kOpenElsewhere, IDYES}, {"modified", IDNO}});
-        Open(path, {yes, yes, yes});
+        // Yes: it opens read-only (the question, the opening box).
+        const auto yes = ByText({{kOpenElsewhere, IDYES}});
+        Open(path, {yes, yes});
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_EQ(Doc()->GetPathName(), path);
         EXPECT_TRUE(Doc()->IsReadOnlyReturn());
@@ -541,8 +539,8 @@ TEST_F(TaxDocTest, AReadOnlyReturnOpensReadOnlyAndSavesThroughSaveAs)
     Pump();
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
 
-    const auto answer = ByText({{"modified", IDNO}});
-    Open(path, {answer, answer, answer}); // the save question, the message, the opening box
+    const auto ok = [](ModalRequest&) { return IDOK; };
+    Open(path, {ok, ok}); // the message, the opening box
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(HasText(script, "The return \"" + path +
                                     "\" is read-only (the file, its folder or its disk cannot be written), so it was "

@@ -93,8 +93,9 @@ TEST_F(WindowViewTest, APageWithoutAFormShowsAHelpPaneNotAnEmptyForm)
     EXPECT_NE(shown, 0);
     // What shows is written on, as a user expects of the tab in front.
     for (CWnd* pane : {static_cast<CWnd*>(&view->GetExpertPane()), static_cast<CWnd*>(&view->GetInstructionsPane())})
-        if (pane->IsWindowVisible())
+        if (pane->IsWindowVisible()) {
             EXPECT_GT(InkShare(*pane), 0.002);
+        }
     // The choice stands: a page with a form shows the form again.
     EXPECT_EQ(theApp.GetSettingInt("DATA", "SELECTED HTMLWND", 0), CWindowView::kFormPane);
     theApp.GoToQuestion(Page("FilingStatus"), 0, TRUE, 0);
