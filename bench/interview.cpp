@@ -146,6 +146,20 @@ void ToTheLastW2(CTaxView& view)
     PumpWaitingMessages();
 }
 
+// The timed work of each benchmark, each in a function of its own so that a profile
+// can collect it alone (valgrind --tool=callgrind --toggle-collect=TimedContinue).
+[[gnu::noinline]] void TimedContinue(CTaxView& view)
+{
+    view.OnContinue();
+    PumpWaitingMessages();
+}
+
+[[gnu::noinline]] void TimedPageViewLoad(CTaxView& view, const std::string& text)
+{
+    view.GetPageView().LoadHTML(text, TRUE);
+    PumpWaitingMessages();
+}
+
 bool OnTheRefundPage(CTaxView& view)
 {
     const QuestionRecord* page = view.GetEngine().GetCurrentQuestion();
@@ -159,8 +173,7 @@ void ContinueToTheRefundPage(benchmark::State& state)
         state.PauseTiming();
         ToTheLastW2(view);
         state.ResumeTiming();
-        view.OnContinue();
-        PumpWaitingMessages();
+        TimedContinue(view);
     }
     if (!OnTheRefundPage(view))
         state.SkipWithError("Continue did not reach the refund page");
@@ -206,10 +219,8 @@ void PageViewOfTheRefundPage(benchmark::State& state)
         return;
     }
     const std::string text = view.GetEngine().GetCurrentQuestion()->m_strText;
-    for (auto _ : state) {
-        view.GetPageView().LoadHTML(text, TRUE);
-        PumpWaitingMessages();
-    }
+    for (auto _ : state)
+        TimedPageViewLoad(view, text);
 }
 BENCHMARK(PageViewOfTheRefundPage)->Unit(benchmark::kMillisecond);
 
