@@ -1,6 +1,7 @@
-// Continue in the interview view on a return with 200 Forms W-2: from the page that asks
-// for another W-2 (answered No) to the refund page, which the view reaches by testing
-// the page's conditions, finds the refund page's form copy, preprocesses its text
+// Continue in the interview view on a return with 200 Forms W-2: from the filing step's
+// page to the refund page, which the view reaches by testing the page's conditions
+// (which bring the return's figures up to date), finds the refund page's form copy,
+// preprocesses its text
 // (which looks through every W-2 copy), lays it out and binds its fields. Measured
 // against the page engine parsing and laying out the same preprocessed page alone at the
 // same width, and against the view's page view loading the page's text alone (parse,
@@ -104,8 +105,6 @@ void MakeReturn()
         SetText(w2, "wages", std::to_string(150 + n % 50));
         SetText(w2, "wh", std::to_string(30 + n % 7));
     }
-    CFormCopy* answers = FirstCopy(forms, "USFInterview");
-    SetText(answers, "MoreW2No", "1");
 }
 
 // The main frame with the interview view over the window view, at the W-2 question.
@@ -139,10 +138,10 @@ Screen& TheScreen()
     return screen;
 }
 
-// Puts the page that asks for another W-2 on the screen (the last copy's), untimed.
-void ToTheLastW2(CTaxView& view)
+// Puts the filing step's first page on the screen, untimed.
+void ToTheFilingStep(CTaxView& view)
 {
-    view.GoToQuestion("IV_USInterview", "W2More");
+    view.GoToQuestion("IV_USInterview", "Step6");
     PumpWaitingMessages();
 }
 
@@ -171,7 +170,7 @@ void ContinueToTheRefundPage(benchmark::State& state)
     CTaxView& view = *TheScreen().view;
     for (auto _ : state) {
         state.PauseTiming();
-        ToTheLastW2(view);
+        ToTheFilingStep(view);
         state.ResumeTiming();
         TimedContinue(view);
     }
@@ -185,7 +184,7 @@ BENCHMARK(ContinueToTheRefundPage)->Unit(benchmark::kMillisecond);
 void PageEngineOfTheRefundPage(benchmark::State& state)
 {
     CTaxView& view = *TheScreen().view;
-    ToTheLastW2(view);
+    ToTheFilingStep(view);
     view.OnContinue();
     PumpWaitingMessages();
     const QuestionRecord* page = view.GetEngine().GetCurrentQuestion();
@@ -211,7 +210,7 @@ BENCHMARK(PageEngineOfTheRefundPage)->Unit(benchmark::kMillisecond);
 void PageViewOfTheRefundPage(benchmark::State& state)
 {
     CTaxView& view = *TheScreen().view;
-    ToTheLastW2(view);
+    ToTheFilingStep(view);
     view.OnContinue();
     PumpWaitingMessages();
     if (!OnTheRefundPage(view)) {

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <sys/stat.h>
 
 CReturnDataFile theReturnFile;
 
@@ -60,12 +59,31 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
     m_isOpen = false;
     m_lastError.clear();
     m_damaged = false;
-
     if (!m_file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         m_lastError = m_file.GetErrorText();
         return -1;
     }
+    return ReadOpenFile(path);
+}
+
+int CReturnDataFile::Open(const std::string& path, const CFileHold& through)
+{
+    if (!through.HasFile())
+        return Open(path);
+    m_file.Close();
+    FreeEntries();
+    m_isOpen = false;
+    m_lastError.clear();
+    m_damaged = false;
+    m_file.Borrow(through.GetDescriptor(), path);
+    return ReadOpenFile(path);
+}
+
+int CReturnDataFile::ReadOpenFile(const std::string& path)
+{
     m_isOpen = true;
+    // The file that is read, whatever lies at the path by the time it has been read.
+    const DiskStamp opened = m_file.GetStatus();
     const int64_t length = m_file.GetLength();
     if (length < 0) {
         m_lastError = m_file.GetErrorText();
@@ -95,7 +113,7 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
     const int result = LoadFileBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (result == 1) {
         m_path = AbsolutePath(path);
-        RecordStamp();
+        m_stamp = opened;
     }
     // Memory and the cipher key are this program's troubles, not the file's.
     m_damaged =
@@ -103,36 +121,12 @@ int CReturnDataFile::Open(const std::string& path, unsigned)
     return result;
 }
 
-namespace {
-
-// The file at path as it is now; size -1 when there is none.
-CReturnDataFile::DiskStamp StampOf(const std::string& path)
-{
-    CReturnDataFile::DiskStamp stamp;
-    struct stat st
-    {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return stamp;
-    stamp.device = st.st_dev;
-    stamp.inode = st.st_ino;
-    stamp.size = st.st_size;
-    stamp.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return stamp;
-}
-
-} // namespace
-
-void CReturnDataFile::RecordStamp()
-{
-    m_stamp = StampOf(m_path);
-}
-
 bool CReturnDataFile::ChangedOnDisk() const
 {
-    if (m_stamp.size < 0)
+    if (!m_stamp.Exists())
         return false;
-    const DiskStamp now = StampOf(m_path);
-    return now.size >= 0 && !(now == m_stamp);
+    const DiskStamp now = StatusOfPath(m_path);
+    return now.Exists() && !(now == m_stamp);
 }
 
 int CReturnDataFile::LoadFileBytes(const uint8_t* bytes, size_t length)
@@ -519,7 +513,7 @@ int CReturnDataFile::CreateEmpty(const std::string& path)
         return -1;
     }
     m_isOpen = true;
-    RecordStamp();
+    m_stamp = m_file.GetStatus();
     return 1;
 }
 
@@ -572,7 +566,7 @@ int CReturnDataFile::WriteReturnFile()
     }
     // The file written is the one this return now holds and knows.
     m_hold = file.TakeHold();
-    RecordStamp();
+    m_stamp = m_hold.HasFile() ? m_hold.GetStatus() : StatusOfPath(m_path);
     return 1;
 }
 

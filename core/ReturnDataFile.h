@@ -9,6 +9,7 @@
 
 #include "core/DataFile.h"
 #include "platform/system/FileLock.h"
+#include "platform/system/FileStatus.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,9 @@ public:
     // reading only (never changed, a read-only one included) and stays open until
     // Close.
     int Open(const std::string& path, unsigned flags = 0) override;
+    // The same, reading the file a hold keeps (the file that was locked, whatever lies at
+    // path by now); a hold without a file opens path.
+    int Open(const std::string& path, const CFileHold& through);
     // The last Open failed because the file's bytes are not a sound return (cut short,
     // changed, not a return at all): -2, -3 or a -4 of the contents.
     bool IsDamaged() const { return m_damaged; }
@@ -102,30 +106,33 @@ public:
     // is full."); empty when it did not fail or failed for no reason of the disk.
     const std::string& GetLastErrorReason() const { return m_lastReason; }
 
-    // The return's file as last read or written here (device, inode, size, time):
-    // whether the file at the return's path is another one now, changed by someone
-    // else. A file that is gone has not changed (nothing would be overwritten).
-    struct DiskStamp
-    {
-        uint64_t device = 0, inode = 0;
-        int64_t size = -1, modified = 0;
-        bool operator==(const DiskStamp&) const = default;
-    };
+    // The return's file as last read or written here (device, inode, size, time), taken
+    // from the descriptor that read or wrote it: whether the file at the return's path is
+    // another one now, changed by someone else. A file that is gone has not changed
+    // (nothing would be overwritten).
+    using DiskStamp = FileStatus;
     const DiskStamp& GetDiskStamp() const { return m_stamp; }
     void SetDiskStamp(const DiskStamp& stamp) { m_stamp = stamp; }
     bool ChangedOnDisk() const;
 
     // The hold on the return's file that tells other running copies it is open here
     // (see CFileHold). A save that writes the file keeps holding the file it wrote;
-    // Open and Close leave the hold alone: the document decides when it changes.
+    // Open and Close leave the hold alone: the document decides when it changes. While
+    // the file is held, this process reads it only through the hold (CFile::Open).
     bool HoldsFile(const std::string& path) const { return m_hold.Holds(path); }
     void KeepHold(CFileHold hold) { m_hold = std::move(hold); }
+    // The return's file is kept but its lock could not be had (the file system granted
+    // none): nothing keeps a second copy off it.
+    bool IsUnprotected() const { return m_hold.HasFile() && !m_hold.IsHeld(); }
+    const CFileHold& GetHold() const { return m_hold; }
     // The file form of a plain image: the prefix (signature, plain length, checksum),
     // then the zlib stream enciphered under the return-file key. False when memory runs
     // out, compression fails or the key cannot be read.
     static bool EncodeImage(const std::string& image, std::string& fileBytes, std::string* error = nullptr);
 
 private:
+    // Open's reading of m_file, once it is open.
+    int ReadOpenFile(const std::string& path);
     int LoadBytes(const uint8_t* bytes, size_t length);
     // ParseImage's work on an image in memory; throws std::bad_alloc when memory runs out.
     int ParseEntries(const uint8_t* image, size_t length);
@@ -133,8 +140,6 @@ private:
     // After the automatic backups of a good save: a failure is logged, and told to the
     // user once until a backup succeeds again.
     void ReportBackups(const std::string& failure);
-
-    void RecordStamp();
 
     std::string m_lastError;
     std::string m_lastReason;

@@ -104,7 +104,10 @@ constexpr size_t kSecretSize = 32;
 // make one at the same moment: the secret is made only under the lock of its file, after
 // the file is read again there, so the first copy makes it and the other reads it. The
 // file is only ever replaced whole, so a read without the lock sees a whole secret or
-// none.
+// none. Without the lock (the rule of platform/system/FileLock.h) it is made all the
+// same once the user has been told, and the secret used is the one read back from the
+// file, so that at worst a copy that made one at the same moment names a taxpayer's
+// section afresh.
 std::string InstallationSecret()
 {
     const std::string path = PathJoin(Places::Config(), kTaxpayerSecretFile);
@@ -112,9 +115,8 @@ std::string InstallationSecret()
     if (ReadWholeFile(path, secret, nullptr, 4096) && secret.size() == kSecretSize)
         return secret;
     CreateFolders(Places::Config());
-    CFileLock lock(path);
-    if (!lock.IsLocked())
-        return {};
+    CFileLock lock(path, "the key that names each taxpayer's settings");
+    lock.TellWhenNotLocked();
     if (ReadWholeFile(path, secret, nullptr, 4096) && secret.size() == kSecretSize)
         return secret;
     secret.assign(kSecretSize, '\0');

@@ -33,8 +33,25 @@ constexpr char kChangedOnDisk[] =
     "copy of Brelix.\n\nWould you like to save your return as another file, so that both are kept?\n\nYes saves "
     "it as another file, No replaces the file on disk with your return, Cancel does not save.";
 constexpr char kSavingElsewhere[] = "The return \"{}\" is open in another copy of Brelix.";
+constexpr char kUnprotected[] =
+    "The return \"{}\" could not be locked ({}), so nothing keeps another copy of Brelix, on this computer or "
+    "another, from opening and changing it while it is open here.\n\nIt is open for changes. Do not open it "
+    "anywhere else until you have closed it here.";
 
 bool g_lastOpenFoundDamage = false;
+
+// The return's file is open for changes here but could not be locked: the user is told,
+// once until a lock of it works again (the rule of platform/system/FileLock.h).
+void TellIfUnprotected(const std::string& path)
+{
+    if (!theReturnFile.IsUnprotected()) {
+        if (theReturnFile.GetHold().IsHeld())
+            LockWorked(path);
+        return;
+    }
+    const std::string& why = theReturnFile.GetHold().GetErrorText();
+    TellLockFailure(path, fmt::format(kUnprotected, path, why.empty() ? "no lock was granted" : why));
+}
 
 // The return's file can be replaced where it is: the file may be written (its mode
 // and its disk) and so may its folder, where the new file is made.
@@ -104,6 +121,9 @@ std::string CTaxDoc::UntitledPath()
 
 void CTaxDoc::RecordLastFileOpened(const std::string& path)
 {
+    // A return opened only to be printed from the command line is not the user's last.
+    if (CWinApp* app = AfxGetApp(); app && app->IsPrintingFromCommandLine())
+        return;
     Settings().WriteSettingString("DATA", "LAST FILE OPENED", path.c_str());
 }
 
@@ -173,10 +193,12 @@ bool CTaxDoc::OnNewDocument()
 bool CTaxDoc::OnOpenDocument(const std::string& path)
 {
     g_lastOpenFoundDamage = false;
-    // Another running copy holding the file is asked about before anything changes.
+    // Another running copy holding the file is asked about before anything changes. The
+    // file is then read through the hold: the file locked is the file read.
+    const std::string wholePath = AbsolutePath(path);
     CFileHold hold;
     bool heldElsewhere = false;
-    if (!theReturnFile.HoldsFile(path) && hold.Take(path) == CFileHold::Result::HeldElsewhere) {
+    if (!theReturnFile.HoldsFile(path) && hold.Take(wholePath) == CFileHold::Result::HeldElsewhere) {
         if (AfxMessageBox(fmt::format(kOpenElsewhere, path), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return false;
         heldElsewhere = true;
@@ -207,7 +229,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     };
 
     // The file is only read: opening never changes it, nor its mode.
-    if (theReturnFile.Open(path) != 1) {
+    if (theReturnFile.Open(path, hold) != 1) {
         HostShell().Log(kLogError, "Unable to open " + path + ": " + theReturnFile.GetLastError());
         // A damaged file is told by the application, which offers its backup.
         g_lastOpenFoundDamage = theReturnFile.IsDamaged();
@@ -225,7 +247,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     if (!theModuleManager.LoadFromReturn() || !host.LoadHistory()) {
         AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
         // The next start must not open it again.
-        Settings().WriteSettingString("DATA", "LAST FILE OPENED", "");
+        RecordLastFileOpened({});
         if (snapshot.Restore(true)) {
             RecordLastFileOpened(previous);
         } else {
@@ -248,11 +270,13 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     // another copy holds it.
     if (heldElsewhere)
         theReturnFile.KeepHold({});
-    else if (hold.IsHeld() || !theReturnFile.HoldsFile(path))
+    else if (hold.HasFile() || !theReturnFile.HoldsFile(path))
         theReturnFile.KeepHold(std::move(hold));
     m_readOnly = heldElsewhere || !CanSaveInPlace(path);
     if (m_readOnly && !heldElsewhere)
         AfxMessageBox(fmt::format(kOpenedReadOnly, path), MB_OK | MB_ICONINFORMATION);
+    if (!m_readOnly)
+        TellIfUnprotected(wholePath);
     return true;
 }
 
@@ -320,6 +344,7 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     HostShell().SetReturnModified(false);
     if (saveAs)
         theReturnFile.Close(0);
+    TellIfUnprotected(theReturnFile.GetPath());
     UpdateAllViews(nullptr, 8);
     return true;
 }

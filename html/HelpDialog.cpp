@@ -250,6 +250,14 @@ void CHelpDialog::BuildContentsPage()
         SetWindowText(caption);
 }
 
+std::string CHelpDialog::GetPageRowTitle() const
+{
+    if (m_contentsRow != kTechSupportRow && m_contentsRow != kPublicationsRow && m_contentsRow != kGlossaryRow)
+        return {};
+    constexpr std::string_view prefix = "Help Center - ";
+    return std::string(kContents[m_contentsRow].caption).substr(prefix.size());
+}
+
 void CHelpDialog::AddToHistory(const std::string& link)
 {
     if (!m_recording)
@@ -545,6 +553,10 @@ void OpenHelpCenter(const char* archivePath, const std::string& link)
         title = link == g_expertHelpLink ? "Quentley Expert Tax Help" : "System Information";
     else if (Contains(link, "TUTORIAL_"))
         title = "Brelix Tour";
+    // A page with a row of its own in the contents (technical support, the publications,
+    // the glossary) is titled as its row, not as the help set it belongs to.
+    if (const std::string row = center.GetPageRowTitle(); !row.empty())
+        title = row;
     center.SetWindowText("Help Center - " + title);
     // Shown as the platform shows a window: in front and active.
     center.ShowWindow(center.IsIconic() ? SW_RESTORE : SW_SHOW);

@@ -70,6 +70,9 @@ public:
     int GetHistoryPosition() const { return m_historyPos; }
     const std::string& GetHelpSetName() const { return m_helpSet; }
     int GetContentsRow() const { return m_contentsRow; }
+    // The title of a page that has a contents row of its own (technical support, the
+    // IRS publications, the glossary): its row's caption after "Help Center - "; else "".
+    std::string GetPageRowTitle() const;
     CHTMLWnd& GetTopicView() { return m_topicView; }
     CHTMLWnd& GetContentsView() { return m_contentsView; }
 

@@ -27,6 +27,9 @@ public:
     virtual void Reset() {}
     virtual void Prime(CModuleManager* /*modules*/, CFormManager* /*forms*/, CFormCopy* /*copy*/) {}
     virtual std::string Preprocess(const std::string& text) { return text; }
+    // Whether a value of the return the last page read while it was prepared reads
+    // otherwise now (the page then shows what is no longer so).
+    virtual bool ShownValuesChanged() { return false; }
     // Leaves only the first link of each glossary term on the page.
     virtual void UnlinkRepeatedGlossaryTerms(std::string& /*text*/) {}
     // Marks the words of the search phrase in the page text.

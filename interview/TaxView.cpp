@@ -7,8 +7,12 @@
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
+#include "html/PageFieldEditor.h"
+#include "html/PageViewSeams.h"
 #include "interview/InterviewHost.h"
 #include "interview/SiteMapWnd.h"
+#include "interview/TaxEdit.h"
+#include "interview/TaxFormControls.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/SplitterWnd.h"
@@ -345,21 +349,8 @@ void CTaxView::UpdateInterface(QuestionRecord* record)
         SelectStepTab(siteMap->GetCurrentStep());
     }
 
-    if (showPage) {
-        m_pageView.SetBackgroundBitmap("IDB_WHITE");
-        m_pageView.SetBaseFontSize(FullScreenWidth() <= 640 ? 9 : 12);
-        // The record may go while the page loads (a control reaching the engine): the
-        // text and the names are the page's own copies.
-        const std::string text = record->m_strText;
-        const std::string script = record->m_strScript;
-        const std::string question = record->m_strName;
-        // The title is this page's own: the preprocessor sets it while the page loads.
-        m_strPageTitle.clear();
-        m_pageView.LoadHTML(text, TRUE);
-        // The page's history entry is captioned with it, now that the page is prepared.
-        if (!m_strPageTitle.empty())
-            InterviewHost().SetHistoryCaption(m_nPageHistoryId, script, question, m_strPageTitle);
-    }
+    if (showPage)
+        LoadPage(*record);
 
     RecalcLayout();
     m_bLayoutReady = 1;
@@ -383,4 +374,68 @@ void CTaxView::UpdateInterface(QuestionRecord* record)
     // The document's title follows (an untitled return keeps its title).
     if (CDocument* document = GetDocument(); document && !document->GetPathName().empty())
         document->SetPathName(document->GetPathName(), true);
+}
+
+void CTaxView::LoadPage(const QuestionRecord& record)
+{
+    m_pageView.SetBackgroundBitmap("IDB_WHITE");
+    m_pageView.SetBaseFontSize(FullScreenWidth() <= 640 ? 9 : 12);
+    // The record may go while the page loads (a control reaching the engine): the text
+    // and the names are the page's own copies.
+    const std::string text = record.m_strText;
+    const std::string script = record.m_strScript;
+    const std::string question = record.m_strName;
+    // The title is this page's own: the preprocessor sets it while the page loads.
+    m_strPageTitle.clear();
+    m_pageView.LoadHTML(text, TRUE);
+    // The page's history entry is captioned with it, now that the page is prepared.
+    if (!m_strPageTitle.empty())
+        InterviewHost().SetHistoryCaption(m_nPageHistoryId, script, question, m_strPageTitle);
+}
+
+// ---- A page prepared again ----
+
+void CTaxView::RefreshShownValues()
+{
+    const QuestionRecord* record = m_engine.GetCurrentQuestion();
+    if (!record || !m_bLayoutReady || !m_pageView.IsWindowVisible())
+        return;
+    // Under a dialog a commit may be waiting for it; an entry still being typed on the
+    // page (or refused there) is the user's and goes first.
+    CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow());
+    if (main && !main->IsWindowEnabled())
+        return;
+    if (CPageFieldEditor* editor = m_pageView.GetFocusedEditor();
+        editor && (editor->IsEditModified() || editor->HasRefusedKey()))
+        return;
+    if (!m_pageView.GetContext().ShownValuesChanged())
+        return;
+
+    CWnd* focus = GetFocus();
+    const HWND focusHandle = focus ? focus->GetSafeHwnd() : nullptr;
+    const bool focusOnPage = focus && (focus == &m_pageView || m_pageView.IsChild(focus));
+    CPageFieldEditor* editor = focusOnPage ? m_pageView.GetFocusedEditor() : nullptr;
+    const CFormField* focusField = editor ? editor->GetField() : nullptr;
+    const int scroll = m_pageView.GetScrollPos(SB_VERT);
+
+    LoadPage(*record);
+    if (scroll > 0)
+        m_pageView.ScrollVerticallyTo(scroll);
+    Invalidate(); // the title above the page
+
+    if (!focusOnPage) {
+        // The form below (or wherever the change was made) keeps the focus.
+        if (focusHandle && ::IsWindow(focusHandle))
+            CWnd::FromHandle(focusHandle)->SetFocus();
+        return;
+    }
+    // On the page, the field that had the focus has it again.
+    for (CFormControl* control : m_pageView.GetDocument().FormControls()) {
+        auto* edit = dynamic_cast<CTaxEditFormControl*>(control);
+        if (focusField && edit && edit->GetEdit() && edit->GetEdit()->GetField() == focusField) {
+            edit->GetEdit()->SetFocus();
+            return;
+        }
+    }
+    m_pageView.SetFocus();
 }

@@ -57,6 +57,11 @@ public:
     // ---- Pages ----
     // Puts a question on the screen (its page, buttons, pictures, form and panes).
     void UpdateInterface(QuestionRecord* record);
+    // Prepares the page shown again when a value of the return it shows has changed
+    // since it was prepared, wherever the change was made (the program asks while it
+    // is idle). Nothing happens under a dialog or while an entry on the page is being
+    // typed; the scroll position and the focus stay.
+    void RefreshShownValues();
     // Places every child window.
     void RecalcLayout();
     // Checks the step tab 1 to 7 (any other number checks tab 3).
@@ -167,6 +172,8 @@ private:
     int FullScreenWidth() const;
     int UpperRowHeight() const;
 
+    // The page view loaded with the record's page; its history entry takes the title.
+    void LoadPage(const QuestionRecord& record);
     // ---- TaxViewForm.cpp ----
     void NotifyPageForm(QuestionRecord* record, BOOL quiet, BOOL updateHistory, BOOL setRecordLocator);
 

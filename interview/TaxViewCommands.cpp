@@ -254,6 +254,8 @@ LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_GETFOCUSFIELD:
         return m_pageView.GetSafeHwnd() ? m_pageView.SendMessage(UWM_GETFOCUSFIELD) : 0;
     case UWM_FIELDCOMMITTED:
+        // The program is idle: the page shows what the return holds now.
+        RefreshShownValues();
         return 1;
     case UWM_GETCURRENTMODULE:
         return reinterpret_cast<LRESULT>(m_pFormModule);

@@ -37,10 +37,16 @@ CapitalGainsReply ReadCapitalGainsReply(std::string_view text)
     bool refused = false;
     bool haveMessage = false;
     OfxElementHandlers handlers;
+    size_t sales = 0;
+    const auto keep = [&] {
+        if (++sales <= CapitalGainsReply::kMostRecords)
+            reply.records.push_back(std::move(open));
+        open.reset();
+    };
     handlers.start = [&](const std::string& name) {
         if (name == "PROCDET_V100") {
             if (open)
-                reply.records.push_back(std::move(open));
+                keep();
             open = std::make_unique<GainsTransaction>();
             securityName.clear();
         } else if (name == "DTVAR" && open) {
@@ -51,7 +57,7 @@ CapitalGainsReply ReadCapitalGainsReply(std::string_view text)
     };
     handlers.end = [&](const std::string& name) {
         if (name == "PROCDET_V100" && open)
-            reply.records.push_back(std::move(open));
+            keep();
     };
     handlers.value = [&](const std::string& name, const std::string& v) {
         if (name == "CODE" && v == "15500")
@@ -85,6 +91,8 @@ CapitalGainsReply ReadCapitalGainsReply(std::string_view text)
     };
     // A sale still open at the end is cut off: it is dropped.
     reply.readError = WalkOfxReply(text, handlers);
+    if (reply.readError.empty() && sales > CapitalGainsReply::kMostRecords)
+        reply.readError = "The reply lists more than " + std::to_string(CapitalGainsReply::kMostRecords) + " sales.";
     if (refused) {
         reply.records.clear();
         const std::string upper = MakeUpper(reply.message);

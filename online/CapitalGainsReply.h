@@ -10,6 +10,11 @@
 
 struct CapitalGainsReply
 {
+    // A reply is kept to this many sales, many more than a return can hold; a longer one
+    // is reported as a read error, so that megabytes of empty sales cannot fill the
+    // memory or the summary's list.
+    static constexpr size_t kMostRecords = 1000;
+
     GainsTransactionList records;
     bool loginAgain = false;   // the service refused the login id or password
     bool serviceError = false; // the service refused for another reason

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The longest value of an element kept: far more than any field or message of a reply
+// holds, so that a text of megabytes is not copied whole.
+constexpr size_t kLongestValue = 4096;
+
 bool IsNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || c == '-' || c == ':';
@@ -82,6 +86,12 @@ std::string SgmlToXml(std::string_view body)
     return out;
 }
 
+// An OFX 1.x reply starts with its header lines; its elements follow the first '<'.
+bool IsOfx1Reply(std::string_view reply, size_t first)
+{
+    return first != std::string_view::npos && StartsWithNoCase(Trim(reply.substr(0, first)), "OFXHEADER:");
+}
+
 } // namespace
 
 std::string NormaliseOfxReply(std::string_view reply)
@@ -89,7 +99,7 @@ std::string NormaliseOfxReply(std::string_view reply)
     const size_t first = reply.find('<');
     if (first == std::string_view::npos)
         return {};
-    if (StartsWithNoCase(Trim(reply.substr(0, first)), "OFXHEADER:"))
+    if (IsOfx1Reply(reply, first))
         return SgmlToXml(reply.substr(first));
     return std::string(reply.substr(first));
 }
@@ -116,13 +126,22 @@ bool ParseOfxDate(std::string_view text, int& year, int& month, int& day)
 
 std::string WalkOfxReply(std::string_view reply, const OfxElementHandlers& handlers)
 {
-    CXmlReader reader(NormaliseOfxReply(reply));
+    // An XML reply is read where it stands; only an OFX 1.x reply is rewritten first.
+    const size_t first = reply.find('<');
+    const bool ofx1 = IsOfx1Reply(reply, first);
+    const std::string rewritten = ofx1 ? SgmlToXml(reply.substr(first)) : std::string();
+    std::string_view xml;
+    if (ofx1)
+        xml = rewritten;
+    else if (first != std::string_view::npos)
+        xml = reply.substr(first);
+    CXmlReader reader(xml);
     std::string pending; // the element whose text is being read
     std::string value;
     for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
         if (token == CXmlReader::Token::Text) {
-            if (!pending.empty())
-                value += reader.Text();
+            if (!pending.empty() && value.size() < kLongestValue)
+                value += reader.Text(kLongestValue - value.size());
             continue;
         }
         const std::string name = MakeUpper(reader.Name());

@@ -29,7 +29,8 @@ struct OfxElementHandlers
     std::function<void(const std::string& name)> end;
 };
 // Walks the reply (normalised first); returns "" or the reader's error where the reply
-// was cut short or malformed: what came before it has been heard.
+// was cut short or malformed: what came before it has been heard. A value is heard to
+// its first 4096 characters.
 std::string WalkOfxReply(std::string_view reply, const OfxElementHandlers& handlers);
 
 // Text for an XML element: "&", "<", ">" and '"' escaped.

@@ -62,6 +62,11 @@ public:
     W2Reply Read(std::string_view text);
 
 private:
+    void Keep()
+    {
+        if (m_reply.records.size() < W2Reply::kMostRecords)
+            m_reply.records.push_back(std::move(m_record));
+    }
     void Value(const std::string& tag, const std::string& value);
     bool EmployerValue(const std::string& tag, const std::string& value);
     bool EmployeeValue(const std::string& tag, const std::string& value);
@@ -83,7 +88,7 @@ W2Reply W2ReplyReader::Read(std::string_view text)
     handlers.start = [this](const std::string& name) {
         if (name == "TAXW2_V200") {
             if (m_open)
-                m_reply.records.push_back(std::move(m_record));
+                Keep();
             m_record = W2Record();
             m_started = {};
             m_open = true;
@@ -95,7 +100,7 @@ W2Reply W2ReplyReader::Read(std::string_view text)
     handlers.end = [this](const std::string& name) {
         if (name == "TAXW2_V200") {
             if (m_open)
-                m_reply.records.push_back(std::move(m_record));
+                Keep();
             m_open = false;
         } else if (m_open) {
             m_in.Switch(name, false);
@@ -127,7 +132,7 @@ void W2ReplyReader::Value(const std::string& tag, const std::string& value)
         std::string& flag = tag == "STATUTORY"        ? m_record.statutory
                             : tag == "RETIREMENTPLAN" ? m_record.retirementPlan
                                                       : m_record.sickPay;
-        flag = MakeUpper(value) == "Y" ? "1" : "0";
+        flag.assign(1, MakeUpper(value) == "Y" ? '1' : '0');
         return;
     }
     GroupValue(tag, value);

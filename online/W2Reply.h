@@ -44,6 +44,11 @@ struct W2Record
 
 struct W2Reply
 {
+    // A reply is kept to this many W-2s, many more than a return can hold (the import
+    // then refuses them for the copy limit), so that a reply of megabytes of empty W-2
+    // blocks cannot fill the memory.
+    static constexpr size_t kMostRecords = 1000;
+
     std::vector<W2Record> records;
     // The reply carried one of the service's error codes; message is the service's text.
     bool serviceError = false;

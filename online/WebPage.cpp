@@ -110,7 +110,10 @@ bool OpenWebPage(const std::string& requested)
         command = BrowserCommand(browsers.other, "%URL", address);
     if (command.empty()) {
         const std::string file = FileOf(address);
-        return file.empty() ? OpenUrl(address) : OpenDocument(file);
+        const bool opened = file.empty() ? OpenUrl(address) : OpenDocument(file);
+        if (!opened)
+            AfxMessageBox(NothingOpensMessage(requested), MB_OK | MB_ICONINFORMATION);
+        return opened;
     }
     const std::string program = command.front();
     command.erase(command.begin());
@@ -118,6 +121,18 @@ bool OpenWebPage(const std::string& requested)
     if (!result.started)
         AfxMessageBox(result.error + ".", MB_OK | MB_ICONEXCLAMATION);
     return result.started;
+}
+
+std::string NothingOpensMessage(const std::string& address)
+{
+    if (StartsWithNoCase(address, "mailto:"))
+        return "No e-mail program was found on this computer to write to " + address.substr(7) +
+               ".\n\nWrite to this address with an e-mail program of your choice.";
+    if (!FileOf(address).empty())
+        return "No program was found on this computer to open " + FileOf(address) +
+               ".\n\nOpen the file with a program of your choice.";
+    return "No web browser was found on this computer to open " + address +
+           ".\n\nOpen this address in a web browser of your choice.";
 }
 
 void RunBrowserDialog()

@@ -58,6 +58,18 @@ std::string BuildPdfFileName(const std::string& folder, const std::string& what)
     return TrimLeft(folder + middle + Trim(SingleBlanks(KeepLettersDigitsBlanks(what))) + ".pdf");
 }
 
+std::string PrintJobTitle(const std::string& what)
+{
+    const std::string printed = Trim(SingleBlanks(what));
+    if (printed.empty())
+        return {};
+    std::string names;
+    if (CTaxModule* federal = theModuleManager.GetFederal())
+        names = Trim(SingleBlanks(federal->GetFieldText("CombNames")));
+    const std::string year = printed.find("2007") == std::string::npos ? "2007 " : "";
+    return TrimLeft(names + " " + year + printed);
+}
+
 std::string GetPdfFolder()
 {
     std::string folder = Settings().GetSettingString("Print", "PrintPDFDir", "");

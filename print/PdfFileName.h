@@ -12,6 +12,10 @@ std::string KeepLettersDigitsBlanks(std::string_view text);
 // ".pdf", names and what kept to letters, digits and blanks: "/home/pat/PDF/PAT  SAM
 // SAMPLE 2007 Tax Return.pdf".
 std::string BuildPdfFileName(const std::string& folder, const std::string& what);
+// The title of a print job (the document's title in a PDF's properties, the printer's
+// job name): the taxpayers' combined names, "2007" unless what names the year already,
+// and what is printed ("Pat Lee Ames 2007 Tax Return"); "" when what is empty.
+std::string PrintJobTitle(const std::string& what);
 // The folder proposed for PDF files: the setting Print/PrintPDFDir, else the "PDF"
 // folder of the data place; it ends in a separator.
 std::string GetPdfFolder();

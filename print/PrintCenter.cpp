@@ -203,7 +203,7 @@ BOOL PrintTaxReturn()
         EmptyPrintList();
         return FALSE;
     }
-    if (!RunPrinterOutput())
+    if (!RunPrinterOutput(nullptr, "Tax Return"))
         return FALSE;
     return PrintOptions::Cancelled;
 }
@@ -269,7 +269,7 @@ BOOL PrintReportList(const std::vector<std::string>& titles)
         EmptyPrintList();
         return FALSE;
     }
-    RunPrinterOutput(view.release());
+    RunPrinterOutput(view.release(), "Instructions");
     return TRUE;
 }
 
@@ -363,7 +363,7 @@ bool PrintOpenReturn()
         EmptyPrintList();
         return false;
     }
-    if (CountPrintItems() == 0 || !RunPrinterOutput())
+    if (CountPrintItems() == 0 || !RunPrinterOutput(nullptr, "Tax Return"))
         return false;
     return PrintOptions::Cancelled == 0;
 }

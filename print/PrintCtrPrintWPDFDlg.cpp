@@ -64,7 +64,7 @@ bool CPrintCtrPrintWPDFDlg::OnInitDialog()
             if (CWnd* box = GetDlgItem(each.box))
                 box->EnableWindow(false);
         }
-    const bool pdf = m_nPdfOnly || Setting("PrintPDF", 0) == 1;
+    const bool pdf = m_nPdfOnly || StartsOnPdf();
     CheckRadioButton(kToPrinter, kToPdf, pdf ? kToPdf : kToPrinter);
     if (m_nPdfOnly)
         if (CWnd* printer = GetDlgItem(kToPrinter))

@@ -13,6 +13,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Process.h"
+#include "print/PdfFileName.h"
 #include "print/PdfPageWriter.h"
 #include "print/PrintOptions.h"
 #include "print/TaxPrintView.h"
@@ -214,7 +215,9 @@ std::string WithPath(const char* message, const std::string& path)
 
 bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL openAfterwards, bool landscape)
 {
-    if (!thePdfPageWriter.OpenPdf(path, title)) {
+    // The document is titled as its job, whose is it and what it holds.
+    const std::string documentTitle = PrintJobTitle(title);
+    if (!thePdfPageWriter.OpenPdf(path, documentTitle.empty() ? GetAppTitle() : documentTitle)) {
         AfxMessageBox(WithPath(kCreatePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;
     }
@@ -253,10 +256,12 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
     return true;
 }
 
-bool RunPrinterOutput(CTaxPrintView* view)
+bool RunPrinterOutput(CTaxPrintView* view, const std::string& title)
 {
     if (!view)
         view = dynamic_cast<CTaxPrintView*>(RuntimeClass<CTaxPrintView>()->CreateObject());
+    if (view)
+        view->SetJobTitle(PrintJobTitle(title));
     auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     if (!view) {
         DiscardPdfDocument();
@@ -293,5 +298,5 @@ void RunPrintOutput(const std::string& title, bool landscape)
         EmptyPrintList();
         return;
     }
-    RunPrinterOutput();
+    RunPrinterOutput(nullptr, title);
 }

@@ -53,7 +53,7 @@ void RunPrintOutput(const std::string& title, bool landscape = false);
 // The printer part of RunPrintOutput (a print view over the list); false when the view
 // could not be made (the list is then emptied). A view made beforehand (to hold a
 // generated page) is handed in.
-bool RunPrinterOutput(CTaxPrintView* view = nullptr);
+bool RunPrinterOutput(CTaxPrintView* view = nullptr, const std::string& title = {});
 
 // The messages of the print paths.
 inline constexpr char kNoPrintModuleMessage[] = "Unable to load TaxPrint module.\n\nPlease reinstall the application.";

@@ -169,6 +169,11 @@ void CTaxPrintDialog::ShowPrinterState()
     SetDlgItemText(kComment, "");
 }
 
+bool CTaxPrintDialog::StartsOnPdf() const
+{
+    return Setting("PrintPDF", 0) == 1 || m_printerNames.empty();
+}
+
 std::string CTaxPrintDialog::ProposedPdfFile() const
 {
     const std::string folder = GetPdfFolder();
@@ -213,7 +218,7 @@ bool CTaxPrintDialog::OnInitDialog()
         }
     }
     if (HasOutputChoice()) {
-        const bool pdf = Setting("PrintPDF", 0) == 1;
+        const bool pdf = StartsOnPdf();
         CheckRadioButton(kToPrinter, kToPdf, pdf ? kToPdf : kToPrinter);
         UpdateOutputControls(pdf ? FALSE : TRUE);
         SetDlgItemText(kPdfFile, ProposedPdfFile());

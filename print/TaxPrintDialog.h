@@ -60,6 +60,9 @@ protected:
 
     void FillPrinters();
     void ShowPrinterState();
+    // Whether the PDF file is the output the dialog starts on: the last print's choice,
+    // and always when there is no printer to print on.
+    bool StartsOnPdf() const;
     void OnBrowse();
     void OnProperties();
     // The printer chosen in the list becomes the one this print goes to (m_printer).

@@ -98,7 +98,7 @@ bool CTaxPrintView::RunPrintJob()
         return false;
     }
     OnBeginPrinting(dc.get(), &info);
-    std::string name = GetAppTitle();
+    const std::string name = m_jobTitle.empty() ? GetAppTitle() : m_jobTitle;
     if (dc->StartDoc(name) <= 0) {
         OnEndPrinting(dc.get(), &info);
         ReportPrinterDriverProblem();

@@ -8,6 +8,8 @@
 
 #include "platform/framework/View.h"
 
+#include <string>
+
 class CHTMLWnd;
 
 class CTaxPrintView : public CView
@@ -27,6 +29,9 @@ public:
     // The main frame's active view before printing; made active again when the view
     // goes (when it still exists).
     void SetPreviousView(CView* view);
+    // The job's name on the printer, the title of a PDF the printer writes ("": the
+    // program's name).
+    void SetJobTitle(const std::string& title) { m_jobTitle = title; }
 
 protected:
     void OnDraw(CDC* dc) override;
@@ -45,6 +50,7 @@ private:
     CView* m_previousView = nullptr;
     HWND m_previousHandle = nullptr;
     bool m_savedAutoSave = true;
+    std::string m_jobTitle;
 };
 
 // The message of a printer that cannot be prepared; Yes opens the help on printer

@@ -29,6 +29,7 @@
 namespace {
 
 constexpr UINT kToolBarResource = 240;
+constexpr char kReadOnlyMark[] = " (read-only)";
 // UWM_STATEINSTALLED's lParam: the opening of a return attaches the state itself.
 constexpr LPARAM kAttachedByOpening = 1;
 constexpr char kAutoSaveUntitled[] =
@@ -563,6 +564,43 @@ LRESULT CMainFrame::OnOfferStates(WPARAM wParam)
     return 1;
 }
 
+// ---- A read-only return in the captions ----
+
+namespace {
+
+bool IsReadOnlyReturnOpen()
+{
+    CTaxDoc* doc = theApp.GetActiveDocument();
+    return doc && doc->IsReadOnlyReturn();
+}
+
+} // namespace
+
+void CMainFrame::OnUpdateFrameTitle(bool addToTitle)
+{
+    CFrameWnd::OnUpdateFrameTitle(addToTitle);
+    // The status bar's idle message follows when the return becomes read-only or is
+    // saved elsewhere.
+    if (const bool readOnly = IsReadOnlyReturnOpen(); readOnly != m_bReadOnlyShown) {
+        m_bReadOnlyShown = readOnly;
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+}
+
+std::string CMainFrame::GetDocumentCaption(CDocument& doc)
+{
+    const auto* taxDoc = dynamic_cast<CTaxDoc*>(&doc);
+    return doc.GetTitle() + (taxDoc && taxDoc->IsReadOnlyReturn() ? kReadOnlyMark : "");
+}
+
+std::string CMainFrame::GetMessageString(UINT id)
+{
+    std::string text = CFrameWnd::GetMessageString(id);
+    if (id == AFX_IDS_IDLEMESSAGE && IsReadOnlyReturnOpen())
+        text += kReadOnlyMark;
+    return text;
+}
+
 // ---- Field state and form title ----
 
 LRESULT CMainFrame::OnShowFieldState(LPARAM lParam)
@@ -601,8 +639,12 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return view ? view->SendMessage(UWM_GETCURRENTMODULE, wParam, lParam) : 0;
     }
     case UWM_FIELDCOMMITTED:
+        // Sent while the program is idle: the refund panel and the interview's page show
+        // the figures of the return as they are now, wherever they were changed.
         if (m_wndMainToolBar.GetSafeHwnd())
             m_wndMainToolBar.SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
+        if (auto* interview = dynamic_cast<CTaxView*>(GetUpperPane()))
+            interview->SendMessage(UWM_FIELDCOMMITTED, wParam, lParam);
         return 1;
     case UWM_EXPLORERSTATE:
         if (m_wndFormsToolBar.GetSafeHwnd())

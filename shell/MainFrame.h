@@ -60,6 +60,11 @@ public:
     // The default size (also the smallest the window can be made: m_sizeMinTrack).
     CSize GetDefaultSize() const { return m_sizeDefault; }
     void ActivateFrame(int cmdShow = -1) override;
+    // A return that can be saved only through Save As says "(read-only)" in the caption
+    // and in the status bar's idle message.
+    void OnUpdateFrameTitle(bool addToTitle) override;
+    std::string GetDocumentCaption(CDocument& doc) override;
+    std::string GetMessageString(UINT id) override;
 
     // The form view inside the forms splitter view of the upper pane, or null.
     CFormsView* m_pCurrentFormsView = nullptr;
@@ -93,6 +98,7 @@ private:
     void SetFederalFlag(const char* name, int value);
 
     CSplitterWnd m_wndSplitter;
+    bool m_bReadOnlyShown = false; // the captions say the return is read-only
     CMainStatusBar m_wndStatusBar;
     CFormsToolBar m_wndFormsToolBar;
     BOOL m_bSplitterReady = FALSE;

@@ -120,7 +120,14 @@ void CTaxApp::FormJump(const char* formName)
     CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
     if (!forms)
         return;
-    GoToForm(FormLocator{1, 0, forms->FindForm(formName), 1, 0}, TRUE, 0, FALSE);
+    const WORD form = forms->FindForm(formName);
+    if (!form) {
+        // A module without the form has no title for it: its name says which.
+        AfxMessageBox("Unable to create and open form " + federal->GetTitle() + " " + formName,
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    GoToForm(FormLocator{1, 0, form, 1, 0}, TRUE, 0, FALSE);
 }
 
 BOOL CTaxApp::AreAllStatesAttached()

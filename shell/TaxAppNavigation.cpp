@@ -70,6 +70,24 @@ void EndInterviewSwitch(CMainFrame& frame)
     frame.m_pCurrentFormsView = nullptr;
 }
 
+// Whether GoToForm can show the target: its module has the form and its layout, and
+// the copy exists or can be made (under the parent, or as a root copy; a form that lives
+// only under a parent is shown as Form 1040 instead).
+bool CanOpenForm(CTaxModule& module, const FormLocator& target, CFormCopy* parent, int createFlags)
+{
+    CFormManager* forms = module.GetFormManager();
+    if (!forms || target.formId == 0 || target.formId > forms->GetFormCount() || !module.GetFormLayout(target.formId))
+        return false;
+    if (target.copyNumber && forms->GetCopy(target.formId, target.copyNumber))
+        return true;
+    if (parent && createFlags > 0)
+        return forms->GetMaxChildCopies(parent->GetFormId(), target.formId) >
+               forms->GetChildCopyCount(parent, target.formId);
+    if (forms->HasParentForms(target.formId) || forms->HasFederalParentForms(target.formId))
+        return true;
+    return forms->GetCopyCount(target.formId) < forms->GetMaxCopies(target.formId);
+}
+
 struct WaitCursorScope
 {
     WaitCursorScope() { BeginWaitCursor(); }
@@ -223,8 +241,6 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
     WaitCursorScope wait;
     FormLocator target = requested;
     const CRect rect = splitter.GetClientRect();
-    if (needSwitch && upper)
-        upper->ShowWindow(SW_HIDE);
 
     // The copy a new child goes under: the parent of the copy asked for when it exists,
     // else the copy being shown (createFlags 1) or its parent (2).
@@ -245,6 +261,19 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
             parent->SetFlag(kParentEditedFlags, TRUE);
     }
 
+    // What cannot be shown is said before anything changes: the window stays as it was.
+    CTaxModule* module = theModuleManager.GetModule(target.moduleIndex);
+    if (!module)
+        return;
+    if (!CanOpenForm(*module, target, parent, createFlags)) {
+        AfxMessageBox("Unable to create and open form " + module->GetTitle() + " " +
+                          module->GetFormTitle(target.formId),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (needSwitch && upper)
+        upper->ShowWindow(SW_HIDE);
+
     const auto finish = [&] {
         frame->ShowFormsToolBar(SW_HIDE);
         splitter.ShowWindow(SW_SHOW);
@@ -264,11 +293,6 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
         ReleaseWindowViewForm(*frame);
     }
     CFormsView* formsView = frame->m_pCurrentFormsView;
-    CTaxModule* module = theModuleManager.GetModule(target.moduleIndex);
-    if (!module) {
-        finish();
-        return;
-    }
     CWnd* formWnd = formsView ? &formsView->GetFormWnd() : nullptr;
     if (!needSwitch && formsView) {
         // The entry being typed commits first; a refusal keeps the form and its field.

@@ -7,7 +7,13 @@ bool CAutoSaveDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_shownAt = GetTickCount();
     m_pressSeen = false;
+    m_keysSeen.reset();
     return true;
+}
+
+bool CAutoSaveDlg::WithinGuard() const
+{
+    return GetTickCount() - m_shownAt < kClickGuardMs;
 }
 
 bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
@@ -19,7 +25,7 @@ bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
     case WM_RBUTTONDBLCLK:
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
-        if (GetTickCount() - m_shownAt < kClickGuardMs)
+        if (WithinGuard())
             return true;
         m_pressSeen = true;
         break;
@@ -30,6 +36,24 @@ bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
             return true;
         m_pressSeen = false;
         break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+        // An eaten key-down types no character either. Bit 30: the key was already down.
+        const size_t key = msg->wParam & 0xFF;
+        const bool repeat = (msg->lParam & (1 << 30)) != 0;
+        if (WithinGuard() || (repeat && !m_keysSeen[key]))
+            return true;
+        m_keysSeen[key] = true;
+        break;
+    }
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        const size_t key = msg->wParam & 0xFF;
+        if (!m_keysSeen[key])
+            return true;
+        m_keysSeen[key] = false;
+        break;
+    }
     default:
         break;
     }

@@ -5,17 +5,20 @@
 // The question comes up by itself while the user works, often under the pointer: a
 // mouse click that reaches it in its first moments was meant for what lay there
 // before (Continue, a field), so it is ignored, and so is the release of a press
-// the question never saw.
+// the question never saw. Keys likewise: a key pressed in those first moments (Enter
+// typed as it appears), the repeats of a key held down from before, and the release
+// of a key the question did not see go down answer nothing.
 
 #include "platform/framework/Dialog.h"
 
+#include <bitset>
 #include <cstdint>
 
 class CAutoSaveDlg : public CDialog
 {
 public:
     static constexpr UINT IDD = 155;
-    // How long after it appears the question takes no click.
+    // How long after it appears the question takes no click and no key.
     static constexpr uint32_t kClickGuardMs = 500;
 
     explicit CAutoSaveDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
@@ -26,6 +29,9 @@ protected:
     bool OnInitDialog() override;
 
 private:
+    bool WithinGuard() const;
+
     uint32_t m_shownAt = 0;
     bool m_pressSeen = false;
+    std::bitset<256> m_keysSeen; // keys whose press the question took
 };

@@ -20,6 +20,8 @@ const char* CPageContext::ImageWithTitle(const char* tag, const std::string& tit
         titleContext.SetFormCopy(m_pCopy);
         std::string text;
         titleContext.Preprocess(text, title.c_str());
+        // What the title read is what the page shows too.
+        m_shown.insert(m_shown.end(), titleContext.m_shown.begin(), titleContext.m_shown.end());
         ReplaceAll(text, "Red Alert -", "Error or Omission:");
         ReplaceAll(text, "Yellow Alert -", "Warning:");
         ReplaceAll(text, "Green Alert -", "Explanation:");

@@ -6,6 +6,7 @@
 #include "interview/preprocessor/PageDirectives.h"
 #include "platform/system/Text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -132,6 +133,36 @@ void CPageContext::Reset()
     m_pForms = nullptr;
     m_pCopy = nullptr;
     m_ifStack.assign(1, 1);
+    m_shown.clear();
+}
+
+std::string CPageContext::ReadShownValue(Directive directive, const char* tag)
+{
+    switch (directive) {
+    case Directive::If:
+        return TestIf(tag) ? "1" : "0";
+    case Directive::IfHaveStates:
+        return TestHaveStates() ? "1" : "0";
+    case Directive::FormField:
+        return FormFieldValue(tag);
+    case Directive::State:
+        return StateName();
+    default:
+        return {};
+    }
+}
+
+void CPageContext::NoteShown(Directive directive, const char* tag, const std::string& value)
+{
+    m_shown.push_back({directive, std::string(tag, SkipDirectiveTag(tag)), value});
+}
+
+bool CPageContext::ShownValuesChanged()
+{
+    // A few field reads by name: cheap enough to ask whenever the program is idle.
+    return std::any_of(m_shown.begin(), m_shown.end(), [this](const ShownValue& shown) {
+        return ReadShownValue(shown.directive, shown.tag.c_str()) != shown.value;
+    });
 }
 
 void CPageContext::PushCondition(bool test)
@@ -236,11 +267,12 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
             m_ifStack.pop_back();
         return SkipDirectiveTag(tag);
     case Directive::If:
-        PushCondition(TestIf(tag));
+    case Directive::IfHaveStates: {
+        const std::string test = ReadShownValue(directive, tag);
+        NoteShown(directive, tag, test);
+        PushCondition(test == "1");
         return SkipDirectiveTag(tag);
-    case Directive::IfHaveStates:
-        PushCondition(TestHaveStates());
-        return SkipDirectiveTag(tag);
+    }
     case Directive::IfKastelwood:
         PushCondition(TestKastelwood());
         return SkipDirectiveTag(tag);
@@ -257,14 +289,10 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
         m_ifStack.push_back(0);
         return SkipDirectiveTag(tag);
     case Directive::FormField:
-        if (IsOn()) {
-            std::string value = FormFieldValue(tag);
-            AppendDirectiveValue(run.out, value, tag);
-        }
-        return SkipDirectiveTag(tag);
     case Directive::State:
         if (IsOn()) {
-            std::string value = StateName();
+            std::string value = ReadShownValue(directive, tag);
+            NoteShown(directive, tag, value);
             AppendDirectiveValue(run.out, value, tag);
         }
         return SkipDirectiveTag(tag);

@@ -48,6 +48,11 @@ public:
     int GetLogoVariant() const { return m_nLogoVariant; }
     // One entry per open conditional block, 1 (output on) or 0; the bottom entry is 1.
     const std::vector<WORD>& GetIfStack() const { return m_ifStack; }
+    // Whether a value of the return that the runs since the last Reset read (a field's
+    // value or mark, a copy's status, an attached module, the state's name) reads
+    // otherwise now: the page they made shows what is no longer so. The pointers the
+    // owner set must still be valid.
+    bool ShownValuesChanged();
 
     // A form copy named "FORM" or "FORM,POSITION": TRUE with the copy, or FALSE with
     // null. Without a position only the page's own copy of that form answers.
@@ -61,6 +66,13 @@ public:
 
 private:
     struct Run;
+    // A directive that read the return, and what it read.
+    struct ShownValue
+    {
+        Directive directive;
+        std::string tag;
+        std::string value;
+    };
 
     bool IsOn() const { return m_ifStack.back() != 0; }
     // A condition directive: one entry, 1 only while output is on and the test holds.
@@ -85,11 +97,15 @@ private:
     std::string FeeValue(Directive directive) const;
     bool TestFee(Directive directive) const;
     static std::string StatusSummary(bool extension);
+    // The directives that read the return: what they read, noted and read again.
+    std::string ReadShownValue(Directive directive, const char* tag);
+    void NoteShown(Directive directive, const char* tag, const std::string& value);
     // Image tags and the page title.
     const char* ImageWithTitle(const char* tag, const std::string& title);
     void RebuildImage(PageTextBuffer& out, const char* tag) const;
 
     std::vector<WORD> m_ifStack;
+    std::vector<ShownValue> m_shown;
     CModuleManager* m_pModules = nullptr;
     CFormManager* m_pForms = nullptr;
     CFormCopy* m_pCopy = nullptr;

@@ -24,6 +24,7 @@ public:
         m_context.Preprocess(out, text.c_str());
         return out;
     }
+    bool ShownValuesChanged() override { return m_context.ShownValuesChanged(); }
     void UnlinkRepeatedGlossaryTerms(std::string& text) override { ::UnlinkRepeatedGlossaryTerms(text); }
     void HighlightSearchHits(std::string& text, const std::string& phrase) override
     {

@@ -6,6 +6,21 @@
 
 extern const FormDef kFederalForms[];
 extern const RuleDef kFederalRules[];
+
+// Forms 4868, 1040X and W-4 (FederalFilingForms.cpp).
+extern const FieldDef k4868Fields[];
+extern const FieldDef k1040XFields[];
+extern const FieldDef kW4Fields[];
+extern const RuleDef kFilingRules[];
+
+// The worksheets of the reports: the prior-year and joint-versus-separate comparisons,
+// the financial aid worksheet and the 2008 tax calculator (FederalReportForms.cpp).
+extern const FieldDef kPriorYearFields[];
+extern const FieldDef kJointSeparateFields[];
+extern const FieldDef kFinancialAidFields[];
+extern const FieldDef kTaxCalculatorFields[];
+extern const RuleDef kReportRules[];
+extern const PriorYearDef kFederalPriorYear[];
 extern const NamedDef kFederalNames[];
 extern const ModuleDefinition kFederalModule;
 extern const PrintDefinition kFederalPrint;

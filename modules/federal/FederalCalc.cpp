@@ -3,9 +3,10 @@
 // income from Schedule C, self-employment tax, adjusted gross income, the standard or
 // itemized deduction, exemptions, the tax from the Tax Table or the rate schedules,
 // withholding, and the refund or amount owed. Not computed: credits, the alternative
-// minimum tax, and the capital-gain rates.
+// minimum tax, and the capital-gain rates. The year's figures are in FederalTax.cpp.
 
 #include "modules/federal/Federal.h"
+#include "modules/federal/FederalTax.h"
 
 #include "modules/kit/Calc.h"
 #include "modules/kit/DayNumber.h"
@@ -13,58 +14,13 @@
 #include "modules/kit/TaxSchedule.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 
 using namespace modulekit;
+using namespace federal;
 
 namespace {
-
-// ---- 2007 figures (Rev. Proc. 2006-53 and the 2007 Form 1040 instructions) ----
-
-// 2007 tax rate schedules X, Y-1, Y-2 and Z.
-constexpr TaxBracket kSingle2007[] = {{7'825'00, 1000},   {31'850'00, 1500},  {77'100'00, 2500},
-                                      {160'850'00, 2800}, {349'700'00, 3300}, {kNoLimit, 3500}};
-constexpr TaxBracket kJoint2007[] = {{15'650'00, 1000},  {63'700'00, 1500},  {128'500'00, 2500},
-                                     {195'850'00, 2800}, {349'700'00, 3300}, {kNoLimit, 3500}};
-constexpr TaxBracket kSeparate2007[] = {{7'825'00, 1000},  {31'850'00, 1500},  {64'250'00, 2500},
-                                        {97'925'00, 2800}, {174'850'00, 3300}, {kNoLimit, 3500}};
-constexpr TaxBracket kHead2007[] = {{11'200'00, 1000},  {42'650'00, 1500},  {110'100'00, 2500},
-                                    {178'350'00, 2800}, {349'700'00, 3300}, {kNoLimit, 3500}};
-// Below $100,000 of taxable income the tax comes from the Tax Table, which taxes the
-// middle of each $50 line ($25 lines below $3,000; 0-5, 5-15 and 15-25 at the start).
-constexpr int64_t kTaxTableLimit = 100'000'00;
-
-// 2007 standard deduction by filing status (1 single, 2 joint, 3 separate, 4 head of
-// household, 5 qualifying widow(er)), and the additional amount for each box on line
-// 39a: $1,050 when married or a qualifying widow(er), $1,300 when single or head of
-// household. A filer someone else can claim gets the larger of $850 and earned income
-// plus $300, at most the basic amount.
-constexpr int64_t kStandardDeduction2007[6] = {0, 5'350'00, 10'700'00, 5'350'00, 7'850'00, 10'700'00};
-constexpr int64_t kAdditionalMarried2007 = 1'050'00;
-constexpr int64_t kAdditionalUnmarried2007 = 1'300'00;
-constexpr int64_t kDependentMinimum2007 = 850'00;
-constexpr int64_t kDependentEarnedAddition2007 = 300'00;
-
-// 2007 personal exemption, and where its phase-out begins: each exemption loses 2% for
-// every $2,500 ($1,250 if married filing separately) of AGI above the threshold, and
-// in 2007 only two thirds of that reduction applies (the worksheet divides it by 1.5).
-constexpr int64_t kExemption2007 = 3'400'00;
-constexpr int64_t kExemptionThreshold2007[6] = {0, 156'400'00, 234'600'00, 117'300'00, 195'500'00, 234'600'00};
-
-// 2007 itemized deduction limit: above $156,400 of AGI ($78,200 married filing
-// separately) the deductions other than medical, investment interest and casualty
-// losses shrink by the smaller of 3% of the excess and 80% of those deductions, of
-// which two thirds applies in 2007.
-constexpr int64_t kItemizedThreshold2007 = 156'400'00;
-constexpr int64_t kItemizedThresholdSeparate2007 = 78'200'00;
-
-// 2007 self-employment tax: 92.35% of net profit is subject; nothing below $400; 12.4%
-// social security up to the $97,500 wage base (less social security wages and tips
-// already taxed), 2.9% Medicare on all of it; half is deducted on line 27.
-constexpr int64_t kSocialSecurityWageBase2007 = 97'500'00;
-constexpr int64_t kSelfEmploymentMinimum = 400'00;
 
 // MACRS general depreciation, half-year convention (IRS Publication 946, table A-1), in
 // hundredths of a percent by year of the recovery period.
@@ -74,164 +30,23 @@ constexpr int32_t kMacrs7[] = {1429, 2449, 1749, 1249, 893, 892, 893, 446};
 
 constexpr int kTaxYear = 2007;
 
-int64_t Positive(int64_t cents)
-{
-    return std::max<int64_t>(0, cents);
-}
-
-// 1 single, 2 married filing jointly, 3 separately, 4 head of household, 5 qualifying
-// widow(er); a return without a status is figured as single.
-int FilingStatus(CCalc& c)
-{
-    for (int status = 2; status <= 5; ++status)
-        if (c.FormCheck("USF1040", ("FS" + std::to_string(status)).c_str()))
-            return status;
-    return 1;
-}
-
-const TaxBracket* Schedule(int status)
-{
-    switch (status) {
-    case 2:
-    case 5:
-        return kJoint2007;
-    case 3:
-        return kSeparate2007;
-    case 4:
-        return kHead2007;
-    default:
-        return kSingle2007;
-    }
-}
-
-int64_t IncomeTax(int status, int64_t taxable)
-{
-    if (taxable <= 0)
-        return 0;
-    // The rate schedule's tax is rounded to whole dollars, as the table's is.
-    if (taxable >= kTaxTableLimit)
-        return RoundCentsToDollars(ScheduleTax(Schedule(status), taxable));
-    const int64_t dollars = taxable / 100;
-    int64_t low = 0, high = 5;
-    if (dollars >= 25 && dollars < 3000) {
-        low = dollars / 25 * 25;
-        high = low + 25;
-    } else if (dollars >= 3000) {
-        low = dollars / 50 * 50;
-        high = low + 50;
-    } else if (dollars >= 15) {
-        low = 15;
-        high = 25;
-    } else if (dollars >= 5) {
-        low = 5;
-        high = 15;
-    }
-    const int64_t middle = (low + high) * 50; // cents
-    return RoundCentsToDollars(ScheduleTax(Schedule(status), middle));
-}
-
-int64_t W2Wages(CCalc& w)
-{
-    return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWages") : w.Money("wages");
-}
-int64_t W2Withholding(CCalc& w)
-{
-    return w.HasChild("USDW2C") ? w.SumChildren("USDW2C", "CorrWH") : w.Money("wh");
-}
-int64_t W2SocialSecurity(CCalc& w)
-{
-    return w.Money("sswages") + w.Money("sstips");
-}
-int64_t TaxpayerSocialSecurity(CCalc& w)
-{
-    return w.Check("Spouse") ? 0 : W2SocialSecurity(w);
-}
-int64_t SpouseSocialSecurity(CCalc& w)
-{
-    return w.Check("Spouse") ? W2SocialSecurity(w) : 0;
-}
-int64_t TaxpayerProfit(CCalc& b)
-{
-    return b.Check("Spouse") ? 0 : b.Money("L31");
-}
-int64_t SpouseProfit(CCalc& b)
-{
-    return b.Check("Spouse") ? b.Money("L31") : 0;
-}
-
-int64_t NetEarnings(int64_t profit)
-{
-    const int64_t net = MulDivRound(Positive(profit), 9235, 10000);
-    return net < kSelfEmploymentMinimum ? 0 : net;
-}
-
-int64_t SelfEmploymentTax(int64_t net, int64_t socialSecurityWages)
-{
-    const int64_t room = Positive(kSocialSecurityWageBase2007 - socialSecurityWages);
-    return MulDivRound(std::min(net, room), 1240, 10000) + MulDivRound(net, 290, 10000);
-}
-
-int BoxesChecked(CCalc& c)
-{
-    int boxes = c.FormCheck("USF1040", "TP65") + c.FormCheck("USF1040", "TPBlind");
-    if (FilingStatus(c) == 2)
-        boxes += c.FormCheck("USF1040", "SP65") + c.FormCheck("USF1040", "SPBlind");
-    return boxes;
-}
-
-int64_t EarnedIncome(CCalc& c)
-{
-    return Positive(c.FormMoney("USF1040", "L7") + c.FormMoney("USF1040", "L12") - c.FormMoney("USF1040", "L27"));
-}
-
-int64_t StandardDeduction(CCalc& c)
+int64_t StandardDeduction2007(CCalc& c)
 {
     const int status = FilingStatus(c);
     if (status == 3 && c.FormCheck("USF1040", "SpouseItemizes"))
         return 0; // a separate return must itemize when the spouse does
-    int64_t basic = kStandardDeduction2007[status];
-    if (c.FormCheck("USF1040", "TPDependent"))
-        basic = std::min(basic, std::max(kDependentMinimum2007, EarnedIncome(c) + kDependentEarnedAddition2007));
-    const int64_t additional = (status == 1 || status == 4) ? kAdditionalUnmarried2007 : kAdditionalMarried2007;
-    return basic + additional * BoxesChecked(c);
-}
-
-int64_t ExemptionCount(CCalc& c)
-{
-    int64_t count = c.FormCheck("USF1040", "TPDependent") ? 0 : 1;
-    if (FilingStatus(c) == 2)
-        ++count;
-    CModuleFormCopy* form1040 = c.Module().FirstCopy("USF1040");
-    if (form1040) {
-        CCalc f(c.Module(), *form1040);
-        count += f.CountFilledRows("DepName");
-    }
-    return count;
+    return StandardDeduction(k2007, status, BoxesChecked(c), c.FormCheck("USF1040", "TPDependent"), EarnedIncome(c));
 }
 
 int64_t ExemptionDeduction(CCalc& c)
 {
-    const int status = FilingStatus(c);
-    const int64_t full = ExemptionCount(c) * kExemption2007;
-    const int64_t excess = c.FormMoney("USF1040", "L38") - kExemptionThreshold2007[status];
-    if (excess <= 0 || full == 0)
-        return full;
-    const int64_t step = status == 3 ? 1'250'00 : 2'500'00;
-    const int64_t steps = (excess + step - 1) / step;
-    const int64_t percent = std::min<int64_t>(100, 2 * steps);
-    return full - MulDivRound(full, percent, 150);
+    return ExemptionAmount(k2007, FilingStatus(c), ExemptionCount(c), c.FormMoney("USF1040", "L38"));
 }
 
 int64_t ItemizedLimitation(CCalc& a)
 {
-    const int64_t total = a.Money("TotalBeforeLimit");
-    const int64_t threshold = FilingStatus(a) == 3 ? kItemizedThresholdSeparate2007 : kItemizedThreshold2007;
-    const int64_t excess = a.Money("L2") - threshold;
-    const int64_t subject = total - a.Money("L4") - a.Money("L13") - a.Money("L19");
-    if (excess <= 0 || subject <= 0)
-        return 0;
-    const int64_t reduction = std::min(MulDivRound(subject, 80, 100), MulDivRound(excess, 3, 100));
-    return MulDivRound(reduction, 2, 3);
+    return ItemizedReduction(k2007, FilingStatus(a), a.Money("L2"), a.Money("TotalBeforeLimit"),
+                             a.Money("L4") + a.Money("L13") + a.Money("L19"));
 }
 
 // The depreciation of one recovery year (1 the year placed in service) of an asset.
@@ -346,13 +161,6 @@ int64_t SaleGain(CCalc& s)
     return s.Money("SALES") - (s.Money("BASIS") - s.Money("DEPR"));
 }
 
-std::string Upper(std::string text)
-{
-    for (char& ch : text)
-        ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
-
 // More than one year: sold after the same day of the next year. A sale acquired on
 // various dates has no day to count from: the term its broker reported decides.
 bool HeldLongTerm(CCalc& g)
@@ -368,29 +176,6 @@ bool HeldLongTerm(CCalc& g)
     if (month == 2 && day == 29)
         day = 28;
     return g.Number("SOLD") > DayNumberOf(day, month, year + 1);
-}
-
-std::string JoinNames(const std::string& first, const std::string& middle, const std::string& last)
-{
-    std::string name = first;
-    if (!middle.empty())
-        name += " " + middle;
-    if (!last.empty())
-        name += (name.empty() ? "" : " ") + last;
-    return name;
-}
-
-std::string CombinedNames(CCalc& c)
-{
-    const std::string first = c.FormText("USF1040", "TPFName");
-    const std::string last = c.FormText("USF1040", "TPLName");
-    const std::string spouseFirst = c.FormText("USF1040", "SPFName");
-    const std::string spouseLast = c.FormText("USF1040", "SPLName");
-    if (FilingStatus(c) != 2 || spouseFirst.empty())
-        return JoinNames(first, c.FormText("USF1040", "TPMInit"), last);
-    if (spouseLast.empty() || spouseLast == last)
-        return first + " & " + spouseFirst + (last.empty() ? "" : " " + last);
-    return JoinNames(first, "", last) + " & " + JoinNames(spouseFirst, "", spouseLast);
 }
 
 int64_t NoFilingStatus(CCalc& c)
@@ -525,12 +310,16 @@ const RuleDef kFederalRules[] = {
      }},
     {"USSCHC", "L31", [](CCalc& b) { return b.Money("L7") - b.Money("L28"); }},
     // Schedule SE, for each of the two people
-    {"USWTAXCALC", "SENetTP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", TaxpayerProfit)); }},
-    {"USWTAXCALC", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", SpouseProfit)); }},
-    {"USWTAXCALC", "SETaxTP",
-     [](CCalc& w) { return SelfEmploymentTax(w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurity)); }},
-    {"USWTAXCALC", "SETaxSP",
-     [](CCalc& w) { return SelfEmploymentTax(w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurity)); }},
+    {"USWTAXCOMP", "SENetTP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", TaxpayerProfit)); }},
+    {"USWTAXCOMP", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", SpouseProfit)); }},
+    {"USWTAXCOMP", "SETaxTP",
+     [](CCalc& w) {
+         return SelfEmploymentTax(k2007, w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurityWages));
+     }},
+    {"USWTAXCOMP", "SETaxSP",
+     [](CCalc& w) {
+         return SelfEmploymentTax(k2007, w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurityWages));
+     }},
     // Form 1040: exemptions, income, adjusted gross income
     {"USF1040", "L6d", ExemptionCount},
     {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
@@ -539,8 +328,8 @@ const RuleDef kFederalRules[] = {
     {"USF1040", "L22", [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L21"); }},
     {"USF1040", "L27",
      [](CCalc& c) {
-         return MulDivRound(c.FormMoney("USWTAXCALC", "SETaxTP"), 1, 2) +
-                MulDivRound(c.FormMoney("USWTAXCALC", "SETaxSP"), 1, 2);
+         return MulDivRound(c.FormMoney("USWTAXCOMP", "SETaxTP"), 1, 2) +
+                MulDivRound(c.FormMoney("USWTAXCOMP", "SETaxSP"), 1, 2);
      }},
     {"USF1040", "L36", [](CCalc& c) { return c.Money("L27"); }},
     {"USF1040", "L37", [](CCalc& c) { return c.Money("L22") - c.Money("L36"); }},
@@ -569,43 +358,44 @@ const RuleDef kFederalRules[] = {
      }},
     {"USSchA", "L28", [](CCalc& a) { return a.Money("TotalBeforeLimit") - ItemizedLimitation(a); }},
     // Deductions, exemptions, taxable income, tax
-    {"USWTAXCALC", "Names", CombinedNames},
-    {"USWTAXCALC", "Status", [](CCalc& w) -> int64_t { return FilingStatus(w); }},
-    {"USWTAXCALC", "StdDed", StandardDeduction},
-    {"USWTAXCALC", "ItemDed", [](CCalc& w) { return w.FormMoney("USSchA", "L28"); }},
-    {"USWTAXCALC", "Exemptions", ExemptionDeduction},
+    {"USWTAXCOMP", "Names", CombinedNames},
+    {"USWTAXCOMP", "Status", [](CCalc& w) -> int64_t { return FilingStatus(w); }},
+    {"USWTAXCOMP", "StdDed", StandardDeduction2007},
+    {"USWTAXCOMP", "ItemDed", [](CCalc& w) { return w.FormMoney("USSchA", "L28"); }},
+    {"USWTAXCOMP", "Exemptions", ExemptionDeduction},
     {"USF1040", "L40",
      [](CCalc& c) {
-         const int64_t standard = c.FormMoney("USWTAXCALC", "StdDed");
-         const int64_t itemized = c.FormMoney("USWTAXCALC", "ItemDed");
+         const int64_t standard = c.FormMoney("USWTAXCOMP", "StdDed");
+         const int64_t itemized = c.FormMoney("USWTAXCOMP", "ItemDed");
          const bool mustItemize = FilingStatus(c) == 3 && c.Check("SpouseItemizes");
          return c.Check("ForceItemize") || mustItemize ? itemized : std::max(standard, itemized);
      }},
     {"USF1040", "L41", [](CCalc& c) { return c.Money("L38") - c.Money("L40"); }},
-    {"USF1040", "L42", [](CCalc& c) { return c.FormMoney("USWTAXCALC", "Exemptions"); }},
+    {"USF1040", "L42", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Exemptions"); }},
     {"USF1040", "L43", [](CCalc& c) { return Positive(c.Money("L41") - c.Money("L42")); }},
-    {"USWTAXCALC", "TaxableIncome", [](CCalc& w) { return w.FormMoney("USF1040", "L43"); }},
-    {"USWTAXCALC", "Tax", [](CCalc& w) { return IncomeTax(FilingStatus(w), w.Money("TaxableIncome")); }},
-    {"USWTAXCALC", "Method",
+    {"USWTAXCOMP", "TaxableIncome", [](CCalc& w) { return w.FormMoney("USF1040", "L43"); }},
+    {"USWTAXCOMP", "Tax", [](CCalc& w) { return IncomeTax2007(FilingStatus(w), w.Money("TaxableIncome")); }},
+    {"USWTAXCOMP", "Method",
      [](CCalc& w) {
          return std::string(w.Money("TaxableIncome") < kTaxTableLimit ? "Tax Table" : "Tax Computation Worksheet");
      }},
-    {"USWTAXCALC", "EffRate",
+    {"USWTAXCOMP", "EffRate",
      [](CCalc& w) {
          const int64_t taxable = w.Money("TaxableIncome");
          return taxable > 0 ? std::round(10000.0 * double(w.Money("Tax")) / double(taxable)) / 100.0 : 0.0;
      }},
-    {"USF1040", "L44", [](CCalc& c) { return c.FormMoney("USWTAXCALC", "Tax"); }},
+    {"USF1040", "L44", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Tax"); }},
     {"USF1040", "L46", [](CCalc& c) { return c.Money("L44"); }},
     {"USF1040", "L57",
-     [](CCalc& c) { return c.FormMoney("USWTAXCALC", "SETaxTP") + c.FormMoney("USWTAXCALC", "SETaxSP"); }},
+     [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "SETaxTP") + c.FormMoney("USWTAXCOMP", "SETaxSP"); }},
     {"USF1040", "L63", [](CCalc& c) { return c.Money("L46") + c.Money("L57"); }},
     // Payments, refund or amount owed
     {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},
-    {"USF1040", "L71", [](CCalc& c) { return c.Money("L64") + c.Money("L65"); }},
+    {"USF1040", "L69", [](CCalc& c) { return c.FormMoney("USF4868", "L7"); }},
+    {"USF1040", "L71", [](CCalc& c) { return c.Money("L64") + c.Money("L65") + c.Money("L69"); }},
     {"USF1040", "L72", [](CCalc& c) { return Positive(c.Money("L71") - c.Money("L63")); }},
     {"USF1040", "L73a", [](CCalc& c) { return c.Money("L72"); }},
-    {"USF1040", "L76", [](CCalc& c) { return Positive(c.Money("L63") - c.Money("L71")); }},
+    {"USF1040", "L75", [](CCalc& c) { return Positive(c.Money("L63") - c.Money("L71")); }},
     {"USF1040", "RefundOwe", [](CCalc& c) { return c.Money("L71") - c.Money("L63"); }},
     // The interview's view of the return, and the alerts
     {"USFInterview", "CombNames", CombinedNames},

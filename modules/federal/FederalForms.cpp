@@ -3,17 +3,13 @@
 // 2007 forms.
 
 #include "modules/federal/Federal.h"
+#include "modules/federal/FederalFields.h"
 
 #include "modules/kit/DayNumber.h"
 
 using namespace modulekit;
 
 namespace {
-
-constexpr int64_t kMaxAmount = 99'999'999'999; // $999,999,999.99
-constexpr DWORD kCalc = FLD_CALCULATED;
-constexpr DWORD kCalcEnter = FLD_CALCULATED | FLD_ENTERABLE;
-constexpr DWORD kShown = FLD_CALCULATED | FLD_PROTECTED; // worked out and shown, never typed
 
 constexpr ChoiceDef kRelationships[] = {
     {"Son", "Son"},
@@ -74,7 +70,7 @@ constexpr LinkDef kWithholdingLinks[] = {{.targetForm = "USDW2", .targetField = 
 constexpr LinkDef kInterestLinks[] = {{.targetForm = "USSchB", .targetField = "L4", .kind = LINK_MAXCOPIESNOROW}, {}};
 constexpr LinkDef kBusinessLinks[] = {{.targetForm = "USSCHC", .targetField = "L31"}, {}};
 // One tax computation worksheet is expected.
-constexpr LinkDef kTaxLinks[] = {{.targetForm = "USWTAXCALC", .targetField = "Tax", .kind = 1}, {}};
+constexpr LinkDef kTaxLinks[] = {{.targetForm = "USWTAXCOMP", .targetField = "Tax", .kind = 1}, {}};
 // One Form 4562 under each business.
 constexpr LinkDef kBusinessDepreciationLinks[] = {
     {.targetForm = "USF4562", .targetField = "L22", .kind = 1, .matchParent = true}, {}};
@@ -86,7 +82,7 @@ constexpr const char* kBusinessParents[] = {"USSCHC", nullptr};
 constexpr const char* kAssetParents[] = {"USF4562", nullptr};
 constexpr const char* kListedParents[] = {"USWDEPR", nullptr};
 constexpr const char* kDisposalParents[] = {"USWDEPR", nullptr};
-constexpr const char* k1040Sources[] = {"USDW2", "USSchA", "USSchB", "USSCHC", "USWTAXCALC", nullptr};
+constexpr const char* k1040Sources[] = {"USDW2", "USSchA", "USSchB", "USSCHC", "USWTAXCOMP", "USF4868", nullptr};
 constexpr const char* kScheduleCSources[] = {"USF4562", nullptr};
 constexpr const char* k4562Sources[] = {"USWDEPR", nullptr};
 
@@ -155,7 +151,7 @@ constexpr FieldDef k1040Fields[] = {
      .flags = kCalcEnter | FLD_SUPPORTED,
      .caption = "Wages, salaries, tips",
      .links = kWagesLinks,
-     .help = "USF1040_L7"},
+     .help = "Form 1040, line 7: Wages"},
     {.name = "L8a",
      .type = FIELD_MONEY,
      .flags = kCalcEnter | FLD_SUPPORTED,
@@ -200,10 +196,16 @@ constexpr FieldDef k1040Fields[] = {
      .caption = "2007 estimated tax payments",
      .min = 0,
      .max = kMaxAmount},
+    {.name = "L69",
+     .type = FIELD_MONEY,
+     .flags = kCalcEnter | FLD_WHOLEDOLLARS,
+     .caption = "Amount paid with request for extension to file",
+     .min = 0,
+     .max = kMaxAmount},
     {.name = "L71", .type = FIELD_MONEY, .flags = kShown, .caption = "Total payments"},
     {.name = "L72", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount overpaid"},
     {.name = "L73a", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount refunded to you"},
-    {.name = "L76", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount you owe"},
+    {.name = "L75", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount you owe"},
     {.name = "RefundOwe",
      .type = FIELD_MONEY,
      .flags = kShown | FLD_NOFOCUS,
@@ -292,6 +294,30 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HaveW2No", .type = FIELD_GROUPCHECK, .caption = "I received no Form W-2", .group = 1},
     {.name = "MoreW2Yes", .type = FIELD_GROUPCHECK, .caption = "I have another Form W-2", .group = 2},
     {.name = "MoreW2No", .type = FIELD_GROUPCHECK, .caption = "I have no other Form W-2", .group = 2},
+    // The answers of the other yes-or-no questions of the interview.
+    {.name = "HaveDepYes", .type = FIELD_GROUPCHECK, .caption = "I have dependents to claim", .group = 3},
+    {.name = "HaveDepNo", .type = FIELD_GROUPCHECK, .caption = "I have no dependents to claim", .group = 3},
+    {.name = "HaveIntYes", .type = FIELD_GROUPCHECK, .caption = "I received interest", .group = 4},
+    {.name = "HaveIntNo", .type = FIELD_GROUPCHECK, .caption = "I received no interest", .group = 4},
+    {.name = "HaveBusYes", .type = FIELD_GROUPCHECK, .caption = "I had a business", .group = 5},
+    {.name = "HaveBusNo", .type = FIELD_GROUPCHECK, .caption = "I had no business", .group = 5},
+    {.name = "MoreBusYes", .type = FIELD_GROUPCHECK, .caption = "I had another business", .group = 6},
+    {.name = "MoreBusNo", .type = FIELD_GROUPCHECK, .caption = "I had no other business", .group = 6},
+    {.name = "ItemizeYes", .type = FIELD_GROUPCHECK, .caption = "I have itemized deductions to enter", .group = 7},
+    {.name = "ItemizeNo", .type = FIELD_GROUPCHECK, .caption = "I have no itemized deductions", .group = 7},
+    {.name = "ExtYes", .type = FIELD_GROUPCHECK, .caption = "I need more time to file", .group = 9},
+    {.name = "ExtNo", .type = FIELD_GROUPCHECK, .caption = "I need no more time to file", .group = 9},
+    {.name = "AmendYes", .type = FIELD_GROUPCHECK, .caption = "I need to change a return I filed", .group = 10},
+    {.name = "AmendNo", .type = FIELD_GROUPCHECK, .caption = "I need not change a return I filed", .group = 10},
+    // The step of the interview the user was last in, which the interview's own pages
+    // set as they are shown; the extension and amended-return questions lead back to it.
+    {.name = "InStep1", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep2", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep3", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep4", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep5", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep6", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
+    {.name = "InStep7", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .group = 8},
     // Electronic filing: what qualifies it, the bank product and the fee's card, the
     // self-select PINs, and what the filing recorded.
     {.name = "Form4868", .type = FIELD_CHECK, .caption = "File an extension (Form 4868)"},
@@ -501,7 +527,7 @@ constexpr FieldDef kScheduleAFields[] = {
      .caption = "Gifts by cash or check",
      .min = 0,
      .max = kMaxAmount,
-     .help = "USSchA_CASHCON"},
+     .help = "Schedule A, line 16: Gifts by cash or check"},
     {.name = "L16", .type = FIELD_MONEY, .caption = "Gifts other than by cash or check", .min = 0, .max = kMaxAmount},
     {.name = "L17", .type = FIELD_MONEY, .caption = "Carryover from prior year", .min = 0, .max = kMaxAmount},
     {.name = "L18", .type = FIELD_MONEY, .flags = kCalc, .caption = "Total gifts to charity"},
@@ -511,7 +537,7 @@ constexpr FieldDef kScheduleAFields[] = {
     {.name = "L22", .type = FIELD_MONEY, .caption = "Other expenses", .min = 0, .max = kMaxAmount},
     {.name = "L23", .type = FIELD_MONEY, .flags = kShown, .caption = "Total of lines 20 through 22"},
     {.name = "L24", .type = FIELD_MONEY, .flags = kShown, .caption = "Adjusted gross income"},
-    {.name = "L25", .type = FIELD_MONEY, .flags = kShown, .caption = "2% of line 24"},
+    {.name = "L25", .type = FIELD_MONEY, .flags = kShown, .caption = "2% of line 25"},
     {.name = "L26", .type = FIELD_MONEY, .flags = kCalc, .caption = "Deductible job expenses and miscellaneous"},
     {.name = "L27", .type = FIELD_MONEY, .caption = "Other miscellaneous deductions", .min = 0, .max = kMaxAmount},
     {.name = "TotalBeforeLimit",
@@ -860,6 +886,7 @@ const FormDef kFederalForms[] = {
      .maxCopies = 1,
      .fields = k1040Fields,
      .sources = k1040Sources,
+     .helpTopic = "Form 1040",
      .interviewStart = "IV_USInterview_Step1",
      .interviewReview = "IV_USSTEP3_TAXSUMMARY",
      .expertTopic = "Form 1040"},
@@ -869,7 +896,8 @@ const FormDef kFederalForms[] = {
      .kinds = FORMKIND_REQUIRED | FORMKIND_NOSOURCE | FORMKIND_INTERVIEW,
      .order = 0,
      .maxCopies = 1,
-     .fields = kInterviewFields},
+     .fields = kInterviewFields,
+     .helpTopic = "Form 1040"},
     {.name = "USFAudit",
      .title = "Alerts",
      .description = "Checks of the return",
@@ -907,6 +935,7 @@ const FormDef kFederalForms[] = {
      .maxCopies = 200,
      .fields = kW2Fields,
      .descriptionField = "EmpName",
+     .helpTopic = "Form W-2",
      .interviewStart = "IV_USSTEP3_IMPORTWAGES"},
     {.name = "USDW2C",
      .title = "Form W-2c",
@@ -917,14 +946,16 @@ const FormDef kFederalForms[] = {
      .fields = kW2cFields,
      .parents = kW2Parents,
      .maxPerParent = 1,
-     .descriptionField = "EmpName"},
+     .descriptionField = "EmpName",
+     .helpTopic = "Form W-2c"},
     {.name = "USSchA",
      .title = "Schedule A",
      .description = "Itemized Deductions",
      .kinds = FORMKIND_FORM,
      .order = 2,
      .maxCopies = 1,
-     .fields = kScheduleAFields},
+     .fields = kScheduleAFields,
+     .helpTopic = "Schedule A"},
     {.name = "USSchB",
      .title = "Schedule B",
      .description = "Interest and Ordinary Dividends",
@@ -932,6 +963,7 @@ const FormDef kFederalForms[] = {
      .order = 3,
      .maxCopies = 1,
      .fields = kScheduleBFields,
+     .helpTopic = "Schedule B",
      .interviewStart = "IV_USInvestment_Q10b"},
     {.name = "USSCHC",
      .title = "Schedule C",
@@ -941,7 +973,8 @@ const FormDef kFederalForms[] = {
      .maxCopies = 8,
      .fields = kScheduleCFields,
      .sources = kScheduleCSources,
-     .descriptionField = "BUSNAME"},
+     .descriptionField = "BUSNAME",
+     .helpTopic = "Schedule C"},
     {.name = "USF4562",
      .title = "Form 4562",
      .description = "Depreciation and Amortization",
@@ -952,15 +985,17 @@ const FormDef kFederalForms[] = {
      .parents = kBusinessParents,
      .maxPerParent = 1,
      .sources = k4562Sources,
-     .descriptionField = "BUSNAME"},
-    // Worksheets are listed 1, 3, 4: a category may have gaps in its places.
-    {.name = "USWTAXCALC",
+     .descriptionField = "BUSNAME",
+     .helpTopic = "Form 4562"},
+    // Worksheets are listed 1, 3, 4 ...: a category may have gaps in its places.
+    {.name = "USWTAXCOMP",
      .title = "Tax Computation Worksheet",
      .description = "How the tax on line 44 is figured",
      .kinds = FORMKIND_REQUIRED | FORMKIND_WORKSHEET,
      .order = 1,
      .maxCopies = 1,
-     .fields = kTaxWorksheetFields},
+     .fields = kTaxWorksheetFields,
+     .helpTopic = "Tax Computation Worksheet"},
     {.name = "USWDEPR",
      .title = "Depreciation Worksheet",
      .description = "Depreciation of one asset",
@@ -970,7 +1005,8 @@ const FormDef kFederalForms[] = {
      .fields = kDepreciationFields,
      .parents = kAssetParents,
      .maxPerParent = 50,
-     .descriptionField = "ASSETNAME"},
+     .descriptionField = "ASSETNAME",
+     .helpTopic = "Depreciation Worksheet"},
     {.name = "USWLISTED",
      .title = "Listed Property Worksheet",
      .description = "Business use of a vehicle",
@@ -979,7 +1015,8 @@ const FormDef kFederalForms[] = {
      .maxCopies = 100,
      .fields = kListedFields,
      .parents = kListedParents,
-     .maxPerParent = 1},
+     .maxPerParent = 1,
+     .helpTopic = "Listed Property Worksheet"},
     {.name = "USWAMORT",
      .title = "Amortization Worksheet",
      .description = "Amortization of one cost",
@@ -989,7 +1026,8 @@ const FormDef kFederalForms[] = {
      .fields = kAmortizationFields,
      .parents = kAssetParents,
      .maxPerParent = 50,
-     .descriptionField = "ASSETNAME"},
+     .descriptionField = "ASSETNAME",
+     .helpTopic = "Amortization Worksheet"},
     {.name = "USWACRS",
      .title = "Depreciation Worksheet (before 1987)",
      .description = "Depreciation of an asset placed in service before 1987",
@@ -999,7 +1037,8 @@ const FormDef kFederalForms[] = {
      .fields = kOlderSystemFields,
      .parents = kAssetParents,
      .maxPerParent = 50,
-     .descriptionField = "ASSETNAME"},
+     .descriptionField = "ASSETNAME",
+     .helpTopic = "Depreciation Worksheet (before 1987)"},
     {.name = "USDBUSASSDEPR",
      .title = "Sale of a Depreciated Asset",
      .description = "Sale or other disposal of a depreciated business asset",
@@ -1009,7 +1048,8 @@ const FormDef kFederalForms[] = {
      .fields = kDepreciatedSaleFields,
      .parents = kDisposalParents,
      .maxPerParent = 1,
-     .descriptionField = "PROPERTY"},
+     .descriptionField = "PROPERTY",
+     .helpTopic = "Sale of a Business Asset"},
     {.name = "USDBUSASS",
      .title = "Sale of a Business Asset",
      .description = "Sale of a business asset not on a depreciation worksheet",
@@ -1017,7 +1057,70 @@ const FormDef kFederalForms[] = {
      .order = 4,
      .maxCopies = 100,
      .fields = kAssetSaleFields,
-     .descriptionField = "PROPERTY"},
+     .descriptionField = "PROPERTY",
+     .helpTopic = "Sale of a Business Asset"},
+    // Filing later or again: the extension, the amended return and next year's
+    // withholding (FederalFilingForms.cpp).
+    {.name = "USF4868",
+     .title = "Form 4868",
+     .description = "Application for Automatic Extension of Time To File",
+     .kinds = FORMKIND_FORM,
+     .order = 6,
+     .maxCopies = 1,
+     .fields = k4868Fields,
+     .helpTopic = "Form 4868",
+     .interviewStart = "IV_USF4868_Q1"},
+    {.name = "USF1040X",
+     .title = "Form 1040X",
+     .description = "Amended U.S. Individual Income Tax Return",
+     .kinds = FORMKIND_FORM,
+     .order = 7,
+     .maxCopies = 1,
+     .fields = k1040XFields,
+     .helpTopic = "Form 1040X",
+     .interviewStart = "IV_USF1040X_Q1"},
+    {.name = "USDW4",
+     .title = "Form W-4 (2008)",
+     .description = "Employee's Withholding Allowance Certificate",
+     .kinds = FORMKIND_DOCUMENT,
+     .order = 6,
+     .maxCopies = 1,
+     .fields = kW4Fields,
+     .helpTopic = "Form W-4"},
+    // The reports' worksheets (FederalReportForms.cpp). The two comparisons are always
+    // there, so that their report pages have figures to show.
+    {.name = "USWPriorYr",
+     .title = "Prior Year Comparison",
+     .description = "Your 2006 and 2007 returns side by side",
+     .kinds = FORMKIND_REQUIRED | FORMKIND_WORKSHEET,
+     .order = 7,
+     .maxCopies = 1,
+     .fields = kPriorYearFields,
+     .helpTopic = "Prior Year Comparison"},
+    {.name = "USWJtVsSep",
+     .title = "Joint vs. Separate Comparison",
+     .description = "The tax filed jointly and filed separately",
+     .kinds = FORMKIND_REQUIRED | FORMKIND_WORKSHEET,
+     .order = 8,
+     .maxCopies = 1,
+     .fields = kJointSeparateFields,
+     .helpTopic = "Joint vs. Separate Comparison"},
+    {.name = "USWFAFSAIntro",
+     .title = "Financial Aid Worksheet",
+     .description = "The 2007 figures the 2008-2009 student aid application asks for",
+     .kinds = FORMKIND_WORKSHEET,
+     .order = 9,
+     .maxCopies = 1,
+     .fields = kFinancialAidFields,
+     .helpTopic = "Financial Aid Worksheet"},
+    {.name = "USWTAXCALC",
+     .title = "Tax Calculator 2008",
+     .description = "An estimate of your 2008 tax",
+     .kinds = FORMKIND_WORKSHEET,
+     .order = 10,
+     .maxCopies = 1,
+     .fields = kTaxCalculatorFields,
+     .helpTopic = "Tax Calculator 2008"},
     {.name = "USDCAPGAIN",
      .title = "Capital Gain or Loss",
      .description = "Sale of a capital asset",
@@ -1025,6 +1128,7 @@ const FormDef kFederalForms[] = {
      .order = 5,
      .maxCopies = 200,
      .fields = kCapitalGainFields,
-     .descriptionField = "PROPERTY"},
+     .descriptionField = "PROPERTY",
+     .helpTopic = "Capital Gain or Loss"},
     {},
 };

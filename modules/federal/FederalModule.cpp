@@ -7,6 +7,10 @@
 
 TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX_MODULE_VERSION_PATCH, 0);
 
+namespace {
+constexpr const RuleDef* kMoreRules[] = {kFilingRules, kReportRules, nullptr};
+} // namespace
+
 const ModuleDefinition kFederalModule = {
     .name = "FEDERAL",
     .title = "Federal",
@@ -17,6 +21,8 @@ const ModuleDefinition kFederalModule = {
     .rules = kFederalRules,
     .named = kFederalNames,
     .namedInt = FederalNamedInt,
+    .moreRules = kMoreRules,
+    .priorYear = kFederalPriorYear,
 };
 
 TAX_MODULE_EXPORT CFormManager* CreateFormManager()

@@ -12,7 +12,7 @@ namespace {
 
 // The forms of a return in the order they are filed.
 constexpr const char* kReturnOrder[] = {"USF1040", "USSchA",     "USSchB",  "USSCHC",    "USF4562", "USDW2",
-                                        "USDW2C",  "USWTAXCALC", "USWDEPR", "USWLISTED", nullptr};
+                                        "USDW2C",  "USWTAXCOMP", "USWDEPR", "USWLISTED", nullptr};
 constexpr const char* kFederalFormGroup[] = {"USF1040", "USSchA", "USSchB", "USSCHC", "USF4562", nullptr};
 constexpr const char* kEFileForms[] = {"USF1040", "USDW2", nullptr};
 constexpr const char* kNoForms[] = {nullptr};

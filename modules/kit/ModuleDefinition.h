@@ -146,6 +146,17 @@ struct PrintDefinition
     const char* summaryTitle; // heading of the module-drawn summary page
 };
 
+// A figure of last year's return that this year's return keeps: the prior-year import
+// stores the value of last year's field on the form and field named here (copy 1, made
+// when the return has none).
+struct PriorYearDef
+{
+    const char* fromForm;
+    const char* fromField;
+    const char* form;
+    const char* field;
+};
+
 struct ModuleDefinition
 {
     const char* name;    // "FEDERAL" or the state code
@@ -157,4 +168,8 @@ struct ModuleDefinition
     const NamedDef* named;
     // A named integer not in the list (for example "LivesInCA"); null = 0.
     int32_t (*namedInt)(CModuleFormManager&, const char* name) = nullptr;
+    // Further rule tables, run after `rules` in this order (the list ends with a null):
+    // a group of forms may keep its rules beside its fields.
+    const RuleDef* const* moreRules = nullptr;
+    const PriorYearDef* priorYear = nullptr;
 };

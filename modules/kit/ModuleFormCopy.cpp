@@ -110,31 +110,21 @@ void CModuleFormCopy::SaveData(void* buffer)
     std::memcpy(buffer, data.data(), data.size());
 }
 
-bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
+bool ReadSavedCopy(CBlockReader& reader, SavedCopy& saved)
 {
-    if (!reader.Ok() || !EqualNoCase(reader.Text().c_str(), Def().name))
+    if (!reader.Ok())
         return false;
-    const WORD copyNumber = reader.U16();
-    const DWORD flags = reader.U32();
-    std::string parentModule = reader.Text();
-    std::string parentForm = reader.Text();
-    const WORD parentCopy = reader.U16();
+    saved.form = reader.Text();
+    saved.copyNumber = reader.U16();
+    saved.flags = reader.U32();
+    saved.parentModule = reader.Text();
+    saved.parentForm = reader.Text();
+    saved.parentCopy = reader.U16();
     const uint16_t count = reader.U16();
     if (!reader.Ok())
         return false;
-    // Read everything first: a block that turns out damaged half-way changes nothing.
-    struct Saved
-    {
-        std::string name;
-        WORD occurrence;
-        WORD type;
-        DWORD flags;
-        int64_t number = 0;
-        double decimal = 0;
-        std::string text;
-    };
-    std::vector<Saved> values(count);
-    for (Saved& value : values) {
+    saved.values.assign(count, SavedValue{});
+    for (SavedValue& value : saved.values) {
         value.name = reader.Text();
         value.occurrence = reader.U16();
         value.type = reader.U16();
@@ -146,19 +136,25 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
         else
             value.text = reader.Text();
     }
-    if (!reader.Ok() || !reader.AtEnd())
-        return false;
+    return reader.Ok() && reader.AtEnd();
+}
 
-    if (copyNumber && m_manager.IsCopyNumberFree(m_form, copyNumber, this))
-        m_copyNumber = copyNumber;
+bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
+{
+    // Read everything first: a block that turns out damaged half-way changes nothing.
+    SavedCopy saved;
+    if (!ReadSavedCopy(reader, saved) || !EqualNoCase(saved.form.c_str(), Def().name))
+        return false;
+    if (saved.copyNumber && m_manager.IsCopyNumberFree(m_form, saved.copyNumber, this))
+        m_copyNumber = saved.copyNumber;
     m_manager.NoteCopyNumber(m_form, m_copyNumber);
     m_manager.NoteDataChanged();
-    m_parentModule = std::move(parentModule);
-    m_parentForm = std::move(parentForm);
-    m_parentCopy = parentCopy;
+    m_parentModule = std::move(saved.parentModule);
+    m_parentForm = std::move(saved.parentForm);
+    m_parentCopy = saved.parentCopy;
     if (!onlyCarried)
-        m_flags = (flags & ~kTransientCopyFlags) | (m_flags & kTransientCopyFlags);
-    for (const Saved& value : values) {
+        m_flags = (saved.flags & ~kTransientCopyFlags) | (m_flags & kTransientCopyFlags);
+    for (const SavedValue& value : saved.values) {
         CModuleFormField* field = Field(value.name.c_str(), value.occurrence);
         if (!field || (onlyCarried && !field->Info().def->carryForward))
             continue;

@@ -11,6 +11,32 @@
 class CBlockReader;
 class CModuleFormManager;
 
+// The contents of a copy's saved block, read whole before anything is stored.
+struct SavedValue
+{
+    std::string name;
+    WORD occurrence = 0;
+    WORD type = 0;
+    DWORD flags = 0;
+    int64_t number = 0;
+    double decimal = 0;
+    std::string text;
+};
+
+struct SavedCopy
+{
+    std::string form;
+    WORD copyNumber = 0;
+    DWORD flags = 0;
+    std::string parentModule;
+    std::string parentForm;
+    WORD parentCopy = 0;
+    std::vector<SavedValue> values;
+};
+
+// False when the block is damaged or does not end where its values do.
+bool ReadSavedCopy(CBlockReader& reader, SavedCopy& saved);
+
 class CModuleFormCopy final : public CFormCopy
 {
 public:

@@ -71,6 +71,11 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
         m_forms.push_back(std::move(state));
         m_formIds.emplace(form->name, WORD(m_forms.size()));
     }
+    for (const RuleDef* rule = definition.rules; rule && rule->form; ++rule)
+        m_rules.push_back(rule);
+    for (const RuleDef* const* table = definition.moreRules; table && *table; ++table)
+        for (const RuleDef* rule = *table; rule->form; ++rule)
+            m_rules.push_back(rule);
 }
 
 CModuleFormManager::~CModuleFormManager() = default;
@@ -79,11 +84,14 @@ BOOL CModuleFormManager::Initialize()
 {
     // The module's tables are checked once: a rule, link or name that points at a form
     // or field the module does not have would silently compute nothing.
-    for (const RuleDef* rule = m_def.rules; rule && rule->form; ++rule) {
+    for (const RuleDef* rule : m_rules) {
         const WORD form = FormId(rule->form);
         if (!form || !FindField(form, rule->field, 0))
             return 0;
     }
+    for (const PriorYearDef* kept = m_def.priorYear; kept && kept->fromForm; ++kept)
+        if (!FormId(kept->form) || !FindField(FormId(kept->form), kept->field, 0))
+            return 0;
     for (const NamedDef* named = m_def.named; named && named->name; ++named)
         if (named->form && (!FormId(named->form) || !FindField(FormId(named->form), named->field, 0)))
             return 0;
@@ -787,8 +795,36 @@ BOOL CModuleFormManager::ImportPriorYearForm(const char* formName, int32_t prior
     if (!form)
         return 1; // a form this year's module does not have: nothing to carry
     const bool read = ReadCopy(form, copyData, true);
+    if (read)
+        KeepPriorYearFigures(formName, copyData);
     Recalculate();
     return read ? 1 : 0;
+}
+
+void CModuleFormManager::KeepPriorYearFigures(const char* formName, const void* copyData)
+{
+    const PriorYearDef* table = m_def.priorYear;
+    if (!table)
+        return;
+    CBlockReader reader(copyData, kMagicCopyData);
+    SavedCopy saved;
+    if (!ReadSavedCopy(reader, saved))
+        return;
+    for (const PriorYearDef* kept = table; kept->fromForm; ++kept) {
+        if (!EqualNoCase(kept->fromForm, formName))
+            continue;
+        for (const SavedValue& value : saved.values) {
+            if (value.occurrence != 0 || !EqualNoCase(value.name.c_str(), kept->fromField) ||
+                !IsNumericFieldType(value.type))
+                continue;
+            CModuleFormCopy* copy = FirstCopy(kept->form);
+            if (!copy)
+                copy = MakeCopy(FormId(kept->form), true, false);
+            if (CModuleFormField* field = copy ? copy->Field(kept->field) : nullptr)
+                if (field->IsNumeric())
+                    field->StoreSavedNumber(value.number);
+        }
+    }
 }
 
 CFormCopy* CModuleFormManager::GetLinkedCopy(WORD form, CFormCopy* copy)
@@ -895,7 +931,7 @@ void CModuleFormManager::RecalculateIfChanged()
 bool CModuleFormManager::RunRules()
 {
     bool changed = false;
-    for (const RuleDef* rule = m_def.rules; rule && rule->form; ++rule) {
+    for (const RuleDef* rule : m_rules) {
         for (CModuleFormCopy* copy : Copies(FormId(rule->form))) {
             CModuleFormField* field = copy->Field(rule->field, rule->occurrence);
             if (!field || !field->TakesCalculation())

@@ -139,6 +139,8 @@ protected:
     void RemoveCopy(CModuleFormCopy* copy);
     WORD NextCopyNumber(WORD form);
     bool ReadCopy(WORD form, const void* copyData, bool onlyCarried);
+    // The figures of last year's copy that the module's prior-year table keeps.
+    void KeepPriorYearFigures(const char* formName, const void* copyData);
 
 private:
     // Names compared without regard to case, found without building a key: the program
@@ -174,6 +176,7 @@ private:
     bool RunRules();
 
     const ModuleDefinition& m_def;
+    std::vector<const RuleDef*> m_rules; // every table's, in the order they run
     std::vector<FormState> m_forms;
     std::map<std::string, WORD, NameLess> m_formIds; // name -> id
     CHostInterface* m_host = nullptr;

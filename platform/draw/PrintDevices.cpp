@@ -4,6 +4,7 @@
 #include "platform/draw/PdfDocument.h"
 #include "platform/draw/PrinterDC.h"
 #include "platform/system/File.h"
+#include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/QtPath.h"
 
@@ -34,6 +35,8 @@ public:
         if (m_painter_.isActive())
             return 0;
         m_printer->setDocName(QString::fromStdString(name));
+        // A PDF the printer writes is titled as the job, and made by the program.
+        m_printer->setCreator(QString::fromStdString(GetAppTitle()));
         // A PDF of a return holds Social Security numbers: the file is made readable by
         // its owner only before the toolkit writes into it (a file that was there keeps
         // its inode, so its mode is set too). A path that cannot be written fails here.

@@ -479,8 +479,8 @@ void CFrameWnd::OnUpdateFrameTitle(bool addToTitle)
     std::string text = m_strTitle;
     CDocument* doc = GetActiveDocument();
     if (addToTitle && (m_frameStyle & FWS_ADDTOTITLE) && doc && !doc->GetTitle().empty()) {
-        text = (m_frameStyle & FWS_PREFIXTITLE) ? doc->GetTitle() + " - " + m_strTitle
-                                                : m_strTitle + " - " + doc->GetTitle();
+        const std::string caption = GetDocumentCaption(*doc);
+        text = (m_frameStyle & FWS_PREFIXTITLE) ? caption + " - " + m_strTitle : m_strTitle + " - " + caption;
     }
     if (GetWindowText() != text)
         SetWindowText(text);
@@ -492,9 +492,19 @@ void CFrameWnd::SetMessageText(const std::string& text)
         bar->SetPaneText(0, text);
 }
 
+std::string CFrameWnd::GetDocumentCaption(CDocument& doc)
+{
+    return doc.GetTitle();
+}
+
 void CFrameWnd::SetMessageText(UINT id)
 {
-    SetMessageText(FirstLine(LoadString(id)));
+    SetMessageText(GetMessageString(id));
+}
+
+std::string CFrameWnd::GetMessageString(UINT id)
+{
+    return FirstLine(LoadString(id));
 }
 
 void CFrameWnd::SetIcon(const CBitmap& icon)

@@ -98,9 +98,13 @@ public:
     const std::string& GetTitle() const { return m_strTitle; }
     // The caption: with FWS_ADDTOTITLE "document - title".
     virtual void OnUpdateFrameTitle(bool addToTitle);
+    // The document's part of the caption: its title.
+    virtual std::string GetDocumentCaption(CDocument& doc);
     // The status bar's message pane: a text, or a string resource's first line.
     void SetMessageText(const std::string& text);
     void SetMessageText(UINT id);
+    // The message pane's text of a string resource (the idle message among them).
+    virtual std::string GetMessageString(UINT id);
     CStatusBar* GetStatusBar() const;
     void SetIcon(const CBitmap& icon);
 

@@ -210,7 +210,8 @@ CDocument* CWinApp::OpenDocumentFile(const char* path)
 
 void CWinApp::AddToRecentFileList(const std::string& path)
 {
-    if (m_pRecentFileList && !path.empty())
+    // A file opened to be printed from the command line is not one the user opened.
+    if (m_pRecentFileList && !path.empty() && !m_bPrintingFromCommandLine)
         m_pRecentFileList->Add(path);
 }
 
@@ -394,12 +395,14 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         bool printed = false;
         {
             const CUnattendedMessages unattended;
+            m_bPrintingFromCommandLine = true;
             if (OpenDocumentFile(info.m_strFileName.c_str()) && m_pMainWnd) {
                 const HWND main = m_pMainWnd->GetSafeHwnd();
                 printed = PrintFromCommandLine();
                 if (IsWindow(main))
                     ::SendMessage(main, WM_CLOSE);
             }
+            m_bPrintingFromCommandLine = false;
         }
         // Whoever started the print learns from the exit status that nothing came out.
         if (!printed) {

@@ -86,6 +86,9 @@ public:
     bool ProcessShellCommand(CCommandLineInfo& info);
     // The command line being processed (for the print commands: /pt's printer).
     const CCommandLineInfo* GetCommandLineInfo() const { return m_pCmdInfo; }
+    // True while /p or /pt opens and prints its return: nobody is at the screen, and
+    // what the windowed program opens next (the recent files, the last return) stays.
+    bool IsPrintingFromCommandLine() const { return m_bPrintingFromCommandLine; }
 
     // ---- Printing ----
     // Prints the document opened for /p or /pt; false when nothing was printed. The
@@ -126,6 +129,7 @@ protected:
     PrinterSetup m_printer;
     const CCommandLineInfo* m_pCmdInfo = nullptr;
     bool m_bShellOpen = false;
+    bool m_bPrintingFromCommandLine = false;
     int m_exitCode = 0;
 
     friend int RunApplication(CWinApp& app, int argc, char** argv);

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,11 +66,17 @@ void InstallFileSeam(const FileSeam* seam)
     g_seam = seam;
 }
 
+const FileSeam* CurrentFileSeam()
+{
+    return g_seam.load();
+}
+
 CFile::CFile(CFile&& other) noexcept
-    : m_fd(other.m_fd), m_path(std::move(other.m_path)), m_error(std::move(other.m_error)),
-      m_errorNumber(other.m_errorNumber)
+    : m_fd(other.m_fd), m_borrowed(other.m_borrowed), m_position(other.m_position), m_path(std::move(other.m_path)),
+      m_error(std::move(other.m_error)), m_errorNumber(other.m_errorNumber)
 {
     other.m_fd = -1;
+    other.m_borrowed = false;
 }
 
 CFile& CFile::operator=(CFile&& other) noexcept
@@ -79,10 +84,13 @@ CFile& CFile::operator=(CFile&& other) noexcept
     if (this != &other) {
         Close();
         m_fd = other.m_fd;
+        m_borrowed = other.m_borrowed;
+        m_position = other.m_position;
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
         m_errorNumber = other.m_errorNumber;
         other.m_fd = -1;
+        other.m_borrowed = false;
     }
     return *this;
 }
@@ -122,6 +130,15 @@ bool CFile::Open(const std::string& path, unsigned flags)
         if (!(flags & modeNoTruncate))
             oflags |= O_TRUNC;
     }
+    // A file this process holds is read through the holding descriptor: closing a
+    // descriptor of its own would let the hold go on a file system that grants locks
+    // per process.
+    if ((flags & 3) == modeRead && !(flags & modeCreate)) {
+        if (const int held = HeldDescriptorOf(path); held >= 0) {
+            Borrow(held, path);
+            return true;
+        }
+    }
     const int fd = ::open(path.c_str(), oflags, 0600);
     if (fd < 0)
         return Fail("Unable to open");
@@ -141,12 +158,25 @@ bool CFile::Open(const std::string& path, unsigned flags)
     return true;
 }
 
+void CFile::Borrow(int fd, const std::string& path)
+{
+    Close();
+    m_error.clear();
+    m_errorNumber = 0;
+    m_fd = fd;
+    m_borrowed = fd >= 0;
+    m_position = 0;
+    std::error_code ec;
+    auto absolute = std::filesystem::absolute(path, ec);
+    m_path = ec ? path : absolute.lexically_normal().string();
+}
+
 void CFile::Close()
 {
-    if (m_fd >= 0) {
+    if (m_fd >= 0 && !m_borrowed)
         ::close(m_fd);
-        m_fd = -1;
-    }
+    m_fd = -1;
+    m_borrowed = false;
 }
 
 int64_t CFile::Read(void* buffer, size_t count)
@@ -159,7 +189,8 @@ int64_t CFile::Read(void* buffer, size_t count)
     auto* out = static_cast<char*>(buffer);
     size_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(m_fd, out + done, count - done);
+        const ssize_t n = m_borrowed ? ::pread(m_fd, out + done, count - done, static_cast<off_t>(m_position))
+                                     : ::read(m_fd, out + done, count - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -169,7 +200,11 @@ int64_t CFile::Read(void* buffer, size_t count)
         if (n == 0)
             break;
         done += static_cast<size_t>(n);
+        if (m_borrowed)
+            m_position += n;
     }
+    if (const FileSeam* seam = g_seam.load(); seam && seam->afterRead)
+        seam->afterRead();
     return static_cast<int64_t>(done);
 }
 
@@ -183,13 +218,16 @@ bool CFile::Write(const void* buffer, size_t count)
     const auto* in = static_cast<const char*>(buffer);
     size_t done = 0;
     while (done < allowed) {
-        const ssize_t n = ::write(m_fd, in + done, allowed - done);
+        const ssize_t n = m_borrowed ? ::pwrite(m_fd, in + done, allowed - done, static_cast<off_t>(m_position))
+                                     : ::write(m_fd, in + done, allowed - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return Fail("Unable to write");
         }
         done += static_cast<size_t>(n);
+        if (m_borrowed)
+            m_position += n;
     }
     if (allowed < count) {
         errno = ENOSPC;
@@ -200,6 +238,15 @@ bool CFile::Write(const void* buffer, size_t count)
 
 int64_t CFile::Seek(int64_t offset, SeekPosition from)
 {
+    if (m_borrowed) {
+        const int64_t base = from == begin ? 0 : from == current ? m_position : GetLength();
+        if (base < 0 || base + offset < 0) {
+            errno = EINVAL;
+            Fail("Unable to seek in");
+            return -1;
+        }
+        return m_position = base + offset;
+    }
     const int whence = from == begin ? SEEK_SET : from == current ? SEEK_CUR : SEEK_END;
     const off_t pos = m_fd < 0 ? -1 : ::lseek(m_fd, static_cast<off_t>(offset), whence);
     if (pos < 0) {
@@ -213,6 +260,8 @@ int64_t CFile::Seek(int64_t offset, SeekPosition from)
 
 int64_t CFile::GetPosition() const
 {
+    if (m_borrowed)
+        return m_position;
     return m_fd < 0 ? -1 : ::lseek(m_fd, 0, SEEK_CUR);
 }
 
@@ -372,18 +421,24 @@ void RemoveLeftoverTemporaryFiles(const std::string& folder)
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsTemporaryName(entry->d_name))
             continue;
-        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        // A file a writer of this process holds is not even opened: closing a descriptor
+        // of it would let that writer's lock go where locks are per process.
+        struct stat named
+        {};
+        if (::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            HeldDescriptorOf(PathJoin(folder, entry->d_name)) >= 0)
+            continue;
+        // Open for writing, as an exclusive lock needs on some file systems.
+        const int fd = ::openat(dirFd, entry->d_name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
         struct stat held
-        {};
-        struct stat named
         {};
         // A writer holds its file from its creation to its end: a file nobody holds is
         // a killed writer's. It is removed while this lock keeps a new writer off it,
         // and only when the name is still that file.
         if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == ::geteuid() &&
-            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            TryLockDescriptor(fd, true) == 0 && ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
             named.st_dev == held.st_dev && named.st_ino == held.st_ino)
             ::unlinkat(dirFd, entry->d_name, 0);
         ::close(fd);
@@ -451,7 +506,10 @@ bool CAtomicFile::Open(const std::string& targetPath)
         std::snprintf(name, sizeof name, "%s%012llx%s", kTempPrefix,
                       static_cast<unsigned long long>(rng() & 0xFFFFFFFFFFFFull), kTempSuffix);
         m_temp = PathJoin(folder, name);
-        const int fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        // Open for reading and writing: an exclusive lock needs a writer on some file
+        // systems, and the file committed is read through this descriptor while it is
+        // held (a backup copies it).
+        const int fd = ::open(m_temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0) {
             m_temp.clear();
             if (errno == EEXIST)
@@ -460,27 +518,19 @@ bool CAtomicFile::Open(const std::string& targetPath)
             return Fail("Unable to create a file in \"" + folder + "\": " + ErrnoText(error), error);
         }
         // Held at once; a leftover sweep that took the file in between has removed it
-        // (no links left), and another name is tried.
+        // (no links left), and another name is tried. Without a lock the file is still
+        // written: at worst a sweep removes it and the commit fails, the target whole.
+        const int lockError = TryLockDescriptor(fd, true);
         struct stat st
         {};
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        if (lockError == EWOULDBLOCK || ::fstat(fd, &st) != 0 || st.st_nlink == 0) {
             ::close(fd);
             m_temp.clear();
             continue;
         }
-        if (::fstat(fd, &st) != 0 || st.st_nlink == 0) {
-            ::close(fd);
-            m_temp.clear();
-            continue;
-        }
-        m_hold = CFileHold(fd);
-        if (m_file.Open(m_temp, CFile::modeWrite | CFile::typeBinary))
-            return true;
-        Fail(m_file.GetErrorText(), m_file.GetErrorNumber());
-        ::unlink(m_temp.c_str());
-        m_temp.clear();
-        m_hold.Release();
-        return false;
+        m_hold = CFileHold(fd, lockError == 0);
+        m_file.Borrow(fd, m_temp);
+        return true;
     }
     m_temp.clear();
     return Fail("Unable to create a temporary file beside \"" + m_target + "\"", EEXIST);

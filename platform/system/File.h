@@ -3,6 +3,7 @@
 // with a text that says what the operating system reported; nothing throws.
 
 #include "platform/system/FileLock.h"
+#include "platform/system/FileStatus.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -44,10 +45,16 @@ public:
     virtual ~CFile();
 
     // Files created here are readable and writable by their owner only: the system's
-    // files hold Social Security numbers.
+    // files hold Social Security numbers. A file this process holds (CFileHold) is read
+    // through the holding descriptor, not opened again (see platform/system/FileLock.h).
     bool Open(const std::string& path, unsigned flags);
+    // Works through a descriptor another object owns, from its start, with a position of
+    // its own; Close forgets it without closing it.
+    void Borrow(int fd, const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
+    // The open file as the file system sees it (the file read, whatever lies at its path).
+    FileStatus GetStatus() const { return StatusOfDescriptor(m_fd); }
 
     // Reads up to count bytes; returns how many were read (0 at the end), -1 on error.
     int64_t Read(void* buffer, size_t count);
@@ -77,6 +84,8 @@ private:
     bool Fail(const char* what);
 
     int m_fd = -1;
+    bool m_borrowed = false;
+    int64_t m_position = 0; // of a borrowed descriptor, whose offset others share
     std::string m_path;
     std::string m_error;
     int m_errorNumber = 0;
@@ -122,8 +131,10 @@ public:
     const std::string& GetErrorText() const { return m_error; }
     // The error number of the step that failed, a write's included (0 when none).
     int GetErrorNumber() const { return m_errorNumber ? m_errorNumber : m_file.GetErrorNumber(); }
-    // After Commit: the hold on the file now at the target (not held when the file
-    // system has no locks), so that a writer keeps holding the file it replaced.
+    // After Commit: the hold on the file now at the target (its descriptor, locked unless
+    // the file system granted no lock), so that a writer keeps holding the file it
+    // replaced. The temporary file is written through that descriptor, never opened a
+    // second time, so no close lets its lock go.
     CFileHold TakeHold();
 
 private:

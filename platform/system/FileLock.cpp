@@ -1,43 +1,197 @@
 #include "platform/system/FileLock.h"
 
+#include "platform/system/Clock.h"
+#include "platform/system/FileSeam.h"
+#include "platform/system/Modal.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <map>
+#include <mutex>
+#include <set>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-CFileLock::CFileLock(const std::string& path)
+namespace {
+
+// How often a file replaced while it was being held is taken again.
+constexpr int kReplacedTries = 8;
+constexpr unsigned kRetryMs = 20;
+
+struct LockBook
 {
-    const std::string lockPath = path + ".lock";
-    m_fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    pid_t owner = 0;
+    std::mutex mutex;
+    // Keys whose failure was told since a lock of them last worked.
+    std::set<std::string> told;
+    // The files this process holds (device, inode) and the descriptor that holds each.
+    std::map<std::pair<uint64_t, uint64_t>, int> held;
+};
+
+// Never destroyed: holds kept by objects of static duration (the open return) let go
+// after every other static is gone. A child process starts with an empty book: locks
+// are not handed down to it.
+LockBook& Book()
+{
+    static auto* book = new LockBook;
+    if (book->owner != ::getpid()) {
+        book->owner = ::getpid();
+        book->told.clear();
+        book->held.clear();
+    }
+    return *book;
+}
+
+void RegisterHeld(int fd)
+{
+    const FileStatus status = StatusOfDescriptor(fd);
+    if (!status.Exists())
+        return;
+    std::lock_guard lock(Book().mutex);
+    Book().held[{status.device, status.inode}] = fd;
+}
+
+void ForgetHeld(int fd)
+{
+    std::lock_guard lock(Book().mutex);
+    auto& held = Book().held;
+    for (auto it = held.begin(); it != held.end(); ++it) {
+        if (it->second == fd) {
+            held.erase(it);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int TryLockDescriptor(int fd, bool exclusive)
+{
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    if (const FileSeam* seam = CurrentFileSeam(); seam && seam->lockCall)
+        return seam->lockCall(fd, operation);
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return errno == EAGAIN ? EWOULDBLOCK : errno;
+    }
+    return 0;
+}
+
+int LockDescriptorUnderRule(int fd, bool exclusive, bool busyIsAnswer, const std::string& key)
+{
+    const uint32_t start = GetTickCount();
+    for (;;) {
+        const int error = TryLockDescriptor(fd, exclusive);
+        if (error == 0) {
+            LockWorked(key);
+            return 0;
+        }
+        // Another holder normally lets go within moments; a file system short of locks
+        // may have one again soon, but once the user was told it is not waited for.
+        const bool worthWaiting = error == EWOULDBLOCK ? !busyIsAnswer : error == ENOLCK && !LockFailureWasTold(key);
+        if (!worthWaiting || GetTickCount() - start >= kLockWaitMs)
+            return error;
+        Sleep(kRetryMs);
+    }
+}
+
+void TellLockFailure(const std::string& key, const std::string& message)
+{
+    {
+        std::lock_guard lock(Book().mutex);
+        if (!Book().told.insert(key).second)
+            return;
+    }
+    AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+}
+
+void LockWorked(const std::string& key)
+{
+    std::lock_guard lock(Book().mutex);
+    Book().told.erase(key);
+}
+
+bool LockFailureWasTold(const std::string& key)
+{
+    std::lock_guard lock(Book().mutex);
+    return Book().told.count(key) != 0;
+}
+
+std::string LockErrorText(int error)
+{
+    if (error == EWOULDBLOCK)
+        return "another program kept it locked";
+    return std::strerror(error);
+}
+
+int HeldDescriptorOf(const std::string& path)
+{
+    {
+        std::lock_guard lock(Book().mutex);
+        if (Book().held.empty())
+            return -1;
+    }
+    const FileStatus status = StatusOfPath(path);
+    if (!status.Exists())
+        return -1;
+    std::lock_guard lock(Book().mutex);
+    const auto it = Book().held.find({status.device, status.inode});
+    return it == Book().held.end() ? -1 : it->second;
+}
+
+// ---- CFileLock ----
+
+CFileLock::CFileLock(const std::string& path, std::string what)
+    : m_lockPath(path + ".lock"), m_what(std::move(what))
+{
+    m_fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0) {
-        m_error = "Unable to lock \"" + path + "\": " + std::strerror(errno);
+        // A lock file that is there but not the user's leaves the write unprotected; a
+        // folder that is missing or cannot be written fails the write itself, which says
+        // why.
+        m_unprotected = errno == EACCES || errno == EPERM;
+        m_error = std::strerror(errno);
         return;
     }
-    while (::flock(m_fd, LOCK_EX) != 0) {
-        if (errno == EINTR)
-            continue;
-        m_error = "Unable to lock \"" + path + "\": " + std::strerror(errno);
-        ::close(m_fd);
-        m_fd = -1;
-        return;
-    }
+    const int error = LockDescriptorUnderRule(m_fd, true, false, m_lockPath);
+    m_locked = error == 0;
+    m_unprotected = !m_locked;
+    if (!m_locked)
+        m_error = LockErrorText(error);
 }
 
 CFileLock::~CFileLock()
 {
-    if (m_fd >= 0) {
-        ::flock(m_fd, LOCK_UN);
-        ::close(m_fd);
-    }
+    if (m_fd >= 0)
+        ::close(m_fd); // lets the lock go
+}
+
+void CFileLock::TellWhenNotLocked() const
+{
+    if (!m_unprotected)
+        return;
+    TellLockFailure(m_lockPath,
+                    fmt::format("Brelix could not lock {0} against its other running copies ({1}: {2}).\n\nIt goes "
+                                "on without the lock. If another copy of Brelix changes {0} at the same moment, one "
+                                "of the two changes may be lost; closing the other copies avoids that.",
+                                m_what, m_lockPath, m_error));
 }
 
 // ---- CFileHold ----
 
-CFileHold::CFileHold(CFileHold&& other) noexcept : m_fd(other.m_fd), m_error(std::move(other.m_error))
+CFileHold::CFileHold(int descriptor, bool locked)
+{
+    Keep(descriptor, locked);
+}
+
+CFileHold::CFileHold(CFileHold&& other) noexcept
+    : m_fd(other.m_fd), m_locked(other.m_locked), m_error(std::move(other.m_error))
 {
     other.m_fd = -1;
+    other.m_locked = false;
 }
 
 CFileHold& CFileHold::operator=(CFileHold&& other) noexcept
@@ -45,8 +199,10 @@ CFileHold& CFileHold::operator=(CFileHold&& other) noexcept
     if (this != &other) {
         Release();
         m_fd = other.m_fd;
+        m_locked = other.m_locked;
         m_error = std::move(other.m_error);
         other.m_fd = -1;
+        other.m_locked = false;
     }
     return *this;
 }
@@ -56,51 +212,81 @@ CFileHold::~CFileHold()
     Release();
 }
 
+void CFileHold::Keep(int fd, bool locked)
+{
+    m_fd = fd;
+    m_locked = fd >= 0 && locked;
+    if (m_locked)
+        RegisterHeld(fd);
+}
+
 CFileHold::Result CFileHold::Take(const std::string& path)
 {
     Release();
     m_error.clear();
-    // Read access is enough for the lock, so a read-only file is held too.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = "Unable to open \"" + path + "\": " + std::strerror(errno);
-        return Result::Failed;
-    }
-    struct stat st
-    {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_error = "\"" + path + "\" is not a file";
-        ::close(fd);
-        return Result::Failed;
-    }
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
+    // Another hold of this process has the file: refused as another copy is, without
+    // opening the file again (which would let that hold go where locks are per process).
+    if (HeldDescriptorOf(path) >= 0)
+        return Result::HeldElsewhere;
+    for (int attempt = 0; attempt < kReplacedTries; ++attempt) {
+        // Written where it may be written, so that an exclusive lock can be had on every
+        // file system; a read-only file is opened for reading.
+        bool writable = true;
+        int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS || errno == ETXTBSY)) {
+            writable = false;
+            fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            m_error = "Unable to open \"" + path + "\": " + std::strerror(errno);
+            return Result::Failed;
+        }
+        struct stat st
+        {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            m_error = "\"" + path + "\" is not a file";
+            ::close(fd);
+            return Result::Failed;
+        }
+        int error = LockDescriptorUnderRule(fd, true, true, path);
+        // Where only a writer may lock exclusively, a reader's shared lock still keeps
+        // every other copy's exclusive one off.
+        if (error == EBADF && !writable)
+            error = LockDescriptorUnderRule(fd, false, true, path);
+        if (error == EWOULDBLOCK) {
+            ::close(fd);
             return Result::HeldElsewhere;
-        // No locks on this file system: nobody can be told apart, so nobody is refused.
-        return Result::Held;
+        }
+        // The file locked must be the one at the path: one renamed over it between the
+        // open and the lock (another copy's save) is the file to take.
+        if (!StatusOfDescriptor(fd).IsSameFile(StatusOfPath(path))) {
+            ::close(fd);
+            continue;
+        }
+        if (error == 0) {
+            Keep(fd, true);
+            return Result::Held;
+        }
+        m_error = LockErrorText(error);
+        Keep(fd, false);
+        return Result::Unprotected;
     }
-    m_fd = fd;
-    return Result::Held;
+    m_error = "\"" + path + "\" was replaced again and again while it was being locked";
+    return Result::Failed;
 }
 
 void CFileHold::Release()
 {
     if (m_fd >= 0) {
+        if (m_locked)
+            ForgetHeld(m_fd);
         ::close(m_fd); // lets the lock go
-        m_fd = -1;
     }
+    m_fd = -1;
+    m_locked = false;
 }
 
 bool CFileHold::Holds(const std::string& path) const
 {
-    struct stat held
-    {};
-    struct stat now
-    {};
-    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(path.c_str(), &now) == 0 && held.st_dev == now.st_dev &&
-           held.st_ino == now.st_ino;
+    return m_fd >= 0 && StatusOfDescriptor(m_fd).IsSameFile(StatusOfPath(path));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Inside the platform layer only: the seam through which the test-support library
-// (platform/testing/FileFaults.h) makes writes, flushes and renames fail. The program
-// never installs one, and then every file operation goes straight to the system.
+// (platform/testing/FileFaults.h) makes writes, flushes, renames and locks fail, or
+// changes a file at a chosen moment. The program never installs one, and then every file
+// operation goes straight to the system.
 
 #include <cstddef>
 
@@ -11,7 +12,14 @@ struct FileSeam
     size_t (*allowedWriteBytes)(size_t wanted) = nullptr;
     bool (*flushFails)() = nullptr;
     bool (*renameFails)() = nullptr;
+    // Stands for the lock call (flock's operation: LOCK_EX or LOCK_SH, with LOCK_NB):
+    // 0, or the error number.
+    int (*lockCall)(int fd, int operation) = nullptr;
+    // Called after each read of a CFile.
+    void (*afterRead)() = nullptr;
 };
 
 // seam must outlive its use; null removes it.
 void InstallFileSeam(const FileSeam* seam);
+// The seam installed now (null: none).
+const FileSeam* CurrentFileSeam();

@@ -72,7 +72,10 @@ template <typename Change> bool Modify(const std::string& file, Change change)
 {
     const std::string path = ProfilePath(file);
     CreateFolders(PathFolder(path));
-    CFileLock lock(path);
+    // Without the lock the write still goes, once the user has been told (the rule of
+    // platform/system/FileLock.h).
+    CFileLock lock(path, "the settings file \"" + PathFileName(path) + "\"");
+    lock.TellWhenNotLocked();
     std::string before;
     std::string error;
     if (!ReadBytes(path, before, &error)) {
@@ -87,10 +90,6 @@ template <typename Change> bool Modify(const std::string& file, Change change)
     if (bytes == before && (FileExists(path) || bytes.empty())) {
         t_lastError.clear();
         return true;
-    }
-    if (!lock.IsLocked()) {
-        t_lastError = lock.GetErrorText();
-        return false;
     }
     if (!WriteFileAtomically(path, bytes, &error)) {
         t_lastError = error;

@@ -252,14 +252,14 @@ void Refresh()
 
 template <typename Change> bool Modify(Change change)
 {
-    std::lock_guard lock(g_cache.mutex);
     const std::string path = Registry::StorePath();
     CreateFolders(PathFolder(path));
-    CFileLock fileLock(path);
-    if (!fileLock.IsLocked()) {
-        g_cache.lastError = fileLock.GetErrorText();
-        return false;
-    }
+    // Without the lock the change is still made, once the user has been told (the
+    // rule of platform/system/FileLock.h); the message comes before the cache is
+    // taken, so a setting written while it is up takes its own turn.
+    CFileLock fileLock(path, "your settings");
+    fileLock.TellWhenNotLocked();
+    std::lock_guard lock(g_cache.mutex);
     g_cache.loaded = false; // read again under the lock
     Refresh();
     if (!g_cache.readError.empty()) {

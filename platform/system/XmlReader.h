@@ -3,10 +3,20 @@
 // tags, end tags and text one at a time; names come without their namespace prefix,
 // texts with every character reference decoded, both as the system's text
 // (Windows-1252). A reply cut short or malformed ends the reading with an error, and
-// what was read before it stays read. A document type that declares entities is such
-// an error: the replies never declare any, and their references could make a small
-// reply expand into a large text.
+// what was read before it stays read. A document type that declares anything (entities,
+// default attributes) is such an error: the replies never declare any, and declarations
+// could make a small reply expand into a large text or give an element any number of
+// attributes.
+//
+// The toolkit's reader takes time that grows with the square of an element's attributes
+// and memory with the depth of open elements, so a hostile reply of a few megabytes
+// could hold the program for minutes. The text is first looked over in one pass, and
+// the toolkit reads only what comes before the first piece of markup longer than
+// kLongestTag, a start tag with more than kMostAttributes attributes, an element deeper
+// than kDeepest, or more than kMostNamespaces namespace declarations in force at once;
+// that piece is then the error. No reply of the services comes near these limits.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +24,11 @@
 class CXmlReader
 {
 public:
+    static constexpr size_t kLongestTag = 4096; // bytes of one tag, declaration or instruction
+    static constexpr size_t kMostAttributes = 32;
+    static constexpr size_t kDeepest = 64;
+    static constexpr size_t kMostNamespaces = 32;
+
     enum class Token
     {
         StartElement,
@@ -22,6 +37,7 @@ public:
         End, // the end of the document, or an error (HasError)
     };
 
+    // Reads xml where it stands: the text must stay unchanged while the reader lives.
     explicit CXmlReader(std::string_view xml);
     ~CXmlReader();
     CXmlReader(const CXmlReader&) = delete;
@@ -32,11 +48,12 @@ public:
     Token ReadNext();
     // The element's local name (StartElement, EndElement).
     std::string Name() const;
-    // The text (Text), character references decoded.
-    std::string Text() const;
+    // The text (Text), character references decoded; at most its first `most`
+    // characters, so that a reader wanting a few need not copy a text of megabytes.
+    std::string Text(size_t most = std::string::npos) const;
 
     bool HasError() const;
-    // The toolkit's description of the error and where it stands.
+    // What the error was and where it stands.
     std::string ErrorText() const;
 
 private:

@@ -3,13 +3,23 @@
 #include "platform/system/FileSeam.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
+#include <utility>
 
 namespace {
 
 std::atomic<int64_t> g_writeBudget{-1}; // -1: writes do not fail
 std::atomic<bool> g_failFlush{false};
 std::atomic<bool> g_failRename{false};
+std::atomic<bool> g_networkLocks{false};
+std::atomic<int> g_lockError{0};
+std::mutex g_mutex;
+std::function<void()> g_beforeLock;
+std::function<void()> g_afterRead;
 
 size_t AllowedWriteBytes(size_t wanted)
 {
@@ -21,7 +31,51 @@ size_t AllowedWriteBytes(size_t wanted)
     return allowed;
 }
 
-const FileSeam kSeam{AllowedWriteBytes, [] { return g_failFlush.load(); }, [] { return g_failRename.load(); }};
+void RunOnce(std::function<void()>& slot)
+{
+    std::function<void()> action;
+    {
+        std::lock_guard lock(g_mutex);
+        action = std::exchange(slot, nullptr);
+    }
+    if (action)
+        action();
+}
+
+// A network file system's emulation of whole-file locks: the system's record locks,
+// with their rules (a writer's descriptor for an exclusive lock, one owner per process,
+// gone at the close of any descriptor of the file).
+int NetworkLock(int fd, int operation)
+{
+    const bool exclusive = (operation & LOCK_EX) != 0;
+    const int access = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+    if (exclusive ? access == O_RDONLY : access == O_WRONLY)
+        return EBADF;
+    struct flock range
+    {};
+    range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET;
+    if (::fcntl(fd, (operation & LOCK_NB) ? F_SETLK : F_SETLKW, &range) == 0)
+        return 0;
+    return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
+}
+
+int LockCall(int fd, int operation)
+{
+    RunOnce(g_beforeLock);
+    if (const int error = g_lockError.load())
+        return error;
+    if (g_networkLocks)
+        return NetworkLock(fd, operation);
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return errno == EAGAIN ? EWOULDBLOCK : errno;
+    }
+    return 0;
+}
+
+const FileSeam kSeam{AllowedWriteBytes, [] { return g_failFlush.load(); }, [] { return g_failRename.load(); },
+                     LockCall, [] { RunOnce(g_afterRead); }};
 
 void Install()
 {
@@ -48,10 +102,43 @@ void FileFaults::FailRename(bool fail)
     g_failRename = fail;
 }
 
+void FileFaults::LockAsNetworkFileSystem(bool on)
+{
+    Install();
+    g_networkLocks = on;
+}
+
+void FileFaults::FailLocks(int error)
+{
+    Install();
+    g_lockError = error;
+}
+
+void FileFaults::BeforeNextLock(std::function<void()> action)
+{
+    Install();
+    std::lock_guard lock(g_mutex);
+    g_beforeLock = std::move(action);
+}
+
+void FileFaults::AfterNextRead(std::function<void()> action)
+{
+    Install();
+    std::lock_guard lock(g_mutex);
+    g_afterRead = std::move(action);
+}
+
 void FileFaults::Clear()
 {
     g_writeBudget = -1;
     g_failFlush = false;
     g_failRename = false;
+    g_networkLocks = false;
+    g_lockError = 0;
+    {
+        std::lock_guard lock(g_mutex);
+        g_beforeLock = nullptr;
+        g_afterRead = nullptr;
+    }
     InstallFileSeam(nullptr);
 }

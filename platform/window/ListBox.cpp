@@ -136,6 +136,10 @@ int Insert(ListWidget* l, int index, const std::string& text)
 void EnableChecks(ListWidget* l)
 {
     l->checks = true;
+    // A check list box draws its own items, the check and the text: the owner-drawn
+    // style its definition carries is how the framework's check list box asks for
+    // that, and no parent draws them.
+    l->ownerDraw = false;
     Quiet quiet(l);
     for (int i = 0; i < l->count(); ++i) {
         QListWidgetItem* item = l->item(i);

@@ -7,7 +7,7 @@
 // LBS_WANTKEYBOARDINPUT each key goes first to the parent as WM_VKEYTOITEM.
 //
 // The check list box adds a check box to every item (CLBN_CHKCHANGE when the user
-// changes one).
+// changes one) and draws its items itself, also when its definition says owner-drawn.
 
 #include "platform/window/Wnd.h"
 

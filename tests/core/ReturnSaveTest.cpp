@@ -121,6 +121,22 @@ TEST_F(ReturnSave, WritesTheReturnAndLoadsItBack)
     EXPECT_FALSE(FileExists(Backup(".bk7")));
 }
 
+// The stamp that tells a file changed on disk is the file's that was read: one renamed
+// over the return just after the read is a change, as one written after the stamp is.
+TEST_F(ReturnSave, TheStampIsOfTheFileThatWasReadNotOfOneThatReplacedItSince)
+{
+    ASSERT_EQ(Save(), 1);
+    CReturnDataFile opened;
+    FileFaults::AfterNextRead([&] { EXPECT_TRUE(WriteFileAtomically(path, std::string("another copy's"))); });
+    ASSERT_EQ(opened.Open(path), 1) << opened.GetLastError();
+    EXPECT_EQ(ReadAll(path), "another copy's");
+    EXPECT_TRUE(opened.ChangedOnDisk());
+
+    ASSERT_EQ(Save(), 1);
+    ASSERT_EQ(opened.Open(path), 1);
+    EXPECT_FALSE(opened.ChangedOnDisk());
+}
+
 // A save that fails at any byte, at the flush or at the rename leaves the previous file
 // byte for byte as it was, and says so.
 TEST_F(ReturnSave, AFailedWriteLeavesTheOldFileWhole)

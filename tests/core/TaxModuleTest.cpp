@@ -209,7 +209,7 @@ TEST_F(TaxModuleTest, DataOfAnotherVersionIsConverted)
     ASSERT_TRUE(theReturnFile.AddEntry("MODDATA_FEDERAL", std::string("11/30/2007 0 ACTIVE") + '\0'));
     ASSERT_TRUE(theReturnFile.AddEntry("MODDATA_CA", std::string("11/30/2007 0 ACTIVE") + '\0'));
     // The required worksheet lost its copy on the way: the conversion makes one.
-    ASSERT_TRUE(theReturnFile.DeleteEntry("FORMDATA_FEDERAL_USWTAXCALC_1"));
+    ASSERT_TRUE(theReturnFile.DeleteEntry("FORMDATA_FEDERAL_USWTAXCOMP_1"));
     ASSERT_TRUE(theReturnFile.AddEntry("AppFinal07History", "history"));
     ASSERT_TRUE(theReturnFile.AddEntry("AppF07PtrArray", "questions"));
     ASSERT_TRUE(Settings().WriteSettingInt("DATA", "ExpForm", 7));
@@ -340,7 +340,7 @@ TEST_F(TaxModuleTest, SupportingFormRowsFollowTheLinkKinds)
     NewCopy(f, "USSchB");
     EXPECT_EQ(Rows(Federal(), form1040, "L8a"), (std::vector<std::string>{"10003 USSchB #1 no-extra detail L4"}));
     // A count: one worksheet is expected and there is one.
-    EXPECT_EQ(Rows(Federal(), form1040, "L44"), (std::vector<std::string>{"1 USWTAXCALC #1 detail Tax"}));
+    EXPECT_EQ(Rows(Federal(), form1040, "L44"), (std::vector<std::string>{"1 USWTAXCOMP #1 detail Tax"}));
 
     // Match-parent: only the Form 4562 under this business counts; a second business
     // has none yet, so it shows the row for one to be added.
@@ -380,7 +380,7 @@ TEST_F(TaxModuleTest, QueryWrappersAnswerFromTheModule)
     EXPECT_EQ(federal->GetFieldText("NoSuchName"), "");
     EXPECT_EQ(federal->GetFieldInt("FilingStatus"), 2);
     EXPECT_EQ(federal->GetFieldMoney("RefundOwe"), FederalForms()->GetNamedMoney("RefundOwe"));
-    EXPECT_EQ(federal->GetCategoryFormCount(FORMKIND_WORKSHEET), 6); // places 1, 3, 4, 5, 6
+    EXPECT_EQ(federal->GetCategoryFormCount(FORMKIND_WORKSHEET), 10); // places 1 and 3 to 10
     EXPECT_EQ(federal->GetCategoryForm(FORMKIND_WORKSHEET, 3), FederalForms()->FindForm("USWDEPR"));
     EXPECT_EQ(federal->GetCategoryForm(FORMKIND_WORKSHEET, 2), 0);
     EXPECT_TRUE(federal->HasUserModifiedForm("usdw2"));

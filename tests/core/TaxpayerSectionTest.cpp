@@ -2,10 +2,15 @@
 // owner-only in the configuration folder, and sections of the earlier naming moved.
 
 #include "core/SettingsStore.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/testing/FileFaults.h"
 #include "tests/platform/ChildProcess.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +91,26 @@ TEST(TaxpayerSection, EachInstallationNamesItsOwn)
     ASSERT_EQ(::stat(secret.c_str(), &info), 0);
     EXPECT_EQ(info.st_size, 32);
     EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// Where the secret's file cannot be locked, the secret is made all the same once the
+// user has been told (once), and every taxpayer still has a section under it.
+TEST(TaxpayerSection, WithoutALockTheSecretIsMadeOnceTheUserIsTold)
+{
+    CMemorySettings settings;
+    Places::SetConfig(TestPath("no-locks"));
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // the lock's wait passes without taking time
+    FileFaults::FailLocks(ENOLCK);
+    ModalScript script;
+    script.AnswerAllWith(IDOK);
+    const std::string section = TaxpayerSection("123-45-6789");
+    EXPECT_EQ(section.size(), 25u);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_NE(script.Texts()[0].find("the key that names each taxpayer's settings"), std::string::npos)
+        << script.Texts()[0];
+    EXPECT_EQ(TaxpayerSection("123-45-6789"), section);
+    EXPECT_EQ(TaxpayerTag("123-45-6789").size(), 20u);
+    EXPECT_EQ(script.Count(), 1u);
 }
 
 // A section named the earlier way (under a key that is the same on every installation)

@@ -1,5 +1,6 @@
 // Pictures of the stand-in Form 1040 (both pages) and W-2 in a form window at each zoom
-// level, kept under docs/ when TAX_SCREENSHOT_DIR says where.
+// level, of Schedule A and the filing and report forms at fit width, kept under docs/
+// when TAX_SCREENSHOT_DIR says where.
 
 #include "core/SettingsStore.h"
 #include "forms/FieldButtonPair.h"
@@ -57,6 +58,14 @@ TEST_F(FormWndPictureTest, TheStandInFormsAtEachZoomLevel)
     ASSERT_TRUE(scheduleA);
     Show(scheduleA);
     Keep("form-scha-zoom2.png");
+    wnd.SendMessage(UWM_UNLOADFORM, 1);
+    // The filing and report forms at fit width.
+    for (const NamedCopy& form : EnterSampleFilingAndReportForms(Forms())) {
+        ASSERT_TRUE(form.copy) << form.name;
+        Show(form.copy);
+        Keep(std::string("form-") + form.name + "-zoom2.png");
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
 }
 
 // The editor with the field buttons its owner makes, as in the forms view.

@@ -115,3 +115,37 @@ std::vector<std::string> TreeItemTexts(CTreeCtrl& tree)
     walk(tree.GetRootItem(), 0);
     return texts;
 }
+
+std::vector<NamedCopy> EnterSampleFilingAndReportForms(CFormManager* f)
+{
+    const auto copy = [f](const char* form) {
+        CFormCopy* made = CopyOf(f, form);
+        return made ? made : NewCopy(f, form);
+    };
+    CFormCopy* amended = copy("USF1040X");
+    Check(f, "USF1040X", "KeepOriginal");
+    Enter(FieldOf(EnterW2(f, "38,500.00", "4,200.00", true), "EmpName"), "Harbor Clinic");
+    Enter(f, "USF1040X", "Explain", "The spouse's Form W-2 from Harbor Clinic arrived after the return was filed.");
+    CFormCopy* extension = copy("USF4868");
+    Enter(f, "USF4868", "L7", "500");
+    CFormCopy* priorYear = copy("USWPriorYr");
+    for (const auto& [field, amount] : {std::pair{"PYWages", "84,000.00"},
+                                        {"PYInterest", "310.00"},
+                                        {"PYIncome", "84,310.00"},
+                                        {"PYAGI", "84,310.00"},
+                                        {"PYDeduct", "10,300.00"},
+                                        {"PYExempt", "9,900.00"},
+                                        {"PYTaxable", "64,110.00"},
+                                        {"PYTax", "8,749.00"},
+                                        {"PYTotalTax", "8,749.00"},
+                                        {"PYPayments", "9,500.00"},
+                                        {"PYRefundOwe", "751.00"}})
+        Enter(f, "USWPriorYr", field, amount);
+    return {{extension, "4868"},
+            {amended, "1040x"},
+            {copy("USDW4"), "w4"},
+            {priorYear, "prior-year"},
+            {copy("USWJtVsSep"), "joint-vs-separate"},
+            {copy("USWFAFSAIntro"), "financial-aid"},
+            {copy("USWTAXCALC"), "tax-calculator-2008"}};
+}

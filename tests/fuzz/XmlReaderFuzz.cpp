@@ -1,8 +1,10 @@
 // Any bytes as XML handed to the pull reader that the online services' replies go
 // through: it gives start tags, end tags and texts until the end or an error, never
 // crashes, hangs or reads outside the text; names and texts are bounded by the input
-// (a character reference decodes to at most two bytes of the system's text), every end
-// tag closes the start tag open, and an error says what it was.
+// (a character reference decodes to at most two bytes of the system's text), a text cut
+// to a few characters is that short, every end tag closes the start tag open, no
+// element the toolkit reads lies deeper than the reader's limit (its look over the
+// bytes agrees with the toolkit's reading), and an error says what it was.
 
 #include "platform/system/XmlReader.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -24,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         case CXmlReader::Token::StartElement:
             FuzzCheck(!reader.Name().empty() && reader.Name().size() <= size);
             open.push_back(reader.Name());
+            FuzzCheck(open.size() <= CXmlReader::kDeepest);
             break;
         case CXmlReader::Token::EndElement:
             FuzzCheck(!open.empty() && open.back() == reader.Name());
@@ -31,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         case CXmlReader::Token::Text:
             FuzzCheck(reader.Text().size() <= 2 * size);
+            FuzzCheck(reader.Text(3).size() <= 3);
             break;
         case CXmlReader::Token::End:
             break;

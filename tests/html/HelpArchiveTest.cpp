@@ -5,6 +5,7 @@
 #include "html/HelpArchive.h"
 #include "platform/system/Text.h"
 #include "tests/html/HelpTestSupport.h"
+#include "tests/modules/ModuleHarness.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -106,6 +107,46 @@ TEST(HelpArchive, EveryTopicOfTheBuiltArchivesLeadsToAPageAndItsAnchor)
                 EXPECT_NE(MakeUpper(text).find("<A NAME=\"" + page.substr(hash + 1) + "\">"), std::string::npos)
                     << topic.key;
             }
+        }
+    }
+}
+
+// The index and the search list the keys of a topic table as they stand, so every key of
+// a module's instructions is a title; the keys the modules ask for (a form's topic, a
+// field's) are those titles, and every form the user can open has one.
+TEST(HelpArchive, TheInstructionsSpeakInTitlesThatTheModulesNameAsTheirTopics)
+{
+    CLoadedReturn loaded(true);
+    ASSERT_TRUE(loaded.Ok());
+    const std::pair<CFormManager*, const char*> modules[] = {{loaded.Federal(), "FEDERAL INSTRUCTIONS"},
+                                                             {loaded.State(), "CA INSTRUCTIONS"}};
+    for (const auto& [forms, set] : modules) {
+        SCOPED_TRACE(set);
+        CHelpArchive archive;
+        ASSERT_TRUE(archive.OpenHelpSet(set));
+        HelpTopicTable topics;
+        ASSERT_TRUE(archive.ReadTopics(topics));
+        std::vector<std::string> formNames;
+        for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
+            char text[kLongTextSize] = {};
+            forms->GetFormName(text, form);
+            formNames.push_back(MakeUpper(text));
+            if (forms->TestFormKind(form, FORMKIND_FORM | FORMKIND_DOCUMENT | FORMKIND_WORKSHEET)) {
+                forms->GetFormHelpTopic(text, form);
+                EXPECT_NE(FindHelpTopic(topics, text), nullptr) << formNames.back() << " asks for \"" << text << '"';
+            }
+            for (WORD field = 1; field <= forms->GetFieldCount(form); ++field) {
+                forms->GetFieldHelpTopic(text, form, field);
+                if (text[0]) {
+                    EXPECT_NE(FindHelpTopic(topics, text), nullptr)
+                        << formNames.back() << " asks for \"" << text << '"';
+                }
+            }
+        }
+        for (const HelpTopic& topic : topics) {
+            const std::string key = MakeUpper(topic.key);
+            for (const std::string& name : formNames)
+                EXPECT_FALSE(key == name || key.rfind(name + "_", 0) == 0) << "the index lists " << topic.key;
         }
     }
 }

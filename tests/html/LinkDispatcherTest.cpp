@@ -106,7 +106,7 @@ TEST_F(LinkDispatcherTest, EachPrefixInAnyCaseReachesItsTarget)
         {"PrepFeature:report_estpay", kUnchanged, "report 10"},
         {"prepfeature:report_taxes", kUnchanged, ""},
         {"topic:Program Help/Backup%20Files", kLinkPage, "page Backup Files"},
-        {"TOPIC:federal instructions\\USF1040_L7", kLinkPage, "page Form 1040"},
+        {"TOPIC:federal instructions\\Form%201040", kLinkPage, "page Form 1040"},
         {"topic:Program Help/Step 1: Income", kLinkPage, ""}, // the key ends at the colon: "Step 1"
         {"topic:nothing", kLinkPage, ""},
         {"topic:Program Help/No Such Topic", kLinkPage, ""}, // no fall back to "default"

@@ -118,7 +118,7 @@ TEST_F(InterviewPagePictureTest, TheInterviewsPagesBindEveryInputToTheReturn)
     ASSERT_NE(w2, nullptr);
     Show("W2Entry", "USDW2");
     fields = BoundFields();
-    ASSERT_EQ(fields.size(), 4u);
+    ASSERT_EQ(fields.size(), 8u); // boxes b, c, 1, 2, 3 and the first state's 15, 16, 17
     for (CFormField* field : fields) {
         ASSERT_NE(field, nullptr);
         EXPECT_EQ(field->GetCopy(), w2);

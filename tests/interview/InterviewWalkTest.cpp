@@ -112,12 +112,31 @@ std::string Dollars(CFormManager* forms, const char* form, const char* field)
     return "$" + FormatMoney(0, MoneyOf(forms, form, field));
 }
 
+// Answers No on each page that asks (its answer button "...No"), then Continue, until
+// the page of the identity is shown; the pages passed, at most a hundred.
+std::vector<std::string> AnswerNoUntil(CWalk& walk, const std::string& identity)
+{
+    std::vector<std::string> passed;
+    for (int n = 0; n < 100 && walk.Identity() != identity; ++n) {
+        passed.push_back(walk.Identity());
+        const std::string& page = walk.Page();
+        const size_t no = page.find("No,1>");
+        if (no != std::string::npos) {
+            const size_t field = page.rfind("FIELD=", no);
+            walk.Press(page.substr(field + 6, no + 4 - field - 6).c_str());
+        }
+        if (!walk.Continue())
+            break;
+    }
+    return passed;
+}
+
 class InterviewWalkTest : public InterviewTest
 {};
 
 } // namespace
 
-TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2EndsOnTheRefundPage)
+TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2PassesEveryStepToTheRefundPage)
 {
     LoadModules();
     CWalk walk(host);
@@ -137,6 +156,14 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2EndsOnTheRefundPage)
     EXPECT_FALSE(Shows(walk.Page(), "spouse's social security number"));
     walk.Press("USF1040.FS1");
 
+    // No dependents: on through the life events to the federal questions.
+    ASSERT_TRUE(walk.Continue());
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_DEPQUESTION");
+    walk.Press("USFInterview.HaveDepNo,1");
+    ASSERT_TRUE(walk.Continue());
+    EXPECT_EQ(walk.Title(), "Life Events");
+    ASSERT_TRUE(walk.Continue());
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_STEP3");
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Title(), "Wages");
     EXPECT_TRUE(Shows(walk.Page(), "Form W-2, Wage and Tax Statement, for 2007?"));
@@ -161,8 +188,16 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2EndsOnTheRefundPage)
         walk.Press(n + 1 < w2s.size() ? "USFInterview.MoreW2Yes,1" : "USFInterview.MoreW2No,1");
     }
 
+    // No to every other question: the rest of the federal questions, the state step
+    // (no state attached), the review with its alerts, filing, the result.
     ASSERT_TRUE(walk.Continue());
-    EXPECT_EQ(walk.Identity(), "IV_USSTEP6_REFUND");
+    EXPECT_EQ(AnswerNoUntil(walk, "IV_USSTEP6_REFUND"),
+              (std::vector<std::string>{"IV_USINTERVIEW_INTQUESTION", "IV_USINTERVIEW_BUSQUESTION",
+                                        "IV_USINTERVIEW_OTHERINCOME", "IV_USINTERVIEW_ADJUSTMENTS",
+                                        "IV_USINTERVIEW_ITEMQUESTION", "IV_USINTERVIEW_DEDUCTION",
+                                        "IV_USINTERVIEW_ESTIMATED", "IV_USINTERVIEW_STEP4NOSTATE",
+                                        "IV_USINTERVIEW_STEP5", "IV_USSTEP5_UPDATES", "IV_USINTERVIEW_STEP6"}));
+    ASSERT_EQ(walk.Identity(), "IV_USSTEP6_REFUND");
     EXPECT_EQ(walk.Title(), "Your 2007 Federal Refund");
     CFormManager* forms = FederalForms();
     ASSERT_GT(MoneyOf(forms, "USF1040", "L73a"), 0);
@@ -173,13 +208,14 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2EndsOnTheRefundPage)
     EXPECT_TRUE(Shows(walk.Page(), "April 15, 2008."));
     EXPECT_FALSE(Shows(walk.Page(), "<!"));
 
-    EXPECT_EQ(walk.Visited(),
-              (std::vector<std::string>{"IV_USINTERVIEW_STEP1", "IV_USINTERVIEW_FILINGSTATUS",
-                                        "IV_USINTERVIEW_W2QUESTION", "IV_USINTERVIEW_W2ENTRY", "IV_USINTERVIEW_W2MORE",
-                                        "IV_USINTERVIEW_W2ENTRY", "IV_USINTERVIEW_W2MORE", "IV_USSTEP6_REFUND"}));
+    // The result leads on to next year, where the interview ends.
+    ASSERT_TRUE(walk.Continue());
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_STEP7");
     EXPECT_EQ(host.historyEntries.size(), walk.Visited().size());
-    // The last page of the W-2s stays as the branch point the result was reached from.
-    EXPECT_EQ(MakeUpper(History()), "IV_USINTERVIEW_W2MORE IV_USSTEP6_REFUND");
+    // The pages that jumped into another script stay as the branch points they were
+    // left from; the pages within a script leave the history as they are passed.
+    EXPECT_EQ(MakeUpper(History()),
+              "IV_USINTERVIEW_STEP5 IV_USSTEP5_UPDATES IV_USINTERVIEW_STEP6 IV_USSTEP6_REFUND IV_USINTERVIEW_STEP7");
 }
 
 TEST_F(InterviewWalkTest, AReturnWithoutTheNumberOrFormsW2EndsOnTheBalanceDuePage)
@@ -199,11 +235,10 @@ TEST_F(InterviewWalkTest, AReturnWithoutTheNumberOrFormsW2EndsOnTheBalanceDuePag
     // A separate return names the spouse.
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_SPOUSE");
     ASSERT_TRUE(walk.Continue());
-    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_W2QUESTION");
-    walk.Press("USFInterview.HaveW2No,1");
-    ASSERT_TRUE(walk.Continue());
-    EXPECT_EQ(walk.Identity(), "IV_USSTEP6_BALDUE");
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_DEPQUESTION");
+    AnswerNoUntil(walk, "IV_USSTEP6_BALDUE");
+    ASSERT_EQ(walk.Identity(), "IV_USSTEP6_BALDUE");
     EXPECT_EQ(walk.Title(), "Your 2007 Federal Balance Due");
-    ASSERT_GT(MoneyOf(FederalForms(), "USF1040", "L76"), 0);
-    EXPECT_TRUE(Shows(walk.Page(), "You owe " + Dollars(FederalForms(), "USF1040", "L76") + " in federal income tax."));
+    ASSERT_GT(MoneyOf(FederalForms(), "USF1040", "L75"), 0);
+    EXPECT_TRUE(Shows(walk.Page(), "You owe " + Dollars(FederalForms(), "USF1040", "L75") + " in federal income tax."));
 }

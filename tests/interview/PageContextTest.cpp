@@ -12,6 +12,7 @@
 #include "tests/modules/ModuleHarness.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -238,6 +239,53 @@ TEST_F(PageContextTest, FieldAndFormDirectivesReadTheReturn)
 
     California()->SetAttached(TRUE);
     Expect({{"<!IF MODULE=ca>ca<!ENDIF><!IFHAVESTATES>s<!ENDIF>", "cas"}});
+}
+
+// What a page read from the return is read again on demand: a change to a value it
+// shows, a mark it tests, a state it asks about (also in its title) is seen; a change to
+// anything else, or a page that reads nothing of the return, is not.
+TEST_F(PageContextTest, APageKnowsWhenAValueItShowsHasChanged)
+{
+    LoadReturn();
+    CFormManager* forms = FederalForms();
+    Set("USF1040", "L21", "100");
+    Set("USF1040", "L8a", "0");
+    struct Case
+    {
+        const char* name;
+        std::string page;
+        std::function<void()> change;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"a shown amount", "You owe <!FORMFIELD FIELD=USF1040.L21>.", [&] { Set("USF1040", "L21", "250"); }, true},
+        {"an amount not shown", "You owe <!FORMFIELD FIELD=USF1040.L21>.", [&] { Set("USF1040", "L8a", "5000"); },
+         false},
+        {"the same amount again", "<!FORMFIELD FIELD=USF1040.L21>", [&] { Set("USF1040", "L21", "250"); }, false},
+        {"a tested mark", "<!IF FIELD=USF1040.FS2>joint<!ENDIF>", [&] { Select(forms, "USF1040", "FS2"); }, true},
+        {"a shown value inside a block that is off", "<!IF FIELD=USF1040.FS1>x<!FORMFIELD FIELD=USF1040.L21><!ENDIF>",
+         [&] { Set("USF1040", "L21", "300"); }, false},
+        {"a value in the title", "<IMG TEXT=\"Owed: <!FORMFIELD FIELD=USF1040.L21>\">",
+         [&] { Set("USF1040", "L21", "400"); }, true},
+        {"an attached state", "<!IFHAVESTATES>states<!ENDIF>", [&] { California()->SetAttached(TRUE); }, true},
+        {"nothing of the return", "<p><!YEAR></p>", [&] { Set("USF1040", "L21", "500"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.Reset();
+        context.SetModuleManager(&theModuleManager);
+        context.SetFormManager(forms);
+        Run(c.page);
+        EXPECT_FALSE(context.ShownValuesChanged());
+        c.change();
+        EXPECT_EQ(context.ShownValuesChanged(), c.seen);
+        // Prepared again, the page shows what is so.
+        context.Reset();
+        context.SetModuleManager(&theModuleManager);
+        context.SetFormManager(forms);
+        Run(c.page);
+        EXPECT_FALSE(context.ShownValuesChanged());
+    }
 }
 
 TEST_F(PageContextTest, ProductDirectivesComeFromTheSettingsAndTheVersions)

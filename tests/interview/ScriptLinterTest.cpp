@@ -1,6 +1,6 @@
 // The script linter keeps our own scripts clear of what the format and the condition
 // language accept but read differently from how they look; the federal module's
-// interview, as it ships, is clean.
+// interview and the state module's pages, as they ship, are clean.
 
 #include "interview/engine/ScriptLinter.h"
 #include "platform/system/File.h"
@@ -23,19 +23,24 @@ std::string Problems(const std::vector<std::string>& problems)
 
 TEST(ScriptLinter, TheFederalInterviewIsClean)
 {
-    const std::string folder = PathJoin(TAX_SOURCE_DIR, "modules/federal/archive/interview");
+    // The state module's scripts are linted with it: the state step leads into them and
+    // they lead back.
     std::map<std::string, std::string> scripts;
     std::set<std::string> known;
-    for (const std::string& name : ListFolder(folder)) {
-        if (PathExtension(name) != ".ivs")
-            continue;
-        std::string text;
-        ASSERT_TRUE(ReadWholeFile(PathJoin(folder, name), text));
-        scripts[PathStem(name)] = text;
-        known.merge(ScriptQuestionIdentities(PathStem(name), text));
+    for (const char* folder : {"modules/federal/archive/interview", "modules/california/archive"}) {
+        const std::string path = PathJoin(TAX_SOURCE_DIR, folder);
+        for (const std::string& name : ListFolder(path)) {
+            if (PathExtension(name) != ".ivs")
+                continue;
+            std::string text;
+            ASSERT_TRUE(ReadWholeFile(PathJoin(path, name), text));
+            scripts[PathStem(name)] = text;
+            known.merge(ScriptQuestionIdentities(PathStem(name), text));
+        }
     }
-    ASSERT_EQ(scripts.size(), 10u);
+    ASSERT_EQ(scripts.size(), 14u);
     EXPECT_TRUE(known.count("IV_USINTERVIEW_STEP1"));
+    EXPECT_TRUE(known.count("IV_CAINTERVIEW_Q1"));
     for (const auto& [name, text] : scripts)
         EXPECT_EQ(Problems(LintScript(name, text, known)), "") << name;
 }

@@ -61,15 +61,18 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
 {
     Open();
     EXPECT_EQ(Outline(),
-              "1. Basic Information;.About you;.Filing status;2. Life Events;3. Federal Q&A;"
-              ".Wages (Forms W-2);4. State Q&A;5. Review;.Alerts;6. Filing;.Refund or balance due;7. Next Year;");
+              "1. Basic Information;.About you;.Filing status;.Your spouse;.Dependents;.Last year's return;"
+              "2. Life Events;3. Federal Q&A;.Wages (Forms W-2);.Download Forms W-2;.Interest;"
+              ".Capital gains download;.Business income;.Other income;.Adjustments to income;.Deductions;"
+              ".Estimated tax payments;.Tax summary;4. State Q&A;5. Review;.Alerts;6. Filing;"
+              ".Refund or balance due;.File on paper;.Application for extension;.Amended return;7. Next Year;");
     for (int step = 1; step <= 7; ++step)
         EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
     EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");
     // A topic names every page of its own among its targets; the first opens.
     EXPECT_EQ(Map().GetItemText(Find("Wages (Forms W-2)")),
               "3|FED|Wages (Forms W-2)|Child|IV_USInterview_W2Question,IV_USInterview_W2Entry,IV_USInterview_W2More,"
-              "IV_USInterview_W2List,IV_USInterview_W2Edit,IV_USSTEP3_IMPORTWAGES|USFInterview.HaveW2Yes.1|");
+              "IV_USInterview_W2List,IV_USInterview_W2Edit|USFInterview.HaveW2Yes.1|");
     // The first page's topic is marked, its step open, the others folded.
     HTREEITEM first = Tree().GetSelectedItem();
     ASSERT_NE(first, nullptr);
@@ -93,6 +96,13 @@ TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
     EXPECT_FALSE(Has(Find("About you"), TVIS_BOLD));
 
     Click("USF1040", "FS1");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    EXPECT_EQ(Tree().GetSelectedItem(), Find("Dependents"));
+    Click("USFInterview", "HaveDepNo");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP2");
+    EXPECT_EQ(View().GetCheckedStepTab(), 2);
+    Continue();
     Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
     EXPECT_EQ(View().GetCheckedStepTab(), 3);

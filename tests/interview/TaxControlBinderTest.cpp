@@ -60,7 +60,7 @@ TEST_F(TaxPageTest, EachInputBecomesTheControlOfItsTypeAndField)
         {"<input field=USF1040.L65>", "edit", "###########", FIELD_MONEY, 11, ""}, // 0 shows nothing
         {"<input field=USFINTERVIEW.StateInstructions>", "edit", "#########", FIELD_INTEGER, 9, ""},
         {"<input field=USF1040.TPSignDate>", "edit", "##/##/####", FIELD_DATE, 10, "04/15/2008"},
-        {"<input field=USWTAXCALC.EffRate>", "edit", "#######", FIELD_DECIMAL, 8, ""},
+        {"<input field=USWTAXCOMP.EffRate>", "edit", "#######", FIELD_DECIMAL, 8, ""},
         {"<input field=USF1040.DayPhone>", "edit", "(###)###-####", FIELD_PHONE, 13, "(555)123-4567"},
         {"<input field=USF1040.PrepEIN>", "edit", "##-#######", FIELD_EIN, 10, ""},
         // Text: MAXLENGTH, else the length the view's form gives, else 25.
@@ -72,7 +72,7 @@ TEST_F(TaxPageTest, EachInputBecomesTheControlOfItsTypeAndField)
         {"<input type=checkbox name=x>", "check", "", 0, 0, ""},
         {"<input type=radio name=y>", "radio", "", 0, 0, ""},
         {"<input field=USF1040.DepRel(2)>", "list", "", 0, 0, ""},
-        {"<input field=USWTAXCALC.Method>", "none", "", 0, 0, ""}, // shown only: no control
+        {"<input field=USWTAXCOMP.Method>", "none", "", 0, 0, ""}, // shown only: no control
         {"<input type=button text=Go name=IDC_GO>", "button", "", 0, 0, ""},
         {"<input type=copylist form=USDW2>", "copies", "", 0, 0, ""},
         {"<input field=USF1040.NOSUCHFIELD>", "plain edit", "", 0, 0, ""},

@@ -26,6 +26,11 @@ TEST_F(TaxViewPictureTest, AQuestionWithChoicesTheW2EntryRefusedAndTheRefund)
     Keep("interview-view-filing-status.png");
 
     Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    Click("USFInterview", "HaveDepNo");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP2");
+    Continue();
+    Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
     Click("USFInterview", "HaveW2Yes");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
@@ -54,6 +59,11 @@ TEST_F(TaxViewPictureTest, AQuestionWithChoicesTheW2EntryRefusedAndTheRefund)
     Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
     Click("USFInterview", "MoreW2No");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    // Step 6 from its tab: the filing page, then the result.
+    ClickAt(View().GetStepTab(6), CPoint(10, 10));
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    Continue();
     ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
     Keep("interview-view-refund.png");
 }

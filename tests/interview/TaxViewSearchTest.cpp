@@ -52,21 +52,21 @@ protected:
 TEST_F(TaxViewSearchTest, TheListFollowsTheTypingInSortedOrder)
 {
     Open();
-    TypeSearch("fil");
+    TypeSearch("fili");
     ASSERT_NE(List().GetSafeHwnd(), nullptr);
     EXPECT_TRUE(List().IsWindowVisible());
     EXPECT_EQ(Selected(), "Filing status");
     // Sorted, each term once; the first pair of a term gives its target.
-    EXPECT_EQ(List().GetText(0), "Amount you owe");
-    EXPECT_EQ(List().GetCount(), 13);
+    EXPECT_EQ(List().GetText(0), "Adjustments to income");
+    EXPECT_EQ(List().GetCount(), 47);
     TypeSearch("x");
-    EXPECT_EQ(Selected(), "Filing status"); // no term begins "filx": the selection stays
+    EXPECT_EQ(Selected(), "Filing status"); // no term begins "filix": the selection stays
     Edit().SetWindowText("SOC");
     Pump();
     EXPECT_EQ(Selected(), "Social security number");
     Edit().SetWindowText("");
     Pump();
-    EXPECT_EQ(Selected(), "Amount you owe");
+    EXPECT_EQ(Selected(), "Adjustments to income");
     // Its right edge meets the box's right edge, under the box.
     EXPECT_EQ(List().GetWindowRect().right, Edit().GetWindowRect().right);
     EXPECT_EQ(List().GetWindowRect().top, Edit().GetWindowRect().bottom);
@@ -130,7 +130,8 @@ TEST_F(TaxViewSearchTest, ATabsMenuListsItsStepsTopicsAndOpensTheOneChosen)
     CNavMenu& menu = View().GetNavMenu();
     ASSERT_NE(menu.GetSafeHwnd(), nullptr);
     EXPECT_EQ(menu.GetTag(), 1);
-    EXPECT_EQ(MenuCaptions(menu), (std::vector<std::string>{"About you", "Filing status"}));
+    EXPECT_EQ(MenuCaptions(menu), (std::vector<std::string>{"About you", "Filing status", "Your spouse", "Dependents",
+                                                            "Last year's return"}));
     EXPECT_EQ(View().GetStepTab(1).GetAttachedPopup(), &menu);
     const CRect tab = View().GetStepTab(1).GetWindowRect();
     EXPECT_EQ(menu.GetWindowRect().left, tab.left);

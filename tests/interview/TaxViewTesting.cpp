@@ -5,6 +5,7 @@
 #include "html/FormControls.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/PageCommands.h"
+#include "interview/TaxComboBox.h"
 #include "interview/TaxControlBinder.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
@@ -76,6 +77,8 @@ CFormField* FieldOf(CFormControl* control)
         return check->GetButton()->GetField();
     if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
         return button->GetButton()->GetField();
+    if (auto* list = dynamic_cast<CTaxComboBoxFormControl*>(control))
+        return list->GetCombo() ? list->GetCombo()->GetField() : nullptr;
     return nullptr;
 }
 
@@ -205,7 +208,7 @@ std::string PageOf(CTaxView& view)
     return current ? MakeUpper(current->Identity()) : std::string("(none)");
 }
 
-CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field)
+CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field, WORD row)
 {
     const std::string wantedForm = MakeUpper(form);
     const std::string wantedField = MakeUpper(field);
@@ -216,15 +219,16 @@ CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field)
             continue;
         const WORD formId = bound->GetCopy()->GetFormId();
         if (MakeUpper(federal->GetFormName(formId)) == wantedForm &&
-            MakeUpper(federal->GetFieldName(formId, bound->GetFieldId())) == wantedField)
+            MakeUpper(federal->GetFieldName(formId, bound->GetFieldId())) == wantedField &&
+            (row == 0 || bound->GetFieldId() == federal->GetFormManager()->FindField(formId, field, row)))
             return control;
     }
     return nullptr;
 }
 
-bool TypeIntoPage(CTaxView& view, const char* form, const char* field, const std::string& text)
+bool TypeIntoPage(CTaxView& view, const char* form, const char* field, const std::string& text, WORD row)
 {
-    auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(view, form, field));
+    auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(view, form, field, row));
     EXPECT_NE(control, nullptr) << form << "." << field;
     if (!control)
         return false;

@@ -87,11 +87,12 @@ public:
 // running program shows).
 // The identity of the page shown, upper-cased ("(none)" without one).
 std::string PageOf(CTaxView& view);
-// The page's control bound to FORM.FIELD (the first when several are).
-CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field);
-// Types into the page's edit of the field and leaves it (the entry commits); the result
-// of the commit.
-bool TypeIntoPage(CTaxView& view, const char* form, const char* field, const std::string& text);
+// The page's control bound to FORM.FIELD (the first when several are), or to the row
+// (from 1) of a repeated field.
+CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field, WORD row = 0);
+// Types into the page's edit of the field (or of its row) and leaves it (the entry
+// commits); the result of the commit.
+bool TypeIntoPage(CTaxView& view, const char* form, const char* field, const std::string& text, WORD row = 0);
 // Moves the mouse to a point of a window and clicks there.
 void ClickWindowAt(CWnd& window, CPoint point);
 // Clicks the page's radio button, check box or answer button of the field.

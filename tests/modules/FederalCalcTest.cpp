@@ -27,32 +27,13 @@ struct Return
     Expected expected;
 };
 
-CFormCopy* W2(CFormManager* federal, const char* wages, const char* withheld, bool spouse = false)
-{
-    CFormCopy* w2 = NewCopy(federal, "USDW2");
-    EXPECT_NE(w2, nullptr);
-    Enter(FieldOf(w2, "EIN"), "12-3456789");
-    Enter(FieldOf(w2, "wages"), wages);
-    Enter(FieldOf(w2, "sswages"), wages);
-    Enter(FieldOf(w2, "wh"), withheld);
-    if (spouse)
-        Enter(FieldOf(w2, "Spouse"), "1");
-    return w2;
-}
-
-void Dependent(CFormManager* federal, WORD row, const char* name)
-{
-    Enter(federal, "USF1040", "DepName", name, row);
-    Enter(federal, "USF1040", "DepRel", "Son", row);
-}
-
 const Return kReturns[] = {
     // Single, one W-2. Taxable 45,000 - 5,350 - 3,400 = 36,250; the Tax Table line
     // 36,250-36,300 taxes its middle, 36,275: 4,386.25 + 25% of 4,425 = 5,492.50 -> 5,493.
     {"single with one W-2",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
-         W2(f, "45,000.00", "5,800.00");
+         EnterW2(f, "45,000.00", "5,800.00");
      },
      {45'000'00, 5'350'00, 3'400'00, 36'250'00, 5'493'00, 5'493'00, 307'00}},
     // Married filing jointly, two W-2s, $600 of interest on Schedule B, two children.
@@ -61,15 +42,15 @@ const Return kReturns[] = {
     {"married filing jointly with two W-2s and interest",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS2");
-         W2(f, "52,000.00", "6,100.00");
-         W2(f, "38,500.00", "4,200.00", true);
+         EnterW2(f, "52,000.00", "6,100.00");
+         EnterW2(f, "38,500.00", "4,200.00", true);
          NewCopy(f, "USSchB");
          Enter(f, "USSchB", "PAYER", "First Bank", 1);
          Enter(f, "USSchB", "INTAMT", "420.00", 1);
          Enter(f, "USSchB", "PAYER", "Credit Union", 2);
          Enter(f, "USSchB", "INTAMT", "180.00", 2);
-         Dependent(f, 1, "Anna Smith");
-         Dependent(f, 2, "Ben Smith");
+         EnterDependent(f, 1, "Anna Smith");
+         EnterDependent(f, 2, "Ben Smith");
      },
      {91'100'00, 10'700'00, 13'600'00, 66'800'00, 9'554'00, 9'554'00, 746'00}},
     // Itemizing: Schedule A taxes 7,300, mortgage interest 9,800, gifts 1,500; medical
@@ -78,7 +59,7 @@ const Return kReturns[] = {
     {"itemizing with Schedule A",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
-         W2(f, "85,000.00", "14,000.00");
+         EnterW2(f, "85,000.00", "14,000.00");
          NewCopy(f, "USSchA");
          Enter(f, "USSchA", "L1", "2,000.00");
          Enter(f, "USSchA", "L5", "4,200.00");
@@ -92,8 +73,8 @@ const Return kReturns[] = {
     {"a balance due",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS4");
-         W2(f, "40,000.00", "2,000.00");
-         Dependent(f, 1, "Cara Jones");
+         EnterW2(f, "40,000.00", "2,000.00");
+         EnterDependent(f, 1, "Cara Jones");
      },
      {40'000'00, 7'850'00, 6'800'00, 25'350'00, 3'246'00, 3'246'00, -1'246'00}},
     // Schedule C net profit 54,000: net earnings 92.35% = 49,869; self-employment tax
@@ -119,7 +100,7 @@ const Return kReturns[] = {
     {"high income with both limits",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS2");
-         W2(f, "300,000.00", "70,000.00");
+         EnterW2(f, "300,000.00", "70,000.00");
          NewCopy(f, "USSchA");
          Enter(f, "USSchA", "L5", "18,000.00");
          Enter(f, "USSchA", "L6", "8,000.00");
@@ -134,7 +115,7 @@ const Return kReturns[] = {
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
          Check(f, "USF1040", "TPDependent");
-         W2(f, "6,000.00", "100.00");
+         EnterW2(f, "6,000.00", "100.00");
      },
      {6'000'00, 5'350'00, 0, 650'00, 66'00, 66'00, 34'00}},
     // Born before January 2, 1943, and blind: two additional amounts of 1,300.
@@ -143,7 +124,7 @@ const Return kReturns[] = {
          Select(f, "USF1040", "FS1");
          Check(f, "USF1040", "TP65");
          Check(f, "USF1040", "TPBlind");
-         W2(f, "20,000.00", "1,000.00");
+         EnterW2(f, "20,000.00", "1,000.00");
      },
      // 20,000 - 7,950 - 3,400 = 8,650; middle 8,675: 782.50 + 15% of 850 = 910.
      {20'000'00, 7'950'00, 3'400'00, 8'650'00, 910'00, 910'00, 90'00}},
@@ -167,7 +148,7 @@ TEST(FederalCalculation, HandWorkedReturns)
         EXPECT_EQ(MoneyOf(f, "USF1040", "L63"), r.expected.totalTax);
         EXPECT_EQ(f->GetNamedMoney("RefundOwe"), r.expected.refundOwe);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L73a"), std::max<int64_t>(0, r.expected.refundOwe));
-        EXPECT_EQ(MoneyOf(f, "USF1040", "L76"), std::max<int64_t>(0, -r.expected.refundOwe));
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L75"), std::max<int64_t>(0, -r.expected.refundOwe));
         EXPECT_EQ(f->GetNamedMoney("AGI"), r.expected.agi);
     }
 }
@@ -211,7 +192,7 @@ TEST(FederalCalculation, TaxTableAndScheduleEdges)
         ASSERT_TRUE(loaded.Ok());
         CFormManager* f = loaded.Federal();
         Select(f, "USF1040", row.status);
-        W2(f, row.wages, "0");
+        EnterW2(f, row.wages, "0");
         EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), row.taxable);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), row.tax);
     }
@@ -223,8 +204,8 @@ TEST(FederalCalculation, FollowsChangesAndKeepsOverrides)
     ASSERT_TRUE(loaded.Ok());
     CFormManager* f = loaded.Federal();
     Select(f, "USF1040", "FS1");
-    CFormCopy* first = W2(f, "30,000.00", "3,000.00");
-    W2(f, "10,000.00", "1,000.00");
+    CFormCopy* first = EnterW2(f, "30,000.00", "3,000.00");
+    EnterW2(f, "10,000.00", "1,000.00");
     EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 40'000'00);
     EXPECT_EQ(MoneyOf(f, "USF1040", "L64"), 4'000'00);
 

@@ -52,7 +52,7 @@ TEST(ModuleForms, KindsCategoriesAndPlaces)
     const Row rows[] = {
         {"USF1040", FORMKIND_FORM, 1},        {"USSchA", FORMKIND_FORM, 2},          {"USSchB", FORMKIND_FORM, 3},
         {"USSCHC", FORMKIND_FORM, 4},         {"USF4562", FORMKIND_FORM, 5},         {"USDW2", FORMKIND_DOCUMENT, 1},
-        {"USDW2C", FORMKIND_DOCUMENT, 2},     {"USWTAXCALC", FORMKIND_WORKSHEET, 1}, {"USWDEPR", FORMKIND_WORKSHEET, 3},
+        {"USDW2C", FORMKIND_DOCUMENT, 2},     {"USWTAXCOMP", FORMKIND_WORKSHEET, 1}, {"USWDEPR", FORMKIND_WORKSHEET, 3},
         {"USWLISTED", FORMKIND_WORKSHEET, 4},
     };
     for (const Row& row : rows) {
@@ -214,7 +214,7 @@ TEST(ModuleForms, SupportingFormLinks)
         {f, "USF1040", "L7", "USDW2", "wages", LINK_MAXCOPIES, 0, 0},
         {f, "USF1040", "L64", "USDW2", "wh", LINK_MAXCOPIES, 0, 0},
         {f, "USF1040", "L8a", "USSchB", "L4", LINK_MAXCOPIESNOROW, 0, 0},
-        {f, "USF1040", "L44", "USWTAXCALC", "Tax", 1, 0, 0},
+        {f, "USF1040", "L44", "USWTAXCOMP", "Tax", 1, 0, 0},
         {f, "USSCHC", "L13", "USF4562", "L22", 1, 1, 0},
         {f, "USF4562", "L22", "USWDEPR", "DEPR", LINK_MAXCOPIES, 1, 0},
         {ca, "CA540", "L71", "USDW2", "STWH1", LINK_MAXCOPIES, 0, 1},
@@ -425,7 +425,7 @@ TEST(ModuleForms, FormsTakeTheFilersNamesFromForm1040)
     EXPECT_EQ(TextOf(FieldOf(w2, "EmpeName")), "Sam Reyes"); // the spouse without a last name of their own
     Enter(f, "USF1040", "SPLName", "Lee");
     EXPECT_EQ(TextOf(FieldOf(w2, "EmpeName")), "Sam Lee");
-    EXPECT_EQ(TextOf(FieldOf(f, "USWTAXCALC", "Names")), "Dana Reyes & Sam Lee");
+    EXPECT_EQ(TextOf(FieldOf(f, "USWTAXCOMP", "Names")), "Dana Reyes & Sam Lee");
     EXPECT_EQ(TextOf(FieldOf(ca, "CA540", "Names")), "Dana Reyes & Sam Lee");
     EXPECT_EQ(TextOf(FieldOf(ca, "CA540", "SSN")), "123-45-6789");
     EXPECT_EQ(TextOf(ca->FindNamedField("CombNames")), "Dana Reyes & Sam Lee");
@@ -445,12 +445,12 @@ TEST(ModuleForms, TitlesDescriptionsHelpAndInterviewTargets)
     f->GetFormInterviewStart(text, form1040);
     EXPECT_STREQ(text, "IV_USInterview_Step1");
     f->GetFormHelpTopic(text, form1040);
-    EXPECT_STREQ(text, "USF1040");
+    EXPECT_STREQ(text, "Form 1040");
     const WORD wages = f->FindField(form1040, "L7", 0);
     f->GetFieldCaption(text, form1040, wages);
     EXPECT_STREQ(text, "Wages, salaries, tips");
     f->GetFieldHelpTopic(text, form1040, wages);
-    EXPECT_STREQ(text, "USF1040_L7");
+    EXPECT_STREQ(text, "Form 1040, line 7: Wages");
     f->GetFieldName(text, form1040, wages);
     EXPECT_STREQ(text, "L7");
     f->GetFieldName(text, form1040, 0);

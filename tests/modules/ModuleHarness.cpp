@@ -265,3 +265,24 @@ CFormCopy* NewCopy(CFormManager* module, const char* form)
     EXPECT_NE(id, 0) << form;
     return id ? module->CreateCopy(id, 1, 0) : nullptr;
 }
+
+CFormCopy* EnterW2(CFormManager* federal, const char* wages, const char* withheld, bool spouse)
+{
+    CFormCopy* w2 = NewCopy(federal, "USDW2");
+    EXPECT_NE(w2, nullptr);
+    Enter(FieldOf(w2, "EIN"), "12-3456789");
+    Enter(FieldOf(w2, "wages"), wages);
+    Enter(FieldOf(w2, "sswages"), wages);
+    Enter(FieldOf(w2, "wh"), withheld);
+    if (spouse)
+        Enter(FieldOf(w2, "Spouse"), "1");
+    return w2;
+}
+
+void EnterDependent(CFormManager* federal, WORD row, const char* name, bool childTaxCredit)
+{
+    Enter(federal, "USF1040", "DepName", name, row);
+    Enter(federal, "USF1040", "DepRel", "Son", row);
+    if (childTaxCredit)
+        Enter(federal, "USF1040", "DepCTC", "1", row);
+}

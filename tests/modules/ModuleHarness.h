@@ -102,3 +102,8 @@ void Select(CFormManager* module, const char* form, const char* field);
 int64_t MoneyOf(CFormManager* module, const char* form, const char* field, WORD position = 1);
 std::string TextOf(CFormField* field);
 CFormCopy* NewCopy(CFormManager* module, const char* form);
+// A W-2 with its employer's number: the wages (social security wages too) and the tax
+// withheld, the taxpayer's or the spouse's.
+CFormCopy* EnterW2(CFormManager* federal, const char* wages, const char* withheld, bool spouse = false);
+// A dependent on line 6c of Form 1040, a son, who may qualify for the child tax credit.
+void EnterDependent(CFormManager* federal, WORD row, const char* name, bool childTaxCredit = false);

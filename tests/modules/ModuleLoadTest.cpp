@@ -51,7 +51,8 @@ TEST(ModuleLoad, FederalAndStateSayWhoTheyAreAndStartANewReturn)
     EXPECT_TRUE(std::regex_match(loaded.state.version, version)) << loaded.state.version;
 
     // A new return holds one copy of each required form, flagged as required.
-    for (const char* form : {"USF1040", "USFInterview", "USFAudit", "USFINTERVIEWA", "USWTAXCALC"}) {
+    for (const char* form :
+         {"USF1040", "USFInterview", "USFAudit", "USFINTERVIEWA", "USWTAXCOMP", "USWPriorYr", "USWJtVsSep"}) {
         const WORD id = federal->FindForm(form);
         ASSERT_NE(id, 0) << form;
         EXPECT_TRUE(federal->TestFormKind(id, FORMKIND_REQUIRED)) << form;

@@ -97,7 +97,7 @@ TEST(PrintManager, QueuesTheWholeReturn)
     std::vector<std::string> forms;
     for (CPrintItem* item : loaded.host.printList)
         forms.push_back(item->GetType() == PRINTITEM_FORM ? FormOf(item) : "summary");
-    EXPECT_EQ(forms, (std::vector<std::string>{"summary", "USF1040", "USDW2", "USDW2", "USWTAXCALC"}));
+    EXPECT_EQ(forms, (std::vector<std::string>{"summary", "USF1040", "USDW2", "USDW2", "USWTAXCOMP"}));
     ASSERT_EQ(print->GetQueuedCount(), 5);
     for (int32_t i = 0; i < print->GetQueuedCount(); ++i) {
         EXPECT_EQ(print->GetQueuedItem(i), loaded.host.printList[size_t(i)]);

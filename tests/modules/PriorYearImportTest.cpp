@@ -13,6 +13,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -79,6 +80,8 @@ protected:
     {
         ASSERT_TRUE(theModuleManager.NewReturn());
         EnterSampleReturn(true);
+        for (const char* line : {"L7", "L37", "L63", "L71", "RefundOwe"})
+            m_lastYearsFigures[line] = MoneyOf(FederalForms(), "USF1040", line);
         ASSERT_TRUE(theModuleManager.SaveToReturn());
         CReturnDataFile& file = theReturnFile;
         ASSERT_TRUE(file.AddEntry("APPDATA", Text("2006 DELUXE FINAL 1040 ")));
@@ -118,6 +121,7 @@ protected:
 
     std::string m_lastYear;
     std::string m_path;
+    std::map<std::string, int64_t> m_lastYearsFigures; // of Form 1040
 };
 
 TEST_F(PriorYearImportTest, LastYearsReturnIsCarriedIntoThisYears)
@@ -140,6 +144,17 @@ TEST_F(PriorYearImportTest, LastYearsReturnIsCarriedIntoThisYears)
     EXPECT_EQ(TextOf(FieldOf(CopyOf(f, "USDW2", 2), "EmpName")), "Blue Bakery");
     EXPECT_EQ(MoneyOf(f, "USDW2", "wages"), 0);
     EXPECT_EQ(f->GetCopyCount(f->FindForm("USF4562")), 1);
+    // Last year's figures stand beside this year's on the prior-year comparison.
+    const std::pair<const char*, const char*> kept[] = {
+        {"L7", "Wages"}, {"L37", "AGI"}, {"L63", "TotalTax"}, {"L71", "Payments"}, {"RefundOwe", "RefundOwe"}};
+    ASSERT_NE(m_lastYearsFigures["L37"], 0);
+    for (const auto& [line, row] : kept) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(MoneyOf(f, "USWPriorYr", ("PY" + std::string(row)).c_str()), m_lastYearsFigures[line]);
+        EXPECT_EQ(MoneyOf(f, "USWPriorYr", ("CY" + std::string(row)).c_str()), MoneyOf(f, "USF1040", line));
+        EXPECT_EQ(MoneyOf(f, "USWPriorYr", ("CH" + std::string(row)).c_str()),
+                  MoneyOf(f, "USF1040", line) - m_lastYearsFigures[line]);
+    }
     // California stayed attached and received its copies through the federal module.
     EXPECT_TRUE(California()->IsAttached());
     CFormManager* ca = CaliforniaForms();

@@ -210,7 +210,9 @@ TEST_F(PrintCenterPrintTest, ThePrintDialogOffersWhatThePrintAllows)
             EXPECT_FALSE(Enabled(r, box)) << box;
             EXPECT_EQ(r.controlValues[box], 0) << box;
         }
-        EXPECT_EQ(r.controlValues[Control::kToPrinter], 1);
+        // No printer is installed here: the dialog starts on the PDF file.
+        EXPECT_EQ(r.controlValues[Control::kToPdf], 1);
+        EXPECT_EQ(r.controlValues[Control::kToPrinter], 0);
         EXPECT_EQ(r.controlTexts[Control::kPdfFile], TestPath("Reports.pdf"));
         auto* dialog = static_cast<CPrintCtrPrintWPDFDlg*>(r.window);
         dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPdf);
@@ -332,7 +334,7 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
         std::function<void(CPrintCtrPropSheet&)> choose;
         std::vector<std::string> present;
         std::vector<std::string> absent;
-        const char* title;
+        const char* title; // the job's: whose return and what it holds
     } rows[] = {
         {"return",
          1,
@@ -343,14 +345,14 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
          },
          {"Federal Income Tax Return Summary", "Form 1040 (2007)"},
          {"California Income Tax Return Summary"},
-         "Tax Return"},
+         "Dana & Kim Reyes 2007 Tax Return"},
         {"save as PDF",
          0,
          kPrintCenterSaveAsPdf,
          [](CPrintCtrPropSheet& sheet) { sheet.m_return.SetDlgItemText(1105, "1"); },
          {"Federal Income Tax Return Summary", "California Income Tax Return Summary"},
          {},
-         "Tax Return"},
+         "Dana & Kim Reyes 2007 Tax Return"},
         {"reports",
          2,
          kPrintCenterNormal,
@@ -360,14 +362,14 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
          },
          {"Filing Instructions"},
          {"Acme Tools"},
-         "Instructions"},
+         "Dana & Kim Reyes 2007 Instructions"},
         {"custom",
          3,
          kPrintCenterNormal,
          [](CPrintCtrPropSheet& sheet) { CPrintCtrPage::CheckAll(sheet.m_custom.m_documents, true); },
          {"Acme Tools"},
          {"Interest and Ordinary Dividends", "Federal Income Tax Return Summary"},
-         "Custom Forms"},
+         "Dana & Kim Reyes 2007 Custom Forms"},
         {"blank forms",
          7,
          kPrintCenterNormal,
@@ -377,7 +379,7 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
          },
          {"Interest and Ordinary Dividends"},
          {"Reyes", "Acme Tools"},
-         "Blank Forms"},
+         "Dana & Kim Reyes 2007 Blank Forms"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -443,7 +445,7 @@ TEST_F(PrintCenterPrintTest, TheReportsPageOffersAndPrintsTheSummariesOfTheRetur
     ASSERT_NE(depreciation, std::string::npos) << text.substr(0, 500);
     ASSERT_NE(gains, std::string::npos) << text.substr(0, 500);
     EXPECT_LT(instructions, depreciation);
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Instructions");
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana & Kim Reyes 2007 Instructions");
 }
 
 TEST_F(PrintCenterPrintTest, ThePrinterChosenInThePrintDialogPrintsTheReturn)

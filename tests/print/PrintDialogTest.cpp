@@ -9,6 +9,7 @@
 #include "platform/testing/TestInput.h"
 #include "print/PdfFileName.h"
 #include "print/PrintChecks.h"
+#include "print/PrintCtrPrintWPDFDlg.h"
 #include "print/PrintOptions.h"
 #include "print/PrintSeams.h"
 #include "print/TaxPrintDialog.h"
@@ -91,24 +92,26 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
                       EXPECT_EQ(r.controlValues[Control::kPreview], 1);
                       EXPECT_EQ(r.controlValues[Control::kDetails], 1);
                       EXPECT_EQ(r.controlValues[Control::kDateTime], 0);
-                      EXPECT_EQ(r.controlValues[Control::kToPrinter], 1);
+                      // No printer here: the PDF file, its controls, and the preview box
+                      // views the file.
+                      EXPECT_EQ(r.controlValues[Control::kToPdf], 1);
                       EXPECT_EQ(r.controlTexts[Control::kCopies], "1");
-                      EXPECT_TRUE(Enabled(r, Control::kPrinterName));
-                      EXPECT_FALSE(Enabled(r, Control::kPdfFile));
-                      // The PDF radio: the file's controls, and the preview box views the file.
-                      auto* dialog = static_cast<CTaxPrintDialog*>(r.window);
-                      dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPdf);
-                      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Control::kToPdf, BN_CLICKED));
                       EXPECT_FALSE(Enabled(r, Control::kPrinterName));
                       EXPECT_TRUE(Enabled(r, Control::kPdfFile));
+                      auto* dialog = static_cast<CTaxPrintDialog*>(r.window);
                       EXPECT_EQ(dialog->GetDlgItemText(Control::kPreview), "View PDF Output");
-                      dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPrinter);
-                      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Control::kToPrinter, BN_CLICKED));
-                      EXPECT_EQ(dialog->GetDlgItemText(Control::kPreview), "Print Pre&view");
                       ShowAndActivateForTests(*r.window);
                       const std::string png = TestPath("print-dialog.png");
                       EXPECT_TRUE(CaptureWindow(*r.window).SavePng(png));
                       KeepPicture(png, "print-dialog.png");
+                      // The printer radio: the printer's controls only while it is the output.
+                      dialog->CheckRadioButton(Control::kToPrinter, Control::kToPdf, Control::kToPrinter);
+                      dialog->SendMessage(WM_COMMAND, MAKEWPARAM(Control::kToPrinter, BN_CLICKED));
+                      EXPECT_TRUE(Enabled(r, Control::kPrinterName));
+                      EXPECT_FALSE(Enabled(r, Control::kPdfFile));
+                      EXPECT_EQ(dialog->GetDlgItemText(Control::kPreview), "Print Pre&view");
+                      r.controlValues[Control::kToPrinter] = 1;
+                      r.controlValues[Control::kToPdf] = 0;
                       r.controlValues[Control::kPreview] = 0;
                       r.controlValues[Control::kDetails] = 0;
                       r.controlValues[Control::kDateTime] = 1;
@@ -145,6 +148,8 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
                       EXPECT_EQ(r.controlValues[Control::kDateTime], 0);
                       EXPECT_FALSE(Enabled(r, Control::kDateTime));
                       EXPECT_EQ(r.window->GetWindowText(), "Print");
+                      r.controlValues[Control::kToPrinter] = 1;
+                      r.controlValues[Control::kToPdf] = 0;
                       return IDOK;
                   }),
               IDOK);
@@ -155,6 +160,42 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
                       return IDCANCEL;
                   }),
               IDCANCEL);
+}
+
+// Without a printer every print dialog starts on the PDF file, whatever the last print
+// chose; with one, on the last print's choice.
+TEST_F(PrintDialogTest, WithoutAPrinterEveryPrintDialogStartsOnThePdfFile)
+{
+    constexpr int kPrinterState = 1099;
+    settings.values["Print/PrintPDF"] = "0";
+    const auto startsOn = [](CTaxPrintDialog& dialog) {
+        ModalScript script;
+        std::string start;
+        script.Answer([&](ModalRequest& r) {
+            start = r.controlValues[Control::kToPdf] == 1       ? "PDF"
+                    : r.controlValues[Control::kToPrinter] == 1 ? "printer"
+                                                                : "none";
+            start += " | " + r.window->GetDlgItemText(kPrinterState);
+            return IDCANCEL;
+        });
+        RunTaxPrintDialog(dialog);
+        return start;
+    };
+    const auto each = [&](const std::string& expected) {
+        for (int id : {584, 865, 866, 1551}) {
+            SCOPED_TRACE(id);
+            CTaxPrintDialog dialog;
+            dialog.SetTemplate(id);
+            EXPECT_EQ(startsOn(dialog), expected);
+        }
+        SCOPED_TRACE("the Print Center's");
+        CPrintCtrPrintWPDFDlg center;
+        center.m_strItemName = "Reports";
+        EXPECT_EQ(startsOn(center), expected);
+    };
+    each("PDF | No printer is installed");
+    App(); // now a printer (a PDF printer the program prints into)
+    each("printer | Ready");
 }
 
 TEST_F(PrintDialogTest, APdfPathIsCheckedCompletedAndRemembered)

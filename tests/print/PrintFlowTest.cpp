@@ -149,7 +149,7 @@ TEST_F(PrintFlowTest, OneFormCopyPrintsItsCopiesAndItsDetailsOnce)
     PrintFormCopy(first, TRUE);
     EXPECT_EQ(Kinds(pdf), (std::vector<std::string>{"W-2 Acme", "W-2 Acme", "W-2 Acme", "details"}));
     EXPECT_NE(Pages(pdf)[3].find("Holiday bonus 40.96"), std::string::npos) << Pages(pdf)[3];
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Form W-2");
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "DANA REYES 2007 Form W-2");
     EXPECT_EQ(CountPrintItems(), 0);
 }
 
@@ -211,7 +211,7 @@ TEST_F(PrintFlowTest, ThePrintCenterPrintsChosenCopiesEachWithItsDetails)
     // Each round queues the copy and its details; a copy without details only itself.
     EXPECT_EQ(Kinds(pdf),
               (std::vector<std::string>{"W-2 Acme", "details", "W-2 Acme", "details", "W-2 Birch", "W-2 Birch"}));
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Custom Forms");
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "DANA REYES 2007 Custom Forms");
 }
 
 TEST_F(PrintFlowTest, ThePrintCenterPrintsTheChosenBlankForms)
@@ -296,7 +296,7 @@ TEST_F(PrintFlowTest, SaveReturnAsPdfOffersOnlyAFileAndOpensItWhenAsked)
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_TRUE(requests[0].pdfOnly);
     EXPECT_EQ(requests[0].pdfPath, PathJoin(TestFolder(), "data/PDF/DANA REYES 2007 Tax Return.pdf"));
-    EXPECT_EQ(PdfInfo(TestPath("saved.pdf"), "Title"), "Tax Return");
+    EXPECT_EQ(PdfInfo(TestPath("saved.pdf"), "Title"), "DANA REYES 2007 Tax Return");
     EXPECT_EQ(opened, std::vector<std::string>{"document " + TestPath("saved.pdf")});
 }
 

@@ -168,7 +168,7 @@ TEST_F(PrintListTest, PdfOutputWritesTheFileAndEmptiesTheList)
     PrintOptions::PdfPath = TestPath("forms.pdf");
     RunPrintOutput("Custom Forms");
     EXPECT_EQ(PdfPageCount(PrintOptions::PdfPath), 1);
-    EXPECT_EQ(PdfInfo(PrintOptions::PdfPath, "Title"), "Custom Forms");
+    EXPECT_EQ(PdfInfo(PrintOptions::PdfPath, "Title"), "2007 Custom Forms"); // a return without names
     EXPECT_EQ(CountPrintItems(), 0);
 }
 

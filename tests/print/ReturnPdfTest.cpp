@@ -78,7 +78,7 @@ TEST_F(ReturnPdfTest, TheWholeReturnPrintsPageByPageWithItsValues)
          {Dollars(FormMoney(fed, "USF1040", "L63")), Dollars(FormMoney(fed, "USF1040", "L64")),
           Dollars(FormMoney(fed, "USF1040", "L72")), "Form 1040 (2007)"}},
         {"Form W-2", {"123-45-6789", "12-3456789", "Acme Tools", "52,000.00 6,100.00", "CA 52,000.00 1,900.00"}},
-        {"tax worksheet", {"Tax Computation Worksheet 2007", Money(FormMoney(fed, "USWTAXCALC", "Tax"))}},
+        {"tax worksheet", {"Tax Computation Worksheet 2007", Money(FormMoney(fed, "USWTAXCOMP", "Tax"))}},
         {"California summary",
          {"2007 California Income Tax Return Summary", "Total tax " + Money(ca->GetFieldMoney("TotalTax")),
           "Refund " + Money(ca->GetFieldMoney("RefundOwe")), stamp}},
@@ -89,7 +89,9 @@ TEST_F(ReturnPdfTest, TheWholeReturnPrintsPageByPageWithItsValues)
     const int count = static_cast<int>(std::size(pages));
     EXPECT_EQ(CountPrintPages(), count);
     ASSERT_EQ(PdfPageCount(pdf), count);
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Tax Return");
+    // Titled as the job: whose return it is and what it holds; made by the program.
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana & Kim Reyes 2007 Tax Return");
+    EXPECT_EQ(PdfInfo(pdf, "Creator"), "Brelix 2007");
     EXPECT_NE(PdfMetadata(pdf).find("<dc:creator><rdf:Seq><rdf:li>Brelix 2007</rdf:li>"), std::string::npos);
     for (int n = 1; n <= count; ++n) {
         const auto& page = pages[n - 1];

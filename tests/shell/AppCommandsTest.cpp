@@ -96,17 +96,42 @@ TEST_F(AppCommandsTest, PageCommandsShowTheirPages)
     }
 }
 
-TEST_F(AppCommandsTest, FormCommandsOpenTheFederalFormOrSayItCannot)
+// Every command that names a federal form opens it, from the interview and from the
+// forms view: the forms view with its tree and the copy loaded, no message.
+TEST_F(AppCommandsTest, FormCommandsOpenTheirFederalForms)
 {
-    Command(ID_REPORTS_TAXCALCULATOR);
-    EXPECT_EQ(ShownForm(), "USWTAXCALC");
-    EXPECT_EQ(theApp.GetHistoryItem(theApp.GetHistoryIndex())->GetKind(), CHistoryItem::kForm);
-    // The stand-in return has no Form W-4: the forms view says so and stays.
-    script.Answer(IDOK);
-    Command(ID_RETURN_W4);
-    ASSERT_EQ(script.Count(), 1u);
-    EXPECT_EQ(script.Texts()[0].rfind("Unable to create and open form", 0), 0u) << script.Texts()[0];
-    EXPECT_EQ(ShownForm(), "USWTAXCALC");
+    const struct
+    {
+        UINT id;
+        const char* form;
+    } cases[] = {
+        {ID_RETURN_W4, "USDW4"},
+        {ID_RETURN_EXTENSIONFORM, "USF4868"},
+        {ID_RETURN_AMENDEDFORM, "USF1040X"},
+        {ID_REPORTS_COLLEGEAID, "USWFAFSAIntro"},
+        {ID_REPORTS_JOINTVSSEPARATE, "USWJtVsSep"},
+        {ID_REPORTS_PRIORYEAR, "USWPriorYr"},
+        {ID_REPORTS_TAXCALCULATOR, "USWTAXCALC"},
+    };
+    for (const auto& c : cases) {
+        for (const bool fromForms : {false, true}) {
+            SCOPED_TRACE(std::string(c.form) + (fromForms ? " from the forms view" : " from the interview"));
+            if (fromForms)
+                theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0,
+                                FALSE);
+            else
+                Command(ID_RETURN_LIFEEVENTS);
+            Command(c.id);
+            Pump();
+            EXPECT_EQ(ShownForm(), c.form);
+            ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+            CFormCopy* copy = Frame()->m_pCurrentFormsView->GetFormWnd().GetCopy();
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(Federal()->GetFormName(copy->GetFormId()), c.form);
+            EXPECT_EQ(theApp.GetHistoryItem(theApp.GetHistoryIndex())->GetKind(), CHistoryItem::kForm);
+            EXPECT_EQ(script.Count(), 0u) << script.Texts().back();
+        }
+    }
 }
 
 TEST_F(AppCommandsTest, FileElectronicallyGoesToTheRefundOrTheBalanceDue)
@@ -422,4 +447,64 @@ TEST_F(AppCommandsTest, ADownloadThatWroteNothingLeavesTheUserOnThePage)
     EXPECT_TRUE(signIn);
     EXPECT_EQ(script.Count(), 2u);
     EXPECT_EQ(ShownPage(), start);
+}
+
+// Return > 4. State > Reset State Data in the running program: every attached state is a
+// line the user sees (its name drawn beside its check box), and OK with California's line
+// checked gives California its empty data and leaves the federal return and the state's
+// place in the return alone.
+TEST_F(AppCommandsTest, ResetStateDataShowsTheAttachedStatesAndResetsOnlyTheCheckedOne)
+{
+    ASSERT_TRUE(California() && California()->IsAttached());
+    EnterMoney("USF1040", "L65", 120000);
+    CFormManager* forms = California()->GetFormManager();
+    const WORD ca540 = forms->FindForm("CA540");
+    const auto l16 = [&]() -> CFormField* {
+        CFormCopy* copy = forms->GetCopy(ca540, 1);
+        return copy ? copy->GetField(forms->FindField(ca540, "L16", 0)) : nullptr;
+    };
+    ASSERT_TRUE(l16());
+    l16()->SetMoney(12300);
+
+    int lines = -1;
+    int inkedLines = 0;
+    script.Answer([&](ModalRequest& r) {
+        auto* list = r.window ? dynamic_cast<CCheckListBox*>(r.window->GetDlgItem(1017)) : nullptr;
+        if (!list) {
+            ADD_FAILURE() << "not the Reset State Data dialog: " << r.text;
+            return IDCANCEL;
+        }
+        lines = list->GetCount();
+        // What the user sees of each line: dark pixels (the check box's frame and the
+        // state's name) inside the line, away from the list's own frame.
+        r.window->ShowWindow(SW_SHOW);
+        const WindowImage image = CaptureWindow(*list);
+        for (int line = 0; line < lines; ++line) {
+            CRect item;
+            list->GetItemRect(line, &item);
+            int dark = 0;
+            for (int y = std::max<int>(item.top, 3); y < std::min<int>(item.bottom, image.height - 3); ++y)
+                for (int x = 3; x < image.width - 3; ++x) {
+                    const COLORREF c = image.Pixel(x, y);
+                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 96)
+                        ++dark;
+                }
+            if (dark > 20)
+                ++inkedLines;
+        }
+        for (int line = 0; line < lines; ++line)
+            if (list->GetText(line) == California()->GetTitle())
+                list->SetCheck(line, BST_CHECKED);
+        return IDOK;
+    });
+    ASSERT_EQ(SimulateMenuCommand(*Frame(), {"Return", "4. State", "Reset State Data"}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(inkedLines, lines) << "a state's line is not drawn";
+
+    EXPECT_TRUE(California()->IsAttached());
+    ASSERT_TRUE(l16());
+    EXPECT_EQ(l16()->GetMoney(), 0);
+    EXPECT_EQ(Money("USF1040", "L65"), 120000);
 }

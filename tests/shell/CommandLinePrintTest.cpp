@@ -48,6 +48,47 @@ TEST_F(CommandLinePrintTest, SlashPtPrintsTheNamedReturnAndEnds)
     ASSERT_GE(PdfPageCount(pdf), 3);
     EXPECT_NE(Squeeze(PdfPageText(pdf, 1)).find("2007 Federal Income Tax Return Summary"), std::string::npos);
     EXPECT_NE(Squeeze(PdfPageText(pdf, 2)).find("Dana Reyes"), std::string::npos);
+    // The printer's job is titled as the return's, and the program made the file.
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana Reyes 2007 Tax Return");
+    EXPECT_EQ(PdfInfo(pdf, "Creator"), "Brelix 2007");
+}
+
+// A print from the command line leaves the windowed program as the user left it: the
+// next start opens the same return, with the same recent files, in the same place.
+TEST_F(CommandLinePrintTest, SlashPtLeavesTheRecentFilesTheLastReturnAndThePlaceAlone)
+{
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    StartAndSettle();
+    EnterText("USF1040", "TPLName", "Reyes");
+    const std::string printed = TestPath("Reyes.bx7");
+    const std::string other = TestPath("Other.bx7");
+    script.AnswerFile(printed);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    script.AnswerFile(other);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    Frame()->MoveWindow(CRect(60, 40, 960, 1000));
+    ASSERT_TRUE(Stop());
+    const auto remembered = [] {
+        std::string text = theApp.GetSettingString("DATA", "LAST FILE OPENED", "");
+        for (const char* key : {"File1", "File2", "File3", "File4"})
+            text += " | " + theApp.GetSettingString("Recent File List", key, "");
+        for (const char* key : {"LPOS", "TPOS", "RPOS", "BPOS"})
+            text += " | " + std::to_string(theApp.GetSettingInt("WINCOORDS", key, -1));
+        return text;
+    };
+    const std::string before = remembered();
+    ASSERT_EQ(before.rfind(other + " | " + other + " | " + printed, 0), 0u) << before;
+
+    InstallPrintCommands(theApp);
+    std::vector<std::string> args = {"brelix", "/pt", printed, TestPath("printed.pdf"), "PDF", "FILE"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(RunApplication(theApp, static_cast<int>(args.size()), argv.data()), 0);
+    if (IsQuitRequested())
+        RunMessageLoop();
+    EXPECT_EQ(remembered(), before);
 }
 
 // A print that puts nothing out ends the program with a failure status and says so on

@@ -98,8 +98,9 @@ TEST_F(FormsTreeTest, TheTreeListsAttachedModulesTheirFormsAndCopies)
     EXPECT_EQ(Children(nullptr), (std::vector<std::string>{fed}));
     EXPECT_EQ(Children(Item({fed})),
               (std::vector<std::string>{"Forms and Schedules", "Documents Received", "Worksheets"}));
-    // Worksheets hold places 1 and 3 to 6: five items, nothing for place 2.
-    EXPECT_EQ(Children(Item({fed, "Worksheets"})).size(), 5u);
+    // Worksheets hold places 1 and 3 to 10 (the return's, the depreciation's and the
+    // reports'): nine items, nothing for place 2.
+    EXPECT_EQ(Children(Item({fed, "Worksheets"})).size(), 9u);
     const std::string w2 = "Form W-2 -  Wage and Tax Statement";
     // A copy without a title, and the new-copy item below the maximum.
     EXPECT_EQ(Children(Item({fed, "Documents Received", w2})),

@@ -210,10 +210,10 @@ TEST_F(HelpCommandsTest, InstructionsAndExpertHelpFollowTheFieldInFocusAndTheQue
     const Case cases[] = {
         {"nothing to go on", [] {}, "FEDERAL INSTRUCTIONS", "default", "topic:EXPERT HELP/default"},
         {"a field with a topic of its own", [&] { FocusOn(HelpPane::FormsEntry, 1, "USF1040", "L7"); },
-         "FEDERAL INSTRUCTIONS", "USF1040_L7", "topic:EXPERT HELP/Form 1040"},
+         "FEDERAL INSTRUCTIONS", "Form 1040, line 7: Wages", "topic:EXPERT HELP/Form 1040"},
         {"a field without one: the form's", [&] { FocusOn(HelpPane::FormsExplorer, 1, "USF1040", "L8a"); },
-         "FEDERAL INSTRUCTIONS", "USF1040", "topic:EXPERT HELP/Form 1040"},
-        {"a state's form", [&] { FocusOn(HelpPane::FormsEntry, 2, "CA540", nullptr); }, "CA INSTRUCTIONS", "CA540",
+         "FEDERAL INSTRUCTIONS", "Form 1040", "topic:EXPERT HELP/Form 1040"},
+        {"a state's form", [&] { FocusOn(HelpPane::FormsEntry, 2, "CA540", nullptr); }, "CA INSTRUCTIONS", "Form 540",
          "topic:EXPERT HELP/default"},
         {"a question's help id",
          [&] {
@@ -232,7 +232,7 @@ TEST_F(HelpCommandsTest, InstructionsAndExpertHelpFollowTheFieldInFocusAndTheQue
              FocusOn(HelpPane::Interview, 1, "USF1040", "L7");
              context.questionHelpId = "Federal Instructions\\USF1040";
          },
-         "FEDERAL INSTRUCTIONS", "USF1040_L7", "topic:EXPERT HELP/Form 1040"},
+         "FEDERAL INSTRUCTIONS", "Form 1040, line 7: Wages", "topic:EXPERT HELP/Form 1040"},
     };
     for (const Case& c : cases) {
         context = {};
@@ -299,32 +299,36 @@ TEST_F(HelpCommandsTest, EveryCommandOfTheHelpMenuReachesItsPage)
     {
         UINT id;
         std::function<void()> setUp;
-        const char* shown; // the Help Center's entry, or what the desktop was asked to open
+        const char* shown;   // the Help Center's entry, or what the desktop was asked to open
+        const char* caption; // the Help Center's, "" when it does not open
     };
     const Case cases[] = {
-        {ID_HELP_PROGRAMHELP, [&] { context.pane = HelpPane::FormsExplorer; }, "PROGRAM HELP/FORMS.HTM#EXPLORER"},
+        {ID_HELP_PROGRAMHELP, [&] { context.pane = HelpPane::FormsExplorer; }, "PROGRAM HELP/FORMS.HTM#EXPLORER",
+         "Help Center - Program Help"},
         {ID_HELP_FORMINSTRUCTIONS, [&] { FocusOn(HelpPane::FormsEntry, 1, "USF1040", "L7"); },
-         "FEDERAL INSTRUCTIONS/F1040.HTM#LINE7"},
+         "FEDERAL INSTRUCTIONS/F1040.HTM#LINE7", "Help Center - Federal Instructions"},
         {ID_HELP_FORMINSTRUCTIONS, [&] { FocusOn(HelpPane::FormsEntry, 2, "CA540", nullptr); },
-         "CA INSTRUCTIONS/CA540.HTM"},
-        {ID_HELP_EXPERTHELP, [&] { FocusOn(HelpPane::FormsEntry, 1, "USF1040", "L7"); }, "EXPERT HELP/FORM1040.HTM"},
+         "CA INSTRUCTIONS/CA540.HTM", "Help Center - California Instructions"},
+        {ID_HELP_EXPERTHELP, [&] { FocusOn(HelpPane::FormsEntry, 1, "USF1040", "L7"); }, "EXPERT HELP/FORM1040.HTM",
+         "Help Center - Quentley Expert Tax Help"},
         {ID_HELP_EXPERTHELP,
          [&] {
              context.pane = HelpPane::Interview;
              context.questionExpertTopics = {"EXPERT HELP/Filing Status"};
          },
-         "string: "},
-        {ID_HELP_GLOSSARY, [] {}, "EXPERT HELP/BAPP06_GLSRY_PAGE_1.HTM"},
-        {ID_HELP_TECHSUPPORT, [] {}, "PROGRAM HELP/CONTACTUS.HTM"},
-        {ID_HELP_TOUR, [] {}, "PROGRAM HELP/TUTORIAL_1.HTM"},
-        {ID_HELP_TAXPAYERSUPPORT, [] {}, "url https://www.halvornstead.example/"},
+         "string: ", "Help Center - Quentley Expert Tax Help"},
+        // A page with a row of its own in the contents is titled as its row.
+        {ID_HELP_GLOSSARY, [] {}, "EXPERT HELP/BAPP06_GLSRY_PAGE_1.HTM", "Help Center - Quentley Tax Glossary"},
+        {ID_HELP_TECHSUPPORT, [] {}, "PROGRAM HELP/CONTACTUS.HTM", "Help Center - Technical Support"},
+        {ID_HELP_TOUR, [] {}, "PROGRAM HELP/TUTORIAL_1.HTM", "Help Center - Brelix Tour"},
+        {ID_HELP_TAXPAYERSUPPORT, [] {}, "url https://www.halvornstead.example/", ""},
         {ID_HELP_TAXPAYERSUPPORT, [] { theApp.WriteSettingString("Online", "LiveAdvice", "https://help.example/"); },
-         "url https://help.example/"},
-        {ID_HELP_IRSPUBS, [] {}, ""}, // without a place for the publications
+         "url https://help.example/", ""},
+        {ID_HELP_IRSPUBS, [] {}, "", ""}, // without a place for the publications
         {ID_HELP_IRSPUBS, [] { theApp.WriteSettingString("IRS Pubs", "Location", "D:\\PUBS\\"); },
-         "PROGRAM HELP/ADDITIONALPUBS.HTM"},
-        {ID_HELP_ACCURACYGUARANTEE, [] {}, "PROGRAM HELP/ACCURACY.HTM"},
-        {ID_HELP_SYSTEMINFO, [] {}, "string: System Information"},
+         "PROGRAM HELP/ADDITIONALPUBS.HTM", "Help Center - IRS Publications"},
+        {ID_HELP_ACCURACYGUARANTEE, [] {}, "PROGRAM HELP/ACCURACY.HTM", "Help Center - Program Help"},
+        {ID_HELP_SYSTEMINFO, [] {}, "string: System Information", "Help Center - System Information"},
     };
     for (const Case& c : cases) {
         context = {};
@@ -334,7 +338,9 @@ TEST_F(HelpCommandsTest, EveryCommandOfTheHelpMenuReachesItsPage)
         ASSERT_TRUE(AfxGetApp()->OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr)) << c.id;
         PumpWaitingMessages();
         EXPECT_EQ(opened.empty() ? ShownEntry() : opened.front(), c.shown) << c.id;
-        if (CHelpDialog* center = HelpCenterIfOpen())
+        CHelpDialog* center = HelpCenterIfOpen();
+        EXPECT_EQ(center ? center->GetWindowText() : std::string(), c.caption) << c.id;
+        if (center)
             center->DestroyWindow();
     }
 

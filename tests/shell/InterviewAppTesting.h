@@ -2,6 +2,9 @@
 // The running program in the interview: its view, the page it shows, and Continue clicked
 // as a user clicks it. The question history goes with each test.
 
+#include "html/HTMLDocument.h"
+#include "interview/TaxFormControls.h"
+#include "interview/TaxPushButton.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "shell/MainFrame.h"
@@ -9,6 +12,7 @@
 #include "tests/shell/AppTesting.h"
 
 #include <string>
+#include <vector>
 
 class InterviewAppTest : public AppTest
 {
@@ -30,6 +34,39 @@ protected:
     void Continue()
     {
         ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
+        Pump();
+    }
+    // The page's push button of the caption ("Yes", "No", "Add" ...), or none.
+    CTaxPushButton* PageButton(const std::string& caption)
+    {
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
+                if (CTaxPushButton* window = button->GetButton();
+                    window && (window->GetText() == caption || window->GetText() == "&" + caption))
+                    return window;
+        return nullptr;
+    }
+    // On through the interview as a user in a hurry goes: the page's "No" where it asks,
+    // Continue where it does not, until the page of the identity (upper-cased) is shown.
+    // The pages passed on the way, at most sixty.
+    std::vector<std::string> AnswerNoUntil(const std::string& identity)
+    {
+        std::vector<std::string> passed;
+        for (int n = 0; n < 60 && Page() != identity; ++n) {
+            passed.push_back(Page());
+            AnswerNo();
+            if (passed.back() == Page())
+                break; // nothing led on
+        }
+        return passed;
+    }
+    // The page's "No" where it asks, Continue where it does not.
+    void AnswerNo()
+    {
+        if (CTaxPushButton* no = PageButton("No"))
+            ClickWindowAt(*no, CPoint(5, 5));
+        else
+            ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
         Pump();
     }
 };

@@ -1,9 +1,15 @@
 // The interview in the running program with the stand-in federal module: a new return
 // led from its first question through the filing status (and Back to it) and a Form W-2
 // to the refund, the refund/owe panel showing the refund the entries give, and the pages
-// walked kept in the return when it is saved and opened again, where it goes on.
+// walked kept in the return when it is saved and opened again, where it goes on; and a
+// joint return with dependents, interest and itemized deductions entered through the
+// interview's pages alone, against figures worked by hand.
 
 #include "tests/shell/InterviewAppTesting.h"
+
+#include "interview/TaxComboBox.h"
+#include "platform/testing/TestInput.h"
+#include "tests/html/PageTestSupport.h"
 
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
@@ -58,7 +64,7 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
     ClickPageField(View(), "USF1040", "FS1");
     Continue();
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
 
     // Back to the filing status, which kept the answer, and on again.
     ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
@@ -66,6 +72,8 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
     EXPECT_EQ(Text("USF1040", "FS1"), "X");
     Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
 
     // Yes: a new Form W-2, entered on its page.
@@ -78,6 +86,7 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
     ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_REFUND");
     ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
 
     // Single, $41,250 of wages and $5,100 withheld: a refund of $545.
@@ -114,5 +123,213 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     // Back goes on from there, through the pages walked.
     ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
     Pump();
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+}
+
+namespace {
+
+// A joint return entered through the interview's own pages, as a user enters it.
+class InterviewJointReturnTest : public InterviewEndToEndTest
+{
+protected:
+    void Type(const char* form, const char* field, const std::string& text, WORD row = 0)
+    {
+        EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row)) << form << "." << field << " " << text;
+    }
+    void Click(const char* form, const char* field) { ClickPageField(View(), form, field); }
+    // Chooses in the page's list of the field's row by typing the choice's first letter.
+    void Choose(const char* form, const char* field, WORD row, const std::string& letter)
+    {
+        auto* control = dynamic_cast<CTaxComboBoxFormControl*>(PageControlOf(View(), form, field, row));
+        ASSERT_TRUE(control && control->GetCombo()) << form << "." << field;
+        control->GetCombo()->SetFocus();
+        SimulateTyping(*control->GetCombo(), letter);
+        Pump();
+    }
+    // The page shown, block by block (tables as [cell][cell]/...).
+    std::string Shown() { return Describe(View().GetPageView().GetDocument()); }
+    // The field (or its row) of the form's first copy.
+    static CFormField* FieldOf(const char* form, const char* field, WORD row = 0)
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        const WORD formId = forms->FindForm(form);
+        CFormCopy* copy = formId ? forms->GetCopyAt(formId, 1) : nullptr;
+        const WORD fieldId = copy ? forms->FindField(formId, field, row) : 0;
+        return fieldId ? copy->GetField(fieldId) : nullptr;
+    }
+    static int64_t Money(const char* form, const char* field)
+    {
+        CFormField* f = FieldOf(form, field);
+        return f ? f->GetMoney() : -1;
+    }
+    static std::string TextOf(const char* form, const char* field, WORD row = 0)
+    {
+        CFormField* f = FieldOf(form, field, row);
+        char text[kLongTextSize] = {};
+        if (f)
+            f->GetText(text, sizeof text);
+        return f ? text : "<none>";
+    }
+};
+
+} // namespace
+
+// Dana and Alex Reyes, married filing jointly, with two children, two Forms W-2, bank
+// interest and itemized deductions, worked by hand from the 2007 Form 1040 and its
+// instructions:
+//   wages 52,000 + 31,000 = 83,000 (line 7); withheld 5,200 + 2,600 = 7,800 (line 64)
+//   interest 850 + 400 = 1,250 (Schedule B line 2 = 4; line 8a)
+//   total income = AGI = 84,250 (lines 22, 37)
+//   Schedule A: medical 5,000 less 7.5% of 84,250 (6,318.75) = 0 (line 4); taxes 3,900 +
+//     2,800 = 6,700 (line 9); mortgage interest 9,600 (line 14); gifts 1,500 (line 18,
+//     under half of AGI); job expenses 1,200 + tax preparation 300 = 1,500, less 2% of
+//     84,250 (1,685) = 0 (line 26); total 17,800 (line 28, AGI under the $156,400 limit)
+//   deduction: the larger of 17,800 and the joint standard deduction 10,700 = 17,800
+//     (line 40); 84,250 - 17,800 = 66,450 (line 41)
+//   exemptions: you, your spouse and two dependents, 4 x 3,400 = 13,600 (lines 6d, 42)
+//   taxable income 66,450 - 13,600 = 52,850 (line 43)
+//   tax: Tax Table, married filing jointly, the line 52,850-52,900 taxed at its middle,
+//     52,875: 10% of 15,650 = 1,565 plus 15% of 37,225 = 5,583.75, 7,148.75 = 7,149
+//     (lines 44, 63)
+//   payments 7,800 + estimated 300 = 8,100 (lines 65, 71); refund 8,100 - 7,149 = 951
+//     (lines 72, 73a)
+TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItemizedDeductionsReachesItsRefund)
+{
+    StartAndSettle();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    Type("USF1040", "TPFName", "Dana");
+    Type("USF1040", "TPLName", "Reyes");
+    Type("USF1040", "SSN", "123456789");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    Click("USF1040", "FS2");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
+    Type("USF1040", "SPFName", "Alex");
+    Type("USF1040", "SPLName", "Reyes");
+    Type("USF1040", "SPSSN", "987654321");
+    Continue();
+
+    // Step 1: the two children.
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    Click("USFInterview", "HaveDepYes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPENDENTS");
+    Type("USF1040", "DepName", "Sam Reyes", 1);
+    Type("USF1040", "DepSSN", "111223333", 1);
+    Choose("USF1040", "DepRel", 1, "S");
+    Type("USF1040", "DepName", "Lee Reyes", 2);
+    Type("USF1040", "DepSSN", "111224444", 2);
+    Choose("USF1040", "DepRel", 2, "D");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_EXEMPTIONS");
+    EXPECT_NE(Shown().find("claims 4 exemptions"), std::string::npos) << Shown();
+    EXPECT_EQ(TextOf("USF1040", "DepRel", 1), "Son");
+    EXPECT_EQ(TextOf("USF1040", "DepRel", 2), "Daughter");
+    EXPECT_EQ(TextOf("USF1040", "DepSSN", 2), "111-22-4444");
+
+    // Steps 2 and 3: the wages of both, on their Forms W-2.
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP2");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP3");
+    Continue();
+    Click("USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+    Type("USDW2", "EmpName", "Harbor Freightways");
+    Type("USDW2", "EIN", "123456789");
+    Type("USDW2", "wages", "52000");
+    Type("USDW2", "wh", "5200");
+    Continue();
+    Click("USFInterview", "MoreW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+    Type("USDW2", "EmpName", "Pier Nine Cafe");
+    Type("USDW2", "EIN", "987654321");
+    Type("USDW2", "wages", "31000");
+    Type("USDW2", "wh", "2600");
+    Click("USDW2", "Spouse");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+    Click("USFInterview", "MoreW2No");
+
+    // The interest, on Schedule B.
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    Click("USFInterview", "HaveIntYes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTEREST");
+    Type("USSchB", "PAYER", "First Bank", 1);
+    Type("USSchB", "INTAMT", "850", 1);
+    Type("USSchB", "PAYER", "Harbor Credit Union", 2);
+    Type("USSchB", "INTAMT", "400", 2);
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_BUSQUESTION");
+    Click("USFInterview", "HaveBusNo");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_OTHERINCOME");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_ADJUSTMENTS");
+    Continue();
+
+    // The itemized deductions, on Schedule A.
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_ITEMQUESTION");
+    Click("USFInterview", "ItemizeYes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_MEDICAL");
+    Type("USSchA", "L1", "5000");
+    Type("USSchA", "L5", "3900");
+    Type("USSchA", "L6", "2800");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_MORTGAGEGIFTS");
+    Type("USSchA", "L10", "9600");
+    Type("USSchA", "CASHCON", "1500");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_CASUALTYJOB");
+    Type("USSchA", "L20", "1200");
+    Type("USSchA", "L21", "300");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEDUCTION");
+    const std::string deduction = Shown();
+    EXPECT_NE(deduction.find("[S(Your standard deduction)][S($10,700.00)]"), std::string::npos) << deduction;
+    EXPECT_NE(deduction.find("[S($17,800.00)]"), std::string::npos) << deduction;
+    EXPECT_NE(deduction.find("[S(Taxable income (line 43))][S($52,850.00)]"), std::string::npos) << deduction;
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_ESTIMATED");
+    Type("USF1040", "L65", "300");
+    Continue();
+
+    // The state step, the review and filing, each in its turn, to the refund.
+    const std::vector<std::string> passed = AnswerNoUntil("IV_USSTEP6_REFUND");
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+    ASSERT_GE(passed.size(), 4u);
+    EXPECT_TRUE(passed.front() == "IV_USINTERVIEW_STATEQNA" || passed.front() == "IV_USINTERVIEW_STEP4NOSTATE")
+        << passed.front();
+    EXPECT_EQ(std::vector<std::string>(passed.end() - 3, passed.end()),
+              (std::vector<std::string>{"IV_USINTERVIEW_STEP5", "IV_USSTEP5_UPDATES", "IV_USINTERVIEW_STEP6"}));
+
+    // Form 1040 as worked by hand above.
+    const struct
+    {
+        const char* form;
+        const char* field;
+        int64_t cents;
+    } lines[] = {
+        {"USF1040", "L7", 83'000'00},  {"USSchB", "L2", 1'250'00},   {"USF1040", "L8a", 1'250'00},
+        {"USF1040", "L22", 84'250'00}, {"USF1040", "L37", 84'250'00}, {"USSchA", "L4", 0},
+        {"USSchA", "L9", 6'700'00},    {"USSchA", "L14", 9'600'00},   {"USSchA", "L18", 1'500'00},
+        {"USSchA", "L26", 0},          {"USSchA", "L28", 17'800'00},  {"USF1040", "L40", 17'800'00},
+        {"USF1040", "L42", 13'600'00}, {"USF1040", "L43", 52'850'00}, {"USF1040", "L44", 7'149'00},
+        {"USF1040", "L63", 7'149'00},  {"USF1040", "L64", 7'800'00},  {"USF1040", "L65", 300'00},
+        {"USF1040", "L71", 8'100'00},  {"USF1040", "L73a", 951'00},   {"USF1040", "L75", 0},
+    };
+    for (const auto& line : lines)
+        EXPECT_EQ(Money(line.form, line.field), line.cents) << line.form << "." << line.field;
+    EXPECT_EQ(TextOf("USF1040", "L6d"), "4");
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), 951'00);
+
+    // The refund panel and the refund page.
+    const std::string panel = Panel();
+    EXPECT_NE(panel.find("Federal Refund:"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("$951"), std::string::npos) << panel;
+    const std::string refund = Shown();
+    EXPECT_NE(refund.find("You will receive a federal refund of $951.00."), std::string::npos) << refund;
+    for (const char* row : {"[S(Wages, salaries, tips)][S($83,000.00)]", "[S(Adjusted gross income)][S($84,250.00)]",
+                            "[S(Taxable income)][S($52,850.00)]", "[S(Total tax)][S($7,149.00)]",
+                            "[S(Federal income tax withheld)][S($7,800.00)]"})
+        EXPECT_NE(refund.find(row), std::string::npos) << row << " in " << refund;
 }

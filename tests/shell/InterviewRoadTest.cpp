@@ -5,11 +5,15 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
+#include "forms/FormWnd.h"
 #include "forms/FormsView.h"
 #include "html/HTMLUrlWnd.h"
+#include "html/HTMLWnd.h"
+#include "html/PageViewSeams.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxPushButton.h"
 #include "interview/TaxTreeCtrl.h"
@@ -26,6 +30,7 @@
 #include "ui/Messages.h"
 #include "ui/NavMenu.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -59,7 +64,8 @@ protected:
                 return step;
         return 0;
     }
-    // From the first page through the filing status to the wages question.
+    // From the first page through the filing status (and, with a spouse, the spouse's
+    // page) on to the wages question.
     void ToTheWagesQuestion(const char* status)
     {
         ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
@@ -70,6 +76,8 @@ protected:
         ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
         ClickPageField(View(), "USF1040", status);
         Continue();
+        if (Page() != "IV_USINTERVIEW_SPOUSE")
+            AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     }
     // A Form W-2 entered on its page, then No to another one: the result.
     void EnterW2(const std::string& employer, const std::string& ein, const std::string& wages)
@@ -116,6 +124,7 @@ TEST_F(InterviewRoadTest, TheAlertsListTheReturnsAlertsAsLinksToTheirFieldsAndLe
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
     EnterW2("Harbor Freightways", "", "41250"); // no employer number
     ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE"); // nothing withheld
 
     // The toolbar's Alerts button: the review step, its tab checked, the W-2's missing
@@ -171,7 +180,7 @@ TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPLName", "Reyes"));
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPSSN", "987654321"));
     Continue();
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
     EXPECT_EQ(Text("USF1040", "SPFName"), "Alex");
     EXPECT_FALSE(Text("USF1040", "SPSSN").empty());
 }
@@ -230,19 +239,25 @@ TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
     EXPECT_EQ(second->GetField(forms->FindField(w2, "wages", 0))->GetMoney(), 350000);
     EXPECT_EQ(forms->GetCopyAt(w2, 1)->GetField(forms->FindField(w2, "wages", 0))->GetMoney(), 4125000);
     EXPECT_EQ(W2Count(), 2);
-    // Continue leads on to the result.
+    // Continue leads on to the interest.
     EXPECT_TRUE(CanContinue());
     Continue();
-    EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
 }
 
 TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
 {
     // Every page of the road, with the step it belongs to.
     const std::map<std::string, int> steps = {
-        {"IV_USINTERVIEW_STEP1", 1},      {"IV_USINTERVIEW_FILINGSTATUS", 1}, {"IV_USINTERVIEW_SPOUSE", 1},
-        {"IV_USINTERVIEW_W2QUESTION", 3}, {"IV_USINTERVIEW_W2ENTRY", 3},      {"IV_USINTERVIEW_W2MORE", 3},
-        {"IV_USINTERVIEW_W2LIST", 3},     {"IV_USSTEP6_BALDUE", 6},           {"IV_USSTEP6_REFUND", 6},
+        {"IV_USINTERVIEW_STEP1", 1},        {"IV_USINTERVIEW_FILINGSTATUS", 1},   {"IV_USINTERVIEW_SPOUSE", 1},
+        {"IV_USINTERVIEW_DEPQUESTION", 1},  {"IV_USINTERVIEW_STEP2", 2},          {"IV_USINTERVIEW_STEP3", 3},
+        {"IV_USINTERVIEW_W2QUESTION", 3},   {"IV_USINTERVIEW_W2ENTRY", 3},        {"IV_USINTERVIEW_W2MORE", 3},
+        {"IV_USINTERVIEW_W2LIST", 3},       {"IV_USINTERVIEW_INTQUESTION", 3},    {"IV_USINTERVIEW_BUSQUESTION", 3},
+        {"IV_USINTERVIEW_OTHERINCOME", 3},  {"IV_USINTERVIEW_ADJUSTMENTS", 3},    {"IV_USINTERVIEW_ITEMQUESTION", 3},
+        {"IV_USINTERVIEW_DEDUCTION", 3},    {"IV_USINTERVIEW_ESTIMATED", 3},      {"IV_USINTERVIEW_STATEQNA", 4},
+        {"IV_USINTERVIEW_STEP4NOSTATE", 4}, {"IV_CAINTERVIEW_Q1", 4},             {"IV_CAINTERVIEW_WITHHOLDING", 4},
+        {"IV_CAINTERVIEW_RESULT", 4},       {"IV_USINTERVIEW_STEP5", 5},          {"IV_USSTEP5_UPDATES", 5},
+        {"IV_USINTERVIEW_STEP6", 6},        {"IV_USSTEP6_BALDUE", 6},             {"IV_USSTEP6_REFUND", 6},
     };
     std::vector<std::string> seen;
     const auto check = [&] {
@@ -251,25 +266,39 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
         ASSERT_NE(it, steps.end()) << Page();
         EXPECT_EQ(CheckedStep(), it->second) << Page();
     };
+    // On with No (or Continue) to the page of the identity, each page's tab checked.
+    const auto onTo = [&](const std::string& identity) {
+        for (int n = 0; n < 40 && Page() != identity; ++n) {
+            check();
+            AnswerNo();
+        }
+    };
     check();
     ToTheWagesQuestion("FS2");
     check();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPFName", "Alex"));
     Continue();
+    onTo("IV_USINTERVIEW_W2QUESTION");
     check();
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
     check();
     EnterW2("Harbor Freightways", "12-3456789", "41250");
     check();
     ClickPageField(View(), "USFInterview", "MoreW2No");
+    onTo("IV_USSTEP6_BALDUE");
     check();
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
-    // Back from step 6 returns to step 3 and its tab.
-    ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
-    Pump();
-    check();
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
-    ClickPageField(View(), "USFInterview", "MoreW2No");
+    EXPECT_GE(seen.size(), 20u);
+    // Back from step 6 returns to step 5 and its tab.
+    for (const char* page : {"IV_USINTERVIEW_STEP6", "IV_USSTEP5_UPDATES"}) {
+        ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
+        Pump();
+        check();
+        ASSERT_EQ(Page(), page);
+    }
+    Continue();
+    Continue();
     check();
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
 
@@ -331,8 +360,8 @@ TEST_F(InterviewRoadTest, TheStateTopicsOfTheStepMenuAnswerTheMouseAtEachLevel)
     EXPECT_EQ(Page(), "IV_CAINTERVIEW_WITHHOLDING");
     EXPECT_EQ(View().GetCheckedStepTab(), 4);
 
-    // The first level opens its own page, which leads on to the second and back to the
-    // state returns.
+    // The first level opens its own page, which leads on to the second, the state's
+    // result and the review.
     openMenu();
     CRect first;
     menu.GetList().GetItemRect(0, &first);
@@ -341,8 +370,63 @@ TEST_F(InterviewRoadTest, TheStateTopicsOfTheStepMenuAnswerTheMouseAtEachLevel)
     Continue();
     EXPECT_EQ(Page(), "IV_CAINTERVIEW_WITHHOLDING");
     Continue();
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
+    EXPECT_EQ(Page(), "IV_CAINTERVIEW_RESULT");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP5");
     TestClock::Reset();
+}
+
+TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->SendMessage(WM_ACTIVATEAPP, 1, 0);
+    const auto owes = [&](int64_t cents) {
+        const std::string text = "You owe $" + FormatMoney(0, cents) + " in federal income tax.";
+        return View().GetPageView().GetDocument().FindText(0, text, true) >= 0;
+    };
+    const int64_t before = Money("USF1040", "L75");
+    ASSERT_TRUE(owes(before));
+
+    // Interest typed into line 8a of the form below the page, then Tab.
+    auto* below = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_TRUE(below);
+    ClickWindowAt(*below->GetButton(ID_VIEW_FORMSEXPLORER), CPoint(5, 5));
+    Pump();
+    CFormWnd& form = below->GetFormPane();
+    ASSERT_TRUE(form.IsWindowVisible());
+    const auto& items = form.GetLayout().items;
+    const auto line8a = std::find_if(items.begin(), items.end(),
+                                     [](const LayoutItem& item) { return item.IsField() && item.name == "L8a"; });
+    ASSERT_NE(line8a, items.end());
+    form.FocusItem(static_cast<WORD>(line8a->item), TRUE);
+    Pump();
+    SimulateClick(form, form.ClientRectOfRecord(static_cast<size_t>(line8a - items.begin())).CenterPoint());
+    Pump();
+    form.GetFieldEdit().SetFocus();
+    SimulateTyping(form.GetFieldEdit(), "5000");
+    SimulateKeystroke(form.GetFieldEdit(), VK_TAB);
+    Pump();
+    const int64_t after = Money("USF1040", "L75");
+    ASSERT_NE(after, before);
+
+    // Once the program is idle the page is prepared again with the new figures; the
+    // focus stays in the form, on the next field.
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_TRUE(focus && (focus == &form || form.IsChild(focus)));
+    theApp.OnIdle(0);
+    Pump();
+    EXPECT_TRUE(owes(after)) << "after " << after;
+    EXPECT_FALSE(owes(before));
+    EXPECT_EQ(View().m_strPageTitle, "Your 2007 Federal Balance Due");
+    EXPECT_EQ(CWnd::GetFocus(), focus);
+    // Nothing it shows changed since: the next idle pass leaves it alone.
+    EXPECT_FALSE(View().GetPageView().GetContext().ShownValuesChanged());
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
@@ -355,8 +439,11 @@ TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
     ASSERT_EQ(Page(), "IV_USINTERVIEW_STATEQNA");
     EXPECT_EQ(CheckedStep(), 4);
     EXPECT_TRUE(CanContinue());
-    Continue();
-    EXPECT_EQ(Page(), "IV_USSTEP5_UPDATES");
+    // California's questions under the same step, then the review.
+    EXPECT_EQ(AnswerNoUntil("IV_USINTERVIEW_STEP5"),
+              (std::vector<std::string>{"IV_USINTERVIEW_STATEQNA", "IV_CAINTERVIEW_Q1", "IV_CAINTERVIEW_WITHHOLDING",
+                                        "IV_CAINTERVIEW_RESULT"}));
+    EXPECT_EQ(CheckedStep(), 5);
 }
 
 TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
@@ -380,6 +467,7 @@ TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
     // On through a page without a form to one with a new form: the tab goes and comes.
     ClickPageField(View(), "USF1040", "FS1");
     Continue();
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
     EXPECT_FALSE(formTab->IsWindowEnabled());
     ClickPageField(View(), "USFInterview", "HaveW2Yes");
@@ -388,4 +476,76 @@ TEST_F(InterviewRoadTest, TheFormTabStaysUsableAfterAVisitToTheForms)
     below->SendMessage(WM_COMMAND, ID_VIEW_FORMSEXPLORER);
     EXPECT_EQ(below->GetVisiblePane(), CWindowView::kFormPane);
     EXPECT_NE(below->GetFormPane().GetCopy(), nullptr);
+}
+
+// A single return with $41,250 of wages and nothing withheld: 41,250 - 5,350 - 3,400 =
+// 32,500 taxable, taxed at the middle of its Tax Table line, 32,525: 782.50 + 15% of
+// 24,025 + 25% of 675 = 4,555 (line 63), all of it owed.
+TEST_F(InterviewRoadTest, TheExtensionAndAmendedReturnQuestionsFillTheirFormsAndLeadBackToTheStepLeft)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ASSERT_EQ(CheckedStep(), 3);
+
+    // From step 3: no extension, and back to step 3.
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_Q1");
+    ClickWindowAt(*PageButton("No"), CPoint(5, 5));
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP3");
+
+    // From step 6: an extension, its estimate from the return, a payment with it, and
+    // back to step 6; the payment is on line 69 of the return.
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    Continue();
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_Q1");
+    ClickWindowAt(*PageButton("Yes"), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_ESTIMATE");
+    EXPECT_EQ(Money("USF4868", "L4"), 4'555'00);
+    EXPECT_EQ(Money("USF4868", "L5"), 0);
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF4868_PAYMENT");
+    EXPECT_EQ(Money("USF4868", "L6"), 4'555'00);
+    ASSERT_TRUE(TypeIntoPage(View(), "USF4868", "L7", "4000"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF4868_DONE");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_EQ(CheckedStep(), 6);
+    EXPECT_EQ(Money("USF1040", "L69"), 4'000'00);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), -555'00);
+
+    // From step 7: the return as filed kept in column A, an explanation, the result, and
+    // back to step 7.
+    ClickWindowAt(View().GetStepTab(7), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP7");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_AMENDEDQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF1040X_Q1");
+    ClickWindowAt(*PageButton("Yes"), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF1040X_ORIGINAL");
+    ClickPageField(View(), "USF1040X", "KeepOriginal");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF1040X_PAYMENTS");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF1040X_CHANGES");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040X", "Explain", "A second Form W-2 came late."));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF1040X_RESULT");
+    Continue();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP7");
+    // Column A keeps the return as filed while the return changes.
+    EnterMoney("USF1040", "L21", 1'000'00);
+    EXPECT_EQ(Money("USF1040X", "A1"), 41'250'00);
+    EXPECT_EQ(Money("USF1040X", "C1"), 42'250'00);
+    EXPECT_EQ(Text("USF1040X", "Explain"), "A second Form W-2 came late.");
 }

@@ -247,7 +247,7 @@ TEST_F(MainFrameTest, WholeDollarsAgreeOnTheFormThePanelAndTheBalanceDuePage)
         EnterMoney("USDW2", "wages", c.wages);
         ASSERT_EQ(Money("USF1040", "L43"), c.taxable);
         EXPECT_EQ(formText("L44"), c.dollars);
-        EXPECT_EQ(formText("L76"), c.dollars);
+        EXPECT_EQ(formText("L75"), c.dollars);
         theApp.OnIdle(0);
         EXPECT_NE(Frame()->GetMainToolBar().GetPanelPage().find(std::string("$") + c.dollars + "</b>"),
                   std::string::npos)

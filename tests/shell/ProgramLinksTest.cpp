@@ -1,6 +1,7 @@
 // The links of pages reach what the program's parts connect, in the program as its main
 // starts it: a form link goes to its copy and into the history, a report link opens its
-// page in the page dialog, and the Help Center's Print prints through the print dialog.
+// page in the page dialog, and the Help Center's Print prints through the print dialog;
+// the menus' web pages tell the user their address when no browser opens them.
 
 #include "tests/shell/AppTesting.h"
 #include "tests/shell/ProgramCommands.h"
@@ -11,6 +12,8 @@
 #include "html/HelpDialog.h"
 #include "html/LinkDispatcher.h"
 #include "print/HTMLPageDlg.h"
+#include "platform/system/Process.h"
+#include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 
 namespace {
@@ -78,4 +81,34 @@ TEST_F(ProgramLinksTest, HelpCenterPrintsThroughThePrintDialog)
     help->SendMessage(WM_COMMAND, CHelpDialog::kPrintId);
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_EQ(script.ShownModals()[0].resourceId, 1551); // the print dialog, not a "not available" message
+}
+
+TEST_F(ProgramLinksTest, TheMenusWebPagesNameTheirAddressWhenNoBrowserOpensThem)
+{
+    std::vector<std::string> tried;
+    SetShellHandlerForTests([&](const std::string&, const std::string& target, const std::vector<std::string>&) {
+        tried.push_back(target);
+        return false;
+    });
+    theApp.WriteSettingString("Online", "HomePage", "https://www.brelix.example/");
+    theApp.WriteSettingString("Online", "LiveAdvice", "https://support.brelix.example/ask");
+    const struct
+    {
+        std::vector<std::string> menu;
+        const char* address;
+    } cases[] = {
+        {{"Online", "Brelix on the Web"}, "https://www.brelix.example/"},
+        {{"Help", "Brelix Taxpayer Support"}, "https://support.brelix.example/ask"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        script.Answer(IDOK);
+        EXPECT_EQ(SimulateMenuCommand(*Frame(), c.menu), MenuEntryState::Chosen);
+        Pump();
+        EXPECT_EQ(tried.back(), c.address);
+        ASSERT_GT(script.Count(), 0u);
+        EXPECT_EQ(script.Texts().back(), std::string("No web browser was found on this computer to open ") +
+                                             c.address + ".\n\nOpen this address in a web browser of your choice.");
+    }
+    SetShellHandlerForTests({});
 }

@@ -20,6 +20,7 @@
 #include "ui/StatusDialog.h"
 #include "ui/SummaryDlg.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,6 +76,52 @@ TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoClickMeantForWhatLayUnderIt)
             SimulateMouse(yes, WM_LBUTTONUP, middle);
             PumpWaitingMessages();
             return IDCANCEL; // the user's own answer, unless the click answered Yes
+        });
+        CAutoSaveDlg question;
+        EXPECT_EQ(question.DoModal(), row.result);
+    }
+}
+
+// The same holds for the keys that answer it: Enter (Yes, its default), Space (the
+// button with the focus) and Esc (No). A key typed as it appears, a key held down
+// from before (its repeats) and the release of a key pressed before answer nothing.
+TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoKeyPressedBeforeItWasSeen)
+{
+    constexpr int kUnanswered = 4242;
+    const auto press = [](CWnd& dialog, UINT vk) { SimulateKeystroke(dialog, vk); };
+    const auto held = [](CWnd& dialog, UINT vk) {
+        SimulateKeyDown(dialog, vk, true); // a repeat: the first press went elsewhere
+        SimulateKeyUp(dialog, vk);
+    };
+    const auto released = [](CWnd& dialog, UINT vk) { SimulateKeyUp(dialog, vk); };
+    const struct
+    {
+        const char* what;
+        int64_t msAfterShown;
+        UINT key;
+        std::function<void(CWnd&, UINT)> input;
+        int result;
+    } rows[] = {
+        {"Enter as it appears", 0, VK_RETURN, press, kUnanswered},
+        {"Space as it appears", 0, VK_SPACE, press, kUnanswered},
+        {"Esc just after it appears", CAutoSaveDlg::kClickGuardMs - 100, VK_ESCAPE, press, kUnanswered},
+        {"Enter held from before", CAutoSaveDlg::kClickGuardMs + 100, VK_RETURN, held, kUnanswered},
+        {"Space held from before", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, held, kUnanswered},
+        {"the release of an earlier Space", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, released, kUnanswered},
+        {"Enter once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_RETURN, press, IDOK},
+        {"Space once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, press, IDOK},
+        {"Esc once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_ESCAPE, press, IDCANCEL},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ModalScript script;
+        script.Answer([&](ModalRequest& r) {
+            EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+            EXPECT_EQ(CWnd::GetFocus(), r.window->GetDlgItem(IDOK)); // Space presses Yes
+            TestClock::Advance(row.msAfterShown);
+            row.input(*r.window, row.key);
+            PumpWaitingMessages();
+            return kUnanswered;
         });
         CAutoSaveDlg question;
         EXPECT_EQ(question.DoModal(), row.result);

@@ -11,14 +11,18 @@
 #include "core/ReturnDataFile.h"
 #include "core/ReturnPassword.h"
 #include "core/TaxDoc.h"
+#include "platform/system/Clock.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
+#include "shell/MainStatusBar.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -445,6 +449,13 @@ TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
         EXPECT_EQ(Doc()->GetPathName(), path);
         EXPECT_TRUE(Doc()->IsReadOnlyReturn());
         EXPECT_EQ(Text("USF1040", "TPLName"), "Doe");
+        // The caption and the status bar say so (once the program is idle).
+        const auto captions = [] {
+            theApp.OnIdle(0);
+            return Frame()->GetWindowText() + " | " + Frame()->GetMainStatusBar().GetPaneText(0);
+        };
+        EXPECT_EQ(captions(), "Brelix 2007 Deluxe Edition - Shared (read-only) | Ready (read-only)");
+        EXPECT_EQ(Doc()->GetTitle(), "Shared"); // what names the return elsewhere stays
 
         // Save asks for another file; the file the other copy has is refused there too.
         EnterText("USF1040", "TPLName", "Roe");
@@ -462,6 +473,7 @@ TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
         EXPECT_EQ(Doc()->GetPathName(), mine);
         EXPECT_FALSE(Doc()->IsReadOnlyReturn());
         EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(captions(), "Brelix 2007 Deluxe Edition - Mine | Ready");
         EXPECT_EQ(FileText(path), saved);
         // This copy now holds the file it saved, also after saving it again.
         EXPECT_EQ(TriedFromAnotherProcess(mine), CFileHold::Result::HeldElsewhere);
@@ -525,6 +537,84 @@ TEST_F(TaxDocTest, ASaveOverAFileChangedOnDiskAsksFirst)
     Save();
     EXPECT_EQ(script.Count(), asked);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// On a file system that grants locks as a network file system does (only to a writer,
+// and lost when the process closes any descriptor of the file), the open return stays
+// held through everything the program does with its file: opening it (the check of
+// its first bytes, the read), saving it (its automatic backup) and File > Backup.
+TEST_F(TaxDocTest, OnANetworkFileSystemTheReturnStaysHeldThroughOpenSaveAndBackup)
+{
+    FileFaults::LockAsNetworkFileSystem(true);
+    const std::string path = TestPath("Shared.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(path);
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::Held);
+    Open(path, {[](ModalRequest&) { return IDOK; }}); // the opening box
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_FALSE(Doc()->IsReadOnlyReturn());
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+
+    EnterMoney("USF1040", "L65", 200000);
+    Save();
+    ASSERT_FALSE(Doc()->IsModified());
+    ASSERT_TRUE(FileExists(CReturnBackups::BackupPath(path, ".bk7")));
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+
+    const std::string backup = TestPath("Shared.bk7");
+    script.AnswerFile(backup).Answer(IDOK); // the file, "Backup Successful"
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_BACKUP);
+    Pump();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(FileText(backup), FileText(path));
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+}
+
+// Where no lock can be had (the file system has none to give), the return still opens
+// for changes, after the lock was waited for within its bound, and the user is told
+// once that nothing keeps a second copy off it; its saves say nothing more.
+TEST_F(TaxDocTest, AReturnThatCannotBeLockedOpensWithOneWarning)
+{
+    const std::string path = TestPath("Unlocked.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // the lock's wait passes without taking time
+    FileFaults::FailLocks(ENOLCK);
+    const auto ok = [](ModalRequest&) { return IDOK; };
+    // The opening box, and the warnings: the return's, and the settings' (the same file
+    // system has no locks for them either).
+    Open(path, {ok, ok, ok});
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(HasText(script, "Brelix could not lock your settings against its other running copies"));
+    EXPECT_TRUE(HasText(script, "The return \"" + path +
+                                    "\" could not be locked (No locks available), so nothing keeps another copy of "
+                                    "Brelix, on this computer or another, from opening and changing it while it is "
+                                    "open here.\n\nIt is open for changes. Do not open it anywhere else until you "
+                                    "have closed it here."));
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_FALSE(Doc()->IsReadOnlyReturn());
+    EXPECT_EQ(Money("USF1040", "L65"), 100000);
+
+    const size_t shown = script.Count();
+    EnterMoney("USF1040", "L65", 200000);
+    Save();
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(script.Count(), shown);
+    FileFaults::FailLocks(0);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    Open(path, {ok});
+    EXPECT_EQ(Money("USF1040", "L65"), 200000);
+    EXPECT_EQ(script.Count(), shown + 2); // the file, the opening box
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
 }
 
 // A return the user may not write opens read-only, says so, keeps its mode, and its

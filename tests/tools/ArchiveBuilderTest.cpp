@@ -111,8 +111,8 @@ TEST(ArchiveBuilder, TheModuleArchivesHoldTheirLayouts)
     ASSERT_EQ(federal.Open(PathJoin(Places::Program(), "FEDERAL.DAT")), 1);
     EXPECT_EQ(federal.GetHeader().version, 20);
     EXPECT_EQ(federal.GetHeaderText(), "Brelix 2007 Federal Module");
-    for (const char* form :
-         {"USF1040", "USDW2", "USDW2C", "USSCHA", "USSCHB", "USSCHC", "USF4562", "USWTAXCALC", "USWDEPR", "USWLISTED"})
+    for (const char* form : {"USF1040", "USDW2", "USDW2C", "USSCHA", "USSCHB", "USSCHC", "USF4562", "USWTAXCOMP",
+                             "USWTAXCALC", "USWDEPR", "USWLISTED"})
         EXPECT_GT(federal.GetEntrySize(form), 0) << form;
 
     // Form 1040 prints on two pages: the header says how tall it is, and records lie

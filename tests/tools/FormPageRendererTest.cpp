@@ -184,34 +184,35 @@ TEST_F(FormPageRendererTest, TheStandInFormsPrinted)
     CFormCopy* w2 = EnterSampleReturn(Forms());
     ASSERT_NE(w2, nullptr);
 
-    struct Page
-    {
-        CFormCopy* copy;
-        int page;
-        const char* picture;
-    };
-    const Page pages[] = {{Copy("USF1040"), 1, "form-1040-page1-printed.png"},
-                          {Copy("USF1040"), 2, "form-1040-page2-printed.png"},
-                          {w2, 1, "form-w2-printed.png"},
-                          {NewCopy(Forms(), "USSchA"), 1, "form-scha-printed.png"}};
     CPdfDocument pdf;
     const std::string pdfPath = TestPath("forms-printed.pdf");
     ASSERT_TRUE(pdf.Open(pdfPath, "Forms"));
-    for (const Page& p : pages) {
+    const auto print = [&](CFormCopy* copy, int number, const std::string& picture) {
         // A preview picture of the letter page at 100 dots per inch.
         CImageDC image(850, 1100, RGB(255, 255, 255), 100);
         image.SetMapMode(MM_ANISOTROPIC);
         image.SetViewportExt(850, 1100);
-        RenderFormPage(&image, Federal(), p.copy, p.page, TRUE);
-        const std::string path = TestPath(p.picture);
+        RenderFormPage(&image, Federal(), copy, number, TRUE);
+        const std::string path = TestPath(picture);
         ASSERT_TRUE(image.SavePng(path));
-        KeepPicture(path, p.picture);
+        KeepPicture(path, picture);
 
         CDC* page = pdf.BeginPage();
         ASSERT_NE(page, nullptr);
-        RenderFormPage(page, Federal(), p.copy, p.page, FALSE);
+        RenderFormPage(page, Federal(), copy, number, FALSE);
         pdf.EndPage();
-    }
+    };
+    print(Copy("USF1040"), 1, "form-1040-page1-printed.png");
+    print(Copy("USF1040"), 2, "form-1040-page2-printed.png");
+    print(w2, 1, "form-w2-printed.png");
+    print(NewCopy(Forms(), "USSchA"), 1, "form-scha-printed.png");
+    // The filing and report forms, each page (Form W-4 has two).
+    CTestDC counter(2550, 3300, 300, true);
+    EXPECT_EQ(FormPageCount(&counter, Federal(), NewCopy(Forms(), "USDW4")), 2);
+    for (const NamedCopy& form : EnterSampleFilingAndReportForms(Forms()))
+        for (int page = 1; page <= FormPageCount(&counter, Federal(), form.copy); ++page)
+            print(form.copy, page,
+                  std::string("form-") + form.name + (page > 1 ? "-page" + std::to_string(page) : "") + "-printed.png");
     std::string error;
     ASSERT_TRUE(pdf.Close(&error)) << error;
     KeepPicture(pdfPath, "forms-printed.pdf");

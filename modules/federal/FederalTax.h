@@ -1,0 +1,100 @@
+#pragma once
+// The federal tax law the stand-in module figures with, by tax year (2007 for the
+// return, 2008 for the forms that look ahead: the tax calculator and Form W-4), and the
+// readings of the return that several of the module's forms share.
+
+#include "modules/kit/Calc.h"
+#include "modules/kit/TaxSchedule.h"
+
+#include <string>
+
+namespace federal {
+
+// Filing statuses: 1 single, 2 married filing jointly, 3 married filing separately,
+// 4 head of household, 5 qualifying widow(er). Tables by status keep index 0 unused.
+struct TaxYearFigures
+{
+    int year;
+    const modulekit::TaxBracket* schedules[6];
+    int64_t standardDeduction[6];
+    // The additional standard deduction for each box of line 39a (age 65, blind).
+    int64_t additionalMarried;   // married and qualifying widow(er)
+    int64_t additionalUnmarried; // single and head of household
+    // A filer someone else can claim: the larger of the minimum and earned income plus
+    // the addition, at most the basic standard deduction.
+    int64_t dependentMinimum;
+    int64_t dependentEarnedAddition;
+    int64_t exemption;
+    int64_t exemptionThreshold[6];
+    int64_t itemizedThreshold;         // AGI above which itemized deductions shrink
+    int64_t itemizedThresholdSeparate; // the same, married filing separately
+    // The part of the exemption phase-out and of the itemized-deduction limit that
+    // applies this year: two thirds in 2006 and 2007, one third in 2008 and 2009.
+    int64_t phaseOutNumerator;
+    int64_t phaseOutDenominator;
+    int64_t socialSecurityWageBase;
+};
+
+extern const TaxYearFigures k2007;
+extern const TaxYearFigures k2008;
+
+// Below this taxable income the 2007 return takes its tax from the Tax Table.
+inline constexpr int64_t kTaxTableLimit = 100'000'00;
+// Net earnings from self-employment below this owe no self-employment tax.
+inline constexpr int64_t kSelfEmploymentMinimum = 400'00;
+
+int64_t Positive(int64_t cents);
+
+// ---- The law, for any year ----
+
+// The rate schedule's tax on the whole taxable income, rounded to whole dollars.
+int64_t ScheduleIncomeTax(const TaxYearFigures& year, int status, int64_t taxable);
+// The tax of the 2007 return: the Tax Table (the middle of its $50 line, $25 below
+// $3,000) below $100,000, the rate schedule from there on.
+int64_t IncomeTax2007(int status, int64_t taxable);
+// The rate (in percent) of the schedule's bracket that the last dollar falls in.
+double MarginalRate(const TaxYearFigures& year, int status, int64_t taxable);
+int64_t StandardDeduction(const TaxYearFigures& year, int status, int boxes, bool claimedAsDependent,
+                          int64_t earnedIncome);
+// count exemptions, less the phase-out above the status's threshold: 2% for each
+// $2,500 ($1,250 married filing separately) or part of it, of which the year's share
+// applies.
+int64_t ExemptionAmount(const TaxYearFigures& year, int status, int64_t count, int64_t agi);
+// What the itemized-deduction limit takes from total: the smaller of 3% of the AGI
+// above the threshold and 80% of the deductions it reaches (all but notLimited:
+// medical, investment interest, casualty losses), of which the year's share applies.
+int64_t ItemizedReduction(const TaxYearFigures& year, int status, int64_t agi, int64_t total, int64_t notLimited);
+// 92.35% of the net profit; nothing below $400.
+int64_t NetEarnings(int64_t profit);
+// 12.4% up to the wage base less social security wages already taxed, 2.9% of all.
+int64_t SelfEmploymentTax(const TaxYearFigures& year, int64_t netEarnings, int64_t socialSecurityWages);
+
+// ---- Readings of this year's return ----
+
+int FilingStatus(CCalc& c); // a return without a status is figured as single
+int BoxesChecked(CCalc& c); // line 39a
+int64_t EarnedIncome(CCalc& c);
+int64_t ExemptionCount(CCalc& c); // line 6d
+int64_t DependentCount(CCalc& c); // the dependents listed on line 6c
+// A W-2's figures (a W-2c under it corrects them) and whose they are.
+int64_t W2Wages(CCalc& w);
+int64_t W2Withholding(CCalc& w);
+int64_t W2SocialSecurityWages(CCalc& w);
+int64_t TaxpayerW2Wages(CCalc& w);
+int64_t SpouseW2Wages(CCalc& w);
+int64_t TaxpayerW2Withholding(CCalc& w);
+int64_t SpouseW2Withholding(CCalc& w);
+int64_t TaxpayerSocialSecurityWages(CCalc& w);
+int64_t SpouseSocialSecurityWages(CCalc& w);
+// A Schedule C's net profit and whose it is.
+int64_t TaxpayerProfit(CCalc& b);
+int64_t SpouseProfit(CCalc& b);
+
+std::string Upper(std::string text);
+std::string JoinNames(const std::string& first, const std::string& middle, const std::string& last);
+// The names as the return shows them ("Dana & Sam Lee").
+std::string CombinedNames(CCalc& c);
+// The filing status in words.
+std::string FilingStatusName(int status);
+
+} // namespace federal

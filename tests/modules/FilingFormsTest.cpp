@@ -1,0 +1,258 @@
+// Forms 4868, 1040X and W-4 (2008) against figures worked by hand from their
+// instructions and from the returns of FederalCalcTest, whose 2007 tax is worked there.
+
+#include "tests/modules/ModuleHarness.h"
+#include "tests/modules/SampleReturns.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+
+namespace {
+
+int64_t Number(CFormManager* f, const char* form, const char* field)
+{
+    CFormField* value = FieldOf(f, form, field);
+    return value ? value->GetInteger() : -1;
+}
+
+} // namespace
+
+TEST(FilingForms, ExtensionEstimatesTheBalanceDueAndItsPaymentReachesForm1040)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CFormManager*)> enter;
+        int64_t line4, line5, line6;
+    };
+    const Row rows[] = {
+        // Line 4 is Form 1040 line 63, line 5 line 71: 5,493 and 5,800, nothing due.
+        {"a refund", SingleWithOneW2, 5'493'00, 5'800'00, 0},
+        // 3,246 - 2,000 = 1,246 due.
+        {"a balance due", HeadOfHouseholdOwing, 3'246'00, 2'000'00, 1'246'00},
+        // Self-employed: total tax 14,409.96 (tax 6,780 and self-employment tax
+        // 7,629.96) rounds to 14,410 on the form; estimated payments 10,000; 4,410 due.
+        {"whole dollars",
+         [](CFormManager* f) {
+             SelfEmployed(f);
+             Enter(f, "USF1040", "L65", "10,000");
+         },
+         14'410'00, 10'000'00, 4'410'00},
+        // The return is not finished: the user's estimate of 9,000 less 5,800 paid.
+        {"a typed estimate",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             Enter(f, "USF4868", "L4", "9,000");
+         },
+         9'000'00, 5'800'00, 3'200'00},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        ASSERT_NE(NewCopy(f, "USF4868"), nullptr);
+        row.enter(f);
+        EXPECT_EQ(MoneyOf(f, "USF4868", "L4"), row.line4);
+        EXPECT_EQ(MoneyOf(f, "USF4868", "L5"), row.line5);
+        EXPECT_EQ(MoneyOf(f, "USF4868", "L6"), row.line6);
+    }
+
+    // Paying 1,000 of the 1,246 with the extension: Form 1040 line 69 takes it, line 71
+    // becomes 3,000 and 246 is left to pay; the extension's own lines do not move, as
+    // its line 5 leaves line 69 out.
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    NewCopy(f, "USF4868");
+    HeadOfHouseholdOwing(f);
+    Enter(f, "USF1040", "TPFName", "Lee");
+    Enter(f, "USF1040", "TPLName", "Park");
+    Enter(f, "USF1040", "SSN", "123-45-6789");
+    Enter(f, "USF4868", "L7", "1,000");
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L69"), 1'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L71"), 3'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L75"), 246'00);
+    EXPECT_EQ(f->GetNamedMoney("RefundOwe"), -246'00);
+    EXPECT_EQ(MoneyOf(f, "USF4868", "L5"), 2'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF4868", "L6"), 1'246'00);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF4868", "Names")), "Lee Park");
+    EXPECT_EQ(TextOf(FieldOf(f, "USF4868", "SSN")), "123-45-6789");
+}
+
+TEST(FilingForms, AmendedReturnKeepsTheReturnAsFiledAndShowsWhatChanged)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CFormManager*)> filed;   // the return as it was filed
+        std::function<void(CFormManager*)> correct; // what changes it afterwards
+        std::map<std::string, int64_t> expected;    // lines of Form 1040X
+    };
+    const Row rows[] = {
+        // A forgotten W-2 of 5,000 with 400 withheld. Corrected: AGI 50,000, taxable
+        // 50,000 - 5,350 - 3,400 = 41,250, the Tax Table's middle 41,275: 4,386.25 +
+        // 25% of 9,425 = 6,742.50 -> 6,743. Payments 6,200. Line 17: the original owed
+        // nothing; line 19: it refunded 5,800 - 5,493 = 307; line 20: 6,200 - 307 =
+        // 5,893; line 21: 6,743 - 5,893 = 850 (the 1,250 more tax less the 400 withheld).
+        {"a forgotten W-2",
+         SingleWithOneW2,
+         [](CFormManager* f) { EnterW2(f, "5,000.00", "400.00"); },
+         {{"A1", 45'000'00}, {"B1", 5'000'00},  {"C1", 50'000'00}, {"A3", 39'650'00}, {"C3", 44'650'00},
+          {"A5", 36'250'00}, {"B5", 5'000'00},  {"C5", 41'250'00}, {"A6", 5'493'00},  {"B6", 1'250'00},
+          {"C6", 6'743'00},  {"A10", 5'493'00}, {"C10", 6'743'00}, {"A11", 5'800'00}, {"B11", 400'00},
+          {"C11", 6'200'00}, {"L17", 0},        {"L18", 6'200'00}, {"L19", 307'00},   {"L20", 5'893'00},
+          {"L21", 850'00},   {"L22", 0},        {"L23", 0}}},
+        // Itemizing after all: taxes 5,000 and mortgage interest 6,000 beat the 7,850
+        // standard deduction. Taxable 40,000 - 11,000 - 6,800 = 22,200; the middle
+        // 22,225 for a head of household: 1,120 + 15% of 11,025 = 2,773.75 -> 2,774.
+        // The original's 1,246 due was paid with it (line 17): payments 3,246, 472 back,
+        // of which 100 goes to next year's estimated tax.
+        {"deductions found later",
+         HeadOfHouseholdOwing,
+         [](CFormManager* f) {
+             NewCopy(f, "USSchA");
+             Enter(f, "USSchA", "L5", "5,000.00");
+             Enter(f, "USSchA", "L10", "6,000.00");
+             Enter(f, "USF1040X", "L24", "100.00");
+         },
+         {{"A2", 7'850'00},
+          {"B2", 3'150'00},
+          {"C2", 11'000'00},
+          {"A5", 25'350'00},
+          {"C5", 22'200'00},
+          {"B6", -472'00},
+          {"A10", 3'246'00},
+          {"C10", 2'774'00},
+          {"B10", -472'00},
+          {"L17", 1'246'00},
+          {"L18", 3'246'00},
+          {"L19", 0},
+          {"L20", 3'246'00},
+          {"L21", 0},
+          {"L22", 472'00},
+          {"L23", 372'00}}},
+        // Without the box ticked column A follows the return: nothing has changed.
+        {"column A not kept",
+         SingleWithOneW2,
+         [](CFormManager* f) {
+             Check(f, "USF1040X", "KeepOriginal", false);
+             EnterW2(f, "5,000.00", "400.00");
+         },
+         {{"A1", 50'000'00}, {"B1", 0}, {"B6", 0}, {"B10", 0}, {"L21", 0}, {"L22", 0}}},
+        // Column A typed from a return prepared elsewhere: AGI 48,000, tax 6,000 and
+        // 5,800 withheld on it (it owed 200, paid with it); this return has 45,000 and
+        // a tax of 5,493. Lines 3, 5, 8 and 10 of column A follow what was typed.
+        {"column A typed",
+         SingleWithOneW2,
+         [](CFormManager* f) {
+             Check(f, "USF1040X", "KeepOriginal", false);
+             Enter(f, "USF1040X", "A1", "48,000.00");
+             Enter(f, "USF1040X", "A6", "6,000.00");
+         },
+         {{"A1", 48'000'00},
+          {"B1", -3'000'00},
+          {"A3", 42'650'00},
+          {"A5", 39'250'00},
+          {"A8", 6'000'00},
+          {"A10", 6'000'00},
+          {"B10", -507'00},
+          {"L17", 200'00},
+          {"L18", 6'000'00},
+          {"L22", 507'00}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        row.filed(f);
+        ASSERT_NE(NewCopy(f, "USF1040X"), nullptr);
+        Check(f, "USF1040X", "KeepOriginal");
+        row.correct(f);
+        for (const auto& [line, cents] : row.expected)
+            EXPECT_EQ(MoneyOf(f, "USF1040X", line.c_str()), cents) << line;
+    }
+}
+
+TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CFormManager*)> enter;
+        const char* lines; // A B C D E F G H, then 8 and 10 of the second worksheet
+        int64_t da3, da7;  // itemized above the standard deduction; after nonwage income
+        int status;        // line 3: 0 single, 1 married, 2 married at the single rate
+    };
+    const Row rows[] = {
+        // A 1 (yourself), B 1 (one job): H 2.
+        {"single, one job", SingleWithOneW2, "1 1 0 0 0 0 0 2 0 2", 0, 0, 0},
+        // A second job of 2,000 is more than 1,500: no B.
+        {"single, two jobs",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             EnterW2(f, "2,000.00", "0.00");
+         },
+         "1 0 0 0 0 0 0 1 0 1", 0, 0, 0},
+        // Married, the spouse earns 38,500: no B, no C. Two dependents (D 2), both
+        // eligible children; total income 91,100 is between 86,000 and 119,000: one
+        // each (G 2). H 5. Nonwage income 600 (the interest).
+        {"married, both working", JointWithTwoChildren, "1 0 0 2 0 0 2 5 0 5", 0, 0, 1},
+        // Married, one job, the spouse not working: B and C 1 each; H 3.
+        {"married, one job",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS2");
+             EnterW2(f, "60,000.00", "6,000.00");
+         },
+         "1 1 1 0 0 0 0 3 0 3", 0, 0, 1},
+        // Head of household, one child: A, B, D and E 1; income 40,000 below 58,000
+        // gives G 2: H 6. Itemized 17,000 less 8,000 = 9,000; 9,000 / 3,500 = 2.57 ->
+        // 2 more: 8.
+        {"head of household itemizing",
+         [](CFormManager* f) {
+             HeadOfHouseholdOwing(f);
+             NewCopy(f, "USSchA");
+             Enter(f, "USSchA", "L5", "5,000.00");
+             Enter(f, "USSchA", "L10", "12,000.00");
+         },
+         "1 1 0 1 1 0 2 6 2 8", 9'000'00, 9'000'00, 0},
+        // Four eligible children and 70,000 of income (between 58,000 and 84,000): one
+        // each and one more, G 5; with A, B, D 4 and E: H 12.
+        {"four children",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS4");
+             EnterW2(f, "70,000.00", "6,000.00");
+             for (WORD row = 1; row <= 4; ++row)
+                 EnterDependent(f, row, ("Child " + std::to_string(row)).c_str(), true);
+         },
+         "1 1 0 4 1 0 5 12 0 12", 0, 0, 0},
+        // Separately: withhold at the higher single rate; someone can claim her: no A.
+        {"married filing separately, a dependent",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS3");
+             Check(f, "USF1040", "TPDependent");
+             EnterW2(f, "6,000.00", "100.00");
+         },
+         "0 1 0 0 0 0 0 1 0 1", 0, 0, 2},
+    };
+    const char* const lines[] = {"A", "B", "C", "D", "E", "F", "G", "H", "DA8", "DA10"};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        row.enter(f);
+        ASSERT_NE(NewCopy(f, "USDW4"), nullptr);
+        std::string shown;
+        for (const char* line : lines)
+            shown += (shown.empty() ? "" : " ") + std::to_string(Number(f, "USDW4", line));
+        EXPECT_EQ(shown, row.lines);
+        EXPECT_EQ(MoneyOf(f, "USDW4", "DA3"), row.da3);
+        EXPECT_EQ(MoneyOf(f, "USDW4", "DA7"), row.da7);
+        EXPECT_EQ(Number(f, "USDW4", "L5"), Number(f, "USDW4", "DA10"));
+        EXPECT_EQ(FieldOf(f, "USDW4", "Status")->GetChoiceIndex(), row.status);
+    }
+}

@@ -1,0 +1,247 @@
+// The worksheets of the Reports menu against figures worked by hand: the 2008 tax
+// calculator from the 2008 rate schedules (Rev. Proc. 2007-66), standard deductions
+// and exemption; joint against separate returns by the 2007 rules; the financial aid
+// worksheet; the prior-year comparison's changes (its import is PriorYearImportTest's).
+
+#include "tests/modules/ModuleHarness.h"
+#include "tests/modules/SampleReturns.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+// Joint: wages 80,000 and the spouse's 20,000; Schedule A with medical 9,000, taxes
+// 3,000, mortgage interest 8,000. Jointly: medical above 7,500 is 1,500, itemized
+// 12,500; taxable 100,000 - 12,500 - 6,800 = 80,700, the middle 80,725: 1,565 + 7,207.50
+// + 25% of 17,025 = 13,028.75 -> 13,029.
+void JointWithMedicalExpenses(CFormManager* f)
+{
+    Select(f, "USF1040", "FS2");
+    EnterW2(f, "80,000.00", "12,000.00");
+    EnterW2(f, "20,000.00", "2,000.00", true);
+    NewCopy(f, "USSchA");
+    Enter(f, "USSchA", "L1", "9,000.00");
+    Enter(f, "USSchA", "L5", "3,000.00");
+    Enter(f, "USSchA", "L10", "8,000.00");
+}
+
+} // namespace
+
+TEST(ReportWorksheets, TaxCalculator2008TaxesNextYearByThe2008Law)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CFormManager*)> enter;
+        int64_t deduction, exemptions, taxable, tax;
+        double marginal;
+        int64_t tax2007;
+    };
+    const Row rows[] = {
+        // 45,000 - 5,450 - 3,500 = 36,050: 802.50 + 15% of 24,525 (3,678.75) + 25% of
+        // 3,500 (875) = 5,356.25 -> 5,356. In 2007 the Tax Table gave 5,493.
+        {"single", SingleWithOneW2, 5'450'00, 3'500'00, 36'050'00, 5'356'00, 25.0, 5'493'00},
+        // 91,100 - 10,900 - 4 x 3,500 = 66,200: 1,605 + 15% of 49,050 (7,357.50) + 25%
+        // of 1,100 (275) = 9,237.50 -> 9,238.
+        {"joint", JointWithTwoChildren, 10'900'00, 14'000'00, 66'200'00, 9'238'00, 25.0, 9'554'00},
+        // Above the 2008 limits, of which one third applies: itemized 56,000 lose a third
+        // of 3% of (300,000 - 159,950), 1,400.50: 54,599.50. Exemptions 7,000: 60,050 over
+        // 239,950 is 25 steps, 50%, a third of it 1,166.67: 5,833.33. Taxable 239,567.17:
+        // 44,828 to 200,300, then 33% of 39,267.17 = 12,958.17: 57,786.17 -> 57,786.
+        {"above the limits",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS2");
+             EnterW2(f, "300,000.00", "70,000.00");
+             NewCopy(f, "USSchA");
+             Enter(f, "USSchA", "L5", "18,000.00");
+             Enter(f, "USSchA", "L6", "8,000.00");
+             Enter(f, "USSchA", "L10", "24,000.00");
+             Enter(f, "USSchA", "CASHCON", "6,000.00");
+         },
+         54'599'50, 5'833'33, 239'567'17, 57'786'00, 33.0, 59'232'00},
+        // Someone can claim her: earned income plus 300 (6,300), at most 5,450; no
+        // exemption. 550 at 10%: 55.
+        {"a dependent",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             Check(f, "USF1040", "TPDependent");
+             EnterW2(f, "6,000.00", "100.00");
+         },
+         5'450'00, 0, 550'00, 55'00, 10.0, 66'00},
+        // Typed over: married in 2008, 80,000 of wages, two exemptions. 80,000 - 10,900
+        // - 7,000 = 62,100: 1,605 + 15% of 46,050 (6,907.50) = 8,512.50 -> 8,513.
+        {"next year's own figures",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             NewCopy(f, "USWTAXCALC");
+             Enter(f, "USWTAXCALC", "Status08", "Married filing jointly");
+             Enter(f, "USWTAXCALC", "Wages08", "80,000.00");
+             Enter(f, "USWTAXCALC", "ExemptCount08", "2");
+         },
+         10'900'00, 7'000'00, 62'100'00, 8'513'00, 15.0, 5'493'00},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        row.enter(f);
+        if (!CopyOf(f, "USWTAXCALC")) {
+            ASSERT_NE(NewCopy(f, "USWTAXCALC"), nullptr);
+        }
+        EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Deduct08"), row.deduction);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Exempt08"), row.exemptions);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Taxable08"), row.taxable);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Tax08"), row.tax);
+        EXPECT_DOUBLE_EQ(FieldOf(f, "USWTAXCALC", "Marginal08")->GetDecimal(), row.marginal);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Tax07"), row.tax2007);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCALC", "Change08"), row.tax - row.tax2007);
+        // The return's own 2007 worksheet is not touched by the calculator.
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "Tax"), row.tax2007);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), row.tax2007);
+    }
+}
+
+TEST(ReportWorksheets, JointAgainstSeparateReturns)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CFormManager*)> enter;
+        int64_t youTaxable, youTax, spouseTaxable, spouseTax, jointTax;
+        bool itemize;
+        const char* result;
+    };
+    const Row rows[] = {
+        // You: 52,000 + half the interest 300 - 5,350 - 3 x 3,400 (both children) =
+        // 36,750; the middle 36,775: 4,386.25 + 25% of 4,925 = 5,617.50 -> 5,618.
+        // Spouse: 38,800 - 5,350 - 3,400 = 30,050; the middle 30,075: 782.50 + 15% of
+        // 22,250 = 4,120. Together 9,738, 184 more than jointly.
+        {"two salaries", JointWithTwoChildren, 36'750'00, 5'618'00, 30'050'00, 4'120'00, 9'554'00, false,
+         "Filing jointly saves $184.00."},
+        // Half of Schedule A each. You: medical 4,500 under 7.5% of 80,000; taxes 1,500
+        // and interest 4,000: 5,500, less two thirds of 3% of the 1,800 above the separate
+        // limit of 78,200 (36): 5,464. 80,000 - 5,464 - 3,400 = 71,136; the middle 71,125:
+        // 12,486.25 + 28% of 6,875 = 14,411.25 -> 14,411. Spouse: medical 4,500 - 1,500
+        // = 3,000, with 1,500 and 4,000: 8,500; 20,000 - 8,500 - 3,400 = 8,100; the middle
+        // 8,125: 782.50 + 45 = 827.50 -> 828. Together 15,239, less than both taking the
+        // standard deduction (14,453 + 1,300 = 15,753); 2,210 more than jointly.
+        {"itemized separately", JointWithMedicalExpenses, 71'136'00, 14'411'00, 8'100'00, 828'00, 13'029'00, true,
+         "Filing jointly saves $2,210.00."},
+        // All of Schedule A to the spouse: itemizing costs 15,951 (you: 76,600, the middle
+        // 76,625: 12,486.25 + 28% of 12,375 = 15,951.25) + 0, so both take the standard
+        // deduction. You: 80,000 - 5,350 - 3,400 = 71,250, the middle 71,275: 12,486.25 +
+        // 28% of 7,025 = 14,453.25 -> 14,453; spouse: 11,250, the middle 11,275: 782.50 +
+        // 517.50 = 1,300. Together 15,753.
+        {"the share moved",
+         [](CFormManager* f) {
+             JointWithMedicalExpenses(f);
+             Enter(f, "USWJtVsSep", "TPShare", "0");
+         },
+         71'250'00, 14'453'00, 11'250'00, 1'300'00, 13'029'00, false, "Filing jointly saves $2,724.00."},
+        // Not a joint return: nothing to compare.
+        {"single", SingleWithOneW2, 0, 0, 0, 0, 0, false, "This comparison is for joint returns."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        row.enter(f);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TTaxable"), row.youTaxable);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TTotalTax"), row.youTax);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "STaxable"), row.spouseTaxable);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "STotalTax"), row.spouseTax);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JTotalTax"), row.jointTax);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "Savings"), row.youTax + row.spouseTax - row.jointTax);
+        EXPECT_EQ(FieldOf(f, "USWJtVsSep", "SepItemize")->GetCheck() != 0, row.itemize);
+        EXPECT_EQ(TextOf(FieldOf(f, "USWJtVsSep", "Result")), row.result);
+    }
+
+    // Each keeps his or her own withholding: you 6,100 against 5,618, the spouse 4,200
+    // against 4,120.
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    JointWithTwoChildren(f);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TRefundOwe"), 482'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "SRefundOwe"), 80'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JRefundOwe"), 746'00);
+}
+
+TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(CFormManager*)> enter;
+        int64_t agi, incomeTax, exemptions, earnedYou, earnedSpouse, untaxed;
+    };
+    const Row rows[] = {
+        // A 3,000 401(k) deferral (box 12, code D) and 250 of tax-exempt interest are
+        // untaxed income; each spouse's wages are his or her earnings.
+        {"joint",
+         [](CFormManager* f) {
+             CFormCopy* w2 = EnterW2(f, "52,000.00", "6,100.00");
+             Enter(FieldOf(w2, "Code1"), "D");
+             Enter(FieldOf(w2, "Other1"), "3,000.00");
+             Enter(FieldOf(w2, "Code2"), "C"); // group-term life insurance: taxed already
+             Enter(FieldOf(w2, "Other2"), "90.00");
+             Select(f, "USF1040", "FS2");
+             EnterW2(f, "38,500.00", "4,200.00", true);
+             NewCopy(f, "USSchB");
+             Enter(f, "USSchB", "INTAMT", "600.00", 1);
+             EnterDependent(f, 1, "Anna Smith");
+             EnterDependent(f, 2, "Ben Smith");
+             Enter(f, "USF1040", "L8b", "250.00");
+         },
+         91'100'00, 9'554'00, 4, 52'000'00, 38'500'00, 3'250'00},
+        // The business profit of 54,000 is earned; the tax on line 56 is the income tax
+        // alone (6,780), without the self-employment tax.
+        {"self-employed", SelfEmployed, 50'185'02, 6'780'00, 1, 54'000'00, 0, 0},
+        // A business loss is not earned income: the wages alone. AGI 20,000 - 3,000;
+        // taxable 17,000 - 5,350 - 3,400 = 8,250, the middle 8,275: 782.50 + 67.50 = 850.
+        {"a business loss",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             EnterW2(f, "20,000.00", "1,000.00");
+             CFormCopy* business = NewCopy(f, "USSCHC");
+             Enter(FieldOf(business, "L27"), "3,000.00");
+         },
+         17'000'00, 850'00, 1, 20'000'00, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        ASSERT_NE(NewCopy(f, "USWFAFSAIntro"), nullptr);
+        row.enter(f);
+        EXPECT_EQ(MoneyOf(f, "USWFAFSAIntro", "AGI"), row.agi);
+        EXPECT_EQ(MoneyOf(f, "USWFAFSAIntro", "IncomeTax"), row.incomeTax);
+        EXPECT_EQ(FieldOf(f, "USWFAFSAIntro", "Exemptions")->GetInteger(), row.exemptions);
+        EXPECT_EQ(MoneyOf(f, "USWFAFSAIntro", "EarnedTP"), row.earnedYou);
+        EXPECT_EQ(MoneyOf(f, "USWFAFSAIntro", "EarnedSP"), row.earnedSpouse);
+        EXPECT_EQ(MoneyOf(f, "USWFAFSAIntro", "Untaxed"), row.untaxed);
+    }
+}
+
+TEST(ReportWorksheets, PriorYearComparisonShowsTheChangeFromWhatWasTyped)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    SingleWithOneW2(f);
+    Enter(f, "USWPriorYr", "PYWages", "41,000.00");
+    Enter(f, "USWPriorYr", "PYTotalTax", "4,950.00");
+    Enter(f, "USWPriorYr", "PYRefundOwe", "-120.00");
+    // 45,000 - 41,000; 5,493 - 4,950; a refund of 307 after 120 owed.
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CYWages"), 45'000'00);
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHWages"), 4'000'00);
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHTotalTax"), 543'00);
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHRefundOwe"), 427'00);
+    // A row without last year's figure changes by all of this year's.
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHAGI"), 45'000'00);
+}
