@@ -1,17 +1,26 @@
-// Start-up of the program, a whole process at a time: from starting it to a usable
-// main frame with both stand-in modules loaded and the last return open (then it ends),
-// against an application of the toolkit alone that starts and shows one empty window
-// (then ends). The program should take at most three times as long; the ratio is the
-// counter "times_empty_app".
+// Start-up of the program as a person meets it: from starting the executable to its
+// main window mapped on a real X server, against an application of the toolkit's
+// widgets alone (bench_startup_empty, linked with nothing else) whose empty main window
+// is mapped on the same server. The benchmark starts its own X server (Xvfb, without a
+// window manager) and watches the windows mapped on it; each run is a whole process,
+// ended by closing its window as a window manager would.
 //
-// The benchmark runs itself as the two programs: "--program DATA" and "--empty"; first
-// "--prepare DATA" saves a return with an entry and leaves it as the last one opened.
+// The program starts twice per round: with the last return opened ("named", the return
+// saved by the preparation) and with a new one ("untitled"); the rounds interleave the
+// three starts, each round in another order. The counters are the medians of the
+// rounds (at least five, "--rounds=N"): the times, and how many times the empty
+// window's time each start takes (the aim: at most 2). A run of each with the dynamic
+// loader's statistics gives the shared objects mapped when the window was and the
+// relocations made by the end.
+//
+// Without Xvfb, or when it does not start, the benchmark says so and ends with code 77
+// (skipped).
+//
+// The benchmark runs itself to prepare each start's folders: "--prepare KIND ROOT".
 
-#include "core/FileHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "platform/framework/Resources.h"
-#include "platform/reference/ToolkitReference.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -20,36 +29,66 @@
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <set>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
+#include <xcb/xcb.h>
+
+extern char** environ;
 
 namespace {
 
-std::string g_self;
-std::string g_data;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-// The program as its main starts it, with the settings and data of the benchmark's
-// folder; every question is answered at once (the opening box that stands three
-// seconds on a named return among them).
-bool StartProgram(int argc, char** argv, const std::string& data)
+constexpr int kSkipped = 77;
+constexpr int kDefaultRounds = 5;
+// A start that has not mapped its window by then has failed (the sanitizer build
+// takes a few seconds).
+constexpr auto kStartLimit = std::chrono::seconds(90);
+constexpr auto kCloseLimit = std::chrono::seconds(30);
+
+// ---- Preparing a start's folders (run as a child, without a screen) ----
+
+// The folders of one kind of start: the settings, the data and the documents, as the
+// program finds them through XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_DOCUMENTS_DIR.
+struct StartFolders
 {
-    Places::SetData(data);
-    Places::SetConfig(PathJoin(data, "config"));
-    const char* program = std::getenv("TAX_PROGRAM_DIR");
-    Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
+    std::string root;
+    std::string Config() const { return PathJoin(root, "config"); }
+    std::string Data() const { return PathJoin(root, "data"); }
+    std::string Documents() const { return PathJoin(root, "documents"); }
+};
+
+// The program as its main starts it, in the folders; every question is answered No
+// (the first start's question about update checks among them).
+bool StartProgram(int argc, char** argv, const StartFolders& folders)
+{
+    Places::SetData(PathJoin(folders.Data(), "Brelix 2007"));
+    Places::SetConfig(PathJoin(folders.Config(), "Halvornstead Software"));
+    Places::SetDocuments(folders.Documents());
+    Places::SetProgram(PathFolder(TAX_BENCH_PROGRAM));
     SetModalHandler([](ModalRequest&) { return IDNO; });
     InitPlatform(argc, argv);
     theApp.m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
     SetAppTitle(theApp.m_pszAppName);
-    // The first start's update question is not asked.
-    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 0);
     if (!theApp.InitInstance()) {
         theApp.ExitInstance();
         return false;
@@ -68,103 +107,505 @@ int EndProgram()
     return 0;
 }
 
-int Prepare(int argc, char** argv, const std::string& data)
+// Starts the program once in the folders, so that later starts ask nothing: "named"
+// saves a return with an entry and leaves it as the last one opened. Writes the main
+// window's title (before " - ") into ROOT/title, by which the benchmark knows it.
+int Prepare(int argc, char** argv, const std::string& kind, const StartFolders& folders)
 {
-    std::filesystem::create_directories(PathJoin(data, "config"));
-    if (!StartProgram(argc, argv, data))
+    for (const std::string& folder : {folders.Config(), folders.Data(), folders.Documents()})
+        fs::create_directories(folder);
+    if (!StartProgram(argc, argv, folders))
         return 1;
-    CTaxModule* federal = theModuleManager.GetFederal();
-    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
-    const WORD form = forms ? forms->FindForm("USF1040") : 0;
-    CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
-    const WORD field = copy ? forms->FindField(form, "L65", 0) : 0;
-    if (CFormField* f = field ? copy->GetField(field) : nullptr) {
-        f->SetMoney(512300);
-        f->Changed();
+    CMainFrame* frame = theApp.GetMainFrame();
+    const std::string title = frame->GetTitle();
+    std::ofstream(PathJoin(folders.root, "title")) << title.substr(0, title.find(" - "));
+    if (kind == "named") {
+        CTaxModule* federal = theModuleManager.GetFederal();
+        CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+        const WORD form = forms ? forms->FindForm("USF1040") : 0;
+        CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr;
+        const WORD field = copy ? forms->FindField(form, "L65", 0) : 0;
+        if (CFormField* f = field ? copy->GetField(field) : nullptr) {
+            f->SetMoney(512300);
+            f->Changed();
+        }
+        CTaxDoc* doc = theApp.GetActiveDocument();
+        const std::string path = PathJoin(folders.Documents(), "Smith.bx7");
+        if (!doc || !doc->OnSaveDocument(path))
+            return 1;
+        doc->SetPathName(path, true);
     }
-    CTaxDoc* doc = theApp.GetActiveDocument();
-    const std::string path = PathJoin(data, "Smith.bx7");
-    if (!doc || !doc->OnSaveDocument(path))
-        return 1;
-    doc->SetPathName(path, true);
     return EndProgram();
 }
 
-// Runs this program with the arguments; its wall time in seconds, or -1 when it failed.
-double TimeChild(const std::vector<std::string>& args)
+// ---- The X server ----
+
+class XServer
 {
-    std::vector<char*> argv;
-    argv.push_back(g_self.data());
-    std::vector<std::string> copies = args;
-    for (std::string& a : copies)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        execv(g_self.c_str(), argv.data());
-        _exit(127);
+public:
+    ~XServer()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
     }
+
+    // Starts Xvfb on a free display and watches the windows mapped on its screen; the
+    // reason when it cannot.
+    std::optional<std::string> Start()
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return "no pipe for the X server's display number";
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(fds[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                     "-noreset", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        const auto limit = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < limit && ::poll(&p, 1, 200) >= 0) {
+            char c = 0;
+            if ((p.revents & (POLLIN | POLLHUP)) && ::read(fds[0], &c, 1) != 1)
+                break;
+            if (c == '\n')
+                break;
+            if (c)
+                number += c;
+        }
+        ::close(fds[0]);
+        if (number.empty())
+            return "Xvfb is not installed or did not start (scripts/setup.sh installs it)";
+        m_display = ":" + number;
+        m_connection = xcb_connect(m_display.c_str(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return "the X server " + m_display + " does not accept connections";
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_connection, m_root, XCB_CW_EVENT_MASK, &mask);
+        m_netWmName = Atom("_NET_WM_NAME");
+        m_protocols = Atom("WM_PROTOCOLS");
+        m_deleteWindow = Atom("WM_DELETE_WINDOW");
+        xcb_flush(m_connection);
+        return std::nullopt;
+    }
+
+    const std::string& Display() const { return m_display; }
+
+    // Forgets the events of earlier runs.
+    void Drain()
+    {
+        Sync();
+        while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection))
+            std::free(event);
+    }
+
+    // Waits until a top-level window whose title starts with title is mapped, or the
+    // child ends, or the limit passes; the window (0 when none) and when it was mapped.
+    std::pair<xcb_window_t, Clock::time_point> WaitForWindow(const std::string& title, pid_t child)
+    {
+        const auto limit = Clock::now() + kStartLimit;
+        while (Clock::now() < limit) {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
+                const auto now = Clock::now();
+                xcb_window_t window = 0;
+                if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
+                    auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
+                    if (!map->override_redirect)
+                        window = map->window;
+                }
+                std::free(event);
+                if (window && Title(window).rfind(title, 0) == 0)
+                    return {window, now};
+            }
+            if (xcb_connection_has_error(m_connection) || ::waitpid(child, nullptr, WNOHANG) == child)
+                break;
+            pollfd p{xcb_get_file_descriptor(m_connection), POLLIN, 0};
+            ::poll(&p, 1, 50);
+        }
+        return {0, Clock::now()};
+    }
+
+    // Asks the window to close, as a window manager does for its close button.
+    void Close(xcb_window_t window)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = m_protocols;
+        message.data.data32[0] = m_deleteWindow;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+    }
+
+private:
+    xcb_atom_t Atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : 0;
+        std::free(reply);
+        return atom;
+    }
+
+    std::string Property(xcb_window_t window, xcb_atom_t name)
+    {
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr);
+        std::string value;
+        if (reply)
+            value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                         static_cast<size_t>(xcb_get_property_value_length(reply)));
+        std::free(reply);
+        return value;
+    }
+
+    std::string Title(xcb_window_t window)
+    {
+        std::string title = Property(window, m_netWmName);
+        return title.empty() ? Property(window, XCB_ATOM_WM_NAME) : title;
+    }
+
+    void Sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+    }
+
+    pid_t m_pid = -1;
+    std::string m_display;
+    xcb_connection_t* m_connection = nullptr;
+    xcb_window_t m_root = 0;
+    xcb_atom_t m_netWmName = 0;
+    xcb_atom_t m_protocols = 0;
+    xcb_atom_t m_deleteWindow = 0;
+};
+
+// ---- The starts ----
+
+std::string g_self;
+std::string g_work;
+XServer* g_server = nullptr;
+
+struct Kind
+{
+    std::string name;   // "empty", "named", "untitled"
+    std::string title;  // of the window that ends the start
+    StartFolders folders;
+    std::string pristine; // the folders as the preparation left them
+};
+std::vector<Kind> g_kinds;
+
+struct StartResult
+{
+    bool ok = false;
+    double seconds = 0;
+    double cpuSeconds = 0; // processor time of all its threads when the window was mapped
+    int objects = 0;     // shared objects mapped when the window was
+    long relocations = 0; // by the end, from the loader's statistics
+    std::string error;
+};
+
+std::vector<std::string> ChildEnvironment(const Kind& kind, const std::string& loaderLog)
+{
+    static const std::set<std::string> replaced = {"DISPLAY", "QT_QPA_PLATFORM", "HOME", "XDG_DATA_HOME",
+                                                   "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "LD_DEBUG",
+                                                   "LD_DEBUG_OUTPUT", "DBUS_SESSION_BUS_ADDRESS",
+                                                   "WAYLAND_DISPLAY"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!replaced.count(entry.substr(0, entry.find('='))))
+            env.push_back(entry);
+    }
+    env.push_back("DISPLAY=" + g_server->Display());
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    env.push_back("HOME=" + PathJoin(g_work, "home"));
+    const StartFolders& f = kind.folders;
+    env.push_back("XDG_DATA_HOME=" + f.Data());
+    env.push_back("XDG_CONFIG_HOME=" + f.Config());
+    env.push_back("XDG_DOCUMENTS_DIR=" + f.Documents());
+    if (!loaderLog.empty()) {
+        env.push_back("LD_DEBUG=statistics");
+        env.push_back("LD_DEBUG_OUTPUT=" + loaderLog);
+    }
+    return env;
+}
+
+// The processor time a process's threads have had so far (the scheduler's count, in
+// nanoseconds: finer than the clock ticks of its usage).
+double CpuSeconds(pid_t pid)
+{
+    std::error_code ec;
+    double total = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double ns = 0;
+        if (in >> ns)
+            total += ns / 1e9;
+    }
+    return total;
+}
+
+int CountSharedObjects(pid_t pid)
+{
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::set<std::string> objects;
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash == std::string::npos)
+            continue;
+        const std::string path = line.substr(slash);
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (name.find(".so") != std::string::npos)
+            objects.insert(path);
+    }
+    return static_cast<int>(objects.size());
+}
+
+// The relocations the loader made by the end of the process (its final count, else
+// the count at start).
+long ReadRelocations(const std::string& loaderLog, pid_t pid)
+{
+    std::ifstream in(loaderLog + "." + std::to_string(pid));
+    long atStart = 0, final = 0;
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t colon = line.rfind(':');
+        if (colon == std::string::npos)
+            continue;
+        const long value = std::atol(line.c_str() + colon + 1);
+        if (line.find("final number of relocations:") != std::string::npos)
+            final = value;
+        else if (line.find("number of relocations:") != std::string::npos && !atStart)
+            atStart = value;
+    }
+    return final ? final : atStart;
+}
+
+// One start: the folders put back as prepared, the process started, its window
+// awaited and closed, the process awaited.
+StartResult Start(const Kind& kind, bool statistics)
+{
+    StartResult result;
+    std::error_code ec;
+    if (!kind.pristine.empty()) {
+        fs::remove_all(kind.folders.root, ec);
+        fs::copy(kind.pristine, kind.folders.root, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        if (ec) {
+            result.error = "the folders could not be put back: " + ec.message();
+            return result;
+        }
+    }
+    const std::string loaderLog = statistics ? PathJoin(g_work, "loader-" + kind.name) : std::string();
+    std::vector<std::string> env = ChildEnvironment(kind, loaderLog);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = kind.name == "empty" ? TAX_BENCH_EMPTY : TAX_BENCH_PROGRAM;
+    std::string title = kind.title;
+    std::vector<char*> argv{program.data()};
+    if (kind.name == "empty")
+        argv.push_back(title.data());
+    argv.push_back(nullptr);
+    const std::string log = PathJoin(g_work, kind.name + ".log");
+
+    g_server->Drain();
+    const auto start = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    const auto [window, mapped] = g_server->WaitForWindow(kind.title, pid);
+    if (window) {
+        result.seconds = std::chrono::duration<double>(mapped - start).count();
+        result.cpuSeconds = CpuSeconds(pid);
+        result.objects = CountSharedObjects(pid);
+        g_server->Close(window);
+    } else {
+        result.error = "no window \"" + kind.title + "\" was mapped (see " + log + ")";
+    }
+    // The process ends by itself once its window is closed. A close that comes while the
+    // start still shows a box of its own is not taken, as with a person's click, so it
+    // is asked again every second; a process that does not end is ended.
     int status = 0;
-    waitpid(pid, &status, 0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+    const auto limit = Clock::now() + kCloseLimit;
+    auto again = Clock::now() + std::chrono::seconds(1);
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (window && Clock::now() > again) {
+            g_server->Close(window);
+            again = Clock::now() + std::chrono::seconds(1);
+        }
+        if (Clock::now() > limit) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            if (window)
+                result.error = "the window was closed but the process did not end";
+            break;
+        }
+        ::usleep(5000);
+    }
+    if (statistics)
+        result.relocations = ReadRelocations(loaderLog, pid);
+    result.ok = window && result.error.empty();
+    return result;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void BM_StartUp(benchmark::State& state)
 {
-    double program = 0;
-    double empty = 0;
+    std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpu;
+    size_t round = 0;
     for (auto _ : state) {
-        const double p = TimeChild({"--program", g_data});
-        const double e = TimeChild({"--empty"});
-        if (p < 0 || e < 0) {
-            state.SkipWithError("a child program failed");
-            return;
+        // Each round in another order, so that no start always follows the same one.
+        for (size_t i = 0; i < g_kinds.size(); ++i) {
+            const Kind& kind = g_kinds[(i + round) % g_kinds.size()];
+            const StartResult r = Start(kind, false);
+            if (!r.ok) {
+                state.SkipWithError((kind.name + ": " + r.error).c_str());
+                return;
+            }
+            times[kind.name].push_back(r.seconds);
+            cpu[kind.name].push_back(r.cpuSeconds);
         }
-        program += p;
-        empty += e;
-        state.SetIterationTime(p);
+        state.SetIterationTime(times["named"].back());
+        ++round;
     }
-    state.counters["program_ms"] = 1000 * program / state.iterations();
-    state.counters["empty_app_ms"] = 1000 * empty / state.iterations();
-    state.counters["times_empty_app"] = program / empty;
+    std::map<std::string, StartResult> loader;
+    for (const Kind& kind : g_kinds)
+        loader[kind.name] = Start(kind, true);
+    const double empty = Median(times["empty"]);
+    state.counters["empty_ms"] = 1000 * empty;
+    state.counters["named_ms"] = 1000 * Median(times["named"]);
+    state.counters["untitled_ms"] = 1000 * Median(times["untitled"]);
+    state.counters["named_x_empty"] = Median(times["named"]) / empty;
+    state.counters["untitled_x_empty"] = Median(times["untitled"]) / empty;
+    // The processor time to the window, less disturbed by other work on the machine.
+    const double emptyCpu = Median(cpu["empty"]);
+    state.counters["named_cpu_x_empty"] = Median(cpu["named"]) / emptyCpu;
+    state.counters["untitled_cpu_x_empty"] = Median(cpu["untitled"]) / emptyCpu;
+    for (const auto& [name, r] : loader) {
+        state.counters[name + "_objects"] = r.objects;
+        state.counters[name + "_relocations"] = static_cast<double>(r.relocations);
+    }
+    std::printf("Start-up to the main window mapped, medians of %zu rounds: empty window %.0f ms; "
+                "last return %.0f ms (%.2fx); new return %.0f ms (%.2fx)\n",
+                round, 1000 * empty, 1000 * Median(times["named"]), Median(times["named"]) / empty,
+                1000 * Median(times["untitled"]), Median(times["untitled"]) / empty);
+    std::printf("Processor time to the window: empty window %.0f ms; last return %.0f ms (%.2fx); new return %.0f ms "
+                "(%.2fx)\n",
+                1000 * emptyCpu, 1000 * Median(cpu["named"]), Median(cpu["named"]) / emptyCpu,
+                1000 * Median(cpu["untitled"]), Median(cpu["untitled"]) / emptyCpu);
+    std::printf("Shared objects mapped: empty %d, program %d; relocations: empty %ld, program %ld\n",
+                loader["empty"].objects, loader["named"].objects, loader["empty"].relocations,
+                loader["named"].relocations);
 }
-BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+std::string ReadTitle(const std::string& root)
+{
+    std::ifstream in(PathJoin(root, "title"));
+    std::string title;
+    std::getline(in, title);
+    return title;
+}
+
+int RunChild(std::vector<std::string> args)
+{
+    std::vector<char*> argv{g_self.data()};
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(g_self.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc >= 2 && std::strcmp(argv[1], "--empty") == 0) {
+    if (argc >= 4 && std::strcmp(argv[1], "--prepare") == 0) {
         int one = 1;
-        return RunEmptyToolkitWindow(one, argv);
+        return Prepare(one, argv, argv[2], StartFolders{argv[3]});
     }
-    if (argc >= 3 && std::strcmp(argv[1], "--program") == 0) {
-        int one = 1;
-        if (!StartProgram(one, argv, argv[2]))
+    int rounds = kDefaultRounds;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[i] + 9));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restCount = static_cast<int>(rest.size());
+
+    g_self = fs::canonical("/proc/self/exe").string();
+    g_work = (fs::temp_directory_path() / ("brelix-bench-startup-" + std::to_string(::getpid()))).string();
+    fs::create_directories(PathJoin(g_work, "home"));
+    const auto cleanUp = [] {
+        std::error_code ec;
+        fs::remove_all(g_work, ec);
+    };
+
+    XServer server;
+    if (const std::optional<std::string> reason = server.Start()) {
+        std::fprintf(stderr, "Start-up benchmark skipped: %s.\n", reason->c_str());
+        cleanUp();
+        return kSkipped;
+    }
+    g_server = &server;
+
+    g_kinds.push_back({"empty", "Empty main window", StartFolders{PathJoin(g_work, "empty")}, {}});
+    for (const char* name : {"named", "untitled"}) {
+        Kind kind{name, {}, StartFolders{PathJoin(g_work, name)}, PathJoin(g_work, std::string(name) + ".prepared")};
+        if (RunChild({"--prepare", name, kind.folders.root}) != 0) {
+            std::fprintf(stderr, "The %s start could not be prepared in %s\n", name, kind.folders.root.c_str());
+            cleanUp();
             return 1;
-        // The last return, not a new one, must be open.
-        CTaxDoc* doc = theApp.GetActiveDocument();
-        const bool opened = doc && !IsUntitledPath(doc->GetPathName());
-        EndProgram();
-        return opened ? 0 : 1;
+        }
+        kind.title = ReadTitle(kind.folders.root);
+        std::error_code ec;
+        fs::copy(kind.folders.root, kind.pristine, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+        g_kinds.push_back(kind);
     }
-    if (argc >= 3 && std::strcmp(argv[1], "--prepare") == 0) {
-        int one = 1;
-        return Prepare(one, argv, argv[2]);
-    }
-    g_self = std::filesystem::canonical("/proc/self/exe").string();
-    g_data = (std::filesystem::temp_directory_path() / ("brelix-bench-startup-" + std::to_string(::getpid()))).string();
-    if (TimeChild({"--prepare", g_data}) < 0) {
-        std::fprintf(stderr, "The return to open could not be prepared in %s\n", g_data.c_str());
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
+
+    benchmark::Initialize(&restCount, rest.data());
+    benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+        ->UseManualTime()
+        ->Iterations(rounds)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(g_data, ec);
+    cleanUp();
     return 0;
 }

@@ -32,7 +32,6 @@ constexpr char kChangedOnDisk[] =
     "The return \"{}\" was changed on disk since it was opened or last saved here, by another program or another "
     "copy of Brelix.\n\nWould you like to save your return as another file, so that both are kept?\n\nYes saves "
     "it as another file, No replaces the file on disk with your return, Cancel does not save.";
-constexpr char kSavingElsewhere[] = "The return \"{}\" is open in another copy of Brelix.";
 constexpr char kUnprotected[] =
     "The return \"{}\" could not be locked ({}), so nothing keeps another copy of Brelix, on this computer or "
     "another, from opening and changing it while it is open here.\n\nIt is open for changes. Do not open it "
@@ -307,7 +306,7 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     if (!theReturnFile.HoldsFile(path)) {
         CFileHold probe;
         if (probe.Take(path) == CFileHold::Result::HeldElsewhere) {
-            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", path, fmt::format(kSavingElsewhere, path)),
+            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", path, fmt::format(kReturnOpenInAnotherCopy, path)),
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
         }

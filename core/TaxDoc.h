@@ -17,6 +17,9 @@
 
 #include <string>
 
+// Said of a return file another running copy holds, wherever a command would change it.
+inline constexpr char kReturnOpenInAnotherCopy[] = "The return \"{}\" is open in another copy of Brelix.";
+
 class CTaxDoc : public CDocument
 {
 public:

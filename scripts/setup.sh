@@ -13,6 +13,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     fontconfig fonts-liberation2 fonts-ocr-a fonts-dejavu-core poppler-utils libzxing-dev
     python3 python3-openssl python3-pyftpdlib openssl
+    xvfb libxcb1-dev
 )
 
 as_root() {

@@ -3,6 +3,7 @@
 
 #include "shell/TaxApp.h"
 
+#include "core/Helpers.h"
 #include "core/LogFile.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -10,6 +11,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDoc.h"
 #include "core/TaxFileDialog.h"
+#include "platform/framework/Resources.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
 #include "platform/system/Modal.h"
@@ -38,6 +40,79 @@ bool IsSameFile(const std::string& a, const std::string& b)
 std::string CompanionOf(const std::string& path)
 {
     return path + ".da7";
+}
+
+// Who a return file is for, as the client line of its header names the taxpayer (last
+// name, first name, middle name, SSN, e-mail); unknown when the file does not read as a
+// return.
+struct Taxpayer
+{
+    bool known = false;
+    std::string first, last, ssn;
+
+    bool IsSamePerson(const Taxpayer& other) const
+    {
+        return known && other.known && EqualsNoCase(first, other.first) && EqualsNoCase(last, other.last) &&
+               DigitsOnly(ssn) == DigitsOnly(other.ssn);
+    }
+    // "Alice Smith (SSN 123-45-6789)", as the user tells two returns apart.
+    std::string Describe() const
+    {
+        if (!known)
+            return "a taxpayer this program cannot read from the file";
+        std::string name = Trim(first + " " + last);
+        if (name.empty() && ssn.empty())
+            return "no taxpayer named yet";
+        if (name.empty())
+            name = "a taxpayer without a name";
+        return name + (ssn.empty() ? " (no SSN)" : " (SSN " + ssn + ")");
+    }
+};
+
+Taxpayer TaxpayerOfFile(const std::string& path)
+{
+    Taxpayer who;
+    CReturnDataFile file;
+    if (file.Open(path) != 1)
+        return who;
+    const std::string line = file.GetHeaderText();
+    file.Close();
+    who.known = true;
+    who.last = Trim(GetToken(line, 1, ','));
+    who.first = Trim(GetToken(line, 2, ','));
+    who.ssn = Trim(GetToken(line, 4, ','));
+    return who;
+}
+
+// The question before a restore replaces a file. It names both taxpayers when the file
+// is the return open here or another taxpayer's, so that neither is replaced unawares.
+std::string ReplaceQuestion(const std::string& source, const std::string& target, bool isOpenReturn)
+{
+    const Taxpayer backup = TaxpayerOfFile(source);
+    const Taxpayer replaced = TaxpayerOfFile(target);
+    const bool otherTaxpayer = !backup.IsSamePerson(replaced);
+    std::string question;
+    if (!isOpenReturn && !otherTaxpayer) {
+        AfxFormatString1(question, AFX_IDS_FILE_EXISTS, PathToText(PathFileName(target)));
+        return question;
+    }
+    return fmt::format("{} already exists{}.\n\nIt is the return of {}.\nThe backup {} is the return of {}{}.\n\n"
+                       "Do you want to replace it with the backup?",
+                       PathToText(PathFileName(target)), isOpenReturn ? " and is the return open now" : "",
+                       replaced.Describe(), PathToText(PathFileName(source)), backup.Describe(),
+                       otherTaxpayer ? ", another taxpayer" : "");
+}
+
+// A return file another running copy has open is not changed from here: the hold
+// taken stays with the caller while it works on the file, so no copy opens it meanwhile.
+// False (after saying so) when another copy holds it.
+bool HoldForChange(const std::string& path, CFileHold& hold, const std::string& unable)
+{
+    if (!FileExists(path) || theReturnFile.HoldsFile(path) || hold.Take(path) != CFileHold::Result::HeldElsewhere)
+        return true;
+    AfxMessageBox(fmt::format("{}\n\n{}", unable, fmt::format(kReturnOpenInAnotherCopy, path)),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 } // namespace
@@ -156,13 +231,28 @@ void CTaxApp::OnRestoreBackup()
         return;
     const std::string source = from.GetPathName();
 
-    CFileDialog to(false, "bx7", PathStem(source).c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                   "2007 Tax Return Files (*.bx7)|*.bx7||", frame);
-    to.m_ofn.lpstrTitle = "Restore Data File To:";
-    to.m_ofn.lpstrInitialDir = ReturnsFolder();
-    if (to.DoModal() != IDOK)
-        return;
-    const std::string target = to.GetPathName();
+    // A file another copy has open is refused; the question before a file is replaced
+    // is the program's own (ReplaceQuestion), and No asks for another file, as the
+    // dialog's own question does.
+    const std::string openPath = doc->GetPathName();
+    std::string target;
+    CFileHold targetHold;
+    for (;;) {
+        CFileDialog to(false, "bx7", PathStem(source).c_str(), OFN_HIDEREADONLY,
+                       "2007 Tax Return Files (*.bx7)|*.bx7||", frame);
+        to.m_ofn.lpstrTitle = "Restore Data File To:";
+        to.m_ofn.lpstrInitialDir = ReturnsFolder();
+        if (to.DoModal() != IDOK)
+            return;
+        target = to.GetPathName();
+        if (!HoldForChange(target, targetHold, fmt::format("{} was NOT successfully restored.", source)))
+            return;
+        if (!FileExists(target) ||
+            AfxMessageBox(ReplaceQuestion(source, target, IsSameFile(target, openPath)),
+                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+            break;
+        targetHold.Release();
+    }
 
     std::string report;
     std::string error;
@@ -177,7 +267,6 @@ void CTaxApp::OnRestoreBackup()
         }
         return true;
     };
-    const std::string openPath = doc->GetPathName();
     if (IsSameFile(target, openPath)) {
         // The open return itself: its file is let go, replaced and read again.
         theReturnFile.Close(0);
@@ -228,6 +317,9 @@ void CTaxApp::OnDeleteReturn()
         AfxMessageBox("The selected return file is currently open and cannot be deleted.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    CFileHold hold;
+    if (!HoldForChange(path, hold, fmt::format("Unable to delete {}.", path)))
+        return;
     if (AfxMessageBox("Do you wish to delete " + path + "?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     std::string error;

@@ -1,5 +1,7 @@
 #include "platform/draw/Barcode.h"
 
+#include "platform/system/Library.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -11,9 +13,39 @@ namespace {
 // The most pixels a picture may hold (as CBitmap allows): no larger buffer is made.
 constexpr int64_t kMaxBarcodePixels = 64LL * 1024 * 1024;
 
+// The barcode library's functions. It is loaded the first time a barcode is made (a
+// printed return), not with the program.
+struct ZintApi
+{
+    decltype(&ZBarcode_Create) create = nullptr;
+    decltype(&ZBarcode_Encode) encode = nullptr;
+    decltype(&ZBarcode_Delete) destroy = nullptr;
+};
+
+// The library loaded once, from any thread; null (the reason in error) when it cannot be.
+const ZintApi* Zint(std::string& error)
+{
+    static std::string why;
+    static const std::unique_ptr<ZintApi> api = [] {
+        auto a = std::make_unique<ZintApi>();
+        HMODULE library = LoadSystemLibrary(TAX_ZINT_LIBRARY);
+        if (!library || !GetProcAddress(library, "ZBarcode_Create", a->create) ||
+            !GetProcAddress(library, "ZBarcode_Encode", a->encode) ||
+            !GetProcAddress(library, "ZBarcode_Delete", a->destroy)) {
+            why = "the barcode library could not be loaded (" + LibraryError() + ")";
+            a.reset();
+        }
+        return a;
+    }();
+    if (!api)
+        error = why;
+    return api.get();
+}
+
 struct SymbolDeleter
 {
-    void operator()(zint_symbol* s) const { ZBarcode_Delete(s); }
+    decltype(&ZBarcode_Delete) destroy;
+    void operator()(zint_symbol* s) const { destroy(s); }
 };
 
 } // namespace
@@ -26,7 +58,14 @@ bool EncodePdf417(std::string_view data, const Pdf417Options& options, Pdf417Sym
             *error = "there is no data to encode";
         return false;
     }
-    std::unique_ptr<zint_symbol, SymbolDeleter> z(ZBarcode_Create());
+    std::string why;
+    const ZintApi* zint = Zint(why);
+    if (!zint) {
+        if (error)
+            *error = why;
+        return false;
+    }
+    std::unique_ptr<zint_symbol, SymbolDeleter> z(zint->create(), SymbolDeleter{zint->destroy});
     if (!z) {
         if (error)
             *error = "the barcode encoder could not start";
@@ -37,7 +76,7 @@ bool EncodePdf417(std::string_view data, const Pdf417Options& options, Pdf417Sym
     z->option_1 = std::clamp(options.errorLevel, 0, 8);
     z->option_2 = std::clamp(options.columns, 0, 30);
     const int result =
-        ZBarcode_Encode(z.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+        zint->encode(z.get(), reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
     if (result >= ZINT_ERROR) {
         if (error)
             *error = z->errtxt;

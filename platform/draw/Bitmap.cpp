@@ -402,15 +402,15 @@ bool CBitmap::LoadBitmap(const ResourceId& id)
         m_impl->bitsPerPixel = entry->decodedBitsPerPixel;
         return true;
     }
-    if (entry->bytes.empty() && !entry->path.empty()) {
-        std::string bytes;
-        if (!ReadWholeFile(entry->path, bytes, &m_error))
-            return false;
-        entry->bytes.assign(bytes.begin(), bytes.end());
-    }
-    const auto& b = entry->bytes;
-    const bool loaded = b.size() >= 2 && b[0] == 'B' && b[1] == 'M' ? LoadFromBmpBytes(b.data(), b.size())
-                                                                    : LoadFromPackedDib(b.data(), b.size());
+    // A picture of the skin is read from its file when first loaded and decoded from
+    // the bytes read; only the decoded picture is kept.
+    std::string fileBytes;
+    if (entry->bytes.empty() && !entry->path.empty() && !ReadWholeFile(entry->path, fileBytes, &m_error))
+        return false;
+    const auto* b = fileBytes.empty() ? entry->bytes.data() : reinterpret_cast<const uint8_t*>(fileBytes.data());
+    const size_t size = fileBytes.empty() ? entry->bytes.size() : fileBytes.size();
+    const bool loaded =
+        size >= 2 && b[0] == 'B' && b[1] == 'M' ? LoadFromBmpBytes(b, size) : LoadFromPackedDib(b, size);
     if (loaded) {
         entry->decoded = *m_impl->image;
         entry->decodedBitsPerPixel = m_impl->bitsPerPixel;

@@ -258,7 +258,7 @@ void PainterDevice::DrawText(const TextRun& run)
     if (font->underline || font->strikeOut) {
         const QPointF& first = run.positions[0];
         const QPointF& last = run.positions[run.count - 1];
-        const qreal width = last.x() - first.x() + font->widths[run.bytes[run.count - 1]];
+        const qreal width = last.x() - first.x() + font->Advance(run.bytes[run.count - 1]);
         const int thickness = std::max(1, qRound(font->raw.lineThickness()));
         const auto line = [&](qreal y) {
             m_painter->fillRect(QRectF(first.x(), y - (thickness - 1) / 2, width, thickness), run.color);

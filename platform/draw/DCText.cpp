@@ -41,7 +41,7 @@ void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int 
     for (int i = 0; i < count; ++i) {
         const int offset = offsets ? offsets[i] : x;
         d.positions[i] = QPointF(x0 + offset, baseline);
-        x += font.widths[bytes[i]];
+        x += font.Advance(bytes[i]);
     }
     TextRun run;
     run.font = &font;
@@ -85,7 +85,7 @@ bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, std::string_
     } else {
         for (int i = 0; i < count; ++i) {
             d.advances[i] = width;
-            width += font.widths[bytes[i]];
+            width += font.Advance(bytes[i]);
         }
     }
 
@@ -171,7 +171,7 @@ bool CDC::GetTextExtentExPoint(std::string_view text, int maxExtent, int* fit, i
     int fits = 0;
     bool stillFits = true;
     for (size_t i = 0; i < text.size(); ++i) {
-        w += font.widths[bytes[i]];
+        w += font.Advance(bytes[i]);
         const int logical = DeviceToLogicalWidth(d.s, w);
         if (partial)
             partial[i] = logical;
@@ -194,7 +194,7 @@ bool CDC::GetCharWidth(UINT first, UINT last, int* widths) const
         return false;
     const FontEntry& font = CurrentFont(d);
     for (UINT c = first; c <= last; ++c)
-        widths[c - first] = DeviceToLogicalWidth(d.s, font.widths[c]);
+        widths[c - first] = DeviceToLogicalWidth(d.s, font.Advance(static_cast<unsigned char>(c)));
     return true;
 }
 
@@ -295,8 +295,8 @@ size_t FitBytes(const FontEntry& f, std::string_view s, int avail)
 {
     int w = 0;
     size_t n = 0;
-    while (n < s.size() && w + f.widths[static_cast<unsigned char>(s[n])] <= avail)
-        w += f.widths[static_cast<unsigned char>(s[n++])];
+    while (n < s.size() && w + f.Advance(static_cast<unsigned char>(s[n])) <= avail)
+        w += f.Advance(static_cast<unsigned char>(s[n++]));
     return n;
 }
 
@@ -480,7 +480,7 @@ int CDC::DrawText(std::string_view text, CRect* rect, UINT format)
         DrawRunAt(d, x, y + font.ascent, Bytes(line.text), static_cast<int>(line.text.size()), nullptr, line.width);
         if (line.underline >= 0 && !(format & DT_HIDEPREFIX)) {
             const int ux = x + Width(font, std::string_view(line.text).substr(0, line.underline));
-            const int uw = font.widths[static_cast<unsigned char>(line.text[line.underline])];
+            const int uw = font.Advance(static_cast<unsigned char>(line.text[line.underline]));
             BrushSpec ink;
             ink.color = ToQColor(d.s.textColor);
             d.device->FillRect(QRect(ux, y + font.ascent + 1, uw, std::max(1, font.Height() / 16)), ink, R2_COPYPEN);

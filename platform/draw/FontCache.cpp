@@ -90,16 +90,24 @@ std::unordered_map<FontKey, std::unique_ptr<FontEntry>, FontKeyHash>& Cache()
 
 QRawFont MakeRawFont(FaceKind face, bool bold, bool italic, qreal pixelSize)
 {
-    RegisterPlatformFonts();
-    QFont font(QString::fromLatin1(kFamilies[static_cast<int>(face)]));
-    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
-    // The OCR face must keep its exact shapes: never a synthesized bold or slant.
-    font.setWeight(bold && face != FaceKind::Ocr ? QFont::Bold : QFont::Normal);
-    font.setItalic(italic && face != FaceKind::Ocr);
-    // Unhinted outlines and design advances: the same widths on every device.
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::ForceOutline));
-    QRawFont raw = QRawFont::fromFont(font);
+    // Each face and style is matched by the font system once; every size is that face
+    // scaled, which needs no second match (a match costs as much as measuring every
+    // byte of the font).
+    static QRawFont matched[static_cast<int>(FaceKind::Count)][4];
+    QRawFont& base = matched[static_cast<int>(face)][(bold ? 1 : 0) + (italic ? 2 : 0)];
+    if (!base.isValid()) {
+        RegisterPlatformFonts();
+        QFont font(QString::fromLatin1(kFamilies[static_cast<int>(face)]));
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+        // The OCR face must keep its exact shapes: never a synthesized bold or slant.
+        font.setWeight(bold && face != FaceKind::Ocr ? QFont::Bold : QFont::Normal);
+        font.setItalic(italic && face != FaceKind::Ocr);
+        // Unhinted outlines and design advances: the same widths on every device.
+        font.setHintingPreference(QFont::PreferNoHinting);
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::ForceOutline));
+        base = QRawFont::fromFont(font);
+    }
+    QRawFont raw = base;
     if (raw.isValid())
         raw.setPixelSize(pixelSize);
     return raw;
@@ -125,6 +133,7 @@ void FillFixedMetrics(FontEntry& e, int em, int width)
     // width), the ascent is 4/5 of the em and the descent the rest; no leading.
     const int w = width > 0 ? width : std::max(1, em / 2);
     e.widths.fill(w);
+    e.measured.set();
     e.glyphs.fill(0);
     e.ascent = em * 4 / 5;
     e.descent = em - e.ascent;
@@ -149,14 +158,9 @@ void FillRealMetrics(FontEntry& e, FaceKind face, bool symbol, qreal em, int wid
     }
     int numGlyphs = 256;
     e.raw.glyphIndexesForChars(chars, 256, e.glyphs.data(), &numGlyphs);
-    QPointF advances[256];
-    e.raw.advancesForGlyphIndexes(e.glyphs.data(), advances, 256,
-                                  QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
     const qreal natural = e.raw.averageCharWidth();
     if (width > 0 && natural > 0)
         e.stretch = width / natural;
-    for (int b = 0; b < 256; ++b)
-        e.widths[b] = static_cast<int>(std::lround(advances[b].x() * e.stretch));
     e.ascent = static_cast<int>(std::lround(e.raw.ascent()));
     // The descent is rounded up so that descenders stay inside the cell.
     e.descent = static_cast<int>(std::ceil(e.raw.descent() - 0.05));
@@ -174,6 +178,18 @@ void FillRealMetrics(FontEntry& e, FaceKind face, bool symbol, qreal em, int wid
     e.aveCharWidth = std::max(1, static_cast<int>(std::lround(natural * e.stretch)));
     e.maxCharWidth = std::max(e.aveCharWidth, static_cast<int>(std::lround(e.raw.maxCharWidth() * e.stretch)));
 }
+
+} // namespace
+
+void FontEntry::Measure(unsigned char byte) const
+{
+    QPointF advance;
+    raw.advancesForGlyphIndexes(&glyphs[byte], &advance, 1, QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
+    widths[byte] = static_cast<int>(std::lround(advance.x() * stretch));
+    measured.set(byte);
+}
+
+namespace {
 
 const FontEntry& MakeEntry(const FontKey& key)
 {

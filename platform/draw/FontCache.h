@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QRawFont>
 #include <array>
+#include <bitset>
 #include <string>
 
 // The faces the system's font names map to: metric-compatible faces for the names it
@@ -42,7 +43,10 @@ struct FontEntry
     FontKey key;
     QRawFont raw;                      // null with fixed metrics
     std::array<quint32, 256> glyphs{}; // glyph of each byte
-    std::array<int, 256> widths{};     // advance of each byte, whole device units
+    // Each byte's advance, whole device units (measured when first asked for: a font
+    // is made for every size the system draws at, and a text uses few of the bytes).
+    mutable std::array<int, 256> widths{};
+    mutable std::bitset<256> measured;
     int ascent = 0;
     int descent = 0;
     int internalLeading = 0;
@@ -59,13 +63,22 @@ struct FontEntry
     BYTE charSet = 0;
 
     int Height() const { return ascent + descent; }
+    int Advance(unsigned char byte) const
+    {
+        if (!measured[byte])
+            Measure(byte);
+        return widths[byte];
+    }
     int Width(const unsigned char* bytes, int count) const
     {
         int w = 0;
         for (int i = 0; i < count; ++i)
-            w += widths[bytes[i]];
+            w += Advance(bytes[i]);
         return w;
     }
+
+private:
+    void Measure(unsigned char byte) const;
 };
 
 // The font of a descriptor whose height (and width) are already in device units:

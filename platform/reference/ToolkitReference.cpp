@@ -4,7 +4,6 @@
 #include "platform/draw/RecordedPage.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
@@ -109,15 +108,4 @@ size_t CToolkitPdfPages::Write(const std::string& path) const
     if (!file.open(QIODevice::WriteOnly) || file.write(buffer.data()) != buffer.data().size())
         return 0;
     return static_cast<size_t>(buffer.data().size());
-}
-
-int RunEmptyToolkitWindow(int& argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QWidget window;
-    window.resize(800, 600);
-    window.show();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return 0;
 }

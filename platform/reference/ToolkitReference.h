@@ -44,7 +44,3 @@ private:
 // Lays out a Windows-1252 HTML page with the toolkit's own rich-text document at each
 // width (less the page view's 16-pixel margins); returns the sum of the heights.
 double ToolkitLayoutHtml(const std::string& page, const std::vector<int>& widths);
-
-// An application of the toolkit alone: it starts, shows one empty window of 800 x 600,
-// handles what showing it posted, and ends; its exit code.
-int RunEmptyToolkitWindow(int& argc, char** argv);

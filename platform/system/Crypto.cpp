@@ -6,10 +6,13 @@
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 
+#include "platform/system/Library.h"
+
 #include <sodium.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -25,11 +28,33 @@ Sha256Digest ToDigest(const QByteArray& bytes)
     return digest;
 }
 
-// libsodium's one-time set-up, safe to ask for again and from any thread.
-bool SodiumReady()
+// The signature library's functions. It is loaded the first time a signature is made
+// or checked (the update check), not with the program.
+struct SodiumApi
 {
-    static const bool ready = sodium_init() >= 0;
-    return ready;
+    decltype(&sodium_init) init = nullptr;
+    decltype(&sodium_memzero) memzero = nullptr;
+    decltype(&crypto_sign_verify_detached) verifyDetached = nullptr;
+    decltype(&crypto_sign_seed_keypair) seedKeypair = nullptr;
+    decltype(&crypto_sign_detached) signDetached = nullptr;
+};
+
+// The library loaded and set up once, from any thread; null when it cannot be, and
+// then nothing is signed and no signature is taken as good.
+const SodiumApi* Sodium()
+{
+    static const std::unique_ptr<SodiumApi> api = [] {
+        auto a = std::make_unique<SodiumApi>();
+        HMODULE library = LoadSystemLibrary(TAX_SODIUM_LIBRARY);
+        if (!library || !GetProcAddress(library, "sodium_init", a->init) ||
+            !GetProcAddress(library, "sodium_memzero", a->memzero) ||
+            !GetProcAddress(library, "crypto_sign_verify_detached", a->verifyDetached) ||
+            !GetProcAddress(library, "crypto_sign_seed_keypair", a->seedKeypair) ||
+            !GetProcAddress(library, "crypto_sign_detached", a->signDetached) || a->init() < 0)
+            a.reset();
+        return a;
+    }();
+    return api.get();
 }
 
 const unsigned char* Bytes(std::string_view text)
@@ -130,9 +155,10 @@ static_assert(kSigningSeedBytes == crypto_sign_SEEDBYTES && kSigningPublicKeyByt
 
 bool VerifySignature(std::string_view publicKey, std::string_view message, std::string_view signature)
 {
-    if (!SodiumReady() || publicKey.size() != kSigningPublicKeyBytes || signature.size() != kSignatureBytes)
+    const SodiumApi* sodium = Sodium();
+    if (!sodium || publicKey.size() != kSigningPublicKeyBytes || signature.size() != kSignatureBytes)
         return false;
-    return crypto_sign_verify_detached(Bytes(signature), Bytes(message), message.size(), Bytes(publicKey)) == 0;
+    return sodium->verifyDetached(Bytes(signature), Bytes(message), message.size(), Bytes(publicKey)) == 0;
 }
 
 std::string MakeSigningSeed()
@@ -144,24 +170,26 @@ std::string MakeSigningSeed()
 
 std::string SigningPublicKey(std::string_view seed)
 {
-    if (!SodiumReady() || seed.size() != kSigningSeedBytes)
+    const SodiumApi* sodium = Sodium();
+    if (!sodium || seed.size() != kSigningSeedBytes)
         return {};
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
-    sodium_memzero(secretKey, sizeof secretKey);
+    sodium->seedKeypair(publicKey, secretKey, Bytes(seed));
+    sodium->memzero(secretKey, sizeof secretKey);
     return std::string(reinterpret_cast<const char*>(publicKey), sizeof publicKey);
 }
 
 std::string SignMessage(std::string_view seed, std::string_view message)
 {
-    if (!SodiumReady() || seed.size() != kSigningSeedBytes)
+    const SodiumApi* sodium = Sodium();
+    if (!sodium || seed.size() != kSigningSeedBytes)
         return {};
     unsigned char publicKey[crypto_sign_PUBLICKEYBYTES];
     unsigned char secretKey[crypto_sign_SECRETKEYBYTES];
-    crypto_sign_seed_keypair(publicKey, secretKey, Bytes(seed));
+    sodium->seedKeypair(publicKey, secretKey, Bytes(seed));
     unsigned char signature[crypto_sign_BYTES];
-    crypto_sign_detached(signature, nullptr, Bytes(message), message.size(), secretKey);
-    sodium_memzero(secretKey, sizeof secretKey);
+    sodium->signDetached(signature, nullptr, Bytes(message), message.size(), secretKey);
+    sodium->memzero(secretKey, sizeof secretKey);
     return std::string(reinterpret_cast<const char*>(signature), sizeof signature);
 }

@@ -32,6 +32,17 @@ HMODULE LoadLibrary(const std::string& path)
     return reinterpret_cast<HMODULE>(handle);
 }
 
+HMODULE LoadSystemLibrary(const std::string& name)
+{
+    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        t_error = "Unable to load the system library \"" + name + "\": " + (why ? why : "unknown error");
+        return nullptr;
+    }
+    return reinterpret_cast<HMODULE>(handle);
+}
+
 void* GetProcAddress(HMODULE library, const char* name)
 {
     if (!library || !name) {

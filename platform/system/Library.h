@@ -10,6 +10,12 @@ using HMODULE = LibraryHandle*;
 
 // Loads the library at path; nullptr on failure (LibraryError says why).
 HMODULE LoadLibrary(const std::string& path);
+// Loads a library of the system by its file name ("libcurl.so.4"), where the system's
+// loader finds its libraries; nullptr on failure (LibraryError says why). What the
+// program needs only now and then is loaded so, the first time it is needed, rather
+// than with the program: starting it then maps none of that library nor of what it
+// brings with it.
+HMODULE LoadSystemLibrary(const std::string& name);
 // The export of that name, or nullptr.
 void* GetProcAddress(HMODULE library, const char* name);
 bool FreeLibrary(HMODULE library);
@@ -22,4 +28,11 @@ std::string LibraryError();
 template <typename Function> Function GetProcAddress(HMODULE library, const char* name)
 {
     return reinterpret_cast<Function>(GetProcAddress(library, name));
+}
+
+// The export of that name into function; false when it is missing (LibraryError says why).
+template <typename Function> bool GetProcAddress(HMODULE library, const char* name, Function& function)
+{
+    function = GetProcAddress<Function>(library, name);
+    return function != nullptr;
 }

@@ -1,5 +1,7 @@
 #include "platform/system/NetClient.h"
 
+#include "platform/system/Library.h"
+#include "platform/system/NetClientInternal.h"
 #include "platform/system/Text.h"
 
 #include <curl/curl.h>
@@ -14,10 +16,74 @@
 
 namespace {
 
-void InitCurlOnce()
+// The network library's functions. The library is loaded the first time an exchange
+// needs it, not with the program: it brings a TLS stack and libraries of Kerberos,
+// LDAP, SSH and more with it, which starting the program then does not map, and
+// nothing uses the network before the user asks.
+struct CurlApi
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+std::mutex g_curlMutex;
+std::string g_curlName = TAX_CURL_LIBRARY;
+// The loaded library of each name asked for (a test may ask for another); never
+// unloaded, as the library asks.
+std::vector<std::pair<std::string, std::unique_ptr<CurlApi>>> g_curlLoaded;
+
+// The library's functions, loaded and set up once; null, with the reason, when the
+// library cannot be loaded.
+const CurlApi* Curl(std::string& error)
+{
+    std::lock_guard lock(g_curlMutex);
+    for (const auto& [name, api] : g_curlLoaded)
+        if (name == g_curlName)
+            return api.get();
+    HMODULE library = LoadSystemLibrary(g_curlName);
+    if (!library) {
+        error = LibraryError();
+        return nullptr;
+    }
+    auto api = std::make_unique<CurlApi>();
+    CurlApi& c = *api;
+    if (!GetProcAddress(library, "curl_global_init", c.global_init) || !GetProcAddress(library, "curl_easy_init", c.easy_init) ||
+        !GetProcAddress(library, "curl_easy_cleanup", c.easy_cleanup) ||
+        !GetProcAddress(library, "curl_easy_setopt", c.easy_setopt) ||
+        !GetProcAddress(library, "curl_easy_getinfo", c.easy_getinfo) ||
+        !GetProcAddress(library, "curl_easy_strerror", c.easy_strerror) ||
+        !GetProcAddress(library, "curl_multi_init", c.multi_init) ||
+        !GetProcAddress(library, "curl_multi_cleanup", c.multi_cleanup) ||
+        !GetProcAddress(library, "curl_multi_add_handle", c.multi_add_handle) ||
+        !GetProcAddress(library, "curl_multi_remove_handle", c.multi_remove_handle) ||
+        !GetProcAddress(library, "curl_multi_perform", c.multi_perform) ||
+        !GetProcAddress(library, "curl_multi_poll", c.multi_poll) ||
+        !GetProcAddress(library, "curl_multi_info_read", c.multi_info_read) ||
+        !GetProcAddress(library, "curl_slist_append", c.slist_append) ||
+        !GetProcAddress(library, "curl_slist_free_all", c.slist_free_all)) {
+        error = LibraryError();
+        FreeLibrary(library);
+        return nullptr;
+    }
+    if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+        error = "The network library \"" + g_curlName + "\" could not be set up";
+        return nullptr;
+    }
+    g_curlLoaded.emplace_back(g_curlName, std::move(api));
+    return g_curlLoaded.back().second.get();
 }
 
 // The address split as the exchange needs it.
@@ -229,15 +295,18 @@ NetFailure Classify(CURLcode code, bool ftp)
 
 struct EasyDeleter
 {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    decltype(&curl_easy_cleanup) cleanup;
+    void operator()(CURL* easy) const { cleanup(easy); }
 };
 struct MultiDeleter
 {
-    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+    decltype(&curl_multi_cleanup) cleanup;
+    void operator()(CURLM* multi) const { cleanup(multi); }
 };
 struct ListDeleter
 {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    decltype(&curl_slist_free_all) freeAll;
+    void operator()(curl_slist* list) const { freeAll(list); }
 };
 struct FileCloser
 {
@@ -246,7 +315,7 @@ struct FileCloser
 
 using Clock = std::chrono::steady_clock;
 
-NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const Target& target,
+NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings& settings, const Target& target,
                   Clock::time_point deadline)
 {
     NetReply reply;
@@ -281,8 +350,8 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
         }
     }
 
-    std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    std::unique_ptr<CURL, EasyDeleter> easy(c.easy_init(), EasyDeleter{c.easy_cleanup});
+    std::unique_ptr<CURLM, MultiDeleter> multi(c.multi_init(), MultiDeleter{c.multi_cleanup});
     if (!easy || !multi) {
         reply.failure = NetFailure::Protocol;
         reply.error = "Unable to start a network exchange.";
@@ -292,21 +361,21 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
     char errorText[CURL_ERROR_SIZE] = {};
     Sink sink{&reply.body, &reply.headers, request.maxReplyBytes, false};
 
-    curl_easy_setopt(h, CURLOPT_URL, target.curlUrl.c_str());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,ftp");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    c.easy_setopt(h, CURLOPT_URL, target.curlUrl.c_str());
+    c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "https,ftp");
+    c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     if (!settings.caFile.empty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
+        c.easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
     // The whole request has one time limit: each try gets what is left of it.
     const long left = std::max<long>(
         1, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, left);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, static_cast<long>(settings.connectTimeoutMs)));
+    c.easy_setopt(h, CURLOPT_TIMEOUT_MS, left);
+    c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, std::min(left, static_cast<long>(settings.connectTimeoutMs)));
     // A proxy only ever tunnels: CONNECT to the server, TLS end to end through it.
     const ProxyChoice proxy = ChooseProxy(settings, target.ftp);
     long proxyType = CURLPROXY_HTTP;
@@ -316,78 +385,78 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
                       ": only an HTTP proxy that tunnels, or a SOCKS proxy, is used (" + target.hostPort + ").";
         return reply;
     }
-    curl_easy_setopt(h, CURLOPT_PROXY, proxy.address.c_str()); // "" is none, whatever the environment says
+    c.easy_setopt(h, CURLOPT_PROXY, proxy.address.c_str()); // "" is none, whatever the environment says
     if (!proxy.address.empty()) {
-        curl_easy_setopt(h, CURLOPT_PROXYTYPE, proxyType);
-        curl_easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
-        curl_easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        curl_easy_setopt(h, CURLOPT_NOPROXY, proxy.noProxy.c_str());
+        c.easy_setopt(h, CURLOPT_PROXYTYPE, proxyType);
+        c.easy_setopt(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        c.easy_setopt(h, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        c.easy_setopt(h, CURLOPT_NOPROXY, proxy.noProxy.c_str());
     }
     // A stall: less than one byte a second for the whole stall time.
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings.stallTimeoutMs / 1000)));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &sink);
+    c.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    c.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(settings.stallTimeoutMs / 1000)));
+    c.easy_setopt(h, CURLOPT_WRITEFUNCTION, WriteBody);
+    c.easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    c.easy_setopt(h, CURLOPT_HEADERFUNCTION, WriteHeader);
+    c.easy_setopt(h, CURLOPT_HEADERDATA, &sink);
     if (!request.agent.empty())
-        curl_easy_setopt(h, CURLOPT_USERAGENT, request.agent.c_str());
+        c.easy_setopt(h, CURLOPT_USERAGENT, request.agent.c_str());
     if (!request.user.empty() || !request.password.empty()) {
-        curl_easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
-        curl_easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
+        c.easy_setopt(h, CURLOPT_USERNAME, request.user.c_str());
+        c.easy_setopt(h, CURLOPT_PASSWORD, request.password.c_str());
         // Basic alone is sent with the first request, over the checked channel.
         if (!target.ftp)
-            curl_easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+            c.easy_setopt(h, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     }
 
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    const auto addHeader = [&headers](const std::string& line) {
-        curl_slist* list = curl_slist_append(headers.get(), line.c_str());
+    std::unique_ptr<curl_slist, ListDeleter> headers(nullptr, ListDeleter{c.slist_free_all});
+    const auto addHeader = [&c, &headers](const std::string& line) {
+        curl_slist* list = c.slist_append(headers.get(), line.c_str());
         if (list) {
             (void)headers.release();
             headers.reset(list);
         }
     };
     if (target.ftp) {
-        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-        curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
-        curl_easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+        c.easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+        c.easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+        c.easy_setopt(h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
         // Passive mode: the client opens the data connection, as firewalls and TLS both
         // want (libcurl 7.88 cannot secure an active-mode data connection).
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        c.easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
         for (const std::string& line : request.headers)
             addHeader(line);
     }
     if (upload) {
-        curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadBlock);
-        curl_easy_setopt(h, CURLOPT_READDATA, &source);
-        curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.total));
+        c.easy_setopt(h, CURLOPT_UPLOAD, 1L);
+        c.easy_setopt(h, CURLOPT_READFUNCTION, ReadBlock);
+        c.easy_setopt(h, CURLOPT_READDATA, &source);
+        c.easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.total));
         if (!target.ftp) {
             // The server may refuse before the file is sent, so that nothing of it
             // reaches the name when the account is not accepted.
             addHeader("Expect: 100-continue");
-            curl_easy_setopt(h, CURLOPT_EXPECT_100_TIMEOUT_MS, 2000L);
+            c.easy_setopt(h, CURLOPT_EXPECT_100_TIMEOUT_MS, 2000L);
         }
     } else if (request.method == NetMethod::Post) {
-        curl_easy_setopt(h, CURLOPT_POST, 1L);
-        curl_easy_setopt(h, CURLOPT_READFUNCTION, ReadBlock);
-        curl_easy_setopt(h, CURLOPT_READDATA, &source);
-        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(source.total));
+        c.easy_setopt(h, CURLOPT_POST, 1L);
+        c.easy_setopt(h, CURLOPT_READFUNCTION, ReadBlock);
+        c.easy_setopt(h, CURLOPT_READDATA, &source);
+        c.easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(source.total));
     } else {
-        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+        c.easy_setopt(h, CURLOPT_HTTPGET, 1L);
     }
     if (headers)
-        curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+        c.easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
 
     CURLcode code = CURLE_OK;
     bool stopped = false;
-    curl_multi_add_handle(multi.get(), h);
+    c.multi_add_handle(multi.get(), h);
     int running = 1;
     curl_off_t lastReceived = -1;
     while (running) {
-        if (curl_multi_perform(multi.get(), &running) != CURLM_OK)
+        if (c.multi_perform(multi.get(), &running) != CURLM_OK)
             break;
         if (!running)
             break;
@@ -397,8 +466,8 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
         }
         if (!upload && request.progress) {
             curl_off_t received = 0, length = -1;
-            curl_easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &received);
-            curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            c.easy_getinfo(h, CURLINFO_SIZE_DOWNLOAD_T, &received);
+            c.easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
             if (received != lastReceived) {
                 lastReceived = received;
                 if (!request.progress(static_cast<uint64_t>(received),
@@ -408,27 +477,27 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
                 }
             }
         }
-        curl_multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+        c.multi_poll(multi.get(), nullptr, 0, 20, nullptr);
     }
     if (!stopped) {
         int left = 0;
         code = CURLE_GOT_NOTHING;
-        while (CURLMsg* message = curl_multi_info_read(multi.get(), &left))
+        while (CURLMsg* message = c.multi_info_read(multi.get(), &left))
             if (message->msg == CURLMSG_DONE && message->easy_handle == h)
                 code = message->data.result;
     }
 
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     curl_off_t sent = 0;
-    curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
+    c.easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
     // Whether the secure channel to the server itself was made and checked; before it,
     // every answer came from someone else (a proxy).
     curl_off_t secured = 0;
-    curl_easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &secured);
+    c.easy_getinfo(h, CURLINFO_APPCONNECT_TIME_T, &secured);
     long tunnelStatus = 0;
-    curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
-    curl_multi_remove_handle(multi.get(), h);
+    c.easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &tunnelStatus);
+    c.multi_remove_handle(multi.get(), h);
     reply.status = secured > 0 ? static_cast<int>(status) : 0;
     reply.sent = static_cast<uint64_t>(std::max<curl_off_t>(sent, 0));
 
@@ -470,7 +539,7 @@ NetReply SendOnce(const NetRequest& request, const NetSettings& settings, const 
         if (errorText[0])
             reply.error += std::string(": ") + errorText;
         else if (code != CURLE_OK)
-            reply.error += std::string(": ") + curl_easy_strerror(code);
+            reply.error += std::string(": ") + c.easy_strerror(code);
         reply.error += ".";
     }
     return reply;
@@ -490,6 +559,12 @@ bool MayTryAgain(const NetRequest& request, const NetReply& reply)
 }
 
 } // namespace
+
+void SetNetworkLibraryName(const std::string& name)
+{
+    std::lock_guard lock(g_curlMutex);
+    g_curlName = name.empty() ? std::string(TAX_CURL_LIBRARY) : name;
+}
 
 const char* NetFailureText(NetFailure failure)
 {
@@ -516,6 +591,8 @@ const char* NetFailureText(NetFailure failure)
         return "Unable to read the file to send";
     case NetFailure::Proxy:
         return "The proxy did not open a tunnel to the server";
+    case NetFailure::Unavailable:
+        return "The network library could not be loaded";
     }
     return "";
 }
@@ -529,12 +606,19 @@ NetReply NetExchange(const NetRequest& request, const NetSettings& settings)
         reply.error = std::string(NetFailureText(NetFailure::Address)) + ".";
         return reply;
     }
-    InitCurlOnce();
+    std::string why;
+    const CurlApi* curl = Curl(why);
+    if (!curl) {
+        NetReply reply;
+        reply.failure = NetFailure::Unavailable;
+        reply.error = std::string(NetFailureText(NetFailure::Unavailable)) + " (" + why + ").";
+        return reply;
+    }
     const int retries = std::max(0, request.retries);
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(1, settings.totalTimeoutMs));
     NetReply reply;
     for (int n = 0;; ++n) {
-        reply = SendOnce(request, settings, target, deadline);
+        reply = SendOnce(*curl, request, settings, target, deadline);
         reply.tries = n + 1;
         if (n >= retries || !MayTryAgain(request, reply) || Clock::now() >= deadline)
             break;

@@ -55,6 +55,7 @@ enum class NetFailure
     Cancelled, // the keep-alive or progress callback asked to stop
     LocalFile, // the file to send could not be read
     Proxy,     // the proxy could not be used or did not open a tunnel to the server
+    Unavailable, // the network library could not be loaded: nothing was sent
 };
 
 struct NetRequest

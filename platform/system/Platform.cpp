@@ -1,13 +1,80 @@
 #include "platform/system/Platform.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <clocale>
+
+namespace {
+
+// A standard icon of the style, read from its pictures the first time it is drawn.
+class DeferredIconEngine : public QIconEngine
+{
+public:
+    DeferredIconEngine(const QStyle* style, QStyle::StandardPixmap which) : m_style(style), m_which(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(m_style, m_which); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!m_read) {
+            m_icon = m_style->standardIcon(m_which);
+            m_read = true;
+        }
+        return m_icon;
+    }
+
+    const QStyle* m_style;
+    QStyle::StandardPixmap m_which;
+    QIcon m_icon;
+    bool m_read = false;
+};
+
+// The toolkit's own style, but for the icon of a tool bar's or menu bar's extension
+// button: every menu bar makes that button, which shows only when the bar is too
+// narrow, and reading its pictures at once loads each image plugin of the toolkit to
+// learn their format. It is read when the button is first drawn.
+class ApplicationStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
+            return QIcon(new DeferredIconEngine(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+} // namespace
 
 void InitPlatform(int& argc, char** argv)
 {
     if (QCoreApplication::instance())
         return;
     new QApplication(argc, argv); // lives until the process ends
+    QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QApplication::style()->name())));
     // The toolkit sets the user's locale; the system's own formatting (numbers in
     // return files, log dates) relies on the C locale for the C library.
     std::setlocale(LC_NUMERIC, "C");

@@ -1,7 +1,11 @@
 #pragma once
 // Work done in another process, as a second running copy of the program would do it.
 
+#include "platform/system/FileLock.h"
+
+#include <csignal>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -47,4 +51,61 @@ inline void MakeUnreadableInOpenFolder(const std::string& path)
         if (::stat(folder.c_str(), &st) == 0 && (st.st_mode & 0001) == 0 && st.st_uid == ::geteuid())
             ::chmod(folder.c_str(), st.st_mode | 0011);
     }
+}
+
+// Another process that holds a file as a running copy of the program holds the return
+// it has open (or as a writer holds its temporary file), until the object goes and the
+// process with it.
+class OtherProcessHolding
+{
+public:
+    explicit OtherProcessHolding(const std::string& path)
+    {
+        int ready[2] = {-1, -1};
+        EXPECT_EQ(::pipe(ready), 0);
+        m_child = StartChild([&] {
+            CFileHold hold;
+            const char held = hold.Take(path) == CFileHold::Result::Held && hold.IsHeld() ? '1' : '0';
+            if (::write(ready[1], &held, 1) != 1 || held != '1')
+                return false;
+            for (;;)
+                ::pause(); // until it is killed
+        });
+        ::close(ready[1]);
+        char held = '0';
+        m_held = ::read(ready[0], &held, 1) == 1 && held == '1';
+        ::close(ready[0]);
+    }
+    OtherProcessHolding(const OtherProcessHolding&) = delete;
+    OtherProcessHolding& operator=(const OtherProcessHolding&) = delete;
+    ~OtherProcessHolding()
+    {
+        if (m_child > 0) {
+            ::kill(m_child, SIGKILL);
+            WaitForChild(m_child);
+        }
+    }
+    bool Holds() const { return m_held; }
+
+private:
+    pid_t m_child = 0;
+    bool m_held = false;
+};
+
+// What another running copy finds when it tries to hold path.
+inline CFileHold::Result TriedFromAnotherProcess(const std::string& path)
+{
+    int report[2];
+    EXPECT_EQ(::pipe(report), 0);
+    const pid_t child = StartChild([&] {
+        CFileHold hold;
+        const char result = static_cast<char>(hold.Take(path));
+        return ::write(report[1], &result, 1) == 1;
+    });
+    ::close(report[1]);
+    char result = -1;
+    EXPECT_EQ(::read(report[0], &result, 1), 1);
+    ::close(report[0]);
+    EXPECT_EQ(WaitForChild(child), 0);
+    return static_cast<CFileHold::Result>(result);
 }

@@ -22,24 +22,6 @@
 
 namespace {
 
-// What another running copy finds when it tries to hold path.
-CFileHold::Result TriedFromAnotherProcess(const std::string& path)
-{
-    int report[2];
-    EXPECT_EQ(::pipe(report), 0);
-    const pid_t child = StartChild([&] {
-        CFileHold hold;
-        const char result = static_cast<char>(hold.Take(path));
-        return ::write(report[1], &result, 1) == 1;
-    });
-    ::close(report[1]);
-    char result = -1;
-    EXPECT_EQ(::read(report[0], &result, 1), 1);
-    ::close(report[0]);
-    EXPECT_EQ(WaitForChild(child), 0);
-    return static_cast<CFileHold::Result>(result);
-}
-
 std::string Contents(const CFileHold& hold)
 {
     CFile file;

@@ -4,6 +4,7 @@
 
 #include "platform/system/NetClient.h"
 #include "platform/system/File.h"
+#include "platform/system/NetClientInternal.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/ProxyEnvironment.h"
 #include "tests/support/TestEnvironment.h"
@@ -380,3 +381,25 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
 }
 
 } // namespace
+
+// The network library is loaded when the first exchange needs it. A system without it
+// fails each exchange with words that say so, sends nothing, and the program goes on;
+// once the library is there again, exchanges work.
+TEST_F(NetClientTest, WithoutTheNetworkLibraryAnExchangeSaysSoAndSendsNothing)
+{
+    SetNetworkLibraryName("libbrelix-no-network.so.4");
+    NetRequest request;
+    request.url = Https("https_a", "status");
+    request.retries = 2;
+    const NetReply missing = NetExchange(request, settings);
+    SetNetworkLibraryName("");
+    EXPECT_EQ(missing.failure, NetFailure::Unavailable);
+    EXPECT_EQ(missing.status, 0);
+    EXPECT_EQ(missing.tries, 0);
+    EXPECT_NE(missing.error.find("network library could not be loaded"), std::string::npos) << missing.error;
+    EXPECT_NE(missing.error.find("libbrelix-no-network.so.4"), std::string::npos) << missing.error;
+    EXPECT_TRUE(Heard("https_a").empty());
+
+    const NetReply reply = NetExchange(Put("https_a", "07_SSNRANGE01_FNL/c.7ef", "bytes"), settings);
+    EXPECT_TRUE(reply.Succeeded()) << reply.error;
+}

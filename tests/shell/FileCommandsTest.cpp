@@ -12,6 +12,7 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "shell/MainFrame.h"
+#include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
@@ -26,6 +27,15 @@ constexpr int kAddPassword = 599;
 auto Press(int result)
 {
     return [result](ModalRequest&) { return result; };
+}
+
+// A file dialog's answer: that file.
+auto Pick(const std::string& path)
+{
+    return [path](ModalRequest& r) {
+        r.files = {path};
+        return IDOK;
+    };
 }
 
 // The password of a protected return, typed into its dialog.
@@ -82,6 +92,12 @@ protected:
         EXPECT_EQ(script.Pending(), 0u);
     }
     std::string LastText() const { return script.Texts().empty() ? "" : script.Texts().back(); }
+    // File > Backup of the open return into path.
+    void BackUpTo(const std::string& path)
+    {
+        Run(ID_FILE_BACKUP, {Pick(path), Press(IDOK)});
+        ASSERT_TRUE(FileExists(path));
+    }
     // The "AppPassword" entry of a return file on disk ("" when it has none).
     static std::string PasswordEntryOnDisk(const std::string& path)
     {
@@ -158,12 +174,7 @@ TEST_F(FileCommandsTest, BackupIsTheReturnAsTheUserSeesIt)
 TEST_F(FileCommandsTest, RestoreReopensTheOpenReturnOrOnlyCopiesIntoAnother)
 {
     const std::string backup = TestPath("Smith.bk7");
-    Run(ID_FILE_BACKUP, {[&](ModalRequest& r) {
-                             r.files = {backup};
-                             return IDOK;
-                         },
-                         Press(IDOK)});
-    ASSERT_TRUE(FileExists(backup));
+    BackUpTo(backup);
     EnterMoney("USF1040", "L65", 250000);
     Command(ID_FILE_SAVE); // nothing to ask: the file has a name
     ASSERT_FALSE(Doc()->IsModified());
@@ -242,6 +253,111 @@ TEST_F(FileCommandsTest, DeleteRefusesTheOpenReturnByAnySpellingOfItsPath)
         EXPECT_EQ(FileExists(c.path), !c.gone);
     }
     EXPECT_TRUE(FileExists(smith));
+}
+
+// A return another running copy of the program has open is neither deleted nor
+// replaced by a restore from here: each says so, and the file stays as it is. Once the
+// other copy has closed it, both work.
+TEST_F(FileCommandsTest, DeleteAndRestoreLeaveAReturnAnotherCopyHasOpen)
+{
+    const std::string jones = TestPath("Jones.bx7");
+    ASSERT_TRUE(CopyFile(smith, jones, true));
+    const std::string backup = TestPath("Smith.bk7");
+    BackUpTo(backup);
+    EnterMoney("USF1040", "L65", 250000);
+    Command(ID_FILE_SAVE);
+    const std::string before = FileText(jones);
+    const std::string elsewhere = "The return \"" + jones + "\" is open in another copy of Brelix.";
+    {
+        OtherProcessHolding other(jones);
+        ASSERT_TRUE(other.Holds());
+
+        Run(ID_FILE_DELETERETURN, {Pick(jones), Press(IDOK)});
+        EXPECT_EQ(LastText(), "Unable to delete " + jones + ".\n\n" + elsewhere);
+        EXPECT_TRUE(FileText(jones) == before);
+
+        Run(ID_FILE_RESTOREBACKUP, {Pick(backup), Pick(jones), Press(IDOK)});
+        EXPECT_EQ(LastText(), backup + " was NOT successfully restored.\n\n" + elsewhere);
+        EXPECT_TRUE(FileText(jones) == before);
+        EXPECT_EQ(Money("USF1040", "L65"), 250000);
+    }
+    Run(ID_FILE_RESTOREBACKUP, {Pick(backup), Pick(jones), Press(IDYES), Press(IDOK)});
+    EXPECT_EQ(LastText(), backup + " was successfully restored.");
+    EXPECT_TRUE(FileText(jones) == FileText(backup));
+    Run(ID_FILE_DELETERETURN, {Pick(jones), Press(IDYES)});
+    EXPECT_EQ(LastText(), "Do you wish to delete " + jones + "?");
+    EXPECT_FALSE(FileExists(jones));
+}
+
+// Restoring a backup over a file asks first; where the file is the return open here or
+// another taxpayer's, the question says so and names both taxpayers. No asks for another
+// file. A restore over the open return shows the restored return, named by its file.
+TEST_F(FileCommandsTest, RestoringOverTheOpenReturnOrAnotherTaxpayersNamesBoth)
+{
+    // Alice Smith's return is open; Bob Jones's is another file, each with a backup.
+    EnterText("USF1040", "TPFName", "Alice");
+    EnterText("USF1040", "TPLName", "Smith");
+    Command(ID_FILE_SAVE);
+    const std::string smithBackup = TestPath("Smith.bk7");
+    BackUpTo(smithBackup);
+    const std::string smithCopy = TestPath("Smith2.bx7");
+    ASSERT_TRUE(CopyFile(smith, smithCopy, true));
+    Command(ID_FILE_NEW);
+    EnterText("USF1040", "TPFName", "Bob");
+    EnterText("USF1040", "TPLName", "Jones");
+    EnterText("USF1040", "SSN", "987-65-4321");
+    EnterMoney("USF1040", "L65", 70000);
+    const std::string jones = TestPath("Jones.bx7");
+    script.AnswerFile(jones);
+    Command(ID_FILE_SAVE_AS);
+    const std::string jonesBackup = TestPath("Jones.bk7");
+    BackUpTo(jonesBackup);
+    Run(ID_FILE_OPEN, {Pick(smith), Press(IDOK)}); // the file, the opening box
+    ASSERT_EQ(Doc()->GetPathName(), smith);
+    ASSERT_EQ(Text("USF1040", "TPFName"), "Alice");
+
+    const std::string alice = "Alice Smith (SSN 123-45-6789)";
+    const std::string bob = "Bob Jones (SSN 987-65-4321)";
+    struct Case
+    {
+        const char* name;
+        std::string backup, target, question;
+    };
+    const Case cases[] = {
+        {"the same taxpayer's other file", smithBackup, smithCopy,
+         "Smith2.bx7 already exists.\nDo you want to replace it?"},
+        {"the open return", smithBackup, smith,
+         "Smith.bx7 already exists and is the return open now.\n\nIt is the return of " + alice +
+             ".\nThe backup Smith.bk7 is the return of " + alice + ".\n\nDo you want to replace it with the backup?"},
+        {"another taxpayer's file", smithBackup, jones,
+         "Jones.bx7 already exists.\n\nIt is the return of " + bob + ".\nThe backup Smith.bk7 is the return of " +
+             alice + ", another taxpayer.\n\nDo you want to replace it with the backup?"},
+        {"another taxpayer's backup over the open return", jonesBackup, smith,
+         "Smith.bx7 already exists and is the return open now.\n\nIt is the return of " + alice +
+             ".\nThe backup Jones.bk7 is the return of " + bob +
+             ", another taxpayer.\n\nDo you want to replace it with the backup?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // No: the dialog asks again, and Cancel there leaves every file as it was.
+        const std::string target = FileText(c.target);
+        Run(ID_FILE_RESTOREBACKUP, {Pick(c.backup), Pick(c.target), Press(IDNO), Press(IDCANCEL)});
+        EXPECT_EQ(script.Texts()[script.Count() - 2], c.question);
+        EXPECT_EQ(script.ShownModals().back().title, "Restore Data File To:");
+        EXPECT_TRUE(FileText(c.target) == target);
+        EXPECT_EQ(Text("USF1040", "TPFName"), "Alice");
+    }
+
+    // Yes to Bob's backup over Alice's open return: the window shows Bob's return, the
+    // file it is in names it, and that file is held.
+    Run(ID_FILE_RESTOREBACKUP, {Pick(jonesBackup), Pick(smith), Press(IDYES), Press(IDOK), Press(IDOK)});
+    EXPECT_TRUE(FileText(smith) == FileText(jonesBackup));
+    EXPECT_EQ(Text("USF1040", "TPFName"), "Bob");
+    EXPECT_EQ(Money("USF1040", "L65"), 70000);
+    EXPECT_EQ(Doc()->GetPathName(), smith);
+    EXPECT_EQ(Frame()->GetWindowText(), "Brelix 2007 Deluxe Edition - Smith");
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(TriedFromAnotherProcess(smith), CFileHold::Result::HeldElsewhere);
 }
 
 TEST_F(FileCommandsTest, PasswordsAreAddedChangedAndRemovedAndEachLeavesASavedReturn)

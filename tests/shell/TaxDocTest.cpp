@@ -366,53 +366,6 @@ mode_t ModeOf(const std::string& path)
     return st.st_mode & 07777;
 }
 
-// Another process that holds a file as a running copy of the program holds the return
-// it has open (or as a writer holds its temporary file), until the object goes and the
-// process with it.
-class OtherProcessHolding
-{
-public:
-    explicit OtherProcessHolding(const std::string& path)
-    {
-        int ready[2] = {-1, -1};
-        EXPECT_EQ(::pipe(ready), 0);
-        m_child = StartChild([&] {
-            CFileHold hold;
-            const char held = hold.Take(path) == CFileHold::Result::Held && hold.IsHeld() ? '1' : '0';
-            if (::write(ready[1], &held, 1) != 1 || held != '1')
-                return false;
-            for (;;)
-                ::pause(); // until it is killed
-        });
-        ::close(ready[1]);
-        char held = '0';
-        m_held = ::read(ready[0], &held, 1) == 1 && held == '1';
-        ::close(ready[0]);
-    }
-    ~OtherProcessHolding()
-    {
-        if (m_child > 0) {
-            ::kill(m_child, SIGKILL);
-            WaitForChild(m_child);
-        }
-    }
-    bool Holds() const { return m_held; }
-
-private:
-    pid_t m_child = 0;
-    bool m_held = false;
-};
-
-// What another process finds when it tries to hold path.
-CFileHold::Result TriedFromAnotherProcess(const std::string& path)
-{
-    const pid_t child = StartChild([&] {
-        CFileHold hold;
-        return hold.Take(path) == CFileHold::Result::HeldElsewhere;
-    });
-    return WaitForChild(child) == 0 ? CFileHold::Result::HeldElsewhere : CFileHold::Result::Held;
-}
-
 constexpr char kOpenElsewhere[] = "is open in another copy of Brelix";
 
 } // namespace
