@@ -1,12 +1,12 @@
 // Continue in the interview view on a return with 200 Forms W-2: from the filing step's
 // page to the refund page, which the view reaches by testing the page's conditions
 // (which bring the return's figures up to date), finds the refund page's form copy,
-// preprocesses its text
-// (which looks through every W-2 copy), lays it out and binds its fields. Measured
-// against the page engine parsing and laying out the same preprocessed page alone at the
-// same width, and against the view's page view loading the page's text alone (parse,
-// layout, controls bound to their fields). Continue should cost at most three times the
-// page engine's work.
+// preprocesses its text (which looks through every W-2 copy), lays it out, binds its
+// fields and paints it with the site map below. Measured against the page engine parsing
+// and laying out the same preprocessed page alone at the same width, and against the
+// view's page view loading the page's text alone (parse, layout, controls bound to their
+// fields, painted). Continue should cost at most twice the page view's load: the program
+// ends with that ratio, by processor time.
 
 #include "bench/BenchSupport.h"
 #include "core/TaxModule.h"
@@ -227,7 +227,8 @@ BENCHMARK(PageViewOfTheRefundPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    RunOffscreenBenchmarks(argc, argv);
+    RatioReporter reporter("ContinueToTheRefundPage", "PageViewOfTheRefundPage", "Continue / the page view's load", 2.0);
+    RunOffscreenBenchmarks(argc, argv, &reporter);
     if (Screen& screen = TheScreen(); screen.frame && screen.frame->GetSafeHwnd())
         screen.frame->DestroyWindow();
     TheScreen().frame.reset();
