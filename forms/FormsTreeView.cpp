@@ -111,6 +111,13 @@ void CFormsTreeView::FreeLocators()
     m_records.clear();
 }
 
+void CFormsTreeView::OnSetFocus(CWnd* oldWnd)
+{
+    CView::OnSetFocus(oldWnd);
+    if (m_tree.GetSafeHwnd())
+        m_tree.SetFocus();
+}
+
 void CFormsTreeView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);

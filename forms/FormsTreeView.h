@@ -58,6 +58,8 @@ protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The tree takes the focus given to the pane (F6).
+    void OnSetFocus(CWnd* oldWnd) override;
     void OnDraw(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

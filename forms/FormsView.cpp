@@ -84,6 +84,13 @@ void CFormsView::OnDestroy()
     CView::OnDestroy();
 }
 
+void CFormsView::OnSetFocus(CWnd* oldWnd)
+{
+    CView::OnSetFocus(oldWnd);
+    if (m_formWnd.GetSafeHwnd())
+        m_formWnd.SetFocus();
+}
+
 void CFormsView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);

@@ -55,6 +55,8 @@ protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnDestroy() override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The form takes the focus given to the pane (F6): its field's editor.
+    void OnSetFocus(CWnd* oldWnd) override;
     bool OnEraseBkgnd(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -344,6 +344,14 @@ void CHTMLWnd::OnPaint()
     m_document.SetScrollTop(GetScrollPos(SB_VERT));
     const CRect client = GetClientRect();
     m_document.Paint(&dc, client, client.Width(), 8 - GetScrollPos(SB_HORZ), 4);
+    // A page that holds the focus itself (for its scrolling keys) shows it with a
+    // dotted frame inside its edge.
+    m_focusFramed = GetFocus() == this;
+    if (m_focusFramed) {
+        CRect frame = client;
+        frame.DeflateRect(1, 1);
+        dc.DrawFocusRect(frame);
+    }
 }
 
 void CHTMLWnd::OnSize(UINT type, int cx, int cy)
@@ -375,6 +383,8 @@ void CHTMLWnd::Scroll(int bar, UINT code)
     else
         ScrollWindow(info.nPos - target, 0);
     SetScrollPos(bar, target, true);
+    if (m_focusFramed)
+        Invalidate(false); // the frame stays at the edge, not with the page
     if (m_detailsButton)
         PlaceDetailsButton(GetFocus());
 }
@@ -555,8 +565,12 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
                 ClosePageCalendar();
             child->SetFocus();
             focused = child;
+        } else if (CWnd* link = EdgeLink(oldWnd && parent && parent->GetNextDlgTabItem(this) == oldWnd)) {
+            // A page of links only (the Help Center's contents): its first link takes the
+            // focus, its last when the focus came backwards, so that Tab reaches them.
+            link->SetFocus();
         } else if (parent) {
-            parent->SendMessage(WM_NEXTDLGCTL, 0, 0); // a page of links only is passed over
+            parent->SendMessage(WM_NEXTDLGCTL, 0, 0);
         }
     } else if (parent) {
         SCROLLINFO info;
@@ -566,10 +580,32 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
         if (info.nMax == 0) {
             const bool backwards = oldWnd && parent->GetNextDlgTabItem(this) == oldWnd;
             parent->SendMessage(WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
+        } else {
+            Invalidate(false);
         }
     }
     if (m_detailsButton)
         PlaceDetailsButton(focused);
+}
+
+void CHTMLWnd::OnKillFocus(CWnd* newWnd)
+{
+    CWnd::OnKillFocus(newWnd);
+    if (m_focusFramed)
+        Invalidate(false);
+}
+
+CWnd* CHTMLWnd::EdgeLink(bool last) const
+{
+    CWnd* found = nullptr;
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (dynamic_cast<CHTMLUrlWnd*>(child) && child->IsWindowEnabled() && (child->GetStyle() & WS_VISIBLE)) {
+            found = child;
+            if (!last)
+                break;
+        }
+    }
+    return found;
 }
 
 LRESULT CHTMLWnd::OnNextField(WPARAM direction, CWnd* from)

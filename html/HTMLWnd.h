@@ -124,6 +124,7 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     UINT OnGetDlgCode() override;
     void OnSetFocus(CWnd* oldWnd) override;
+    void OnKillFocus(CWnd* newWnd) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     bool OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
@@ -132,6 +133,8 @@ protected:
     void RetireWindow(std::unique_ptr<CWnd> wnd) override;
 
     LRESULT OnNextField(WPARAM direction, CWnd* from);
+    // The first link window of the page (its last with last), or null.
+    CWnd* EdgeLink(bool last) const;
     LRESULT OnCommitField(WPARAM mode);
     // The limits a typed entry of the field is checked against (a decimal's places from
     // its form's layout).
@@ -160,6 +163,7 @@ private:
     std::unique_ptr<CWnd> m_detailsButton;
     bool m_bInInterview = false;
     bool m_bSsnWarned = false;
+    bool m_focusFramed = false; // the view holds the focus itself and shows its frame
     int m_nContentHeight = 0;
     CHTMLUrlWnd* m_pPressedLink = nullptr;
     HWND m_pendingEdit = nullptr; // the edit whose last commit was refused; checked before use

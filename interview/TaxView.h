@@ -134,6 +134,8 @@ protected:
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
     void OnDraw(CDC* dc) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The page takes the focus given to the view (F6): its first control.
+    void OnSetFocus(CWnd* oldWnd) override;
     bool OnEraseBkgnd(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;

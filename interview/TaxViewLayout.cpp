@@ -115,6 +115,13 @@ void CTaxView::RecalcLayout()
     RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+void CTaxView::OnSetFocus(CWnd* oldWnd)
+{
+    CFormView::OnSetFocus(oldWnd);
+    if (m_pageView.GetSafeHwnd() && m_pageView.IsWindowVisible())
+        m_pageView.SetFocus();
+}
+
 void CTaxView::OnSize(UINT type, int cx, int cy)
 {
     CFormView::OnSize(type, cx, cy);

@@ -1,5 +1,7 @@
 #include "online/GainsKeeperImport.h"
 
+#include "core/HostShell.h"
+#include "core/LogFile.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
@@ -136,6 +138,13 @@ void CGainsKeeperImport::ParseResponse()
     if (reply.loginAgain || reply.serviceError) {
         AfxMessageBox(reply.message, MB_OK | MB_ICONEXCLAMATION);
         (reply.loginAgain ? loginAgain : failed) = 1;
+        return;
+    }
+    // A reply that could not be read up to its first sale (cut short, malformed, or
+    // refused by the reader) says so; the sales read before a later fault are offered.
+    if (reply.records.empty() && !reply.readError.empty()) {
+        HostShell().Log(kLogError, "GainsKeeper reply: " + reply.readError);
+        failed = 1;
         return;
     }
     m_records = std::move(reply.records);

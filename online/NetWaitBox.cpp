@@ -28,6 +28,13 @@ public:
     explicit CNetWaitBox(std::string text) : CDialog(kWaitBox), m_text(std::move(text)) {}
 
     bool Cancelled() const { return m_cancelled; }
+    void ShowText(const std::string& text)
+    {
+        if (text == m_text)
+            return;
+        m_text = text;
+        SetDlgItemText(kMessage, m_text);
+    }
     void ShowProgress(uint64_t done, uint64_t total)
     {
         if (total == 0)
@@ -61,6 +68,60 @@ private:
     bool m_cancelled = false;
 };
 
+// The box shown over the window the user works in (a dialog may be in front of the main
+// window) for the object's life; both stay painting but take no input while it shows,
+// so that nothing starts another request meanwhile.
+class CShownWaitBox
+{
+public:
+    explicit CShownWaitBox(const std::string& text) : m_box(text)
+    {
+        CWnd* main = AfxGetMainWnd();
+        CWnd* active = CWnd::GetActiveWindow();
+        m_created = m_box.Create(kWaitBox, active ? active : main);
+        if (!m_created)
+            return;
+        m_box.ShowWindow(SW_SHOW);
+        for (CWnd* window : {main, active})
+            if (window && window != &m_box && window->GetSafeHwnd() &&
+                std::none_of(m_held.begin(), m_held.end(),
+                             [&](const auto& h) { return h.first == window->GetSafeHwnd(); }))
+                m_held.emplace_back(window->GetSafeHwnd(), window->EnableWindow(false));
+        PumpWaitingMessages();
+    }
+    ~CShownWaitBox()
+    {
+        for (const auto& [handle, wasDisabled] : m_held)
+            if (CWnd* window = IsWindow(handle) ? CWnd::FromHandle(handle) : nullptr; window && !wasDisabled)
+                window->EnableWindow(true);
+        if (m_created)
+            m_box.DestroyWindow();
+    }
+    CShownWaitBox(const CShownWaitBox&) = delete;
+    CShownWaitBox& operator=(const CShownWaitBox&) = delete;
+
+    // Without its definition the work still runs, within its time limits, and the
+    // windows still paint.
+    bool Created() const { return m_created; }
+    CNetWaitBox& Box() { return m_box; }
+    // Handles what waits; false when the work is to stop (Cancel, or the program quits:
+    // the quit request stays pending for the main loop).
+    bool Wait()
+    {
+        if (!PumpWaitingMessages())
+            m_quit = true;
+        if (m_created && WaitHook())
+            WaitHook()(m_box);
+        return !m_quit && !m_box.Cancelled();
+    }
+
+private:
+    CNetWaitBox m_box;
+    bool m_created = false;
+    bool m_quit = false;
+    std::vector<std::pair<HWND, bool>> m_held; // window, and whether it was disabled before
+};
+
 } // namespace
 
 void SetNetWaitHookForTests(std::function<void(CDialog& box)> hook)
@@ -70,48 +131,34 @@ void SetNetWaitHookForTests(std::function<void(CDialog& box)> hook)
 
 NetReply ExchangeWithWaitBox(NetRequest& request, const NetSettings& settings, const std::string& text)
 {
-    // The box belongs to the window the user works in (a dialog may be in front of the
-    // main window); both stay painting but take no input while it shows, so that nothing
-    // starts another request meanwhile.
-    CWnd* main = AfxGetMainWnd();
-    CWnd* active = CWnd::GetActiveWindow();
-    CNetWaitBox box(text);
-    if (!box.Create(kWaitBox, active ? active : main)) {
-        // Without its definition the request still runs, within its time limits, and the
-        // windows still paint.
-        request.keepAlive = [] { return PumpWaitingMessages(); };
-        NetReply reply = NetExchange(request, settings);
-        request.keepAlive = nullptr;
-        return reply;
-    }
-    box.ShowWindow(SW_SHOW);
-    std::vector<std::pair<HWND, bool>> held; // window, and whether it was disabled before
-    for (CWnd* window : {main, active})
-        if (window && window != &box && window->GetSafeHwnd() &&
-            std::none_of(held.begin(), held.end(), [&](const auto& h) { return h.first == window->GetSafeHwnd(); }))
-            held.emplace_back(window->GetSafeHwnd(), window->EnableWindow(false));
-    PumpWaitingMessages();
-
-    bool quit = false;
-    const auto wait = [&] {
-        if (!PumpWaitingMessages())
-            quit = true; // the quit request stays pending for the main loop
-        if (WaitHook())
-            WaitHook()(box);
-        return !quit && !box.Cancelled();
-    };
-    request.keepAlive = wait;
-    request.progress = [&](uint64_t done, uint64_t total) {
-        box.ShowProgress(done, total);
-        return wait();
-    };
+    CShownWaitBox shown(text);
+    request.keepAlive = [&] { return shown.Wait(); };
+    if (shown.Created())
+        request.progress = [&](uint64_t done, uint64_t total) {
+            shown.Box().ShowProgress(done, total);
+            return shown.Wait();
+        };
     NetReply reply = NetExchange(request, settings);
     request.keepAlive = nullptr;
     request.progress = nullptr;
-
-    for (const auto& [handle, wasDisabled] : held)
-        if (CWnd* window = IsWindow(handle) ? CWnd::FromHandle(handle) : nullptr; window && !wasDisabled)
-            window->EnableWindow(true);
-    box.DestroyWindow();
     return reply;
+}
+
+bool RunInWaitBox(const WaitBoxJob& job)
+{
+    CShownWaitBox shown(job.text ? job.text() : std::string());
+    for (;;) {
+        if (!shown.Wait())
+            return false;
+        if (!job.step())
+            return true;
+        if (shown.Created()) {
+            if (job.text)
+                shown.Box().ShowText(job.text());
+            if (job.progress) {
+                const auto [done, total] = job.progress();
+                shown.Box().ShowProgress(done, total);
+            }
+        }
+    }
 }

@@ -39,7 +39,10 @@ bool IsPlainProgramName(std::string_view name);
 // regard to case).
 bool ParseProgramManifest(std::string_view text, std::vector<ManifestEntry>& entries, std::string& error);
 
-// True when an update key is installed (64 hexadecimal digits).
+// The public key the update server's list must be signed with ("Online"/"UpdateKey",
+// 64 hexadecimal digits), as bytes; empty when none is installed.
+std::string InstalledUpdateKey();
+// True when an update key is installed.
 bool HasUpdateKey();
 
 // The lower-case hexadecimal SHA-256 of bytes.
@@ -48,17 +51,26 @@ std::string BytesDigest(std::string_view bytes);
 struct StartedProgram
 {
     bool started = false;
+    bool cancelled = false; // the user cancelled the wait: nothing was written or run
     int64_t processId = 0;
     std::string error; // a sentence for the user when it did not start
 };
 
 // Downloads the signed manifest and the program fileName, checks both and starts the
-// program with args. Anything that does not hold (no update key, an unreachable server,
-// a signature that does not match, a damaged manifest, a program it does not list or
-// whose bytes differ) is refused with its reason, logged, and nothing is run.
+// program with args, in the "Please Wait" box (online/NetWaitBox.h) with its bar and
+// Cancel, within one time limit for the whole. Anything that does not hold (no update
+// key, an unreachable or slow server, a signature that does not match, a damaged
+// manifest, a program it does not list or whose bytes differ) is refused with its
+// reason, logged, and nothing is run. (online/ProgramFetch.h runs the same a step at a
+// time.)
 StartedProgram StartVerifiedProgram(const std::string& fileName, const std::vector<std::string>& args);
 
 // Runs a program file the user has (a state installer downloaded by hand) when the
-// signed manifest lists its name with the digest of its bytes: those bytes are written
-// into the updates folder and run from there, never the file where it was found.
+// signed manifest (fetched in the wait box as above) lists its name with the digest of
+// its bytes: those bytes are written into the updates folder and run from there, never
+// the file where it was found.
 StartedProgram StartVerifiedLocalProgram(const std::string& path, const std::vector<std::string>& args);
+
+class CProgramFetch;
+// Runs a fetch (online/ProgramFetch.h) in the wait box as the two above do.
+StartedProgram RunFetchInWaitBox(CProgramFetch& fetch);

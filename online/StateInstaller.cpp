@@ -111,7 +111,7 @@ bool StartStateDownload(const std::string& stateCode)
 {
     const StartedProgram result =
         StartVerifiedProgram(kStateDownloadProgram, {"1040,CONS," + RegionCode(stateCode) + "," + stateCode});
-    if (!result.started)
+    if (!result.started && !result.cancelled)
         AfxMessageBox(result.error, MB_OK | MB_ICONWARNING);
     return result.started;
 }
@@ -128,7 +128,7 @@ bool RunStateInstaller(const std::string& chosen)
         result.error = "Unable to install " + PathToText(chosen) +
                        ": the file is not a Brelix state install file.\r\n\r\nPlease download the state module "
                        "again.";
-    if (!result.started)
+    if (!result.started && !result.cancelled)
         AfxMessageBox(result.error, MB_OK | MB_ICONEXCLAMATION);
     return result.started;
 }

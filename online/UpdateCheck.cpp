@@ -5,7 +5,9 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
+#include "online/BackgroundUpdateCheck.h"
 #include "online/OnlineConfig.h"
+#include "online/ProgramFetch.h"
 #include "online/ProgramManifest.h"
 #include "online/UpdateModulesDlg.h"
 #include "platform/framework/Document.h"
@@ -31,15 +33,37 @@ std::map<std::string, int64_t>& Started()
     return started;
 }
 
-void StartOnce(const std::string& program, const std::string& argumentLine)
+bool IsRunning(const std::string& program)
 {
-    auto& started = Started();
-    if (IsProcessRunning(started[program]))
-        return;
-    const StartedProgram result = StartVerifiedProgram(program, {argumentLine});
-    started[program] = result.processId;
-    if (!result.started)
+    return IsProcessRunning(Started()[program]);
+}
+
+// What a fetch that ended started, and why not when it did not (the user's Cancel and
+// an Internet that cannot be reached say nothing).
+void NoteStarted(const std::string& program, const StartedProgram& result)
+{
+    Started()[program] = result.processId;
+    if (!result.started && !result.cancelled && !result.error.empty())
         AfxMessageBox(result.error, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The Internet probe of the automatic check.
+std::unique_ptr<CTcpProbe> InternetProbe()
+{
+    const std::string address = OnlineSetting("ProbeAddress");
+    const size_t colon = address.rfind(':');
+    const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
+    const int port = colon == std::string::npos ? 80 : std::atoi(address.c_str() + colon + 1);
+    return std::make_unique<CTcpProbe>(host, port, kProbeTimeoutMs);
+}
+
+// The fetch behind a check the user asked for, in the wait box.
+void StartOnce(const std::string& program, const std::string& argumentLine, std::unique_ptr<CTcpProbe> probe = nullptr)
+{
+    if (IsRunning(program))
+        return;
+    CProgramFetch fetch(program, {argumentLine}, std::move(probe));
+    NoteStarted(program, RunFetchInWaitBox(fetch));
 }
 
 } // namespace
@@ -68,25 +92,45 @@ std::string ClientStateArgument()
 
 bool IsInternetReachable()
 {
-    const std::string address = OnlineSetting("ProbeAddress");
-    const size_t colon = address.rfind(':');
-    const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
-    const int port = colon == std::string::npos ? 80 : std::atoi(address.c_str() + colon + 1);
-    return TcpConnectWithin(host, port, kProbeTimeoutMs);
+    const std::unique_ptr<CTcpProbe> probe = InternetProbe();
+    while (probe->Step(20)) {
+    }
+    return probe->Reachable();
 }
 
 void RunAutomaticUpdateCheck(const std::string& argument)
 {
     // An installation without the update key takes no programs from the server; the
     // check asked for says so, the automatic one stays silent.
-    if (!HasUpdateKey() || !IsInternetReachable())
+    if (!HasUpdateKey())
         return;
     std::string line = argument + "," + ClientStateArgument();
     for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
         const std::string name = MakeUpper(theModuleManager.GetModule(i)->GetName());
         line += "," + (name == "FEDERAL" ? std::string("FED") : name);
     }
-    StartOnce(kAutoUpdateProgram, line);
+    if (!EqualsNoCase(argument, "NO")) {
+        // Asked for: the user's check replaces one running on its own, and waits in the
+        // box (the probe too), where it can be cancelled.
+        CBackgroundUpdateCheck::Stop();
+        StartOnce(kAutoUpdateProgram, line, InternetProbe());
+        return;
+    }
+    // At start-up the check runs while the user works. An Internet or server that does
+    // not answer costs nothing but a line in the log; a list or program refused, or one
+    // that does not start, is told when it is known.
+    if (CBackgroundUpdateCheck::IsRunning() || IsRunning(kAutoUpdateProgram))
+        return;
+    CBackgroundUpdateCheck::Start(
+        std::make_unique<CProgramFetch>(kAutoUpdateProgram, std::vector<std::string>{line}, InternetProbe()),
+        [](const CProgramFetch& fetch) {
+            const auto outcome = fetch.GetOutcome();
+            if (outcome == CProgramFetch::Outcome::Unreachable || outcome == CProgramFetch::Outcome::NoExchange) {
+                Started()[kAutoUpdateProgram] = 0;
+                return;
+            }
+            NoteStarted(kAutoUpdateProgram, fetch.Result());
+        });
 }
 
 void CheckForProgramUpdates(const std::string& module)
@@ -120,5 +164,6 @@ void CheckForProgramUpdates(const std::string& module)
 
 void ForgetStartedUpdatersForTests()
 {
+    CBackgroundUpdateCheck::Stop();
     Started().clear();
 }

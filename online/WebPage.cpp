@@ -125,14 +125,15 @@ bool OpenWebPage(const std::string& requested)
 
 std::string NothingOpensMessage(const std::string& address)
 {
+    // The address stands on a line of its own, to be copied as it is.
     if (StartsWithNoCase(address, "mailto:"))
-        return "No e-mail program was found on this computer to write to " + address.substr(7) +
-               ".\n\nWrite to this address with an e-mail program of your choice.";
-    if (!FileOf(address).empty())
-        return "No program was found on this computer to open " + FileOf(address) +
-               ".\n\nOpen the file with a program of your choice.";
-    return "No web browser was found on this computer to open " + address +
-           ".\n\nOpen this address in a web browser of your choice.";
+        return "No e-mail program was found on this computer to write to this address:\n\n" + address.substr(7) +
+               "\n\nWrite to it with an e-mail program of your choice.";
+    if (const std::string file = FileOf(address); !file.empty())
+        return "No program was found on this computer to open this file:\n\n" + file +
+               "\n\nOpen it with a program of your choice.";
+    return "No web browser was found on this computer to open this address:\n\n" + address +
+           "\n\nOpen it in a web browser of your choice.";
 }
 
 void RunBrowserDialog()

@@ -264,12 +264,13 @@ BOOL PrintReportList(const std::vector<std::string>& titles)
         return TRUE;
     }
     if (PrintOptions::PdfOutput) {
-        WritePrintListToPdf("Instructions", PrintOptions::PdfPath, PrintOptions::Preview);
+        // Titled as the Reports page's job, as its dialog and its file are.
+        WritePrintListToPdf("Reports", PrintOptions::PdfPath, PrintOptions::Preview);
         view.reset();
         EmptyPrintList();
         return FALSE;
     }
-    RunPrinterOutput(view.release(), "Instructions");
+    RunPrinterOutput(view.release(), "Reports");
     return TRUE;
 }
 

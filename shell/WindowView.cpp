@@ -154,6 +154,21 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
     return 0;
 }
 
+void CWindowView::OnSetFocus(CWnd* oldWnd)
+{
+    CView::OnSetFocus(oldWnd);
+    CWnd* panes[] = {&m_wndFormPane, &m_wndExpertPane, &m_wndHistory, &m_wndInstructionsPane, GetSiteMap()};
+    for (CWnd* pane : panes) {
+        if (!IsShown(*pane))
+            continue;
+        // The form and the page views put the focus on their own control; the history
+        // and the site map on their list.
+        CWnd* inner = pane == &m_wndHistory || pane == GetSiteMap() ? pane->GetNextDlgTabItem(nullptr) : nullptr;
+        (inner ? inner : pane)->SetFocus();
+        return;
+    }
+}
+
 void CWindowView::OnSize(UINT type, int cx, int cy)
 {
     CView::OnSize(type, cx, cy);

@@ -78,6 +78,8 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // The pane shown takes the focus given to the view (F6).
+    void OnSetFocus(CWnd* oldWnd) override;
     bool OnEraseBkgnd(CDC* dc) override;
     void OnDraw(CDC* dc) override;
     bool OnMouseWheel(UINT flags, short zDelta, CPoint pt) override;

@@ -8,6 +8,7 @@ bool CAutoSaveDlg::OnInitDialog()
     m_shownAt = GetTickCount();
     m_pressSeen = false;
     m_keysSeen.reset();
+    m_releasedUnseen.reset();
     return true;
 }
 
@@ -38,10 +39,14 @@ bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
         break;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN: {
-        // An eaten key-down types no character either. Bit 30: the key was already down.
+        // An eaten key-down types no character either. A key held down from before the
+        // question came repeats: as key-downs marked already down (bit 30), or, on some
+        // displays, as a release and a new press at the same moment.
         const size_t key = msg->wParam & 0xFF;
         const bool repeat = (msg->lParam & (1 << 30)) != 0;
-        if (WithinGuard() || (repeat && !m_keysSeen[key]))
+        const bool pressedAgainAtOnce = m_releasedUnseen[key] && GetTickCount() - m_releasedAt[key] < kRepeatGapMs;
+        m_releasedUnseen[key] = false;
+        if (WithinGuard() || (!m_keysSeen[key] && (repeat || pressedAgainAtOnce)))
             return true;
         m_keysSeen[key] = true;
         break;
@@ -49,8 +54,11 @@ bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
     case WM_KEYUP:
     case WM_SYSKEYUP: {
         const size_t key = msg->wParam & 0xFF;
-        if (!m_keysSeen[key])
+        if (!m_keysSeen[key]) {
+            m_releasedUnseen[key] = true;
+            m_releasedAt[key] = GetTickCount();
             return true;
+        }
         m_keysSeen[key] = false;
         break;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/framework/Dialog.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 
@@ -20,6 +21,9 @@ public:
     static constexpr UINT IDD = 155;
     // How long after it appears the question takes no click and no key.
     static constexpr uint32_t kClickGuardMs = 500;
+    // A key pressed again sooner than this after its release was never let go (a held
+    // key's repeat); no one types a key twice that fast.
+    static constexpr uint32_t kRepeatGapMs = 30;
 
     explicit CAutoSaveDlg(CWnd* parent = nullptr) : CDialog(IDD, parent) {}
 
@@ -33,5 +37,7 @@ private:
 
     uint32_t m_shownAt = 0;
     bool m_pressSeen = false;
-    std::bitset<256> m_keysSeen; // keys whose press the question took
+    std::bitset<256> m_keysSeen;       // keys whose press the question took
+    std::bitset<256> m_releasedUnseen; // keys last let go without the question seeing them down
+    std::array<uint32_t, 256> m_releasedAt{};
 };

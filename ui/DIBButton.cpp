@@ -104,7 +104,9 @@ BOOL CDIBButton::CreateButton(int x, int y, CWnd* parent, UINT id, const Resourc
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (m_tabStop)
         style |= WS_TABSTOP;
-    return CWnd::Create(ButtonClass(), "", style, CRect(x, y, x + width, y + height), parent, id) ? TRUE : FALSE;
+    // The caption is the window's text too, where the dialog keys look for its letter.
+    return CWnd::Create(ButtonClass(), m_caption, style, CRect(x, y, x + width, y + height), parent, id) ? TRUE
+                                                                                                        : FALSE;
 }
 
 // ---- The strip ----
@@ -235,8 +237,10 @@ void CDIBButton::SetHoverTextColor(COLORREF color)
 void CDIBButton::SetText(const std::string& caption)
 {
     m_caption = caption;
-    if (GetSafeHwnd())
+    if (GetSafeHwnd()) {
+        SetWindowText(caption);
         Invalidate(true);
+    }
 }
 
 void CDIBButton::SetSize(int cx, int cy)
@@ -483,9 +487,26 @@ void CDIBButton::OnDestroy()
 
 // ---- Keyboard ----
 
+LRESULT CDIBButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != BM_CLICK)
+        return CWnd::WindowProc(message, wParam, lParam);
+    // Pressed by the program or by the letter of its caption: as a click.
+    if (!IsWindowEnabled())
+        return 0;
+    const BOOL wasChecked = m_checked;
+    if (m_radio)
+        SetCheck(TRUE);
+    else if (m_checkBox)
+        SetCheck(!m_checked);
+    if ((!m_radio && !m_checkBox) || wasChecked != m_checked)
+        Notify();
+    return 0;
+}
+
 UINT CDIBButton::OnGetDlgCode()
 {
-    UINT code = CWnd::OnGetDlgCode();
+    UINT code = CWnd::OnGetDlgCode() | DLGC_BUTTON;
     // While Enter is down the button wants it, so that it reaches the button and not the
     // dialog's default button.
     if (GetKeyState(VK_RETURN) < 0)
@@ -616,6 +637,12 @@ void CDIBButton::OnPaint()
             dc->DrawFocusRect(text);
         }
         dc->SelectObject(oldFont);
+    } else if (GetFocus() == this && !(m_rowFlags & kRowFocused)) {
+        // A picture without a caption and without a focused row (the Help Center's
+        // tool buttons) still shows the focus: the platform's dotted frame inside it.
+        CRect mark(0, imageTop, std::min(client.Width(), m_image.GetWidth()), imageTop + rowHeight);
+        mark.DeflateRect(3, 3);
+        dc->DrawFocusRect(mark);
     }
 
     if (m_backBuffer) {

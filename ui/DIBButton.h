@@ -103,6 +103,7 @@ public:
     int VisualState() const;
 
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnDestroy() override;
     void OnPaint() override;
     bool OnEraseBkgnd(CDC* dc) override;

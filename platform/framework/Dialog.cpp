@@ -81,6 +81,17 @@ bool IsPushButton(CWnd* wnd)
     return wnd && std::string(WndAccess::Family(*wnd)) == "Window";
 }
 
+// A push button drawn by the toolkit, which shows the default look (BS_PUSHBUTTON or
+// BS_DEFPUSHBUTTON).
+CButton* PlainPushButton(CWnd* wnd)
+{
+    auto* button = dynamic_cast<CButton*>(wnd);
+    if (!button)
+        return nullptr;
+    const UINT kind = button->GetButtonStyle() & BS_TYPEMASK;
+    return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON ? button : nullptr;
+}
+
 bool IsCheckButton(CWnd* wnd)
 {
     auto* button = dynamic_cast<CButton*>(wnd);
@@ -200,6 +211,54 @@ CWnd* ControlOf(CWnd& host, CWnd* target)
         w = parent;
     }
     return w == &host ? nullptr : w;
+}
+
+// The windows inside host in the order Tab walks them, depth first, with the windows
+// inside its controls (a page view's buttons) after their control.
+void CollectDescendants(const CWnd& host, std::vector<CWnd*>& out)
+{
+    for (CWnd* w : Children(host)) {
+        out.push_back(w);
+        if (IsShown(w))
+            CollectDescendants(*w, out);
+    }
+}
+
+// Alt with a letter, or the letter typed on a button: the control whose caption marks it.
+// A label's letter focuses the control after it; a button's presses it (a skinned button
+// of the program's own is pressed with BM_CLICK). Buttons inside the dialog's controls
+// (the buttons of a page in a view) count too.
+bool PressMnemonic(CWnd& host, char typed)
+{
+    const char letter = ToLower1252(typed);
+    std::vector<CWnd*> windows;
+    CollectDescendants(host, windows);
+    for (CWnd* w : windows) {
+        if (!w->IsWindowVisible() || !w->IsWindowEnabled() || MnemonicOf(w->GetWindowText()) != letter)
+            continue;
+        const bool control = w->GetParent() == &host || ControlOf(host, w) == w;
+        if (dynamic_cast<CStatic*>(w) || (dynamic_cast<CButton*>(w) && !IsPushButton(w) && !IsCheckButton(w))) {
+            // A label's letter focuses the control that follows it.
+            if (!control)
+                continue;
+            if (CWnd* next = host.GetNextDlgTabItem(w))
+                next->SetFocus();
+        } else if (auto* button = dynamic_cast<CButton*>(w)) {
+            button->SetFocus();
+            button->Click();
+        } else if (w->SendMessage(WM_GETDLGCODE) & DLGC_BUTTON) {
+            const HWND handle = w->GetSafeHwnd();
+            w->SetFocus();
+            if (CWnd* still = CWnd::FromHandle(handle))
+                still->SendMessage(BM_CLICK);
+        } else if (control) {
+            w->SetFocus();
+        } else {
+            continue;
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -322,30 +381,13 @@ bool CDialog::IsDialogMessage(CWnd& host, MSG* msg)
     if (msg->message == WM_CHAR) {
         // The characters of keys the dialog took type nothing.
         const UINT c = static_cast<UINT>(msg->wParam);
+        if (c > ' ' && (code & DLGC_BUTTON) && !(code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS)))
+            return PressMnemonic(host, static_cast<char>(c)); // a letter typed on a button is a mnemonic
         return (c == '\r' || c == 27 || c == '\t') && !(code & DLGC_WANTALLKEYS) &&
                !(c == '\t' && (code & DLGC_WANTTAB));
     }
-    if (msg->message == WM_SYSCHAR) {
-        const char letter = ToLower1252(static_cast<char>(msg->wParam));
-        const auto kids = Children(host);
-        for (size_t i = 0; i < kids.size(); ++i) {
-            CWnd* w = kids[i];
-            if (!w->IsWindowVisible() || !w->IsWindowEnabled() || MnemonicOf(w->GetWindowText()) != letter)
-                continue;
-            if (dynamic_cast<CStatic*>(w) || (dynamic_cast<CButton*>(w) && !IsPushButton(w) && !IsCheckButton(w))) {
-                // A label's letter focuses the control that follows it.
-                if (CWnd* next = host.GetNextDlgTabItem(w))
-                    next->SetFocus();
-            } else if (auto* button = dynamic_cast<CButton*>(w)) {
-                button->SetFocus();
-                button->Click();
-            } else {
-                w->SetFocus();
-            }
-            return true;
-        }
-        return false;
-    }
+    if (msg->message == WM_SYSCHAR)
+        return PressMnemonic(host, static_cast<char>(msg->wParam));
     const UINT vk = static_cast<UINT>(msg->wParam);
     if (code & DLGC_WANTALLKEYS)
         return false;
@@ -500,6 +542,15 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent,
         return false;
     }
     OnCreateControls();
+    // The definition's default button stays the default while the look moves with the
+    // focus (SetDefID changes it).
+    for (CWnd* w : Children(*this)) {
+        if (CButton* button = PlainPushButton(w); button && button->GetButtonStyle() == BS_DEFPUSHBUTTON) {
+            m_defId = static_cast<UINT>(button->GetDlgCtrlID());
+            break;
+        }
+    }
+    SetFocusObserver(&CDialog::OnFocusMoved);
     if (!child) {
         CenterWindow(owner && owner->IsWindowVisible() ? owner : nullptr);
         if (modal && owner)
@@ -608,25 +659,41 @@ void CDialog::DoDataExchange(CDataExchange*) {}
 
 void CDialog::SetDefID(UINT id)
 {
-    // The default look moves to the new default button.
-    if (auto* old = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(LOWORD(GetDefID())))))
-        if ((old->GetButtonStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            old->SetButtonStyle(BS_PUSHBUTTON);
     m_defId = id;
-    if (auto* button = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(id))))
-        if ((button->GetButtonStyle() & BS_TYPEMASK) == BS_PUSHBUTTON)
-            button->SetButtonStyle(BS_DEFPUSHBUTTON);
+    MoveDefaultLook(GetFocus());
 }
 
 DWORD CDialog::GetDefID() const
 {
-    if (m_defId)
-        return MAKELONG(static_cast<WORD>(m_defId), DC_HASDEFID);
-    for (CWnd* w : Children(*this)) {
-        if (auto* b = dynamic_cast<CButton*>(w); b && (b->GetButtonStyle() & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
-            return MAKELONG(static_cast<WORD>(b->GetDlgCtrlID()), DC_HASDEFID);
+    return m_defId ? MAKELONG(static_cast<WORD>(m_defId), DC_HASDEFID) : 0;
+}
+
+void CDialog::MoveDefaultLook(CWnd* focus)
+{
+    // As on the platform: a push button that has the focus looks like the default button
+    // (Enter presses it), and while no push button has it the default button does.
+    CButton* look = focus && IsChild(focus) ? PlainPushButton(focus) : nullptr;
+    if (!look && m_defId)
+        look = PlainPushButton(FindControl(*this, static_cast<int>(m_defId)));
+    std::vector<CWnd*> controls;
+    CollectControls(*this, controls);
+    for (CWnd* w : controls) {
+        if (CButton* button = PlainPushButton(w)) {
+            const UINT kind = button == look ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            if (button->GetButtonStyle() != kind)
+                button->SetButtonStyle(kind);
+        }
     }
-    return 0;
+}
+
+void CDialog::OnFocusMoved(CWnd* focus)
+{
+    // The window the focus is in (GetParent of a pop-up is its owner).
+    CWnd* top = focus;
+    while (top && (top->GetStyle() & WS_CHILD))
+        top = top->GetParent();
+    if (auto* dialog = dynamic_cast<CDialog*>(top))
+        dialog->MoveDefaultLook(focus);
 }
 
 void CDialog::NextDlgCtrl()

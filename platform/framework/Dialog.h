@@ -123,6 +123,9 @@ protected:
     ModalKind m_modalKind = ModalKind::Dialog;
 
 private:
+    // The default look goes to the focused push button, else to the default button.
+    void MoveDefaultLook(CWnd* focus);
+    static void OnFocusMoved(CWnd* focus);
     bool PressForResult(int result);
     void FillRequest(ModalRequest& request);
     void ApplyRequest(const ModalRequest& request, const ModalRequest& before);

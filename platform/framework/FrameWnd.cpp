@@ -9,6 +9,7 @@
 #include "platform/framework/MenuInternal.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/RuntimeClass.h"
+#include "platform/framework/SplitterWnd.h"
 #include "platform/framework/StatusBar.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Text.h"
@@ -644,6 +645,13 @@ bool CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
         static_cast<CCmdUI*>(extra)->Enable((GetKeyState(vk) & 1) != 0);
         return true;
     }
+    if ((id == ID_NEXT_PANE || id == ID_PREV_PANE) && !query) {
+        if (command)
+            MovePaneFocus(id == ID_PREV_PANE);
+        else if (update && extra)
+            static_cast<CCmdUI*>(extra)->Enable(true);
+        return command || (update && extra);
+    }
     if (command && id == ID_HELP && !query) {
         if (CWinApp* app = AfxGetApp()) {
             app->OnHelp();
@@ -654,6 +662,48 @@ bool CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* query)
     if (CWinApp* app = AfxGetApp(); app && app->OnCmdMsg(id, code, extra, query))
         return true;
     return false;
+}
+
+namespace {
+
+void CollectPanes(CWnd* wnd, std::vector<CWnd*>& panes)
+{
+    if (!wnd || !wnd->IsWindowVisible() || wnd->GetClientRect().IsRectEmpty())
+        return;
+    auto* splitter = dynamic_cast<CSplitterWnd*>(wnd);
+    for (CWnd* child = wnd->GetWindow(GW_CHILD); !splitter && child; child = child->GetWindow(GW_HWNDNEXT))
+        splitter = dynamic_cast<CSplitterWnd*>(child);
+    if (!splitter) {
+        panes.push_back(wnd);
+        return;
+    }
+    for (int row = 0; row < splitter->GetRowCount(); ++row)
+        for (int column = 0; column < splitter->GetColumnCount(); ++column)
+            CollectPanes(splitter->GetPane(row, column), panes);
+}
+
+} // namespace
+
+std::vector<CWnd*> CFrameWnd::GetPanes() const
+{
+    std::vector<CWnd*> panes;
+    CollectPanes(GetDlgItem(AFX_IDW_PANE_FIRST), panes);
+    return panes;
+}
+
+void CFrameWnd::MovePaneFocus(bool previous)
+{
+    const std::vector<CWnd*> panes = GetPanes();
+    if (panes.empty())
+        return;
+    const int count = static_cast<int>(panes.size());
+    CWnd* focus = GetFocus();
+    int at = -1;
+    for (int i = 0; i < count; ++i)
+        if (focus && (focus == panes[static_cast<size_t>(i)] || panes[static_cast<size_t>(i)]->IsChild(focus)))
+            at = i;
+    const int next = at < 0 ? (previous ? count - 1 : 0) : (at + (previous ? count - 1 : 1)) % count;
+    panes[static_cast<size_t>(next)]->SetFocus();
 }
 
 bool CFrameWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -120,6 +120,13 @@ public:
     virtual void OnInitMenuPopup(CMenu* popup, UINT index, bool sysMenu);
     // Updates the bars (the program is idle).
     void OnIdleUpdateCmdUI();
+    // The panes of the frame in their order: the windows of its pane (AFX_IDW_PANE_FIRST)
+    // that are shown and not empty, a splitter standing for its panes, row by row, and a
+    // view holding a splitter for that splitter's.
+    std::vector<CWnd*> GetPanes() const;
+    // ID_NEXT_PANE and ID_PREV_PANE: the focus goes to the next pane (the one before),
+    // round the panes; the pane puts it on its own control.
+    void MovePaneFocus(bool previous);
 
     // A frame made by a document template deletes itself when its window is destroyed.
     bool m_bAutoDelete = false;

@@ -352,6 +352,26 @@ bool CPropertySheet::OnCmdMsg(UINT id, int code, void* extra, CmdHandlerQuery* q
 
 bool CPropertySheet::PreTranslateMessage(MSG* msg)
 {
+    // Ctrl+Tab shows the next page and Ctrl+Shift+Tab the one before, round the tabs; a
+    // focus that was on the page goes to the new page's first control.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) < 0 &&
+        GetKeyState(VK_MENU) >= 0) {
+        const int count = GetPageCount();
+        if (count > 1 && m_active >= 0) {
+            CPropertyPage* old = GetActivePage();
+            CWnd* focus = GetFocus();
+            const bool focusOnPage = old && focus && old->IsChild(focus);
+            const int next = (m_active + (GetKeyState(VK_SHIFT) < 0 ? count - 1 : 1)) % count;
+            if (SetActivePage(next) && focusOnPage) {
+                CPropertyPage* page = GetActivePage();
+                if (CWnd* first = page ? page->GetNextDlgTabItem(nullptr) : nullptr)
+                    GotoDlgCtrl(first);
+                else
+                    m_tab.SetFocus();
+            }
+        }
+        return true;
+    }
     return CDialog::PreTranslateMessage(msg);
 }
 

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <coroutine>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -158,8 +161,8 @@ bool TunnellingProxyType(const std::string& address, long& type)
     const size_t colon = address.find("://");
     const std::string scheme = colon == std::string::npos ? "http" : MakeLower(address.substr(0, colon));
     static const std::pair<const char*, long> kinds[] = {
-        {"http", CURLPROXY_HTTP},          {"socks4", CURLPROXY_SOCKS4}, {"socks4a", CURLPROXY_SOCKS4A},
-        {"socks5", CURLPROXY_SOCKS5},      {"socks5h", CURLPROXY_SOCKS5_HOSTNAME},
+        {"http", CURLPROXY_HTTP},     {"socks4", CURLPROXY_SOCKS4},           {"socks4a", CURLPROXY_SOCKS4A},
+        {"socks5", CURLPROXY_SOCKS5}, {"socks5h", CURLPROXY_SOCKS5_HOSTNAME},
     };
     for (const auto& [name, kind] : kinds)
         if (scheme == name) {
@@ -315,15 +318,86 @@ struct FileCloser
 
 using Clock = std::chrono::steady_clock;
 
-NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings& settings, const Target& target,
-                  Clock::time_point deadline)
+// One try of a request, as a coroutine: it runs until the transfer has to wait for the
+// network, and goes on each time whoever drives it resumes it, with how long it may then
+// wait for the network before doing what is due (the blocking exchange waits 20 ms; a
+// driver on the event loop's timer does not wait). Its result is the try's reply.
+class TryTask
+{
+public:
+    struct promise_type
+    {
+        NetReply reply;
+        int waitMs = 0;
+        std::exception_ptr failure;
+
+        TryTask get_return_object() { return TryTask(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_never initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_value(NetReply value) { reply = std::move(value); }
+        void unhandled_exception() { failure = std::current_exception(); }
+    };
+
+    TryTask() = default;
+    explicit TryTask(std::coroutine_handle<promise_type> handle) : m_handle(handle) {}
+    TryTask(TryTask&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    TryTask& operator=(TryTask&& other) noexcept
+    {
+        std::swap(m_handle, other.m_handle);
+        return *this;
+    }
+    ~TryTask()
+    {
+        if (m_handle)
+            m_handle.destroy();
+    }
+
+    bool Done() const { return !m_handle || m_handle.done(); }
+    void Resume(int waitMs)
+    {
+        m_handle.promise().waitMs = waitMs;
+        m_handle.resume();
+    }
+    NetReply Take()
+    {
+        if (m_handle.promise().failure)
+            std::rethrow_exception(m_handle.promise().failure);
+        return std::move(m_handle.promise().reply);
+    }
+
+private:
+    std::coroutine_handle<promise_type> m_handle;
+};
+
+// co_await NextStep{}: the try pauses until it is resumed, and learns how long it may
+// then wait for the network.
+struct NextStep
+{
+    std::coroutine_handle<TryTask::promise_type> handle;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<TryTask::promise_type> h) noexcept { handle = h; }
+    int await_resume() const noexcept { return handle.promise().waitMs; }
+};
+
+// The sanitizers' check of indirect calls (-fsanitize=function) cannot be placed in a
+// coroutine's parts by clang 14 when coverage is on ("cannot represent a difference
+// across sections"); the coroutine goes without it.
+#if defined(__clang__)
+#define TAX_COROUTINE_NO_FUNCTION_CHECK __attribute__((no_sanitize("function")))
+#else
+#define TAX_COROUTINE_NO_FUNCTION_CHECK
+#endif
+
+TAX_COROUTINE_NO_FUNCTION_CHECK
+TryTask SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings& settings, const Target& target,
+                 Clock::time_point deadline)
 {
     NetReply reply;
     const bool upload = request.method == NetMethod::Put;
     if (target.ftp && !upload) {
         reply.failure = NetFailure::Address;
         reply.error = "Only uploads are made over FTPS.";
-        return reply;
+        co_return reply;
     }
 
     Source source;
@@ -340,7 +414,7 @@ NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings
             if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) {
                 reply.failure = NetFailure::LocalFile;
                 reply.error = "Unable to read the file to send.";
-                return reply;
+                co_return reply;
             }
             source.file = file.get();
             source.total = static_cast<uint64_t>(length);
@@ -355,7 +429,7 @@ NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings
     if (!easy || !multi) {
         reply.failure = NetFailure::Protocol;
         reply.error = "Unable to start a network exchange.";
-        return reply;
+        co_return reply;
     }
     CURL* h = easy.get();
     char errorText[CURL_ERROR_SIZE] = {};
@@ -383,7 +457,7 @@ NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings
         reply.failure = NetFailure::Proxy;
         reply.error = std::string(NetFailureText(NetFailure::Proxy)) +
                       ": only an HTTP proxy that tunnels, or a SOCKS proxy, is used (" + target.hostPort + ").";
-        return reply;
+        co_return reply;
     }
     c.easy_setopt(h, CURLOPT_PROXY, proxy.address.c_str()); // "" is none, whatever the environment says
     if (!proxy.address.empty()) {
@@ -477,7 +551,8 @@ NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings
                 }
             }
         }
-        c.multi_poll(multi.get(), nullptr, 0, 20, nullptr);
+        const int waitMs = co_await NextStep{};
+        c.multi_poll(multi.get(), nullptr, 0, waitMs, nullptr);
     }
     if (!stopped) {
         int left = 0;
@@ -542,7 +617,7 @@ NetReply SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings
             reply.error += std::string(": ") + c.easy_strerror(code);
         reply.error += ".";
     }
-    return reply;
+    co_return reply;
 }
 
 bool MayTryAgain(const NetRequest& request, const NetReply& reply)
@@ -597,35 +672,113 @@ const char* NetFailureText(NetFailure failure)
     return "";
 }
 
-NetReply NetExchange(const NetRequest& request, const NetSettings& settings)
+// ---- CNetTransfer ----
+
+struct CNetTransfer::State
 {
+    NetRequest request;
+    NetSettings settings;
     Target target;
-    if (!ParseTarget(request.url, target)) {
-        NetReply reply;
-        reply.failure = NetFailure::Address;
-        reply.error = std::string(NetFailureText(NetFailure::Address)) + ".";
-        return reply;
-    }
-    std::string why;
-    const CurlApi* curl = Curl(why);
-    if (!curl) {
-        NetReply reply;
-        reply.failure = NetFailure::Unavailable;
-        reply.error = std::string(NetFailureText(NetFailure::Unavailable)) + " (" + why + ").";
-        return reply;
-    }
-    const int retries = std::max(0, request.retries);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(1, settings.totalTimeoutMs));
+    const CurlApi* curl = nullptr;
+    Clock::time_point deadline;
+    int tries = 0;
+    bool cancelled = false;
+    bool done = false;
+    TryTask attempt; // after what it refers to, so that it ends first
     NetReply reply;
-    for (int n = 0;; ++n) {
-        reply = SendOnce(*curl, request, settings, target, deadline);
-        reply.tries = n + 1;
-        if (n >= retries || !MayTryAgain(request, reply) || Clock::now() >= deadline)
-            break;
-        if (request.keepAlive && !request.keepAlive()) {
+
+    // Starts the next try; false when the exchange ends here.
+    void StartTry()
+    {
+        attempt = SendOnce(*curl, request, settings, target, deadline);
+        ++tries;
+    }
+    // The try just ended: ends the exchange, or starts another try.
+    void TryEnded()
+    {
+        reply = attempt.Take();
+        reply.tries = tries;
+        if (tries > std::max(0, request.retries) || !MayTryAgain(request, reply) || Clock::now() >= deadline) {
+            done = true;
+        } else if (request.keepAlive && !request.keepAlive()) {
             reply.failure = NetFailure::Cancelled;
-            break;
+            done = true;
+        } else {
+            StartTry();
         }
     }
-    return reply;
+};
+
+CNetTransfer::CNetTransfer(const NetRequest& request, const NetSettings& settings) : m_state(std::make_unique<State>())
+{
+    State& s = *m_state;
+    s.request = request;
+    s.settings = settings;
+    // The caller's keep-alive, and the transfer's own Cancel.
+    s.request.keepAlive = [state = &s, keepAlive = request.keepAlive] {
+        return !state->cancelled && (!keepAlive || keepAlive());
+    };
+    if (!ParseTarget(request.url, s.target)) {
+        s.reply.failure = NetFailure::Address;
+        s.reply.error = std::string(NetFailureText(NetFailure::Address)) + ".";
+        s.done = true;
+        return;
+    }
+    std::string why;
+    s.curl = Curl(why);
+    if (!s.curl) {
+        s.reply.failure = NetFailure::Unavailable;
+        s.reply.error = std::string(NetFailureText(NetFailure::Unavailable)) + " (" + why + ").";
+        s.done = true;
+        return;
+    }
+    s.deadline = Clock::now() + std::chrono::milliseconds(std::max(1, settings.totalTimeoutMs));
+    s.StartTry();
+    while (!s.done && s.attempt.Done())
+        s.TryEnded();
+}
+
+CNetTransfer::~CNetTransfer()
+{
+    Cancel();
+}
+
+bool CNetTransfer::Step(int waitMs)
+{
+    State& s = *m_state;
+    if (s.done)
+        return false;
+    s.attempt.Resume(std::max(0, waitMs));
+    while (!s.done && s.attempt.Done())
+        s.TryEnded();
+    return !s.done;
+}
+
+void CNetTransfer::Cancel()
+{
+    if (!m_state)
+        return;
+    // The try sees the cancel at its next step, leaves its transfer as it does for the
+    // caller's own keep-alive, and ends; no further try starts.
+    m_state->cancelled = true;
+    while (Step(0)) {
+    }
+}
+
+bool CNetTransfer::Finished() const
+{
+    return m_state->done;
+}
+
+const NetReply& CNetTransfer::Reply() const
+{
+    return m_state->reply;
+}
+
+NetReply NetExchange(const NetRequest& request, const NetSettings& settings)
+{
+    CNetTransfer transfer(request, settings);
+    while (transfer.Step(20)) {
+    }
+    return transfer.Reply();
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,33 @@ struct NetReply
 
 // Runs one request to its end (with its retries) and returns what came back.
 NetReply NetExchange(const NetRequest& request, const NetSettings& settings);
+
+// One request run a step at a time by a caller that must not wait inside it (a check
+// that runs on the event loop's timer while the user works). Each Step does what is due
+// (connecting, sending, reading what has come), waiting for the network waitMs at most;
+// the time limits, tries and checks are NetExchange's, and so are the request's
+// keep-alive and progress (called within the steps). Destroying a transfer that has not
+// finished cancels it (the connection is closed).
+class CNetTransfer
+{
+public:
+    // Starts the request (what can be done at once is done).
+    CNetTransfer(const NetRequest& request, const NetSettings& settings);
+    ~CNetTransfer();
+    CNetTransfer(const CNetTransfer&) = delete;
+    CNetTransfer& operator=(const CNetTransfer&) = delete;
+
+    // Goes on with the exchange; false once it has ended (Reply holds the outcome).
+    bool Step(int waitMs = 0);
+    // Ends the exchange at once: its reply is NetFailure::Cancelled unless it had ended.
+    void Cancel();
+    bool Finished() const;
+    const NetReply& Reply() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 // "Unable to connect", "The server's certificate was refused" ...: the words for a failure.
 const char* NetFailureText(NetFailure failure);

@@ -5,6 +5,9 @@
 
 #include "platform/system/QtPath.h"
 
+// The library's coming interface (texts as UTF-8): nothing here reads a text, and the
+// old one's notice would stand in every build log.
+#define ZX_USE_UTF8 1
 #include <ZXing/ReadBarcode.h>
 
 std::vector<std::string> ReadPdf417FromPng(const std::string& path)

@@ -81,7 +81,8 @@ QString KeyText(UINT vk, Qt::KeyboardModifiers m)
     case VK_RETURN:
         return QStringLiteral("\r");
     case VK_TAB:
-        return QStringLiteral("\t");
+        // The toolkit gives Shift+Tab (its Backtab) no text.
+        return shift ? QString() : QStringLiteral("\t");
     case VK_BACK:
         return QStringLiteral("\b");
     case VK_ESCAPE:

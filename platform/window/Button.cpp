@@ -69,6 +69,16 @@ protected:
         CWnd* parent = wnd ? wnd->GetParent() : nullptr;
         if (kind != BS_OWNERDRAW || !parent) {
             Base::paintEvent(e);
+            if constexpr (std::is_base_of_v<QPushButton, Base>) {
+                // The platform's focus mark inside a push button: the style draws the
+                // focused button as it draws the default one, which the focused button
+                // also is (the dialog moves the default look with the focus).
+                if (this->hasFocus()) {
+                    QPainter painter(this);
+                    painter.setPen(QPen(QColor(0, 0, 0), 1, Qt::DotLine));
+                    painter.drawRect(this->rect().adjusted(4, 4, -5, -5));
+                }
+            }
             return;
         }
         // The owner (through reflection, the button's own DrawItem) draws it.

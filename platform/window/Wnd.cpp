@@ -164,6 +164,32 @@ void RaiseTopLevel(QWidget* window)
         window->raise();
 }
 
+// A top-level window that the modal dialog in front keeps from the keyboard and the
+// mouse: any but the dialog itself and the windows it owns. Such a window is shown and
+// given its focus without being activated, so that the dialog keeps the keyboard while
+// it runs (the toolkit passes a blocked window no input, and a blocked window made
+// active would leave no window to take the keys).
+bool IsBlockedByModal(const QWidget* top)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !top)
+        return false;
+    for (const QWidget* w = top; w; w = w->parentWidget()) {
+        if (w == modal)
+            return false;
+    }
+    return true;
+}
+
+// Gives the keyboard back to the modal dialog in front.
+void ActivateModal()
+{
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        RaiseTopLevel(modal);
+        modal->activateWindow();
+    }
+}
+
 std::vector<CWnd*> AllTopLevelWindows()
 {
     std::vector<CWnd*> out;
@@ -1457,8 +1483,10 @@ CWnd* CWnd::SetFocus()
     if (m_state->isControl)
         target = m_state->frame;
     QWidget* top = target->window();
-    if (top && !top->isActiveWindow() && top->isVisible())
+    if (top && !top->isActiveWindow() && top->isVisible() && !IsBlockedByModal(top))
         top->activateWindow();
+    // In a window that is not active this only chooses the control that takes the
+    // focus when the window is next activated.
     target->setFocus(Qt::OtherFocusReason);
     return previous;
 }
@@ -1471,7 +1499,7 @@ CWnd* CWnd::GetActiveWindow()
 CWnd* CWnd::SetActiveWindow()
 {
     CWnd* previous = GetActiveWindow();
-    if (QWidget* top = FrameWidget(GetTopLevelParent()))
+    if (QWidget* top = FrameWidget(GetTopLevelParent()); top && !IsBlockedByModal(top))
         top->activateWindow();
     return previous;
 }
@@ -1487,6 +1515,10 @@ bool CWnd::SetForegroundWindow()
     if (!top)
         return false;
     RaiseTopLevel(top);
+    if (IsBlockedByModal(top)) {
+        ActivateModal();
+        return false;
+    }
     top->activateWindow();
     return true;
 }
@@ -1893,7 +1925,9 @@ bool CWnd::ShowWindow(int cmd)
         if (!IsWindow(handle))
             return false;
     }
-    const bool noActivate = cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || (s.exStyle & WS_EX_NOACTIVATE);
+    const bool blocked = topLevel && IsBlockedByModal(frame);
+    const bool noActivate =
+        cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || (s.exStyle & WS_EX_NOACTIVATE) || blocked;
     if (topLevel && noActivate)
         frame->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (cmd) {
@@ -1926,6 +1960,8 @@ bool CWnd::ShowWindow(int cmd)
         if (!noActivate && cmd != SW_MINIMIZE && cmd != SW_SHOWMINIMIZED) {
             RaiseTopLevel(frame);
             frame->activateWindow();
+        } else if (blocked) {
+            ActivateModal(); // shown behind the dialog that keeps the keyboard
         }
     }
     LayoutFrame(this);
@@ -1954,6 +1990,14 @@ bool CWnd::EnableWindow(bool enable)
         return wasDisabled;
     const HWND handle = m_state->handle;
     frame->setEnabled(enable);
+    if (!enable) {
+        // The toolkit disables the windows inside a window with it; here, as on the
+        // platform, a disabled window's pop-ups and dialogs keep their own state (a box
+        // that holds its owner's input takes its own), and its controls are held by it.
+        for (QWidget* inner : frame->findChildren<QWidget*>())
+            if (inner->isWindow() && !inner->testAttribute(Qt::WA_ForceDisabled))
+                inner->setEnabled(true);
+    }
     if (CWnd* self = FromHandle(handle))
         self->SendMessage(WM_ENABLE, enable ? 1 : 0);
     return wasDisabled;

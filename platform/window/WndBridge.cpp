@@ -17,6 +17,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <array>
 
@@ -144,6 +145,11 @@ std::string CharsOf(const QKeyEvent* k)
     if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
         (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier)
         return "\n";
+    // Tab types its character with Shift too, as on the platform (the toolkit gives
+    // Shift+Tab no text), so that a control that moves on the character moves back.
+    if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return "\t";
     const QString text = k->text();
     if (text.isEmpty())
         return {};
@@ -429,6 +435,11 @@ bool DispatchPaint(CWnd* wnd, QWidget* widget, QPaintEvent* pe, const ToolkitDef
 bool DispatchActivation(CWnd* wnd, QEvent* e, const ToolkitDefault& def)
 {
     const bool active = e->type() == QEvent::WindowActivate;
+    if (active && IsBlockedByModal(FrameWidget(wnd))) {
+        // The window manager made a window active that the modal dialog in front keeps
+        // from the keyboard: the dialog takes it back once this activation is done.
+        QTimer::singleShot(0, qApp, [] { ActivateModal(); });
+    }
     const bool result = def(e);
     const HWND h = wnd->GetSafeHwnd();
     HWND other = nullptr;
@@ -1202,8 +1213,18 @@ void WndFrameWidget::paintEvent(QPaintEvent*)
 
 // ---- Focus and application hooks ----
 
+namespace {
+void (*g_focusObserver)(CWnd* focus) = nullptr;
+} // namespace
+
 void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
 {
+    // The focused control always shows its focus mark, as on the platform: the toolkit's
+    // styles draw it only in a window whose focus moved by Tab or a shortcut, and it
+    // takes that mark away from the window on any other move (a click, SetFocus, the
+    // window's activation).
+    if (newWidget)
+        newWidget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     CWnd* from = WindowContaining(oldWidget);
     CWnd* to = WindowContaining(newWidget);
     if (from == to)
@@ -1215,4 +1236,11 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         from->SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(toHandle));
     if (CWnd* target = CWnd::FromHandle(toHandle); target && !WndAccess::Of(*target).destroying)
         target->SendMessage(WM_SETFOCUS, reinterpret_cast<WPARAM>(fromHandle));
+    if (CWnd* target = CWnd::FromHandle(toHandle); target && g_focusObserver)
+        g_focusObserver(target);
+}
+
+void SetFocusObserver(void (*observer)(CWnd* focus))
+{
+    g_focusObserver = observer;
 }

@@ -168,6 +168,9 @@ bool DeliverRaw(QWidget* widget, QEvent* event);
 // A key message that a program sends to a control: the control acts on it as typed.
 LRESULT SynthesizeKeyInput(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget);
+// Told of the window that took the focus, after it heard WM_SETFOCUS (the dialogs move
+// their default button's look with the focus).
+void SetFocusObserver(void (*observer)(CWnd* focus));
 
 // ---- Keys ----
 UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers);
@@ -228,6 +231,11 @@ void UpdateFrameScrollBar(CWnd* wnd, int bar);
 // nor grab the mouse (and say so on every try).
 bool HasWindowSystem();
 void RaiseTopLevel(QWidget* window);
+// True for a top-level window that the modal dialog in front keeps from the keyboard
+// (any window but the dialog and those it owns); ActivateModal gives the keyboard back
+// to that dialog.
+bool IsBlockedByModal(const QWidget* top);
+void ActivateModal();
 std::vector<CWnd*> AllTopLevelWindows();
 QWidget* FrameWidget(const CWnd* wnd);
 QWidget* ClientWidget(const CWnd* wnd);

@@ -293,12 +293,54 @@ TEST_F(HTMLWndTest, TabbingToALinkBelowTheWindowScrollsItIntoView)
     EXPECT_EQ(end - view.GetScrollPos(SB_VERT) + 4, view.GetClientRect().bottom - 4);
 }
 
-TEST_F(HTMLWndTest, APageOfLinksOnlyIsPassedOverByTheFocus)
+// A page of links only (the Help Center's contents) is reached by Tab: its first link
+// takes the focus, its last when the focus comes backwards from the next control.
+TEST_F(HTMLWndTest, APageOfLinksOnlyGivesTheFocusToItsFirstOrLastLink)
 {
-    ASSERT_TRUE(view.LoadHTML("<p><a href=one>One</a></p>"));
+    CButton last;
+    ASSERT_TRUE(last.Create("Last", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(420, 40, 500, 70),
+                            &owner, 2001));
+    ASSERT_TRUE(view.LoadHTML("<p><a href=one>One</a></p><p><a href=two>Two</a></p>"));
+    Show();
+    last.SetFocus();
+    owner.SendMessage(WM_NEXTDLGCTL, 0, 0); // Tab: round to the page
+    ASSERT_NE(FocusedLink(), nullptr);
+    EXPECT_EQ(FocusedLink()->m_strUrl, "one");
+    after.SetFocus();
+    owner.SendMessage(WM_NEXTDLGCTL, 1, 0); // Shift+Tab: back to the page
+    ASSERT_NE(FocusedLink(), nullptr);
+    EXPECT_EQ(FocusedLink()->m_strUrl, "two");
+}
+
+// A page without controls passes the focus on, unless it scrolls: then it keeps the
+// focus for its scrolling keys and shows it with a frame inside its edge.
+TEST_F(HTMLWndTest, APageThatKeepsTheFocusShowsIt)
+{
+    ASSERT_TRUE(view.LoadHTML("<p>Nothing to do here.</p>"));
     Show();
     view.SetFocus();
     EXPECT_EQ(CWnd::GetFocus(), &after);
+
+    ASSERT_TRUE(view.LoadHTML(LongPage(60)));
+    // The pixels of the page's left edge that differ from the background.
+    const auto leftEdgeMarks = [this] {
+        Show();
+        const WindowImage image = CaptureWindow(view);
+        int marks = 0;
+        for (int y = 20; y < 280; ++y)
+            marks += image.Pixel(1, y) != RGB(255, 255, 255);
+        return marks;
+    };
+    EXPECT_EQ(leftEdgeMarks(), 0);
+    view.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &view);
+    EXPECT_GT(leftEdgeMarks(), 100); // dotted: every other pixel
+    // Scrolled, the frame stays at the edge; without the focus it goes.
+    SimulateKeystroke(view, VK_NEXT);
+    EXPECT_GT(view.GetScrollPos(SB_VERT), 0);
+    EXPECT_GT(leftEdgeMarks(), 100);
+    after.SetFocus();
+    EXPECT_EQ(leftEdgeMarks(), 0);
 }
 
 TEST_F(HTMLWndTest, APageReloadedFromItsOwnLinkKeepsTheLinkAliveUntilItsHandlerEnds)

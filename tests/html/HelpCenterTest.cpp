@@ -228,6 +228,10 @@ TEST_F(HelpCenterTest, ItsButtonsLookAsBeforeOnceTheDialogsTheyOpenedClosed)
         SCOPED_TRACE(id);
         auto* button = dynamic_cast<CDIBButton*>(Center().GetDlgItem(static_cast<int>(id)));
         ASSERT_NE(button, nullptr);
+        // The click gives the button the focus, which it shows, and gets it back when the
+        // dialog closes.
+        button->SetFocus();
+        PumpWaitingMessages();
         const WindowImage before = CaptureWindow(*button);
         // The user clicks the button and works in the dialog it opens, which takes the
         // cursor's moves, then closes it there.

@@ -348,6 +348,28 @@ TEST_F(DownloadTest, ARefusedPasswordAsksAgainAndOtherRefusalsEndTheImport)
     EXPECT_EQ(Forms()->GetCopyCount(Forms()->FindForm("USDCAPGAIN")), 0);
 }
 
+// A reply the reader refuses before its first sale (here a sale of 40 attributes, as a
+// hostile service could send megabytes of them) ends with the error message, at once,
+// and writes nothing.
+TEST_F(DownloadTest, AReplyThatCannotBeReadEndsWithTheErrorMessage)
+{
+    std::string attributes;
+    for (int i = 0; i < 40; ++i)
+        attributes += " a" + std::to_string(i) + "=\"\"";
+    const std::string path = TestPath("hostile.ofx");
+    ASSERT_TRUE(WriteFileAtomically(path, "<OFX><TAX1099MSGSRSV1><TAX1099TRNRS><TAX1099RS><PROCDET_V100" + attributes +
+                                              "><NUMSHRS>1</NUMSHRS></PROCDET_V100></TAX1099RS></TAX1099TRNRS>"
+                                              "</TAX1099MSGSRSV1></OFX>"));
+    s_server->SetKnobs({"gk.reply_file=" + path});
+    AnswerLogin(script, "gk-user", "gk-pass");
+    AnswerProcessing(script);
+    script.Answer(IDOK);
+    EXPECT_EQ(CGainsKeeperImport().Run(Forms()), 0);
+    ASSERT_EQ(script.Count(), 3u);
+    EXPECT_EQ(script.Texts().back(), "There was an Error in the process, your information was not imported!");
+    EXPECT_EQ(Forms()->GetCopyCount(Forms()->FindForm("USDCAPGAIN")), 0);
+}
+
 TEST_F(DownloadTest, NoWritesNothingAndTheFormsLimitStopsTheWriting)
 {
     s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-three.xml"),

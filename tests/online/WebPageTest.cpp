@@ -77,21 +77,20 @@ TEST_F(WebPageTest, WhenNothingOpensTheAddressTheUserIsToldWhatItIs)
 {
     CreateFolders(PathJoin(Places::Data(), "PDF"));
     const std::string ownPdf = PathJoin(Places::Data(), "PDF/Return.pdf");
-    SetShellHandlerForTests([](const std::string&, const std::string&, const std::vector<std::string>&) {
-        return false;
-    });
+    SetShellHandlerForTests(
+        [](const std::string&, const std::string&, const std::vector<std::string>&) { return false; });
     const struct
     {
         std::string address;
         std::string message;
     } cases[] = {
         {"https://www.example.com/support",
-         "No web browser was found on this computer to open https://www.example.com/support.\n\nOpen this address "
-         "in a web browser of your choice."},
-        {"mailto:help@example.com", "No e-mail program was found on this computer to write to help@example.com.\n\n"
-                                    "Write to this address with an e-mail program of your choice."},
-        {"file://" + ownPdf, "No program was found on this computer to open " + ownPdf +
-                                 ".\n\nOpen the file with a program of your choice."},
+         "No web browser was found on this computer to open this address:\n\n"
+         "https://www.example.com/support\n\nOpen it in a web browser of your choice."},
+        {"mailto:help@example.com", "No e-mail program was found on this computer to write to this address:\n\n"
+                                    "help@example.com\n\nWrite to it with an e-mail program of your choice."},
+        {"file://" + ownPdf, "No program was found on this computer to open this file:\n\n" + ownPdf +
+                                 "\n\nOpen it with a program of your choice."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);

@@ -24,7 +24,9 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -227,6 +229,92 @@ TEST_F(DialogTest, TheResourceFolderHoldsTheProgramsDialogsAndStrings)
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, "Smith.bx7");
     EXPECT_EQ(prompt, "Save changes to Smith.bx7?");
     EXPECT_EQ(LoadString(1), "");
+}
+
+namespace {
+
+// The letter a caption marks with '&' ("&&" shows one ampersand), lower case; 0 for none.
+char MnemonicLetter(const std::string& caption)
+{
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        }
+    }
+    return 0;
+}
+
+// "where: 'x' marks both "A" and "B"" for each letter two captions of one list share.
+void FindSharedLetters(const std::string& where, const std::vector<std::string>& captions,
+                       std::vector<std::string>& shared)
+{
+    std::map<char, std::string> owners;
+    for (const std::string& caption : captions) {
+        const char letter = MnemonicLetter(caption);
+        if (!letter)
+            continue;
+        auto [it, added] = owners.emplace(letter, caption);
+        if (!added)
+            shared.push_back(where + ": '" + letter + "' marks both \"" + it->second + "\" and \"" + caption + "\"");
+    }
+}
+
+void FindSharedLetters(const std::string& where, const std::vector<MenuTemplateItem>& level,
+                       std::vector<std::string>& shared)
+{
+    std::vector<std::string> captions;
+    for (const MenuTemplateItem& item : level) {
+        captions.push_back(item.text.substr(0, item.text.find('\t')));
+        if (item.flags & MF_POPUP) {
+            std::string name = item.text;
+            std::erase(name, '&');
+            FindSharedLetters(where + " > " + name, item.items, shared);
+        }
+    }
+    FindSharedLetters(where, captions, shared);
+}
+
+} // namespace
+
+// A letter underlined twice in one menu level or one dialog takes the user to only one
+// of the two: every menu and dialog the program ships marks each letter once.
+TEST_F(DialogTest, NoMenuLevelOrDialogOfTheProgramMarksALetterTwice)
+{
+    std::vector<std::string> shared;
+    int read = 0;
+    for (const char* kind : {"menus", "dialogs"}) {
+        const std::string folder = PathJoin(ResourceFolder(), kind);
+        for (const std::string& name : ListFolder(folder)) {
+            std::string text;
+            ParsedResources parsed;
+            ASSERT_TRUE(ReadWholeFile(PathJoin(folder, name), text)) << name;
+            ASSERT_TRUE(ParseResourceText(text, parsed, nullptr)) << name;
+            for (const MenuTemplate& menu : parsed.menus)
+                FindSharedLetters("menu " + std::to_string(menu.id), menu.items, shared);
+            for (const DialogTemplate& dialog : parsed.dialogs) {
+                std::vector<std::string> captions;
+                for (const DialogItemTemplate& item : dialog.items)
+                    if (!(item.className == "Static" && (item.style & SS_NOPREFIX)))
+                        captions.push_back(item.text);
+                FindSharedLetters("dialog " + std::to_string(dialog.id), captions, shared);
+            }
+            read += static_cast<int>(parsed.menus.size() + parsed.dialogs.size());
+        }
+    }
+    EXPECT_GT(read, 50);
+    EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+    // The check itself: two items of one level, and two levels that may share a letter.
+    std::vector<std::string> planted;
+    ParsedResources menu;
+    ASSERT_TRUE(ParseResourceText("menu 1\npopup \"&File\"\n item \"&Save\" 1\n item \"Save &As\" 2\n"
+                                  " popup \"&Import\"\n  item \"&Save\" 3\n end\n item \"&Slow\" 4\nend\n",
+                                  menu, nullptr));
+    FindSharedLetters("menu 1", menu.menus[0].items, planted);
+    EXPECT_EQ(planted, std::vector<std::string>{"menu 1 > File: 's' marks both \"&Save\" and \"&Slow\""});
 }
 
 // The help search dialog's controls stand where its definition puts them: dialog units
@@ -531,6 +619,68 @@ TEST_F(DialogKeysTest, EnterPressesTheDefaultButtonAndEscCancels)
     EXPECT_EQ(dialog.GetEndCode(), IDCANCEL);
 }
 
+// A push button with the focus takes the default look (and Enter presses it); while
+// another control has the focus the default button has the look again.
+TEST_F(DialogKeysTest, TheDefaultLookFollowsTheFocusedPushButtonAndEnterPressesIt)
+{
+    const auto looksDefault = [this](int id) {
+        return dynamic_cast<CButton*>(dialog.GetDlgItem(id))->GetButtonStyle() == BS_DEFPUSHBUTTON;
+    };
+    const struct
+    {
+        int focus;
+        int lookAndEnter;
+    } rows[] = {{1001, IDOK}, {IDCANCEL, IDCANCEL}, {1037, 1037}, {1003, IDOK}, {IDOK, IDOK}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.focus);
+        ASSERT_TRUE(ShowAndActivateForTests(dialog));
+        dialog.GetDlgItem(row.focus)->SetFocus();
+        for (int id : {IDOK, IDCANCEL, IDHELP, 1037})
+            EXPECT_EQ(looksDefault(id), id == row.lookAndEnter) << id;
+        SimulateKeystroke(*CWnd::GetFocus(), VK_RETURN);
+        for (int i = 0; i < 100 && dialog.IsWindowVisible(); ++i) {
+            Sleep(5);
+            PumpWaitingMessages(); // a pressed button is animated first
+        }
+        EXPECT_EQ(dialog.GetEndCode(), row.lookAndEnter);
+    }
+    // Tab moves the look along with the focus, and back to OK past the last button.
+    ASSERT_TRUE(ShowAndActivateForTests(dialog));
+    dialog.GetDlgItem(IDHELP)->SetFocus();
+    EXPECT_TRUE(looksDefault(IDHELP));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1037));
+    EXPECT_TRUE(looksDefault(1037));
+    EXPECT_FALSE(looksDefault(IDHELP));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1001));
+    EXPECT_TRUE(looksDefault(IDOK));
+    EXPECT_FALSE(looksDefault(1037));
+}
+
+// Every kind of control that takes the focus shows that it has it: its picture with the
+// focus differs from its picture without.
+TEST_F(DialogKeysTest, TheFocusedControlShowsAFocusMark)
+{
+    for (int id : {1001, 1003, 1004, 1006, IDCANCEL, 1037}) {
+        SCOPED_TRACE(id);
+        CWnd& control = *dialog.GetDlgItem(id);
+        dialog.GetDlgItem(id == 1001 ? 1002 : 1001)->SetFocus();
+        if (id == IDCANCEL || id == 1037) {
+            // A push button takes the default look with the focus: compare it with that
+            // look alone.
+            dynamic_cast<CButton*>(&control)->SetButtonStyle(BS_DEFPUSHBUTTON);
+        }
+        PumpWaitingMessages();
+        const WindowImage without = CaptureWindow(control);
+        control.SetFocus();
+        PumpWaitingMessages();
+        const WindowImage with = CaptureWindow(control);
+        ASSERT_EQ(with.argb.size(), without.argb.size());
+        EXPECT_NE(with.argb, without.argb);
+    }
+}
+
 TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
 {
     dialog.GetDlgItem(1005)->SetFocus();
@@ -546,6 +696,23 @@ TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
     // Alt+L: the button "&Later" is pressed (the toolkit animates the press first).
     SimulateKeystroke(dialog, 'L');
     SetKeyStateForTests(VK_MENU, false);
+    for (int i = 0; i < 100 && dialog.GetEndCode() != 1037; ++i) {
+        Sleep(10);
+        PumpWaitingMessages();
+    }
+    EXPECT_EQ(dialog.GetEndCode(), 1037);
+}
+
+// A letter typed while a button has the focus is a mnemonic, as with Alt; in an edit it
+// is typed.
+TEST_F(DialogKeysTest, ALetterTypedOnAButtonPressesTheButtonItMarks)
+{
+    dialog.GetDlgItem(1001)->SetFocus();
+    SimulateTyping(*dialog.GetDlgItem(1001), "l");
+    EXPECT_EQ(dialog.GetDlgItemText(1001), "l");
+    EXPECT_EQ(dialog.GetEndCode(), -1);
+    dialog.GetDlgItem(IDCANCEL)->SetFocus();
+    SimulateKeystroke(*dialog.GetDlgItem(IDCANCEL), 'L');
     for (int i = 0; i < 100 && dialog.GetEndCode() != 1037; ++i) {
         Sleep(10);
         PumpWaitingMessages();
@@ -608,6 +775,29 @@ TEST_F(DialogTest, CommandsTheDialogLeavesGoToItsOwnerBeforeTheApplication)
     EXPECT_EQ(app.programHelp, 0);
     dialog.SendMessage(WM_COMMAND, ID_HELP); // the owner has none: the application's
     EXPECT_EQ(app.help, 1);
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
+}
+
+// A modeless dialog shown over a window that is then disabled (a wait box holding its
+// owner's input) keeps its own input: its Later button takes a click; its owner's
+// disabling leaves the dialog's own state, and so does enabling the owner again.
+TEST_F(DialogTest, AModelessDialogTakesInputWhileItsOwnerIsDisabled)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    FilingDialog dialog;
+    ASSERT_TRUE(dialog.Create(9001, &owner));
+    dialog.ShowWindow(SW_SHOW);
+    owner.EnableWindow(false);
+    CWnd& later = *dialog.GetDlgItem(1037);
+    SimulateClick(later, later.GetClientRect().CenterPoint());
+    EXPECT_EQ(dialog.GetEndCode(), 1037);
+
+    // A dialog disabled of its own stays so through its owner's enabling.
+    dialog.EnableWindow(false);
+    owner.EnableWindow(true);
+    EXPECT_FALSE(dialog.IsWindowEnabled());
     dialog.DestroyWindow();
     owner.DestroyWindow();
 }
@@ -753,6 +943,39 @@ TEST_F(PropertySheetTest, ApplyIsAvailableOnlyAfterAChange)
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(log, (std::vector<std::string>{"first active", "first leave", "first apply", "first reset"}));
+}
+
+TEST_F(PropertySheetTest, CtrlTabTurnsThePagesRoundAndCtrlShiftTabBack)
+{
+    ModalScript script;
+    script.Answer([&](ModalRequest&) {
+        EXPECT_TRUE(ShowAndActivateForTests(sheet));
+        first.GetDlgItem(1101)->SetFocus();
+        const auto ctrlTab = [](bool shift) {
+            SetKeyStateForTests(VK_CONTROL, true);
+            SetKeyStateForTests(VK_SHIFT, shift);
+            SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+            SetKeyStateForTests(VK_SHIFT, false);
+            SetKeyStateForTests(VK_CONTROL, false);
+        };
+        const struct
+        {
+            bool shift;
+            int page;
+            int focus; // the new page's first control takes the focus
+        } steps[] = {{false, 1, 1201}, {false, 2, 1301}, {false, 0, 1101}, {true, 2, 1301}, {true, 1, 1201}};
+        for (const auto& step : steps) {
+            ctrlTab(step.shift);
+            EXPECT_EQ(sheet.GetActiveIndex(), step.page);
+            EXPECT_EQ(sheet.GetTabControl()->GetCurSel(), step.page);
+            CWnd* focus = CWnd::GetFocus();
+            EXPECT_EQ(focus ? focus->GetDlgCtrlID() : -1, step.focus);
+            if (!focus)
+                break;
+        }
+        return IDCANCEL;
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
 }
 
 // ---- Common dialogs ----

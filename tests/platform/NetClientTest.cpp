@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -334,8 +335,8 @@ TEST_F(NetClientTest, AProxyOnlyTunnelsToTheCheckedServer)
         EXPECT_TRUE(NetExchange(Put("https_b", "07_SSNRANGE04_FNL/e.7ef", file), settings).Succeeded());
         EXPECT_FALSE(Server().Requests("proxy_tunnel", "CONNECT").empty());
         // A proxy that cannot tunnel is not used at all.
-        for (const std::string& proxy : {"https://" + Server().HostPort("proxy_answers"),
-                                        "ftp://" + Server().HostPort("proxy_answers")}) {
+        for (const std::string& proxy :
+             {"https://" + Server().HostPort("proxy_answers"), "ftp://" + Server().HostPort("proxy_answers")}) {
             settings.proxy = proxy;
             const NetReply reply = NetExchange(Put("ftps_a", "07_SSNRANGE04_FNL/f.7ef", file), settings);
             EXPECT_EQ(reply.failure, NetFailure::Proxy) << proxy;
@@ -381,6 +382,47 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
 }
 
 } // namespace
+
+// A transfer run a step at a time (as a timer of the event loop runs it while the user
+// works): no step waits longer than it is allowed, a reply that trickles arrives whole
+// over many steps, and a server that never answers is left at once on Cancel.
+TEST_F(NetClientTest, ATransferGoesOnAStepAtATimeAndEndsAtOnceWhenCancelled)
+{
+    using std::chrono::milliseconds;
+    using Clock = std::chrono::steady_clock;
+    Server().SetKnobs({"status.reply=" + std::string(40, 's'), "https_a.trickle=100"});
+    NetRequest post;
+    post.method = NetMethod::Post;
+    post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
+    post.body = "body";
+    CNetTransfer transfer(post, settings);
+    int steps = 0;
+    Clock::duration longest{};
+    for (bool more = true; more; ++steps) {
+        const auto start = Clock::now();
+        more = transfer.Step(0);
+        longest = std::max(longest, Clock::now() - start);
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    EXPECT_TRUE(transfer.Reply().Succeeded()) << transfer.Reply().error;
+    EXPECT_EQ(transfer.Reply().body, std::string(40, 's'));
+    EXPECT_GT(steps, 20);
+    EXPECT_LT(longest, milliseconds(200));
+
+    Server().SetKnobs({"https_a.silent=1"});
+    CNetTransfer silent(post, settings);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_TRUE(silent.Step(10));
+    const auto start = Clock::now();
+    silent.Cancel();
+    EXPECT_LT(Clock::now() - start, milliseconds(100));
+    EXPECT_TRUE(silent.Finished());
+    EXPECT_EQ(silent.Reply().failure, NetFailure::Cancelled);
+    EXPECT_EQ(silent.Reply().tries, 1);
+    const auto heard = Server().Requests("https_a", "POST");
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].note, "silent");
+}
 
 // The network library is loaded when the first exchange needs it. A system without it
 // fails each exchange with words that say so, sends nothing, and the program goes on;

@@ -362,7 +362,7 @@ TEST_F(PrintCenterPrintTest, EachKindOfPrintChosenOnTheSheetIsWrittenToItsPdfFil
          },
          {"Filing Instructions"},
          {"Acme Tools"},
-         "Dana & Kim Reyes 2007 Instructions"},
+         "Dana & Kim Reyes 2007 Reports"},
         {"custom",
          3,
          kPrintCenterNormal,
@@ -445,7 +445,7 @@ TEST_F(PrintCenterPrintTest, TheReportsPageOffersAndPrintsTheSummariesOfTheRetur
     ASSERT_NE(depreciation, std::string::npos) << text.substr(0, 500);
     ASSERT_NE(gains, std::string::npos) << text.substr(0, 500);
     EXPECT_LT(instructions, depreciation);
-    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana & Kim Reyes 2007 Instructions");
+    EXPECT_EQ(PdfInfo(pdf, "Title"), "Dana & Kim Reyes 2007 Reports");
 }
 
 TEST_F(PrintCenterPrintTest, ThePrinterChosenInThePrintDialogPrintsTheReturn)

@@ -66,6 +66,40 @@ TEST_F(AboutTest, TheAboutBoxIsThePictureOverAStripWithItsThreeButtons)
     EXPECT_EQ(script.ShownModals()[2].title, "Credits");
 }
 
+// The keyboard alone: Enter on License (the first focus) opens the help behind the
+// box, which keeps the keyboard: Tab still moves inside it and Esc closes it.
+TEST_F(AboutTest, TheAboutBoxKeepsTheKeyboardAfterLicenseAndEscClosesIt)
+{
+    ModalScript script;
+    script.Answer([](ModalRequest& r) {
+        CWnd& box = *r.window;
+        EXPECT_TRUE(ShowAndActivateForTests(box));
+        const auto focusInBox = [&box] {
+            CWnd* focus = CWnd::GetFocus();
+            return focus && box.IsChild(focus) ? focus->GetDlgCtrlID() : -1;
+        };
+        EXPECT_EQ(focusInBox(), 153);
+        // Keys go where the focus is, as the keyboard's do.
+        const auto press = [](UINT vk) {
+            if (CWnd* focus = CWnd::GetFocus())
+                SimulateKeystroke(*focus, vk);
+            PumpWaitingMessages();
+        };
+        press(VK_RETURN);
+        EXPECT_EQ(HelpShown(), "PROGRAM HELP/LICENSE.HTM");
+        EXPECT_EQ(CWnd::GetActiveWindow(), &box);
+        EXPECT_EQ(focusInBox(), 153);
+        press(VK_TAB);
+        EXPECT_EQ(focusInBox(), 154);
+        press(VK_ESCAPE);
+        return 0;
+    });
+    CAboutDlg about;
+    about.m_aboutMode = TRUE;
+    EXPECT_EQ(about.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Count(), 1u);
+}
+
 TEST_F(AboutTest, TheSplashIsThePictureAloneOnTopForFourSeconds)
 {
     CAboutDlg splash;

@@ -16,7 +16,21 @@
 namespace {
 
 class CommandLinePrintTest : public AppTest
-{};
+{
+protected:
+    // The program run as its main runs it with these arguments, to its end: its status.
+    static int RunProgram(std::vector<std::string> args)
+    {
+        std::vector<char*> argv;
+        for (std::string& arg : args)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const int status = RunApplication(theApp, static_cast<int>(args.size()), argv.data());
+        if (IsQuitRequested())
+            RunMessageLoop();
+        return status;
+    }
+};
 
 } // namespace
 
@@ -33,14 +47,7 @@ TEST_F(CommandLinePrintTest, SlashPtPrintsTheNamedReturnAndEnds)
 
     InstallPrintCommands(theApp); // as the program's main does
     const std::string pdf = TestPath("printed.pdf");
-    std::vector<std::string> args = {"brelix", "/pt", saved, pdf, "PDF", "FILE"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(RunApplication(theApp, static_cast<int>(args.size()), argv.data()), 0);
-    if (IsQuitRequested())
-        RunMessageLoop();
+    EXPECT_EQ(RunProgram({"brelix", "/pt", saved, pdf, "PDF", "FILE"}), 0);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
     // The PDF holds the return: only its owner may read it.
     EXPECT_EQ(std::filesystem::status(pdf).permissions() & std::filesystem::perms::all,
@@ -80,14 +87,7 @@ TEST_F(CommandLinePrintTest, SlashPtLeavesTheRecentFilesTheLastReturnAndThePlace
     ASSERT_EQ(before.rfind(other + " | " + other + " | " + printed, 0), 0u) << before;
 
     InstallPrintCommands(theApp);
-    std::vector<std::string> args = {"brelix", "/pt", printed, TestPath("printed.pdf"), "PDF", "FILE"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    EXPECT_EQ(RunApplication(theApp, static_cast<int>(args.size()), argv.data()), 0);
-    if (IsQuitRequested())
-        RunMessageLoop();
+    EXPECT_EQ(RunProgram({"brelix", "/pt", printed, TestPath("printed.pdf"), "PDF", "FILE"}), 0);
     EXPECT_EQ(remembered(), before);
 }
 
@@ -118,15 +118,8 @@ TEST_F(CommandLinePrintTest, SlashPtThatPrintsNothingEndsWithAFailureStatus)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         script.AnswerAllWith(IDNO);
-        std::vector<std::string> args = {"brelix", "/pt", c.file, c.pdf, "PDF", "FILE"};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
         testing::internal::CaptureStderr();
-        const int status = RunApplication(theApp, static_cast<int>(args.size()), argv.data());
-        if (IsQuitRequested())
-            RunMessageLoop();
+        const int status = RunProgram({"brelix", "/pt", c.file, c.pdf, "PDF", "FILE"});
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_NE(status, 0);
         EXPECT_NE(said.find(c.file + ": nothing was printed."), std::string::npos) << said;

@@ -9,6 +9,7 @@
 
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "forms/FormDrawing.h"
 #include "forms/FormWnd.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
@@ -433,4 +434,108 @@ TEST_F(FieldEntryTest, EscAfterARefusedKeyKeepsTheAmountAndLetsTheFieldGo)
     Pump();
     EXPECT_NE(CWnd::GetFocus(), edit);
     EXPECT_EQ(Money("USDW2", "wages"), 8500000);
+}
+
+// Passing through a field by the keyboard changes nothing of it: its value, its state
+// (calculated, entered, estimated, overridden) and so its colour stay, and the return
+// is not modified, whichever key passes and in whichever pane.
+TEST_F(FieldEntryTest, PassingThroughAFieldLeavesItsStateAndStoresNothing)
+{
+    struct State
+    {
+        const char* name;
+        const char* field;
+        const char* before; // the field Tab leaves to reach it
+        const char* after;  // the field Shift+Tab leaves to reach it
+        std::function<void(CFormField&)> set;
+    };
+    const State states[] = {
+        {"calculated", "L12", "L8b", "L21", [](CFormField&) {}},
+        {"entered", "L21", "L12", "L22", [](CFormField& f) { f.SetMoney(250000); }},
+        {"estimated", "L21", "L12", "L22",
+         [](CFormField& f) {
+             f.SetMoney(250000);
+             f.SetFlag(FLD_ESTIMATED, TRUE);
+         }},
+        {"overridden", "L12", "L8b", "L21",
+         [](CFormField& f) {
+             SetFieldOverride(&f, TRUE);
+             f.SetMoney(700000);
+         }},
+    };
+    const struct
+    {
+        UINT key;
+        bool back;
+    } keys[] = {{VK_TAB, false}, {VK_RETURN, false}, {VK_DOWN, false}, {VK_TAB, true}, {VK_UP, true}};
+    for (const char* pane : {"forms view", "window view form"}) {
+        for (const State& state : states) {
+            for (const auto& key : keys) {
+                SCOPED_TRACE(std::string(pane) + ", " + state.name + ", key " + std::to_string(key.key) +
+                             (key.back ? " back" : ""));
+                CFormField* field = Field("USF1040", state.field);
+                ASSERT_TRUE(field);
+                state.set(*field);
+                field->Changed();
+                ASSERT_EQ(SimulateMenuCommand(*Frame(), {"File", "Save"}), MenuEntryState::Chosen);
+                Pump();
+                ASSERT_FALSE(Doc()->IsModified());
+                std::vector<bool> flags;
+                for (int bit = 0; bit < 32; ++bit)
+                    flags.push_back(field->TestFlag(1u << bit));
+                const int64_t money = field->GetMoney();
+                const COLORREF colour = FieldStateColor(field);
+
+                ShowInterviewPage("Step1");
+                CFormWnd* wnd = std::string(pane) == "forms view" ? ShowFormsView("USF1040") : ShowWindowViewForm();
+                ASSERT_TRUE(wnd);
+                CFieldEdit* edit = ClickFormField(*wnd, key.back ? state.after : state.before);
+                ASSERT_TRUE(edit);
+                if (key.back)
+                    SetKeyStateForTests(VK_SHIFT, key.key == VK_TAB);
+                SimulateKeystroke(*edit, key.key);
+                Pump();
+                EXPECT_EQ(edit->GetField(), field) << "not on the field";
+                SimulateKeystroke(*edit, key.key);
+                SetKeyStateForTests(VK_SHIFT, false);
+                Pump();
+                EXPECT_NE(edit->GetField(), field) << "not past the field";
+
+                for (int bit = 0; bit < 32; ++bit)
+                    EXPECT_EQ(field->TestFlag(1u << bit) != 0, flags[static_cast<size_t>(bit)]) << "flag bit " << bit;
+                EXPECT_EQ(field->GetMoney(), money);
+                EXPECT_EQ(FieldStateColor(field), colour);
+                EXPECT_FALSE(Doc()->IsModified());
+                // Back as the next row expects it.
+                SetFieldOverride(field, FALSE);
+                field->SetFlag(FLD_ESTIMATED, FALSE);
+                field->SetText("");
+                field->Changed();
+            }
+        }
+    }
+}
+
+// Shift+Tab moves back a field on the interview's pages as Tab moves on (the toolkit
+// gives Shift+Tab no character; the page's edits move on the key).
+TEST_F(FieldEntryTest, ShiftTabMovesBackOnAnInterviewPage)
+{
+    CTaxView* view = ShowInterviewPage("Step1");
+    ASSERT_TRUE(view);
+    CTaxEdit* last = ClickPageField(*view, "USF1040", "SSN");
+    ASSERT_TRUE(last);
+    const auto focusedField = [] {
+        auto* edit = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+        CFormField* field = edit ? edit->GetField() : nullptr;
+        return field ? Federal()->GetFieldName(field->GetCopy()->GetFormId(), field->GetFieldId()) : std::string();
+    };
+    for (const char* expected : {"TPLName", "TPFName"}) {
+        PressWith(*CWnd::GetFocus(), VK_SHIFT, VK_TAB);
+        EXPECT_EQ(focusedField(), expected);
+    }
+    PressWith(*CWnd::GetFocus(), VK_SHIFT, VK_TAB);
+    EXPECT_EQ(focusedField(), "") << "before the first field comes the view's own control";
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    Pump();
+    EXPECT_EQ(focusedField(), "TPFName");
 }

@@ -11,9 +11,9 @@
 #include "forms/FormsView.h"
 #include "html/HelpDialog.h"
 #include "html/LinkDispatcher.h"
-#include "print/HTMLPageDlg.h"
 #include "platform/system/Process.h"
 #include "platform/testing/TestInput.h"
+#include "print/HTMLPageDlg.h"
 #include "shell/MainFrame.h"
 
 namespace {
@@ -107,8 +107,9 @@ TEST_F(ProgramLinksTest, TheMenusWebPagesNameTheirAddressWhenNoBrowserOpensThem)
         Pump();
         EXPECT_EQ(tried.back(), c.address);
         ASSERT_GT(script.Count(), 0u);
-        EXPECT_EQ(script.Texts().back(), std::string("No web browser was found on this computer to open ") +
-                                             c.address + ".\n\nOpen this address in a web browser of your choice.");
+        EXPECT_EQ(script.Texts().back(), std::string("No web browser was found on this computer to open this "
+                                                     "address:\n\n") +
+                                             c.address + "\n\nOpen it in a web browser of your choice.");
     }
     SetShellHandlerForTests({});
 }

@@ -94,6 +94,20 @@ TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoKeyPressedBeforeItWasSeen)
         SimulateKeyUp(dialog, vk);
     };
     const auto released = [](CWnd& dialog, UINT vk) { SimulateKeyUp(dialog, vk); };
+    // Some displays repeat a held key as a release and a new press at the same moment.
+    const auto heldAsPresses = [](CWnd& dialog, UINT vk) {
+        for (int i = 0; i < 3; ++i) {
+            SimulateKeyUp(dialog, vk);
+            SimulateKeyDown(dialog, vk);
+            TestClock::Advance(CAutoSaveDlg::kRepeatGapMs / 2);
+        }
+        SimulateKeyUp(dialog, vk);
+    };
+    const auto pressedAgain = [](CWnd& dialog, UINT vk) {
+        SimulateKeyUp(dialog, vk);
+        TestClock::Advance(100);
+        SimulateKeystroke(dialog, vk);
+    };
     const struct
     {
         const char* what;
@@ -108,6 +122,9 @@ TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoKeyPressedBeforeItWasSeen)
         {"Enter held from before", CAutoSaveDlg::kClickGuardMs + 100, VK_RETURN, held, kUnanswered},
         {"Space held from before", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, held, kUnanswered},
         {"the release of an earlier Space", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, released, kUnanswered},
+        {"Space held from before, repeated as presses", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, heldAsPresses,
+         kUnanswered},
+        {"Space let go and pressed again", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, pressedAgain, IDOK},
         {"Enter once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_RETURN, press, IDOK},
         {"Space once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, press, IDOK},
         {"Esc once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_ESCAPE, press, IDCANCEL},

@@ -8,12 +8,16 @@
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
+#include "forms/FormsSplitterView.h"
+#include "online/BackgroundUpdateCheck.h"
 #include "online/DownloadState.h"
 #include "online/InstallDialog.h"
+#include "online/NetWaitBox.h"
 #include "online/OnlineCommands.h"
 #include "online/ProgramManifest.h"
 #include "online/StateInstaller.h"
 #include "online/UpdateModulesDlg.h"
+#include "platform/framework/Dialog.h"
 #include "platform/system/Crypto.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
@@ -23,6 +27,8 @@
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/ListBox.h"
+#include "platform/window/MessageLoop.h"
+#include "platform/window/ProgressCtrl.h"
 #include "shell/MainFrame.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/shell/AppTesting.h"
@@ -31,11 +37,14 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <optional>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +125,30 @@ TEST(UpdateCheck, TheProbeConnectsWithinThreeSeconds)
     EXPECT_EQ(timeouts, std::vector<int>{3000});
 }
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Handles messages until done, for five seconds at most; false when it never was.
+bool PumpUntil(const std::function<bool()>& done)
+{
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (Clock::now() > until)
+            return false;
+        PumpWaitingMessages();
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+// A window of the program that counts its timer's ticks: it ticks only while messages
+// are handled.
+struct Ticker : CWnd
+{
+    int ticks = 0;
+    void OnTimer(UINT_PTR) override { ++ticks; }
+};
+
 class UpdateCheckAppTest : public LoopbackSuite<AppTest>
 {
 protected:
@@ -187,9 +220,164 @@ TEST_F(UpdateCheckAppTest, TheCheckAtStartUpRunsTheCheckerOnlyToReport)
     theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 1);
     SetTcpConnectForTests([](const std::string&, int, int) { return true; });
     StartAndSettle();
+    ASSERT_TRUE(PumpUntil([] { return !CBackgroundUpdateCheck::IsRunning(); }));
     const std::vector<std::string> runs = Recorded(kAutoUpdateProgram);
     ASSERT_EQ(runs.size(), 1u);
     EXPECT_EQ(runs[0].rfind("NO,1040,", 0), 0u) << runs[0];
+    EXPECT_TRUE(Stop());
+}
+
+// Online > Program Updates against an update server that trickles or says nothing: the
+// wait box is up while the program's windows go on painting (and take no input), and
+// Cancel ends the check within a second, with no message, nothing written into the
+// updates folder and nothing run.
+TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWrittenOrRun)
+{
+    updates->PublishRecorder(kUpdateProgram);
+    const size_t programSize = FileText(PathJoin(updates->Folder(), kUpdateProgram)).size();
+    theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 0);
+    StartAndSettle();
+    InstallOnlineCommands(theApp);
+    Doc()->SetModifiedFlag(false);
+    Doc()->SetTitle("Smith");
+    Ticker ticker;
+    ASSERT_TRUE(ticker.CreateEx(0, nullptr, "ticker", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    ticker.SetTimer(1, 10);
+
+    const struct
+    {
+        const char* what;
+        std::vector<std::string> knobs;
+        const char* text;
+        bool bar; // the program's length is known: the bar follows it
+    } cases[] = {
+        {"a list that trickles", {"https_a.trickle=2"}, "Checking the Brelix update server", false},
+        {"a server that never answers", {"https_a.silent=1"}, "Checking the Brelix update server", false},
+        {"a program that trickles",
+         {"https_a.trickle=0", "https_a.trickle=0", "https_a.trickle=20"},
+         "Downloading 2007Upd.exe",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> knobs = c.knobs;
+        knobs.push_back("updates.folder=" + updates->Folder());
+        Server().SetKnobs(knobs);
+        ForgetStartedUpdatersForTests();
+        ticker.ticks = 0;
+        std::optional<Clock::time_point> shown, pressed;
+        bool visible = true, frameHeld = true;
+        std::string text;
+        int upper = 0, position = 0;
+        SetNetWaitHookForTests([&](CDialog& box) {
+            if (!shown)
+                shown = Clock::now();
+            visible = visible && box.IsWindowVisible();
+            frameHeld = frameHeld && !Frame()->IsWindowEnabled();
+            text = box.GetDlgItemText(1019);
+            if (auto* bar = dynamic_cast<CProgressCtrl*>(box.GetDlgItem(1162))) {
+                int lower = 0;
+                bar->GetRange(lower, upper);
+                position = bar->GetPos();
+            }
+            // The program's download is awaited until some of it has come.
+            // Cancel is clicked as the user clicks it (the box takes input while the
+            // window it holds does not).
+            if (!pressed && (!c.bar || position > 0) && Clock::now() - *shown >= milliseconds(800)) {
+                pressed = Clock::now();
+                CWnd& cancel = *box.GetDlgItem(IDCANCEL);
+                SimulateClick(cancel, cancel.GetClientRect().CenterPoint());
+            }
+        });
+        ASSERT_EQ(SimulateMenuCommand(*Frame(), {"Online", "Program Updates", "Federal"}), MenuEntryState::Chosen);
+        Pump();
+        SetNetWaitHookForTests({});
+        ASSERT_TRUE(pressed);
+        EXPECT_LT(Clock::now() - *pressed, milliseconds(1000));
+        EXPECT_TRUE(visible);
+        EXPECT_TRUE(frameHeld);
+        EXPECT_TRUE(Frame()->IsWindowEnabled());
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        EXPECT_GT(ticker.ticks, 20);
+        if (c.bar) {
+            EXPECT_EQ(upper, static_cast<int>(programSize));
+            EXPECT_GT(position, 0);
+            EXPECT_LT(position, upper);
+        }
+        EXPECT_EQ(script.Count(), 0u);
+        EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath(kUpdateProgram)));
+        EXPECT_FALSE(RecordedAnything(kUpdateProgram));
+    }
+    ticker.DestroyWindow();
+    EXPECT_TRUE(Stop());
+}
+
+// The list, its signature and the program share one time limit: a server that sends
+// each slowly enough to pass a limit of its own is cut off when the check's is up.
+TEST_F(UpdateCheckAppTest, OneTimeLimitCoversTheWholeCheck)
+{
+    updates->PublishRecorder(kUpdateProgram);
+    theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 0);
+    theApp.WriteSettingString("Online", "TotalTimeout", "2");
+    StartAndSettle();
+    Doc()->SetModifiedFlag(false);
+    Doc()->SetTitle("Smith");
+    // The list and its signature (about 130 bytes each) at 100 bytes a second.
+    Server().SetKnobs({"updates.folder=" + updates->Folder(), "https_a.trickle=100", "https_a.trickle=100"});
+    script.Answer(IDOK);
+    const auto start = Clock::now();
+    CheckForProgramUpdates("FED");
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, milliseconds(1900));
+    EXPECT_LT(took, milliseconds(3000));
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_NE(
+        script.Texts()[0].find("Unable to get Programs.manifest.sig from the Brelix update server (The server did "
+                               "not answer in time)"),
+        std::string::npos)
+        << script.Texts()[0];
+    EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath(kUpdateProgram)));
+    EXPECT_FALSE(RecordedAnything(kUpdateProgram));
+    EXPECT_TRUE(Stop());
+}
+
+// The check at start-up never holds the window: against a server that says nothing the
+// program starts as quickly as without one, takes keys while the check waits, and
+// closes without waiting for it; a server that is down costs no message.
+TEST_F(UpdateCheckAppTest, TheCheckAtStartUpLeavesTheWindowUsable)
+{
+    updates->PublishRecorder(kAutoUpdateProgram);
+    theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 1);
+    SetTcpConnectForTests([](const std::string&, int, int) { return true; });
+    Server().SetKnobs({"updates.folder=" + updates->Folder(), "https_a.silent=1"});
+    const auto start = Clock::now();
+    StartAndSettle();
+    EXPECT_LT(Clock::now() - start, milliseconds(3000));
+    ASSERT_TRUE(PumpUntil([&] { return !Server().Requests("https_a", "GET").empty(); }));
+    EXPECT_TRUE(CBackgroundUpdateCheck::IsRunning());
+    EXPECT_TRUE(Frame()->IsWindowEnabled());
+    // Ctrl+F, typed while the check waits, shows the forms.
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*Frame(), 'F');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    EXPECT_TRUE(CBackgroundUpdateCheck::IsRunning());
+    const auto closing = Clock::now();
+    EXPECT_TRUE(Stop());
+    EXPECT_LT(Clock::now() - closing, milliseconds(1000));
+    EXPECT_FALSE(CBackgroundUpdateCheck::IsRunning());
+    EXPECT_EQ(script.Count(), 0u);
+    EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath(kAutoUpdateProgram)));
+    EXPECT_FALSE(RecordedAnything(kAutoUpdateProgram));
+
+    // An update server that has no list: the check ends on its own, and says nothing.
+    Server().SetKnobs({"updates.folder=" + TestPath("empty")});
+    StartAndSettle();
+    ASSERT_TRUE(PumpUntil([] { return !CBackgroundUpdateCheck::IsRunning(); }));
+    EXPECT_EQ(script.Count(), 0u);
+    EXPECT_EQ(Server().Requests("https_a", "GET").size(), 2u);
+    EXPECT_FALSE(RecordedAnything(kAutoUpdateProgram));
     EXPECT_TRUE(Stop());
 }
 

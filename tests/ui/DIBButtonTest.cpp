@@ -283,6 +283,61 @@ TEST_F(DIBButtonTest, FocusedRowIsTheOnlyFocusCueWithoutACaption)
             ASSERT_EQ(RowOfPixel(image.Pixel(x, y)), 3) << x << ", " << y;
 }
 
+// A strip without a focused row (the Help Center's tool buttons): the focused button
+// shows its normal row with a dotted frame inside, the rest of the picture unchanged.
+TEST_F(DIBButtonTest, WithoutAFocusedRowTheFocusIsADottedFrameInside)
+{
+    CDIBButton& button = Add();
+    ASSERT_TRUE(button.Create(10, 10, &host, 541, "TEST_FOUR_ROWS", 23, 1));
+    CDIBButton& other = Add();
+    ASSERT_TRUE(other.Create(10, 40, &host, 542, "TEST_FOUR_ROWS", 23, 1));
+    other.SetFocus();
+    PumpWaitingMessages();
+    const WindowImage without = CaptureWindow(button);
+    button.SetFocus();
+    PumpWaitingMessages();
+    const WindowImage with = CaptureWindow(button);
+    int marked = 0;
+    for (int y = 0; y < with.height; ++y)
+        for (int x = 0; x < with.width; ++x) {
+            const bool inside = x >= 3 && x < with.width - 3 && y >= 3 && y < with.height - 3;
+            if (with.Pixel(x, y) != without.Pixel(x, y)) {
+                ++marked;
+                EXPECT_TRUE(inside) << x << ", " << y;
+            }
+            EXPECT_EQ(RowOfPixel(without.Pixel(x, y)), 0);
+        }
+    EXPECT_GT(marked, with.width); // a frame, not a dot
+}
+
+// The dialog keys press a skinned button by its caption's letter with BM_CLICK: a push
+// button tells its parent, a check box turns over, a radio button is chosen once; a
+// disabled button does nothing. The caption is the window's text, where they look.
+TEST_F(DIBButtonTest, BmClickPressesAsAClick)
+{
+    CDIBButton& push = Add();
+    ASSERT_TRUE(push.CreateWithText(10, 10, &host, 560, "TEST_FIVE_ROWS", 31, "&No"));
+    EXPECT_EQ(push.GetWindowText(), "&No");
+    CDIBButton& box = Add();
+    ASSERT_TRUE(box.CreateCheckBox(10, 40, &host, 561, "TEST_FOUR_ROWS", 23, "&Box"));
+    CDIBButton& radio = Add();
+    ASSERT_TRUE(radio.CreateRadioButton(10, 70, &host, 562, "TEST_FOUR_ROWS", 23, "&One", TRUE));
+    push.SendMessage(BM_CLICK);
+    EXPECT_EQ(host.commands.size(), 1u);
+    box.SendMessage(BM_CLICK);
+    EXPECT_TRUE(box.GetCheck());
+    box.SendMessage(BM_CLICK);
+    EXPECT_FALSE(box.GetCheck());
+    EXPECT_EQ(host.commands.size(), 3u);
+    radio.SendMessage(BM_CLICK);
+    radio.SendMessage(BM_CLICK);
+    EXPECT_TRUE(radio.GetCheck());
+    EXPECT_EQ(host.commands.size(), 4u);
+    push.EnableWindow(false);
+    push.SendMessage(BM_CLICK);
+    EXPECT_EQ(host.commands.size(), 4u);
+}
+
 TEST_F(DIBButtonTest, SpaceAndEnterPressOnceAndClickOnRelease)
 {
     CDIBButton& button = Add();

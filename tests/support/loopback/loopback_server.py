@@ -31,6 +31,8 @@ Knobs of the core, per listener L:
     L.after=452      FTPS: the next stored file is answered 452 after its data (and dropped)
     L.trickle=N      HTTPS: the next reply's body goes out at N bytes a second (its length
                      announced), until it ends or the client hangs up
+    L.silent=1       HTTPS: the next request is heard and never answered; the connection
+                     stays open until the client hangs up
 The account (--account) is required by every FTPS login and by the HTTPS routes that ask for it.
 
 Handlers: every handlers/*.py is loaded in name order and its register(server) called;
@@ -234,6 +236,11 @@ class Handler(BaseHTTPRequestHandler):
             return
         path, query = self._path()
         user, password = self._auth()
+        if core.knobs.take(self.server.name + '.silent'):
+            core.recorder.add(self.server.name, self.command, path, user + ':' + password if user else '', 0, body,
+                              'silent')
+            self._hold()
+            return
         request = Request(core, self.server.name, self.command, path, query, self.headers, body, user, password)
         reply = self._route[0](request) if self._route else Reply(404, note='no route')
         reply.trickle = int(core.knobs.take(self.server.name + '.trickle', str(reply.trickle)))
@@ -252,6 +259,19 @@ class Handler(BaseHTTPRequestHandler):
             self._trickle(reply.body, reply.trickle)
         else:
             self.wfile.write(reply.body)
+
+    def _hold(self):
+        """Says nothing until the client hangs up (or ten minutes have passed)."""
+        self.close_connection = True
+        until = time.monotonic() + 600
+        while time.monotonic() < until:
+            try:
+                if not self.connection.recv(1):
+                    return
+            except socket.timeout:
+                continue
+            except (OSError, ValueError):
+                return
 
     def _trickle(self, body, rate):
         for i in range(len(body)):

@@ -1,0 +1,294 @@
+// The running program driven by the keyboard alone: in each dialog Tab visits every
+// control in order and each shows that it has the focus, Enter presses the button drawn
+// as the default and Esc closes it; the underlined letters of an interview page's buttons
+// press them.
+
+#include "tests/shell/InterviewAppTesting.h"
+
+#include "html/HTMLUrlWnd.h"
+#include "forms/FormsTreeView.h"
+#include "forms/FormsView.h"
+#include "html/HTMLWnd.h"
+#include "interview/TaxPushButton.h"
+#include "interview/engine/QuestionRecord.h"
+#include "html/HelpDialog.h"
+#include "platform/framework/Dialog.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/Button.h"
+#include "platform/window/MessageLoop.h"
+#include "print/PrintCommands.h"
+#include "shell/MainFrame.h"
+#include "shell/WindowView.h"
+#include "ui/Messages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLink = -2;              // a link of a page in the dialog, in a round of Tab
+constexpr int kSheetTabs = 0x3020;     // the tab control of a property sheet
+
+class KeyboardTest : public InterviewAppTest
+{
+protected:
+    void SetUp() override
+    {
+        InterviewAppTest::SetUp();
+        InstallPrintCommands(theApp); // as the program's main does
+        StartAndSettle();
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    }
+
+    // Keys go where the focus is, as the keyboard's do.
+    static void Press(UINT vk)
+    {
+        if (CWnd* focus = CWnd::GetFocus())
+            SimulateKeystroke(*focus, vk);
+        PumpWaitingMessages();
+    }
+    static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
+
+    // One round of Tab from the focus the dialog starts with: the controls it visits, in
+    // order; each must look different while it has the focus than after Tab took it.
+    static std::vector<int> TabRound(CWnd& dialog)
+    {
+        std::vector<int> round;
+        CWnd* first = CWnd::GetFocus();
+        for (int i = 0; i < 40; ++i) {
+            CWnd* focus = CWnd::GetFocus();
+            if (!focus || !dialog.IsChild(focus)) {
+                ADD_FAILURE() << "the focus left the dialog after " << ::testing::PrintToString(round);
+                break;
+            }
+            if (i > 0 && focus == first)
+                break;
+            round.push_back(IdOf(focus));
+            // A link has no picture of its own: its page draws its mark.
+            CWnd* drawn = round.back() == kLink ? focus->GetParent() : focus;
+            const WindowImage with = CaptureWindow(*drawn);
+            const HWND handle = drawn->GetSafeHwnd();
+            Press(VK_TAB);
+            if (CWnd* left = CWnd::FromHandle(handle); left && left->IsWindowVisible()) {
+                const bool same = CaptureWindow(*left).argb == with.argb;
+                EXPECT_FALSE(same) << "no focus mark on " << round.back();
+            }
+        }
+        return round;
+    }
+
+    // The push button drawn as the default, or null.
+    static CButton* DrawnDefault(CWnd& dialog)
+    {
+        CButton* found = nullptr;
+        for (CWnd* w = dialog.GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT)) {
+            if (auto* button = dynamic_cast<CButton*>(w); button && button->GetButtonStyle() == BS_DEFPUSHBUTTON) {
+                EXPECT_EQ(found, nullptr) << "two buttons drawn as the default";
+                found = button;
+            }
+        }
+        return found;
+    }
+};
+
+struct DialogCase
+{
+    const char* name;
+    UINT command;             // the menu command that opens it
+    std::vector<int> round;   // the controls Tab visits, from the first focus
+    int enterFrom;            // Enter is pressed on this control...
+    int enterPresses;         // ...and presses this button, drawn as the default then
+    bool afterPrintCenter = false; // shown when the Print Center's Print is pressed
+};
+
+} // namespace
+
+TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnterAndEsc)
+{
+    const DialogCase cases[] = {
+        {"Options", ID_TOOLS_OPTIONS, {1272, 1273, 1259, 1256, 1255, 1257, 1263, 1261, 1343, 1278, IDOK, IDCANCEL, IDHELP},
+         1259, IDOK},
+        {"Print Center", ID_FILE_PRINTRETURN, {1104, 1105, kSheetTabs, IDOK, IDCANCEL, IDHELP}, 1104, IDOK},
+        {"Select State(s)", ID_STATE_SELECT, {1017, IDOK, IDCANCEL, IDHELP}, 1017, IDOK},
+        {"Add Password", ID_FILE_PASSWORD_ADD, {1056, 1057, IDOK, IDCANCEL, IDHELP}, IDCANCEL, IDCANCEL},
+        {"Tax Summary", ID_TOOLS_TAXSUMMARY, {1, 1028, 3}, 0, 0},
+        {"Print Tax Return", ID_FILE_PRINTRETURN, {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}, 1139,
+         IDOK, true},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript modals;
+        if (c.afterPrintCenter)
+            modals.Answer(IDOK);
+        // Once round with Tab, closed with Esc.
+        int endCode = 0;
+        modals.Answer([&](ModalRequest& r) {
+            CWnd& dialog = *r.window;
+            EXPECT_EQ(r.title, c.name);
+            EXPECT_TRUE(ShowAndActivateForTests(dialog));
+            EXPECT_EQ(TabRound(dialog), c.round);
+            Press(VK_ESCAPE);
+            endCode = dynamic_cast<CDialog&>(dialog).GetEndCode();
+            return 0;
+        });
+        Frame()->SendMessage(WM_COMMAND, c.command);
+        Pump();
+        EXPECT_EQ(endCode, IDCANCEL);
+        if (!c.enterFrom)
+            continue; // skinned buttons only: none is drawn as the default
+        // Enter presses the button drawn as the default.
+        if (c.afterPrintCenter)
+            modals.Answer(IDOK);
+        modals.Answer([&](ModalRequest& r) {
+            CWnd& dialog = *r.window;
+            EXPECT_TRUE(ShowAndActivateForTests(dialog));
+            if (CWnd* from = dialog.GetDlgItem(c.enterFrom))
+                from->SetFocus();
+            PumpWaitingMessages();
+            CButton* drawn = DrawnDefault(dialog);
+            EXPECT_EQ(drawn ? drawn->GetDlgCtrlID() : 0, c.enterPresses);
+            Press(VK_RETURN);
+            endCode = dynamic_cast<CDialog&>(dialog).GetEndCode();
+            return 0;
+        });
+        modals.AnswerAllWith(IDCANCEL); // what the button opens in turn
+        Frame()->SendMessage(WM_COMMAND, c.command);
+        Pump();
+        EXPECT_EQ(endCode, c.enterPresses);
+    }
+}
+
+// The Help Center (modeless): its tool buttons and the links of its contents column
+// take the focus in turn and show it; Esc closes it.
+TEST_F(KeyboardTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
+{
+    Frame()->SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP);
+    Pump();
+    CHelpDialog* center = HelpCenterIfOpen();
+    ASSERT_NE(center, nullptr);
+    ASSERT_TRUE(ShowAndActivateForTests(*center));
+    center->GetDlgItem(CHelpDialog::kContentsId)->SetFocus();
+    const std::vector<int> round = TabRound(*center);
+    const std::vector<int> buttons = {CHelpDialog::kContentsId, CHelpDialog::kIndexId, CHelpDialog::kSearchId,
+                                      CHelpDialog::kPrintId};
+    ASSERT_GT(round.size(), buttons.size());
+    EXPECT_EQ(std::vector<int>(round.begin(), round.begin() + 4), buttons);
+    // Back and Forward are greyed; the rest are the contents column's links.
+    EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+}
+
+// The page's Yes and No show Y and N underlined: Alt with the letter presses the button
+// wherever the focus is in the view, and the letter alone while a button has the focus;
+// each goes where the button's click goes.
+TEST_F(KeyboardTest, TheUnderlinedLetterOfAPageButtonPressesIt)
+{
+    const auto showQuestion = [this] {
+        QuestionRecord record;
+        record.m_strScript = "IV_USInterview";
+        record.m_strName = "W2Question";
+        theApp.GoToQuestion(record, 0, TRUE, 1);
+        Pump();
+        return Page();
+    };
+    const auto pageButton = [this](const char* caption) -> CTaxPushButton* {
+        CHTMLWnd& page = View().GetPageView();
+        for (CWnd* w = page.GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT))
+            if (auto* button = dynamic_cast<CTaxPushButton*>(w); button && button->GetText() == caption)
+                return button;
+        ADD_FAILURE() << "no button " << caption;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* caption;
+        UINT letter;
+        bool alt;
+        bool focusOnTheOtherButton; // else on the view's own Back button
+    } rows[] = {{"&No", 'N', true, false}, {"&Yes", 'Y', true, false}, {"&No", 'N', false, true},
+                {"&Yes", 'Y', false, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.caption) + (row.alt ? " with Alt" : " alone"));
+        // Where a click on the button leads.
+        const std::string question = showQuestion();
+        CTaxPushButton* button = pageButton(row.caption);
+        ASSERT_TRUE(button);
+        ClickWindowAt(*button, CPoint(10, 10));
+        Pump();
+        const std::string clicked = Page();
+        ASSERT_NE(clicked, question);
+
+        showQuestion();
+        CTaxPushButton* other = pageButton(std::string(row.caption) == "&No" ? "&Yes" : "&No");
+        ASSERT_TRUE(other);
+        if (row.focusOnTheOtherButton)
+            other->SetFocus();
+        else
+            View().GetBackButton().SetFocus();
+        ASSERT_NE(CWnd::GetFocus(), nullptr);
+        SetKeyStateForTests(VK_MENU, row.alt);
+        SimulateKeyDown(*CWnd::GetFocus(), row.letter);
+        SimulateKeyUp(View(), row.letter); // the button pressed went with its page
+        SetKeyStateForTests(VK_MENU, false);
+        Pump();
+        EXPECT_EQ(Page(), clicked);
+    }
+}
+
+// F6 moves the focus to the next pane of the main window and Shift+F6 to the one before,
+// round the panes: the forms tree can be reached from the form, the window view from the
+// interview's page; the control that takes the focus in each pane shows it.
+TEST_F(KeyboardTest, F6AndShiftF6CycleTheFocusThroughThePanes)
+{
+    const auto paneOfFocus = []() -> std::string {
+        CWnd* focus = CWnd::GetFocus();
+        const std::vector<CWnd*> panes = Frame()->GetPanes();
+        for (CWnd* pane : panes)
+            if (focus && (focus == pane || pane->IsChild(focus)))
+                return typeid(*pane).name();
+        return "none";
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        std::vector<std::string> panes; // F6 visits them in this order from the first
+    };
+    const Case cases[] = {
+        {"the interview", [] { Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO); },
+         {typeid(CTaxView).name(), typeid(CWindowView).name()}},
+        {"the forms", [] { Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS); },
+         {typeid(CFormsTreeView).name(), typeid(CFormsView).name()}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        Pump();
+        std::vector<std::string> shown;
+        for (CWnd* pane : Frame()->GetPanes())
+            shown.push_back(typeid(*pane).name());
+        ASSERT_EQ(shown, c.panes);
+        Frame()->GetPanes().front()->SetFocus();
+        Pump();
+        for (size_t i = 1; i <= c.panes.size() * 2; ++i) {
+            CWnd* focus = CWnd::GetFocus();
+            ASSERT_NE(focus, nullptr);
+            const WindowImage with = CaptureWindow(*focus);
+            const HWND handle = focus->GetSafeHwnd();
+            SimulateKeystroke(*focus, VK_F6);
+            Pump();
+            EXPECT_EQ(paneOfFocus(), c.panes[i % c.panes.size()]) << "F6 number " << i;
+            if (CWnd* left = CWnd::FromHandle(handle)) {
+                const bool same = CaptureWindow(*left).argb == with.argb;
+                EXPECT_FALSE(same) << "no focus mark in " << c.panes[(i - 1) % c.panes.size()];
+            }
+        }
+        SetKeyStateForTests(VK_SHIFT, true);
+        SimulateKeystroke(*CWnd::GetFocus(), VK_F6);
+        SetKeyStateForTests(VK_SHIFT, false);
+        Pump();
+        EXPECT_EQ(paneOfFocus(), c.panes.back()) << "Shift+F6";
+    }
+}
