@@ -2,16 +2,18 @@
 // main window mapped on a real X server, against an application of the toolkit's
 // widgets alone (bench_startup_empty, linked with nothing else) whose empty main window
 // is mapped on the same server. The benchmark starts its own X server (Xvfb, without a
-// window manager) and watches the windows mapped on it; each run is a whole process,
-// ended by closing its window as a window manager would.
+// window manager) and session bus, as a desktop session has, and watches the windows
+// mapped; each run is a whole process, ended by closing its window as a window manager
+// would.
 //
 // The program starts twice per round: with the last return opened ("named", the return
 // saved by the preparation) and with a new one ("untitled"); the rounds interleave the
 // three starts, each round in another order. The counters are the medians of the
 // rounds (at least five, "--rounds=N"): the times, and how many times the empty
-// window's time each start takes (the aim: at most 2). A run of each with the dynamic
-// loader's statistics gives the shared objects mapped when the window was and the
-// relocations made by the end.
+// window's time each start takes (the aim: at most 2), and the same for the processor
+// time of each to its window (less disturbed by other work on the machine). A run of
+// each with the dynamic loader's statistics gives the shared objects mapped when the
+// window was and the relocations made by the end.
 //
 // Without Xvfb, or when it does not start, the benchmark says so and ends with code 77
 // (skipped).
@@ -138,41 +140,48 @@ int Prepare(int argc, char** argv, const std::string& kind, const StartFolders& 
     return EndProgram();
 }
 
-// ---- The X server ----
+// ---- The servers the programs talk to ----
 
-class XServer
+// A server process of the benchmark's own that says where it listens on a pipe: every
+// "{fd}" in its arguments is the pipe's descriptor. Ended with the object.
+class HelperServer
 {
 public:
-    ~XServer()
+    HelperServer() = default;
+    HelperServer(const HelperServer&) = delete;
+    HelperServer& operator=(const HelperServer&) = delete;
+    ~HelperServer()
     {
-        if (m_connection)
-            xcb_disconnect(m_connection);
         if (m_pid > 0) {
             ::kill(m_pid, SIGTERM);
             ::waitpid(m_pid, nullptr, 0);
         }
     }
 
-    // Starts Xvfb on a free display and watches the windows mapped on its screen; the
-    // reason when it cannot.
-    std::optional<std::string> Start()
+    // Starts it and waits for the first line it writes; "" when it did not start.
+    std::string Start(std::vector<std::string> args)
     {
         int fds[2];
         if (::pipe(fds) != 0)
-            return "no pipe for the X server's display number";
+            return {};
+        for (std::string& a : args)
+            if (const size_t at = a.find("{fd}"); at != std::string::npos)
+                a.replace(at, 4, std::to_string(fds[1]));
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         m_pid = ::fork();
         if (m_pid == 0) {
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
             ::dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                     "-noreset", static_cast<char*>(nullptr));
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         ::close(fds[1]);
-        std::string number;
+        std::string line;
         pollfd p{fds[0], POLLIN, 0};
         const auto limit = Clock::now() + std::chrono::seconds(20);
         while (Clock::now() < limit && ::poll(&p, 1, 200) >= 0) {
@@ -182,9 +191,31 @@ public:
             if (c == '\n')
                 break;
             if (c)
-                number += c;
+                line += c;
         }
         ::close(fds[0]);
+        return line;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class XServer
+{
+public:
+    ~XServer()
+    {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+    }
+
+    // Starts Xvfb on a free display and watches the windows mapped on its screen; the
+    // reason when it cannot.
+    std::optional<std::string> Start()
+    {
+        const std::string number = m_server.Start(
+            {"Xvfb", "-displayfd", "{fd}", "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
         if (number.empty())
             return "Xvfb is not installed or did not start (scripts/setup.sh installs it)";
         m_display = ":" + number;
@@ -279,12 +310,9 @@ private:
         return title.empty() ? Property(window, XCB_ATOM_WM_NAME) : title;
     }
 
-    void Sync()
-    {
-        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
+    void Sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
-    pid_t m_pid = -1;
+    HelperServer m_server;
     std::string m_display;
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
@@ -298,11 +326,15 @@ private:
 std::string g_self;
 std::string g_work;
 XServer* g_server = nullptr;
+// The session bus of the programs ("" when dbus-daemon is not there): the toolkit's
+// first shown window waits for a connection to it, which without one is a failed
+// attempt to start one. A person's desktop session always has one.
+std::string g_sessionBus;
 
 struct Kind
 {
-    std::string name;   // "empty", "named", "untitled"
-    std::string title;  // of the window that ends the start
+    std::string name;  // "empty", "named", "untitled"
+    std::string title; // of the window that ends the start
     StartFolders folders;
     std::string pristine; // the folders as the preparation left them
 };
@@ -313,17 +345,17 @@ struct StartResult
     bool ok = false;
     double seconds = 0;
     double cpuSeconds = 0; // processor time of all its threads when the window was mapped
-    int objects = 0;     // shared objects mapped when the window was
-    long relocations = 0; // by the end, from the loader's statistics
+    int objects = 0;       // shared objects mapped when the window was
+    long relocations = 0;  // by the end, from the loader's statistics
     std::string error;
 };
 
 std::vector<std::string> ChildEnvironment(const Kind& kind, const std::string& loaderLog)
 {
-    static const std::set<std::string> replaced = {"DISPLAY", "QT_QPA_PLATFORM", "HOME", "XDG_DATA_HOME",
-                                                   "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR", "LD_DEBUG",
-                                                   "LD_DEBUG_OUTPUT", "DBUS_SESSION_BUS_ADDRESS",
-                                                   "WAYLAND_DISPLAY"};
+    static const std::set<std::string> replaced = {
+        "DISPLAY",         "QT_QPA_PLATFORM",         "HOME",     "XDG_DATA_HOME",
+        "XDG_CONFIG_HOME", "XDG_DOCUMENTS_DIR",       "LD_DEBUG", "LD_DEBUG_OUTPUT",
+        "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"};
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -332,6 +364,8 @@ std::vector<std::string> ChildEnvironment(const Kind& kind, const std::string& l
     }
     env.push_back("DISPLAY=" + g_server->Display());
     env.push_back("QT_QPA_PLATFORM=xcb");
+    if (!g_sessionBus.empty())
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + g_sessionBus);
     env.push_back("HOME=" + PathJoin(g_work, "home"));
     const StartFolders& f = kind.folders;
     env.push_back("XDG_DATA_HOME=" + f.Data());
@@ -521,6 +555,9 @@ void BM_StartUp(benchmark::State& state)
                 "(%.2fx)\n",
                 1000 * emptyCpu, 1000 * Median(cpu["named"]), Median(cpu["named"]) / emptyCpu,
                 1000 * Median(cpu["untitled"]), Median(cpu["untitled"]) / emptyCpu);
+    const auto least = [](const std::vector<double>& v) { return 1000 * *std::min_element(v.begin(), v.end()); };
+    std::printf("Least of the rounds: empty window %.0f ms; last return %.0f ms; new return %.0f ms\n",
+                least(times["empty"]), least(times["named"]), least(times["untitled"]));
     std::printf("Shared objects mapped: empty %d, program %d; relocations: empty %ld, program %ld\n",
                 loader["empty"].objects, loader["named"].objects, loader["empty"].relocations,
                 loader["named"].relocations);
@@ -584,6 +621,8 @@ int main(int argc, char** argv)
         return kSkipped;
     }
     g_server = &server;
+    HelperServer bus;
+    g_sessionBus = bus.Start({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"});
 
     g_kinds.push_back({"empty", "Empty main window", StartFolders{PathJoin(g_work, "empty")}, {}});
     for (const char* name : {"named", "untitled"}) {

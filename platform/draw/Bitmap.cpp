@@ -165,36 +165,41 @@ bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, 
     }
     const uint8_t* bits = p + start;
 
+    // The rows are written through the picture's own pointer (one detach check for the
+    // whole picture); 8- and 24-bit rows, nearly all of the skin, go in one tight pass.
     if (bpp <= 8) {
         image = QImage(width, rows, QImage::Format_Indexed8);
         image.setColorTable(table);
+        uchar* out = image.bits();
+        const qsizetype outStride = image.bytesPerLine();
         for (int y = 0; y < rows; ++y) {
             const uint8_t* src = bits + stride * (topDown ? y : rows - 1 - y);
-            uchar* dst = image.scanLine(y);
+            uchar* dst = out + outStride * y;
+            if (bpp == 8) {
+                std::memcpy(dst, src, static_cast<size_t>(width));
+                continue;
+            }
             for (int x = 0; x < width; ++x) {
-                int index;
-                if (bpp == 8)
-                    index = src[x];
-                else if (bpp == 4)
-                    index = (src[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F;
-                else
-                    index = (src[x / 8] >> (7 - (x & 7))) & 1;
+                const int index =
+                    bpp == 4 ? (src[x / 2] >> ((x & 1) ? 0 : 4)) & 0x0F : (src[x / 8] >> (7 - (x & 7))) & 1;
                 dst[x] = static_cast<uchar>(index);
             }
         }
     } else {
         image = QImage(width, rows, QImage::Format_RGB32);
+        uchar* out = image.bits();
+        const qsizetype outStride = image.bytesPerLine();
         for (int y = 0; y < rows; ++y) {
             const uint8_t* src = bits + stride * (topDown ? y : rows - 1 - y);
-            QRgb* dst = reinterpret_cast<QRgb*>(image.scanLine(y));
+            QRgb* dst = reinterpret_cast<QRgb*>(out + outStride * y);
+            if (bpp == 24) {
+                for (QRgb* end = dst + width; dst != end; ++dst, src += 3)
+                    *dst = 0xFF000000u | (QRgb{src[2]} << 16) | (QRgb{src[1]} << 8) | src[0];
+                continue;
+            }
             for (int x = 0; x < width; ++x) {
-                if (bpp == 24) {
-                    const uint8_t* s = src + 3 * x;
-                    dst[x] = qRgb(s[2], s[1], s[0]);
-                } else {
-                    const uint32_t v = bpp == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
-                    dst[x] = qRgb(MaskedChannel(v, masks[0]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[2]));
-                }
+                const uint32_t v = bpp == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
+                dst[x] = qRgb(MaskedChannel(v, masks[0]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[2]));
             }
         }
     }

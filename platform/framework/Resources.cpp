@@ -1,6 +1,7 @@
 #include "platform/framework/Resources.h"
 
 #include "platform/draw/Bitmap.h"
+#include "platform/system/File.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -10,9 +11,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -703,6 +703,10 @@ struct ResourceState
     ResourceTable folder;
     ResourceTable registered;
     std::vector<std::string> errors;
+    // The dialog files not read yet, in path order: a dialog file holds the dialog of
+    // its number, and a program has many dialogs and shows few, so each is read when
+    // its dialog is first asked for.
+    std::vector<std::filesystem::path> unreadDialogs;
 };
 
 ResourceState& State()
@@ -716,6 +720,19 @@ bool IsResourceFile(const std::filesystem::path& path)
     static const char* const kExtensions[] = {".dlg", ".menu", ".acc", ".bar", ".str"};
     const std::string ext = MakeLower(path.extension().string());
     return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return ext == e; });
+}
+
+void ReadFile(ResourceState& s, const std::filesystem::path& file)
+{
+    std::string text;
+    ParsedResources parsed;
+    std::string error;
+    if (!ReadWholeFile(file.string(), text, &error) || !ParseResourceText(text, parsed, &error)) {
+        s.errors.push_back(file.string() + ": " + error);
+        std::fprintf(stderr, "Resource file %s: %s\n", file.string().c_str(), error.c_str());
+        return;
+    }
+    s.folder.Add(std::move(parsed));
 }
 
 void ReadFolder(ResourceState& s, const std::string& folder)
@@ -743,22 +760,40 @@ void ReadFolder(ResourceState& s, const std::string& folder)
             return fa;
         return a < b;
     });
+    s.unreadDialogs.clear();
     for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        ParsedResources parsed;
-        std::string error;
-        if (!ParseResourceText(buffer.str(), parsed, &error)) {
-            s.errors.push_back(file.string() + ": " + error);
-            std::fprintf(stderr, "Resource file %s: %s\n", file.string().c_str(), error.c_str());
-            continue;
-        }
-        s.folder.Add(std::move(parsed));
+        if (MakeLower(file.extension().string()) == ".dlg")
+            s.unreadDialogs.push_back(file);
+        else
+            ReadFile(s, file);
     }
     const std::string bitmaps = PathJoin(folder, "bitmaps");
     if (FolderExists(bitmaps))
         RegisterBitmapFolder(bitmaps);
+}
+
+// Reads the dialog file of that number when it is not read yet; every dialog file not
+// read yet when there is none of that name (or id is 0), so that a dialog is found
+// whatever its file is called. False when there was nothing left to read.
+bool ReadDialogs(ResourceState& s, int id)
+{
+    if (s.unreadDialogs.empty())
+        return false;
+    const std::string name = std::to_string(id) + ".dlg";
+    const auto named =
+        std::find_if(s.unreadDialogs.begin(), s.unreadDialogs.end(),
+                     [&name](const std::filesystem::path& p) { return EqualsNoCase(p.filename().string(), name); });
+    if (id != 0 && named != s.unreadDialogs.end()) {
+        const std::filesystem::path file = *named;
+        s.unreadDialogs.erase(named);
+        ReadFile(s, file);
+        return true;
+    }
+    const std::vector<std::filesystem::path> files = std::move(s.unreadDialogs);
+    s.unreadDialogs.clear();
+    for (const auto& file : files)
+        ReadFile(s, file);
+    return true;
 }
 
 ResourceState& Loaded()
@@ -777,8 +812,10 @@ template <class Map> const typename Map::mapped_type* Find(Map ResourceTable::*m
     if (auto it = reg.find(id); it != reg.end())
         return &it->second;
     auto& fol = s.folder.*member;
-    if (auto it = fol.find(id); it != fol.end())
-        return &it->second;
+    do {
+        if (auto it = fol.find(id); it != fol.end())
+            return &it->second;
+    } while (std::is_same_v<Map, std::map<int, DialogTemplate>> && ReadDialogs(s, id));
     return nullptr;
 }
 
@@ -895,5 +932,7 @@ bool RegisterResourceText(std::string_view text, std::string* error)
 
 std::vector<std::string> ResourceErrors()
 {
-    return Loaded().errors;
+    ResourceState& s = Loaded();
+    ReadDialogs(s, 0);
+    return s.errors;
 }

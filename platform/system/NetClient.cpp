@@ -63,7 +63,8 @@ const CurlApi* Curl(std::string& error)
     }
     auto api = std::make_unique<CurlApi>();
     CurlApi& c = *api;
-    if (!GetProcAddress(library, "curl_global_init", c.global_init) || !GetProcAddress(library, "curl_easy_init", c.easy_init) ||
+    if (!GetProcAddress(library, "curl_global_init", c.global_init) ||
+        !GetProcAddress(library, "curl_easy_init", c.easy_init) ||
         !GetProcAddress(library, "curl_easy_cleanup", c.easy_cleanup) ||
         !GetProcAddress(library, "curl_easy_setopt", c.easy_setopt) ||
         !GetProcAddress(library, "curl_easy_getinfo", c.easy_getinfo) ||

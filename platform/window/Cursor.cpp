@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <map>
 #include <memory>
+#include <optional>
 
 struct CursorHandleTag
 {
@@ -19,12 +20,24 @@ struct CursorHandleTag
     bool custom = false;
     QImage image;
     CPoint hotSpot;
+    // The toolkit's cursor of a picture, made once: every link and skinned button sets
+    // the hand cursor, and making it converts the picture into a cursor's bitmaps.
+    mutable std::optional<QCursor> made;
 
     QCursor ToQt() const
     {
         if (!custom)
             return QCursor(shape);
-        return QCursor(QPixmap::fromImage(image), hotSpot.x, hotSpot.y);
+        if (!made)
+            made = QCursor(QPixmap::fromImage(image), hotSpot.x, hotSpot.y);
+        return *made;
+    }
+    void SetPicture(const QImage& picture, CPoint hot)
+    {
+        custom = true;
+        image = picture;
+        hotSpot = hot;
+        made.reset();
     }
 };
 
@@ -116,9 +129,7 @@ bool RegisterCursorResource(int resourceId, int width, int height, const std::ve
     auto& slot = Resources()[resourceId];
     if (!slot)
         slot = std::make_unique<CursorHandleTag>();
-    slot->custom = true;
-    slot->image = image;
-    slot->hotSpot = hotSpot;
+    slot->SetPicture(image, hotSpot);
     return true;
 }
 
@@ -131,9 +142,7 @@ bool RegisterCursorResourceFile(int resourceId, const std::string& imagePath, CP
     auto& slot = Resources()[resourceId];
     if (!slot)
         slot = std::make_unique<CursorHandleTag>();
-    slot->custom = true;
-    slot->image = image;
-    slot->hotSpot = hotSpot;
+    slot->SetPicture(image, hotSpot);
     return true;
 }
 

@@ -231,6 +231,33 @@ TEST_F(DialogTest, TheResourceFolderHoldsTheProgramsDialogsAndStrings)
     EXPECT_EQ(LoadString(1), "");
 }
 
+// A dialog file is read when its dialog is first asked for; a dialog in a file named
+// otherwise, and a damaged file, are still found and reported.
+TEST_F(DialogTest, DialogsAreReadWhenAskedForAndNoneIsMissedWhateverItsFileIsCalled)
+{
+    const std::string folder = TestPath("resources");
+    ASSERT_TRUE(CreateFolders(PathJoin(folder, "dialogs")) && CreateFolders(PathJoin(folder, "strings")));
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(folder, "strings/test.str"), "strings\n57344 \"Test Program\"\n"));
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(folder, "dialogs/7001.dlg"), "dialog 7001 \"First\"\nsize 60 40\n"));
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(folder, "dialogs/other.dlg"), "dialog 7002 \"Second\"\nsize 80 40\n"));
+    ASSERT_TRUE(WriteFileAtomically(PathJoin(folder, "dialogs/7003.dlg"), "dialog 7003 \"Damaged\"\nsize x\n"));
+    SetResourceFolder(folder);
+    EXPECT_EQ(LoadString(AFX_IDS_APP_TITLE), "Test Program");
+    const DialogTemplate* first = FindDialogTemplate(7001);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->caption, "First");
+    const DialogTemplate* second = FindDialogTemplate(7002);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->caption, "Second");
+    EXPECT_EQ(FindDialogTemplate(7003), nullptr);
+    EXPECT_EQ(FindDialogTemplate(7004), nullptr);
+    const std::vector<std::string> errors = ResourceErrors();
+    SetResourceFolder("");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("7003.dlg"), std::string::npos) << errors[0];
+    EXPECT_NE(FindDialogTemplate(535), nullptr);
+}
+
 namespace {
 
 // The letter a caption marks with '&' ("&&" shows one ampersand), lower case; 0 for none.

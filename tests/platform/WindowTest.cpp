@@ -8,7 +8,11 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/ToolTips.h"
 #include "platform/window/Wnd.h"
+#include "platform/window/WndInternal.h"
 
+#include <QCursor>
+#include <QPixmap>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -721,6 +725,29 @@ TEST_F(WindowTest, WheelThatAChildDoesNotTakeGoesToItsParent)
     log.clear();
     SimulateWheel(plain, -WHEEL_DELTA, CPoint(10, 10));
     EXPECT_EQ(log, (Log{"top:wheel -120"}));
+}
+
+// A picture's cursor is made once, whatever number of windows show it (every link and
+// skinned button shows the hand), and made again when the picture changes.
+TEST_F(WindowTest, APictureCursorIsMadeOnceForEveryWindowThatShowsIt)
+{
+    std::vector<uint32_t> pixels(16 * 16, 0xFF000000);
+    ASSERT_TRUE(RegisterCursorResource(7312, 16, 16, pixels, CPoint(5, 0)));
+    const char* cls = AfxRegisterWndClass(0, LoadCursor(7312));
+    CWnd a, b;
+    ASSERT_TRUE(a.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 20), top.get(), 1));
+    ASSERT_TRUE(b.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(30, 0, 50, 20), top.get(), 2));
+    const QPixmap first = ClientWidget(&a)->cursor().pixmap();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(ClientWidget(&b)->cursor().pixmap().cacheKey(), first.cacheKey());
+
+    std::fill(pixels.begin(), pixels.end(), 0xFFFFFFFF);
+    ASSERT_TRUE(RegisterCursorResource(7312, 16, 16, pixels, CPoint(5, 0)));
+    CWnd c;
+    ASSERT_TRUE(c.Create(cls, "", WS_CHILD | WS_VISIBLE, CRect(60, 0, 80, 20), top.get(), 3));
+    const QImage changed = ClientWidget(&c)->cursor().pixmap().toImage();
+    EXPECT_NE(ClientWidget(&c)->cursor().pixmap().cacheKey(), first.cacheKey());
+    EXPECT_EQ(changed.pixel(3, 3), 0xFFFFFFFFu);
 }
 
 TEST_F(WindowTest, SetCursorHandlerShowsTheHandAndTheWaitCursorCounts)
