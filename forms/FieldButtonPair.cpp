@@ -94,15 +94,12 @@ CRect CFieldButtonPair::PlaceFor(const CRect& editor, int rightEdge, bool* right
     return CRect(x, editor.top, x + width, editor.top + height);
 }
 
-bool CFieldButtonPair::PlaceBeside(const CRect& editor, int rightEdge, const FormLocator& locator, CFormField* field)
+void CFieldButtonPair::PlaceAt(const CRect& place, const FormLocator& locator, CFormField* field)
 {
-    bool right = true;
-    const CRect place = PlaceFor(editor, rightEdge, &right);
     SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     SetButtonSize(place.Width(), place.Height());
     UpdateButtons(locator, field);
-    return right;
 }
 
 bool CFieldButtonPair::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -24,11 +24,12 @@ public:
     void UpdateButtons(const FormLocator& locator, CFormField* field);
     // Each button stretched to half the width and the full height.
     void SetButtonSize(int cx, int cy);
-    // Beside the editor (client rectangle of the parent): right of it, or left when
-    // they would pass rightEdge; twice the editor's height less 2 wide, its height less
-    // 1 high; shown and brought up to date for the field. True when right of it.
-    bool PlaceBeside(const CRect& editor, int rightEdge, const FormLocator& locator, CFormField* field);
-    // Where PlaceBeside puts the pair for that editor; `right` tells the side.
+    // Shown at `place` (client rectangle of the parent) and brought up to date for the
+    // field.
+    void PlaceAt(const CRect& place, const FormLocator& locator, CFormField* field);
+    // Beside an editor (client rectangle of the parent): right of it, or left when they
+    // would pass rightEdge; twice the editor's height less 2 wide, its height less 1
+    // high. `right` tells the side.
     static CRect PlaceFor(const CRect& editor, int rightEdge, bool* right = nullptr);
 
     CDIBButton& GetDetailsButton() { return m_details; }

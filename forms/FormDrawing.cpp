@@ -5,6 +5,7 @@
 #include "platform/draw/DC.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -138,6 +139,53 @@ LOGFONT MakeValueFont(FormSurface surface, bool printing)
         font.lfHeight = -200;
     }
     return font;
+}
+
+LOGFONT MakeScreenValueFont(int boxHeight)
+{
+    LOGFONT font = MakeValueFont(FormSurface::Screen, false);
+    font.lfHeight = -std::min(200, std::abs(boxHeight) * 7 / 10);
+    return font;
+}
+
+LOGFONT MakeMarkFont(FormSurface surface, bool printing, int side)
+{
+    LOGFONT font = MakeValueFont(surface, printing);
+    font.lfHeight = -std::min(200, std::abs(side) * 3 / 4);
+    return font;
+}
+
+int CentredLineTop(CDC& dc, int top, int height, int above, int below)
+{
+    TEXTMETRIC metrics;
+    dc.GetTextMetrics(&metrics);
+    const int em = std::abs(int(metrics.tmHeight)) - std::abs(int(metrics.tmInternalLeading));
+    // Worked out in the context's pixels, where the box's edges and the cell fall on
+    // whole rows: the base line goes where the letters leave the same room above and
+    // below them, the cell's top is its ascent above that.
+    CPoint points[5] = {CPoint(0, top), CPoint(0, top + height), CPoint(0, 0), CPoint(0, int(metrics.tmAscent)),
+                        CPoint(0, em)};
+    dc.LPtoDP(points, 5);
+    const int ascent = std::abs(points[3].y - points[2].y);
+    const double emPixels = std::abs(points[4].y - points[2].y);
+    const double middle = (points[0].y + points[1].y) / 2.0;
+    const long baseline = std::lround(middle + emPixels * (above - below) / 200.0);
+    CPoint cellTop(0, int(baseline) - ascent);
+    dc.DPtoLP(&cellTop);
+    return cellTop.y;
+}
+
+CRect ValueBox(CDC& dc, const LayoutItem& item)
+{
+    CRect box = RecordRect(item);
+    if (std::abs(item.width) > 4 * kValueMargin) {
+        box.left += kValueMargin;
+        box.right -= kValueMargin;
+    }
+    // The value face's capitals, digits and ascenders reach 0.76 em above the base
+    // line, its descenders 0.21 em below.
+    box.top = CentredLineTop(dc, item.top, item.height, 76, 21);
+    return box;
 }
 
 CRect RecordRect(const LayoutItem& item)

@@ -39,6 +39,29 @@ bool IsArrowFont(const LayoutFont& font);
 bool MakeLayoutFont(const LayoutFont& font, int weight, FormSurface surface, bool printing, LOGFONT& out);
 // The value font: "Courier New" bold, 200 units (an em on screen, a cell on paper).
 LOGFONT MakeValueFont(FormSurface surface, bool printing);
+// The value font of an entry box `boxHeight` units high on screen: an em of at most
+// three quarters of the box (200 units from a box 267 high up, about the size values
+// print at), so that a value keeps room above and below it.
+LOGFONT MakeScreenValueFont(int boxHeight);
+// The value font for the "X" of a check mark in a square of `side` units: at most
+// three quarters of the side an em, so that the letter keeps clear of the square.
+LOGFONT MakeMarkFont(FormSurface surface, bool printing, int side);
+
+// The top of a line's cell that stands the line's letters in the middle of a box
+// (`top` and the signed `height` in layout units), as much room above them as below
+// in the context's pixels: its letters (in the font selected) reach `above`
+// hundredths of an em over the base line and `below` under it.
+int CentredLineTop(CDC& dc, int top, int height, int above, int below);
+// A check box's caption starts this far right of its square, in layout units.
+constexpr int kCaptionGap = 60;
+
+// Values stand this far inside their boxes' side rules, in layout units (about a
+// third of a value character).
+constexpr int kValueMargin = 40;
+// The box an entry's value is written in (the value font selected): the record's box
+// less the inner margin on either side, its top moved so that the value's letters
+// stand in the middle of the box, as much room above as below.
+CRect ValueBox(CDC& dc, const LayoutItem& item);
 
 // The record's box in layout units, y up: top above bottom (bottom = top + height).
 CRect RecordRect(const LayoutItem& item);

@@ -128,7 +128,7 @@ private:
         const EntryValue value = FormatEntryValue(field, item, FormSurface::Paper);
         if (value.text.empty())
             return;
-        CRect box = RecordRect(item);
+        CRect box = ValueBox(m_dc, item);
         if (!(value.format & DT_RIGHT))
             box.right += m_valueCharWidth / 2;
         m_dc.DrawText(value.text, box, value.format);
@@ -162,12 +162,16 @@ private:
         if (item.boxed)
             m_dc.Rectangle(square);
         if (field && field->GetCheck() == 1) {
-            m_dc.SelectObject(&m_valueFont);
             CRect box = item.boxed ? square : RecordRect(item);
-            m_dc.DrawText("X", box, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+            m_dc.SelectObject(&m_valueFont);
+            m_markFont.DeleteObject();
+            m_markFont.CreateFontIndirect(MakeMarkFont(FormSurface::Paper, m_printing, std::abs(box.Height())));
+            m_dc.SelectObject(&m_markFont);
+            box.top = CentredLineTop(m_dc, box.top, box.Height(), 66, 0);
+            m_dc.DrawText("X", box, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
             SelectCaption(item);
         }
-        DrawCaption(item, item.left + side, average);
+        DrawCaption(item, item.left + side + kCaptionGap, average);
     }
 
     void DrawChoice(const LayoutItem& item, CFormField* field)
@@ -191,6 +195,7 @@ private:
     CPen* m_oldPen = nullptr;
     CBrush* m_oldBrush = nullptr;
     int m_valueCharWidth = 0;
+    CFont m_markFont;
 };
 
 void DrawDateTimeStamp(CDC& dc)

@@ -110,6 +110,7 @@ void CFormWnd::LoadForm()
     m_layout = FormLayout();
     m_binding = LayoutBinding();
     m_textLines.clear();
+    ForgetFieldButtonsPlace();
     m_fittedExtent = CSize();
     m_copy = nullptr;
     m_module = theModuleManager.GetModule(m_locator.moduleIndex);

@@ -46,6 +46,9 @@ public:
     // The logical point shown at the client's top-left corner unless the owner says
     // otherwise: the form's left edge 125 twips in, its top 500 twips down.
     static constexpr CPoint kDefaultOrigin{-125, 500};
+    // The editor's and the field buttons' shadows fall this far down and right, in
+    // layout units.
+    static constexpr CSize kShadowOffset{69, 71};
 
     CFormWnd();
     ~CFormWnd() override;
@@ -153,6 +156,10 @@ private:
     void PrepareMark(CDC& dc, const LayoutItem& item);
     void DrawRadio(CDC& dc, size_t index, const LayoutItem& item);
     void DrawCheck(CDC& dc, size_t index, const LayoutItem& item);
+    // The value font of an entry's box (smaller in low boxes).
+    void SelectEntryValueFont(CDC& dc, const LayoutItem& item);
+    // The font of a check mark's "X" in a square `side` layout units high.
+    void SelectMarkFont(CDC& dc, int side);
     void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);
     void DrawEditorShadow(CDC& dc);
     // The editor's rectangle and the field buttons' (empty when not shown), in client
@@ -183,6 +190,19 @@ private:
     int RecordAtClientPoint(CPoint point) const;
     void ClickRecord(size_t index);
     void ToggleMark(size_t index);
+
+    // ---- FormWndButtons.cpp ----
+    // Where the field buttons stand for the focused record `index` whose box is `box`
+    // (client coordinates), and where the editor then stands (`editor`, the box less
+    // the buttons when they stand inside it): found again when the field, its box or
+    // the window's size changed, or after ForgetFieldButtonsPlace.
+    CRect FieldButtonsPlace(size_t index, const CRect& box, CRect& editor);
+    CRect SearchFieldButtonsPlace(size_t index, const CRect& box, int edge, CRect& editor);
+    void ForgetFieldButtonsPlace() { m_buttonsPlace.found = false; }
+    // The area (client coordinates) covers text of a record other than `index`: a
+    // static text's lines or dot leader, an entry's value where it is drawn (its whole
+    // box with `boxesWhole`), a mark or a list box with its caption.
+    bool HidesOtherText(size_t index, const CRect& area, bool boxesWhole);
 
     // ---- FormWndCommit.cpp ----
     BOOL CommitEntry(size_t index, bool fromFocusMove);
@@ -225,7 +245,18 @@ private:
     CDIBButton m_backButton;
     CRect m_editorRect;
     CRect m_choiceRect;
-    bool m_buttonsOnRight = true;
+    // The field buttons' place last found, and what it was found for.
+    struct ButtonsPlace
+    {
+        bool found = false;
+        size_t index = 0;
+        CRect box;
+        int edge = 0;
+        int bottom = 0;
+        CRect pair;
+        CRect editor;
+    };
+    ButtonsPlace m_buttonsPlace;
     CBrush m_whiteBrush;
     CBrush m_blueBrush;
     CFont m_valueFont;
@@ -241,4 +272,10 @@ private:
     UINT m_lastTextAlign = 0xFFFFFFFF;
     std::vector<std::unique_ptr<FormTextLayout>> m_textLines;
     CSize m_fittedExtent;
+    // The value font of entry boxes lower than 240 units and the box height it was
+    // made for; the font of check marks and the square side it was made for.
+    CFont m_lowValueFont;
+    int m_lowValueFontBox = 0;
+    CFont m_markFont;
+    int m_markFontSide = 0;
 };

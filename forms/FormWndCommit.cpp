@@ -34,7 +34,10 @@ BOOL CFormWnd::CommitItem(WORD item)
                 accepted = CommitEntry(index, true);
             InvalidateRecord(index);
             InvalidateEditorShadow();
-            if (record.IsExitPlace())
+            // Leaving the back button's place takes the focus from the button back to
+            // the form; the focus anywhere else stays (a form loaded below the
+            // interview takes none).
+            if (record.IsExitPlace() && GetFocus() == &m_backButton)
                 SetFocus();
             break;
         case kLayoutChoice:

@@ -139,8 +139,10 @@ void CFormWnd::FocusEntry(size_t index, WORD item)
     m_choiceBox.ShowWindow(SW_HIDE);
     m_fieldEdit.ShowWindow(SW_SHOW);
     // Placed afresh, the buttons too (they show the new field's details and supporting
-    // forms), even when the editor stays where it is.
+    // forms, and the values beside may have changed), even when the editor stays where
+    // it is.
     m_editorRect = CRect();
+    ForgetFieldButtonsPlace();
     PlaceEditor();
     if (m_hostKind == kFormsViewHost)
         m_fieldEdit.SetFocus();
@@ -189,22 +191,25 @@ void CFormWnd::PlaceEditor()
     CRect editor = m_fieldEdit.GetWindowRect();
     ScreenToClient(&editor);
     CFieldButtonPair* buttons = FieldButtons();
+    CRect editorPlace = shown;
+    CRect pairPlace;
     bool buttonsPlaced = true;
     if (buttons) {
+        pairPlace = FieldButtonsPlace(size_t(index), shown, editorPlace);
         CRect pair = buttons->GetWindowRect();
         ScreenToClient(&pair);
-        buttonsPlaced = buttons->IsWindowVisible() && pair == CFieldButtonPair::PlaceFor(shown, FieldButtonsEdge());
+        buttonsPlaced = buttons->IsWindowVisible() && pair == pairPlace;
     }
     const bool resized = box.Size() != m_editorRect.Size();
-    if (!resized && editor == shown && buttonsPlaced)
+    if (!resized && editor == editorPlace && buttonsPlaced)
         return;
     InvalidateEditorShadow(); // where they stood
     if (resized)
         FitEditorFont(nullptr);
     m_editorRect = box;
-    m_fieldEdit.MoveWindow(shown);
+    m_fieldEdit.MoveWindow(editorPlace);
     if (buttons)
-        m_buttonsOnRight = buttons->PlaceBeside(shown, FieldButtonsEdge(), m_locator, m_currentField);
+        buttons->PlaceAt(pairPlace, m_locator, m_currentField);
     InvalidateEditorShadow(); // where they stand now
 }
 

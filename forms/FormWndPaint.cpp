@@ -19,8 +19,6 @@
 namespace {
 
 constexpr COLORREF kLightBlue = RGB(235, 246, 255);
-// The editor's shadow falls this far down and right, in layout units.
-constexpr CSize kShadowOffset{69, 71};
 
 CRect Normalized(CRect r)
 {
@@ -263,7 +261,6 @@ void CFormWnd::DrawEntry(CDC& dc, size_t index, const LayoutItem& item)
     CFormField* field = m_binding.FieldOf(index);
     SetBkColorCached(dc, item.backColor);
     SetTextColorCached(dc, FieldStateColor(field));
-    dc.SelectObject(&m_valueFont);
     if (item.border)
         dc.Rectangle(RecordRect(item));
     if (item.IsExitPlace()) {
@@ -281,7 +278,8 @@ void CFormWnd::DrawEntry(CDC& dc, size_t index, const LayoutItem& item)
     const EntryValue value = FormatEntryValue(field, item, FormSurface::Screen);
     if (value.text.empty())
         return;
-    CRect box = RecordRect(item);
+    SelectEntryValueFont(dc, item);
+    CRect box = ValueBox(dc, item);
     dc.DrawText(value.text, box, value.format);
 }
 
@@ -333,14 +331,16 @@ void CFormWnd::DrawCheck(CDC& dc, size_t index, const LayoutItem& item)
     dc.SelectObject(oldPen);
     if (field && field->GetCheck() == 1) {
         SetTextColorCached(dc, FieldStateColor(field));
-        dc.SelectObject(&m_valueFont);
         CRect mark = item.boxed ? square : RecordRect(item);
-        dc.DrawText("X", mark, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
+        SelectMarkFont(dc, std::abs(mark.Height()));
+        // The capital stands in the middle of the square (its cell would put it high).
+        mark.top = CentredLineTop(dc, mark.top, mark.Height(), 66, 0);
+        dc.DrawText("X", mark, DT_CENTER | DT_SINGLELINE | DT_NOCLIP);
         SetTextColorCached(dc, item.textColor);
         SelectLayoutFontCached(dc, item.font);
     }
     if (!item.text.empty()) {
-        CRect caption(item.left + side, item.top, item.left + item.width, item.top + item.height);
+        CRect caption(item.left + side + kCaptionGap, item.top, item.left + item.width, item.top + item.height);
         dc.DrawText(item.text, caption, DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX);
     }
 }
@@ -364,13 +364,42 @@ void CFormWnd::DrawChoice(CDC& dc, size_t index, const LayoutItem& item)
     dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX);
 }
 
+void CFormWnd::SelectEntryValueFont(CDC& dc, const LayoutItem& item)
+{
+    const int height = std::min(286, std::abs(item.height));
+    if (height >= 286) {
+        dc.SelectObject(&m_valueFont);
+        return;
+    }
+    if (!m_lowValueFont.IsCreated() || height != m_lowValueFontBox) {
+        // Never rebuild the font while the context holds it.
+        dc.SelectObject(&m_valueFont);
+        m_lowValueFont.DeleteObject();
+        m_lowValueFont.CreateFontIndirect(MakeScreenValueFont(height));
+        m_lowValueFontBox = height;
+    }
+    dc.SelectObject(&m_lowValueFont);
+}
+
+void CFormWnd::SelectMarkFont(CDC& dc, int side)
+{
+    if (!m_markFont.IsCreated() || side != m_markFontSide) {
+        // Never rebuild the font while the context holds it.
+        dc.SelectObject(&m_valueFont);
+        m_markFont.DeleteObject();
+        m_markFont.CreateFontIndirect(MakeMarkFont(FormSurface::Screen, dc.IsPrinting(), side));
+        m_markFontSide = side;
+    }
+    dc.SelectObject(&m_markFont);
+}
+
 // ---- The editor's shadow and redrawing ----
 
 namespace {
 
 CRect ShadowOf(const CRect& editor, CDC& mapped)
 {
-    CSize offset = kShadowOffset;
+    CSize offset = CFormWnd::kShadowOffset;
     mapped.LPtoDP(&offset);
     CRect shadow = editor;
     shadow.OffsetRect(std::abs(int(offset.cx)), std::abs(int(offset.cy)));

@@ -19,6 +19,8 @@
 #include "platform/window/WndWidgets.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -612,6 +614,21 @@ void CFrameWnd::OnActivate(UINT state, CWnd* other, bool minimized)
     CWnd::OnActivate(state, other, minimized);
     if (CView* view = GetActiveView())
         view->OnActivateFrame(state, this);
+    if (state == WA_INACTIVE)
+        return;
+    // As on the platform, an activated frame with no control of its own holding the
+    // focus takes it (and passes it to its active view), so that the keyboard reaches
+    // it. The toolkit gives a window back its last focus after activating it: looked at
+    // once that is done.
+    const HWND handle = GetSafeHwnd();
+    QTimer::singleShot(0, qApp, [handle] {
+        CWnd* frame = FromHandle(handle);
+        if (!frame || GetActiveWindow() != frame)
+            return;
+        CWnd* focus = GetFocus();
+        if (!focus || (focus != frame && !frame->IsChild(focus)))
+            frame->SetFocus();
+    });
 }
 
 // ---- Routing ----

@@ -3,6 +3,9 @@
 #include "platform/draw/DCRecording.h"
 
 #include <cmath>
+#include <array>
+#include <bitset>
+#include <map>
 
 namespace {
 
@@ -15,6 +18,47 @@ DeviceCaps TestCaps(int width, int height, int dpi, bool printing)
     caps.printing = printing;
     caps.technology = printing ? DT_RASPRINTER : DT_RASDISPLAY;
     return caps;
+}
+
+// The outline bounds of a font's bytes, each found once (outlines are slow to make).
+struct GlyphBoundsTable
+{
+    std::array<QRectF, 256> bounds;
+    std::bitset<256> known;
+};
+
+GlyphBoundsTable& GlyphBoundsOf(const FontKey& f)
+{
+    static std::map<std::array<int, 5>, GlyphBoundsTable> tables;
+    return tables[{f.face, f.em64, f.width, f.flags, f.cell}];
+}
+
+// The union of the glyphs' outline bounds at their places.
+CRect InkOf(const RecordedOp& op, const CRect& cell)
+{
+    const FontEntry& font = GetFontEntry(op.font);
+    if (!font.raw.isValid())
+        return cell;
+    GlyphBoundsTable& table = GlyphBoundsOf(op.font);
+    QRectF ink;
+    for (size_t i = 0; i < op.bytes.size() && i < op.positions.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(op.bytes[i]);
+        if (!table.known[byte]) {
+            table.bounds[byte] = font.raw.pathForGlyph(font.glyphs[byte]).boundingRect();
+            table.known[byte] = true;
+        }
+        const QRectF& glyph = table.bounds[byte];
+        if (glyph.isEmpty())
+            continue;
+        const QRectF placed(op.positions[i].x() + glyph.left() * font.stretch, op.positions[i].y() + glyph.top(),
+                            glyph.width() * font.stretch, glyph.height());
+        ink = ink.isNull() ? placed : ink.united(placed);
+    }
+    if (ink.isNull())
+        return CRect(cell.left, cell.top, cell.left, cell.top);
+    // A pixel counts when the outline covers at least half of it across (or down).
+    return CRect(static_cast<int>(std::lround(ink.left())), static_cast<int>(std::lround(ink.top())),
+                 static_cast<int>(std::lround(ink.right())), static_cast<int>(std::lround(ink.bottom())));
 }
 
 } // namespace
@@ -34,7 +78,11 @@ CTestDC::~CTestDC() = default;
 const std::vector<DrawCall>& CTestDC::Calls() const
 {
     auto* device = static_cast<RecordingDevice*>(GetDevice(*this));
+    // Ops are only ever added (or all cleared): what was read stands until more come.
+    if (m_callsRead == device->Ops().size())
+        return m_calls;
     m_calls.clear();
+    m_callsRead = device->Ops().size();
     for (const RecordedOp& op : device->Ops()) {
         DrawCall call;
         switch (op.kind) {
@@ -53,6 +101,11 @@ const std::vector<DrawCall>& CTestDC::Calls() const
             call.bounds = CRect(b.left(), b.top(), b.left() + b.width(), b.top() + b.height());
             call.color = FromQColor(op.kind == RecordedOp::Kind::FillPath ? op.brush.color : op.pen.color);
             call.penWidth = static_cast<int>(op.pen.width);
+            for (const QPolygonF& polygon : op.path.toSubpathPolygons()) {
+                std::vector<CPoint>& outline = call.outlines.emplace_back();
+                for (const QPointF& p : polygon)
+                    outline.emplace_back(static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y())));
+            }
             break;
         }
         case RecordedOp::Kind::Text: {
@@ -67,6 +120,7 @@ const std::vector<DrawCall>& CTestDC::Calls() const
             call.color = FromQColor(op.color);
             call.fontHeight = (op.font.em64 + 32) / 64;
             call.fontWeight = (op.font.flags & 1) ? FW_BOLD : FW_NORMAL;
+            call.ink = InkOf(op, call.bounds);
             break;
         }
         case RecordedOp::Kind::Image: {
@@ -107,5 +161,6 @@ void CTestDC::ClearCalls()
 {
     static_cast<RecordingDevice*>(GetDevice(*this))->Ops().clear();
     m_calls.clear();
+    m_callsRead = 0;
     GetImpl()->clipDirty = true;
 }

@@ -24,6 +24,10 @@ struct DrawCall
     int penWidth = 0;    // stroke: device units
     int fontHeight = 0;  // text: em height in device units
     int fontWeight = 0;  // text: FW_NORMAL or FW_BOLD
+    CRect ink;           // text: the pixels the letters' outlines cover at least half of
+                         // (blanks cover nothing); the cell when metrics are fixed
+    // stroke, fillpath: the path's outlines, curves made into short straight edges
+    std::vector<std::vector<CPoint>> outlines;
 };
 
 class CTestDC : public CDC
@@ -47,4 +51,5 @@ public:
 
 private:
     mutable std::vector<DrawCall> m_calls;
+    mutable size_t m_callsRead = 0; // the ops m_calls was read from
 };

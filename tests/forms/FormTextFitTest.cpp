@@ -1,7 +1,10 @@
 // Every text of every stand-in form, drawn as the user sees it (the form window at each
-// zoom level, in a window the size of the forms view and of the window view's pane) and
-// as it prints: no text runs into another or across a rule, and no two words of a text
-// are drawn without a gap between them.
+// zoom level, in a window the size of the forms view and of the window view's pane;
+// natural size is also what a screen at twice the scale shows, whose windows are half
+// as wide in the toolkit's units) and as it prints: no text runs into another or across
+// a rule, every text keeps a clear gap from the next text and from every rule (a value
+// from its own box's edges too), and no two words of a text are drawn without a gap
+// between them.
 
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
@@ -57,6 +60,105 @@ std::vector<std::string> Collisions(const CTestDC& dc)
             if (across)
                 found.push_back("a rule at " + std::to_string(rule.left) + "," + std::to_string(rule.top) +
                                 " runs through " + Describe(texts[a]));
+        }
+    }
+    return found;
+}
+
+bool IsLeader(const DrawCall& text)
+{
+    return text.text.find_first_not_of(" .") == std::string::npos;
+}
+
+// How far apart two areas are: the larger of the clear widths across and down
+// (negative when they overlap both ways).
+int Clearance(const CRect& a, const CRect& b)
+{
+    const int across = std::max(b.left - a.right, a.left - b.right);
+    const int down = std::max(b.top - a.bottom, a.top - b.bottom);
+    return std::max(across, down);
+}
+
+// Texts closer to another text or to a rule than a clear gap: beside another text on
+// its line half an em (a run of leader dots a quarter), above or below one an eighth;
+// from a rule (a line, a box's edge, a shape's outline) a tenth of an em. Never less
+// than two of the screen's pixels (`pixel` device units) beside a text, one anywhere
+// else. Values stand inside their boxes with that margin too.
+std::vector<std::string> Crowded(const CTestDC& dc, int pixel)
+{
+    struct Text
+    {
+        CRect ink;
+        const DrawCall* call;
+    };
+    // The pieces of one drawing call, and the area round them all.
+    struct Rule
+    {
+        CRect bounds;
+        std::vector<CRect> pieces;
+    };
+    std::vector<Text> texts;
+    std::vector<Rule> rules;
+    // A rule is a stroke or a fill no wider than a printed line.
+    const int thin = 3 * pixel;
+    for (const DrawCall& call : dc.Calls()) {
+        if (call.op == "text" && call.text.find_first_not_of(' ') != std::string::npos) {
+            texts.push_back({call.ink, &call});
+        } else if (call.op == "fill" && std::min(call.bounds.Width(), call.bounds.Height()) <= thin) {
+            rules.push_back({call.bounds, {call.bounds}});
+        } else if (call.op == "stroke") {
+            // Straight edges as they are, slanted ones (curves) a pixel at a time.
+            Rule& rule = rules.emplace_back();
+            const int half = std::max(1, call.penWidth / 2);
+            const auto add = [&](CPoint a, CPoint b) {
+                CRect piece(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+                piece.InflateRect(half, half);
+                rule.bounds.UnionRect(rule.bounds, piece);
+                rule.pieces.push_back(piece);
+            };
+            for (const std::vector<CPoint>& outline : call.outlines)
+                for (size_t i = 1; i < outline.size(); ++i) {
+                    const CPoint a = outline[i - 1], b = outline[i];
+                    if (a.x == b.x || a.y == b.y) {
+                        add(a, b);
+                        continue;
+                    }
+                    const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y));
+                    for (int k = 0; k <= steps; ++k) {
+                        const CPoint at(a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps);
+                        add(at, at);
+                    }
+                }
+        }
+    }
+    std::vector<std::string> found;
+    for (size_t a = 0; a < texts.size(); ++a) {
+        const Text& text = texts[a];
+        const int em = text.call->fontHeight;
+        for (size_t b = a + 1; b < texts.size(); ++b) {
+            const Text& other = texts[b];
+            const int larger = std::max(em, other.call->fontHeight);
+            const bool sameLine = std::min(text.ink.bottom, other.ink.bottom) > std::max(text.ink.top, other.ink.top);
+            const bool leader = IsLeader(*text.call) || IsLeader(*other.call);
+            const int need = sameLine ? std::max(2 * pixel, larger / (leader ? 4 : 2)) : std::max(pixel, larger / 8);
+            const int gap = Clearance(text.ink, other.ink);
+            if (gap < need)
+                found.push_back(Describe(*text.call) + " is " + std::to_string(gap) + " from " + Describe(*other.call) +
+                                " (needs " + std::to_string(need) + ")");
+        }
+        const int need = std::max(pixel, em / 10);
+        for (const Rule& rule : rules) {
+            if (Clearance(text.ink, rule.bounds) >= need)
+                continue;
+            for (const CRect& piece : rule.pieces) {
+                const int gap = Clearance(text.ink, piece);
+                if (gap < need) {
+                    found.push_back(Describe(*text.call) + " is " + std::to_string(gap) + " from a rule at " +
+                                    std::to_string(piece.left) + "," + std::to_string(piece.top) + " (needs " +
+                                    std::to_string(need) + ")");
+                    break;
+                }
+            }
         }
     }
     return found;
@@ -167,6 +269,7 @@ protected:
         }
         Expect(Collisions(calls), "texts run into others", form.name + " " + where);
         Expect(WordsRunTogether(calls, picture.Bitmap()), "words run together", form.name + " " + where);
+        Expect(Crowded(calls, 1), "texts crowded", form.name + " " + where);
     }
 
     void CheckPaper(const Form& form)
@@ -184,6 +287,7 @@ protected:
             const std::string where = form.name + " printed, page " + std::to_string(page);
             Expect(Collisions(calls), "texts run into others", where);
             Expect(WordsRunTogether(calls, picture.Bitmap()), "words run together", where);
+            Expect(Crowded(calls, 300 / 96), "texts crowded", where);
         }
     }
 };

@@ -14,6 +14,9 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
+#include <cstdlib>
+#include <memory>
+
 class FormWndPictureTest : public FormWndTest
 {
 protected:
@@ -96,9 +99,9 @@ protected:
         wnd.Invalidate();
         PumpWaitingMessages();
     }
-    // The editor covers the focused box, the buttons stand beside it in its row, and
-    // the window shows nothing dark beyond the two and their shadows that the form's
-    // own drawing (made without them) does not have.
+    // The editor covers the focused box (less the buttons where they stand inside it),
+    // the buttons stand in its row, and the window shows nothing dark beyond the two
+    // and their shadows that the form's own drawing (made without them) does not have.
     void ExpectEditorInPlace(size_t record, const std::string& when)
     {
         PumpWaitingMessages();
@@ -112,20 +115,15 @@ protected:
             return std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.Width()) + "x" +
                    std::to_string(r.Height());
         };
-        EXPECT_EQ(text(editor), text(box)) << when;
+        const bool inside = pair.right == box.right && pair.left == editor.right;
+        EXPECT_EQ(text(CRect(editor.left, editor.top, inside ? box.right : editor.right, editor.bottom)), text(box))
+            << when;
         EXPECT_EQ(pair.top, editor.top) << when;
         EXPECT_EQ(pair.Height(), editor.Height() - 1) << when;
         EXPECT_TRUE(pair.left == editor.right || pair.right == editor.left) << when;
 
         const CRect client = wnd.GetClientRect();
-        CImageDC form(client.Width(), client.Height(), RGB(255, 255, 255));
-        wnd.PrepareMapping(form);
-        wnd.DrawRecords(form);
-        const WindowImage shown = CaptureWindow(wnd);
-        CPoint origin(0, 0);
-        wnd.ClientToScreen(&origin);
-        const CPoint corner = wnd.GetWindowRect().TopLeft();
-        const CPoint offset(origin.x - corner.x, origin.y - corner.y);
+        TakePictures();
         const auto dark = [](COLORREF c, int limit) {
             return GetRValue(c) < limit && GetGValue(c) < limit && GetBValue(c) < limit;
         };
@@ -143,12 +141,12 @@ protected:
         CPoint first(-1, -1);
         for (int y = 0; y < client.Height(); ++y)
             for (int x = 0; x < client.Width(); ++x) {
-                if (covered(x, y) || !dark(shown.Pixel(x + offset.x, y + offset.y), 48))
+                if (covered(x, y) || !dark(ShownAt(x, y), 48))
                     continue;
                 bool drawn = false;
                 for (int dy = -1; dy <= 1 && !drawn; ++dy)
                     for (int dx = -1; dx <= 1 && !drawn; ++dx) {
-                        const COLORREF c = form.Bitmap().GetPixel(x + dx, y + dy);
+                        const COLORREF c = FormAt(x + dx, y + dy);
                         drawn = c != CLR_NONE && dark(c, 160);
                     }
                 if (!drawn && stray++ == 0)
@@ -158,8 +156,48 @@ protected:
                             << first.y << " (editor " << text(editor) << ")";
     }
 
+    // The window as it shows now, and the form drawn alone (without the editor, the
+    // buttons and their shadows), both by client pixel.
+    void TakePictures()
+    {
+        const CRect client = wnd.GetClientRect();
+        m_form = std::make_unique<CImageDC>(client.Width(), client.Height(), RGB(255, 255, 255));
+        wnd.PrepareMapping(*m_form);
+        wnd.DrawRecords(*m_form);
+        m_shown = CaptureWindow(wnd);
+        CPoint origin(0, 0);
+        wnd.ClientToScreen(&origin);
+        const CPoint corner = wnd.GetWindowRect().TopLeft();
+        m_offset = CPoint(origin.x - corner.x, origin.y - corner.y);
+    }
+    COLORREF ShownAt(int x, int y) const { return m_shown.Pixel(x + m_offset.x, y + m_offset.y); }
+    COLORREF FormAt(int x, int y) const { return m_form->Bitmap().GetPixel(x, y); }
+
     CFieldButtonPair buttons;
+
+private:
+    std::unique_ptr<CImageDC> m_form;
+    WindowImage m_shown;
+    CPoint m_offset;
 };
+
+namespace {
+
+// The letters of every text a form window draws, in the form's own pixels (not
+// scrolled).
+std::vector<CRect> TextsDrawn(CFormWnd& wnd)
+{
+    CTestDC calls(CTestDC::RealFonts{}, 4000, 6000);
+    wnd.PrepareMapping(calls, false);
+    wnd.DrawRecords(calls);
+    std::vector<CRect> inks;
+    for (const DrawCall& call : calls.TextCalls())
+        if (!call.ink.IsRectEmpty())
+            inks.push_back(call.ink);
+    return inks;
+}
+
+} // namespace
 
 TEST_F(FormEditorPlaceTest, TheEditorAndItsButtonsFollowTheFieldAtEveryZoomSizeAndScroll)
 {
@@ -188,4 +226,82 @@ TEST_F(FormEditorPlaceTest, TheEditorAndItsButtonsFollowTheFieldAtEveryZoomSizeA
     ExpectEditorInPlace(record, "scrolled down");
     Zoom(0);
     ExpectEditorInPlace(record, "zoomed back to natural size after a scroll");
+}
+
+// Each entry of the 1040 and the W-2 focused in turn, at natural size and at fit width:
+// the field buttons, and the shadow they cast, lie on no other box's text.
+TEST_F(FormEditorPlaceTest, TheFieldButtonsHideNoOtherBoxsText)
+{
+    EnterSampleReturn(Forms());
+    for (const char* form : {"USF1040", "USDW2"}) {
+        for (int level : {0, 2}) {
+            Zoom(level);
+            Show(form);
+            PumpWaitingMessages();
+            const std::vector<CRect> texts = TextsDrawn(wnd);
+            CTestDC mapping;
+            wnd.PrepareMapping(mapping);
+            CSize shadow = CFormWnd::kShadowOffset;
+            mapping.LPtoDP(&shadow);
+            int entries = 0;
+            for (size_t i = 0; i < wnd.GetLayout().items.size(); ++i) {
+                const LayoutItem& item = wnd.GetLayout().items[i];
+                if (item.type != kLayoutEntry || !item.visible || !wnd.GetBinding().FieldOf(i) ||
+                    !wnd.FocusItem(item.item, TRUE) || !buttons.IsWindowVisible())
+                    continue;
+                PumpWaitingMessages();
+                ++entries;
+                // In the form's own pixels: the box, the buttons and their shadow.
+                const CPoint scrolled(wnd.GetScrollPos(SB_HORZ), wnd.GetScrollPos(SB_VERT));
+                CRect box = wnd.ClientRectOfRecord(i);
+                box.OffsetRect(scrolled);
+                CRect covered = ClientRectOf(buttons);
+                covered.OffsetRect(scrolled);
+                covered.right += std::abs(int(shadow.cx));
+                covered.bottom += std::abs(int(shadow.cy));
+                for (const CRect& ink : texts) {
+                    CRect own;
+                    if (own.IntersectRect(ink, box) && own == ink)
+                        continue; // the field's own value, which the editor shows
+                    CRect hidden;
+                    EXPECT_FALSE(hidden.IntersectRect(ink, covered))
+                        << form << " at zoom " << level << ", editing " << item.name << ": the buttons at "
+                        << covered.left << "," << covered.top << " lie on a text at " << ink.left << "," << ink.top;
+                }
+            }
+            EXPECT_GT(entries, 20) << form;
+            wnd.SendMessage(UWM_UNLOADFORM, 1);
+        }
+    }
+}
+
+// Editing box 2 of the W-2 at fit width, and the last name on the 1040 at natural
+// size: the next box's value shows as the form draws it, nothing laid over it.
+TEST_F(FormEditorPlaceTest, TheNextBoxsValueStaysInSightBesideTheButtons)
+{
+    EnterSampleReturn(Forms());
+    struct Case
+    {
+        const char* form;
+        int zoom;
+        const char* edited;
+        const char* next;
+    };
+    for (const Case& c : {Case{"USDW2", 2, "wh", "wages"}, Case{"USF1040", 0, "TPLName", "SSN"}}) {
+        Zoom(c.zoom);
+        Show(c.form);
+        wnd.SendMessage(UWM_GOTOFIELD, Forms()->FindField(FormId(c.form), c.edited, 0), FormId(c.form));
+        PumpWaitingMessages();
+        ASSERT_TRUE(buttons.IsWindowVisible()) << c.form;
+        TakePictures();
+        // The next box's pixels, inside its frame, as the form alone draws them.
+        CRect next = wnd.ClientRectOfRecord(RecordOf(c.next));
+        next.DeflateRect(2, 2);
+        int differ = 0;
+        for (int y = next.top; y < next.bottom; ++y)
+            for (int x = next.left; x < next.right; ++x)
+                if (ShownAt(x, y) != FormAt(x, y))
+                    ++differ;
+        EXPECT_EQ(differ, 0) << c.form << " editing " << c.edited << ": pixels of " << c.next << " covered";
+    }
 }

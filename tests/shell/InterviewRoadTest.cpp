@@ -27,6 +27,7 @@
 #include "shell/MainToolBar.h"
 #include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/DIBImage.h"
 #include "ui/Messages.h"
 #include "ui/NavMenu.h"
 
@@ -548,4 +549,43 @@ TEST_F(InterviewRoadTest, TheExtensionAndAmendedReturnQuestionsFillTheirFormsAnd
     EXPECT_EQ(Money("USF1040X", "A1"), 41'250'00);
     EXPECT_EQ(Money("USF1040X", "C1"), 42'250'00);
     EXPECT_EQ(Text("USF1040X", "Explain"), "A second Form W-2 came late.");
+}
+
+TEST_F(InterviewRoadTest, EachButtonOfTheW2ListShowsOneFaceOfItsStrip)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FEDERALQNA);
+    Pump();
+    Continue();
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
+    // A copy chosen: Edit and Add are both enabled, and the mouse is on neither.
+    for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+        if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
+            copies->GetTree()->SelectItem(copies->GetTree()->GetChildItem(copies->GetTree()->GetRootItem()));
+    Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    // The caption buttons' strip holds five faces of one height: normal, pressed,
+    // hover, focused and disabled.
+    CDIBImage strip;
+    ASSERT_TRUE(strip.LoadFromResource(ResourceId("IDB_SLDKBTN")));
+    const int face = strip.GetHeight() / 5;
+    for (const char* name : {"REVIEWFORM", "NEWFORM"}) {
+        auto* control = dynamic_cast<CTaxButtonFormControl*>(Button(name));
+        ASSERT_TRUE(control && control->GetButton()) << name;
+        ASSERT_TRUE(control->GetButton()->IsWindowEnabled()) << name;
+        const WindowImage shown = CaptureWindow(*control->GetButton());
+        EXPECT_EQ(shown.height, face) << name;
+        // Down a column inside the rounded corners and left of the caption: the normal
+        // face's pixels, and no other face's under them.
+        const int x = 8;
+        int differ = 0;
+        for (int y = 0; y < shown.height; ++y)
+            if (shown.Pixel(x, y) != strip.GetBitmap().GetPixel(x, y))
+                ++differ;
+        EXPECT_EQ(differ, 0) << name << ": pixels that are not the normal face's";
+    }
 }

@@ -6,9 +6,11 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "html/HTMLUrlWnd.h"
+#include "core/TaxModule.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
 #include "html/HTMLWnd.h"
+#include "interview/TaxEdit.h"
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
 #include "html/HelpDialog.h"
@@ -100,6 +102,7 @@ struct DialogCase
     int enterFrom;            // Enter is pressed on this control...
     int enterPresses;         // ...and presses this button, drawn as the default then
     bool afterPrintCenter = false; // shown when the Print Center's Print is pressed
+    std::vector<int> printerRound = {}; // the round while the printer, not a PDF file, is chosen
 };
 
 } // namespace
@@ -113,8 +116,9 @@ TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnte
         {"Select State(s)", ID_STATE_SELECT, {1017, IDOK, IDCANCEL, IDHELP}, 1017, IDOK},
         {"Add Password", ID_FILE_PASSWORD_ADD, {1056, 1057, IDOK, IDCANCEL, IDHELP}, IDCANCEL, IDCANCEL},
         {"Tax Summary", ID_TOOLS_TAXSUMMARY, {1, 1028, 3}, 0, 0},
-        {"Print Tax Return", ID_FILE_PRINTRETURN, {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}, 1139,
-         IDOK, true},
+        // On a PDF file without a printer; with one, its name and properties instead.
+        {"Print Tax Return", ID_FILE_PRINTRETURN, {1297, 1298, 1130, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP},
+         IDCANCEL, IDCANCEL, true, {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +131,8 @@ TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnte
             CWnd& dialog = *r.window;
             EXPECT_EQ(r.title, c.name);
             EXPECT_TRUE(ShowAndActivateForTests(dialog));
-            EXPECT_EQ(TabRound(dialog), c.round);
+            const bool printer = !c.printerRound.empty() && dynamic_cast<CDialog&>(dialog).IsDlgButtonChecked(1296);
+            EXPECT_EQ(TabRound(dialog), printer ? c.printerRound : c.round);
             Press(VK_ESCAPE);
             endCode = dynamic_cast<CDialog&>(dialog).GetEndCode();
             return 0;
@@ -178,6 +183,20 @@ TEST_F(KeyboardTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
     EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
     Press(VK_ESCAPE);
     EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+}
+
+// Started, the program has the keyboard on the interview page's first field (the form
+// loaded below the page takes no focus), so that typing and Tab begin there.
+TEST_F(KeyboardTest, AtStartTheKeyboardIsOnThePagesFirstField)
+{
+    Pump();
+    auto* edit = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_NE(edit, nullptr) << (focus ? typeid(*focus).name() : "no focus");
+    EXPECT_TRUE(View().GetPageView().IsChild(edit));
+    CFormField* field = edit->GetField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(Federal()->GetFieldName(field->GetCopy()->GetFormId(), field->GetFieldId()), "TPFName");
 }
 
 // The page's Yes and No show Y and N underlined: Alt with the letter presses the button
