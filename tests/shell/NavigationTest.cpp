@@ -530,8 +530,10 @@ TEST_F(PageHistoryTest, TheSiteMapAndHistoryShowWhatHappenedBeforeTheirFirstShow
     std::vector<std::string> lines;
     for (int i = 0; i < list.GetCount(); ++i)
         lines.push_back(list.GetText(i));
-    for (const char* title : kTitles)
-        if (std::string(title) != "Welcome Back to Brelix 2007")
+    for (const char* title : kTitles) {
+        if (std::string(title) != "Welcome Back to Brelix 2007") {
             EXPECT_TRUE(std::find(lines.begin(), lines.end(), title) != lines.end()) << title;
+        }
+    }
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), topic) != lines.end()) << topic;
 }
