@@ -130,7 +130,11 @@ void CSiteMapTree::OnLButtonUp(UINT flags, CPoint point)
 
 UINT CSiteMapTree::OnGetDlgCode()
 {
-    return CTreeCtrl::OnGetDlgCode() | DLGC_WANTALLKEYS;
+    // Enter opens the selected page; Tab moves on as in a dialog.
+    UINT code = CTreeCtrl::OnGetDlgCode();
+    if (GetKeyState(VK_RETURN) < 0)
+        code |= DLGC_WANTMESSAGE;
+    return code;
 }
 
 void CSiteMapTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -230,21 +234,6 @@ int CSiteMapWnd::OnCreate(CREATESTRUCT* cs)
                            TVS_DISABLEDRAGDROP | TVS_FULLROWSELECT,
                        GetClientRect(), this, kTreeId))
         return -1;
-    m_tree.SetTextColor(kTextColor);
-    m_tree.SetBkColor(kBackColor);
-    // The tree holds the steps and topics from the start (the interview's step menus and
-    // page marks read them), but its pictures and font wait for its first showing: the
-    // pane starts hidden and many sessions never open it.
-    if (cs->style & WS_VISIBLE)
-        ApplyLook();
-    return 0;
-}
-
-void CSiteMapWnd::ApplyLook()
-{
-    if (m_lookApplied)
-        return;
-    m_lookApplied = true;
     for (int resource : kImageResources) {
         CBitmap bitmap;
         if (bitmap.LoadBitmap(resource))
@@ -253,6 +242,9 @@ void CSiteMapWnd::ApplyLook()
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
     if (m_font.CreateFont(-16, 0, 0, 0, FW_THIN, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial"))
         m_tree.SetFont(&m_font, false);
+    m_tree.SetTextColor(kTextColor);
+    m_tree.SetBkColor(kBackColor);
+    return 0;
 }
 
 void CSiteMapWnd::OnSize(UINT type, int cx, int cy)
@@ -271,8 +263,6 @@ bool CSiteMapWnd::OnEraseBkgnd(CDC* dc)
 void CSiteMapWnd::OnShowWindow(bool show, UINT status)
 {
     CWnd::OnShowWindow(show, status);
-    if (show && m_tree.GetSafeHwnd())
-        ApplyLook();
     if (!show && m_tree.GetSafeHwnd())
         m_tree.ClearHotItems(m_tree.GetVisibleCount());
 }

@@ -106,8 +106,6 @@ protected:
     void OnShowWindow(bool show, UINT status) override;
 
 private:
-    // The tree's pictures and font, given once, when the map is first shown.
-    void ApplyLook();
     // Where the lines of one source hang.
     struct BuildState
     {
@@ -127,7 +125,6 @@ private:
     CFont m_font;
     int m_nCurrentStep = -1;
     BOOL m_bFirstSelection = TRUE;
-    bool m_lookApplied = false;
     std::array<HTREEITEM, 7> m_stepItems{};
     std::unordered_map<HTREEITEM, std::string> m_itemTexts;
 };

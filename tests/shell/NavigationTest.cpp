@@ -487,7 +487,7 @@ TEST_F(PageHistoryTest, EachEntryIsCaptionedWithItsOwnPagesTitleAndBackPassesOve
     EXPECT_EQ(Shown(), "A");
 }
 
-// The site map and history panes start hidden and are dressed or filled when first shown:
+// The site map and history panes start hidden (the history pane's list is made when first shown):
 // what the interview did before that must show in them all the same.
 TEST_F(PageHistoryTest, TheSiteMapAndHistoryShowWhatHappenedBeforeTheirFirstShowing)
 {
