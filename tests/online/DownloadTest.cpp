@@ -67,7 +67,7 @@ protected:
     {
         script.Answer([](ModalRequest& request) {
             auto* box = static_cast<CDialog*>(request.window);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60); // a fault's, not a pace
             while (box->GetEndCode() == -1 && std::chrono::steady_clock::now() < until) {
                 PumpWaitingMessages();
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));

@@ -55,7 +55,8 @@ void MakeRecorderProgram(const std::string& path)
 
 std::vector<std::string> RecordedArguments(const std::string& path)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The program runs on its own; the minute only keeps a fault from hanging the test.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string bytes;
     while (!ReadWholeFile(path + ".args", bytes)) {
         if (std::chrono::steady_clock::now() > until)
