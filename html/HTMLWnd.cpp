@@ -565,7 +565,7 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
                 ClosePageCalendar();
             child->SetFocus();
             focused = child;
-        } else if (CWnd* link = EdgeLink(oldWnd && parent && parent->GetNextDlgTabItem(this) == oldWnd)) {
+        } else if (CWnd* link = EdgeLink(CameBackwards(oldWnd))) {
             // A page of links only (the Help Center's contents): its first link takes the
             // focus, its last when the focus came backwards, so that Tab reaches them.
             link->SetFocus();
@@ -578,8 +578,7 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
         GetScrollInfo(SB_VERT, &info);
         // A page that scrolls keeps the focus for the scrolling keys.
         if (info.nMax == 0) {
-            const bool backwards = oldWnd && parent->GetNextDlgTabItem(this) == oldWnd;
-            parent->SendMessage(WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
+            parent->SendMessage(WM_NEXTDLGCTL, CameBackwards(oldWnd) ? 1 : 0, 0);
         } else {
             Invalidate(false);
         }
@@ -593,6 +592,17 @@ void CHTMLWnd::OnKillFocus(CWnd* newWnd)
     CWnd::OnKillFocus(newWnd);
     if (m_focusFramed)
         Invalidate(false);
+}
+
+bool CHTMLWnd::CameBackwards(CWnd* oldWnd)
+{
+    CWnd* parent = GetParent();
+    // The focus may come from inside the next control (a link of the pane after this
+    // one): that control, the parent's own child, is what the tab order names.
+    CWnd* from = oldWnd;
+    while (from && parent && from->GetParent() != parent)
+        from = from->GetParent();
+    return from && parent->GetNextDlgTabItem(this) == from;
 }
 
 CWnd* CHTMLWnd::EdgeLink(bool last) const

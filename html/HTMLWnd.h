@@ -133,6 +133,9 @@ protected:
     void RetireWindow(std::unique_ptr<CWnd> wnd) override;
 
     LRESULT OnNextField(WPARAM direction, CWnd* from);
+    // Whether the focus came from the control after this one in its parent's tab order
+    // (Shift+Tab), oldWnd being that control or a window inside it.
+    bool CameBackwards(CWnd* oldWnd);
     // The first link window of the page (its last with last), or null.
     CWnd* EdgeLink(bool last) const;
     LRESULT OnCommitField(WPARAM mode);

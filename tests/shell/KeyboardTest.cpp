@@ -14,6 +14,7 @@
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
 #include "html/HelpDialog.h"
+#include "html/HelpTopics.h"
 #include "platform/framework/Dialog.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
@@ -23,6 +24,7 @@
 #include "shell/WindowView.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -52,9 +54,10 @@ protected:
     }
     static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
 
-    // One round of Tab from the focus the dialog starts with: the controls it visits, in
-    // order; each must look different while it has the focus than after Tab took it.
-    static std::vector<int> TabRound(CWnd& dialog)
+    // One round of Tab (Shift+Tab with backwards) from the focus the dialog starts with:
+    // the controls it visits, in order; each must look different while it has the focus
+    // than after the key took it.
+    static std::vector<int> TabRound(CWnd& dialog, bool backwards = false)
     {
         std::vector<int> round;
         CWnd* first = CWnd::GetFocus();
@@ -71,12 +74,22 @@ protected:
             CWnd* drawn = round.back() == kLink ? focus->GetParent() : focus;
             const WindowImage with = CaptureWindow(*drawn);
             const HWND handle = drawn->GetSafeHwnd();
+            SetKeyStateForTests(VK_SHIFT, backwards);
             Press(VK_TAB);
+            SetKeyStateForTests(VK_SHIFT, false);
             if (CWnd* left = CWnd::FromHandle(handle); left && left->IsWindowVisible()) {
                 const bool same = CaptureWindow(*left).argb == with.argb;
                 EXPECT_FALSE(same) << "no focus mark on " << round.back();
             }
         }
+        return round;
+    }
+
+    // The round Shift+Tab makes from the same first focus as a round of Tab.
+    static std::vector<int> Backwards(std::vector<int> round)
+    {
+        if (!round.empty())
+            std::reverse(round.begin() + 1, round.end());
         return round;
     }
 
@@ -125,14 +138,16 @@ TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnte
         ModalScript modals;
         if (c.afterPrintCenter)
             modals.Answer(IDOK);
-        // Once round with Tab, closed with Esc.
+        // Once round with Tab and once with Shift+Tab, closed with Esc.
         int endCode = 0;
         modals.Answer([&](ModalRequest& r) {
             CWnd& dialog = *r.window;
             EXPECT_EQ(r.title, c.name);
             EXPECT_TRUE(ShowAndActivateForTests(dialog));
             const bool printer = !c.printerRound.empty() && dynamic_cast<CDialog&>(dialog).IsDlgButtonChecked(1296);
-            EXPECT_EQ(TabRound(dialog), printer ? c.printerRound : c.round);
+            const std::vector<int>& expected = printer ? c.printerRound : c.round;
+            EXPECT_EQ(TabRound(dialog), expected);
+            EXPECT_EQ(TabRound(dialog, true), Backwards(expected));
             Press(VK_ESCAPE);
             endCode = dynamic_cast<CDialog&>(dialog).GetEndCode();
             return 0;
@@ -165,24 +180,33 @@ TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnte
 }
 
 // The Help Center (modeless): its tool buttons and the links of its contents column
-// take the focus in turn and show it; Esc closes it.
+// take the focus in turn and show it, Shift+Tab visits them in the opposite order,
+// whether the topic shown has links of its own or none (the license); Esc closes it.
 TEST_F(KeyboardTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
 {
-    Frame()->SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP);
-    Pump();
-    CHelpDialog* center = HelpCenterIfOpen();
-    ASSERT_NE(center, nullptr);
-    ASSERT_TRUE(ShowAndActivateForTests(*center));
-    center->GetDlgItem(CHelpDialog::kContentsId)->SetFocus();
-    const std::vector<int> round = TabRound(*center);
-    const std::vector<int> buttons = {CHelpDialog::kContentsId, CHelpDialog::kIndexId, CHelpDialog::kSearchId,
-                                      CHelpDialog::kPrintId};
-    ASSERT_GT(round.size(), buttons.size());
-    EXPECT_EQ(std::vector<int>(round.begin(), round.begin() + 4), buttons);
-    // Back and Forward are greyed; the rest are the contents column's links.
-    EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
-    Press(VK_ESCAPE);
-    EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+    const std::vector<std::pair<const char*, std::function<void()>>> openings = {
+        {"program help", [] { Frame()->SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP); }},
+        {"license", [] { ShowProgramHelpAt("License Agreement"); }},
+    };
+    for (const auto& [name, open] : openings) {
+        SCOPED_TRACE(name);
+        open();
+        Pump();
+        CHelpDialog* center = HelpCenterIfOpen();
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(ShowAndActivateForTests(*center));
+        center->GetDlgItem(CHelpDialog::kContentsId)->SetFocus();
+        const std::vector<int> round = TabRound(*center);
+        const std::vector<int> buttons = {CHelpDialog::kContentsId, CHelpDialog::kIndexId, CHelpDialog::kSearchId,
+                                          CHelpDialog::kPrintId};
+        ASSERT_GT(round.size(), buttons.size());
+        EXPECT_EQ(std::vector<int>(round.begin(), round.begin() + 4), buttons);
+        // Back and Forward are greyed; the rest are links.
+        EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
+        EXPECT_EQ(TabRound(*center, true), Backwards(round));
+        Press(VK_ESCAPE);
+        EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+    }
 }
 
 // Started, the program has the keyboard on the interview page's first field (the form
