@@ -565,10 +565,12 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
                 ClosePageCalendar();
             child->SetFocus();
             focused = child;
-        } else if (CWnd* link = EdgeLink(CameBackwards(oldWnd))) {
+        } else if (CHTMLUrlWnd* link = EdgeLink(CameBackwards(oldWnd))) {
             // A page of links only (the Help Center's contents): its first link takes the
-            // focus, its last when the focus came backwards, so that Tab reaches them.
+            // focus, its last when the focus came backwards, so that Tab reaches them;
+            // the page scrolls to it.
             link->SetFocus();
+            link->ScrollIntoPage();
         } else if (parent) {
             parent->SendMessage(WM_NEXTDLGCTL, 0, 0);
         }
@@ -605,12 +607,13 @@ bool CHTMLWnd::CameBackwards(CWnd* oldWnd)
     return from && parent->GetNextDlgTabItem(this) == from;
 }
 
-CWnd* CHTMLWnd::EdgeLink(bool last) const
+CHTMLUrlWnd* CHTMLWnd::EdgeLink(bool last) const
 {
-    CWnd* found = nullptr;
+    CHTMLUrlWnd* found = nullptr;
     for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-        if (dynamic_cast<CHTMLUrlWnd*>(child) && child->IsWindowEnabled() && (child->GetStyle() & WS_VISIBLE)) {
-            found = child;
+        auto* link = dynamic_cast<CHTMLUrlWnd*>(child);
+        if (link && link->IsWindowEnabled() && (link->GetStyle() & WS_VISIBLE)) {
+            found = link;
             if (!last)
                 break;
         }

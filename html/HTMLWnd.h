@@ -137,7 +137,7 @@ protected:
     // (Shift+Tab), oldWnd being that control or a window inside it.
     bool CameBackwards(CWnd* oldWnd);
     // The first link window of the page (its last with last), or null.
-    CWnd* EdgeLink(bool last) const;
+    CHTMLUrlWnd* EdgeLink(bool last) const;
     LRESULT OnCommitField(WPARAM mode);
     // The limits a typed entry of the field is checked against (a decimal's places from
     // its form's layout).

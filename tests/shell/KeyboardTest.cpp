@@ -335,3 +335,25 @@ TEST_F(KeyboardTest, F6AndShiftF6CycleTheFocusThroughThePanes)
         EXPECT_EQ(paneOfFocus(), c.panes.back()) << "Shift+F6";
     }
 }
+
+// Tab goes round the window view below the interview: the pane's own controls, then the
+// strip's buttons (each showing the focus) and back to the pane, whichever pane is shown;
+// Shift+Tab goes the other way.
+TEST_F(KeyboardTest, TabGoesRoundTheWindowViewsPaneAndItsButtons)
+{
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    for (const UINT pane : {ID_PANE_EXPERTHELP, ID_FORM_HELP, ID_PANE_SITEMAP, ID_PANE_HISTORY}) {
+        SCOPED_TRACE(pane);
+        windowView->SendMessage(WM_COMMAND, pane);
+        Pump();
+        windowView->SetFocus();
+        Pump();
+        const std::vector<int> round = TabRound(*windowView);
+        for (const UINT button : {ID_VIEW_FORMSEXPLORER, ID_FORM_HELP, ID_PANE_EXPERTHELP, ID_PANE_SITEMAP, ID_PANE_HISTORY,
+                                  CWindowView::kCloseId})
+            EXPECT_NE(std::find(round.begin(), round.end(), static_cast<int>(button)), round.end())
+                << button << " not in " << ::testing::PrintToString(round);
+        EXPECT_EQ(TabRound(*windowView, true), Backwards(round));
+    }
+}
