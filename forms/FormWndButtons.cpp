@@ -56,9 +56,11 @@ CRect CFormWnd::SearchFieldButtonsPlace(size_t index, const CRect& box, int edge
     const CSize size = beside.Size();
     const CRect onRight(box.right, box.top, box.right + size.cx, box.top + size.cy);
     const CRect onLeft(box.left - size.cx, box.top, box.left, box.top + size.cy);
-    // Then inside the editor's own box at its right end, the editor narrowed (when it
-    // keeps at least the buttons' width), or over or under the box's right end.
-    const CRect inside(box.right - size.cx, box.top, box.right, box.top + size.cy);
+    // Then inside the editor's own box at its right end (of the part in the window),
+    // the editor narrowed (when it keeps at least the buttons' width), or over or
+    // under the box's right end.
+    const int end = std::min(int(box.right), edge);
+    const CRect inside(end - size.cx, box.top, end, box.top + size.cy);
     const CRect above(box.right - size.cx, box.top - size.cy, box.right, box.top);
     const CRect below(box.right - size.cx, box.bottom, box.right, box.bottom + size.cy);
     CClientDC dc(this);
@@ -70,12 +72,12 @@ CRect CFormWnd::SearchFieldButtonsPlace(size_t index, const CRect& box, int edge
     const auto free = [&](const CRect& place) {
         if (place.left < 0 || place.right > edge || place.top < 0 || place.bottom > client.bottom)
             return false;
-        // The buttons and the shadow they cast (inside the box, the editor's own).
-        CRect covered = place;
-        if (place != inside) {
-            covered.right += std::abs(int(shadow.cx));
-            covered.bottom += std::abs(int(shadow.cy));
-        }
+        // Inside the box they cover what the editor covers, and their shadow is the
+        // editor's own.
+        if (place == inside)
+            return true;
+        const CRect covered(place.left, place.top, place.right + std::abs(int(shadow.cx)),
+                            place.bottom + std::abs(int(shadow.cy)));
         return !HidesOtherText(index, covered, boxesWhole);
     };
     // First a place clear of every other box, then one clear of their values at least.
@@ -83,7 +85,7 @@ CRect CFormWnd::SearchFieldButtonsPlace(size_t index, const CRect& box, int edge
     for (bool whole : {true, false}) {
         boxesWhole = whole;
         for (const CRect& place : order) {
-            if (place == inside && box.Width() < 2 * size.cx)
+            if (place == inside && end - box.left < 2 * size.cx)
                 continue;
             if (!free(place))
                 continue;

@@ -143,14 +143,19 @@ LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind, LPARAM typedField)
 LRESULT CHTMLWnd::OnGetFocusField()
 {
     m_focusLocator = FormLocator{};
-    if (CFormCopy* copy = m_document.GetFormCopy()) {
-        int index = 0;
-        if (CTaxModule* module = m_document.GetFormModule())
-            index = m_pModules->GetModuleIndex(module->GetName());
-        m_focusLocator.moduleIndex = static_cast<BYTE>(index);
+    CFormCopy* copy = m_document.GetFormCopy();
+    CTaxModule* module = m_document.GetFormModule();
+    CFormField* field = m_document.GetFocusField();
+    // A focused field of another form than the page's is named by its own copy.
+    if (field && field->GetCopy() && field->GetCopy() != copy) {
+        copy = field->GetCopy();
+        module = m_pModules->FindModuleByFormManager(copy->GetFormManager());
+    }
+    if (copy) {
+        m_focusLocator.moduleIndex = static_cast<BYTE>(module ? m_pModules->GetModuleIndex(module->GetName()) : 0);
         m_focusLocator.formId = copy->GetFormId();
         m_focusLocator.copyNumber = copy->GetCopyNumber();
-        if (CFormField* field = m_document.GetFocusField())
+        if (field)
             m_focusLocator.fieldId = field->GetFieldId();
     }
     return reinterpret_cast<LRESULT>(&m_focusLocator);

@@ -26,9 +26,14 @@ bool RecordFocus(const CWnd* window, CFormCopy* copy, CFormField* field, CFormCo
 {
     CHTMLWnd* page = PageViewOf(window);
     CWnd* view = page ? page->GetParent() : nullptr;
-    if (!view || !field || !copy || page->GetDocument().GetFormCopy() != copy)
+    if (!view || !field || !copy)
         return false;
+    // The record names the field being edited, whatever copy it belongs to: the commit
+    // stores through it, so a field of another form than the page's is not lost.
     page->GetDocument().SetFocus(field, control);
+    // The form beside the page shows only the page's own copy.
+    if (page->GetDocument().GetFormCopy() != copy)
+        return false;
     view->SendMessage(UWM_GOTOFIELD, field->GetFieldId(), copy->GetFormId());
     return true;
 }

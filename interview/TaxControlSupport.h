@@ -16,9 +16,9 @@ CHTMLWnd* PageViewOf(const CWnd* control);
 CWnd* ViewOf(const CWnd* control);
 // The view is the interview view.
 bool IsInterviewView(const CWnd* view);
-// A control bound to field of copy took the focus: when the page shows that copy, the
-// document records the field and its control, the view hears UWM_GOTOFIELD. Returns
-// whether the record was made.
+// A control bound to field of copy took the focus: the document records the field and
+// its control (the commit stores through the record); when the page shows that copy,
+// the view hears UWM_GOTOFIELD. Returns whether the field is of the page's copy.
 bool RecordFocus(const CWnd* window, CFormCopy* copy, CFormField* field, CFormControl* control);
 // UWM_FIELDCHANGED to the view: the field of copy changed; text the control's text (or
 // null), choice a list's new selection.

@@ -242,8 +242,9 @@ BOOL SaveEFileForLater(CTaxView* view)
             AfxMessageBox("Unable to copy electronic return file to the 'Send' directory.", MB_OK | MB_ICONEXCLAMATION);
         } else {
             WriteEFileLog(kLogEFile, "Successfully Copied Efile into the 'Send' directory for SSN: " + tag);
-            AfxMessageBox("E-file(s) successfully created and ready to submit. "
-                          "To submit the e-file(s), just select the Preparer Menu, then choose Submit E-files.",
+            // The program has no Preparer menu: the filing step's pages send the e-file.
+            AfxMessageBox("E-file(s) successfully created and ready to submit. To submit the e-file(s), "
+                          "choose Submit Now on the page that follows, or File Electronically from the Return menu.",
                           MB_OK | MB_ICONINFORMATION);
             ok = 1;
             proceed = true;

@@ -13,6 +13,11 @@ extern const FieldDef k1040XFields[];
 extern const FieldDef kW4Fields[];
 extern const RuleDef kFilingRules[];
 
+// Filing electronically: Form 8453, the direct deposit and the checks of the filing
+// step's bank account and PINs (FederalEFileForms.cpp).
+extern const FieldDef k8453Fields[];
+extern const RuleDef kEFileRules[];
+
 // The worksheets of the reports: the prior-year and joint-versus-separate comparisons,
 // the financial aid worksheet and the 2008 tax calculator (FederalReportForms.cpp).
 extern const FieldDef kPriorYearFields[];

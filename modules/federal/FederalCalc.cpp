@@ -560,6 +560,19 @@ const NamedDef kFederalNames[] = {
          CCalc c(m, *copy);
          return EarnedIncome(c);
      }},
+    // California's return is filed electronically, with the federal return or alone (the
+    // e-file worksheet's products of California).
+    {"StandAloneCA",
+     [](CModuleFormManager& m) -> int64_t {
+         CModuleFormCopy* worksheet = m.FirstCopy("USWEFWksht");
+         if (!worksheet)
+             return 0;
+         for (const char* product : {"PiggyBackCA", "PiggyBackCAx", "SOCA", "SOCAExt", "SOCAx", "OnlyCA", "OnlyCAp",
+                                     "ComboCA", "ComboCAp", "ComboCACAp", "OnlyCACAp"})
+             if (CModuleFormField* f = worksheet->Field(product); f && f->GetCheck())
+                 return 1;
+         return 0;
+     }},
     {"ItemizedBeforeLimit", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "TotalBeforeLimit"); }},
     // Schedule A amounts the itemized deduction limits leave alone: medical, investment
     // interest, casualty losses.

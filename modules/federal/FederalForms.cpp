@@ -53,6 +53,13 @@ constexpr ChoiceDef kBox12Codes[] = {
     {nullptr, nullptr},
 };
 
+// The cards the e-file fee can be paid with, named as the card check knows them.
+constexpr ChoiceDef kCardTypes[] = {{"Visa", "Visa"},
+                                    {"MasterCard", "MasterCard"},
+                                    {"American Express", "American Express"},
+                                    {"Discover", "Discover"},
+                                    {nullptr, nullptr}};
+
 constexpr ChoiceDef kAccountingMethods[] = {
     {"Cash", "Cash"}, {"Accrual", "Accrual"}, {"Other", "Other (specify)"}, {nullptr, nullptr}};
 
@@ -205,6 +212,11 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "L71", .type = FIELD_MONEY, .flags = kShown, .caption = "Total payments"},
     {.name = "L72", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount overpaid"},
     {.name = "L73a", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount refunded to you"},
+    // The direct deposit the filing step chose (USFInterview's bank account).
+    {.name = "L74b", .type = FIELD_TEXT, .flags = kShown, .caption = "Routing number", .maxLength = 9},
+    {.name = "L74cChecking", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Checking"},
+    {.name = "L74cSavings", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Savings"},
+    {.name = "L74d", .type = FIELD_TEXT, .flags = kShown, .caption = "Account number", .maxLength = 17},
     {.name = "L75", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount you owe"},
     {.name = "RefundOwe",
      .type = FIELD_MONEY,
@@ -326,7 +338,7 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HSBC_RALType", .type = FIELD_TEXT, .caption = "Bank product", .maxLength = 20},
     {.name = "ConsumerNonCCPayment", .type = FIELD_CHECK, .caption = "Pay the e-file fee from the refund"},
     {.name = "HSBCSkipCreditCard", .type = FIELD_CHECK},
-    {.name = "CC_Type", .type = FIELD_TEXT, .caption = "Card type", .maxLength = 20},
+    {.name = "CC_Type", .type = FIELD_CHOICE, .caption = "Card type", .choices = kCardTypes},
     {.name = "CC_Number", .type = FIELD_TEXT, .caption = "Card number", .maxLength = 24},
     {.name = "EFIN", .type = FIELD_TEXT, .maxLength = 6},
     {.name = "EFilePassword", .type = FIELD_TEXT, .maxLength = 20},
@@ -341,6 +353,57 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "OriginalSPPin", .type = FIELD_TEXT, .maxLength = 5},
     {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},
     {.name = "HaveBalDue", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in an amount owed"},
+    // The filing step's answers: how the return is filed, how it is signed, when an
+    // electronic return is sent; and capital gains in the federal questions.
+    {.name = "FileEFYes", .type = FIELD_GROUPCHECK, .caption = "I file my return electronically", .group = 11},
+    {.name = "FilePaperYes", .type = FIELD_GROUPCHECK, .caption = "I file my return on paper", .group = 11},
+    {.name = "HaveInvYes", .type = FIELD_GROUPCHECK, .caption = "I sold stocks, bonds or funds", .group = 12},
+    {.name = "HaveInvNo", .type = FIELD_GROUPCHECK, .caption = "I sold no stocks, bonds or funds", .group = 12},
+    {.name = "SignPINYes", .type = FIELD_GROUPCHECK, .caption = "I sign with a self-select PIN", .group = 13},
+    {.name = "Sign8453Yes", .type = FIELD_GROUPCHECK, .caption = "I sign Form 8453 and mail it", .group = 13},
+    {.name = "FileNowYes", .type = FIELD_GROUPCHECK, .caption = "Send the return now", .group = 14},
+    {.name = "FileLaterYes", .type = FIELD_GROUPCHECK, .caption = "Make the return and send it later", .group = 14},
+    // The bank account of the direct deposit of a refund (Form 1040, lines 74b to 74d) or
+    // of the electronic withdrawal of the amount owed, and what is missing from them.
+    {.name = "DirectDeposit", .type = FIELD_CHECK, .caption = "Deposit my refund into my bank account"},
+    {.name = "DebitYes", .type = FIELD_CHECK, .caption = "Withdraw the amount I owe from my bank account"},
+    {.name = "BankRouting", .type = FIELD_TEXT, .caption = "Routing number", .maxLength = 9},
+    {.name = "BankAccount", .type = FIELD_TEXT, .caption = "Account number", .maxLength = 17},
+    {.name = "BankChecking", .type = FIELD_GROUPCHECK, .caption = "Checking", .group = 15},
+    {.name = "BankSavings", .type = FIELD_GROUPCHECK, .caption = "Savings", .group = 15},
+    {.name = "DebitDate",
+     .type = FIELD_DATE,
+     .caption = "Date of the withdrawal",
+     .min = DayNumberOf(1, 1, 2008),
+     .max = DayNumberOf(15, 10, 2008)},
+    {.name = "BankRoutingBad", .type = FIELD_CHECK, .flags = kShown, .caption = "The routing number is not valid"},
+    {.name = "BankAccountBad", .type = FIELD_CHECK, .flags = kShown, .caption = "The account number is not valid"},
+    {.name = "BankTypeMissing", .type = FIELD_CHECK, .flags = kShown, .caption = "Checking or savings is not chosen"},
+    {.name = "DebitDateMissing", .type = FIELD_CHECK, .flags = kShown, .caption = "The withdrawal has no date"},
+    {.name = "BankIncomplete", .type = FIELD_CHECK, .flags = kShown, .caption = "The bank account is incomplete"},
+    // The self-select PIN signature and what it lacks.
+    {.name = "PINTPBad", .type = FIELD_CHECK, .flags = kShown, .caption = "Your PIN is not five digits"},
+    {.name = "PINSPBad", .type = FIELD_CHECK, .flags = kShown, .caption = "Your spouse's PIN is not five digits"},
+    {.name = "PINTPBirthMissing", .type = FIELD_CHECK, .flags = kShown, .caption = "Your date of birth is missing"},
+    {.name = "PINSPBirthMissing",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "Your spouse's date of birth is missing"},
+    {.name = "PINReady", .type = FIELD_CHECK, .flags = kShown, .caption = "The return is signed with PINs"},
+    // A review the page asks for (its own button), rather than going on without one.
+    {.name = "ReviewYes", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .caption = "Review my return", .group = 16},
+    {.name = "TaxSavingYes",
+     .type = FIELD_GROUPCHECK,
+     .flags = FLD_NOTDIRTY,
+     .caption = "Look for tax-saving ideas",
+     .group = 16},
+    {.name = "ReviewNo",
+     .type = FIELD_GROUPCHECK,
+     .flags = FLD_NOTDIRTY,
+     .caption = "Go on without a review",
+     .group = 16},
+    // The e-file fee may be taken from a refund above $75.00.
+    {.name = "FeeFromRefundOK", .type = FIELD_CHECK, .flags = kShown, .caption = "The fee can come from the refund"},
     {},
 };
 
@@ -1079,6 +1142,14 @@ const FormDef kFederalForms[] = {
      .fields = k1040XFields,
      .helpTopic = "Form 1040X",
      .interviewStart = "IV_USF1040X_Q1"},
+    {.name = "USF8453",
+     .title = "Form 8453",
+     .description = "U.S. Individual Income Tax Transmittal for an IRS e-file Return",
+     .kinds = FORMKIND_FORM,
+     .order = 8,
+     .maxCopies = 1,
+     .fields = k8453Fields,
+     .helpTopic = "Form 8453"},
     {.name = "USDW4",
      .title = "Form W-4 (2008)",
      .description = "Employee's Withholding Allowance Certificate",

@@ -8,7 +8,7 @@
 TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX_MODULE_VERSION_PATCH, 0);
 
 namespace {
-constexpr const RuleDef* kMoreRules[] = {kFilingRules, kReportRules, nullptr};
+constexpr const RuleDef* kMoreRules[] = {kFilingRules, kEFileRules, kReportRules, nullptr};
 } // namespace
 
 const ModuleDefinition kFederalModule = {

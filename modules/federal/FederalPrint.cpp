@@ -14,7 +14,9 @@ namespace {
 constexpr const char* kReturnOrder[] = {"USF1040", "USSchA",     "USSchB",  "USSCHC",    "USF4562", "USDW2",
                                         "USDW2C",  "USWTAXCOMP", "USWDEPR", "USWLISTED", nullptr};
 constexpr const char* kFederalFormGroup[] = {"USF1040", "USSchA", "USSchB", "USSCHC", "USF4562", nullptr};
-constexpr const char* kEFileForms[] = {"USF1040", "USDW2", nullptr};
+// The papers of an electronic return: Form 8453, which a filer who does not sign with a
+// PIN signs and mails, then the return and its Forms W-2 for the filer's records.
+constexpr const char* kEFileForms[] = {"USF8453", "USF1040", "USDW2", nullptr};
 constexpr const char* kNoForms[] = {nullptr};
 
 constexpr PrintGroupDef kGroups[] = {

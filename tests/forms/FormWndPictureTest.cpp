@@ -228,13 +228,23 @@ TEST_F(FormEditorPlaceTest, TheEditorAndItsButtonsFollowTheFieldAtEveryZoomSizeA
     ExpectEditorInPlace(record, "zoomed back to natural size after a scroll");
 }
 
-// Each entry of the 1040 and the W-2 focused in turn, at natural size and at fit width:
-// the field buttons, and the shadow they cast, lie on no other box's text.
+// Each entry of the 1040 and the W-2 focused in turn, at natural size and at fit width
+// (in this window, and in one as narrow as the forms view beside the forms tree): the
+// field buttons, and the shadow they cast, lie on no other box's text.
 TEST_F(FormEditorPlaceTest, TheFieldButtonsHideNoOtherBoxsText)
 {
     EnterSampleReturn(Forms());
+    CRect whole = wnd.GetWindowRect();
+    top.ScreenToClient(&whole);
+    struct Case
+    {
+        int level;
+        int width;
+    };
     for (const char* form : {"USF1040", "USDW2"}) {
-        for (int level : {0, 2}) {
+        for (const Case c : {Case{0, whole.Width()}, Case{2, whole.Width()}, Case{2, 790}}) {
+            const int level = c.level;
+            wnd.MoveWindow(whole.left, whole.top, c.width, whole.Height());
             Zoom(level);
             Show(form);
             PumpWaitingMessages();
@@ -265,7 +275,8 @@ TEST_F(FormEditorPlaceTest, TheFieldButtonsHideNoOtherBoxsText)
                         continue; // the field's own value, which the editor shows
                     CRect hidden;
                     EXPECT_FALSE(hidden.IntersectRect(ink, covered))
-                        << form << " at zoom " << level << ", editing " << item.name << ": the buttons at "
+                        << form << " at zoom " << level << " " << c.width << " wide, editing " << item.name
+                        << ": the buttons at "
                         << covered.left << "," << covered.top << " lie on a text at " << ink.left << "," << ink.top;
                 }
             }

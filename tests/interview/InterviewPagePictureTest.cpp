@@ -64,6 +64,9 @@ protected:
                 field = radio->GetButton()->GetField();
             else if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
                 field = button->GetButton()->GetField();
+            // A push button without a field is a page command, no input.
+            if (!field && dynamic_cast<CTaxButtonFormControl*>(control))
+                continue;
             fields.push_back(field);
         }
         return fields;
@@ -129,7 +132,9 @@ TEST_F(InterviewPagePictureTest, TheInterviewsPagesBindEveryInputToTheReturn)
     Edit(0)->SetFocus(); // the last entry is committed
 
     Show("IV_USStep6_Refund", "USF1040");
-    EXPECT_TRUE(page.GetDocument().FormControls().empty());
+    // The result is shown, not entered: the page's controls are its buttons.
+    for (CFormControl* control : page.GetDocument().FormControls())
+        EXPECT_NE(dynamic_cast<CTaxButtonFormControl*>(control), nullptr);
     EXPECT_EQ(Field("USF1040", "L7")->GetMoney(), 4200000);
     Keep("interview-refund.png");
 }

@@ -141,7 +141,9 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2PassesEveryStepToTheRefundPage)
     LoadModules();
     CWalk walk(host);
     ASSERT_TRUE(walk.Start("IV_USInterview_Step1"));
-    EXPECT_EQ(walk.Title(), "Welcome to Brelix 2007");
+    // The first page is the welcome page the history passes over to go on where the user
+    // left off.
+    EXPECT_EQ(walk.Title(), "Welcome to Brelix!");
     EXPECT_TRUE(Shows(walk.Page(), "This interview prepares your 2007 federal income tax return."));
     EXPECT_TRUE(Shows(walk.Page(), "<img src=\"IDB_QUENTLEY_WHITE\" align=\"right\">"));
     EXPECT_TRUE(Shows(walk.Page(), "<INPUT FIELD=USF1040.SSN>"));
@@ -192,11 +194,11 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2PassesEveryStepToTheRefundPage)
     // (no state attached), the review with its alerts, filing, the result.
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(AnswerNoUntil(walk, "IV_USSTEP6_REFUND"),
-              (std::vector<std::string>{"IV_USINTERVIEW_INTQUESTION", "IV_USINTERVIEW_BUSQUESTION",
-                                        "IV_USINTERVIEW_OTHERINCOME", "IV_USINTERVIEW_ADJUSTMENTS",
-                                        "IV_USINTERVIEW_ITEMQUESTION", "IV_USINTERVIEW_DEDUCTION",
-                                        "IV_USINTERVIEW_ESTIMATED", "IV_USINTERVIEW_STEP4NOSTATE",
-                                        "IV_USINTERVIEW_STEP5", "IV_USSTEP5_UPDATES", "IV_USINTERVIEW_STEP6"}));
+              (std::vector<std::string>{
+                  "IV_USINTERVIEW_INTQUESTION", "IV_USINTERVIEW_INVQUESTION", "IV_USINTERVIEW_BUSQUESTION",
+                  "IV_USINTERVIEW_OTHERINCOME", "IV_USINTERVIEW_ADJUSTMENTS", "IV_USINTERVIEW_ITEMQUESTION",
+                  "IV_USINTERVIEW_DEDUCTION", "IV_USINTERVIEW_ESTIMATED", "IV_USINTERVIEW_STEP4NOSTATE",
+                  "IV_USINTERVIEW_STEP5", "IV_USSTEP5_UPDATES", "IV_USINTERVIEW_STEP6"}));
     ASSERT_EQ(walk.Identity(), "IV_USSTEP6_REFUND");
     EXPECT_EQ(walk.Title(), "Your 2007 Federal Refund");
     CFormManager* forms = FederalForms();
@@ -208,7 +210,7 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2PassesEveryStepToTheRefundPage)
     EXPECT_TRUE(Shows(walk.Page(), "April 15, 2008."));
     EXPECT_FALSE(Shows(walk.Page(), "<!"));
 
-    // The result leads on to next year, where the interview ends.
+    // Continue without choosing how to file leads on to next year.
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_STEP7");
     EXPECT_EQ(host.historyEntries.size(), walk.Visited().size());

@@ -3,6 +3,7 @@
 // copy), stored in the module, recalculated and shown; refused entries shown with their
 // hint and kept as typed; the SSN-change message.
 
+#include "core/ChildForms.h"
 #include "core/TaxDate.h"
 #include "interview/TaxEdit.h"
 #include "tests/interview/TaxPageTesting.h"
@@ -75,6 +76,29 @@ TEST_F(PageCommitTest, TheViewsCommitStoresTheFieldBeingEdited)
 
     // Nothing modified: accepted at once.
     EXPECT_NE(Commit(), 0);
+}
+
+TEST_F(PageCommitTest, AFieldOfAnotherFormThanThePagesIsStoredToo)
+{
+    // A page of Schedule B that asks for Form 1040's tax-exempt interest, and another of
+    // Form 1040 that asks for the interview's answers.
+    ASSERT_NE(CreateRootForm(Federal(), Federal()->FindForm("USSchB")), nullptr);
+    LoadPage("USSchB", "<form><p>Tax-exempt interest <input field=USF1040.L8b,1></p>"
+                       "<p>Payer <input field=USSchB.PAYER(1)></p></form>");
+    TypeInto(0, "320");
+    SimulateKeystroke(*Edit(0), VK_TAB);
+    EXPECT_EQ(Field("USF1040", "L8b")->GetMoney(), 32000);
+    // The view's commit before a command stores it as well, and the focused field is
+    // named by its own form.
+    TypeInto(0, "410");
+    EXPECT_NE(Commit(), 0);
+    EXPECT_EQ(Field("USF1040", "L8b")->GetMoney(), 41000);
+    Edit(0)->SetFocus();
+    const auto* focused = reinterpret_cast<const FormLocator*>(page.SendMessage(UWM_GETFOCUSFIELD));
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->formId, Federal()->FindForm("USF1040"));
+    EXPECT_EQ(focused->fieldId, Field("USF1040", "L8b")->GetFieldId());
+    EXPECT_EQ(focused->copyNumber, Copy("USF1040")->GetCopyNumber());
 }
 
 TEST_F(PageCommitTest, ARefusedEntryIsKeptWithItsHintAndNotStored)

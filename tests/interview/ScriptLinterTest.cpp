@@ -38,7 +38,7 @@ TEST(ScriptLinter, TheFederalInterviewIsClean)
             known.merge(ScriptQuestionIdentities(PathStem(name), text));
         }
     }
-    ASSERT_EQ(scripts.size(), 14u);
+    ASSERT_EQ(scripts.size(), 15u);
     EXPECT_TRUE(known.count("IV_USINTERVIEW_STEP1"));
     EXPECT_TRUE(known.count("IV_CAINTERVIEW_Q1"));
     for (const auto& [name, text] : scripts)

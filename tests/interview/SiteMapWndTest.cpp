@@ -63,12 +63,15 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
     EXPECT_EQ(Outline(),
               "1. Basic Information;.About you;.Filing status;.Your spouse;.Dependents;.Last year's return;"
               "2. Life Events;3. Federal Q&A;.Wages (Forms W-2);.Download Forms W-2;.Interest;"
-              ".Capital gains download;.Business income;.Other income;.Adjustments to income;.Deductions;"
-              ".Estimated tax payments;.Tax summary;4. State Q&A;5. Review;.Alerts;6. Filing;"
-              ".Refund or balance due;.File on paper;.Application for extension;.Amended return;7. Next Year;");
+              ".Sales of investments;.Business income;.Other income;.Adjustments to income;.Deductions;"
+              ".Estimated tax payments;.Tax summary;4. State Q&A;5. Review;.Alerts;.Tax-saving ideas;6. Filing;"
+              ".Refund or balance due;.File electronically;.File on paper;.Application for extension;"
+              ".Amended return;7. Next Year;.Form W-4 for 2008;.Tax calculator 2008;"
+              ".Loans, savings and financial aid;");
     for (int step = 1; step <= 7; ++step)
         EXPECT_EQ(SiteMapItemStep(Map().GetItemText(Map().GetStepItem(step))), step);
-    EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()), "1|FED|1. Basic Information|Parent|IV_USInterview_Step1||");
+    EXPECT_EQ(Map().GetItemText(Tree().GetRootItem()),
+              "1|FED|1. Basic Information|Parent|IV_USInterview_Step1,IV_USInterview_WelcomeBackDesktop||");
     // A topic names every page of its own among its targets; the first opens.
     EXPECT_EQ(Map().GetItemText(Find("Wages (Forms W-2)")),
               "3|FED|Wages (Forms W-2)|Child|IV_USInterview_W2Question,IV_USInterview_W2Entry,IV_USInterview_W2More,"
@@ -128,7 +131,7 @@ TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
         const char* identity;
         int step;
     } unnamed[] = {
-        {"IV_USStep6_Elsewhere", 6}, {"IV_USStep1_Elsewhere", 1}, {"IV_USElsewhere_Q1", 3},
+        {"IV_USStep6_Elsewhere", 6}, {"IV_USStep1_Elsewhere", 1},     {"IV_USElsewhere_Q1", 3},
         {"IV_CAElsewhere_Q1", 4},    {"AD_USOverrides_Override0", 4}, {"IV_USStep7_Elsewhere", 7},
     };
     const HTREEITEM selected = Tree().GetSelectedItem();

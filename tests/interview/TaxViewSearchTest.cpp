@@ -58,7 +58,7 @@ TEST_F(TaxViewSearchTest, TheListFollowsTheTypingInSortedOrder)
     EXPECT_EQ(Selected(), "Filing status");
     // Sorted, each term once; the first pair of a term gives its target.
     EXPECT_EQ(List().GetText(0), "Adjustments to income");
-    EXPECT_EQ(List().GetCount(), 47);
+    EXPECT_EQ(List().GetCount(), 66);
     TypeSearch("x");
     EXPECT_EQ(Selected(), "Filing status"); // no term begins "filix": the selection stays
     Edit().SetWindowText("SOC");

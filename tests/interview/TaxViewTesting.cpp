@@ -253,6 +253,9 @@ void ClickPageField(CTaxView& view, const char* form, const char* field)
 {
     CWnd* window = WindowOf(PageControlOf(view, form, field));
     ASSERT_NE(window, nullptr) << form << "." << field;
+    // Scrolled to first, as a person scrolls to what lies below the page's fold.
+    view.GetPageView().ScrollIntoView(window);
+    PumpWaitingMessages();
     ClickWindowAt(*window, CPoint(4, 4));
 }
 

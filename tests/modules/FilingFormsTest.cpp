@@ -256,3 +256,150 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
         EXPECT_EQ(FieldOf(f, "USDW4", "Status")->GetChoiceIndex(), row.status);
     }
 }
+
+TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
+{
+    // The joint return of SampleReturns: total income 91,100, tax 9,554, withheld
+    // 10,300, a refund of 746 (lines 1 to 5); the refund deposited (6a).
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    ASSERT_NE(NewCopy(f, "USF8453"), nullptr);
+    JointWithTwoChildren(f);
+    Enter(f, "USF1040", "SSN", "123-45-6789");
+    Enter(f, "USF1040", "SPSSN", "987-65-4321");
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L1"), 91'100'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L2"), 91'100'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L3"), 9'554'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L4"), 10'300'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L5"), 746'00);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF8453", "SPSSN")), "987-65-4321");
+    EXPECT_EQ(Number(f, "USF8453", "L6b"), 1) << "a refund by check";
+    Check(f, "USFInterview", "DirectDeposit");
+    Enter(f, "USFInterview", "BankRouting", "011000015");
+    Enter(f, "USFInterview", "BankAccount", "1234567");
+    Select(f, "USFInterview", "BankSavings");
+    EXPECT_EQ(Number(f, "USF8453", "L6a"), 1);
+    EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
+    // Form 1040, lines 74b to 74d, show the deposit.
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74b")), "011000015");
+    EXPECT_EQ(Number(f, "USF1040", "L74cSavings"), 1);
+    EXPECT_EQ(Number(f, "USF1040", "L74cChecking"), 0);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74d")), "1234567");
+
+    // Head of household owing 1,246, paid by withdrawal: line 5 is the amount owed, 6c
+    // is checked, and Form 1040 shows no deposit.
+    CLoadedReturn owing;
+    ASSERT_TRUE(owing.Ok());
+    f = owing.Federal();
+    NewCopy(f, "USF8453");
+    HeadOfHouseholdOwing(f);
+    Check(f, "USFInterview", "DirectDeposit");
+    Check(f, "USFInterview", "DebitYes");
+    Enter(f, "USFInterview", "BankRouting", "011000015");
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L5"), 1'246'00);
+    EXPECT_EQ(Number(f, "USF8453", "L6a"), 0);
+    EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
+    EXPECT_EQ(Number(f, "USF8453", "L6c"), 1);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74b")), "");
+}
+
+TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)
+{
+    // Which checks the bank account fails, for a refund deposited: a good routing number
+    // (01 to 12 or 21 to 32, digits weighted 3, 7, 1 adding up to a multiple of ten),
+    // an account of letters and digits, checking or savings chosen.
+    struct Bank
+    {
+        const char* name;
+        const char* routing;
+        const char* account;
+        bool typeChosen;
+        int routingBad, accountBad, typeMissing;
+    };
+    const Bank banks[] = {
+        {"complete", "011000015", "12345678901234567", true, 0, 0, 0},
+        {"letters in the account", "267084131", "AB12", true, 0, 0, 0},
+        {"a check digit off", "011000016", "1234", true, 1, 0, 0},
+        {"eight digits", "01100001", "1234", true, 1, 0, 0},
+        {"first two digits 13", "131000010", "1234", true, 1, 0, 0},
+        {"a hyphen in the account", "011000015", "1234-5", true, 0, 1, 0},
+        {"no account", "011000015", "", true, 0, 1, 0},
+        {"no type", "011000015", "1234", false, 0, 0, 1},
+    };
+    for (const Bank& bank : banks) {
+        SCOPED_TRACE(bank.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        SingleWithOneW2(f);
+        // Nothing is checked until the account is used.
+        Enter(f, "USFInterview", "BankRouting", bank.routing);
+        EXPECT_EQ(Number(f, "USFInterview", "BankIncomplete"), 0);
+        Check(f, "USFInterview", "DirectDeposit");
+        Enter(f, "USFInterview", "BankAccount", bank.account);
+        if (bank.typeChosen)
+            Select(f, "USFInterview", "BankChecking");
+        EXPECT_EQ(Number(f, "USFInterview", "BankRoutingBad"), bank.routingBad);
+        EXPECT_EQ(Number(f, "USFInterview", "BankAccountBad"), bank.accountBad);
+        EXPECT_EQ(Number(f, "USFInterview", "BankTypeMissing"), bank.typeMissing);
+        EXPECT_EQ(Number(f, "USFInterview", "BankIncomplete"), bank.routingBad | bank.accountBad | bank.typeMissing);
+        // The fee comes from a refund above $75.00: this one is 307.
+        EXPECT_EQ(Number(f, "USFInterview", "FeeFromRefundOK"), 1);
+    }
+
+    // A withdrawal needs its date.
+    CLoadedReturn owing;
+    ASSERT_TRUE(owing.Ok());
+    CFormManager* f = owing.Federal();
+    HeadOfHouseholdOwing(f);
+    Check(f, "USFInterview", "DebitYes");
+    Enter(f, "USFInterview", "BankRouting", "011000015");
+    Enter(f, "USFInterview", "BankAccount", "1234");
+    Select(f, "USFInterview", "BankChecking");
+    EXPECT_EQ(Number(f, "USFInterview", "DebitDateMissing"), 1);
+    EXPECT_EQ(Number(f, "USFInterview", "BankIncomplete"), 1);
+    Enter(f, "USFInterview", "DebitDate", "04/15/2008");
+    EXPECT_EQ(Number(f, "USFInterview", "BankIncomplete"), 0);
+    EXPECT_EQ(Number(f, "USFInterview", "FeeFromRefundOK"), 0);
+
+    // The self-select PINs: five digits but 00000, the spouse's too on a joint return,
+    // with the dates of birth.
+    struct Pins
+    {
+        const char* name;
+        const char* taxpayer;
+        const char* spouse;
+        const char* spouseBirth;
+        int ready;
+    };
+    const Pins pins[] = {
+        {"both signed", "12345", "54321", "02/02/1970", 1},
+        {"all zeros", "00000", "54321", "02/02/1970", 0},
+        {"four digits", "1234", "54321", "02/02/1970", 0},
+        {"a letter", "1234A", "54321", "02/02/1970", 0},
+        {"no spouse's PIN", "12345", "", "02/02/1970", 0},
+        {"no spouse's birth date", "12345", "54321", "", 0},
+    };
+    for (const Pins& row : pins) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* joint = loaded.Federal();
+        JointWithTwoChildren(joint);
+        Enter(joint, "USFInterview", "eftpsspin", row.taxpayer);
+        Enter(joint, "USFInterview", "eftpbdate", "01/01/1970");
+        Enter(joint, "USFInterview", "efspsspin", row.spouse);
+        Enter(joint, "USFInterview", "efspbdate", row.spouseBirth);
+        EXPECT_EQ(Number(joint, "USFInterview", "PINReady"), row.ready);
+    }
+    // A single filer signs alone.
+    CLoadedReturn single;
+    ASSERT_TRUE(single.Ok());
+    f = single.Federal();
+    SingleWithOneW2(f);
+    Enter(f, "USFInterview", "eftpsspin", "24680");
+    EXPECT_EQ(Number(f, "USFInterview", "PINReady"), 0) << "no date of birth";
+    Enter(f, "USFInterview", "eftpbdate", "03/03/1980");
+    EXPECT_EQ(Number(f, "USFInterview", "PINReady"), 1);
+}

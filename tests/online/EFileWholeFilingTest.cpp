@@ -108,8 +108,8 @@ TEST_F(EFileWholeFilingTest, FromTheInterviewsCommandToTheStampAndTheStatus)
     EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
     EXPECT_EQ(Federal()->GetFieldInt("State1EFStatus"), 9);
     EXPECT_EQ(Federal()->GetFieldText("ClientDCN"), "DCN-0001");
-    // The welcome-back page is asked for; the stand-in interview has none, so the page stays.
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    // The welcome-back page shows the status.
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
     // The application has no return open under a name: nothing is saved.
     EXPECT_TRUE(Frame().commands.empty());
 

@@ -7,9 +7,13 @@
 #include "interview/TaxPushButton.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
+#include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 #include "tests/interview/TaxViewTesting.h"
 #include "tests/shell/AppTesting.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -59,6 +63,18 @@ protected:
                 break; // nothing led on
         }
         return passed;
+    }
+    // A picture of the main window (and a copy under TAX_SCREENSHOT_DIR).
+    void Keep(const std::string& name)
+    {
+        Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+        const WindowImage image = CaptureWindow(*Frame());
+        ASSERT_GT(image.width, 0);
+        EXPECT_TRUE(image.SavePng(TestPath(name)));
+        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
+        }
     }
     // The page's "No" where it asks, Continue where it does not.
     void AnswerNo()

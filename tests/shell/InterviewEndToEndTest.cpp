@@ -114,11 +114,18 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     EXPECT_NE(Panel().find("$545"), std::string::npos);
     EXPECT_EQ(Text("USDW2", "EmpName"), "Harbor Freightways");
     EXPECT_EQ(SavedPages(), walked);
-    // The program reads the pages back as its question history, once, and the
-    // interview goes on where the user left off: the first page the view opened on
-    // gives way to it.
-    EXPECT_EQ(Pages(theQuestionHistory), walked);
+    // The program reads the pages back as its question history, once, and welcomes the
+    // user back; Resume My Return goes on where the user left off.
+    std::vector<std::string> read = Pages(theQuestionHistory);
+    ASSERT_GE(read.size(), walked.size());
+    EXPECT_EQ(std::vector<std::string>(read.begin(), read.begin() + std::ssize(walked)), walked);
+    EXPECT_EQ(std::count(read.begin(), read.end(), "IV_USSTEP6_REFUND"), 1);
     ASSERT_NE(dynamic_cast<CTaxView*>(Frame()->GetUpperPane()), nullptr);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    CTaxPushButton* leftOff = PageButton("Resume My Return");
+    ASSERT_NE(leftOff, nullptr);
+    ClickWindowAt(*leftOff, CPoint(5, 5));
+    Pump();
     EXPECT_EQ(Page(), "IV_USSTEP6_REFUND");
     // Back goes on from there, through the pages walked.
     ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
@@ -260,6 +267,8 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
     Type("USSchB", "PAYER", "Harbor Credit Union", 2);
     Type("USSchB", "INTAMT", "400", 2);
     Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INVQUESTION");
+    Click("USFInterview", "HaveInvNo");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_BUSQUESTION");
     Click("USFInterview", "HaveBusNo");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_OTHERINCOME");
@@ -309,7 +318,7 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
         const char* field;
         int64_t cents;
     } lines[] = {
-        {"USF1040", "L7", 83'000'00},  {"USSchB", "L2", 1'250'00},   {"USF1040", "L8a", 1'250'00},
+        {"USF1040", "L7", 83'000'00},  {"USSchB", "L2", 1'250'00},    {"USF1040", "L8a", 1'250'00},
         {"USF1040", "L22", 84'250'00}, {"USF1040", "L37", 84'250'00}, {"USSchA", "L4", 0},
         {"USSchA", "L9", 6'700'00},    {"USSchA", "L14", 9'600'00},   {"USSchA", "L18", 1'500'00},
         {"USSchA", "L26", 0},          {"USSchA", "L28", 17'800'00},  {"USF1040", "L40", 17'800'00},

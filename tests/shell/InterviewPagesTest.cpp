@@ -4,6 +4,7 @@
 // topic of the site map and term of the Q&A search names a page that ships.
 
 #include "tests/shell/InterviewAppTesting.h"
+#include "tests/shell/ProgramCommands.h"
 
 #include "core/DataFile.h"
 #include "core/Helpers.h"
@@ -12,7 +13,10 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "html/HTMLUrlWnd.h"
+#include "interview/FieldOverride.h"
+#include "interview/PageCommands.h"
 #include "interview/QnASearchEntry.h"
+#include "interview/ReviewScripts.h"
 #include "interview/SiteMapItems.h"
 #include "interview/engine/CompiledScript.h"
 #include "platform/system/Text.h"
@@ -25,7 +29,15 @@
 
 namespace {
 
-constexpr char kLastPage[] = "IV_USINTERVIEW_STEP7";
+constexpr char kLastPage[] = "IV_USSTEP7_EXIT";
+
+// Page commands that lead on by continuing the interview, or going to a page, without
+// reaching outside the program (a server, a printer, a file dialog): a page that offers
+// no Continue leads on through one of them.
+const std::set<std::string> kLeadingOn = {
+    "IDC_CONTINUE",      "RUNSCRIPT",     "IDC_EFQUALIFY",       "IDC_SSPIAGREE", "IDC_SSPINYES",     "IDC_SSPINNO",
+    "IDC_CHECKEFSTATES", "IDC_EFOPTIONS", "IDC_CANCELPIGGYBACK", "IDC_LEFTOFF",   "IDC_CHARGERETURN", "IDC_FILESTATE",
+};
 
 class InterviewPagesTest : public InterviewAppTest
 {
@@ -33,6 +45,7 @@ protected:
     void SetUp() override
     {
         InterviewAppTest::SetUp();
+        InstallProgramCommands();
         StartAndSettle();
         script.AnswerAllWith(IDOK);
     }
@@ -41,6 +54,14 @@ protected:
     static std::vector<std::string> ShippedPages()
     {
         std::vector<std::string> pages;
+        for (const auto& [identity, text] : ShippedPageTexts())
+            pages.push_back(identity);
+        return pages;
+    }
+    // The same, with each page's mark-up as it ships.
+    static std::vector<std::pair<std::string, std::string>> ShippedPageTexts()
+    {
+        std::vector<std::pair<std::string, std::string>> pages;
         for (int index = 1; index <= theModuleManager.GetModuleCount(); ++index) {
             CDataFile& archive = theModuleManager.GetModule(index)->GetArchive();
             for (int entry = 0; entry < archive.GetEntryCount(); ++entry) {
@@ -54,7 +75,7 @@ protected:
                     std::unique_ptr<QuestionRecord> question = ParseCompiledQuestion(bytes.data(), bytes.size(), at);
                     if (!question || size == 0)
                         break;
-                    pages.push_back(MakeUpper(name + "_" + question->m_strName));
+                    pages.emplace_back(MakeUpper(name + "_" + question->m_strName), question->m_strText);
                     at += size;
                 }
             }
@@ -76,6 +97,15 @@ protected:
         return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled();
     }
     bool InTheInterview() { return dynamic_cast<CTaxView*>(Frame()->GetUpperPane()) != nullptr; }
+    // The page's first push button whose command leads on, or none.
+    CTaxPushButton* LeadingOnButton()
+    {
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
+                if (button->GetButton() && kLeadingOn.count(MakeUpper(button->GetName())))
+                    return button->GetButton();
+        return nullptr;
+    }
 };
 
 } // namespace
@@ -85,6 +115,14 @@ TEST_F(InterviewPagesTest, EveryPageLeadsOnButTheLastOfTheInterview)
     const std::vector<std::string> pages = ShippedPages();
     ASSERT_GT(pages.size(), 50u);
     ASSERT_EQ(std::count(pages.begin(), pages.end(), kLastPage), 1);
+    // California's questions were gone through: its check before filing on paper asks
+    // nothing.
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_NE(california, nullptr);
+    CFormManager* caForms = california->GetFormManager();
+    CFormCopy* form540 = caForms->GetCopyAt(caForms->FindForm("CA540"), 1);
+    ASSERT_NE(form540, nullptr);
+    form540->GetField(caForms->FindField(caForms->FindForm("CA540"), "STATEQNAY", 0))->SetCheck(1);
     for (const std::string& page : pages) {
         SCOPED_TRACE(page);
         if (!InTheInterview())
@@ -96,11 +134,11 @@ TEST_F(InterviewPagesTest, EveryPageLeadsOnButTheLastOfTheInterview)
             EXPECT_EQ(PageButton("Yes"), nullptr);
             continue;
         }
-        // Continue, or where there is none, the page's first answer.
+        // Continue, or where there is none, the page's first answer or button that leads on.
         if (CanContinue()) {
             Continue();
-        } else if (CTaxPushButton* yes = PageButton("Yes")) {
-            ClickWindowAt(*yes, CPoint(5, 5));
+        } else if (CTaxPushButton* on = PageButton("Yes") ? PageButton("Yes") : LeadingOnButton()) {
+            ClickWindowAt(*on, CPoint(5, 5));
             Pump();
         } else {
             ADD_FAILURE() << "no Continue and no answer";
@@ -182,4 +220,182 @@ TEST_F(InterviewPagesTest, EveryTopicAndSearchTermNamesAPageThatShips)
     EXPECT_GT(targets.size(), 100u);
     for (const std::string& target : targets)
         EXPECT_TRUE(shipped.count(MakeUpper(target))) << target << " names no page";
+}
+
+namespace {
+
+// Where each command of the page-command dispatcher is offered: the page (script and
+// question, upper-cased) a user finds it on, or none, with the reason it stays off the
+// pages.
+struct CommandPlace
+{
+    const char* command;
+    const char* page;
+    const char* leftOut = nullptr;
+};
+
+constexpr char kNewYork[] = "New York's return: no New York module";
+constexpr char kBankProduct[] = "the bank product (a refund loan): no module has its forms or offer";
+constexpr char kPartners[] = "partnerships: no module has a partnership's forms (Schedule K-1)";
+constexpr char kPreparer[] = "a preparer's e-filing (EFIN, the preparer's signature forms): the program files as the "
+                             "taxpayer, who signs with a self-select PIN or Form 8453";
+constexpr char kNoInvoice[] = "an invoice's billing address: the fee is paid on the fee's own page, and an amended "
+                              "return is filed on paper in 2007, so it is never charged";
+
+const CommandPlace kCommandPlaces[] = {
+    {"IDC_CONTINUE", "IV_USSTEP6_REFUND"},
+    {"IDC_GETEFSTATUS", "IV_USSTEP6_EFSENT"},
+    {"IDC_LEFTOFF", "IV_USINTERVIEW_WELCOMEBACKDESKTOP"},
+    {"IDC_COMPARE", "IV_USSTEP6_REFUND"},
+    {"IDC_CANCELPIGGYBACK", "IV_USSTEP6_FEDCAOPTIONS"},
+    {"IDC_DELETEFORM", "IV_USINTERVIEW_W2EDIT"},
+    {"IDC_IMPORTOFX", "IV_USINVESTMENT_Q10B"},
+    {"IDC_IMPORT_W2", "IV_USSTEP3_IMPORTWAGES"},
+    {"IDC_ASPUPLOAD", "IV_USSTEP6_EFNOTSENT"},
+    {"IDC_ASPUPLOAD2", "IV_USSTEP6_EFNOTSENT"},
+    {"IDC_CREATETRANSEFFILE", "IV_USSTEP6_EFFILE"},
+    {"IDC_CREATEEFFILE", "IV_USSTEP6_EFSAVED"},
+    {"IDC_TRANSEFFILELATER", "IV_USSTEP6_EFFILE"},
+    {"IDC_TESTFOREFMAX", "IV_USSTEP6_EFOPTIONS"},
+    {"IDC_ENTEREFIN", nullptr, kPreparer},
+    {"IDC_VIEWNYDEPR", "IV_USINTERVIEW_BUSASSETS"},
+    {"IDC_VIEWSTATEDEPR", "IV_USINTERVIEW_BUSASSETS"},
+    {"IDC_VIEWDEPRSUM", "IV_USINTERVIEW_BUSASSETS"},
+    {"IDC_VIEWDISPSUM", "IV_USINTERVIEW_BUSASSETS"},
+    {"IDC_VIEWSTCAPGAINS", "IV_USINVESTMENT_Q10B"},
+    {"IDC_VIEWLTCAPGAINS", "IV_USINVESTMENT_Q10B"},
+    {"IDC_VIEWPARTNERLIST", nullptr, kPartners},
+    {"IDC_VIEWPARTNERDETAILS", nullptr, kPartners},
+    {"IDC_VIEWLOANCALC", "IV_USSTEP7_PLAN"},
+    {"IDC_VIEWSAVINGSCALC", "IV_USSTEP7_PLAN"},
+    {"IDC_UPDATES", "IV_USSTEP5_UPDATES"},
+    {"IDC_SAVERETURN", "IV_USINTERVIEW_STEP7"},
+    {"IDC_STEP6", "IV_USINTERVIEW_STEP5"},
+    {"ID_BACK", "IV_USSTEP6_PINPROBLEM"},
+    {"IDC_BACKUP", "IV_USSTEP7_EXIT"},
+    {"IDC_PRINT8453", "IV_USSTEP6_FORM8453"},
+    {"IDC_PRINTUSWRALAPP", nullptr, kBankProduct},
+    {"IDC_PRINTTRENDORA", "IV_USINTERVIEW_STEP7"},
+    {"IDC_EFQUALIFY", "IV_USSTEP6_EFQUALIFY"},
+    {"IDC_PRINTSTATERETURN", "IV_CAPAPER_PRINT"},
+    {"IDC_EFPRINTSTATERETURN", "IV_CAINTERVIEW_RESULT"},
+    {"IDC_PRINTW4", "IV_USSTEP7_W4"},
+    {"IDC_PRINTFORM", "IV_USF4868_DONE"},
+    {"IDC_FAFSA", "IV_USSTEP7_PLAN"},
+    {"IDC_STATEPLANNER", nullptr,
+     "the planner of a state whose module is not installed: the state step offers the module's installation "
+     "instead"},
+    {"IDC_LIFEEVENTSINFO", nullptr, "it does nothing: a button would be a dead one"},
+    {"IDC_NATIONALAVERAGE", "IV_USSTEP6_REFUND"},
+    {"IDC_PRIORYRCOMP", "IV_USSTEP6_REFUND"},
+    {"IDC_JTVSSEP", "IV_USSTEP6_REFUND"},
+    {"IDC_PRINTPRIORYRCOMP", "IV_USSTEP6_REFUND"},
+    {"IDC_PRINTJTVSSEP", "IV_USSTEP6_REFUND"},
+    {"IDC_PRINTTAXCALC", "IV_USSTEP7_TAXCALC"},
+    {"IDC_PRINTFILINGINST", "IV_USINTERVIEW_PAPER"},
+    {"IDC_PRINTEFFILINGINST", "IV_USSTEP6_EFFILE"},
+    {"IDC_PRINTNYAMENDED", nullptr, kNewYork},
+    {"IDC_PRINTNYFEDFORMS", nullptr, kNewYork},
+    {"ID_BACKOUTOFIV", "IV_USALERTS_UPDATES"},
+    {"IDC_CHECKEFSTATES", "IV_USSTEP6_CHOOSESTATE"},
+    {"IDC_EFOPTIONS", "IV_USSTEP6_FEDCAOPTIONS"},
+    {"IDC_STARTTAXSAVINGAUDITS", "IV_USINTERVIEW_STEP5"},
+    {"IDC_STARTEFAUDITS", "IV_USSTEP6_EFALERTS"},
+    {"IDC_STARTHSBCAUDITS", nullptr, kBankProduct},
+    {"IDC_STARTEXTENSIONAUDITS", "IV_USF4868_ESTIMATE"},
+    {"IDC_STARTAUDITS", "IV_USINTERVIEW_STEP5"},
+    {"IDC_STARTSTATEQNA", "IV_USINTERVIEW_STATEQNA"},
+    {"IDC_FILESTATE", "IV_CAPAPER_FILECA"},
+    {"IDC_FORMS", "IV_USINTERVIEW_STEP5"},
+    {"IDC_GAINSKEEPER", "IV_USINVESTMENT_Q10B"},
+    {"IDC_INSTALLSTATE", "IV_USINTERVIEW_STEP4NOSTATE"},
+    {"IDC_IMPORT", "IV_USSTEP1_IMPORT"},
+    {"RunScript", "IV_USINTERVIEW_W2QUESTION"},
+    {"NewForm", "IV_USINTERVIEW_W2LIST"},
+    {"ReviewForm", "IV_USINTERVIEW_W2LIST"},
+    {"ReviewFormFromForm", nullptr, "sent by the application when a form's field is reviewed from the forms"},
+    {"ID_HOMEPAGE", "IV_USSTEP7_EXIT"},
+    {"IDC_EXIT", "IV_USSTEP7_EXIT"},
+    {"IDC_NEW", "IV_USSTEP7_EXIT"},
+    {"IDC_OPEN", "IV_USINTERVIEW_WELCOMEBACKDESKTOP"},
+    {"IDC_PRINTRETURN", "IV_USINTERVIEW_PAPER"},
+    {"IDC_CHECKIFFILED", nullptr, "it only continues; the filing step asks nothing of a return filed elsewhere"},
+    {"IDC_PRINTPIGGYBACKRETURN", "IV_USSTEP6_EFSENT"},
+    {"IDC_EFPRINTRETURN", "IV_USSTEP6_EFFILE"},
+    {"IDC_SSPIAGREE", "IV_USSTEP6_PINAGREE"},
+    {"IDC_SSPINYES", "IV_USSTEP6_EFSIGN"},
+    {"IDC_SSPINNO", "IV_USSTEP6_EFSIGN"},
+    {"IDC_SIGAUTH", nullptr, kPreparer},
+    {"IDC_4868SIGAUTH", nullptr, kPreparer},
+    {"IDC_HSBCAPP", nullptr, kBankProduct},
+    {"IDC_HSBCTILA", nullptr, kBankProduct},
+    // The review's questions, written for the return when a review starts.
+    {"ID_CLEAR_OVERRIDE", "AD_USOVERRIDES_OVERRIDE0"},
+    {"ID_CLEAR_ESTIMATE", "AD_USOVERRIDES_OVERRIDE1"},
+    {"ID_OVERRIDE_FIELD", nullptr,
+     "it only continues; the review's questions clear an override with ID_CLEAR_OVERRIDE"},
+    {"IDC_TUTORIAL", "IV_USINTERVIEW_STEP1"},
+    {"IDC_CHARGERETURN", "IV_USSTEP6_EFFEE"},
+    {"IDC_CHARGEAMENDEDRETURN", nullptr, kNoInvoice},
+    {"IV_USINVOICE_BILLINGADDRESS", nullptr, kNoInvoice},
+    {"IV_1040X_BILLINGADDRESS", nullptr, kNoInvoice},
+    {"IDC_NO_PREPARESTATE", "IV_USINTERVIEW_STEP4DESKTOP"},
+    {"IDC_NO_ADDDAS", nullptr, "an add-on service offered at filing: the program offers none"},
+    {"IDC_HSBCPITCH1", nullptr, kBankProduct},
+    {"IDC_HSBCPITCH2", nullptr, kBankProduct},
+    {"IDC_HSBCPITCH2_LEARNMORE", nullptr, kBankProduct},
+};
+
+} // namespace
+
+TEST_F(InterviewPagesTest, EveryPageCommandIsOfferedByThePageThatNamesItOrLeftOutForAReason)
+{
+    // A joint return with a W-2, California attached, an overridden figure and an amount
+    // marked as an estimate: the pages show the buttons that depend on them, and the
+    // review writes its questions.
+    ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    CFormManager* forms = Federal()->GetFormManager();
+    const auto field = [forms](const char* form, const char* name) {
+        const WORD id = forms->FindForm(form);
+        return forms->GetCopyAt(id, 1)->GetField(forms->FindField(id, name, 0));
+    };
+    EnterText("USF1040", "SSN", "123-45-6789");
+    forms->GetCopyAt(forms->FindForm("USF1040"), 1)->SelectGroupField(field("USF1040", "FS2")->GetFieldId(), 1);
+    ASSERT_NE(forms->CreateCopy(forms->FindForm("USDW2"), 1, 0), nullptr);
+    EnterMoney("USF1040", "L21", 1'000'00);
+    field("USF1040", "L21")->SetFlag(FLD_ESTIMATED, 1);
+    SetFieldOverride(field("USF1040", "L7"), TRUE);
+    for (const char* alerts : {"EFQualifiesAlerts", "YellowAlerts"})
+        field("USFInterview", alerts)->SetCheck(1);
+    WriteReviewScripts(TRUE, TRUE, TRUE);
+
+    const std::vector<std::pair<std::string, std::string>> shipped = ShippedPageTexts();
+    std::map<std::string, const CommandPlace*> places;
+    for (const CommandPlace& place : kCommandPlaces)
+        places.emplace(MakeUpper(place.command), &place);
+    for (const PageCommandRow& row : PageCommandTable()) {
+        SCOPED_TRACE(row.name);
+        const auto found = places.find(MakeUpper(row.name));
+        ASSERT_NE(found, places.end()) << "a command on no page and not left out";
+        const CommandPlace& place = *found->second;
+        const std::string button = "TYPE=BUTTON NAME=" + MakeUpper(row.name);
+        if (!place.page) {
+            // Left out, for its reason: no page offers it.
+            EXPECT_NE(std::string(place.leftOut ? place.leftOut : ""), "");
+            for (const auto& [page, text] : shipped)
+                for (const char* end : {" ", ">"})
+                    EXPECT_EQ(MakeUpper(text).find(button + end), std::string::npos) << page;
+            continue;
+        }
+        if (!InTheInterview())
+            Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+        Show(place.page);
+        ASSERT_EQ(Page(), place.page);
+        bool offered = false;
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (auto* push = dynamic_cast<CTaxButtonFormControl*>(control); push && push->GetButton())
+                offered = offered || EqualsNoCase(push->GetName(), row.name);
+        EXPECT_TRUE(offered) << "not on " << place.page;
+    }
+    EXPECT_EQ(places.size(), PageCommandTable().size()) << "a place for a command the dispatcher does not know";
 }

@@ -8,8 +8,8 @@
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
-#include "forms/FormsSplitterView.h"
 #include "forms/FormWnd.h"
+#include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
@@ -91,18 +91,6 @@ protected:
         ASSERT_TRUE(TypeIntoPage(View(), "USDW2", "wages", wages));
         Continue();
         ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
-    }
-    // A picture of the main window (and a copy under TAX_SCREENSHOT_DIR).
-    void Keep(const std::string& name)
-    {
-        Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        Pump();
-        const WindowImage image = CaptureWindow(*Frame());
-        ASSERT_GT(image.width, 0);
-        EXPECT_TRUE(image.SavePng(TestPath(name)));
-        if (const char* dir = std::getenv("TAX_SCREENSHOT_DIR")) {
-            EXPECT_TRUE(image.SavePng(std::string(dir) + "/" + name));
-        }
     }
     // The page's push button of the name.
     CFormControl* Button(const char* name)
@@ -250,15 +238,21 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
 {
     // Every page of the road, with the step it belongs to.
     const std::map<std::string, int> steps = {
-        {"IV_USINTERVIEW_STEP1", 1},        {"IV_USINTERVIEW_FILINGSTATUS", 1},   {"IV_USINTERVIEW_SPOUSE", 1},
-        {"IV_USINTERVIEW_DEPQUESTION", 1},  {"IV_USINTERVIEW_STEP2", 2},          {"IV_USINTERVIEW_STEP3", 3},
-        {"IV_USINTERVIEW_W2QUESTION", 3},   {"IV_USINTERVIEW_W2ENTRY", 3},        {"IV_USINTERVIEW_W2MORE", 3},
-        {"IV_USINTERVIEW_W2LIST", 3},       {"IV_USINTERVIEW_INTQUESTION", 3},    {"IV_USINTERVIEW_BUSQUESTION", 3},
-        {"IV_USINTERVIEW_OTHERINCOME", 3},  {"IV_USINTERVIEW_ADJUSTMENTS", 3},    {"IV_USINTERVIEW_ITEMQUESTION", 3},
-        {"IV_USINTERVIEW_DEDUCTION", 3},    {"IV_USINTERVIEW_ESTIMATED", 3},      {"IV_USINTERVIEW_STATEQNA", 4},
-        {"IV_USINTERVIEW_STEP4NOSTATE", 4}, {"IV_CAINTERVIEW_Q1", 4},             {"IV_CAINTERVIEW_WITHHOLDING", 4},
-        {"IV_CAINTERVIEW_RESULT", 4},       {"IV_USINTERVIEW_STEP5", 5},          {"IV_USSTEP5_UPDATES", 5},
-        {"IV_USINTERVIEW_STEP6", 6},        {"IV_USSTEP6_BALDUE", 6},             {"IV_USSTEP6_REFUND", 6},
+        {"IV_USINTERVIEW_STEP1", 1},        {"IV_USINTERVIEW_FILINGSTATUS", 1},
+        {"IV_USINTERVIEW_SPOUSE", 1},       {"IV_USINTERVIEW_DEPQUESTION", 1},
+        {"IV_USINTERVIEW_STEP2", 2},        {"IV_USINTERVIEW_STEP3", 3},
+        {"IV_USINTERVIEW_W2QUESTION", 3},   {"IV_USINTERVIEW_W2ENTRY", 3},
+        {"IV_USINTERVIEW_W2MORE", 3},       {"IV_USINTERVIEW_W2LIST", 3},
+        {"IV_USINTERVIEW_INTQUESTION", 3},  {"IV_USINTERVIEW_BUSQUESTION", 3},
+        {"IV_USINTERVIEW_INVQUESTION", 3},  {"IV_USINTERVIEW_WELCOMEBACKDESKTOP", 1},
+        {"IV_USINTERVIEW_OTHERINCOME", 3},  {"IV_USINTERVIEW_ADJUSTMENTS", 3},
+        {"IV_USINTERVIEW_ITEMQUESTION", 3}, {"IV_USINTERVIEW_DEDUCTION", 3},
+        {"IV_USINTERVIEW_ESTIMATED", 3},    {"IV_USINTERVIEW_STATEQNA", 4},
+        {"IV_USINTERVIEW_STEP4NOSTATE", 4}, {"IV_CAINTERVIEW_Q1", 4},
+        {"IV_CAINTERVIEW_WITHHOLDING", 4},  {"IV_CAINTERVIEW_RESULT", 4},
+        {"IV_USINTERVIEW_STEP5", 5},        {"IV_USSTEP5_UPDATES", 5},
+        {"IV_USINTERVIEW_STEP6", 6},        {"IV_USSTEP6_BALDUE", 6},
+        {"IV_USSTEP6_REFUND", 6},
     };
     std::vector<std::string> seen;
     const auto check = [&] {

@@ -238,7 +238,8 @@ TEST_F(NavigationTest, AReopenedReturnGoesOnWhereTheUserLeftOff)
     };
     const Case cases[] = {
         {"the page before the opening's", {"Step3", "Step5", "Step1"}, 0, 0, "Step5", -1},
-        {"no welcome-back page in the modules", {"Step3", "Step5", "Step1"}, 0, 1, "Step5", -1},
+        // The welcome-back page of the federal interview, after the opening's first page.
+        {"the welcome-back page", {"Step3", "Step5", "Step1"}, 0, 1, "WelcomeBackDesktop", 4},
         {"a form", {"Step3", "form", "Step1"}, 0, 0, nullptr, -1},
         {"two entries: nothing to go on with", {"Step3", "Step1"}, 0, 0, "Step1", -1},
         {"the last run's end: Home", {"Step3", "EXIT", "Step1"}, 0, 0, "Step1", 4},

@@ -1,0 +1,328 @@
+// Filing electronically through the running program's pages alone, against the loopback
+// e-file and status servers: a new joint return is prepared, checked, given its deposit,
+// fee and self-select PIN, sent now and its status downloaded; another is made with
+// File Later, signed on Form 8453, and sent afterwards. The return file, the e-file copy
+// the server received and the e-file log are checked afterwards.
+
+#include "tests/shell/InterviewAppTesting.h"
+#include "tests/shell/ProgramCommands.h"
+
+#include "core/LogFile.h"
+#include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
+#include "core/SettingsStore.h"
+#include "core/TaxDoc.h"
+#include "core/TaxModule.h"
+#include "online/EFileCopy.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
+#include "platform/system/Places.h"
+#include "platform/testing/TestInput.h"
+#include "tests/html/PageTestSupport.h"
+#include "tests/online/OnlineTesting.h"
+#include "tests/support/LoopbackSuite.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr char kSsn[] = "123-45-6789";
+constexpr char kSpouseSsn[] = "987-65-4321";
+// The status the e-file centre reports: the federal return accepted (8), California
+// rejected (9).
+constexpr char kStatusReply[] = "status.reply=STATUS:sealed|8|California|9||||||||||DCN-0001|";
+
+class InterviewFilingTest : public LoopbackSuite<InterviewAppTest>
+{
+protected:
+    void SetUp() override
+    {
+        LoopbackSuite::SetUp();
+        InstallProgramCommands();
+        PointOnlineAt(theApp, Server());
+        StartAndSettle();
+        ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    }
+    // Clicks the page's push button of the caption.
+    void Press(const std::string& caption)
+    {
+        CTaxPushButton* button = PageButton(caption);
+        ASSERT_NE(button, nullptr) << caption << " on " << Page();
+        View().GetPageView().ScrollIntoView(button);
+        Pump();
+        ClickWindowAt(*button, CPoint(5, 5));
+        Pump();
+    }
+    void Type(const char* form, const char* field, const std::string& text, WORD row = 0)
+    {
+        EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row)) << form << "." << field << " on " << Page();
+    }
+    std::string Shown() { return Describe(View().GetPageView().GetDocument()); }
+    bool Shows(const std::string& text) { return Shown().find(text) != std::string::npos; }
+
+    // Dana and Alex Reyes, married filing jointly, each with a Form W-2, entered through
+    // the interview's pages; No to everything else, on to the refund page.
+    void PrepareJointReturn()
+    {
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+        Type("USF1040", "TPFName", "Dana");
+        Type("USF1040", "TPLName", "Reyes");
+        Type("USF1040", "SSN", kSsn);
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+        ClickPageField(View(), "USF1040", "FS2");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
+        Type("USF1040", "SPFName", "Alex");
+        Type("USF1040", "SPSSN", kSpouseSsn);
+        Continue();
+        AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+        ClickPageField(View(), "USFInterview", "HaveW2Yes");
+        const char* w2s[][4] = {{"Harbor Freightways", "12-3456789", "52000", "7100"},
+                                {"Lakeside Clinic", "98-7654321", "38500", "4900"}};
+        for (int n = 0; n < 2; ++n) {
+            ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+            Type("USDW2", "EmpName", w2s[n][0]);
+            Type("USDW2", "EIN", w2s[n][1]);
+            Type("USDW2", "wages", w2s[n][2]);
+            Type("USDW2", "wh", w2s[n][3]);
+            if (n == 1)
+                ClickPageField(View(), "USDW2", "Spouse");
+            Continue();
+            ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+            ClickPageField(View(), "USFInterview", n == 0 ? "MoreW2Yes" : "MoreW2No");
+        }
+        AnswerNoUntil("IV_USSTEP6_REFUND");
+        ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+        // Wages 90,500, less the joint standard deduction of 10,700 and two exemptions of
+        // 3,400: taxable 73,000. Tax Table, jointly, the middle of 73,000-73,050: 10% of
+        // 15,650, 15% of 48,050 and 25% of 9,325 make 11,103.75, 11,104. Withheld 12,000:
+        // a refund of 896.
+        ASSERT_EQ(Federal()->GetFieldMoney("RefundOwe"), 896'00);
+    }
+    // From the refund page through the qualification check to the choice of returns.
+    void ToTheChoiceOfReturns()
+    {
+        Press("File Electronically");
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFQUALIFY");
+        Press("Check My Return");
+        ASSERT_EQ(Page(), "IV_USSTEP6_FEDCAOPTIONS") << "California is attached";
+    }
+    // The e-file options saved: the return has no name yet, so the save asks for one.
+    void SaveOptions(const std::string& path)
+    {
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
+        script.AnswerFile(path);
+        Press("Save and Continue");
+        ASSERT_EQ(Doc()->GetPathName(), path);
+    }
+    // The check for e-file alerts, last before the return is sent.
+    void CheckForAlerts()
+    {
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTS");
+        Press("Check for Alerts");
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    }
+    // Signs with the two self-select PINs; a missing one is named first.
+    void SignWithPins()
+    {
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFSIGN");
+        Press("Self-Select PIN");
+        ASSERT_EQ(Page(), "IV_USSTEP6_PINAGREE");
+        Press("I Agree");
+        ASSERT_EQ(Page(), "IV_USSTEP6_PINENTRY");
+        Type("USFInterview", "eftpsspin", "24680");
+        Type("USFInterview", "eftpbdate", "03/14/1970");
+        Type("USWPriorYr", "PYAGI", "86200");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USSTEP6_PINPROBLEM");
+        EXPECT_TRUE(Shows("Your spouse's PIN is not five digits")) << Shown();
+        EXPECT_FALSE(Shows("Your PIN is not five digits")) << Shown();
+        Press("Back");
+        ASSERT_EQ(Page(), "IV_USSTEP6_PINENTRY");
+        Type("USFInterview", "efspsspin", "13579");
+        Type("USFInterview", "efspbdate", "07/04/1972");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTS");
+    }
+    // The e-file copy the first upload server took, read as a return file.
+    bool ReadReceivedCopy(CReturnDataFile& copy)
+    {
+        const std::string remote = "07_SSNRANGE02_FNL/" + TaxpayerTag(kSsn) + ".7ef";
+        if (!Server().HasReceived("https_a", remote))
+            return false;
+        const std::string received = TestPath("received.7ef");
+        return WriteFileAtomically(received, Server().Received("https_a", remote)) && copy.Open(received) == 1;
+    }
+    static std::string EFileLog()
+    {
+        std::string log;
+        ReadWholeFile(PathJoin(CLogFile::Folder(), "ef.log"), log);
+        return log;
+    }
+};
+
+// The upload box starts its transfer at once.
+int PressTransfer(ModalRequest& request)
+{
+    if (request.window)
+        request.window->SendMessage(WM_COMMAND, 1165);
+    return IDOK;
+}
+
+} // namespace
+
+TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded)
+{
+    PrepareJointReturn();
+    const int64_t refund = Federal()->GetFieldMoney("RefundOwe");
+    const std::string path = TestPath("Reyes.bx7");
+    ToTheChoiceOfReturns();
+
+    // Both returns, the refund deposited; a routing number off by a digit is refused
+    // with the reason, and Back leads to it.
+    Press("Both Returns");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
+    ClickPageField(View(), "USFInterview", "DirectDeposit");
+    Type("USFInterview", "BankRouting", "011000016");
+    Type("USFInterview", "BankAccount", "4417009923");
+    ClickPageField(View(), "USFInterview", "BankChecking");
+    Keep("interview-efile-options.png");
+    SaveOptions(path);
+    ASSERT_EQ(Page(), "IV_USSTEP6_BANKPROBLEM");
+    EXPECT_TRUE(Shows("The routing number is not valid.")) << Shown();
+    EXPECT_FALSE(Shows("account number is not valid")) << Shown();
+    Keep("interview-efile-bank-problem.png");
+    Press("Back");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
+    Type("USFInterview", "BankRouting", "011000015");
+    Press("Save and Continue");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFEE");
+    Keep("interview-efile-fee.png");
+    Press("From My Refund");
+    SignWithPins();
+    CheckForAlerts();
+
+    // What is sent, then File Now: the upload box, and the message of success.
+    EXPECT_TRUE(Shows("your federal and California returns;")) << Shown();
+    EXPECT_TRUE(Shows("deposited into account 4417009923")) << Shown();
+    EXPECT_TRUE(Shows("signed with your self-select PIN.")) << Shown();
+    Keep("interview-efile-file.png");
+    const size_t shown = script.Count();
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts()) << Page();
+    EXPECT_NE(script.Texts().back().find("The submission of the return(s) is complete."), std::string::npos);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_TRUE(Shows("Your return reached the e-file center")) << Shown();
+    Keep("interview-efile-sent.png");
+
+    // The e-file copy the server took: the return with both stamps, without the program's
+    // history; the local copy is gone.
+    CReturnDataFile copy;
+    ASSERT_TRUE(ReadReceivedCopy(copy));
+    EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL"));
+    EXPECT_TRUE(copy.HasEntry("MODEFILE_CA"));
+    EXPECT_TRUE(copy.HasEntry("EF_USWEFFILINGINST"));
+    EXPECT_FALSE(copy.HasEntry("AppF07PtrArray"));
+    copy.Close();
+    EXPECT_FALSE(std::filesystem::exists(PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef")));
+
+    // The status: the welcome-back page with what the centre reported, and the return
+    // saved with it.
+    Server().SetKnobs({kStatusReply});
+    script.Answer(IDOK);
+    Press("Check E-File Status");
+    ASSERT_EQ(script.Count(), shown + 3);
+    EXPECT_EQ(script.Texts().back(), "E-File Status Successfully Updated.");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    EXPECT_TRUE(Shows("Federal E-File Status - Accepted")) << Shown();
+    EXPECT_TRUE(Shows("California E-File Status - Rejected")) << Shown();
+    Keep("interview-efile-status.png");
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // The return file on disk: filed, with what was filed, the account and the status.
+    CReturnDataFile saved;
+    ASSERT_EQ(saved.Open(path), 1);
+    EXPECT_TRUE(saved.HasEntry("MODEFILE_FEDERAL"));
+    EXPECT_TRUE(saved.HasEntry("MODEFILE_CA"));
+    saved.Close();
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 1);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOweEFiled"), refund);
+    EXPECT_EQ(Federal()->GetFieldText("OriginalTPPin"), "24680");
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    EXPECT_EQ(Federal()->GetFieldInt("ConsumerNonCCPayment"), 1);
+
+    // The log names what happened by the taxpayer's tag, never the number.
+    const std::string log = EFileLog();
+    EXPECT_NE(log.find("Clicked the 'Submit' Button for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
+    EXPECT_NE(log.find("Successfully Submitted Efile for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
+    EXPECT_EQ(log.find("6789"), std::string::npos);
+}
+
+TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToTheChoiceOfReturns();
+
+    // The federal return alone, the refund by check, signed on Form 8453.
+    Press("Federal Only");
+    SaveOptions(path);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFEE");
+    Press("From My Refund");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSIGN");
+    Press("Form 8453");
+    ASSERT_EQ(Page(), "IV_USSTEP6_FORM8453");
+    EXPECT_TRUE(Shows("Print Form 8453, sign it (both of you)")) << Shown();
+    Keep("interview-efile-8453.png");
+    Continue();
+    CheckForAlerts();
+    EXPECT_TRUE(Shows("your federal return;")) << Shown();
+    EXPECT_TRUE(Shows("signed on Form 8453, which you mail.")) << Shown();
+
+    // File Later: the electronic return made and kept, nothing sent.
+    const size_t shown = script.Count();
+    script.Answer(IDOK);
+    Press("File Later");
+    ASSERT_EQ(script.Count(), shown + 1);
+    // The message names where the e-file is sent from: the program has no Preparer menu.
+    EXPECT_EQ(script.Texts().back(), "E-file(s) successfully created and ready to submit. To submit the e-file(s), "
+                                     "choose Submit Now on the page that follows, or File Electronically from the "
+                                     "Return menu.");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSAVED");
+    const std::string kept = PathJoin(PathJoin(Places::Data(), "SEND"), TaxpayerTag(kSsn) + ".7ef");
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_TRUE(Server().Requests("https_a", "PUT").empty());
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    Keep("interview-efile-saved.png");
+
+    // Submit Now sends it.
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("Submit Now");
+    ASSERT_EQ(script.Count(), shown + 3);
+    EXPECT_NE(script.Texts().back().find("The submission of the return(s) is complete."), std::string::npos);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    CReturnDataFile copy;
+    ASSERT_TRUE(ReadReceivedCopy(copy));
+    EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL"));
+    EXPECT_FALSE(copy.HasEntry("MODEFILE_CA")) << "the federal return alone";
+    copy.Close();
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    const std::string log = EFileLog();
+    EXPECT_NE(log.find("Successfully Copied Efile into the 'Send' directory for SSN: " + TaxpayerTag(kSsn)),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Successfully Submitted Efile for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
+    EXPECT_EQ(log.find("6789"), std::string::npos);
+
+    // The return file on disk says it was filed.
+    CReturnDataFile saved;
+    ASSERT_EQ(saved.Open(path), 1);
+    EXPECT_TRUE(saved.HasEntry("MODEFILE_FEDERAL"));
+    saved.Close();
+}
