@@ -1942,8 +1942,7 @@ bool CWnd::ShowWindow(int cmd)
             return false;
     }
     const bool blocked = topLevel && IsBlockedByModal(frame);
-    const bool noActivate =
-        cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || (s.exStyle & WS_EX_NOACTIVATE) || blocked;
+    const bool noActivate = cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || (s.exStyle & WS_EX_NOACTIVATE) || blocked;
     if (topLevel && noActivate)
         frame->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (cmd) {

@@ -5,16 +5,16 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
-#include "html/HTMLUrlWnd.h"
 #include "core/TaxModule.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
+#include "html/HelpDialog.h"
+#include "html/HelpTopics.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
-#include "html/HelpDialog.h"
-#include "html/HelpTopics.h"
 #include "platform/framework/Dialog.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int kLink = -2;              // a link of a page in the dialog, in a round of Tab
-constexpr int kSheetTabs = 0x3020;     // the tab control of a property sheet
+constexpr int kLink = -2;          // a link of a page in the dialog, in a round of Tab
+constexpr int kSheetTabs = 0x3020; // the tab control of a property sheet
 
 class KeyboardTest : public InterviewAppTest
 {
@@ -110,11 +110,11 @@ protected:
 struct DialogCase
 {
     const char* name;
-    UINT command;             // the menu command that opens it
-    std::vector<int> round;   // the controls Tab visits, from the first focus
-    int enterFrom;            // Enter is pressed on this control...
-    int enterPresses;         // ...and presses this button, drawn as the default then
-    bool afterPrintCenter = false; // shown when the Print Center's Print is pressed
+    UINT command;                       // the menu command that opens it
+    std::vector<int> round;             // the controls Tab visits, from the first focus
+    int enterFrom;                      // Enter is pressed on this control...
+    int enterPresses;                   // ...and presses this button, drawn as the default then
+    bool afterPrintCenter = false;      // shown when the Print Center's Print is pressed
     std::vector<int> printerRound = {}; // the round while the printer, not a PDF file, is chosen
 };
 
@@ -123,15 +123,23 @@ struct DialogCase
 TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnterAndEsc)
 {
     const DialogCase cases[] = {
-        {"Options", ID_TOOLS_OPTIONS, {1272, 1273, 1259, 1256, 1255, 1257, 1263, 1261, 1343, 1278, IDOK, IDCANCEL, IDHELP},
-         1259, IDOK},
+        {"Options",
+         ID_TOOLS_OPTIONS,
+         {1272, 1273, 1259, 1256, 1255, 1257, 1263, 1261, 1343, 1278, IDOK, IDCANCEL, IDHELP},
+         1259,
+         IDOK},
         {"Print Center", ID_FILE_PRINTRETURN, {1104, 1105, kSheetTabs, IDOK, IDCANCEL, IDHELP}, 1104, IDOK},
         {"Select State(s)", ID_STATE_SELECT, {1017, IDOK, IDCANCEL, IDHELP}, 1017, IDOK},
         {"Add Password", ID_FILE_PASSWORD_ADD, {1056, 1057, IDOK, IDCANCEL, IDHELP}, IDCANCEL, IDCANCEL},
         {"Tax Summary", ID_TOOLS_TAXSUMMARY, {1, 1028, 3}, 0, 0},
         // On a PDF file without a printer; with one, its name and properties instead.
-        {"Print Tax Return", ID_FILE_PRINTRETURN, {1297, 1298, 1130, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP},
-         IDCANCEL, IDCANCEL, true, {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}},
+        {"Print Tax Return",
+         ID_FILE_PRINTRETURN,
+         {1297, 1298, 1130, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP},
+         IDCANCEL,
+         IDCANCEL,
+         true,
+         {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -250,8 +258,8 @@ TEST_F(KeyboardTest, TheUnderlinedLetterOfAPageButtonPressesIt)
         UINT letter;
         bool alt;
         bool focusOnTheOtherButton; // else on the view's own Back button
-    } rows[] = {{"&No", 'N', true, false}, {"&Yes", 'Y', true, false}, {"&No", 'N', false, true},
-                {"&Yes", 'Y', false, true}};
+    } rows[] = {
+        {"&No", 'N', true, false}, {"&Yes", 'Y', true, false}, {"&No", 'N', false, true}, {"&Yes", 'Y', false, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.caption) + (row.alt ? " with Alt" : " alone"));
         // Where a click on the button leads.
@@ -300,9 +308,11 @@ TEST_F(KeyboardTest, F6AndShiftF6CycleTheFocusThroughThePanes)
         std::vector<std::string> panes; // F6 visits them in this order from the first
     };
     const Case cases[] = {
-        {"the interview", [] { Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO); },
+        {"the interview",
+         [] { Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO); },
          {typeid(CTaxView).name(), typeid(CWindowView).name()}},
-        {"the forms", [] { Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS); },
+        {"the forms",
+         [] { Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS); },
          {typeid(CFormsTreeView).name(), typeid(CFormsView).name()}},
     };
     for (const Case& c : cases) {
@@ -350,8 +360,8 @@ TEST_F(KeyboardTest, TabGoesRoundTheWindowViewsPaneAndItsButtons)
         windowView->SetFocus();
         Pump();
         const std::vector<int> round = TabRound(*windowView);
-        for (const UINT button : {ID_VIEW_FORMSEXPLORER, ID_FORM_HELP, ID_PANE_EXPERTHELP, ID_PANE_SITEMAP, ID_PANE_HISTORY,
-                                  CWindowView::kCloseId})
+        for (const UINT button : {ID_VIEW_FORMSEXPLORER, ID_FORM_HELP, ID_PANE_EXPERTHELP, ID_PANE_SITEMAP,
+                                  ID_PANE_HISTORY, CWindowView::kCloseId})
             EXPECT_NE(std::find(round.begin(), round.end(), static_cast<int>(button)), round.end())
                 << button << " not in " << ::testing::PrintToString(round);
         EXPECT_EQ(TabRound(*windowView, true), Backwards(round));
