@@ -23,13 +23,13 @@
 #include <vector>
 
 // Reports as the console does, then how many times the reference benchmark's processor
-// time the measured one takes, against the budget of 1.5 (with repetitions, the
-// medians').
+// time the measured one takes, against its budget (with repetitions, the medians').
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
-    RatioReporter(std::string measured, std::string reference, std::string label)
-        : m_measured(std::move(measured)), m_reference(std::move(reference)), m_label(std::move(label))
+    RatioReporter(std::string measured, std::string reference, std::string label, double budget = 1.5)
+        : m_measured(std::move(measured)), m_reference(std::move(reference)), m_label(std::move(label)),
+          m_budget(budget)
     {
     }
     void ReportRuns(const std::vector<Run>& runs) override
@@ -48,11 +48,13 @@ public:
         if (measured == m_times.end() || reference == m_times.end() || reference->second <= 0)
             return;
         const double ratio = measured->second / reference->second;
-        std::printf("%s: %.2f (%s the budget of 1.5)\n", m_label.c_str(), ratio, ratio <= 1.5 ? "within" : "over");
+        std::printf("%s: %.2f (%s the budget of %.1f)\n", m_label.c_str(), ratio, ratio <= m_budget ? "within" : "over",
+                    m_budget);
     }
 
 private:
     std::string m_measured, m_reference, m_label;
+    double m_budget;
     std::map<std::string, double> m_times;
 };
 

@@ -1,12 +1,12 @@
 // Continue in the interview view on a return with 200 Forms W-2: from the filing step's
 // page to the refund page, which the view reaches by testing the page's conditions
 // (which bring the return's figures up to date), finds the refund page's form copy,
-// preprocesses its text
-// (which looks through every W-2 copy), lays it out and binds its fields. Measured
-// against the page engine parsing and laying out the same preprocessed page alone at the
-// same width, and against the view's page view loading the page's text alone (parse,
-// layout, controls bound to their fields). Continue should cost at most three times the
-// page engine's work.
+// preprocesses its text (which looks through every W-2 copy), lays it out, binds its
+// fields and paints it with the site map below. Measured against the page engine parsing
+// and laying out the same preprocessed page alone at the same width, and against the
+// view's page view loading the page's text alone (parse, layout, controls bound to their
+// fields, painted). Continue should cost at most twice the page view's load: the program
+// ends with that ratio, by processor time.
 
 #include "bench/BenchSupport.h"
 #include "core/TaxModule.h"
@@ -145,6 +145,20 @@ void ToTheFilingStep(CTaxView& view)
     PumpWaitingMessages();
 }
 
+// The timed work of each benchmark, each in a function of its own so that a profile
+// can collect it alone (valgrind --tool=callgrind --toggle-collect=TimedContinue).
+[[gnu::noinline]] void TimedContinue(CTaxView& view)
+{
+    view.OnContinue();
+    PumpWaitingMessages();
+}
+
+[[gnu::noinline]] void TimedPageViewLoad(CTaxView& view, const std::string& text)
+{
+    view.GetPageView().LoadHTML(text, TRUE);
+    PumpWaitingMessages();
+}
+
 bool OnTheRefundPage(CTaxView& view)
 {
     const QuestionRecord* page = view.GetEngine().GetCurrentQuestion();
@@ -158,8 +172,7 @@ void ContinueToTheRefundPage(benchmark::State& state)
         state.PauseTiming();
         ToTheFilingStep(view);
         state.ResumeTiming();
-        view.OnContinue();
-        PumpWaitingMessages();
+        TimedContinue(view);
     }
     if (!OnTheRefundPage(view))
         state.SkipWithError("Continue did not reach the refund page");
@@ -205,10 +218,8 @@ void PageViewOfTheRefundPage(benchmark::State& state)
         return;
     }
     const std::string text = view.GetEngine().GetCurrentQuestion()->m_strText;
-    for (auto _ : state) {
-        view.GetPageView().LoadHTML(text, TRUE);
-        PumpWaitingMessages();
-    }
+    for (auto _ : state)
+        TimedPageViewLoad(view, text);
 }
 BENCHMARK(PageViewOfTheRefundPage)->Unit(benchmark::kMillisecond);
 
@@ -216,7 +227,8 @@ BENCHMARK(PageViewOfTheRefundPage)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    RunOffscreenBenchmarks(argc, argv);
+    RatioReporter reporter("ContinueToTheRefundPage", "PageViewOfTheRefundPage", "Continue / the page view's load", 2.0);
+    RunOffscreenBenchmarks(argc, argv, &reporter);
     if (Screen& screen = TheScreen(); screen.frame && screen.frame->GetSafeHwnd())
         screen.frame->DestroyWindow();
     TheScreen().frame.reset();

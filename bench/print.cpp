@@ -10,14 +10,13 @@
 
 #include "bench/BenchSupport.h"
 #include "core/TaxModule.h"
-#include "platform/draw/RecordedPage.h"
 #include "platform/reference/ToolkitReference.h"
 #include "print/PdfPageWriter.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
+#include "tests/print/RecordedPrintPages.h"
 
 #include <benchmark/benchmark.h>
-#include <vector>
 
 namespace {
 
@@ -97,15 +96,10 @@ BENCHMARK(PrintListToPdf)->Unit(benchmark::kMillisecond);
 void ToolkitPdfWriter(benchmark::State& state)
 {
     const int pages = QueuedPages();
-    // The same pages, drawn once onto recordings of letter pages at 300 dots per inch.
-    std::vector<CRecordedPage> recorded;
-    for (int n = 1; n <= pages; ++n) {
-        CRecordDC page(2550, 3300, 300, true);
-        CPdfPageWriter::SetLetterMapping(page);
-        RenderPrintPage(&page, n, FALSE);
-        recorded.push_back(page.Close());
-    }
-    const CToolkitPdfPages toolkit(recorded);
+    // The same pages, drawn once onto recordings of letter pages at 300 dots per inch as
+    // onto a PDF file's pages (the same pictures and text runs: ReturnPdfTest checks the
+    // two files against each other).
+    const CToolkitPdfPages toolkit(RecordPrintPages());
     const std::string path = OutputPath("toolkit.pdf");
     for (auto _ : state)
         if (toolkit.Write(path) == 0)

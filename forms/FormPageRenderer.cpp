@@ -180,8 +180,9 @@ private:
         std::string text = ChoiceValueText(field);
         if (text.empty())
             return;
-        CRect box = RecordRect(item);
-        m_dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX);
+        // Centred across, and like an entry's value inside the box's margins.
+        CRect box = ValueBox(m_dc, item);
+        m_dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
     }
 
     CDC& m_dc;

@@ -350,7 +350,6 @@ void CFormWnd::DrawChoice(CDC& dc, size_t index, const LayoutItem& item)
     CFormField* field = m_binding.FieldOf(index);
     SetBkColorCached(dc, item.backColor);
     SetTextColorCached(dc, FieldStateColor(field));
-    dc.SelectObject(&m_valueFont);
     if (m_currentItem != 0 && item.item == m_currentItem && m_choiceBox.IsWindowVisible()) {
         const CRect box = ClientRectOfRecord(index);
         if (box.Width() != m_choiceRect.Width())
@@ -360,8 +359,11 @@ void CFormWnd::DrawChoice(CDC& dc, size_t index, const LayoutItem& item)
     const std::string text = ChoiceValueText(field);
     if (text.empty())
         return;
-    CRect box = RecordRect(item);
-    dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_BOTTOM | DT_NOPREFIX);
+    // Centred across, and like an entry's value inside the box's margins rather than on
+    // its bottom rule.
+    SelectEntryValueFont(dc, item);
+    CRect box = ValueBox(dc, item);
+    dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
 }
 
 void CFormWnd::SelectEntryValueFont(CDC& dc, const LayoutItem& item)

@@ -179,9 +179,25 @@ BOOL CPdfPageWriter::DrawGridText(int column, int row, std::string_view text, in
     return TRUE;
 }
 
+// ---- The device ----
+
+CPdfPageWriter::Surface CPdfPageWriter::SurfaceOf(CDC* dc, BOOL preview)
+{
+    switch (dc ? dc->GetDeviceKind() : DeviceKind::None) {
+    case DeviceKind::PdfPage:
+    case DeviceKind::Recording:
+        return Surface::File;
+    case DeviceKind::Screen:
+    case DeviceKind::Image:
+        return Surface::Picture;
+    default:
+        return preview ? Surface::Picture : Surface::Paper;
+    }
+}
+
 void CPdfPageWriter::DrawTextRun(int x, int y, std::string_view text, const int* advances)
 {
-    if (IsPdfOpen()) {
+    if (SurfaceOf(m_dc, FALSE) != Surface::Paper) {
         m_dc->ExtTextOut(x, y, 0, nullptr, text, advances);
         return;
     }
@@ -233,7 +249,7 @@ BOOL CPdfPageWriter::DrawTextAsBitmap(CFont* font, int x, int y, std::string_vie
     memory.SelectObject(oldFont);
     // Black marks on white: white lets the page show through (AND).
     m_dc->SetStretchBltMode(BLACKONWHITE);
-    if (IsPdfOpen()) {
+    if (SurfaceOf(m_dc, FALSE) == Surface::File) {
         m_dc->SetTextColor(RGB(0, 0, 0));
         m_dc->SetBkColor(RGB(0, 0, 0));
         m_dc->BitBlt(x, y, width, height, &memory, 0, 0, SRCAND);
@@ -370,7 +386,8 @@ BOOL CPdfPageWriter::DrawBarcode(CPrintItem* item, CPrintElement* element, BOOL 
         m_barcode.SetErrorLevel(2);
     }
     bool drawn = false;
-    if (preview || IsPdfOpen()) {
+    const Surface surface = SurfaceOf(m_dc, preview);
+    if (surface != Surface::Paper) {
         const double mw = m_barcode.GetModuleWidth();
         const int dots = std::max(1, static_cast<int>(mw * 300 + 0.4));
         // The picture's modules are whole dots; it is stretched back to the true width.
@@ -381,7 +398,7 @@ BOOL CPdfPageWriter::DrawBarcode(CPrintItem* item, CPrintElement* element, BOOL 
             const int width = static_cast<int>(picture.Width() * scale);
             const int height = static_cast<int>(picture.Height() * scale);
             m_dc->SetStretchBltMode(BLACKONWHITE);
-            if (IsPdfOpen()) {
+            if (surface == Surface::File) {
                 m_dc->SetTextColor(RGB(0, 0, 0));
                 m_dc->SetBkColor(RGB(0, 0, 0));
                 m_dc->DrawBitmap(picture, x, y, width, height, 0, 0, picture.Width(), picture.Height(), SRCAND);

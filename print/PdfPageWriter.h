@@ -72,6 +72,20 @@ public:
     void SetContext(CDC* dc) { m_dc = dc; }
 
 private:
+    // How a page's text and pictures go to the device drawn on: into a file (a PDF page,
+    // or a page recorded to be replayed at any scale) text goes in whole runs and
+    // pictures as they are, ANDed in black; on a picture (the screen, an image, or a
+    // preview) pictures are copied; on paper the text goes in short pieces and the
+    // barcode is drawn in the printer's own dots. Chosen by the context, never by
+    // whether a PDF file happens to be open.
+    enum class Surface
+    {
+        File,
+        Picture,
+        Paper,
+    };
+    static Surface SurfaceOf(CDC* dc, BOOL preview);
+
     void DrawWatermark(CPrintItem* item);
     BOOL DrawElement(CPrintItem* item, int& index, BOOL preview);
     BOOL DrawTextCell(CPrintElement* element, WORD type);

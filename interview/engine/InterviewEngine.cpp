@@ -9,12 +9,14 @@
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/ScriptCondition.h"
 #include "interview/engine/TextScript.h"
+#include "platform/system/FolderListing.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "platform/window/Wnd.h"
 #include "ui/Messages.h"
 
+#include <map>
 #include <new>
 #include <set>
 
@@ -57,6 +59,46 @@ private:
     int& m_depth;
 };
 
+// The folders text scripts are looked for in, as listed. A folder is looked at again (its
+// modification time, and its names when that changed) once per call from outside the
+// engines (a Continue, a page asked for), however many questions the call loads or tests,
+// most of which exist only in a module's archive; asked outside any call, at every look.
+// A script added to the folder is found by the next call.
+struct ScriptFolder
+{
+    CFolderListing listing;
+    unsigned lookedAt = 0; // the call it was last looked at in
+};
+unsigned g_engineCall = 0;  // the call from outside in progress
+int g_engineCallDepth = 0;
+
+class CEngineCall
+{
+public:
+    CEngineCall()
+    {
+        if (g_engineCallDepth++ == 0)
+            ++g_engineCall;
+    }
+    ~CEngineCall() { --g_engineCallDepth; }
+    CEngineCall(const CEngineCall&) = delete;
+    CEngineCall& operator=(const CEngineCall&) = delete;
+};
+
+std::string FindInScriptFolder(const std::string& folder, const std::string& fileName)
+{
+    static std::map<std::string, ScriptFolder> folders;
+    auto it = folders.find(folder);
+    if (it == folders.end())
+        it = folders.emplace(folder, ScriptFolder{CFolderListing(folder), 0}).first;
+    ScriptFolder& known = it->second;
+    if (g_engineCallDepth == 0 || known.lookedAt != g_engineCall) {
+        known.listing.Refresh();
+        known.lookedAt = g_engineCall;
+    }
+    return known.listing.Find(fileName);
+}
+
 } // namespace
 
 // Where one load reads its questions: the text scripts of the program folder or the
@@ -76,11 +118,10 @@ public:
 
 // The file of a text script: the generated review scripts are the user's and live in the
 // data folder (never an old one from the program folder); every other script is one of
-// the program's. Looked for on every page load: a folder's listing is kept until the
-// folder changes.
+// the program's.
 static std::string FindTextScriptFile(const std::string& fileName)
 {
-    return FindFileNoCaseCached(IsReviewScriptFileName(fileName) ? Places::Data() : Places::Program(), fileName);
+    return FindInScriptFolder(IsReviewScriptFileName(fileName) ? Places::Data() : Places::Program(), fileName);
 }
 
 class CInterviewEngine::TextSource : public CInterviewEngine::Source
@@ -175,6 +216,7 @@ BOOL CInterviewEngine::GoToQuestion(const std::string& identityText, int revisit
 {
     // A copy: the caller's text may belong to a record that this call deletes.
     const std::string identity = identityText;
+    const CEngineCall call;
     const CLoadDepth depth(m_nLoadDepth);
     if (m_nLoadDepth == 1)
         m_nNestedLoads = 0;
@@ -496,6 +538,7 @@ void CInterviewEngine::AdvanceCopyLoop(QuestionRecord& record)
 
 BOOL CInterviewEngine::Continue()
 {
+    const CEngineCall call;
     BOOL result = FALSE;
     if (m_bInterviewScript && m_pCurrent) {
         QuestionRecord* const question = m_pCurrent;

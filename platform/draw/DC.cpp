@@ -349,6 +349,7 @@ bool CDC::CreateCompatibleDC(CDC* other)
     caps.width = 1;
     caps.height = 1;
     caps.technology = DT_RASDISPLAY;
+    caps.kind = DeviceKind::Image;
     ResetState(*m_impl);
     m_impl->device = std::make_unique<ImageDevice>(caps);
     return true;
@@ -768,6 +769,11 @@ int CDC::GetDeviceCaps(int index) const
     default:
         return 0;
     }
+}
+
+DeviceKind CDC::GetDeviceKind() const
+{
+    return m_impl->device ? m_impl->device->Caps().kind : DeviceKind::None;
 }
 
 bool CDC::IsPrinting() const
@@ -1475,6 +1481,30 @@ bool CDC::DrawBitmapTransparent(const CBitmap& bitmap, int x, int y, COLORREF ke
                 kRopTransparent);
 }
 
+namespace {
+
+// The colour of a picture whose every pixel is that one opaque colour, else 0 (which no
+// opaque colour is: its alpha is 255).
+QRgb UniformOpaqueColour(const QImage& image)
+{
+    const QImage::Format format = image.format();
+    if (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32 &&
+        format != QImage::Format_ARGB32_Premultiplied)
+        return 0;
+    const QRgb first = reinterpret_cast<const QRgb*>(image.constScanLine(0))[0];
+    if (qAlpha(first) != 255 && format != QImage::Format_RGB32)
+        return 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (line[x] != first)
+                return 0;
+    }
+    return first | 0xFF000000u;
+}
+
+} // namespace
+
 bool CDC::TileBitmap(const CBitmap& bitmap, const CRect& area, CPoint origin)
 {
     DCImpl& d = *m_impl;
@@ -1485,6 +1515,12 @@ bool CDC::TileBitmap(const CBitmap& bitmap, const CRect& area, CPoint origin)
     if (r.isEmpty())
         return true;
     ApplyClip(d);
+    // A pattern of one colour (a plain page or view background) is that colour: the area
+    // is filled at once instead of tile by tile.
+    if (const QRgb colour = UniformOpaqueColour(*image)) {
+        d.device->FillRect(r, BrushSpec{QColor::fromRgb(colour)}, R2_COPYPEN);
+        return true;
+    }
     // Tiles wholly outside the clip (a window's children excluded from its background)
     // are not drawn at all: a small pattern would otherwise cost one call per tile.
     const QRegion visible = EffectiveClip(d);
@@ -1535,6 +1571,7 @@ void AttachMeasureOnly(CDC& dc, int width, int height, int dpi)
 {
     DeviceCaps caps;
     caps.dpiX = caps.dpiY = dpi;
+    caps.kind = DeviceKind::Measure;
     caps.width = width;
     caps.height = height;
     AttachDevice(dc, std::make_unique<DCDevice>(caps));

@@ -26,6 +26,20 @@
 
 struct DCImpl;
 
+// What a context draws on. Drawing that must differ between paper, a file and a picture
+// (a barcode placed in the printer's own dots, a picture kept whole in a PDF file) asks
+// the context it draws on rather than remembering what it opened.
+enum class DeviceKind
+{
+    None,      // no device yet
+    Screen,    // a window or the screen
+    Image,     // a picture in memory (CImageDC, a memory context)
+    Measure,   // measures and draws nothing (CMeasureDC)
+    Printer,   // a printer (CPrinterDC), also the toolkit's PDF printer
+    PdfPage,   // a page of a PDF file (CPdfDocument)
+    Recording, // a recorded page (CRecordDC), replayed later at any scale
+};
+
 class CDC
 {
 public:
@@ -100,6 +114,7 @@ public:
 
     // ---- The device ----
     int GetDeviceCaps(int index) const;
+    DeviceKind GetDeviceKind() const;
     bool IsPrinting() const;
     // Makes the context answer IsPrinting as a printed page's does (print preview drawn
     // on a picture, a page laid out for print); printer and PDF contexts start printing.

@@ -187,6 +187,7 @@ CImageDC::CImageDC(int width, int height, COLORREF background, int dpi)
 {
     DeviceCaps caps;
     caps.dpiX = caps.dpiY = dpi;
+    caps.kind = DeviceKind::Image;
     AttachDevice(*this, std::make_unique<ImageDevice>(caps));
     m_bitmap.CreateCompatibleBitmap(this, std::max(1, width), std::max(1, height));
     BitmapImage(m_bitmap)->fill(ToQColor(background));
@@ -210,6 +211,7 @@ CMeasureDC::CMeasureDC(int dpi, int width, int height, bool printing)
     caps.height = height;
     caps.printing = printing;
     caps.technology = printing ? DT_RASPRINTER : DT_RASDISPLAY;
+    caps.kind = DeviceKind::Measure;
     caps.physicalWidth = width;
     caps.physicalHeight = height;
     AttachDevice(*this, std::make_unique<DCDevice>(caps));
@@ -280,6 +282,7 @@ CRecordDC::CRecordDC(int width, int height, int dpi, bool printing)
     caps.height = height;
     caps.printing = printing;
     caps.technology = DT_METAFILE;
+    caps.kind = DeviceKind::Recording;
     caps.physicalWidth = width;
     caps.physicalHeight = height;
     AttachDevice(*this, std::make_unique<RecordingDevice>(caps, false));

@@ -34,6 +34,7 @@ struct DeviceCaps
     int bitsPixel = 32;
     int planes = 1;
     int technology = DT_RASDISPLAY;
+    DeviceKind kind = DeviceKind::Screen;
     bool printing = false;
 };
 

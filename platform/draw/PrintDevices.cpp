@@ -103,6 +103,7 @@ DeviceCaps PrinterCaps(QPrinter& printer)
     caps.offsetX = page.left() - paper.left();
     caps.offsetY = page.top() - paper.top();
     caps.technology = DT_RASPRINTER;
+    caps.kind = DeviceKind::Printer;
     caps.printing = true;
     return caps;
 }
@@ -259,6 +260,7 @@ CDC* CPdfDocument::BeginPage(bool landscape)
     caps.width = caps.physicalWidth = landscape ? kPageHeight : kPageWidth;
     caps.height = caps.physicalHeight = landscape ? kPageWidth : kPageHeight;
     caps.technology = DT_RASPRINTER;
+    caps.kind = DeviceKind::PdfPage;
     caps.printing = true;
     d.page = std::make_unique<CDC>();
     AttachDevice(*d.page, std::make_unique<PainterDevice>(caps, &d.painter));

@@ -5,10 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -197,46 +195,6 @@ std::string FindFileNoCase(const std::string& folder, std::string_view name)
             return PathJoin(folder, entry);
     }
     return {};
-}
-
-std::string FindFileNoCaseCached(const std::string& folder, std::string_view name)
-{
-    struct Listing
-    {
-        fs::file_time_type modified;
-        std::unordered_map<std::string, std::string> byUpperName; // upper case -> as it is
-    };
-    static std::mutex guard;
-    static std::unordered_map<std::string, Listing> listings;
-
-    const std::string where = folder.empty() ? "." : folder;
-    std::error_code ec;
-    const fs::file_time_type modified = fs::last_write_time(where, ec);
-    if (ec)
-        return {};
-    const std::lock_guard lock(guard);
-    const auto list = [&] {
-        Listing listing{modified, {}};
-        for (fs::directory_iterator entry(where, ec), end; !ec && entry != end; entry.increment(ec)) {
-            const std::string entryName = entry->path().filename().string();
-            listing.byUpperName.try_emplace(MakeUpper(entryName), entryName);
-        }
-        return listings.insert_or_assign(where, std::move(listing)).first;
-    };
-    auto it = listings.find(where);
-    if (it == listings.end() || it->second.modified != modified)
-        it = list();
-    // The exact name wins over one that differs only in case, and a change made within
-    // the resolution of the folder's time is seen: the answer is checked on the disk.
-    const std::string exact = PathJoin(folder, name);
-    if (PathExists(exact))
-        return exact;
-    auto found = it->second.byUpperName.find(MakeUpper(name));
-    if (found != it->second.byUpperName.end() && !PathExists(PathJoin(folder, found->second))) {
-        it = list();
-        found = it->second.byUpperName.find(MakeUpper(name));
-    }
-    return found != it->second.byUpperName.end() ? PathJoin(folder, found->second) : std::string();
 }
 
 std::string ResolvePathNoCase(const std::string& folder, std::string_view relativePath)

@@ -54,10 +54,6 @@ std::string AbsolutePath(const std::string& path);
 // Finds name in folder without regard to case; returns the path as it exists, or ""
 // when nothing matches. An exact match wins over a case-folded one.
 std::string FindFileNoCase(const std::string& folder, std::string_view name);
-// The same for a folder that is asked again and again: its names are listed once and
-// listed again whenever the folder's modification time changes (a file added, removed
-// or renamed), so a file added later is found.
-std::string FindFileNoCaseCached(const std::string& folder, std::string_view name);
 // Resolves each component of a relative path (either separator) below folder without
 // regard to case. Returns the existing path, or folder + path as given when some
 // component does not exist.

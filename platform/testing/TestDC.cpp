@@ -17,6 +17,7 @@ DeviceCaps TestCaps(int width, int height, int dpi, bool printing)
     caps.height = caps.physicalHeight = height;
     caps.printing = printing;
     caps.technology = printing ? DT_RASPRINTER : DT_RASDISPLAY;
+    caps.kind = printing ? DeviceKind::Printer : DeviceKind::Screen;
     return caps;
 }
 
@@ -74,6 +75,11 @@ CTestDC::CTestDC(RealFonts, int width, int height, int dpi)
 }
 
 CTestDC::~CTestDC() = default;
+
+void CTestDC::SetDeviceKind(DeviceKind kind)
+{
+    GetDevice(*this)->MutableCaps().kind = kind;
+}
 
 const std::vector<DrawCall>& CTestDC::Calls() const
 {

@@ -42,6 +42,10 @@ public:
 
     ~CTestDC() override;
 
+    // Makes the context answer GetDeviceKind as that device does (a printing context is
+    // a printer, another a screen, until told otherwise).
+    void SetDeviceKind(DeviceKind kind);
+
     // The calls so far, in order.
     const std::vector<DrawCall>& Calls() const;
     std::vector<DrawCall> TextCalls() const;

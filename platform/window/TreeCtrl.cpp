@@ -3,12 +3,15 @@
 #include "platform/draw/DCInternal.h"
 #include "platform/draw/ImageList.h"
 #include "platform/system/Text.h"
+#include "platform/window/ItemPictureDelegate.h"
 #include "platform/window/WndInternal.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTreeWidget>
+#include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,7 @@ public:
     COLORREF bk = CLR_NONE;
     COLORREF text = CLR_NONE;
     QTreeWidgetItem* dropHilite = nullptr;
+    mutable std::map<std::pair<qint64, qint64>, QIcon> icons;
 
     CWnd* Window() const { return WindowOfWidget(this); }
 
@@ -121,12 +125,26 @@ public:
     {
         if (!images || image < 0 || image >= images->GetImageCount())
             return {};
-        QIcon icon;
-        if (const CBitmap* b = images->GetImage(image); b && BitmapImage(*b))
-            icon.addPixmap(QPixmap::fromImage(*BitmapImage(*b)), QIcon::Normal);
         const int sel = selected >= 0 && selected < images->GetImageCount() ? selected : image;
-        if (const CBitmap* b = images->GetImage(sel); b && BitmapImage(*b))
-            icon.addPixmap(QPixmap::fromImage(*BitmapImage(*b)), QIcon::Selected);
+        const CBitmap* normalBitmap = images->GetImage(image);
+        const CBitmap* selectedBitmap = images->GetImage(sel);
+        const QImage* normalImage = normalBitmap ? BitmapImage(*normalBitmap) : nullptr;
+        const QImage* selectedImage = selectedBitmap ? BitmapImage(*selectedBitmap) : nullptr;
+        // The same pictures give the same icon, so that an item's look is known again
+        // (the delegate keeps its pictures by it); a picture changed in the list is
+        // another picture.
+        const std::pair<qint64, qint64> key(normalImage ? normalImage->cacheKey() : 0,
+                                            selectedImage ? selectedImage->cacheKey() : 0);
+        if (const auto found = icons.find(key); found != icons.end())
+            return found->second;
+        QIcon icon;
+        if (normalImage)
+            icon.addPixmap(QPixmap::fromImage(*normalImage), QIcon::Normal);
+        if (selectedImage)
+            icon.addPixmap(QPixmap::fromImage(*selectedImage), QIcon::Selected);
+        if (icons.size() >= 256)
+            icons.clear();
+        icons.emplace(key, icon);
         return icon;
     }
 
@@ -242,6 +260,7 @@ QWidget* CTreeCtrl::CreateControlWidget(QWidget* parentClient, const CREATESTRUC
     t->setColumnCount(1);
     t->header()->hide();
     t->setUniformRowHeights(true);
+    t->setItemDelegate(new ItemPictureDelegate(t));
     t->setRootIsDecorated((cs.style & TVS_LINESATROOT) != 0);
     t->setExpandsOnDoubleClick(true);
     t->setSelectionMode(QAbstractItemView::SingleSelection);

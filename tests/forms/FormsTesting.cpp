@@ -62,6 +62,7 @@ CFormCopy* EnterSampleReturn(CFormManager* f)
     Enter(f, "USF1040", "Zip", "95814");
     Enter(f, "USF1040", "DepName", "Alex Reyes", 1);
     Enter(f, "USF1040", "DepSSN", "555-12-3456", 1);
+    Enter(f, "USF1040", "DepRel", "Daughter", 1);
     Check(f, "USF1040", "PresElecTP");
     Enter(f, "USF1040", "L8b", "250.00");
     Enter(f, "USF1040", "L65", "1,200.00");
@@ -85,6 +86,8 @@ CFormCopy* EnterSampleReturn(CFormManager* f)
     Enter(FieldOf(w2, "St1"), "CA");
     Enter(FieldOf(w2, "STWages1"), "52,000.00");
     Enter(FieldOf(w2, "STWH1"), "1,900.00");
+    Enter(FieldOf(w2, "Code1"), "D");
+    Enter(FieldOf(w2, "Other1"), "2,600.00");
     Check(f, "USDW2", "Pension");
     return w2;
 }

@@ -312,6 +312,20 @@ TEST(Bitmap, TilesFromAnOffsetAndStretches)
     EXPECT_EQ(clipped.GetPixel(11, 1), RGB(255, 0, 0));
     EXPECT_EQ(clipped.GetPixel(17, 19), RGB(255, 0, 0));
 
+    // A pattern of one colour fills the same pixels, inside the area and the clip only.
+    CBitmap plain;
+    plain.CreateDib(4, 4, 24);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 4; ++y)
+            plain.SetPixel(x, y, RGB(0, 0, 200));
+    CImageDC filled(20, 20, RGB(0, 255, 0));
+    filled.ExcludeClipRect(CRect(0, 0, 10, 20));
+    ASSERT_TRUE(filled.TileBitmap(plain, CRect(0, 0, 15, 20), CPoint(-1, -1)));
+    EXPECT_EQ(filled.GetPixel(9, 5), RGB(0, 255, 0));
+    EXPECT_EQ(filled.GetPixel(10, 5), RGB(0, 0, 200));
+    EXPECT_EQ(filled.GetPixel(14, 19), RGB(0, 0, 200));
+    EXPECT_EQ(filled.GetPixel(15, 5), RGB(0, 255, 0));
+
     CImageDC big(20, 20);
     ASSERT_TRUE(big.DrawBitmap(tile, 0, 0, 9, 6, 0, 0, 3, 2));
     EXPECT_EQ(big.GetPixel(2, 2), RGB(255, 0, 0));

@@ -2,6 +2,7 @@
 // its messages, and each control tells its parent what the system listens for.
 
 #include "platform/draw/DC.h"
+#include "platform/draw/ImageDC.h"
 #include "platform/draw/ImageList.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
@@ -19,10 +20,13 @@
 #include "platform/window/ToolTipCtrl.h"
 #include "platform/window/ToolTips.h"
 #include "platform/window/TreeCtrl.h"
+#include "platform/window/WndInternal.h"
 #include "tests/support/ModalScript.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -1239,6 +1243,68 @@ TEST_F(TreeTest, ImagesComeFromTheImageList)
     UINT flags = 0;
     EXPECT_EQ(tree.HitTest(CPoint(label.left - 4, label.CenterPoint().y), &flags), copy);
     EXPECT_EQ(flags, TVHT_ONITEMICON);
+}
+
+// The tree draws each look of an item once and copies it afterwards: what it shows must be
+// what the toolkit's own drawing of the items shows, pixel for pixel, also once the
+// items have changed and come back to a look drawn before.
+TEST_F(TreeTest, ItemsLookAsTheToolkitDrawsThemWhenTheirPicturesAreKept)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24, 3, 1));
+    for (COLORREF colour : {RGB(200, 30, 30), RGB(30, 160, 30), RGB(30, 30, 200)}) {
+        CImageDC dc(16, 16, colour);
+        images.Add(&dc.Bitmap(), CLR_NONE);
+    }
+    tree.SetImageList(&images, TVSIL_NORMAL);
+    tree.MoveWindow(CRect(10, 10, 130, 120)); // narrow: the long text is cut short
+    const HTREEITEM longer = tree.InsertItem("A topic whose name is longer than the tree is wide", federal);
+    tree.Expand(federal, TVE_EXPAND);
+    // Two looks of the tree, each brought about by the program.
+    const auto lookA = [&] {
+        tree.SetItemImage(f1040, 0, 0);
+        tree.SetItemImage(schedA, 1, 1);
+        tree.SetItemState(schedA, TVIS_BOLD, TVIS_BOLD);
+        tree.SetItemState(longer, 0, TVIS_BOLD);
+        tree.SelectItem(f1040);
+    };
+    const auto lookB = [&] {
+        tree.SetItemImage(f1040, 2, 2);
+        tree.SetItemState(schedA, 0, TVIS_BOLD);
+        tree.SetItemState(longer, TVIS_BOLD, TVIS_BOLD);
+        tree.SelectItem(schedA);
+    };
+    const auto picture = [&] {
+        tree.Invalidate();
+        PumpWaitingMessages();
+        return CaptureWindow(tree).argb;
+    };
+    auto* widget = qobject_cast<QTreeWidget*>(FrameWidget(&tree));
+    ASSERT_NE(widget, nullptr);
+    QAbstractItemDelegate* keeping = widget->itemDelegate();
+    QStyledItemDelegate drawing;
+    for (const bool focused : {false, true}) {
+        SCOPED_TRACE(focused ? "the tree has the focus" : "the selection shown without the focus");
+        if (focused)
+            tree.SetFocus();
+        widget->setItemDelegate(keeping);
+        lookA();
+        const auto keptA = picture();
+        lookB();
+        const auto keptB = picture();
+        lookA();
+        const auto keptAAgain = picture();
+        EXPECT_NE(keptA, keptB);
+        widget->setItemDelegate(&drawing);
+        lookA();
+        const auto drawnA = picture();
+        lookB();
+        const auto drawnB = picture();
+        EXPECT_TRUE(keptA == drawnA);
+        EXPECT_TRUE(keptB == drawnB);
+        EXPECT_TRUE(keptAAgain == drawnA);
+    }
+    widget->setItemDelegate(keeping);
 }
 
 // ---- List control, progress, calendar, tabs, scroll bar, tool tips ----

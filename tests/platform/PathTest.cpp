@@ -1,8 +1,11 @@
 #include "platform/system/Path.h"
 #include "platform/system/File.h"
+#include "platform/system/FolderListing.h"
 
 #include "tests/support/TestEnvironment.h"
 
+#include <chrono>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 TEST(Path, SplittingAndJoining)
@@ -51,25 +54,68 @@ TEST(Path, FilesAreFoundWithoutRegardToCase)
     EXPECT_EQ(ResolvePathNoCase(TestFolder(), "pages/none.ivs"), TestPath("pages/none.ivs"));
 }
 
-TEST(Path, AFolderAskedAgainAndAgainSeesItsFilesComeAndGo)
+TEST(Path, AFolderListingAnswersFromItsListingAndSeesFilesComeAndGoWhenRefreshed)
 {
     const std::string folder = TestPath("Scripts");
     ASSERT_TRUE(CreateFolder(folder));
     const std::string upper = TestPath("Scripts/IV_USInterview.ivs");
     const std::string lower = TestPath("Scripts/iv_usinterview.ivs");
-    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), "");
+    CFolderListing listing(folder);
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("iv_usinterview.ivs"), "");
     ASSERT_TRUE(WriteFileAtomically(upper, std::string("x")));
-    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), upper);
-    EXPECT_EQ(FindFileNoCaseCached(folder, "IV_USINTERVIEW.IVS"), upper);
-    // The exact name wins over one that differs in case.
+    EXPECT_EQ(listing.Find("iv_usinterview.ivs"), "") << "found without being listed again";
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("iv_usinterview.ivs"), upper);
+    EXPECT_EQ(listing.Find("IV_USINTERVIEW.IVS"), upper);
+    // The exact name wins over one that differs in case; a folder is no file.
     ASSERT_TRUE(WriteFileAtomically(lower, std::string("x")));
-    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), lower);
-    EXPECT_EQ(FindFileNoCaseCached(folder, "IV_USInterview.ivs"), upper);
+    ASSERT_TRUE(CreateFolder(TestPath("Scripts/IV_USStep6.ivs")));
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("iv_usinterview.ivs"), lower);
+    EXPECT_EQ(listing.Find("IV_USInterview.ivs"), upper);
+    EXPECT_EQ(listing.Find("IV_USStep6.ivs"), "");
     ASSERT_TRUE(DeleteFile(lower));
-    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), upper);
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("iv_usinterview.ivs"), upper);
     ASSERT_TRUE(DeleteFile(upper));
-    EXPECT_EQ(FindFileNoCaseCached(folder, "iv_usinterview.ivs"), "");
-    EXPECT_EQ(FindFileNoCaseCached(TestPath("NoSuchFolder"), "x.ivs"), "");
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("iv_usinterview.ivs"), "");
+    CFolderListing missing(TestPath("NoSuchFolder"));
+    missing.Refresh();
+    EXPECT_EQ(missing.Find("x.ivs"), "");
+}
+
+// A listing made well after the folder's last change stands until the folder's time moves:
+// that is what spares the disk. One made within a second of a change is made again at
+// every refresh, since a file added in the same tick of the folder's clock leaves the
+// time as it was.
+TEST(Path, AFolderIsListedAgainOnlyWhenItsTimeMovesOrItChangedJustBefore)
+{
+    namespace fs = std::filesystem;
+    const std::string folder = TestPath("Settled");
+    ASSERT_TRUE(CreateFolder(folder));
+    const fs::file_time_type past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(folder, past);
+    CFolderListing listing(folder);
+    listing.Refresh();
+    ASSERT_TRUE(WriteFileAtomically(TestPath("Settled/IV_USNew.ivs"), std::string("x")));
+    fs::last_write_time(folder, past); // as if added within the tick of the listing
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("IV_USNew.ivs"), "");
+    fs::last_write_time(folder, past + std::chrono::seconds(1));
+    listing.Refresh();
+    EXPECT_EQ(listing.Find("IV_USNew.ivs"), TestPath("Settled/IV_USNew.ivs"));
+
+    // Just changed: the time alone is not trusted.
+    CFolderListing fresh(TestPath("Fresh"));
+    ASSERT_TRUE(CreateFolder(TestPath("Fresh")));
+    fresh.Refresh();
+    const fs::file_time_type now = fs::last_write_time(TestPath("Fresh"));
+    ASSERT_TRUE(WriteFileAtomically(TestPath("Fresh/IV_USNew.ivs"), std::string("x")));
+    fs::last_write_time(TestPath("Fresh"), now);
+    fresh.Refresh();
+    EXPECT_EQ(fresh.Find("IV_USNew.ivs"), TestPath("Fresh/IV_USNew.ivs"));
 }
 
 TEST(Path, FoldersAndCopies)

@@ -204,6 +204,57 @@ TEST_F(EnginePageTest, BarcodeDataLinesOfOneRowAreJoined)
     EXPECT_EQ(calls[0].text, "after");
 }
 
+TEST_F(EnginePageTest, TheDeviceDrawnOnChoosesHowTextAndTheBarcodeGo)
+{
+    // No PDF file is open: the context alone says what it draws on.
+    ASSERT_FALSE(thePdfPageWriter.IsPdfOpen());
+    const std::string run(100, 'x');
+    const struct
+    {
+        const char* name;
+        DeviceKind kind;
+        BOOL preview;
+        size_t textCalls;  // a run of 100 characters: whole, or in pieces of 64
+        bool barcodeImage; // the symbol one picture, or drawn module by module
+    } rows[] = {
+        {"PDF page", DeviceKind::PdfPage, FALSE, 1, true},
+        {"recorded page", DeviceKind::Recording, FALSE, 1, true},
+        {"PDF page of a preview", DeviceKind::PdfPage, TRUE, 1, true},
+        {"image", DeviceKind::Image, FALSE, 1, true},
+        {"printer", DeviceKind::Printer, FALSE, 2, false},
+        {"printer's preview", DeviceKind::Printer, TRUE, 1, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CTestDC dc(2550, 3300, 300, true);
+        dc.SetDeviceKind(row.kind);
+        CPdfPageWriter::SetLetterMapping(dc);
+        CTestPrintItem item(PRINTITEM_ELEMENTS, 1);
+        item.Add({40, 0, 1, 6, 6, 1, ""});
+        item.Add({42, 0, 1, 7, 6, 40, "FEDERAL|2007|125000"});
+        item.Add({41, 0, 1, 6, 6, 1, ""});
+        ASSERT_TRUE(thePdfPageWriter.RenderPage(&dc, &item, 1, row.preview, FALSE));
+        size_t images = 0, fills = 0;
+        for (const DrawCall& call : dc.Calls()) {
+            images += call.op == "image";
+            fills += call.op == "fill";
+        }
+        EXPECT_EQ(images, row.barcodeImage ? 1u : 0u);
+        EXPECT_EQ(fills > 100, !row.barcodeImage) << fills << " fills";
+        if (row.preview)
+            continue; // text runs go by the device alone
+        dc.ClearCalls();
+        thePdfPageWriter.SetContext(&dc);
+        thePdfPageWriter.SetPageFont("Courier New", 10, false, false);
+        thePdfPageWriter.DrawTextRun(300, 300, run, nullptr);
+        thePdfPageWriter.ReleasePageFont();
+        thePdfPageWriter.SetContext(nullptr);
+        const std::vector<DrawCall> texts = dc.TextCalls();
+        ASSERT_EQ(texts.size(), row.textCalls);
+        EXPECT_EQ(texts.front().text.size(), row.textCalls == 1 ? 100u : 64u);
+    }
+}
+
 TEST_F(EnginePageTest, PicturesOfThePrintManagerAreDrawnAtTheirPlace)
 {
     CPrintManager* print = Federal()->GetPrintManager();

@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 int MemorySettings::GetSettingInt(const char* section, const char* key, int defaultValue)
@@ -213,6 +214,26 @@ std::string PdfPageText(const std::string& pdf, int page)
     const std::string n = std::to_string(page);
     return RunAndRead("pdftotext -layout -f " + n + " -l " + n + " " + Quoted(pdf) + " " + Quoted(out) + " 2>/dev/null",
                       out);
+}
+
+std::vector<std::string> PdfImages(const std::string& pdf)
+{
+    const std::string out = pdf + ".images";
+    std::istringstream lines(RunAndRead("pdfimages -list " + Quoted(pdf) + " > " + Quoted(out) + " 2>/dev/null", out));
+    // page num type width height color comp bpc enc interp object ID x-ppi y-ppi size ratio
+    std::vector<std::string> images;
+    std::string line;
+    std::getline(lines, line); // the heading
+    std::getline(lines, line); // its rule
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        if (w.size() < 14)
+            continue;
+        images.push_back("page " + w[0] + " " + w[2] + " " + w[3] + "x" + w[4] + " " + w[5] + " " + w[6] + " " + w[7] +
+                         " " + w[8] + " " + w[12] + "x" + w[13]);
+    }
+    return images;
 }
 
 std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* width, double* height)

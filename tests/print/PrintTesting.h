@@ -136,6 +136,11 @@ struct PdfWord
 std::vector<PdfWord> PdfPageWords(const std::string& pdf, int page, double* width = nullptr, double* height = nullptr);
 // A PNG of one page at dpi dots per inch; the PNG's path, or "" when it failed.
 std::string RenderPdfPage(const std::string& pdf, int page, int dpi, const std::string& pngBase);
+// The pictures of a PDF file as poppler's pdfimages lists them, one line a picture in
+// the order of the pages: its page, kind, size in pixels, colour, components, bits a
+// component, encoding and resolution on the page (object numbers and compressed sizes
+// left out).
+std::vector<std::string> PdfImages(const std::string& pdf);
 // A line of the PDF's document information ("Title", "Pages").
 std::string PdfInfo(const std::string& pdf, const std::string& key);
 // The PDF's XMP metadata packet.

@@ -4,12 +4,14 @@
 
 #include "core/Helpers.h"
 #include "core/TaxModule.h"
+#include "platform/reference/ToolkitReference.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/BarcodeReader.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
+#include "tests/print/RecordedPrintPages.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace {
@@ -151,4 +153,24 @@ TEST_F(ReturnPdfTest, EachSummaryPageCarriesItsReturnInABarcode)
         ASSERT_EQ(codes.size(), 1u);
         EXPECT_EQ(codes[0], expected);
     }
+}
+
+// The reference of the printing benchmark: the same pages recorded and written by the
+// toolkit's own PDF writer hold what the program's file holds, picture for picture and
+// word for word, so the two weigh the same work.
+TEST_F(ReturnPdfTest, TheToolkitsFileOfThePagesRecordedHoldsTheSamePicturesAndText)
+{
+    EnterSampleReturn();
+    const std::string program = PrintReturnToPdf();
+    const std::string toolkit = TestPath("toolkit.pdf");
+    ASSERT_GT(CToolkitPdfPages(RecordPrintPages()).Write(toolkit), 0u);
+    const int pages = PdfPageCount(program);
+    ASSERT_EQ(PdfPageCount(toolkit), pages);
+    // Each summary's barcode is a picture (with the mask that lets the page show
+    // through its white).
+    const std::vector<std::string> images = PdfImages(program);
+    EXPECT_EQ(images.size(), 4u);
+    EXPECT_EQ(PdfImages(toolkit), images);
+    for (int n = 1; n <= pages; ++n)
+        EXPECT_EQ(PdfPageText(toolkit, n), PdfPageText(program, n)) << "page " << n;
 }
