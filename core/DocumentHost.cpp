@@ -9,10 +9,10 @@ CDocumentHost* g_host = nullptr;
 
 } // namespace
 
-BOOL CDocumentHost::CheckReturnPassword(const std::string&)
+BOOL CDocumentHost::CheckReturnPassword(CReturnDataFile& file, const std::string&)
 {
     // Nobody to ask: only a return without a password may be used.
-    return theReturnFile.HasEntry("AppPassword") ? FALSE : TRUE;
+    return file.HasEntry("AppPassword") ? FALSE : TRUE;
 }
 
 CDocumentHost& DocumentHost()

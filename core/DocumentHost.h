@@ -17,9 +17,10 @@ class CDocumentHost
 public:
     virtual ~CDocumentHost() = default;
 
-    // TRUE when the open return (theReturnFile) may be used: it has no password, or the
-    // user gave it. prompt is the text of the password dialog.
-    virtual BOOL CheckReturnPassword(const std::string& prompt);
+    // TRUE when the return being opened (read into file, not yet the open return) may be
+    // used: it has no password, or the user gave it; an older password kept in the clear
+    // is rewritten in file as a digest. prompt is the text of the password dialog.
+    virtual BOOL CheckReturnPassword(CReturnDataFile& file, const std::string& prompt);
     // The return-file dialog: titleId the title's string, flags extra OFN_ flags,
     // openDialog an open (else a save) dialog; name in and out. False on cancel.
     virtual bool PromptReturnFileName(std::string&, UINT /*titleId*/, DWORD /*flags*/, bool /*openDialog*/)

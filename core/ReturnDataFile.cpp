@@ -79,6 +79,22 @@ int CReturnDataFile::Open(const std::string& path, const CFileHold& through)
     return ReadOpenFile(path);
 }
 
+void CReturnDataFile::TakeReturn(CReturnDataFile& from)
+{
+    Close();
+    from.m_file.Close();
+    m_entries = std::move(from.m_entries);
+    EntriesRemoved();
+    m_header = from.m_header;
+    m_headerText = std::move(from.m_headerText);
+    m_path = std::move(from.m_path);
+    m_stamp = from.m_stamp;
+    m_lastError.clear();
+    m_damaged = false;
+    from.Close();
+    from.m_path.clear();
+}
+
 int CReturnDataFile::ReadOpenFile(const std::string& path)
 {
     m_isOpen = true;

@@ -43,6 +43,11 @@ public:
     // The last Open failed because the file's bytes are not a sound return (cut short,
     // changed, not a return at all): -2, -3 or a -4 of the contents.
     bool IsDamaged() const { return m_damaged; }
+    // This container becomes the return another one read (its entries, header, path and
+    // disk stamp) without copying it; the other is left closed and empty. An open reads
+    // the file aside first, so that the return held here stays whole while the user is
+    // asked about the new one.
+    void TakeReturn(CReturnDataFile& from);
     // Like CDataFile::Close; also forgets the header and the header text.
     int Close(int freeEntries = 1) override;
     // Parses a plain image held in memory (image null: the whole open file) into

@@ -17,6 +17,7 @@
 #include "platform/window/Cursor.h"
 
 #include <fmt/format.h>
+#include <memory>
 #include <unistd.h>
 #include <utility>
 
@@ -105,6 +106,17 @@ private:
 
 } // namespace
 
+// A return file read and let through (its lock, its password), not yet the open return.
+struct CTaxDoc::PreparedOpen
+{
+    std::string path;
+    CFileHold hold;
+    bool heldElsewhere = false;
+    // A password kept in the clear was replaced by its digest: the return must be saved.
+    bool guardRewritten = false;
+    CReturnDataFile file;
+};
+
 CTaxDoc::CTaxDoc() = default;
 CTaxDoc::~CTaxDoc() = default;
 
@@ -189,59 +201,66 @@ bool CTaxDoc::OnNewDocument()
     return true;
 }
 
-bool CTaxDoc::OnOpenDocument(const std::string& path)
+bool CTaxDoc::PrepareOpen(const std::string& path)
 {
+    m_prepared.reset();
     g_lastOpenFoundDamage = false;
-    // Another running copy holding the file is asked about before anything changes. The
-    // file is then read through the hold: the file locked is the file read.
+    auto open = std::make_unique<PreparedOpen>();
+    open->path = path;
+    // Another running copy holding the file is asked about first. The file is then read
+    // through the hold: the file locked is the file read.
     const std::string wholePath = AbsolutePath(path);
-    CFileHold hold;
-    bool heldElsewhere = false;
-    if (!theReturnFile.HoldsFile(path) && hold.Take(wholePath) == CFileHold::Result::HeldElsewhere) {
+    if (!theReturnFile.HoldsFile(path) && open->hold.Take(wholePath) == CFileHold::Result::HeldElsewhere) {
         if (AfxMessageBox(fmt::format(kOpenElsewhere, path), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return false;
-        heldElsewhere = true;
+        open->heldElsewhere = true;
     }
+    // The last file opened stays the return the program has (none at start-up: the
+    // next start does not try this one again).
+    const auto refuse = [] {
+        RecordLastFileOpened(theReturnFile.GetPath());
+        return false;
+    };
+    // The file is only read: opening never changes it, nor its mode.
+    if (open->file.Open(path, open->hold) != 1) {
+        HostShell().Log(kLogError, "Unable to open " + path + ": " + open->file.GetLastError());
+        // A damaged file is told by the application, which offers its backup.
+        g_lastOpenFoundDamage = open->file.IsDamaged();
+        if (!g_lastOpenFoundDamage)
+            AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
+        return refuse();
+    }
+    std::string guard;
+    open->file.ReadEntry("AppPassword", guard);
+    const std::string prompt = fmt::format("The return {} is password protected. Enter the correct password below "
+                                           "and click the OK button.",
+                                           PathFileName(path));
+    if (!DocumentHost().CheckReturnPassword(open->file, prompt))
+        return refuse();
+    std::string checkedGuard;
+    open->file.ReadEntry("AppPassword", checkedGuard);
+    open->guardRewritten = checkedGuard != guard;
+    m_prepared = std::move(open);
+    return true;
+}
 
+bool CTaxDoc::OnOpenDocument(const std::string& path)
+{
+    if ((!m_prepared || m_prepared->path != path) && !PrepareOpen(path))
+        return false;
+    const std::unique_ptr<PreparedOpen> open = std::move(m_prepared);
+
+    // From here on the return the program had goes: it is kept aside for an open that
+    // fails while the modules load.
     CDocumentHost& host = DocumentHost();
     const std::string previous = theReturnFile.GetPath();
     // The first open of the program has no return to go back to.
     CReturnSnapshot snapshot;
     if (m_hasReturn)
         snapshot.Take();
-
     host.FreeHistory();
     theModuleManager.ClearNavigationState();
-    theReturnFile.Close();
-
-    const std::string prompt = fmt::format("The return {} is password protected. Enter the correct password below "
-                                           "and click the OK button.",
-                                           PathFileName(path));
-    const auto refuse = [&](const std::string& message) {
-        RecordLastFileOpened(previous);
-        if (!message.empty())
-            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-        snapshot.Restore(false);
-        if (!snapshot.IsTaken())
-            theReturnFile.Close();
-        return false;
-    };
-
-    // The file is only read: opening never changes it, nor its mode.
-    if (theReturnFile.Open(path, hold) != 1) {
-        HostShell().Log(kLogError, "Unable to open " + path + ": " + theReturnFile.GetLastError());
-        // A damaged file is told by the application, which offers its backup.
-        g_lastOpenFoundDamage = theReturnFile.IsDamaged();
-        return refuse(g_lastOpenFoundDamage ? std::string() : fmt::format(kUnableToOpen, path));
-    }
-    std::string guard;
-    theReturnFile.ReadEntry("AppPassword", guard);
-    if (!host.CheckReturnPassword(prompt))
-        return refuse({});
-    // A password kept in the clear was replaced by its digest: the return must be saved.
-    std::string checkedGuard;
-    theReturnFile.ReadEntry("AppPassword", checkedGuard);
-    const bool guardRewritten = checkedGuard != guard;
+    theReturnFile.TakeReturn(open->file);
 
     if (!theModuleManager.LoadFromReturn() || !host.LoadHistory()) {
         AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
@@ -263,19 +282,19 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     // From here on the container works from memory until the next save.
     theReturnFile.Close(0);
     m_hasReturn = true;
-    HostShell().SetReturnModified(guardRewritten);
+    HostShell().SetReturnModified(open->guardRewritten);
     RecordLastFileOpened(path);
     // The file is held from now on (the hold of the return before goes), unless
     // another copy holds it.
-    if (heldElsewhere)
+    if (open->heldElsewhere)
         theReturnFile.KeepHold({});
-    else if (hold.HasFile() || !theReturnFile.HoldsFile(path))
-        theReturnFile.KeepHold(std::move(hold));
-    m_readOnly = heldElsewhere || !CanSaveInPlace(path);
-    if (m_readOnly && !heldElsewhere)
+    else if (open->hold.HasFile() || !theReturnFile.HoldsFile(path))
+        theReturnFile.KeepHold(std::move(open->hold));
+    m_readOnly = open->heldElsewhere || !CanSaveInPlace(path);
+    if (m_readOnly && !open->heldElsewhere)
         AfxMessageBox(fmt::format(kOpenedReadOnly, path), MB_OK | MB_ICONINFORMATION);
     if (!m_readOnly)
-        TellIfUnprotected(wholePath);
+        TellIfUnprotected(AbsolutePath(path));
     return true;
 }
 

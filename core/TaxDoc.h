@@ -15,6 +15,7 @@
 
 #include "platform/framework/Document.h"
 
+#include <memory>
 #include <string>
 
 // Said of a return file another running copy holds, wherever a command would change it.
@@ -33,6 +34,14 @@ public:
     void SetModifiedFlag(bool modified = true) override;
 
     bool OnNewDocument() override;
+    // What opening the return asks comes before anything changes: whether to open it
+    // read-only when another running copy has it, and its password; the file is read
+    // aside meanwhile, and said to be unreadable (a damaged one is left to the
+    // application, LastOpenFoundDamage). False when it does not open; the return the
+    // program has is untouched then, and its views may stay as they are.
+    bool PrepareOpen(const std::string& path);
+    // Makes the prepared return the open one (PrepareOpen first, unless it was just
+    // prepared for this path): the modules load it, the history is read back.
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     // "The currently opened return has been modified ..." with Yes, No and Cancel;
@@ -70,6 +79,8 @@ public:
     std::string ProposedFileName() const;
 
 private:
+    struct PreparedOpen;
+    std::unique_ptr<PreparedOpen> m_prepared;
     // The modules and the container hold a return (a new or an opened one).
     bool m_hasReturn = false;
     bool m_readOnly = false;

@@ -111,9 +111,9 @@ void CApplicationSeams::RunBackupCommand()
     m_app.OnFileBackup();
 }
 
-BOOL CApplicationSeams::CheckReturnPassword(const std::string& prompt)
+BOOL CApplicationSeams::CheckReturnPassword(CReturnDataFile& file, const std::string& prompt)
 {
-    return m_app.CheckReturnPassword(prompt);
+    return m_app.CheckReturnPassword(file, prompt);
 }
 
 bool CApplicationSeams::PromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog)

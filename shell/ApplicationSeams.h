@@ -44,7 +44,7 @@ public:
     void RunBackupCommand() override;
 
     // ---- CDocumentHost ----
-    BOOL CheckReturnPassword(const std::string& prompt) override;
+    BOOL CheckReturnPassword(CReturnDataFile& file, const std::string& prompt) override;
     bool PromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog) override;
     void FreeHistory() override;
     BOOL LoadHistory() override;

@@ -103,8 +103,12 @@ public:
     void OnPasswordChange();
     void OnPasswordDelete();
     // TRUE when the open return may be used: no password, a prior-year import, or the
-    // user gave the password (asked again after a wrong one; FALSE on Cancel).
+    // user gave the password (asked again after a wrong one; FALSE on Cancel). An older
+    // password kept in the clear becomes a digest, which marks the return modified.
     BOOL CheckReturnPassword(const std::string& prompt);
+    // The same for the return in file (a return being opened): a password kept in the
+    // clear is rewritten there, and nothing else changes.
+    BOOL CheckReturnPassword(CReturnDataFile& file, const std::string& prompt);
     // The same check against another return's "AppPassword" entry.
     BOOL CheckPasswordEntry(const std::string& entry, const std::string& prompt);
 

@@ -358,25 +358,36 @@ BOOL CTaxApp::CheckPasswordEntry(const std::string& entry, const std::string& pr
     return AskForPassword(entry, prompt, GetMainFrame(), given) != PasswordMatch::No ? TRUE : FALSE;
 }
 
-BOOL CTaxApp::CheckReturnPassword(const std::string& prompt)
+BOOL CTaxApp::CheckReturnPassword(CReturnDataFile& file, const std::string& prompt)
 {
     if (m_bImportingPriorYear)
         return TRUE;
-    if (!theReturnFile.HasEntry(kPasswordEntry))
+    if (!file.HasEntry(kPasswordEntry))
         return TRUE;
     std::string entry;
-    if (!theReturnFile.ReadEntry(kPasswordEntry, entry) || entry.empty())
+    if (!file.ReadEntry(kPasswordEntry, entry) || entry.empty())
         return FALSE;
     std::string given;
     const PasswordMatch match = AskForPassword(entry, prompt, GetMainFrame(), given);
     if (match == PasswordMatch::No)
         return FALSE;
-    if (match == PasswordMatch::YesClearEntry) {
-        // The older entry held the password itself: it becomes a digest, and the
-        // return is marked modified so that the next save drops the clear text.
-        theReturnFile.AddEntry(kPasswordEntry, MakePasswordEntry(given));
+    // The older entry held the password itself: it becomes a digest.
+    if (match == PasswordMatch::YesClearEntry)
+        file.AddEntry(kPasswordEntry, MakePasswordEntry(given));
+    return TRUE;
+}
+
+BOOL CTaxApp::CheckReturnPassword(const std::string& prompt)
+{
+    std::string before;
+    theReturnFile.ReadEntry(kPasswordEntry, before);
+    if (!CheckReturnPassword(theReturnFile, prompt))
+        return FALSE;
+    // A password rewritten as a digest: the next save drops the clear text.
+    std::string after;
+    theReturnFile.ReadEntry(kPasswordEntry, after);
+    if (after != before)
         SetReturnModified(TRUE);
-    }
     return TRUE;
 }
 

@@ -22,6 +22,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "shell/MainFrame.h"
+#include "shell/TaxDocTemplate.h"
 
 #include <cerrno>
 #include <cstring>
@@ -222,8 +223,10 @@ void CTaxApp::OnFileOpen()
     std::string name;
     if (!DoPromptReturnFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, true))
         return;
-    OpenDocumentFile(name.c_str());
-    ShowWelcomeScreens();
+    // An open declined before anything changed leaves the user where they were.
+    const unsigned replaced = m_pDocTemplate->ViewsReplaced();
+    if (OpenDocumentFile(name.c_str()) || m_pDocTemplate->ViewsReplaced() != replaced)
+        ShowWelcomeScreens();
 }
 
 void CTaxApp::ShowWelcomeScreens()

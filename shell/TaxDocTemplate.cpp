@@ -44,13 +44,6 @@ CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
         if (!doc->SaveModified())
             return nullptr;
         frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
-        if (auto* main = dynamic_cast<CMainFrame*>(frame)) {
-            theApp.RecreatePanes(RuntimeClass<CTaxView>());
-            main->ShowStatusBar(false);
-            main->ShowFormsToolBar(SW_HIDE);
-            main->Invalidate();
-            main->RecalcLayout();
-        }
     } else {
         doc = CreateNewDocument();
         created = true;
@@ -78,14 +71,39 @@ CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
             app->m_pMainWnd = frame;
     }
 
+    // What the open asks (another copy has the return, its password) is asked over the
+    // return on screen as it is; declined, nothing on screen has changed.
     const bool isNew = !path || !*path;
+    auto* taxDoc = dynamic_cast<CTaxDoc*>(doc);
+    if (!isNew && taxDoc && !taxDoc->PrepareOpen(path)) {
+        if (newFrame)
+            DestroyNewFrame(frame); // takes the document with it
+        return nullptr;
+    }
+
+    // From here the views of the return on screen go. What the work tells on the way
+    // (a state module missing, a read-only return) is told once the window shows a
+    // return again, never over a frame being rebuilt.
+    CDeferredMessages told;
+    ++m_viewsReplaced;
+    auto* main = newFrame ? nullptr : dynamic_cast<CMainFrame*>(frame);
+    if (main) {
+        theApp.RecreatePanes(RuntimeClass<CTaxView>());
+        main->ShowStatusBar(false);
+        main->ShowFormsToolBar(SW_HIDE);
+        main->Invalidate();
+        main->RecalcLayout();
+    }
     if (isNew) {
         SetDefaultTitle(doc);
         if (!makeVisible)
             doc->m_bEmbedded = true;
         if (!doc->OnNewDocument()) {
-            if (newFrame)
+            if (newFrame) {
                 DestroyNewFrame(frame); // takes the document with it
+                return nullptr;
+            }
+            theApp.GoToQuestion(kFirstScript, kFirstQuestion);
             return nullptr;
         }
     } else {
@@ -108,7 +126,7 @@ CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
             }
             frame->SetRedraw(true);
             theApp.GoToQuestion(kFirstScript, kFirstQuestion);
-            if (auto* main = dynamic_cast<CMainFrame*>(frame))
+            if (main)
                 main->GetFormsToolBar().UpdateWindow();
             return nullptr;
         }
@@ -122,11 +140,12 @@ CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
         const int32_t once = 1;
         theReturnFile.AddEntry("AppWelcome", &once, sizeof once);
     }
-    if (auto* main = dynamic_cast<CMainFrame*>(frame)) {
-        if (auto* view = dynamic_cast<CTaxView*>(main->GetUpperPane()))
+    if (auto* mainFrame = dynamic_cast<CMainFrame*>(frame)) {
+        if (auto* view = dynamic_cast<CTaxView*>(mainFrame->GetUpperPane()))
             view->SetQuestion(kFirstScript, kFirstQuestion);
     }
     InitialUpdateFrame(frame, doc, makeVisible);
+    told.Release();
     frame->PostMessage(UWM_RETURNOPENED, isNew ? 1 : 0);
     return doc;
 }

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <cstdio>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -14,6 +16,14 @@ std::mutex g_mutex;
 ModalHandler g_handler;
 std::function<void()> g_startHook;
 std::string g_title = "Brelix 2007";
+int g_deferring = 0;
+struct DeferredMessage
+{
+    std::string text;
+    std::string caption;
+    UINT type;
+};
+std::vector<DeferredMessage> g_deferred;
 
 QString Q(const std::string& text)
 {
@@ -160,6 +170,13 @@ const std::string& GetAppTitle()
 
 int MessageBox(const std::string& text, const std::string& caption, UINT type)
 {
+    if ((type & MB_TYPEMASK) == MB_OK) {
+        std::lock_guard lock(g_mutex);
+        if (g_deferring > 0) {
+            g_deferred.push_back({text, caption, type});
+            return IDOK;
+        }
+    }
     ModalRequest request;
     request.kind = ModalKind::MessageBox;
     request.title = caption.empty() ? GetAppTitle() : caption;
@@ -171,4 +188,30 @@ int MessageBox(const std::string& text, const std::string& caption, UINT type)
 int AfxMessageBox(const std::string& text, UINT type)
 {
     return MessageBox(text, GetAppTitle(), type);
+}
+
+CDeferredMessages::CDeferredMessages()
+{
+    std::lock_guard lock(g_mutex);
+    ++g_deferring;
+}
+
+CDeferredMessages::~CDeferredMessages()
+{
+    Release();
+}
+
+void CDeferredMessages::Release()
+{
+    if (std::exchange(m_released, true))
+        return;
+    std::vector<DeferredMessage> waiting;
+    {
+        std::lock_guard lock(g_mutex);
+        if (--g_deferring > 0)
+            return;
+        waiting.swap(g_deferred);
+    }
+    for (const DeferredMessage& message : waiting)
+        MessageBox(message.text, message.caption, message.type);
 }

@@ -88,5 +88,26 @@ const std::string& GetAppTitle();
 
 // A message box titled with the application's title.
 int AfxMessageBox(const std::string& text, UINT type = MB_OK);
+
+// While one lives, a message box that only tells (the one OK button) waits: it answers
+// IDOK at once and is shown when the last of them is released, in the order they came.
+// A window rebuilt under a paint hold (a return being opened) shows nothing yet; what
+// the work tells on the way is told once the window is drawn again. Questions are
+// asked at once all the same.
+class CDeferredMessages
+{
+public:
+    CDeferredMessages();
+    ~CDeferredMessages();
+    CDeferredMessages(const CDeferredMessages&) = delete;
+    CDeferredMessages& operator=(const CDeferredMessages&) = delete;
+
+    // Ends this one's wait (the destructor does it otherwise); the waiting messages are
+    // shown when it was the last.
+    void Release();
+
+private:
+    bool m_released = false;
+};
 // A message box with a caption of its own (the application's title when empty).
 int MessageBox(const std::string& text, const std::string& caption, UINT type = MB_OK);

@@ -297,8 +297,7 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
     check();
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
 
-    // A File > Open that fails shows a page of the return the program had: its tab
-    // goes with it.
+    // A File > Open that fails leaves the page on screen, and its tab, as they were.
     const std::string damaged = TestPath("Damaged.bx7");
     ASSERT_TRUE(WriteFileAtomically(damaged, std::string(300, 'x')));
     script.AnswerFile(damaged).Answer(IDOK);
@@ -306,7 +305,7 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
     Pump();
     ASSERT_EQ(script.Pending(), 0u);
     check();
-    EXPECT_NE(Page(), "IV_USSTEP6_BALDUE");
+    EXPECT_EQ(Page(), "IV_USSTEP6_BALDUE");
 }
 
 TEST_F(InterviewRoadTest, TheStateTopicsOfTheStepMenuAnswerTheMouseAtEachLevel)
