@@ -44,20 +44,6 @@ protected:
         StartAndSettle();
         ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
     }
-    // Clicks the page's push button of the caption.
-    void Press(const std::string& caption)
-    {
-        CTaxPushButton* button = PageButton(caption);
-        ASSERT_NE(button, nullptr) << caption << " on " << Page();
-        View().GetPageView().ScrollIntoView(button);
-        Pump();
-        ClickWindowAt(*button, CPoint(5, 5));
-        Pump();
-    }
-    void Type(const char* form, const char* field, const std::string& text, WORD row = 0)
-    {
-        EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row)) << form << "." << field << " on " << Page();
-    }
     std::string Shown() { return Describe(View().GetPageView().GetDocument()); }
     bool Shows(const std::string& text) { return Shown().find(text) != std::string::npos; }
 
