@@ -402,6 +402,7 @@ const RuleDef kFederalRules[] = {
     {"USFInterview", "ClientState", [](CCalc& c) { return Upper(c.FormText("USF1040", "State")); }},
     {"USFInterview", "HaveRefund", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") > 0; }},
     {"USFInterview", "HaveBalDue", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") < 0; }},
+    {"USFInterview", "HaveW2Withheld", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L64") != 0; }},
     {"USFAudit", "AlertNoSSN", [](CCalc& c) -> int64_t { return c.FormText("USF1040", "SSN").empty() ? 1 : 0; }},
     {"USFAudit", "AlertNoFilingStatus", NoFilingStatus},
     {"USFAudit", "AlertW2NoEIN", [](CCalc& c) { return c.SumOver("USDW2", MissingEmployerId); }},

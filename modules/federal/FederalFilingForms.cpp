@@ -375,6 +375,8 @@ const RuleDef kFilingRules[] = {
          return RoundCentsToDollars(Positive(e.FormMoney("USF1040", "L71") - e.FormMoney("USF1040", "L69")));
      }},
     {"USF4868", "L6", [](CCalc& e) { return Positive(e.Money("L4") - e.Money("L5")); }},
+    {"USFInterview", "ExtOwes", [](CCalc& i) -> int64_t { return i.FormMoney("USF4868", "L6") > 0; }},
+    {"USFInterview", "ExtPays", [](CCalc& i) -> int64_t { return i.FormMoney("USF4868", "L7") > 0; }},
     // Form 1040X
     {"USF1040X", "Names", CombinedNames},
     {"USF1040X", "Address", AddressLine},

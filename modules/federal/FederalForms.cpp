@@ -407,6 +407,11 @@ constexpr FieldDef kInterviewFields[] = {
      .group = 16},
     // The e-file fee may be taken from a refund above $75.00.
     {.name = "FeeFromRefundOK", .type = FIELD_CHECK, .flags = kShown, .caption = "The fee can come from the refund"},
+    // What the filing pages say only when its amount is not zero: tax withheld on Forms
+    // W-2 (Form 1040, line 64), and the amount owed and paid with Form 4868 (lines 6, 7).
+    {.name = "HaveW2Withheld", .type = FIELD_CHECK, .flags = kShown, .caption = "Tax was withheld on Forms W-2"},
+    {.name = "ExtOwes", .type = FIELD_CHECK, .flags = kShown, .caption = "Form 4868 estimates an amount owed"},
+    {.name = "ExtPays", .type = FIELD_CHECK, .flags = kShown, .caption = "A payment goes with Form 4868"},
     {},
 };
 

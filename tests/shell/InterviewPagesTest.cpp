@@ -429,3 +429,108 @@ TEST_F(InterviewPagesTest, EveryPageCommandIsOfferedByThePageThatNamesItOrLeftOu
     }
     EXPECT_EQ(places.size(), PageCommandTable().size()) << "a place for a command the dispatcher does not know";
 }
+
+// The filing step's pages word the result as it stands: a return that ends even says so
+// and offers no deposit or withdrawal, a refund names the W-2 withholding only when
+// some was withheld, and the fee's card is "Or" only after the refund's offer. The
+// return grows from nothing entered to a refund of estimated payments, one with tax
+// withheld on a Form W-2, and an amount owed; each page is read at each stage.
+TEST_F(InterviewPagesTest, TheFilingPagesWordTheResultAsItStands)
+{
+    enum Stage
+    {
+        kEven,
+        kRefundOfEstimates,
+        kRefundWithW2,
+        kOwed
+    };
+    struct Expect
+    {
+        Stage stage;
+        const char* page;
+        std::vector<std::string> shows;
+        std::vector<std::string> lacks;
+    };
+    // "$refund" and "$owed" stand for the return's line 73a and line 75.
+    const std::vector<Expect> table = {
+        {kEven, "IV_USINTERVIEW_STEP6", {"The next page shows that you have no refund and owe nothing."}, {"$"}},
+        {kEven,
+         "IV_USSTEP6_REFUND",
+         {"Your 2007 Federal Return", "You have no federal refund and owe no federal income tax.",
+          "File your return by April 15, 2008.", "is checked as it arrives."},
+         {"You will receive", "You owe", "Your refund includes", "refund sooner"}},
+        {kEven,
+         "IV_USSTEP6_BALDUE",
+         {"Your 2007 Federal Return", "You have no federal refund and owe no federal income tax."},
+         {"You owe", "Pay the amount you owe", "You will receive"}},
+        {kEven,
+         "IV_USSTEP6_EFOPTIONS",
+         {"there is nothing to pay or receive", "Save and Continue saves your return."},
+         {"$0.00", "You owe", "withdrawn", "Routing number", "Account number", "with these choices"}},
+        {kEven, "IV_USSTEP6_EFFEE", {"Pay it by card:"}, {"Or pay", "from your refund"}},
+        {kEven, "IV_USSTEP6_EFFILE", {"no refund and nothing owed;"}, {"$0.00", "an amount owed"}},
+        {kEven, "IV_USF4868_PAYMENT", {"By your estimate you owe nothing"}, {"$0.00", "unpaid"}},
+        {kEven, "IV_USF4868_DONE", {"Print Form 4868 and mail it by April 15, 2008."}, {"$0.00", "payment"}},
+        {kRefundOfEstimates,
+         "IV_USSTEP6_REFUND",
+         {"Your 2007 Federal Refund", "You will receive a federal refund of $refund.", "brings your refund sooner."},
+         {"Your refund includes the tax withheld", "$0.00."}},
+        {kRefundOfEstimates, "IV_USSTEP6_EFFEE", {"The fee can be taken from your refund.", "Or pay it by card:"}, {}},
+        {kRefundWithW2,
+         "IV_USSTEP6_REFUND",
+         {"You will receive a federal refund of $refund.",
+          "Your refund includes the tax withheld on the Forms W-2 you entered."},
+         {}},
+        {kRefundWithW2,
+         "IV_USSTEP6_EFOPTIONS",
+         {"Your refund of $refund can be deposited", "Routing number",
+          "Save and Continue saves your return with these choices."},
+         {"nothing to pay"}},
+        {kOwed, "IV_USINTERVIEW_STEP6", {"The next page shows the amount you owe."}, {}},
+        {kOwed,
+         "IV_USSTEP6_BALDUE",
+         {"Your 2007 Federal Balance Due", "You owe $owed in federal income tax.",
+          "Pay the amount you owe by April 15"},
+         {"refund"}},
+        {kOwed,
+         "IV_USSTEP6_REFUND",
+         {"You owe $owed in federal income tax."},
+         {"You will receive", "Your refund includes"}},
+        {kOwed, "IV_USSTEP6_EFOPTIONS", {"You owe $owed. It can be withdrawn", "Routing number"}, {"nothing to pay"}},
+        {kOwed, "IV_USSTEP6_EFFEE", {"Pay it by card:"}, {"Or pay", "from your refund"}},
+        {kOwed, "IV_USSTEP6_EFFILE", {"an amount owed of $owed;"}, {"nothing owed"}},
+    };
+    CFormManager* forms = Federal()->GetFormManager();
+    for (const Stage stage : {kEven, kRefundOfEstimates, kRefundWithW2, kOwed}) {
+        if (stage == kRefundOfEstimates)
+            EnterMoney("USF1040", "L65", 500'00);
+        if (stage == kRefundWithW2) {
+            ASSERT_NE(forms->CreateCopy(forms->FindForm("USDW2"), TRUE, 0), nullptr);
+            EnterMoney("USDW2", "wages", 12'000'00);
+            EnterMoney("USDW2", "wh", 1'800'00);
+        }
+        if (stage == kOwed)
+            EnterMoney("USF1040", "L21", 60'000'00);
+        const int64_t refundOwe = Federal()->GetFieldMoney("RefundOwe");
+        ASSERT_EQ(refundOwe == 0, stage == kEven);
+        ASSERT_EQ(refundOwe < 0, stage == kOwed);
+        ASSERT_EQ(Money("USF1040", "L64") != 0, stage >= kRefundWithW2);
+        for (const Expect& row : table) {
+            if (row.stage != stage)
+                continue;
+            SCOPED_TRACE(std::string(row.page) + " at stage " + std::to_string(stage));
+            Show(row.page);
+            ASSERT_EQ(Page(), row.page);
+            CHTMLDocument& page = View().GetPageView().GetDocument();
+            const auto shown = [&](std::string text) {
+                ReplaceAll(text, "$refund", "$" + FormatMoney(0, Money("USF1040", "L73a")));
+                ReplaceAll(text, "$owed", "$" + FormatMoney(0, Money("USF1040", "L75")));
+                return text == View().m_strPageTitle || page.FindText(0, text, true) >= 0;
+            };
+            for (const std::string& text : row.shows)
+                EXPECT_TRUE(shown(text)) << "missing: " << text;
+            for (const std::string& text : row.lacks)
+                EXPECT_FALSE(shown(text)) << "shown: " << text;
+        }
+    }
+}
