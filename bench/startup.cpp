@@ -19,6 +19,7 @@
 // (skipped).
 //
 // The benchmark runs itself to prepare each start's folders: "--prepare KIND ROOT".
+// "--program=PATH" starts another build of the program in them, to compare two builds.
 
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
@@ -325,6 +326,8 @@ private:
 
 std::string g_self;
 std::string g_work;
+// The program started ("--program=PATH" names another build's, to compare two builds).
+std::string g_program = TAX_BENCH_PROGRAM;
 XServer* g_server = nullptr;
 // The session bus of the programs ("" when dbus-daemon is not there): the toolkit's
 // first shown window waits for a connection to it, which without one is a failed
@@ -450,7 +453,7 @@ StartResult Start(const Kind& kind, bool statistics)
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = kind.name == "empty" ? TAX_BENCH_EMPTY : TAX_BENCH_PROGRAM;
+    std::string program = kind.name == "empty" ? TAX_BENCH_EMPTY : g_program;
     std::string title = kind.title;
     std::vector<char*> argv{program.data()};
     if (kind.name == "empty")
@@ -599,7 +602,9 @@ int main(int argc, char** argv)
     int rounds = kDefaultRounds;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0)
+        if (std::strncmp(argv[i], "--program=", 10) == 0)
+            g_program = argv[i] + 10;
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
         else
             rest.push_back(argv[i]);

@@ -7,6 +7,7 @@
 #include "modules/federal/FederalFields.h"
 #include "modules/federal/FederalTax.h"
 
+#include "modules/kit/DayNumber.h"
 #include "modules/kit/TaxSchedule.h"
 
 #include <cctype>
@@ -38,6 +39,14 @@ bool Joint(CCalc& c)
 bool GoodPin(const std::string& pin)
 {
     return pin.size() == 5 && AllDigits(pin) && pin != "00000";
+}
+
+// A date of birth the IRS can match: a real date, typed as month, day and year, of a
+// person born by the end of the tax year.
+bool GoodBirthDate(const std::string& text)
+{
+    int32_t day = 0;
+    return ParseDateText(text.c_str(), 0, day) && day >= DayNumberOf(1, 1, 1890) && day <= DayNumberOf(31, 12, 2007);
 }
 
 // The direct deposit shown on Form 1040: only a refund goes to the account.
@@ -124,9 +133,9 @@ const RuleDef kEFileRules[] = {
     // The self-select PINs: the taxpayer's, and the spouse's on a joint return.
     {"USFInterview", "PINTPBad", [](CCalc& i) -> int64_t { return !GoodPin(i.Text("eftpsspin")); }},
     {"USFInterview", "PINSPBad", [](CCalc& i) -> int64_t { return Joint(i) && !GoodPin(i.Text("efspsspin")); }},
-    {"USFInterview", "PINTPBirthMissing", [](CCalc& i) -> int64_t { return i.Text("eftpbdate").empty(); }},
+    {"USFInterview", "PINTPBirthMissing", [](CCalc& i) -> int64_t { return !GoodBirthDate(i.Text("eftpbdate")); }},
     {"USFInterview", "PINSPBirthMissing",
-     [](CCalc& i) -> int64_t { return Joint(i) && i.Text("efspbdate").empty(); }},
+     [](CCalc& i) -> int64_t { return Joint(i) && !GoodBirthDate(i.Text("efspbdate")); }},
     {"USFInterview", "PINReady",
      [](CCalc& i) -> int64_t {
          return !i.Check("PINTPBad") && !i.Check("PINSPBad") && !i.Check("PINTPBirthMissing") &&
@@ -144,9 +153,7 @@ const RuleDef kEFileRules[] = {
     {"USF8453", "L3", [](CCalc& f) { return RoundCentsToDollars(f.FormMoney("USF1040", "L63")); }},
     {"USF8453", "L4", [](CCalc& f) { return RoundCentsToDollars(f.FormMoney("USF1040", "L64")); }},
     {"USF8453", "L5",
-     [](CCalc& f) {
-         return RoundCentsToDollars(f.FormMoney("USF1040", HasRefund(f) ? "L73a" : "L75"));
-     }},
+     [](CCalc& f) { return RoundCentsToDollars(f.FormMoney("USF1040", HasRefund(f) ? "L73a" : "L75")); }},
     {"USF8453", "L6a", [](CCalc& f) -> int64_t { return DepositsRefund(f); }},
     {"USF8453", "L6b", [](CCalc& f) -> int64_t { return HasRefund(f) && !DepositsRefund(f); }},
     {"USF8453", "L6c",

@@ -384,11 +384,14 @@ constexpr FieldDef kInterviewFields[] = {
     // The self-select PIN signature and what it lacks.
     {.name = "PINTPBad", .type = FIELD_CHECK, .flags = kShown, .caption = "Your PIN is not five digits"},
     {.name = "PINSPBad", .type = FIELD_CHECK, .flags = kShown, .caption = "Your spouse's PIN is not five digits"},
-    {.name = "PINTPBirthMissing", .type = FIELD_CHECK, .flags = kShown, .caption = "Your date of birth is missing"},
+    {.name = "PINTPBirthMissing",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "Your date of birth is missing or not a date"},
     {.name = "PINSPBirthMissing",
      .type = FIELD_CHECK,
      .flags = kShown,
-     .caption = "Your spouse's date of birth is missing"},
+     .caption = "Your spouse's date of birth is missing or not a date"},
     {.name = "PINReady", .type = FIELD_CHECK, .flags = kShown, .caption = "The return is signed with PINs"},
     // A review the page asks for (its own button), rather than going on without one.
     {.name = "ReviewYes", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .caption = "Review my return", .group = 16},

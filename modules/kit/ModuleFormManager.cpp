@@ -931,9 +931,17 @@ void CModuleFormManager::RecalculateIfChanged()
 bool CModuleFormManager::RunRules()
 {
     bool changed = false;
-    for (const RuleDef* rule : m_rules) {
-        for (CModuleFormCopy* copy : Copies(FormId(rule->form))) {
-            CModuleFormField* field = copy->Field(rule->field, rule->occurrence);
+    if (m_ruleTargets.size() != m_rules.size()) {
+        m_ruleTargets.clear();
+        for (const RuleDef* rule : m_rules) {
+            const WORD form = FormId(rule->form);
+            m_ruleTargets.push_back({form, form ? FindField(form, rule->field, rule->occurrence) : WORD(0)});
+        }
+    }
+    for (size_t i = 0; i < m_rules.size(); ++i) {
+        const RuleDef* rule = m_rules[i];
+        for (CModuleFormCopy* copy : Copies(m_ruleTargets[i].form)) {
+            CModuleFormField* field = copy->Field(m_ruleTargets[i].field);
             if (!field || !field->TakesCalculation())
                 continue;
             CCalc calc(*this, *copy);

@@ -177,6 +177,14 @@ private:
 
     const ModuleDefinition& m_def;
     std::vector<const RuleDef*> m_rules; // every table's, in the order they run
+    // The form and field each rule stores into, by id (found by name once, not on
+    // every run of the rules).
+    struct RuleTarget
+    {
+        WORD form = 0;
+        WORD field = 0;
+    };
+    std::vector<RuleTarget> m_ruleTargets;
     std::vector<FormState> m_forms;
     std::map<std::string, WORD, NameLess> m_formIds; // name -> id
     CHostInterface* m_host = nullptr;

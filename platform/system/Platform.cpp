@@ -6,6 +6,8 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <clocale>
+#include <dlfcn.h>
+#include <thread>
 
 namespace {
 
@@ -67,17 +69,34 @@ public:
     }
 };
 
+// Reads the font configuration of the system (fontconfig's files) on a thread of its
+// own, while the toolkit connects to the display: the first text measured (the splash,
+// the menu bar) needs it, and reading it takes a few milliseconds of every start. The
+// library is the toolkit's own, found among the loaded ones; the reading is safe on any
+// thread, and a second reader would only repeat it.
+std::thread ReadFontConfiguration()
+{
+    using InitFn = int (*)();
+    auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init)
+        return {};
+    return std::thread([init] { init(); });
+}
+
 } // namespace
 
 void InitPlatform(int& argc, char** argv)
 {
     if (QCoreApplication::instance())
         return;
+    std::thread fonts = ReadFontConfiguration();
     new QApplication(argc, argv); // lives until the process ends
     QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QApplication::style()->name())));
     // The toolkit sets the user's locale; the system's own formatting (numbers in
     // return files, log dates) relies on the C locale for the C library.
     std::setlocale(LC_NUMERIC, "C");
+    if (fonts.joinable())
+        fonts.join();
 }
 
 bool HasGui()

@@ -380,6 +380,10 @@ TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)
         {"a letter", "1234A", "54321", "02/02/1970", 0},
         {"no spouse's PIN", "12345", "", "02/02/1970", 0},
         {"no spouse's birth date", "12345", "54321", "", 0},
+        {"a birth date without its slashes", "12345", "54321", "02021970", 0},
+        {"a birth date of month 13", "12345", "54321", "13/02/1970", 0},
+        {"a birth date after the tax year", "12345", "54321", "02/02/2008", 0},
+        {"a birth date of two-digit year", "12345", "54321", "2/2/70", 1},
     };
     for (const Pins& row : pins) {
         SCOPED_TRACE(row.name);

@@ -7,13 +7,9 @@
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "online/GainsKeeperImport.h"
-#include "online/UserInfoDlg.h"
 #include "online/W2Import.h"
-#include "platform/framework/Dialog.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
-#include "platform/window/ListCtrl.h"
-#include "platform/window/MessageLoop.h"
 #include "print/DisposalReport.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/OnlineTesting.h"
@@ -21,9 +17,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -61,19 +55,6 @@ protected:
         Enter(Interview("W2IMPORTPIN"), pin);
         Enter(Interview("W2IMPORTUSERNAME"), "pat");
         Enter(Interview("W2IMPORTCOMPANY"), "ACME");
-    }
-    // The processing box reads the reply on its first tick and ends itself.
-    static void AnswerProcessing(ModalScript& script)
-    {
-        script.Answer([](ModalRequest& request) {
-            auto* box = static_cast<CDialog*>(request.window);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (box->GetEndCode() == -1 && std::chrono::steady_clock::now() < until) {
-                PumpWaitingMessages();
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-            return -1;
-        });
     }
     BOOL Import(const std::string& service, const std::string& company = "ACME")
     {
@@ -247,28 +228,6 @@ TEST_F(DownloadTest, TheCopyLimitIsReportedBeforeAnyCopyIsWritten)
 }
 
 // ---- The capital-gains download ----
-
-// The login dialog, answered with an id and a password typed into its boxes.
-void AnswerLogin(ModalScript& script, const std::string& id, const std::string& password)
-{
-    script.Answer([id, password](ModalRequest& request) {
-        EXPECT_TRUE(request.window->GetDlgItem(CUserInfoDlg::kPassword)->GetStyle() & ES_PASSWORD);
-        request.window->SetDlgItemText(CUserInfoDlg::kLoginId, id);
-        request.window->SetDlgItemText(CUserInfoDlg::kPassword, password);
-        return IDOK;
-    });
-}
-
-// The sales list: checks the rows given and answers Yes, or answers No.
-void AnswerSummary(ModalScript& script, std::vector<int> rows, int result = IDOK)
-{
-    script.Answer([rows, result](ModalRequest& request) {
-        auto* list = static_cast<CListCtrl*>(request.window->GetDlgItem(1000));
-        for (int row : rows)
-            list->SetCheck(row, true);
-        return result;
-    });
-}
 
 TEST_F(DownloadTest, TheChosenSalesBecomeCapitalGainCopies)
 {

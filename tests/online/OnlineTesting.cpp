@@ -1,12 +1,17 @@
 #include "tests/online/OnlineTesting.h"
 
 #include "online/ProgramManifest.h"
+#include "online/UserInfoDlg.h"
+#include "platform/framework/Dialog.h"
 #include "platform/system/Crypto.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/testing/TestInput.h"
+#include "platform/window/ListCtrl.h"
+#include "platform/window/MessageLoop.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>
@@ -37,11 +42,47 @@ void PointOnlineAt(CSettingsStore& settings, const CLoopbackServer& server)
     set("EFileFtpServer2", server.HostPort("ftps_b"));
     set("EFileStatusHost", server.HostPort("https_a"));
     set("WebServer", server.HostPort("https_a"));
+    for (const char* download : {"W2ExpressHost", "PaylocityHost", "GainsKeeperHost"})
+        set(download, server.HostPort("https_a"));
+    set("PaylocitySignOnNamespace", "urn:loopback:signon");
     set("CAFile", server.CaFile());
     set("EFileUser", CLoopbackServer::User());
     set("EFilePassword", CLoopbackServer::Password());
     set("ConnectTimeout", "5");
     set("StallTimeout", "5");
+}
+
+void AnswerProcessing(ModalScript& script)
+{
+    script.Answer([](ModalRequest& request) {
+        auto* box = static_cast<CDialog*>(request.window);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (box->GetEndCode() == -1 && std::chrono::steady_clock::now() < until) {
+            PumpWaitingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return -1;
+    });
+}
+
+void AnswerLogin(ModalScript& script, const std::string& id, const std::string& password)
+{
+    script.Answer([id, password](ModalRequest& request) {
+        EXPECT_TRUE(request.window->GetDlgItem(CUserInfoDlg::kPassword)->GetStyle() & ES_PASSWORD);
+        request.window->SetDlgItemText(CUserInfoDlg::kLoginId, id);
+        request.window->SetDlgItemText(CUserInfoDlg::kPassword, password);
+        return IDOK;
+    });
+}
+
+void AnswerSummary(ModalScript& script, std::vector<int> rows, int result)
+{
+    script.Answer([rows, result](ModalRequest& request) {
+        auto* list = static_cast<CListCtrl*>(request.window->GetDlgItem(1000));
+        for (int row : rows)
+            list->SetCheck(row, true);
+        return result;
+    });
 }
 
 void MakeRecorderProgram(const std::string& path)

@@ -3,12 +3,14 @@
 // every service at a loopback server, stand-in programs (the browser, the updater, the
 // installers) that record the argument vector they were started with, and pictures.
 
+#include "platform/system/Constants.h"
 #include "tests/print/PrintTesting.h"
 
 #include <string>
 #include <vector>
 
 class CLoopbackServer;
+class ModalScript;
 struct WindowImage;
 
 // Settings in memory, installed for the object's life ("Online/EFileUser" -> value).
@@ -23,7 +25,8 @@ private:
 };
 
 // The upload servers (primary https_a and ftps_a, backup https_b and ftps_b), the web
-// server (https_a), the test authority, the server's account and short time limits.
+// server and the W-2 and capital-gains services (https_a), the test authority, the
+// server's account and short time limits.
 void PointOnlineAt(CSettingsStore& settings, const CLoopbackServer& server);
 
 // Writes an executable script at path that records its arguments, one a line, in
@@ -32,6 +35,14 @@ void MakeRecorderProgram(const std::string& path);
 // The arguments the recorder at path was started with, waiting up to five seconds for
 // it to have run; empty when it did not run.
 std::vector<std::string> RecordedArguments(const std::string& path);
+
+// The dialogs of the downloads, answered as a user answers them: the processing box
+// (it reads the reply on its first tick and ends itself), the capital-gains login (an
+// id and a password typed into its boxes), and its list of sales (the rows given
+// checked, then Yes, or the result given).
+void AnswerProcessing(ModalScript& script);
+void AnswerLogin(ModalScript& script, const std::string& id, const std::string& password);
+void AnswerSummary(ModalScript& script, std::vector<int> rows, int result = IDOK);
 
 // The bytes of the fixture "online/<name>"; the test fails when it cannot be read.
 std::string OnlineFixture(const std::string& name);

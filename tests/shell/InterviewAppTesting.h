@@ -50,6 +50,22 @@ protected:
                     return window;
         return nullptr;
     }
+    // Clicks the page's push button of the caption, scrolled to first as a user scrolls.
+    void Press(const std::string& caption)
+    {
+        CTaxPushButton* button = PageButton(caption);
+        ASSERT_NE(button, nullptr) << caption << " on " << Page();
+        View().GetPageView().ScrollIntoView(button);
+        Pump();
+        ClickWindowAt(*button, CPoint(5, 5));
+        Pump();
+    }
+    // Types into the page's edit of the field (or of its row) and leaves it.
+    void Type(const char* form, const char* field, const std::string& text, WORD row = 0)
+    {
+        EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row))
+            << form << "." << field << " " << text << " on " << Page();
+    }
     // On through the interview as a user in a hurry goes: the page's "No" where it asks,
     // Continue where it does not, until the page of the identity (upper-cased) is shown.
     // The pages passed on the way, at most sixty.

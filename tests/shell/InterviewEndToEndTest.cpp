@@ -139,10 +139,6 @@ namespace {
 class InterviewJointReturnTest : public InterviewEndToEndTest
 {
 protected:
-    void Type(const char* form, const char* field, const std::string& text, WORD row = 0)
-    {
-        EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row)) << form << "." << field << " " << text;
-    }
     void Click(const char* form, const char* field) { ClickPageField(View(), form, field); }
     // Chooses in the page's list of the field's row by typing the choice's first letter.
     void Choose(const char* form, const char* field, WORD row, const std::string& letter)

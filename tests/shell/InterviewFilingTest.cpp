@@ -44,20 +44,6 @@ protected:
         StartAndSettle();
         ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
     }
-    // Clicks the page's push button of the caption.
-    void Press(const std::string& caption)
-    {
-        CTaxPushButton* button = PageButton(caption);
-        ASSERT_NE(button, nullptr) << caption << " on " << Page();
-        View().GetPageView().ScrollIntoView(button);
-        Pump();
-        ClickWindowAt(*button, CPoint(5, 5));
-        Pump();
-    }
-    void Type(const char* form, const char* field, const std::string& text, WORD row = 0)
-    {
-        EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row)) << form << "." << field << " on " << Page();
-    }
     std::string Shown() { return Describe(View().GetPageView().GetDocument()); }
     bool Shows(const std::string& text) { return Shown().find(text) != std::string::npos; }
 
@@ -135,10 +121,14 @@ protected:
         Type("USFInterview", "eftpsspin", "24680");
         Type("USFInterview", "eftpbdate", "03/14/1970");
         Type("USWPriorYr", "PYAGI", "86200");
+        Type("USFInterview", "efspbdate", "07041972");
         Continue();
         ASSERT_EQ(Page(), "IV_USSTEP6_PINPROBLEM");
         EXPECT_TRUE(Shows("Your spouse's PIN is not five digits")) << Shown();
+        EXPECT_TRUE(Shows("Your spouse's date of birth is missing, or is not a date")) << Shown();
         EXPECT_FALSE(Shows("Your PIN is not five digits")) << Shown();
+        EXPECT_FALSE(Shows("Your date of birth")) << Shown();
+        Keep("interview-efile-pin-problem.png");
         Press("Back");
         ASSERT_EQ(Page(), "IV_USSTEP6_PINENTRY");
         Type("USFInterview", "efspsspin", "13579");

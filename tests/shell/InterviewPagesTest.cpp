@@ -152,6 +152,36 @@ TEST_F(InterviewPagesTest, EveryPageLeadsOnButTheLastOfTheInterview)
     EXPECT_EQ(script.Count(), 0u) << script.ShownModals().front().text;
 }
 
+// The picture of an alert page stands at the view's left edge beside the page: the page's
+// text keeps clear of it (no dark pixel of text lies inside the picture; the pictures
+// are red, yellow and green on white).
+TEST_F(InterviewPagesTest, NoPageWritesOverItsPicture)
+{
+    int pictured = 0;
+    for (const std::string& page : ShippedPages()) {
+        SCOPED_TRACE(page);
+        if (!InTheInterview())
+            Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+        Show(page);
+        const CDecorationImage& picture = View().GetDecoration(0);
+        if (!picture.IsPresent())
+            continue;
+        ++pictured;
+        View().RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+        const WindowImage image = CaptureWindow(View());
+        int dark = 0;
+        for (int y = std::max(0, picture.m_rect.top); y < std::min(image.height, picture.m_rect.bottom); ++y)
+            for (int x = std::max(0, picture.m_rect.left); x < std::min(image.width, picture.m_rect.right); ++x) {
+                const COLORREF pixel = image.Pixel(x, y);
+                dark += GetRValue(pixel) < 96 && GetGValue(pixel) < 96 && GetBValue(pixel) < 96;
+            }
+        EXPECT_EQ(dark, 0) << "text over the picture";
+    }
+    EXPECT_GE(pictured, 8);
+    EXPECT_EQ(script.Count(), 0u) << script.ShownModals().front().text;
+}
+
 TEST_F(InterviewPagesTest, EveryLinkOfThePagesOpensWhatItNames)
 {
     // A return with alerts, so that the alert pages list their links: no number, and a
