@@ -114,8 +114,7 @@ BOOL CDIBButton::CreateButton(int x, int y, CWnd* parent, UINT id, const Resourc
     if (m_tabStop)
         style |= WS_TABSTOP;
     // The caption is the window's text too, where the dialog keys look for its letter.
-    return CWnd::Create(ButtonClass(), m_caption, style, CRect(x, y, x + width, y + height), parent, id) ? TRUE
-                                                                                                        : FALSE;
+    return CWnd::Create(ButtonClass(), m_caption, style, CRect(x, y, x + width, y + height), parent, id) ? TRUE : FALSE;
 }
 
 // ---- The strip ----
@@ -204,8 +203,7 @@ CSize CDIBButton::PushCaptionExtent(CDC* dc) const
 
 void CDIBButton::FitPushCaption()
 {
-    if (m_radio || m_checkBox || m_caption.empty() || !GetSafeHwnd() || !m_image.IsLoaded() ||
-        m_image.IsStretched())
+    if (m_radio || m_checkBox || m_caption.empty() || !GetSafeHwnd() || !m_image.IsLoaded() || m_image.IsStretched())
         return;
     CScreenDC dc;
     dc.SelectObject(CaptionFont());

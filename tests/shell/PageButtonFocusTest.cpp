@@ -11,9 +11,18 @@
 
 namespace {
 
-int Red(COLORREF c) { return c & 0xFF; }
-int Green(COLORREF c) { return (c >> 8) & 0xFF; }
-int Blue(COLORREF c) { return (c >> 16) & 0xFF; }
+int Red(COLORREF c)
+{
+    return c & 0xFF;
+}
+int Green(COLORREF c)
+{
+    return (c >> 8) & 0xFF;
+}
+int Blue(COLORREF c)
+{
+    return (c >> 16) & 0xFF;
+}
 
 // Caption ink on the dark faces: every channel light (the faces' sheen and the skin's
 // edges stay well below this).
@@ -106,14 +115,15 @@ protected:
                 if (plain.Pixel(x, y) == focused.Pixel(x, y))
                     continue;
                 ++changed;
-                for (int dy = -2; dy <= 2; ++dy)
-                    for (int dx = -2; dx <= 2; ++dx) {
-                        const int nx = x + dx, ny = y + dy;
-                        if (isInk(nx, ny))
-                            ADD_FAILURE() << "the focus mark at " << x << "," << y << " touches the caption";
-                    }
-                if (x >= ink.inkLeft && x <= ink.inkRight && y >= ink.inkTop && y <= ink.inkBottom)
+                bool nearInk = false;
+                for (int dy = -2; dy <= 2; ++dy) {
+                    for (int dx = -2; dx <= 2; ++dx)
+                        nearInk = nearInk || isInk(x + dx, y + dy);
+                }
+                EXPECT_FALSE(nearInk) << "the focus mark at " << x << "," << y << " touches the caption";
+                if (x >= ink.inkLeft && x <= ink.inkRight && y >= ink.inkTop && y <= ink.inkBottom) {
                     EXPECT_FALSE(IsDark(focused.Pixel(x, y))) << "dark at " << x << "," << y << " among the caption";
+                }
             }
         }
         EXPECT_GT(changed, 2 * (w + h) / 3) << "no visible focus mark";
