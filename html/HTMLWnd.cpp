@@ -565,10 +565,12 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
                 ClosePageCalendar();
             child->SetFocus();
             focused = child;
-        } else if (CWnd* link = EdgeLink(oldWnd && parent && parent->GetNextDlgTabItem(this) == oldWnd)) {
+        } else if (CHTMLUrlWnd* link = EdgeLink(CameBackwards(oldWnd))) {
             // A page of links only (the Help Center's contents): its first link takes the
-            // focus, its last when the focus came backwards, so that Tab reaches them.
+            // focus, its last when the focus came backwards, so that Tab reaches them;
+            // the page scrolls to it.
             link->SetFocus();
+            link->ScrollIntoPage();
         } else if (parent) {
             parent->SendMessage(WM_NEXTDLGCTL, 0, 0);
         }
@@ -578,8 +580,7 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
         GetScrollInfo(SB_VERT, &info);
         // A page that scrolls keeps the focus for the scrolling keys.
         if (info.nMax == 0) {
-            const bool backwards = oldWnd && parent->GetNextDlgTabItem(this) == oldWnd;
-            parent->SendMessage(WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
+            parent->SendMessage(WM_NEXTDLGCTL, CameBackwards(oldWnd) ? 1 : 0, 0);
         } else {
             Invalidate(false);
         }
@@ -595,12 +596,24 @@ void CHTMLWnd::OnKillFocus(CWnd* newWnd)
         Invalidate(false);
 }
 
-CWnd* CHTMLWnd::EdgeLink(bool last) const
+bool CHTMLWnd::CameBackwards(CWnd* oldWnd)
 {
-    CWnd* found = nullptr;
+    CWnd* parent = GetParent();
+    // The focus may come from inside the next control (a link of the pane after this
+    // one): that control, the parent's own child, is what the tab order names.
+    CWnd* from = oldWnd;
+    while (from && parent && from->GetParent() != parent)
+        from = from->GetParent();
+    return from && parent->GetNextDlgTabItem(this) == from;
+}
+
+CHTMLUrlWnd* CHTMLWnd::EdgeLink(bool last) const
+{
+    CHTMLUrlWnd* found = nullptr;
     for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-        if (dynamic_cast<CHTMLUrlWnd*>(child) && child->IsWindowEnabled() && (child->GetStyle() & WS_VISIBLE)) {
-            found = child;
+        auto* link = dynamic_cast<CHTMLUrlWnd*>(child);
+        if (link && link->IsWindowEnabled() && (link->GetStyle() & WS_VISIBLE)) {
+            found = link;
             if (!last)
                 break;
         }

@@ -121,10 +121,14 @@ protected:
         Type("USFInterview", "eftpsspin", "24680");
         Type("USFInterview", "eftpbdate", "03/14/1970");
         Type("USWPriorYr", "PYAGI", "86200");
+        Type("USFInterview", "efspbdate", "07041972");
         Continue();
         ASSERT_EQ(Page(), "IV_USSTEP6_PINPROBLEM");
         EXPECT_TRUE(Shows("Your spouse's PIN is not five digits")) << Shown();
+        EXPECT_TRUE(Shows("Your spouse's date of birth is missing, or is not a date")) << Shown();
         EXPECT_FALSE(Shows("Your PIN is not five digits")) << Shown();
+        EXPECT_FALSE(Shows("Your date of birth")) << Shown();
+        Keep("interview-efile-pin-problem.png");
         Press("Back");
         ASSERT_EQ(Page(), "IV_USSTEP6_PINENTRY");
         Type("USFInterview", "efspsspin", "13579");
