@@ -552,6 +552,9 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
     CWnd::OnSetFocus(oldWnd);
     CWnd* parent = GetParent();
     CWnd* focused = nullptr;
+    // The focus came backwards (Shift+Tab) from the control after the page; a click on
+    // that control, or a program's SetFocus while it has the focus, goes forwards.
+    const bool backwards = oldWnd && parent && parent->GetNextDlgTabItem(this) == oldWnd && GetKeyState(VK_SHIFT) < 0;
     if (CWnd* first = WindowOf(GetFocusChild()); first && first->GetSafeHwnd()) {
         SetFocusChild(nullptr);
         first->SetFocus();
@@ -565,7 +568,7 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
                 ClosePageCalendar();
             child->SetFocus();
             focused = child;
-        } else if (CWnd* link = EdgeLink(oldWnd && parent && parent->GetNextDlgTabItem(this) == oldWnd)) {
+        } else if (CWnd* link = EdgeLink(backwards)) {
             // A page of links only (the Help Center's contents): its first link takes the
             // focus, its last when the focus came backwards, so that Tab reaches them.
             link->SetFocus();
@@ -578,7 +581,6 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
         GetScrollInfo(SB_VERT, &info);
         // A page that scrolls keeps the focus for the scrolling keys.
         if (info.nMax == 0) {
-            const bool backwards = oldWnd && parent->GetNextDlgTabItem(this) == oldWnd;
             parent->SendMessage(WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
         } else {
             Invalidate(false);
