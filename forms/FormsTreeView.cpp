@@ -468,7 +468,11 @@ void CFormsTreeView::OnDoubleClick()
 
 void CFormsTreeView::ShowContextMenu(CPoint screen)
 {
-    HTREEITEM hit = TreeItemAtScreen(m_tree, screen);
+    ShowContextMenu(TreeItemAtScreen(m_tree, screen), screen);
+}
+
+void CFormsTreeView::ShowContextMenu(HTREEITEM hit, CPoint screen)
+{
     if (!hit)
         return;
     m_tree.SelectItem(hit);
@@ -484,6 +488,38 @@ void CFormsTreeView::ShowContextMenu(CPoint screen)
         popup->EnableMenuItem(ID_FORMS_OPENQNA, MF_BYCOMMAND | (m_bOpenQnA ? MF_ENABLED : MF_GRAYED));
     }
     popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
+void CFormsTreeView::ShowContextMenuAtSelection()
+{
+    HTREEITEM item = m_tree.GetSelectedItem();
+    CRect rect;
+    if (!item || !m_tree.GetItemRect(item, &rect, true))
+        return;
+    m_tree.ClientToScreen(&rect);
+    ShowContextMenu(item, CPoint(rect.CenterPoint().x, rect.bottom));
+}
+
+// The menu key asks for the menu at no point (-1, -1): it opens under the selected item.
+// A right click has opened it already (NM_RCLICK).
+void CFormsTreeView::OnContextMenu(CWnd* wnd, CPoint screen)
+{
+    if (wnd == &m_tree && screen == CPoint(-1, -1))
+        ShowContextMenuAtSelection();
+    else
+        CView::OnContextMenu(wnd, screen);
+}
+
+// Shift+F10 opens the selected item's menu too, so that its commands (Open Q&A, Delete
+// Copy) are in reach of the keyboard.
+bool CFormsTreeView::PreTranslateMessage(MSG* msg)
+{
+    if ((msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) && msg->wParam == VK_F10 &&
+        GetKeyState(VK_SHIFT) < 0 && GetFocus() == &m_tree) {
+        ShowContextMenuAtSelection();
+        return true;
+    }
+    return CView::PreTranslateMessage(msg);
 }
 
 LRESULT CFormsTreeView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -62,6 +62,8 @@ protected:
     void OnSetFocus(CWnd* oldWnd) override;
     void OnDraw(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnContextMenu(CWnd* wnd, CPoint screen) override;
+    bool PreTranslateMessage(MSG* msg) override;
 
 private:
     void BuildTree();
@@ -73,7 +75,10 @@ private:
     void FreeLocators();
     void ExpandAncestors(HTREEITEM item);
     const FormLocator* FocusLocator() const;
+    // The item menu at the item under a screen point, at an item, at the selected item.
     void ShowContextMenu(CPoint screen);
+    void ShowContextMenu(HTREEITEM hit, CPoint screen);
+    void ShowContextMenuAtSelection();
     void OnDoubleClick();
 
     CFormsToolBar m_toolBar;

@@ -46,28 +46,36 @@ void CHTMLUrlWnd::OnSetFocus(CWnd* oldWnd)
     if (!page)
         return;
     // Scrolling follows the focus only while it moves inside the page (Tab); a click or
-    // the focus coming from outside leaves the page where it is.
-    if (oldWnd && oldWnd != page && page->IsChild(oldWnd)) {
-        CHTMLLink link;
-        link.Set(m_strUrl, "", m_nLinkIndex);
-        int top = -1;
-        int bottom = -1;
-        {
-            CClientDC dc(page);
-            page->GetDocument().GetLinkExtent(&dc, &top, &bottom, link);
-        }
-        SCROLLINFO info;
-        if (top >= 0 && page->GetScrollInfo(SB_VERT, &info) && info.nMax > 0) {
-            CRect band = page->GetClientRect();
-            band.OffsetRect(0, info.nPos - 4);
-            const int target = ScrollIntoViewTarget(info, top, bottom, band.top, band.bottom);
-            if (target != info.nPos) {
-                page->ScrollVerticallyTo(target);
-                page->UpdateWindow();
-            }
+    // the focus coming from outside leaves the page where it is (the page scrolls to the
+    // link it hands the focus to when Tab enters it).
+    if (oldWnd && oldWnd != page && page->IsChild(oldWnd))
+        ScrollIntoPage();
+    RedrawLink();
+}
+
+void CHTMLUrlWnd::ScrollIntoPage()
+{
+    CHTMLWnd* page = Page();
+    if (!page)
+        return;
+    CHTMLLink link;
+    link.Set(m_strUrl, "", m_nLinkIndex);
+    int top = -1;
+    int bottom = -1;
+    {
+        CClientDC dc(page);
+        page->GetDocument().GetLinkExtent(&dc, &top, &bottom, link);
+    }
+    SCROLLINFO info;
+    if (top >= 0 && page->GetScrollInfo(SB_VERT, &info) && info.nMax > 0) {
+        CRect band = page->GetClientRect();
+        band.OffsetRect(0, info.nPos - 4);
+        const int target = ScrollIntoViewTarget(info, top, bottom, band.top, band.bottom);
+        if (target != info.nPos) {
+            page->ScrollVerticallyTo(target);
+            page->UpdateWindow();
         }
     }
-    RedrawLink();
 }
 
 void CHTMLUrlWnd::OnKillFocus(CWnd* newWnd)

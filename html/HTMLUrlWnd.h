@@ -20,6 +20,8 @@ public:
     {}
     // Off the visible page (0, -400, 10, -390) with the id.
     BOOL Create(CHTMLWnd* page, UINT id);
+    // Scrolls the page so that the link's lines are in view.
+    void ScrollIntoPage();
 
     short m_nLinkIndex;
     std::string m_strUrl;

@@ -552,9 +552,6 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
     CWnd::OnSetFocus(oldWnd);
     CWnd* parent = GetParent();
     CWnd* focused = nullptr;
-    // The focus came backwards (Shift+Tab) from the control after the page; a click on
-    // that control, or a program's SetFocus while it has the focus, goes forwards.
-    const bool backwards = oldWnd && parent && parent->GetNextDlgTabItem(this) == oldWnd && GetKeyState(VK_SHIFT) < 0;
     if (CWnd* first = WindowOf(GetFocusChild()); first && first->GetSafeHwnd()) {
         SetFocusChild(nullptr);
         first->SetFocus();
@@ -568,10 +565,12 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
                 ClosePageCalendar();
             child->SetFocus();
             focused = child;
-        } else if (CWnd* link = EdgeLink(backwards)) {
+        } else if (CHTMLUrlWnd* link = EdgeLink(CameBackwards(oldWnd))) {
             // A page of links only (the Help Center's contents): its first link takes the
-            // focus, its last when the focus came backwards, so that Tab reaches them.
+            // focus, its last when the focus came backwards, so that Tab reaches them;
+            // the page scrolls to it.
             link->SetFocus();
+            link->ScrollIntoPage();
         } else if (parent) {
             parent->SendMessage(WM_NEXTDLGCTL, 0, 0);
         }
@@ -581,7 +580,7 @@ void CHTMLWnd::OnSetFocus(CWnd* oldWnd)
         GetScrollInfo(SB_VERT, &info);
         // A page that scrolls keeps the focus for the scrolling keys.
         if (info.nMax == 0) {
-            parent->SendMessage(WM_NEXTDLGCTL, backwards ? 1 : 0, 0);
+            parent->SendMessage(WM_NEXTDLGCTL, CameBackwards(oldWnd) ? 1 : 0, 0);
         } else {
             Invalidate(false);
         }
@@ -597,12 +596,28 @@ void CHTMLWnd::OnKillFocus(CWnd* newWnd)
         Invalidate(false);
 }
 
-CWnd* CHTMLWnd::EdgeLink(bool last) const
+bool CHTMLWnd::CameBackwards(CWnd* oldWnd)
 {
-    CWnd* found = nullptr;
+    // Backwards is Shift+Tab (or Shift+F6): a click on the next control, or a program's
+    // SetFocus while that control has the focus, goes forwards.
+    if (GetKeyState(VK_SHIFT) >= 0)
+        return false;
+    CWnd* parent = GetParent();
+    // The focus may come from inside the next control (a link of the pane after this
+    // one): that control, the parent's own child, is what the tab order names.
+    CWnd* from = oldWnd;
+    while (from && parent && from->GetParent() != parent)
+        from = from->GetParent();
+    return from && parent->GetNextDlgTabItem(this) == from;
+}
+
+CHTMLUrlWnd* CHTMLWnd::EdgeLink(bool last) const
+{
+    CHTMLUrlWnd* found = nullptr;
     for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-        if (dynamic_cast<CHTMLUrlWnd*>(child) && child->IsWindowEnabled() && (child->GetStyle() & WS_VISIBLE)) {
-            found = child;
+        auto* link = dynamic_cast<CHTMLUrlWnd*>(child);
+        if (link && link->IsWindowEnabled() && (link->GetStyle() & WS_VISIBLE)) {
+            found = link;
             if (!last)
                 break;
         }

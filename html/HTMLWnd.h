@@ -133,8 +133,11 @@ protected:
     void RetireWindow(std::unique_ptr<CWnd> wnd) override;
 
     LRESULT OnNextField(WPARAM direction, CWnd* from);
+    // Whether the focus came from the control after this one in its parent's tab order
+    // (Shift+Tab), oldWnd being that control or a window inside it.
+    bool CameBackwards(CWnd* oldWnd);
     // The first link window of the page (its last with last), or null.
-    CWnd* EdgeLink(bool last) const;
+    CHTMLUrlWnd* EdgeLink(bool last) const;
     LRESULT OnCommitField(WPARAM mode);
     // The limits a typed entry of the field is checked against (a decimal's places from
     // its form's layout).

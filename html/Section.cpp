@@ -775,11 +775,16 @@ void CSection::GetLinkExtent(CDC* /*dc*/, int* top, int* bottom, const CHTMLLink
         if (run && run->link.HasTarget() && run->link.index == link.index)
             area |= CRect(0, image->GetDrawnY() - 1, 1, image->GetDrawnY() + image->GetBoxHeight() + 1);
     }
+    // Lines are placed from the layout (a line below the part painted so far has not
+    // been painted yet, and Tab scrolls to a link there).
+    int lineTop = m_top;
     for (const CTextLine& line : m_lines) {
+        const int textTop = lineTop + line.spaceAbove;
+        lineTop += line.Height();
         for (int i = line.start; i < line.start + line.count; ++i) {
             const CStyleRun* run = m_runs.FindRun(i);
             if (run && run->link.HasTarget() && run->link.index == link.index) {
-                area |= CRect(0, line.paintTop - 1, 1, line.paintTop + line.Height() + 1);
+                area |= CRect(0, textTop - 1, 1, textTop + line.Height() + 1);
                 break;
             }
         }

@@ -130,7 +130,11 @@ void CSiteMapTree::OnLButtonUp(UINT flags, CPoint point)
 
 UINT CSiteMapTree::OnGetDlgCode()
 {
-    return CTreeCtrl::OnGetDlgCode() | DLGC_WANTALLKEYS;
+    // Enter opens the selected page; Tab moves on as in a dialog.
+    UINT code = CTreeCtrl::OnGetDlgCode();
+    if (GetKeyState(VK_RETURN) < 0)
+        code |= DLGC_WANTMESSAGE;
+    return code;
 }
 
 void CSiteMapTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -551,9 +551,12 @@ LRESULT CTaxView::OnUpdateContinue()
     if (!record)
         return 1;
     const std::string& windows = record->m_strWindows;
+    // The button that opens the window view again stands only while the view is closed
+    // (the layout places it then).
     if (windows.find("ID_FORMWND") != std::string::npos || windows.find("ID_HELPWND") != std::string::npos)
-        m_btnWindowView.ShowWindow(record->m_strRHControls.find("ID_CONTINUE") != std::string::npos ? SW_SHOW
-                                                                                                    : SW_HIDE);
+        m_btnWindowView.ShowWindow(
+            IsWindowViewCollapsed() && record->m_strRHControls.find("ID_CONTINUE") != std::string::npos ? SW_SHOW
+                                                                                                        : SW_HIDE);
     return 1;
 }
 

@@ -196,6 +196,9 @@ void CHistoryWnd::DrawLine(DRAWITEMSTRUCT* dis, BOOL selected)
     target->BitBlt(item.left, item.top, item.Width(), item.Height(), &m_memDC, 0, 0, SRCCOPY);
     m_memDC.SelectObject(oldFont);
     m_memDC.SelectObject(oldBitmap);
+    // The line with the keyboard's focus shows it (Tab reaches the list).
+    if (dis->itemState & ODS_FOCUS)
+        target->DrawFocusRect(item);
 }
 
 bool CHistoryWnd::CommitUpperPane()

@@ -114,6 +114,9 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
         !m_wndHistory.Create(start, this, kHistoryId) || !m_wndFormPane.Create(WS_CHILD, start, this, kFormPaneId) ||
         !m_wndSiteMap.Create(start, this, kSiteMapId, WS_CHILD))
         return -1;
+    // The history's list and the site map's tree stand in the view's tab order.
+    m_wndHistory.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_wndSiteMap.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     for (CHTMLWnd* page : {&m_wndExpertPane, &m_wndInstructionsPane}) {
         page->ShowWindow(SW_HIDE);
         page->SetBackgroundColor(kPaneColor);
@@ -125,23 +128,24 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
     if (!m_wndFieldButtons.Create(&m_wndFormPane, CFormWnd::kFieldButtonsId))
         return -1;
 
+    // Made in the order they stand from left to right, which Tab follows after the pane.
     constexpr int kPaneRows = kRowNormal | kRowPressed | kRowHover | kRowDisabled; // 0x17
     constexpr int kPushRows = kRowNormal | kRowPressed;
     constexpr int kZoomRows = kRowNormal | kRowPressed | kRowDisabled;
     const bool made =
         m_btnFormsExplorer.CreateRadioButton(0, 0, this, ID_VIEW_FORMSEXPLORER, "IDB_FORM", kPaneRows, "", TRUE) &&
-        m_btnHistory.CreateRadioButton(0, 0, this, ID_PANE_HISTORY, "IDB_HISTORY", kPaneRows, "", FALSE) &&
-        m_btnSiteMap.CreateRadioButton(0, 0, this, ID_PANE_SITEMAP, "IDB_SITEMAP", kPaneRows, "", FALSE) &&
-        m_btnExpertHelp.CreateRadioButton(0, 0, this, ID_PANE_EXPERTHELP, "IDB_HELP", kPaneRows, "", FALSE) &&
         m_btnFormHelp.CreateRadioButton(0, 0, this, ID_FORM_HELP, "IDB_FORMHELP", kPaneRows, "", FALSE) &&
+        m_btnExpertHelp.CreateRadioButton(0, 0, this, ID_PANE_EXPERTHELP, "IDB_HELP", kPaneRows, "", FALSE) &&
+        m_btnSiteMap.CreateRadioButton(0, 0, this, ID_PANE_SITEMAP, "IDB_SITEMAP", kPaneRows, "", FALSE) &&
+        m_btnHistory.CreateRadioButton(0, 0, this, ID_PANE_HISTORY, "IDB_HISTORY", kPaneRows, "", FALSE) &&
         m_btnPrevious.Create(0, 0, this, kPreviousId, "IDB_FTPREV_S", kPaneRows) &&
         m_btnNext.Create(0, 0, this, kNextId, "IDB_FTNEXT_S", kPaneRows) &&
         m_btnContents.Create(0, 0, this, ID_HELP_CONTENTSPAGE, "IDB_FTCONTENTS", kPaneRows) &&
         m_btnPrint.Create(0, 0, this, ID_HELP_PRINTPAGE, "IDB_FTPRINT_S", kPaneRows) &&
-        m_btnClose.Create(0, 0, this, kCloseId, "IDB_XCLOSE", kPushRows) &&
-        m_btnZoomView.Create(0, 0, this, ID_VIEW_ZOOMWINDOWVIEW, "IDB_ZOOMHISTORY", kPushRows) &&
+        m_btnZoomOut.Create(0, 0, this, ID_FORM_ZOOMOUT, "IDB_FORM_ZOOM_OUT", kZoomRows) &&
         m_btnZoomIn.Create(0, 0, this, ID_FORM_ZOOMIN, "IDB_FORM_ZOOM_IN", kZoomRows) &&
-        m_btnZoomOut.Create(0, 0, this, ID_FORM_ZOOMOUT, "IDB_FORM_ZOOM_OUT", kZoomRows);
+        m_btnZoomView.Create(0, 0, this, ID_VIEW_ZOOMWINDOWVIEW, "IDB_ZOOMHISTORY", kPushRows) &&
+        m_btnClose.Create(0, 0, this, kCloseId, "IDB_XCLOSE", kPushRows);
     if (!made)
         return -1;
     const int baseFont = GetSystemMetrics(SM_CXSCREEN) < 641 ? 9 : 12;
@@ -167,6 +171,22 @@ void CWindowView::OnSetFocus(CWnd* oldWnd)
         (inner ? inner : pane)->SetFocus();
         return;
     }
+}
+
+bool CWindowView::PreTranslateMessage(MSG* msg)
+{
+    // Tab and Shift+Tab move on as in a dialog, round the pane's controls and the strip's
+    // buttons; a control that takes the key itself (the form's fields, a page's links)
+    // moves the focus on its own.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
+        CWnd* focus = GetFocus();
+        if (focus && IsChild(focus) &&
+            !(focus->SendMessage(WM_GETDLGCODE) & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
+            SendMessage(WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+            return true;
+        }
+    }
+    return CView::PreTranslateMessage(msg);
 }
 
 void CWindowView::OnSize(UINT type, int cx, int cy)

@@ -80,6 +80,7 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     // The pane shown takes the focus given to the view (F6).
     void OnSetFocus(CWnd* oldWnd) override;
+    bool PreTranslateMessage(MSG* msg) override;
     bool OnEraseBkgnd(CDC* dc) override;
     void OnDraw(CDC* dc) override;
     bool OnMouseWheel(UINT flags, short zDelta, CPoint pt) override;

@@ -882,7 +882,12 @@ INT_PTR CDialog::DoModal()
     if (CWnd* self = FromHandle(handle))
         self->DestroyWindow();
     m_inModal = false;
-    if (previousFocus && IsWindow(previousFocus->GetSafeHwnd()) && previousFocus->IsWindowVisible())
+    // A window the dialog opened behind itself (the help its License button shows)
+    // takes the keyboard now; else the focus goes back where it was.
+    CWnd* behind = TakeWindowShownBehindModal(handle);
+    if (behind && behind->IsWindowVisible())
+        behind->SetForegroundWindow();
+    else if (previousFocus && IsWindow(previousFocus->GetSafeHwnd()) && previousFocus->IsWindowVisible())
         previousFocus->SetFocus();
     return m_endCode;
 }

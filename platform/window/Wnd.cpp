@@ -181,6 +181,22 @@ bool IsBlockedByModal(const QWidget* top)
     return true;
 }
 
+namespace {
+// The window last shown behind a modal dialog, and that dialog: the window takes the
+// keyboard once that dialog has gone (a dialog the first one opened leaves it alone).
+HWND g_shownBehindModal = nullptr;
+HWND g_modalInFront = nullptr;
+} // namespace
+
+CWnd* TakeWindowShownBehindModal(HWND modal)
+{
+    if (modal != g_modalInFront)
+        return nullptr;
+    CWnd* wnd = CWnd::FromHandle(g_shownBehindModal);
+    g_shownBehindModal = g_modalInFront = nullptr;
+    return wnd;
+}
+
 // Gives the keyboard back to the modal dialog in front.
 void ActivateModal()
 {
@@ -1926,8 +1942,7 @@ bool CWnd::ShowWindow(int cmd)
             return false;
     }
     const bool blocked = topLevel && IsBlockedByModal(frame);
-    const bool noActivate =
-        cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || (s.exStyle & WS_EX_NOACTIVATE) || blocked;
+    const bool noActivate = cmd == SW_SHOWNOACTIVATE || cmd == SW_SHOWNA || (s.exStyle & WS_EX_NOACTIVATE) || blocked;
     if (topLevel && noActivate)
         frame->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (cmd) {
@@ -1962,6 +1977,11 @@ bool CWnd::ShowWindow(int cmd)
             frame->activateWindow();
         } else if (blocked) {
             ActivateModal(); // shown behind the dialog that keeps the keyboard
+            const CWnd* modal = WindowContaining(QApplication::activeModalWidget());
+            if (modal && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWNA && !(s.exStyle & WS_EX_NOACTIVATE)) {
+                g_shownBehindModal = handle;
+                g_modalInFront = modal->GetSafeHwnd();
+            }
         }
     }
     LayoutFrame(this);

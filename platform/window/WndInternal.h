@@ -236,6 +236,9 @@ void RaiseTopLevel(QWidget* window);
 // to that dialog.
 bool IsBlockedByModal(const QWidget* top);
 void ActivateModal();
+// The window last shown (to be active) behind the modal dialog `modal`, once: that
+// dialog's end activates it instead of giving the focus back where it was.
+CWnd* TakeWindowShownBehindModal(HWND modal);
 std::vector<CWnd*> AllTopLevelWindows();
 QWidget* FrameWidget(const CWnd* wnd);
 QWidget* ClientWidget(const CWnd* wnd);

@@ -313,6 +313,14 @@ TEST_F(DialogTest, NoMenuLevelOrDialogOfTheProgramMarksALetterTwice)
 {
     std::vector<std::string> shared;
     int read = 0;
+    // The pages of a property sheet stand in one dialog with the sheet's buttons: the
+    // Print Center's pages with its Print, Cancel and Help.
+    const std::map<int, std::vector<std::string>> sheetButtons = {
+        {842, {"&Print", "&Cancel", "&Help"}},
+        {843, {"&Print", "&Cancel", "&Help"}},
+        {845, {"&Print", "&Cancel", "&Help"}},
+        {889, {"&Print", "&Cancel", "&Help"}},
+    };
     for (const char* kind : {"menus", "dialogs"}) {
         const std::string folder = PathJoin(ResourceFolder(), kind);
         for (const std::string& name : ListFolder(folder)) {
@@ -324,6 +332,8 @@ TEST_F(DialogTest, NoMenuLevelOrDialogOfTheProgramMarksALetterTwice)
                 FindSharedLetters("menu " + std::to_string(menu.id), menu.items, shared);
             for (const DialogTemplate& dialog : parsed.dialogs) {
                 std::vector<std::string> captions;
+                if (auto it = sheetButtons.find(dialog.id); it != sheetButtons.end())
+                    captions = it->second;
                 for (const DialogItemTemplate& item : dialog.items)
                     if (!(item.className == "Static" && (item.style & SS_NOPREFIX)))
                         captions.push_back(item.text);

@@ -67,7 +67,8 @@ TEST_F(AboutTest, TheAboutBoxIsThePictureOverAStripWithItsThreeButtons)
 }
 
 // The keyboard alone: Enter on License (the first focus) opens the help behind the
-// box, which keeps the keyboard: Tab still moves inside it and Esc closes it.
+// box, which keeps the keyboard: Tab still moves inside it and Esc closes it; then
+// the help has it.
 TEST_F(AboutTest, TheAboutBoxKeepsTheKeyboardAfterLicenseAndEscClosesIt)
 {
     ModalScript script;
@@ -98,6 +99,10 @@ TEST_F(AboutTest, TheAboutBoxKeepsTheKeyboardAfterLicenseAndEscClosesIt)
     about.m_aboutMode = TRUE;
     EXPECT_EQ(about.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Count(), 1u);
+    // Closed, the box hands the keyboard to the help it opened.
+    PumpWaitingMessages();
+    ASSERT_NE(HelpCenterIfOpen(), nullptr);
+    EXPECT_EQ(CWnd::GetActiveWindow(), HelpCenterIfOpen());
 }
 
 TEST_F(AboutTest, TheSplashIsThePictureAloneOnTopForFourSeconds)

@@ -28,6 +28,8 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
+#include <functional>
+
 namespace {
 
 class FormsTreeTest : public AppTest
@@ -290,4 +292,40 @@ TEST_F(FormsTreeTest, PicturesOfTheExplorerAndOfAFormBesideTheTree)
     ShowForm("USDW2", w2->GetCopyNumber());
     ASSERT_NE(Tree(), nullptr);
     Keep(*Frame(), "forms-view-with-tree.png");
+}
+
+// The keyboard reaches the item menu (Open Copy, Delete Copy, Open Q&A): the menu key
+// (the toolkit's request at no point) and Shift+F10 open it under the selected item.
+TEST_F(FormsTreeTest, TheMenuKeyAndShiftF10OpenTheSelectedItemsMenu)
+{
+    ShowForm("USF1040");
+    CTreeCtrl& tree = Tree()->GetTree();
+    HTREEITEM copy = tree.GetChildItem(Item({Federal()->GetTitle(), "Forms and Schedules"}));
+    copy = copy ? tree.GetChildItem(copy) : nullptr;
+    ASSERT_NE(copy, nullptr);
+    const std::vector<std::pair<const char*, std::function<void()>>> keys = {
+        {"menu key",
+         [&] {
+             tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.GetSafeHwnd()), MAKELPARAM(0xFFFF, 0xFFFF));
+         }},
+        {"Shift+F10",
+         [&] {
+             SetKeyStateForTests(VK_SHIFT, true);
+             SimulateKeystroke(tree, VK_F10);
+             SetKeyStateForTests(VK_SHIFT, false);
+         }},
+    };
+    for (const auto& [name, press] : keys) {
+        SCOPED_TRACE(name);
+        tree.SetFocus();
+        tree.SelectItem(copy);
+        Pump();
+        const size_t before = script.Count();
+        script.Answer(0);
+        press();
+        Pump();
+        ASSERT_EQ(script.Count(), before + 1);
+        EXPECT_EQ(script.ShownModals().back().kind, ModalKind::PopupMenu);
+        EXPECT_NE(script.ShownModals().back().text.find("Open Copy"), std::string::npos);
+    }
 }

@@ -5,15 +5,16 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
-#include "html/HTMLUrlWnd.h"
 #include "core/TaxModule.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
+#include "html/HelpDialog.h"
+#include "html/HelpTopics.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
-#include "html/HelpDialog.h"
 #include "platform/framework/Dialog.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
@@ -23,14 +24,15 @@
 #include "shell/WindowView.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kLink = -2;              // a link of a page in the dialog, in a round of Tab
-constexpr int kSheetTabs = 0x3020;     // the tab control of a property sheet
+constexpr int kLink = -2;          // a link of a page in the dialog, in a round of Tab
+constexpr int kSheetTabs = 0x3020; // the tab control of a property sheet
 
 class KeyboardTest : public InterviewAppTest
 {
@@ -52,9 +54,10 @@ protected:
     }
     static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
 
-    // One round of Tab from the focus the dialog starts with: the controls it visits, in
-    // order; each must look different while it has the focus than after Tab took it.
-    static std::vector<int> TabRound(CWnd& dialog)
+    // One round of Tab (Shift+Tab with backwards) from the focus the dialog starts with:
+    // the controls it visits, in order; each must look different while it has the focus
+    // than after the key took it.
+    static std::vector<int> TabRound(CWnd& dialog, bool backwards = false)
     {
         std::vector<int> round;
         CWnd* first = CWnd::GetFocus();
@@ -71,12 +74,22 @@ protected:
             CWnd* drawn = round.back() == kLink ? focus->GetParent() : focus;
             const WindowImage with = CaptureWindow(*drawn);
             const HWND handle = drawn->GetSafeHwnd();
+            SetKeyStateForTests(VK_SHIFT, backwards);
             Press(VK_TAB);
+            SetKeyStateForTests(VK_SHIFT, false);
             if (CWnd* left = CWnd::FromHandle(handle); left && left->IsWindowVisible()) {
                 const bool same = CaptureWindow(*left).argb == with.argb;
                 EXPECT_FALSE(same) << "no focus mark on " << round.back();
             }
         }
+        return round;
+    }
+
+    // The round Shift+Tab makes from the same first focus as a round of Tab.
+    static std::vector<int> Backwards(std::vector<int> round)
+    {
+        if (!round.empty())
+            std::reverse(round.begin() + 1, round.end());
         return round;
     }
 
@@ -97,11 +110,11 @@ protected:
 struct DialogCase
 {
     const char* name;
-    UINT command;             // the menu command that opens it
-    std::vector<int> round;   // the controls Tab visits, from the first focus
-    int enterFrom;            // Enter is pressed on this control...
-    int enterPresses;         // ...and presses this button, drawn as the default then
-    bool afterPrintCenter = false; // shown when the Print Center's Print is pressed
+    UINT command;                       // the menu command that opens it
+    std::vector<int> round;             // the controls Tab visits, from the first focus
+    int enterFrom;                      // Enter is pressed on this control...
+    int enterPresses;                   // ...and presses this button, drawn as the default then
+    bool afterPrintCenter = false;      // shown when the Print Center's Print is pressed
     std::vector<int> printerRound = {}; // the round while the printer, not a PDF file, is chosen
 };
 
@@ -110,29 +123,39 @@ struct DialogCase
 TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnterAndEsc)
 {
     const DialogCase cases[] = {
-        {"Options", ID_TOOLS_OPTIONS, {1272, 1273, 1259, 1256, 1255, 1257, 1263, 1261, 1343, 1278, IDOK, IDCANCEL, IDHELP},
-         1259, IDOK},
+        {"Options",
+         ID_TOOLS_OPTIONS,
+         {1272, 1273, 1259, 1256, 1255, 1257, 1263, 1261, 1343, 1278, IDOK, IDCANCEL, IDHELP},
+         1259,
+         IDOK},
         {"Print Center", ID_FILE_PRINTRETURN, {1104, 1105, kSheetTabs, IDOK, IDCANCEL, IDHELP}, 1104, IDOK},
         {"Select State(s)", ID_STATE_SELECT, {1017, IDOK, IDCANCEL, IDHELP}, 1017, IDOK},
         {"Add Password", ID_FILE_PASSWORD_ADD, {1056, 1057, IDOK, IDCANCEL, IDHELP}, IDCANCEL, IDCANCEL},
         {"Tax Summary", ID_TOOLS_TAXSUMMARY, {1, 1028, 3}, 0, 0},
         // On a PDF file without a printer; with one, its name and properties instead.
-        {"Print Tax Return", ID_FILE_PRINTRETURN, {1297, 1298, 1130, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP},
-         IDCANCEL, IDCANCEL, true, {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}},
+        {"Print Tax Return",
+         ID_FILE_PRINTRETURN,
+         {1297, 1298, 1130, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP},
+         IDCANCEL,
+         IDCANCEL,
+         true,
+         {1139, 1025, 1296, 1052, 1180, 1256, IDOK, IDCANCEL, IDHELP}},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
         ModalScript modals;
         if (c.afterPrintCenter)
             modals.Answer(IDOK);
-        // Once round with Tab, closed with Esc.
+        // Once round with Tab and once with Shift+Tab, closed with Esc.
         int endCode = 0;
         modals.Answer([&](ModalRequest& r) {
             CWnd& dialog = *r.window;
             EXPECT_EQ(r.title, c.name);
             EXPECT_TRUE(ShowAndActivateForTests(dialog));
             const bool printer = !c.printerRound.empty() && dynamic_cast<CDialog&>(dialog).IsDlgButtonChecked(1296);
-            EXPECT_EQ(TabRound(dialog), printer ? c.printerRound : c.round);
+            const std::vector<int>& expected = printer ? c.printerRound : c.round;
+            EXPECT_EQ(TabRound(dialog), expected);
+            EXPECT_EQ(TabRound(dialog, true), Backwards(expected));
             Press(VK_ESCAPE);
             endCode = dynamic_cast<CDialog&>(dialog).GetEndCode();
             return 0;
@@ -165,24 +188,33 @@ TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnte
 }
 
 // The Help Center (modeless): its tool buttons and the links of its contents column
-// take the focus in turn and show it; Esc closes it.
+// take the focus in turn and show it, Shift+Tab visits them in the opposite order,
+// whether the topic shown has links of its own or none (the license); Esc closes it.
 TEST_F(KeyboardTest, TheHelpCenterTabsThroughItsButtonsAndContentsLinks)
 {
-    Frame()->SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP);
-    Pump();
-    CHelpDialog* center = HelpCenterIfOpen();
-    ASSERT_NE(center, nullptr);
-    ASSERT_TRUE(ShowAndActivateForTests(*center));
-    center->GetDlgItem(CHelpDialog::kContentsId)->SetFocus();
-    const std::vector<int> round = TabRound(*center);
-    const std::vector<int> buttons = {CHelpDialog::kContentsId, CHelpDialog::kIndexId, CHelpDialog::kSearchId,
-                                      CHelpDialog::kPrintId};
-    ASSERT_GT(round.size(), buttons.size());
-    EXPECT_EQ(std::vector<int>(round.begin(), round.begin() + 4), buttons);
-    // Back and Forward are greyed; the rest are the contents column's links.
-    EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
-    Press(VK_ESCAPE);
-    EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+    const std::vector<std::pair<const char*, std::function<void()>>> openings = {
+        {"program help", [] { Frame()->SendMessage(WM_COMMAND, ID_HELP_PROGRAMHELP); }},
+        {"license", [] { ShowProgramHelpAt("License Agreement"); }},
+    };
+    for (const auto& [name, open] : openings) {
+        SCOPED_TRACE(name);
+        open();
+        Pump();
+        CHelpDialog* center = HelpCenterIfOpen();
+        ASSERT_NE(center, nullptr);
+        ASSERT_TRUE(ShowAndActivateForTests(*center));
+        center->GetDlgItem(CHelpDialog::kContentsId)->SetFocus();
+        const std::vector<int> round = TabRound(*center);
+        const std::vector<int> buttons = {CHelpDialog::kContentsId, CHelpDialog::kIndexId, CHelpDialog::kSearchId,
+                                          CHelpDialog::kPrintId};
+        ASSERT_GT(round.size(), buttons.size());
+        EXPECT_EQ(std::vector<int>(round.begin(), round.begin() + 4), buttons);
+        // Back and Forward are greyed; the rest are links.
+        EXPECT_EQ(std::count(round.begin(), round.end(), kLink), static_cast<long>(round.size() - buttons.size()));
+        EXPECT_EQ(TabRound(*center, true), Backwards(round));
+        Press(VK_ESCAPE);
+        EXPECT_FALSE(HelpCenterIfOpen() && HelpCenterIfOpen()->IsWindowVisible());
+    }
 }
 
 // Started, the program has the keyboard on the interview page's first field (the form
@@ -246,8 +278,8 @@ TEST_F(KeyboardTest, TheUnderlinedLetterOfAPageButtonPressesIt)
         UINT letter;
         bool alt;
         bool focusOnTheOtherButton; // else on the view's own Back button
-    } rows[] = {{"&No", 'N', true, false}, {"&Yes", 'Y', true, false}, {"&No", 'N', false, true},
-                {"&Yes", 'Y', false, true}};
+    } rows[] = {
+        {"&No", 'N', true, false}, {"&Yes", 'Y', true, false}, {"&No", 'N', false, true}, {"&Yes", 'Y', false, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(std::string(row.caption) + (row.alt ? " with Alt" : " alone"));
         // Where a click on the button leads.
@@ -296,9 +328,11 @@ TEST_F(KeyboardTest, F6AndShiftF6CycleTheFocusThroughThePanes)
         std::vector<std::string> panes; // F6 visits them in this order from the first
     };
     const Case cases[] = {
-        {"the interview", [] { Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO); },
+        {"the interview",
+         [] { Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO); },
          {typeid(CTaxView).name(), typeid(CWindowView).name()}},
-        {"the forms", [] { Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS); },
+        {"the forms",
+         [] { Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS); },
          {typeid(CFormsTreeView).name(), typeid(CFormsView).name()}},
     };
     for (const Case& c : cases) {
@@ -329,5 +363,27 @@ TEST_F(KeyboardTest, F6AndShiftF6CycleTheFocusThroughThePanes)
         SetKeyStateForTests(VK_SHIFT, false);
         Pump();
         EXPECT_EQ(paneOfFocus(), c.panes.back()) << "Shift+F6";
+    }
+}
+
+// Tab goes round the window view below the interview: the pane's own controls, then the
+// strip's buttons (each showing the focus) and back to the pane, whichever pane is shown;
+// Shift+Tab goes the other way.
+TEST_F(KeyboardTest, TabGoesRoundTheWindowViewsPaneAndItsButtons)
+{
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    for (const UINT pane : {ID_PANE_EXPERTHELP, ID_FORM_HELP, ID_PANE_SITEMAP, ID_PANE_HISTORY}) {
+        SCOPED_TRACE(pane);
+        windowView->SendMessage(WM_COMMAND, pane);
+        Pump();
+        windowView->SetFocus();
+        Pump();
+        const std::vector<int> round = TabRound(*windowView);
+        for (const UINT button : {ID_VIEW_FORMSEXPLORER, ID_FORM_HELP, ID_PANE_EXPERTHELP, ID_PANE_SITEMAP,
+                                  ID_PANE_HISTORY, CWindowView::kCloseId})
+            EXPECT_NE(std::find(round.begin(), round.end(), static_cast<int>(button)), round.end())
+                << button << " not in " << ::testing::PrintToString(round);
+        EXPECT_EQ(TabRound(*windowView, true), Backwards(round));
     }
 }

@@ -260,6 +260,29 @@ TEST_F(WindowViewTest, ThePaneButtonsShowTheirPaneRememberItAndSetTheButtons)
     }
 }
 
+// The interview's "Show Information Window" button stands only while the window view is
+// closed: the Tools menu's History and Site Map and the pane buttons, which show the
+// view, leave it hidden (it showed at the view's corner, over the step tabs).
+TEST_F(WindowViewTest, TheShowWindowButtonStaysHiddenWhileTheWindowViewShows)
+{
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO);
+    PumpWaitingMessages();
+    auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+    ASSERT_TRUE(interview);
+    CDIBButton& show = interview->GetWindowViewButton();
+    for (const UINT command : {ID_TOOLS_HISTORY, ID_TOOLS_SITEMAP}) {
+        Frame()->SendMessage(WM_COMMAND, command);
+        PumpWaitingMessages();
+        EXPECT_FALSE(show.IsWindowVisible()) << command;
+    }
+    for (const UINT pane :
+         {ID_PANE_HISTORY, ID_PANE_EXPERTHELP, ID_FORM_HELP, ID_PANE_SITEMAP, ID_VIEW_FORMSEXPLORER}) {
+        Command(pane);
+        PumpWaitingMessages();
+        EXPECT_FALSE(show.IsWindowVisible()) << pane;
+    }
+}
+
 TEST_F(WindowViewTest, TheFormZoomStaysBetweenItsLimits)
 {
     Command(ID_VIEW_FORMSEXPLORER);
