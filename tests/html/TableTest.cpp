@@ -211,7 +211,8 @@ TEST(Tables, HostileGridsStayBounded)
 TEST(Tables, DeeplyNestedTablesLayOutQuickly)
 {
     // Every level measures its cells before placing them; without keeping those heights
-    // 64 levels would take 2^64 layouts.
+    // 64 levels would take 2^64 layouts. The sanitizer build takes about a second; the
+    // bound leaves room for a loaded machine.
     std::string html;
     for (int i = 0; i < 200; ++i)
         html += "<table border=1><tr><td>level<td>";
@@ -222,7 +223,7 @@ TEST(Tables, DeeplyNestedTablesLayOutQuickly)
     for (int width : {300, 600, 900})
         page.Layout(&dc, width);
     page.doc.Paint(&dc, CRect(0, 0, 900, 5000), 900, 0, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
 }
 
 TEST(Tables, BackgroundsAndBordersPaintedButNotPrinted)

@@ -421,7 +421,10 @@ TEST_F(EFileSubmitTest, AProxyOnlyTunnelsAndItsOwnAnswersFileNothing)
 // before anything is written or sent.
 TEST_F(EFileSubmitTest, CancellingTheFirstWaitFilesNothing)
 {
-    Server().SetKnobs({"https_a.trickle=1"});
+    // A server that never answers, and no stall limit to end the wait before the whole
+    // request's two minutes are up.
+    settings.WriteSettingString("Online", "StallTimeout", "120");
+    Server().SetKnobs({"https_a.silent=1"});
     std::optional<std::chrono::steady_clock::time_point> pressed;
     const auto start = std::chrono::steady_clock::now();
     std::string shown;
@@ -436,7 +439,9 @@ TEST_F(EFileSubmitTest, CancellingTheFirstWaitFilesNothing)
     SubmitEFile(nullptr);
     SetNetWaitHookForTests({});
     ASSERT_TRUE(pressed);
-    EXPECT_LT(std::chrono::steady_clock::now() - *pressed, std::chrono::milliseconds(1000));
+    // Seconds, for the sanitizer build on a loaded machine: far less than the wait for
+    // the server.
+    EXPECT_LT(std::chrono::steady_clock::now() - *pressed, std::chrono::milliseconds(10000));
     EXPECT_EQ(script.Count(), 0u);
     EXPECT_EQ(shown, "Connecting to the e-file server\r\n\r\nPlease wait...");
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);

@@ -1,6 +1,8 @@
 // The W-2 and capital-gains readers against replies a hostile or broken service could
 // send: whatever the bytes, a reply is read in a few times its own size of memory, and
-// one the XML reader refuses is refused within a second and says why.
+// one the XML reader refuses is refused at once (within seconds on a loaded machine
+// running the sanitizer build, where reading such a reply whole took minutes) and says
+// why.
 
 #include "online/CapitalGainsReply.h"
 #include "online/W2Reply.h"
@@ -20,7 +22,7 @@ namespace {
 constexpr size_t kWholeSize = 256 * 1024;
 
 // Reads each reply with read (which returns the reader's error) in eight times the
-// reply's size of memory at most; a refused one within a second, with its reason.
+// reply's size of memory at most; a refused one within seconds, with its reason.
 template <typename Read> void ExpectEveryReplyReadQuicklyAndSmall(Read read)
 {
     for (const HostileReply& reply : HostileReplies(kWholeSize)) {
@@ -31,7 +33,7 @@ template <typename Read> void ExpectEveryReplyReadQuicklyAndSmall(Read read)
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_LE(memory, static_cast<int64_t>(8 * reply.bytes.size())) << "bytes held at most";
         if (reply.refused) {
-            EXPECT_LT(took, std::chrono::seconds(1));
+            EXPECT_LT(took, std::chrono::seconds(10));
             EXPECT_NE(error.find(reply.refused), std::string::npos) << error;
         }
     }

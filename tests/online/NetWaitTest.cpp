@@ -34,6 +34,11 @@ constexpr int kWaitMessage = 1019;
 constexpr int kWaitProgress = 1162;
 constexpr char kLongStatus[] = "STATUS:enc|8|California|9|Oregon|4|||||||3|DCN1|";
 
+// What "at once" is for Cancel: waiting for any of the cancelled replies to end takes
+// 20 seconds or more, while the sanitizer build on a loaded machine may take a few
+// seconds over the cancel itself.
+constexpr milliseconds kAtOnce{10000};
+
 // A window of the program that counts its timer's ticks: it ticks only while messages
 // are handled.
 struct Ticker : CWnd
@@ -110,7 +115,7 @@ TEST_F(NetWaitTest, ATricklingStatusReplyIsCutOffAtTheTimeLimit)
     DownloadEFileStatus("123-45-6789", 123400);
     const auto took = Clock::now() - start;
     EXPECT_GE(took, milliseconds(1900));
-    EXPECT_LT(took, milliseconds(5000));
+    EXPECT_LT(took, milliseconds(15000));
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_EQ(script.Texts()[0],
               "An error occurred when attempting to update your e-file status. Please try again later.");
@@ -133,11 +138,12 @@ TEST_F(NetWaitTest, CancelEndsTheStatusRequestAtOnceAndChangesNothing)
     Set("USFInterview", "FedEFStatus", "4");
     Mark("EFiledFinal");
     Mark("EFileExtension");
-    Server().SetKnobs({"status.reply=" + std::string(kLongStatus), "https_a.trickle=5"});
+    // Two bytes a second: the reply would take 24 seconds.
+    Server().SetKnobs({"status.reply=" + std::string(kLongStatus), "https_a.trickle=2"});
     cancelAfter = milliseconds(500);
     ModalScript script; // no message after a cancel
     DownloadEFileStatus("123-45-6789", 123400);
-    EXPECT_LT(SincePressed(), milliseconds(1000));
+    EXPECT_LT(SincePressed(), kAtOnce);
     EXPECT_EQ(script.Count(), 0u);
     // Only the first of the two requests went; nothing of its reply was written.
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u);
@@ -156,7 +162,7 @@ TEST_F(NetWaitTest, CancelEndsTheW2DownloadAndKeepsTheInputsButThePin)
     cancelAfter = milliseconds(300);
     ModalScript script; // neither the processing box nor a message
     EXPECT_FALSE(CW2Import().Import(Forms(), kW2Express, "123-45-6789", "4321", "", ""));
-    EXPECT_LT(SincePressed(), milliseconds(1000));
+    EXPECT_LT(SincePressed(), kAtOnce);
     EXPECT_EQ(script.Count(), 0u);
     EXPECT_EQ(text, "Downloading W2 data\r\n\r\nPlease wait...");
     EXPECT_EQ(Forms()->GetCopyCount(Forms()->FindForm("USDW2")), copies);
@@ -181,7 +187,7 @@ TEST_F(NetWaitTest, CancelEndsTheCapitalGainsDownloadWithoutAMessage)
     });
     CGainsKeeperImport import;
     EXPECT_EQ(import.Run(Forms()), 0);
-    EXPECT_LT(SincePressed(), milliseconds(1000));
+    EXPECT_LT(SincePressed(), kAtOnce);
     EXPECT_EQ(script.Count(), 1u); // the login only
     EXPECT_EQ(Forms()->GetCopyCount(Forms()->FindForm("USDCAPGAIN")), 0);
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u);

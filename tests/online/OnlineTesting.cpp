@@ -56,7 +56,9 @@ void AnswerProcessing(ModalScript& script)
 {
     script.Answer([](ModalRequest& request) {
         auto* box = static_cast<CDialog*>(request.window);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        // The box ends itself on its first tick; the minute only keeps a fault from
+        // hanging the test.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (box->GetEndCode() == -1 && std::chrono::steady_clock::now() < until) {
             PumpWaitingMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -96,7 +98,8 @@ void MakeRecorderProgram(const std::string& path)
 
 std::vector<std::string> RecordedArguments(const std::string& path)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    // The program runs on its own; the minute only keeps a fault from hanging the test.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     std::string bytes;
     while (!ReadWholeFile(path + ".args", bytes)) {
         if (std::chrono::steady_clock::now() > until)

@@ -99,7 +99,7 @@ TEST_F(UploadDlgTest, TheBoxStartsByItselfAfterTwoSeconds)
     script.Answer([&](ModalRequest& request) {
         auto* box = dynamic_cast<CDialog*>(request.window);
         const auto start = std::chrono::steady_clock::now();
-        while (box->GetEndCode() < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        while (box->GetEndCode() < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
             PumpWaitingMessages();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

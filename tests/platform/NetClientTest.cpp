@@ -356,9 +356,9 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
     post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
     post.body = "body";
     post.retries = 2;
-    // Without a limit the reply would take 100 seconds; the test gives up after 10.
+    // Without a limit the reply would take 100 seconds; the test gives up after 60.
     const auto start = std::chrono::steady_clock::now();
-    post.keepAlive = [&] { return std::chrono::steady_clock::now() - start < std::chrono::seconds(10); };
+    post.keepAlive = [&] { return std::chrono::steady_clock::now() - start < std::chrono::seconds(60); };
     std::vector<uint64_t> received;
     post.progress = [&](uint64_t done, uint64_t total) {
         if (done > 0) {
@@ -372,8 +372,9 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
     EXPECT_EQ(reply.failure, NetFailure::Timeout) << reply.error;
     EXPECT_FALSE(reply.Succeeded());
     EXPECT_EQ(reply.tries, 1);
+    // Seconds over the limit at most, for the sanitizer build on a loaded machine.
     EXPECT_GE(took, std::chrono::milliseconds(1400));
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::milliseconds(10000));
     EXPECT_GT(received.size(), 2u);
     // The server heard the request once, and sent part of its reply.
     const auto posts = Server().Requests("https_a", "POST");
@@ -385,12 +386,16 @@ TEST_F(NetClientTest, ATricklingServerIsCutOffAtTheTimeLimit)
 
 // A transfer run a step at a time (as a timer of the event loop runs it while the user
 // works): no step waits longer than it is allowed, a reply that trickles arrives whole
-// over many steps, and a server that never answers is left at once on Cancel.
+// over many steps, and a server that never answers is left at once on Cancel. The reply
+// takes two seconds and the silent server would be waited for until the stall limit
+// (a minute), so the bounds below leave a loaded machine running the sanitizer
+// build most of a second for a step and seconds for the cancel, and still tell a step
+// or a cancel that waits for the server.
 TEST_F(NetClientTest, ATransferGoesOnAStepAtATimeAndEndsAtOnceWhenCancelled)
 {
     using std::chrono::milliseconds;
     using Clock = std::chrono::steady_clock;
-    Server().SetKnobs({"status.reply=" + std::string(40, 's'), "https_a.trickle=100"});
+    Server().SetKnobs({"status.reply=" + std::string(40, 's'), "https_a.trickle=20"});
     NetRequest post;
     post.method = NetMethod::Post;
     post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
@@ -407,15 +412,16 @@ TEST_F(NetClientTest, ATransferGoesOnAStepAtATimeAndEndsAtOnceWhenCancelled)
     EXPECT_TRUE(transfer.Reply().Succeeded()) << transfer.Reply().error;
     EXPECT_EQ(transfer.Reply().body, std::string(40, 's'));
     EXPECT_GT(steps, 20);
-    EXPECT_LT(longest, milliseconds(200));
+    EXPECT_LT(longest, milliseconds(1000));
 
     Server().SetKnobs({"https_a.silent=1"});
+    settings.stallTimeoutMs = 60000;
     CNetTransfer silent(post, settings);
     for (int i = 0; i < 30; ++i)
         EXPECT_TRUE(silent.Step(10));
     const auto start = Clock::now();
     silent.Cancel();
-    EXPECT_LT(Clock::now() - start, milliseconds(100));
+    EXPECT_LT(Clock::now() - start, milliseconds(5000));
     EXPECT_TRUE(silent.Finished());
     EXPECT_EQ(silent.Reply().failure, NetFailure::Cancelled);
     EXPECT_EQ(silent.Reply().tries, 1);

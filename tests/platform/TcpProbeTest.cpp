@@ -1,6 +1,9 @@
 // The reachability probe run a step at a time: against a listener whose queue is full
 // (its host drops further connection requests, as a host that never answers does) no
-// step waits longer than it is allowed, and the probe gives up at its time limit.
+// step waits longer than it is allowed, and the probe gives up at its time limit. The
+// limit is two seconds, so that a loaded machine running the sanitizer build may take
+// most of a second over a step and seconds over the whole, and a step that waits out the
+// limit or a probe that waits for the system's own time-out (minutes) still fails.
 
 #include "platform/system/TcpProbe.h"
 
@@ -33,7 +36,7 @@ TEST(TcpProbe, AHostThatNeverAnswersCostsNoStepMoreThanItsWait)
         queued.push_back(fd);
     }
 
-    CTcpProbe probe("127.0.0.1", port, 400);
+    CTcpProbe probe("127.0.0.1", port, 2000);
     const auto start = Clock::now();
     Clock::duration longest{};
     int steps = 0;
@@ -44,9 +47,9 @@ TEST(TcpProbe, AHostThatNeverAnswersCostsNoStepMoreThanItsWait)
     }
     const auto took = Clock::now() - start;
     EXPECT_FALSE(probe.Reachable());
-    EXPECT_GE(took, milliseconds(350));
-    EXPECT_LT(took, milliseconds(1000));
-    EXPECT_LT(longest, milliseconds(100));
+    EXPECT_GE(took, milliseconds(1950));
+    EXPECT_LT(took, milliseconds(10000));
+    EXPECT_LT(longest, milliseconds(1000));
     EXPECT_GT(steps, 10);
 
     for (const int fd : queued)

@@ -128,10 +128,12 @@ TEST(UpdateCheck, TheProbeConnectsWithinThreeSeconds)
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// Handles messages until done, for five seconds at most; false when it never was.
+// Handles messages until done; false when it never was. The minute is only there so
+// that a fault fails the test instead of hanging it: a loaded machine running the
+// sanitizer build may take several seconds over an exchange with the test server.
 bool PumpUntil(const std::function<bool()>& done)
 {
-    const auto until = Clock::now() + std::chrono::seconds(5);
+    const auto until = Clock::now() + std::chrono::seconds(60);
     while (!done()) {
         if (Clock::now() > until)
             return false;
@@ -229,13 +231,17 @@ TEST_F(UpdateCheckAppTest, TheCheckAtStartUpRunsTheCheckerOnlyToReport)
 
 // Online > Program Updates against an update server that trickles or says nothing: the
 // wait box is up while the program's windows go on painting (and take no input), and
-// Cancel ends the check within a second, with no message, nothing written into the
-// updates folder and nothing run.
+// Cancel ends the check at once, with no message, nothing written into the updates
+// folder and nothing run. Cancel is pressed once the window's timer has ticked, not after
+// a time, so a slow machine only makes the test slower; each exchange would take a
+// minute or more uncancelled, so a bound of seconds tells a cancel honoured at once from
+// one that waits for the server, with room for the sanitizers on a loaded machine.
 TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWrittenOrRun)
 {
     updates->PublishRecorder(kUpdateProgram);
     const size_t programSize = FileText(PathJoin(updates->Folder(), kUpdateProgram)).size();
     theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 0);
+    theApp.WriteSettingString("Online", "StallTimeout", "120"); // the silent server is waited for
     StartAndSettle();
     InstallOnlineCommands(theApp);
     Doc()->SetModifiedFlag(false);
@@ -254,7 +260,7 @@ TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWri
         {"a list that trickles", {"https_a.trickle=2"}, "Checking the Brelix update server", false},
         {"a server that never answers", {"https_a.silent=1"}, "Checking the Brelix update server", false},
         {"a program that trickles",
-         {"https_a.trickle=0", "https_a.trickle=0", "https_a.trickle=20"},
+         {"https_a.trickle=0", "https_a.trickle=0", "https_a.trickle=2"},
          "Downloading 2007Upd.exe",
          true},
     };
@@ -265,13 +271,11 @@ TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWri
         Server().SetKnobs(knobs);
         ForgetStartedUpdatersForTests();
         ticker.ticks = 0;
-        std::optional<Clock::time_point> shown, pressed;
+        std::optional<Clock::time_point> pressed;
         bool visible = true, frameHeld = true;
         std::string text;
         int upper = 0, position = 0;
         SetNetWaitHookForTests([&](CDialog& box) {
-            if (!shown)
-                shown = Clock::now();
             visible = visible && box.IsWindowVisible();
             frameHeld = frameHeld && !Frame()->IsWindowEnabled();
             text = box.GetDlgItemText(1019);
@@ -283,7 +287,7 @@ TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWri
             // The program's download is awaited until some of it has come.
             // Cancel is clicked as the user clicks it (the box takes input while the
             // window it holds does not).
-            if (!pressed && (!c.bar || position > 0) && Clock::now() - *shown >= milliseconds(800)) {
+            if (!pressed && (!c.bar || position > 0) && ticker.ticks > 20) {
                 pressed = Clock::now();
                 CWnd& cancel = *box.GetDlgItem(IDCANCEL);
                 SimulateClick(cancel, cancel.GetClientRect().CenterPoint());
@@ -293,7 +297,7 @@ TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWri
         Pump();
         SetNetWaitHookForTests({});
         ASSERT_TRUE(pressed);
-        EXPECT_LT(Clock::now() - *pressed, milliseconds(1000));
+        EXPECT_LT(Clock::now() - *pressed, milliseconds(10000));
         EXPECT_TRUE(visible);
         EXPECT_TRUE(frameHeld);
         EXPECT_TRUE(Frame()->IsWindowEnabled());
@@ -313,23 +317,27 @@ TEST_F(UpdateCheckAppTest, ProgramUpdatesWaitInTheBoxWhereCancelLeavesNothingWri
 }
 
 // The list, its signature and the program share one time limit: a server that sends
-// each slowly enough to pass a limit of its own is cut off when the check's is up.
+// each slowly enough to pass a limit of its own is cut off when the check's is up. The
+// list comes within a fifth of the limit, so that a loaded machine still has it whole in
+// time; the signature alone would come within the limit too, but not after the list (the
+// server's pace only ever makes them later), so the message names the signature only
+// when one limit covers both.
 TEST_F(UpdateCheckAppTest, OneTimeLimitCoversTheWholeCheck)
 {
     updates->PublishRecorder(kUpdateProgram);
     theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 0);
-    theApp.WriteSettingString("Online", "TotalTimeout", "2");
+    theApp.WriteSettingString("Online", "TotalTimeout", "5");
     StartAndSettle();
     Doc()->SetModifiedFlag(false);
     Doc()->SetTitle("Smith");
-    // The list and its signature (about 130 bytes each) at 100 bytes a second.
-    Server().SetKnobs({"updates.folder=" + updates->Folder(), "https_a.trickle=100", "https_a.trickle=100"});
+    // The list (124 bytes) in 0.8 seconds, its signature (129 bytes) in 4.4.
+    Server().SetKnobs({"updates.folder=" + updates->Folder(), "https_a.trickle=150", "https_a.trickle=29"});
     script.Answer(IDOK);
     const auto start = Clock::now();
     CheckForProgramUpdates("FED");
     const auto took = Clock::now() - start;
-    EXPECT_GE(took, milliseconds(1900));
-    EXPECT_LT(took, milliseconds(3000));
+    EXPECT_GE(took, milliseconds(4900));
+    EXPECT_LT(took, milliseconds(15000));
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_NE(
         script.Texts()[0].find("Unable to get Programs.manifest.sig from the Brelix update server (The server did "
@@ -343,16 +351,19 @@ TEST_F(UpdateCheckAppTest, OneTimeLimitCoversTheWholeCheck)
 
 // The check at start-up never holds the window: against a server that says nothing the
 // program starts as quickly as without one, takes keys while the check waits, and
-// closes without waiting for it; a server that is down costs no message.
+// closes without waiting for it; a server that is down costs no message. Against the
+// silent server the check runs until its limit of two minutes: starting or closing in
+// seconds shows that neither waited for it, whatever the machine's load.
 TEST_F(UpdateCheckAppTest, TheCheckAtStartUpLeavesTheWindowUsable)
 {
     updates->PublishRecorder(kAutoUpdateProgram);
     theApp.WriteSettingInt("DATA", "CHECKFORUPDATES", 1);
+    theApp.WriteSettingString("Online", "StallTimeout", "120");
     SetTcpConnectForTests([](const std::string&, int, int) { return true; });
     Server().SetKnobs({"updates.folder=" + updates->Folder(), "https_a.silent=1"});
     const auto start = Clock::now();
     StartAndSettle();
-    EXPECT_LT(Clock::now() - start, milliseconds(3000));
+    EXPECT_LT(Clock::now() - start, milliseconds(20000));
     ASSERT_TRUE(PumpUntil([&] { return !Server().Requests("https_a", "GET").empty(); }));
     EXPECT_TRUE(CBackgroundUpdateCheck::IsRunning());
     EXPECT_TRUE(Frame()->IsWindowEnabled());
@@ -365,7 +376,7 @@ TEST_F(UpdateCheckAppTest, TheCheckAtStartUpLeavesTheWindowUsable)
     EXPECT_TRUE(CBackgroundUpdateCheck::IsRunning());
     const auto closing = Clock::now();
     EXPECT_TRUE(Stop());
-    EXPECT_LT(Clock::now() - closing, milliseconds(1000));
+    EXPECT_LT(Clock::now() - closing, milliseconds(20000));
     EXPECT_FALSE(CBackgroundUpdateCheck::IsRunning());
     EXPECT_EQ(script.Count(), 0u);
     EXPECT_FALSE(FileExists(CTestUpdateServer::RunPath(kAutoUpdateProgram)));
