@@ -50,17 +50,25 @@ int CHistoryWnd::OnCreate(CREATESTRUCT* cs)
 {
     if (CWnd::OnCreate(cs) == -1)
         return -1;
-    if (!m_formImage.LoadFromResource(kFormImage) || !m_pageImage.LoadFromResource(kPageImage) ||
-        !m_brush.CreateSolidBrush(kBackColor))
-        return -1;
+    // The list, its pictures and its font wait for the pane's first showing (Refresh):
+    // the pane starts hidden and many sessions never open it. The list is filled from
+    // the application's history then, so nothing visited before is missed.
+    return m_brush.CreateSolidBrush(kBackColor) ? 0 : -1;
+}
+
+bool CHistoryWnd::MakeList()
+{
+    if (m_list.GetSafeHwnd())
+        return true;
+    if (!m_formImage.LoadFromResource(kFormImage) || !m_pageImage.LoadFromResource(kPageImage))
+        return false;
     m_font.CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Arial");
     constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_OWNERDRAWFIXED |
                                  LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT;
-    if (!m_list.Create(kListStyle, CRect(0, 0, 100, 100), this, kListId))
-        return -1;
+    if (!m_list.Create(kListStyle, GetClientRect(), this, kListId))
+        return false;
     m_list.SetFont(&m_font);
-    Refresh();
-    return 0;
+    return true;
 }
 
 CHistoryItem* CHistoryWnd::GetLineItem(int line) const
@@ -94,7 +102,7 @@ void CHistoryWnd::GoToLine(int line)
 
 void CHistoryWnd::Refresh()
 {
-    if (!m_list.GetSafeHwnd())
+    if (!GetSafeHwnd() || !MakeList())
         return;
     m_list.ResetContent();
     const int count = theApp.GetHistoryCount();

@@ -28,7 +28,7 @@ public:
     ~CHistoryWnd() override;
 
     BOOL Create(const CRect& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD);
-    // Fills the list again from the navigation history.
+    // Fills the list again from the navigation history (making it the first time).
     void Refresh();
     CListBox& GetList() { return m_list; }
     // The entry of a line, or null.
@@ -52,6 +52,8 @@ protected:
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The list with its pictures and font, made once; false when they cannot be.
+    bool MakeList();
     void DrawLine(DRAWITEMSTRUCT* dis, BOOL selected);
     // The history index of a line's entry; -1 when the entry is no longer in the history.
     int HistoryIndexOfLine(int line) const;

@@ -12,6 +12,7 @@
 #include "forms/FormsExpView.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "interview/SiteMapWnd.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
@@ -24,6 +25,8 @@
 #include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -482,4 +485,55 @@ TEST_F(PageHistoryTest, EachEntryIsCaptionedWithItsOwnPagesTitleAndBackPassesOve
     EXPECT_EQ(Interview()->m_strPageTitle, "Form W-2");
     Frame()->SendMessage(WM_COMMAND, ID_GO_BACK);
     EXPECT_EQ(Shown(), "A");
+}
+
+// The site map and history panes start hidden (the history pane's list is made when first shown):
+// what the interview did before that must show in them all the same.
+TEST_F(PageHistoryTest, TheSiteMapAndHistoryShowWhatHappenedBeforeTheirFirstShowing)
+{
+    StartAndSettle();
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    auto* siteMap = dynamic_cast<CSiteMapWnd*>(windowView->GetSiteMap());
+    ASSERT_NE(siteMap, nullptr);
+    ASSERT_FALSE(siteMap->IsWindowVisible());
+    ASSERT_FALSE(windowView->GetHistoryPane().IsWindowVisible());
+
+    // The site map follows the interview while hidden; shown, it marks the page's topic
+    // with its pictures.
+    Interview()->OnContinue();
+    Pump();
+    const std::string topic = Interview()->m_strPageTitle;
+    windowView->SendMessage(WM_COMMAND, ID_PANE_SITEMAP);
+    ASSERT_TRUE(siteMap->IsWindowVisible());
+    CSiteMapTree& tree = siteMap->GetTree();
+    const HTREEITEM selected = tree.GetSelectedItem();
+    ASSERT_TRUE(selected);
+    EXPECT_TRUE(EqualsNoCase(tree.GetItemText(selected), topic)) << tree.GetItemText(selected) << " / " << topic;
+    int image = -1;
+    int selectedImage = -1;
+    ASSERT_TRUE(tree.GetItemImage(selected, image, selectedImage));
+    EXPECT_EQ(image, CSiteMapWnd::kArrow);
+    ASSERT_TRUE(tree.GetImageList(TVSIL_NORMAL));
+    EXPECT_EQ(tree.GetImageList(TVSIL_NORMAL)->GetImageCount(), 5);
+
+    // The history pane, first shown after the pages were visited, lists them all.
+    theApp.GoToQuestion("IV_USNAVTEST", "A");
+    for (int i = 0; i < 3; ++i) {
+        Interview()->OnContinue();
+        Pump();
+    }
+    ASSERT_EQ(Shown(), "C");
+    windowView->SendMessage(WM_COMMAND, ID_PANE_HISTORY);
+    CListBox& list = windowView->GetHistoryPane().GetList();
+    ASSERT_TRUE(list.IsWindowVisible());
+    std::vector<std::string> lines;
+    for (int i = 0; i < list.GetCount(); ++i)
+        lines.push_back(list.GetText(i));
+    for (const char* title : kTitles) {
+        if (std::string(title) != "Welcome Back to Brelix 2007") {
+            EXPECT_TRUE(std::find(lines.begin(), lines.end(), title) != lines.end()) << title;
+        }
+    }
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), topic) != lines.end()) << topic;
 }
