@@ -22,6 +22,15 @@ constexpr UINT kLeaveCheckMs = 100;
 // The hand over skinned buttons (its hot spot is the finger's tip, 5, 0).
 constexpr int kHandCursor = 310;
 
+// The room a push button keeps on each side of its caption: its focus mark lies in it
+// and never touches the text. A caption wider than the picture less this widens the button.
+constexpr int kCaptionMargin = 8;
+// The focus mark's distance from a push button's edge, inside the skin's own border.
+constexpr int kFocusInset = 3;
+// How much of each end of a push button's picture keeps its shape when the button is
+// wider than the picture (the rounded corners); the middle is stretched between them.
+constexpr int kPictureEnd = 8;
+
 constexpr int kRowOrder[] = {kRowNormal, kRowPressed, kRowHover, kRowFocused, kRowDisabled, kRowFocusedChecked};
 
 // No double clicks (a double click arrives as two clicks), the hand, no background: the
@@ -105,8 +114,7 @@ BOOL CDIBButton::CreateButton(int x, int y, CWnd* parent, UINT id, const Resourc
     if (m_tabStop)
         style |= WS_TABSTOP;
     // The caption is the window's text too, where the dialog keys look for its letter.
-    return CWnd::Create(ButtonClass(), m_caption, style, CRect(x, y, x + width, y + height), parent, id) ? TRUE
-                                                                                                        : FALSE;
+    return CWnd::Create(ButtonClass(), m_caption, style, CRect(x, y, x + width, y + height), parent, id) ? TRUE : FALSE;
 }
 
 // ---- The strip ----
@@ -186,6 +194,41 @@ CSize CDIBButton::CaptionExtent() const
     return CSize(extent.cx + tm.tmAveCharWidth + 4, extent.cy);
 }
 
+CSize CDIBButton::PushCaptionExtent(CDC* dc) const
+{
+    CRect text(0, 0, 0, 0);
+    dc->DrawText(m_caption, &text, DT_CALCRECT | DT_SINGLELINE);
+    return CSize(text.Width(), text.Height());
+}
+
+void CDIBButton::FitPushCaption()
+{
+    if (m_radio || m_checkBox || m_caption.empty() || !GetSafeHwnd() || !m_image.IsLoaded() || m_image.IsStretched())
+        return;
+    CScreenDC dc;
+    dc.SelectObject(CaptionFont());
+    const int width = std::max(m_image.GetWidth(), static_cast<int>(PushCaptionExtent(&dc).cx) + 2 * kCaptionMargin);
+    const CRect client = GetClientRect();
+    if (width != client.Width())
+        SetWindowPos(nullptr, 0, 0, width, client.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+}
+
+void CDIBButton::DrawRow(CDC* dc, int top, int row, int rowHeight, int width)
+{
+    const int pictureWidth = m_image.GetWidth();
+    const int source = row * rowHeight;
+    if (width <= pictureWidth || m_image.IsStretched() || pictureWidth <= 2 * kPictureEnd) {
+        m_image.DrawPart(dc, 0, top, pictureWidth, rowHeight, 0, source);
+        return;
+    }
+    // A push button widened for its caption: the picture's ends as they are, its middle
+    // stretched between them.
+    m_image.DrawPart(dc, 0, top, kPictureEnd, rowHeight, 0, source);
+    m_image.DrawPartTo(dc, CRect(kPictureEnd, top, width - kPictureEnd, top + rowHeight), kPictureEnd, source,
+                       pictureWidth - 2 * kPictureEnd, rowHeight);
+    m_image.DrawPart(dc, width - kPictureEnd, top, kPictureEnd, rowHeight, pictureWidth - kPictureEnd, source);
+}
+
 void CDIBButton::MakeBackBuffer()
 {
     if (m_backBuffer || !GetSafeHwnd())
@@ -212,6 +255,7 @@ void CDIBButton::SetFont(const std::string& faceName, int pointSize, BOOL bold, 
     m_font = std::move(font);
     if (!GetSafeHwnd())
         return;
+    FitPushCaption();
     if (!m_caption.empty() && (m_radio || m_checkBox)) {
         const CSize text = CaptionExtent();
         SetWindowPos(nullptr, 0, 0, m_image.GetWidth() + text.cx, std::max(GetRowHeight(), static_cast<int>(text.cy)),
@@ -238,6 +282,7 @@ void CDIBButton::SetText(const std::string& caption)
 {
     m_caption = caption;
     if (GetSafeHwnd()) {
+        FitPushCaption();
         SetWindowText(caption);
         Invalidate(true);
     }
@@ -604,7 +649,7 @@ void CDIBButton::OnPaint()
         dc = &memory;
     }
 
-    m_image.DrawPart(dc, 0, imageTop, m_image.GetWidth(), rowHeight, 0, row * rowHeight);
+    DrawRow(dc, imageTop, row, rowHeight, client.Width());
 
     if (!m_caption.empty()) {
         CFont* oldFont = dc->SelectObject(CaptionFont());
@@ -612,10 +657,9 @@ void CDIBButton::OnPaint()
         dc->SetTextColor(state == kRowHover      ? m_hoverTextColor
                          : state == kRowDisabled ? m_disabledTextColor
                                                  : m_textColor);
-        CRect text(0, 0, 0, 0);
-        dc->DrawText(m_caption, &text, DT_CALCRECT | DT_SINGLELINE);
-        const int textWidth = text.Width();
-        const int textHeight = text.Height();
+        const CSize extent = PushCaptionExtent(dc);
+        const int textWidth = extent.cx;
+        const int textHeight = extent.cy;
         int x, y;
         if (m_radio || m_checkBox) {
             TEXTMETRIC tm;
@@ -628,13 +672,23 @@ void CDIBButton::OnPaint()
             x = (pictureWidth - textWidth) / 2;
             y = (pictureHeight - textHeight) / 2;
         }
-        text = CRect(x, y, x + textWidth, y + textHeight);
+        CRect text(x, y, x + textWidth, y + textHeight);
         dc->DrawText(m_caption, &text, DT_SINGLELINE);
         if (GetFocus() == this) {
-            text.InflateRect(2, 0);
-            dc->SetTextColor(RGB(0, 0, 0));
-            dc->FrameRect(text, GetStockBrush(WHITE_BRUSH));
-            dc->DrawFocusRect(text);
+            // The caption keeps its colour. A check or radio kind frames its caption;
+            // a push button shows the focus inside its edge, clear of the caption: the
+            // strip's focused row where it has one, else a dotted frame (white under the
+            // dots, so that it shows on a dark face).
+            CRect mark = text;
+            if (m_radio || m_checkBox)
+                mark.InflateRect(2, 0);
+            else
+                mark = CRect(kFocusInset, kFocusInset, client.Width() - kFocusInset,
+                             std::min(rowHeight, client.Height()) - kFocusInset);
+            if (m_radio || m_checkBox || !(m_rowFlags & kRowFocused)) {
+                dc->FrameRect(mark, GetStockBrush(WHITE_BRUSH));
+                dc->DrawFocusRect(mark);
+            }
         }
         dc->SelectObject(oldFont);
     } else if (GetFocus() == this && !(m_rowFlags & kRowFocused)) {

@@ -124,6 +124,12 @@ private:
     // The caption's extent as the check and radio kinds place it (0, 0 for a push button).
     CSize CaptionExtent() const;
     CFont* CaptionFont() const;
+    // The caption's extent in dc (with its font selected) as a push button draws it.
+    CSize PushCaptionExtent(CDC* dc) const;
+    // Widens a push button whose caption would not keep its margins inside the picture.
+    void FitPushCaption();
+    // The strip's row at top, across width (a widened push button stretches the middle).
+    void DrawRow(CDC* dc, int top, int row, int rowHeight, int width);
     void MakeBackBuffer();
     bool HitTest(CPoint point) const;
     void Repaint();

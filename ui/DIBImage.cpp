@@ -142,6 +142,15 @@ void CDIBImage::DrawPart(CDC* dc, int x, int y, int cx, int cy, int srcX, int sr
     EndDraw(dc, old);
 }
 
+void CDIBImage::DrawPartTo(CDC* dc, const CRect& to, int srcX, int srcY, int cx, int cy)
+{
+    if (!dc || !IsLoaded() || to.IsRectEmpty())
+        return;
+    CPalette* old = BeginDraw(dc);
+    dc->DrawBitmap(m_bitmap, to.left, to.top, to.Width(), to.Height(), srcX, srcY, cx, cy, SRCCOPY);
+    EndDraw(dc, old);
+}
+
 // Every device here draws in true colour, so the device-independent copy that a
 // palette display needs is the picture itself.
 void CDIBImage::DrawPartIndependent(CDC* dc, int x, int y, int cx, int cy, int srcX, int srcY)

@@ -51,6 +51,9 @@ public:
     void Draw(CDC* dc, int x, int y);
     // The cx x cy area at srcX, srcY of the picture to x, y (opaque).
     void DrawPart(CDC* dc, int x, int y, int cx, int cy, int srcX, int srcY);
+    // The cx x cy area at srcX, srcY of the picture stretched to fill to (opaque).
+    void DrawPartTo(CDC* dc, const CRect& to, int srcX, int srcY, int cx, int cy);
+    bool IsStretched() const { return m_stretchWidth && m_stretchHeight; }
     // As DrawPart, from a device-independent copy (the page engine's pictures use it).
     void DrawPartIndependent(CDC* dc, int x, int y, int cx, int cy, int srcX, int srcY);
     // As DrawPart, leaving the pixels of the key colour out.
