@@ -598,6 +598,10 @@ void CHTMLWnd::OnKillFocus(CWnd* newWnd)
 
 bool CHTMLWnd::CameBackwards(CWnd* oldWnd)
 {
+    // Backwards is Shift+Tab (or Shift+F6): a click on the next control, or a program's
+    // SetFocus while that control has the focus, goes forwards.
+    if (GetKeyState(VK_SHIFT) >= 0)
+        return false;
     CWnd* parent = GetParent();
     // The focus may come from inside the next control (a link of the pane after this
     // one): that control, the parent's own child, is what the tab order names.

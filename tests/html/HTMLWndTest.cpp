@@ -307,9 +307,17 @@ TEST_F(HTMLWndTest, APageOfLinksOnlyGivesTheFocusToItsFirstOrLastLink)
     ASSERT_NE(FocusedLink(), nullptr);
     EXPECT_EQ(FocusedLink()->m_strUrl, "one");
     after.SetFocus();
+    SetKeyStateForTests(VK_SHIFT, true);
     owner.SendMessage(WM_NEXTDLGCTL, 1, 0); // Shift+Tab: back to the page
+    SetKeyStateForTests(VK_SHIFT, false);
     ASSERT_NE(FocusedLink(), nullptr);
     EXPECT_EQ(FocusedLink()->m_strUrl, "two");
+    // A click on the next control, then the page given the focus by the program, is no
+    // Shift+Tab: the first link takes it.
+    after.SetFocus();
+    view.SetFocus();
+    ASSERT_NE(FocusedLink(), nullptr);
+    EXPECT_EQ(FocusedLink()->m_strUrl, "one");
 }
 
 // A page without controls passes the focus on, unless it scrolls: then it keeps the

@@ -231,6 +231,26 @@ TEST_F(KeyboardTest, AtStartTheKeyboardIsOnThePagesFirstField)
     EXPECT_EQ(Federal()->GetFieldName(field->GetCopy()->GetFormId(), field->GetFieldId()), "TPFName");
 }
 
+// Continue clicked on a page that has no field and no button (life events) shows the next
+// such page (the federal questions' introduction) with the keyboard on Continue: Enter
+// goes on again, and no step tab takes the keys (its space would leap to that step).
+TEST_F(KeyboardTest, ContinueOntoAPageWithoutControlsKeepsTheKeyboardOnContinue)
+{
+    QuestionRecord step2;
+    step2.m_strScript = "IV_USInterview";
+    step2.m_strName = "Step2";
+    theApp.GoToQuestion(step2, 0, TRUE, 0);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP2");
+    ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP3");
+    CWnd* focus = CWnd::GetFocus();
+    EXPECT_EQ(focus, &View().GetContinueButton()) << (focus ? typeid(*focus).name() : "no focus");
+    Press(VK_RETURN);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+}
+
 // The page's Yes and No show Y and N underlined: Alt with the letter presses the button
 // wherever the focus is in the view, and the letter alone while a button has the focus;
 // each goes where the button's click goes.
