@@ -195,6 +195,9 @@ inline constexpr UINT UWM_STATEINSTALLED = 0x82d;
 // S, the main frame to itself: wParam 1 = states are installed but not all attached,
 // 0 = no state module is installed.
 inline constexpr UINT UWM_OFFERSTATES = 0x823;
+// P, the opening box to itself: the return is open; the box ends once the main window
+// has drawn it.
+inline constexpr UINT UWM_OPENEDRETURNDRAWN = 0x84e;
 
 // ---- Line-item details, Print Center, widgets ----
 

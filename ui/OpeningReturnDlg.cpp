@@ -4,6 +4,7 @@
 #include "platform/framework/Document.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/WinApp.h"
+#include "ui/Messages.h"
 
 namespace {
 
@@ -28,15 +29,19 @@ bool COpeningReturnDlg::OnInitDialog()
     std::string name;
     SplitFileName(m_returnPath, name, true);
     SetDlgItemText(kMessage, "Please Wait. Opening Return File...\n" + name);
-    m_timerId = SetTimer(kCloseTimer, kShownMs);
+    // Posted now, it is handled once the box's run has handled what was already waiting.
+    PostMessage(UWM_OPENEDRETURNDRAWN);
     return true;
 }
 
-void COpeningReturnDlg::OnTimer(UINT_PTR id)
+LRESULT COpeningReturnDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (id != m_timerId)
-        return;
-    KillTimer(m_timerId);
-    m_timerId = 0;
+    if (message != UWM_OPENEDRETURNDRAWN)
+        return CDialog::WindowProc(message, wParam, lParam);
+    // The toolkit paints after the messages that are waiting: the opened return is drawn
+    // now, so that the box never leaves an unpainted window behind it.
+    if (CWnd* main = AfxGetMainWnd())
+        main->UpdateWindow();
     EndDialog(0);
+    return 0;
 }

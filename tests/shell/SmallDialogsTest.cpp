@@ -255,15 +255,13 @@ TEST_F(SmallDialogsTest, TheFormColourIsChosenOrResetAndOnlyOKKeepsIt)
     EXPECT_TRUE(chosen.m_colorDialog.m_cc.Flags & CC_FULLOPEN);
 }
 
-TEST_F(SmallDialogsTest, TheOpeningBoxNamesTheReturnAndClosesAfterThreeSeconds)
+TEST_F(SmallDialogsTest, TheOpeningBoxNamesTheReturnAndEndsItselfOnceWhatWaitsIsHandled)
 {
     ModalScript script;
     script.Answer([](ModalRequest& r) {
         EXPECT_EQ(r.window->GetDlgItemText(1142), "Please Wait. Opening Return File...\nSmith 2007.bx7");
-        WaitFor(2990);
-        EXPECT_TRUE(IsWindow(r.window->GetSafeHwnd()));
-        WaitFor(20);
-        return -1; // the box has ended itself
+        PumpWaitingMessages(); // waits for nothing
+        return -1;             // the box has ended itself
     });
     COpeningReturnDlg opening;
     opening.m_returnPath = "/home/jane/Returns/Smith 2007.bx7";

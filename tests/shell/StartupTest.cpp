@@ -11,6 +11,7 @@
 #include "core/TaxDoc.h"
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/framework/Dialog.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -227,6 +228,37 @@ TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANew
         }
         ASSERT_TRUE(Stop(IDNO));
     }
+}
+
+// The return is open and on screen when the opening box starts: the box goes once the
+// messages already waiting are handled (the opened return drawn), and waits for no timer,
+// whether the last return opens at start-up or File > Open opens another.
+TEST_F(StartupTest, TheOpeningBoxGoesAsSoonAsTheOpenedReturnIsDrawn)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    const std::string jones = SaveReturn("Jones.bx7", 90000);
+    std::vector<std::string> named;
+    const auto box = [&](ModalRequest& r) {
+        EXPECT_EQ(r.resourceId, 666);
+        named.push_back(r.window->GetDlgItemText(1142));
+        PumpWaitingMessages(); // handles what is waiting, waits for nothing
+        EXPECT_EQ(static_cast<CDialog*>(r.window)->GetEndCode(), 0) << "the box is still up: it waits for more";
+        return -1;
+    };
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    script.Answer(box);
+    StartAndSettle();
+    ASSERT_EQ(Doc()->GetPathName(), smith);
+
+    script.AnswerFile(jones);
+    script.Answer(box);
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Open..."}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(Doc()->GetPathName(), jones);
+    EXPECT_EQ(Money("USF1040", "L65"), 90000);
+    EXPECT_EQ(named, (std::vector<std::string>{"Please Wait. Opening Return File...\nSmith.bx7",
+                                               "Please Wait. Opening Return File...\nJones.bx7"}));
+    ASSERT_TRUE(Stop(IDNO));
 }
 
 // A new return that was never saved is not the last file: the next start opens the
