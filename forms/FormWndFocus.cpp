@@ -321,15 +321,19 @@ LRESULT CFormWnd::OnNextField(WPARAM direction)
         FocusItem(n, TRUE);
         break;
     }
-    case 1:
-        if (m_currentItem > 1) {
-            WORD n = WORD(m_currentItem - 1);
-            while (n >= 1 && FocusableRecord(n, &exists) < 0 && exists)
-                --n;
-            if (n >= 1)
-                FocusItem(n, TRUE);
-        }
+    case 1: {
+        WORD n = m_currentItem > 1 ? WORD(m_currentItem - 1) : WORD(0);
+        while (n >= 1 && FocusableRecord(n, &exists) < 0 && exists)
+            --n;
+        if (n >= 1)
+            FocusItem(n, TRUE);
+        else if (GetKeyState(VK_TAB) < 0 && GetParent())
+            // Shift+Tab on the first field leaves the form for the control before it in
+            // the parent's tab order (the bar's buttons above it), as in a dialog; Up and
+            // Left stay on the field.
+            GetParent()->SendMessage(WM_NEXTDLGCTL, 1, 0);
         break;
+    }
     case 2:
         FocusItem(m_currentItem, TRUE);
         break;

@@ -12,6 +12,7 @@
 #include "platform/window/Cursor.h"
 #include "ui/AppServices.h"
 #include "ui/Messages.h"
+#include "ui/ViewTabKeys.h"
 
 namespace {
 
@@ -89,7 +90,10 @@ int CFormsTreeView::OnCreate(CREATESTRUCT* cs)
                             {}, kToolBarId) ||
         !m_toolBar.LoadToolBar(240))
         return -1;
-    if (!m_tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+    // The bar's buttons stand in the view's tab order, before the tree.
+    m_toolBar.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
+                           TVS_SHOWSELALWAYS,
                        CRect(0, 0, 100, 100), this, kTreeId))
         return -1;
     if (!LoadFormImages(m_images, true))
@@ -519,6 +523,9 @@ bool CFormsTreeView::PreTranslateMessage(MSG* msg)
         ShowContextMenuAtSelection();
         return true;
     }
+    // Tab and Shift+Tab go round the tree and the bar's buttons.
+    if (MoveFocusOnTab(*this, *msg))
+        return true;
     return CView::PreTranslateMessage(msg);
 }
 

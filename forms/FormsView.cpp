@@ -23,6 +23,7 @@
 #include "platform/system/Modal.h"
 #include "ui/AppServices.h"
 #include "ui/Messages.h"
+#include "ui/ViewTabKeys.h"
 
 namespace {
 
@@ -65,7 +66,9 @@ int CFormsView::OnCreate(CREATESTRUCT* cs)
                             CFormsViewToolBar::kBarId) ||
         !m_toolBar.LoadToolBar(240))
         return -1;
-    if (!m_formWnd.Create(WS_VISIBLE, CRect(0, 0, 100, 100), this, kFormWndId))
+    // The bar's buttons stand in the view's tab order, before the form.
+    m_toolBar.ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    if (!m_formWnd.Create(WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 100, 100), this, kFormWndId))
         return -1;
     m_formWnd.EnableZoom();
     auto buttons = std::make_unique<CFieldButtonPair>();
@@ -89,6 +92,15 @@ void CFormsView::OnSetFocus(CWnd* oldWnd)
     CView::OnSetFocus(oldWnd);
     if (m_formWnd.GetSafeHwnd())
         m_formWnd.SetFocus();
+}
+
+// Tab and Shift+Tab go round the bar's buttons and the form; the form keeps them for its
+// fields, and Shift+Tab on its first field comes back to the bar (CFormWnd).
+bool CFormsView::PreTranslateMessage(MSG* msg)
+{
+    if (MoveFocusOnTab(*this, *msg))
+        return true;
+    return CView::PreTranslateMessage(msg);
 }
 
 void CFormsView::OnSize(UINT type, int cx, int cy)

@@ -57,6 +57,7 @@ protected:
     void OnSize(UINT type, int cx, int cy) override;
     // The form takes the focus given to the pane (F6): its field's editor.
     void OnSetFocus(CWnd* oldWnd) override;
+    bool PreTranslateMessage(MSG* msg) override;
     bool OnEraseBkgnd(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -49,9 +49,10 @@ int CFormsViewToolBar::OnCreate(CREATESTRUCT* cs)
     m_title.SetTextColor(0x2FFFFFF);
     if (!m_title.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 70, 20), this, kTitleId))
         return -1;
-    for (size_t i = 0; i < m_buttons.size(); ++i) {
-        const ButtonDef& def = kButtons[i];
-        if (def.command && !m_buttons[i].Create(0, 0, this, def.command, ResourceId(def.bitmap), def.rows, 1))
+    // Made in the order they stand from left to right, which is their tab order.
+    for (int slot : {kNew, kPrevious, kNext, kInstructions, kCalculator, kPrint, kZoomOut, kZoomIn, kCloseSlot}) {
+        const ButtonDef& def = kButtons[slot];
+        if (!m_buttons[slot].Create(0, 0, this, def.command, ResourceId(def.bitmap), def.rows, 1))
             return -1;
     }
     const CRect button = m_buttons[kNew].GetWindowRect();

@@ -13,6 +13,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
 #include "ui/Messages.h"
+#include "ui/ViewTabKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +112,8 @@ int CWindowView::OnCreate(CREATESTRUCT* cs)
     const CRect start(0, 0, 100, 100);
     if (!m_wndExpertPane.Create(start, this, kExpertPaneId) ||
         !m_wndInstructionsPane.Create(start, this, kInstructionsPaneId) ||
-        !m_wndHistory.Create(start, this, kHistoryId) || !m_wndFormPane.Create(WS_CHILD, start, this, kFormPaneId) ||
+        !m_wndHistory.Create(start, this, kHistoryId) ||
+        !m_wndFormPane.Create(WS_CHILD | WS_TABSTOP, start, this, kFormPaneId) ||
         !m_wndSiteMap.Create(start, this, kSiteMapId, WS_CHILD))
         return -1;
     // The history's list and the site map's tree stand in the view's tab order.
@@ -176,16 +178,9 @@ void CWindowView::OnSetFocus(CWnd* oldWnd)
 bool CWindowView::PreTranslateMessage(MSG* msg)
 {
     // Tab and Shift+Tab move on as in a dialog, round the pane's controls and the strip's
-    // buttons; a control that takes the key itself (the form's fields, a page's links)
-    // moves the focus on its own.
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0) {
-        CWnd* focus = GetFocus();
-        if (focus && IsChild(focus) &&
-            !(focus->SendMessage(WM_GETDLGCODE) & (DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE))) {
-            SendMessage(WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
-            return true;
-        }
-    }
+    // buttons.
+    if (MoveFocusOnTab(*this, *msg))
+        return true;
     return CView::PreTranslateMessage(msg);
 }
 

@@ -6,8 +6,12 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "core/TaxModule.h"
+#include "forms/FormCopyNames.h"
+#include "forms/FormWnd.h"
+#include "forms/FormsNavigation.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "forms/FormsViewToolBar.h"
 #include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
 #include "html/HelpDialog.h"
@@ -16,12 +20,14 @@
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/framework/Dialog.h"
+#include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCommands.h"
 #include "shell/MainFrame.h"
 #include "shell/WindowView.h"
+#include "tests/modules/ModuleHarness.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -386,4 +392,84 @@ TEST_F(KeyboardTest, TabGoesRoundTheWindowViewsPaneAndItsButtons)
                 << button << " not in " << ::testing::PrintToString(round);
         EXPECT_EQ(TabRound(*windowView, true), Backwards(round));
     }
+}
+
+// In the forms, Tab goes round the tree and its bar's buttons; Shift+Tab on the form's
+// first field (not Up) goes up to the form's bar, whose buttons Tab and Shift+Tab visit
+// (each showing the focus) and Enter presses: the copy commands have no other key.
+TEST_F(KeyboardTest, TabReachesTheFormsBarsWhoseButtonsStepBetweenCopies)
+{
+    CFormManager* forms = Federal()->GetFormManager();
+    CFormCopy* first = NewCopy(forms, "USDW2");
+    Enter(FieldOf(first, "EmpName"), "Acme Tools");
+    Enter(FieldOf(NewCopy(forms, "USDW2"), "EmpName"), "Blue Bakery");
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    Pump();
+    NavigateToForm(LocatorOfCopy(first), TRUE, 0);
+    Pump();
+    const std::vector<CWnd*> panes = Frame()->GetPanes();
+    ASSERT_EQ(panes.size(), 2u);
+    auto* tree = dynamic_cast<CFormsTreeView*>(panes[0]);
+    auto* view = dynamic_cast<CFormsView*>(panes[1]);
+    ASSERT_TRUE(tree && view);
+
+    tree->SetFocus();
+    Pump();
+    const std::vector<int> treeRound = TabRound(*tree);
+    for (const int id : {static_cast<int>(CFormsTreeView::kTreeId), static_cast<int>(ID_FORMSBAR_OPEN), IDCANCEL})
+        EXPECT_NE(std::find(treeRound.begin(), treeRound.end(), id), treeRound.end())
+            << id << " not in " << ::testing::PrintToString(treeRound);
+    EXPECT_EQ(TabRound(*tree, true), Backwards(treeRound));
+
+    CFormWnd& form = view->GetFormWnd();
+    view->SetFocus();
+    Pump();
+    const auto inForm = [&form] { return CWnd::GetFocus() && form.IsChild(CWnd::GetFocus()); };
+    ASSERT_TRUE(inForm());
+    for (int i = 0; i < 60; ++i)
+        Press(VK_UP);
+    EXPECT_TRUE(inForm()) << "Up left the form";
+    SetKeyStateForTests(VK_SHIFT, true);
+    for (int i = 0; i < 60 && inForm(); ++i)
+        Press(VK_TAB);
+    SetKeyStateForTests(VK_SHIFT, false);
+    ASSERT_NE(CWnd::GetFocus(), nullptr);
+    ASSERT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), static_cast<int>(ID_FORM_CLOSE)) << "Shift+Tab did not reach the bar";
+
+    // From Close back along the bar (Previous Copy is disabled on the first copy) and on
+    // to the form.
+    CFormsViewToolBar& bar = view->GetToolBar();
+    std::vector<int> visited;
+    SetKeyStateForTests(VK_SHIFT, true);
+    while (CWnd::GetFocus() && bar.IsChild(CWnd::GetFocus()) && visited.size() < 20) {
+        CWnd* button = CWnd::GetFocus();
+        visited.push_back(button->GetDlgCtrlID());
+        const WindowImage with = CaptureWindow(*button);
+        Press(VK_TAB);
+        EXPECT_NE(CaptureWindow(*button).argb, with.argb) << "no focus mark on " << visited.back();
+    }
+    SetKeyStateForTests(VK_SHIFT, false);
+    const std::vector<int> expected = {ID_FORM_CLOSE,     ID_FORM_ZOOMIN,      ID_FORM_ZOOMOUT,
+                                       ID_FORM_PRINTCOPY, ID_TOOLS_CALCULATOR, ID_HELP_FORMINSTRUCTIONS,
+                                       ID_FORM_NEXTCOPY,  ID_FORM_NEWCOPY};
+    EXPECT_EQ(visited, expected);
+    EXPECT_TRUE(inForm()) << "Shift+Tab from New Copy did not go on to the form";
+
+    // Enter on Next Copy shows the second W-2, and New Copy makes a third.
+    const auto pressBarButton = [&bar](UINT id, const std::function<bool()>& done) {
+        CDIBButton* button = bar.GetButton(id);
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->IsWindowEnabled()) << id;
+        button->SetFocus();
+        Pump();
+        Press(VK_RETURN);
+        for (int i = 0; i < 100 && !done(); ++i) {
+            Sleep(10);
+            PumpWaitingMessages();
+        }
+        EXPECT_TRUE(done()) << "Enter on " << id;
+    };
+    pressBarButton(ID_FORM_NEXTCOPY, [&] { return form.GetCopy() == CopyOf(forms, "USDW2", 2); });
+    pressBarButton(ID_FORM_PREVCOPY, [&] { return form.GetCopy() == first; });
+    pressBarButton(ID_FORM_NEWCOPY, [&] { return forms->GetCopyCount(forms->FindForm("USDW2")) == 3; });
 }
