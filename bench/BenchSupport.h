@@ -10,15 +10,14 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Platform.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <initializer_list>
 #include <map>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -76,15 +75,15 @@ inline void RunOffscreenBenchmarks(int& argc, char** argv, benchmark::BenchmarkR
 
 // The modules loaded from the build's program folder (or TAX_PROGRAM_DIR) with a new
 // return; the settings and data of this run live in a temporary folder named after
-// the benchmark, which the data place then names. Ends the program when they do not
-// load.
+// the benchmark, which the data place then names, made once a process and removed when
+// the process ends through exit() or a return from main. Ends the program when they do
+// not load.
 inline void LoadBenchModules(const std::string& name)
 {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("brelix-bench-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder / "config");
-    Places::SetData(folder.string());
-    Places::SetConfig((folder / "config").string()); // the settings of this run only
+    static const CTempFolder folder("brelix-bench-" + name);
+    CreateFolders(PathJoin(folder.Path(), "config"));
+    Places::SetData(folder.Path());
+    Places::SetConfig(PathJoin(folder.Path(), "config")); // the settings of this run only
     const char* program = std::getenv("TAX_PROGRAM_DIR");
     Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
     if (!theModuleManager.LoadModules() || !theModuleManager.NewReturn()) {

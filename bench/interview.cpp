@@ -235,7 +235,5 @@ int main(int argc, char** argv)
     PumpWaitingMessages();
     theQuestionHistory.RemoveAll();
     theModuleManager.UnloadAll();
-    std::error_code ec;
-    std::filesystem::remove_all(Places::Data(), ec);
     return 0;
 }

@@ -159,7 +159,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     theModuleManager.UnloadAll();
     theReturnFile.Close();
-    std::error_code ec;
-    std::filesystem::remove_all(Places::Data(), ec);
     return 0;
 }

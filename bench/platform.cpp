@@ -6,21 +6,21 @@
 #include "platform/system/Places.h"
 #include "platform/system/Registry.h"
 #include "platform/system/Text.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 
 namespace {
 
-std::string Folder()
+// The run's own folder, which holds its settings; removed when the process ends.
+const std::string& Folder()
 {
-    static const std::string folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("brelix-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        Places::SetConfig(path.string());
-        return path.string();
+    static const CTempFolder folder("brelix-bench-platform");
+    static const std::string path = [] {
+        Places::SetConfig(folder.Path());
+        return folder.Path();
     }();
-    return folder;
+    return path;
 }
 
 void TextToUtf8(benchmark::State& state)
@@ -61,6 +61,5 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::remove_all(Folder());
     return 0;
 }

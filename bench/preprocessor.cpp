@@ -114,7 +114,5 @@ int main(int argc, char** argv)
 {
     RunOffscreenBenchmarks(argc, argv);
     theModuleManager.UnloadAll();
-    std::error_code ec;
-    std::filesystem::remove_all(Places::Data(), ec);
     return 0;
 }

@@ -11,28 +11,27 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <unistd.h>
 #include <zlib.h>
 
 namespace {
 
-std::string Folder()
+// The run's own folder, removed when the process ends; the cipher keys live in the
+// build's program folder.
+const std::string& Folder()
 {
-    static const std::string folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("brelix-bench-return-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        Places::SetData(path.string());
-        // The cipher keys live in the build's program folder.
+    static const CTempFolder folder("brelix-bench-return");
+    static const std::string path = [] {
+        Places::SetData(folder.Path());
         const char* program = std::getenv("TAX_PROGRAM_DIR");
         Places::SetProgram(program ? std::string(program) : PathJoin(PathFolder(Places::Program()), "program"));
-        return path.string();
+        return folder.Path();
     }();
-    return folder;
+    return path;
 }
 
 // A little generator, so that every run builds the same return.
@@ -171,6 +170,5 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::remove_all(Folder());
     return 0;
 }

@@ -31,6 +31,7 @@
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
+#include "tests/support/TempFolder.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -612,17 +613,14 @@ int main(int argc, char** argv)
     int restCount = static_cast<int>(rest.size());
 
     g_self = fs::canonical("/proc/self/exe").string();
-    g_work = (fs::temp_directory_path() / ("brelix-bench-startup-" + std::to_string(::getpid()))).string();
+    // Removed on every way out, after the servers below have stopped.
+    const CTempFolder work("brelix-bench-startup");
+    g_work = work.Path();
     fs::create_directories(PathJoin(g_work, "home"));
-    const auto cleanUp = [] {
-        std::error_code ec;
-        fs::remove_all(g_work, ec);
-    };
 
     XServer server;
     if (const std::optional<std::string> reason = server.Start()) {
         std::fprintf(stderr, "Start-up benchmark skipped: %s.\n", reason->c_str());
-        cleanUp();
         return kSkipped;
     }
     g_server = &server;
@@ -634,7 +632,6 @@ int main(int argc, char** argv)
         Kind kind{name, {}, StartFolders{PathJoin(g_work, name)}, PathJoin(g_work, std::string(name) + ".prepared")};
         if (RunChild({"--prepare", name, kind.folders.root}) != 0) {
             std::fprintf(stderr, "The %s start could not be prepared in %s\n", name, kind.folders.root.c_str());
-            cleanUp();
             return 1;
         }
         kind.title = ReadTitle(kind.folders.root);
@@ -650,6 +647,5 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    cleanUp();
     return 0;
 }

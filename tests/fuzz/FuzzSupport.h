@@ -6,10 +6,10 @@
 #include "core/CipherKeys.h"
 
 #include "platform/system/Places.h"
+#include "tests/support/TempFolder.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,25 +21,25 @@ inline void FuzzCheck(bool condition)
         std::abort();
 }
 
+// The run's own folder, made at the first call and removed when libFuzzer ends the
+// process through exit(), as it does after its number of runs (a crash ends it through
+// _Exit, which leaves the folder).
+inline const std::string& FuzzFolder()
+{
+    static const CTempFolder own("brelix-fuzz");
+    return own.Path();
+}
+
 inline void FuzzSetUp()
 {
     if (const char* program = std::getenv("TAX_PROGRAM_DIR"))
         Places::SetProgram(program);
     // Nothing of a run goes into the program folder or the user's own folders.
-    static const std::string own = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "brelix-fuzz-XXXXXX").string();
-        if (!::mkdtemp(folder.data()))
-            std::abort();
-        return folder;
-    }();
-    static const bool removedAtExit = std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(own, ec);
-    }) == 0;
-    (void)removedAtExit;
+    const std::string& own = FuzzFolder();
     Places::SetData(own + "/data");
     Places::SetDocuments(own + "/documents");
     Places::SetConfig(own + "/config");
+    Places::SetTemp(own);
     std::string error;
     if (!LoadCipherKeys(&error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

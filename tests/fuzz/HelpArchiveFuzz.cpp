@@ -18,18 +18,15 @@
 
 namespace {
 
-// The program folder of this process: the three help sets the search reads at its
-// start are one archive under three names.
+// The program folder of this process, in the run's own folder: the three help sets the
+// search reads at its start are one archive under three names.
 const std::string& HelpFolder()
 {
     static const std::string folder = [] {
-        const std::string path = Places::Temp() + "/brelix-help-fuzz-" + std::to_string(::getpid());
+        const std::string path = PathJoin(FuzzFolder(), "program");
         std::filesystem::create_directories(path);
-        for (const char* name : {"FEDERAL INSTRUCTIONS.DAT", "EXPERT HELP.DAT"}) {
-            std::error_code ec;
-            std::filesystem::remove(PathJoin(path, name), ec);
-            std::filesystem::create_symlink("PROGRAM HELP.DAT", PathJoin(path, name), ec);
-        }
+        for (const char* name : {"FEDERAL INSTRUCTIONS.DAT", "EXPERT HELP.DAT"})
+            std::filesystem::create_symlink("PROGRAM HELP.DAT", PathJoin(path, name));
         return path;
     }();
     return folder;

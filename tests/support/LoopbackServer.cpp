@@ -4,7 +4,6 @@
 #include "platform/system/Path.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -75,22 +74,15 @@ int Run(const std::vector<std::string>& args, const std::string& output)
 
 CLoopbackServer::CLoopbackServer()
 {
-    namespace fs = std::filesystem;
-    static std::atomic<int> count{0};
     const std::string scripts = EnvOr("TAX_LOOPBACK_DIR", "tests/support/loopback");
     const std::string python = EnvOr("TAX_PYTHON3", "/usr/bin/python3");
-    m_state =
-        (fs::temp_directory_path() / ("brelix-loopback-" + std::to_string(::getpid()) + "-" + std::to_string(++count)))
-            .string();
-    fs::remove_all(m_state);
-    fs::create_directories(m_state);
-    const std::string log = PathJoin(m_state, "server.log");
+    const std::string log = PathJoin(m_state.Path(), "server.log");
 
     // The CTest fixture makes the certificates once for every test program; a program
     // run by hand makes its own.
     m_pki = EnvOr("TAX_LOOPBACK_PKI", "");
     if (m_pki.empty() || !FileExists(PathJoin(m_pki, "ready"))) {
-        m_pki = PathJoin(m_state, "pki");
+        m_pki = PathJoin(m_state.Path(), "pki");
         if (Run({"/bin/bash", PathJoin(scripts, "make_pki.sh"), m_pki}, log) != 0) {
             m_error = "The test certificates could not be made (see " + log + ").";
             return;
@@ -98,7 +90,7 @@ CLoopbackServer::CLoopbackServer()
     }
 
     const std::vector<std::string> args = {python,      PathJoin(scripts, "loopback_server.py"),
-                                           "--state",   m_state,
+                                           "--state",   m_state.Path(),
                                            "--pki",     m_pki,
                                            "--account", std::string(User()) + ":" + Password(),
                                            "--parent",  std::to_string(::getpid())};
@@ -109,7 +101,7 @@ CLoopbackServer::CLoopbackServer()
     }
     m_pid = pid;
 
-    const std::string portsFile = PathJoin(m_state, "ports");
+    const std::string portsFile = PathJoin(m_state.Path(), "ports");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!FileExists(portsFile)) {
         int status = 0;
@@ -141,9 +133,9 @@ CLoopbackServer::~CLoopbackServer()
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    std::error_code ec;
-    if (!std::getenv("TAX_KEEP_TEST_FILES"))
-        std::filesystem::remove_all(m_state, ec);
+    // The state goes with the object, once the server that wrote it has gone.
+    if (std::getenv("TAX_KEEP_TEST_FILES"))
+        m_state.Keep();
 }
 
 int CLoopbackServer::Port(const std::string& listener) const
@@ -170,7 +162,7 @@ void CLoopbackServer::SetKnobs(const std::vector<std::string>& lines)
     std::string text = "#generation " + std::to_string(++m_generation) + "\n";
     for (const std::string& line : lines)
         text += line + "\n";
-    WriteFileAtomically(PathJoin(m_state, "knobs"), text);
+    WriteFileAtomically(PathJoin(m_state.Path(), "knobs"), text);
 }
 
 void CLoopbackServer::Reset()
@@ -178,11 +170,11 @@ void CLoopbackServer::Reset()
     SetKnobs({});
     // Stored uploads go; the folders stay, since the FTPS servers serve them.
     std::error_code ec;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(PathJoin(m_state, "received"), ec))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(PathJoin(m_state.Path(), "received"), ec))
         if (entry.is_regular_file())
             std::filesystem::remove(entry.path(), ec);
     std::string text;
-    ReadWholeFile(PathJoin(m_state, "requests.log"), text);
+    ReadWholeFile(PathJoin(m_state.Path(), "requests.log"), text);
     m_firstRecord = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
@@ -190,7 +182,7 @@ std::vector<LoopbackRequest> CLoopbackServer::Requests() const
 {
     std::vector<LoopbackRequest> requests;
     std::string text;
-    ReadWholeFile(PathJoin(m_state, "requests.log"), text);
+    ReadWholeFile(PathJoin(m_state.Path(), "requests.log"), text);
     std::istringstream lines(text);
     std::string line;
     size_t index = 0;
@@ -213,7 +205,7 @@ std::vector<LoopbackRequest> CLoopbackServer::Requests() const
         request.status = std::atoi(fields[5].c_str());
         request.length = static_cast<size_t>(std::atol(fields[6].c_str()));
         request.note = fields[7];
-        ReadWholeFile(PathJoin(PathJoin(m_state, "bodies"), fields[0]), request.body);
+        ReadWholeFile(PathJoin(PathJoin(m_state.Path(), "bodies"), fields[0]), request.body);
         requests.push_back(std::move(request));
     }
     return requests;
@@ -231,11 +223,11 @@ std::vector<LoopbackRequest> CLoopbackServer::Requests(const std::string& listen
 std::string CLoopbackServer::Received(const std::string& listener, const std::string& path) const
 {
     std::string bytes;
-    ReadWholeFile(PathJoin(PathJoin(PathJoin(m_state, "received"), listener), path), bytes);
+    ReadWholeFile(PathJoin(PathJoin(PathJoin(m_state.Path(), "received"), listener), path), bytes);
     return bytes;
 }
 
 bool CLoopbackServer::HasReceived(const std::string& listener, const std::string& path) const
 {
-    return FileExists(PathJoin(PathJoin(PathJoin(m_state, "received"), listener), path));
+    return FileExists(PathJoin(PathJoin(PathJoin(m_state.Path(), "received"), listener), path));
 }

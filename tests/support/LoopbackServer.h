@@ -9,6 +9,8 @@
 // "ftps_a", "ftps_b", and "closed" (a port that refuses connections); handlers in
 // tests/support/loopback/handlers/ may add more.
 
+#include "tests/support/TempFolder.h"
+
 #include <string>
 #include <vector>
 
@@ -61,7 +63,7 @@ public:
     bool HasReceived(const std::string& listener, const std::string& path) const;
 
 private:
-    std::string m_state;
+    CTempFolder m_state{"brelix-loopback"};
     std::string m_pki;
     std::string m_error;
     int m_pid = -1;

@@ -2,6 +2,7 @@
 // test a clean set of places, and fails the run when the build's program folder
 // changed while it ran (tests write only into folders of their own).
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestEnvironment.h"
 
 #include "platform/system/Clock.h"
@@ -19,11 +20,13 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
-std::string g_testFolder;
+// The current test's folder; a test that ends the process through exit() still has it
+// removed, by the static destructor.
+std::optional<CTempFolder> g_testFolder;
 
 std::string EnvOr(const char* name, const std::string& fallback)
 {
@@ -40,13 +43,12 @@ class PlacesListener : public testing::EmptyTestEventListener
         std::string safe;
         for (char c : name)
             safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '.') ? c : '_';
-        fs::path root = fs::temp_directory_path() / ("brelix-test-" + std::to_string(::getpid()) + "-" + safe);
-        fs::remove_all(root);
+        g_testFolder.emplace("brelix-test-" + safe);
+        const fs::path root = g_testFolder->Path();
         fs::create_directories(root / "data");
         fs::create_directories(root / "documents");
         fs::create_directories(root / "config");
         fs::create_directories(root / "temp");
-        g_testFolder = root.string();
         Places::Reset();
         Places::SetProgram(EnvOr("TAX_PROGRAM_DIR", (root / "program").string()));
         Places::SetData((root / "data").string());
@@ -71,10 +73,9 @@ class PlacesListener : public testing::EmptyTestEventListener
     {
         FileFaults::Clear();
         TestClock::Reset();
-        if (!info.result()->Failed() || !std::getenv("TAX_KEEP_TEST_FILES")) {
-            std::error_code ec;
-            std::filesystem::remove_all(g_testFolder, ec);
-        }
+        if (info.result()->Failed() && std::getenv("TAX_KEEP_TEST_FILES"))
+            g_testFolder->Keep();
+        g_testFolder.reset();
     }
 };
 
@@ -123,12 +124,13 @@ bool ReportChanges(const std::map<std::string, std::string>& before, const std::
 
 const std::string& TestFolder()
 {
-    return g_testFolder;
+    static const std::string none; // outside a test
+    return g_testFolder ? g_testFolder->Path() : none;
 }
 
 std::string TestPath(const std::string& name)
 {
-    return PathJoin(g_testFolder, name);
+    return PathJoin(TestFolder(), name);
 }
 
 std::string FixturePath(const std::string& name)
