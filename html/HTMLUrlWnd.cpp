@@ -18,6 +18,13 @@ CHTMLWnd* CHTMLUrlWnd::Page() const
     return dynamic_cast<CHTMLWnd*>(GetParent());
 }
 
+CHTMLLink CHTMLUrlWnd::Link() const
+{
+    CHTMLLink link;
+    link.Set(m_strUrl, "", m_nLinkIndex);
+    return link;
+}
+
 void CHTMLUrlWnd::OnPaint()
 {
     CPaintDC dc(this); // the page draws the link and its focus mark
@@ -33,10 +40,8 @@ void CHTMLUrlWnd::RedrawLink()
     CHTMLWnd* page = Page();
     if (!page)
         return;
-    CHTMLLink link;
-    link.Set(m_strUrl, "", m_nLinkIndex);
     CClientDC dc(page);
-    page->GetDocument().DrawLinkFocus(&dc, 0, 0, link);
+    page->GetDocument().DrawLinkFocus(&dc, 0, 0, Link());
 }
 
 void CHTMLUrlWnd::OnSetFocus(CWnd* oldWnd)
@@ -58,8 +63,7 @@ void CHTMLUrlWnd::ScrollIntoPage()
     CHTMLWnd* page = Page();
     if (!page)
         return;
-    CHTMLLink link;
-    link.Set(m_strUrl, "", m_nLinkIndex);
+    const CHTMLLink link = Link();
     int top = -1;
     int bottom = -1;
     {

@@ -9,6 +9,7 @@
 
 #include <string>
 
+class CHTMLLink;
 class CHTMLWnd;
 class CSection;
 
@@ -37,6 +38,8 @@ protected:
 
 private:
     CHTMLWnd* Page() const;
+    // The page's link this window stands for.
+    CHTMLLink Link() const;
     // Has the page redraw the link (with or without its focus mark).
     void RedrawLink();
 };

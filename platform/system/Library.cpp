@@ -8,7 +8,18 @@
 
 namespace {
 thread_local std::string t_error;
+
+// Opens a library by file or by name; a failure keeps the loader's reason, after what.
+HMODULE Open(const std::string& fileOrName, const std::string& what)
+{
+    void* handle = ::dlopen(fileOrName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = ::dlerror();
+        t_error = what + ": " + (why ? why : "unknown error");
+    }
+    return reinterpret_cast<HMODULE>(handle);
 }
+} // namespace
 
 HMODULE LoadLibrary(const std::string& path)
 {
@@ -23,24 +34,12 @@ HMODULE LoadLibrary(const std::string& path)
         t_error = "Unable to load \"" + native + "\": the file does not exist";
         return nullptr;
     }
-    void* handle = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = ::dlerror();
-        t_error = "Unable to load \"" + file + "\": " + (why ? why : "unknown error");
-        return nullptr;
-    }
-    return reinterpret_cast<HMODULE>(handle);
+    return Open(file, "Unable to load \"" + file + "\"");
 }
 
 HMODULE LoadSystemLibrary(const std::string& name)
 {
-    void* handle = ::dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = ::dlerror();
-        t_error = "Unable to load the system library \"" + name + "\": " + (why ? why : "unknown error");
-        return nullptr;
-    }
-    return reinterpret_cast<HMODULE>(handle);
+    return Open(name, "Unable to load the system library \"" + name + "\"");
 }
 
 void* GetProcAddress(HMODULE library, const char* name)
