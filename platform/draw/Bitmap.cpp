@@ -7,14 +7,10 @@
 #include "platform/system/Text.h"
 
 #include <QImage>
+#include <atomic>
 #include <cstring>
 #include <map>
-
-struct CBitmap::Impl
-{
-    std::shared_ptr<QImage> image; // RGB32 or Indexed8
-    int bitsPerPixel = 0;          // the depth the picture was made or loaded with
-};
+#include <mutex>
 
 namespace {
 
@@ -59,27 +55,43 @@ int MaskedChannel(uint32_t pixel, uint32_t mask)
     return static_cast<int>(((pixel & mask) >> shift) * 255 / max);
 }
 
-// Decodes a packed DIB; bitsOffset, when not 0, is where the pixel rows start (from a
-// file header). Every read is checked against size.
-bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, int& bpp, std::string& error)
+// Where a packed DIB's pixels lie and how to read them, from its header.
+struct DibLayout
 {
-    if (size < 12) {
+    int width = 0;
+    int rows = 0;
+    int bpp = 0;
+    bool topDown = false;
+    size_t stride = 0; // bytes a row, padded to four
+    size_t start = 0;  // where the first row lies from the start of the DIB
+    uint32_t masks[3] = {0, 0, 0};
+    QVector<QRgb> table;
+};
+
+// Reads a packed DIB's header and colour table from the first `available` bytes of a
+// DIB of `size` bytes; bitsOffset, when not 0, is where the pixel rows start (from a
+// file header). Every read is checked against what is there, and the rows must lie
+// within size.
+bool ReadDibLayout(const uint8_t* p, size_t available, size_t size, size_t bitsOffset, DibLayout& layout,
+                   std::string& error)
+{
+    if (available < 12) {
         error = "the bitmap header is cut short";
         return false;
     }
     const uint32_t headerSize = U32(p);
-    int width = 0, height = 0, planes = 1;
+    int width = 0, height = 0, planes = 1, bpp = 0;
     uint32_t compression = BI_RGB, colorsUsed = 0;
     size_t tableEntrySize = 4;
     size_t afterHeader = headerSize;
-    uint32_t masks[3] = {0, 0, 0};
+    uint32_t* masks = layout.masks;
     if (headerSize == 12) {
         width = U16(p + 4);
         height = static_cast<int16_t>(U16(p + 6));
         planes = U16(p + 8);
         bpp = U16(p + 10);
         tableEntrySize = 3;
-    } else if (headerSize >= 40 && headerSize <= 124 && size >= headerSize) {
+    } else if (headerSize >= 40 && headerSize <= 124 && available >= headerSize) {
         width = I32(p + 4);
         height = I32(p + 8);
         planes = U16(p + 12);
@@ -91,7 +103,7 @@ bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, 
                 for (int i = 0; i < 3; ++i)
                     masks[i] = U32(p + 40 + 4 * i);
             } else {
-                if (size < 52) {
+                if (available < 52) {
                     error = "the bitmap's colour masks are missing";
                     return false;
                 }
@@ -134,17 +146,19 @@ bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, 
         masks[2] = 0x000000FF;
     }
 
-    QVector<QRgb> table;
+    QVector<QRgb>& table = layout.table;
+    table.clear();
     if (bpp <= 8) {
         size_t count = colorsUsed ? colorsUsed : (size_t{1} << bpp);
         if (count > (size_t{1} << bpp)) {
             error = "the bitmap's colour table is too long";
             return false;
         }
-        if (afterHeader + count * tableEntrySize > size) {
+        if (afterHeader + count * tableEntrySize > available) {
             error = "the bitmap's colour table is cut short";
             return false;
         }
+        table.reserve(1 << bpp);
         for (size_t i = 0; i < count; ++i) {
             const uint8_t* e = p + afterHeader + i * tableEntrySize;
             table.push_back(qRgb(e[2], e[1], e[0]));
@@ -156,20 +170,34 @@ bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, 
         afterHeader += colorsUsed * tableEntrySize; // an optional table a true-colour DIB may carry
     }
     const size_t start = bitsOffset ? bitsOffset : afterHeader;
-    const bool topDown = height < 0;
-    const int rows = std::abs(height);
+    const int rows = static_cast<int>(rowCount);
     const size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
     if (start > size || stride * rows > size - start) {
         error = "the bitmap's pixels are cut short";
         return false;
     }
-    const uint8_t* bits = p + start;
+    layout.width = width;
+    layout.rows = rows;
+    layout.bpp = bpp;
+    layout.topDown = height < 0;
+    layout.stride = stride;
+    layout.start = start;
+    return true;
+}
 
+// The pixels of a DIB whose layout was read (and checked against its size) already.
+QImage DecodeDibPixels(const uint8_t* p, const DibLayout& layout)
+{
+    const int width = layout.width, rows = layout.rows, bpp = layout.bpp;
+    const size_t stride = layout.stride;
+    const bool topDown = layout.topDown;
+    const uint8_t* bits = p + layout.start;
     // The rows are written through the picture's own pointer (one detach check for the
     // whole picture); 8- and 24-bit rows, nearly all of the skin, go in one tight pass.
+    QImage image;
     if (bpp <= 8) {
         image = QImage(width, rows, QImage::Format_Indexed8);
-        image.setColorTable(table);
+        image.setColorTable(layout.table);
         uchar* out = image.bits();
         const qsizetype outStride = image.bytesPerLine();
         for (int y = 0; y < rows; ++y) {
@@ -199,23 +227,149 @@ bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, 
             }
             for (int x = 0; x < width; ++x) {
                 const uint32_t v = bpp == 16 ? U16(src + 2 * x) : U32(src + 4 * x);
-                dst[x] = qRgb(MaskedChannel(v, masks[0]), MaskedChannel(v, masks[1]), MaskedChannel(v, masks[2]));
+                dst[x] = qRgb(MaskedChannel(v, layout.masks[0]), MaskedChannel(v, layout.masks[1]),
+                              MaskedChannel(v, layout.masks[2]));
             }
         }
     }
+    return image;
+}
+
+// Decodes a packed DIB; bitsOffset, when not 0, is where the pixel rows start (from a
+// file header).
+bool DecodeDib(const uint8_t* p, size_t size, size_t bitsOffset, QImage& image, int& bpp, std::string& error)
+{
+    DibLayout layout;
+    if (!ReadDibLayout(p, size, size, bitsOffset, layout, error))
+        return false;
+    image = DecodeDibPixels(p, layout);
+    bpp = layout.bpp;
     return true;
 }
 
+// The layout of a .bmp file image (file header first) or of a packed DIB, of which the
+// first `available` of `size` bytes are at p; dib is where the DIB starts in them.
+bool ReadResourceLayout(const uint8_t* p, size_t available, size_t size, DibLayout& layout, size_t& dib,
+                        std::string& error)
+{
+    if (available >= 2 && p[0] == 'B' && p[1] == 'M') {
+        if (available < 14 + 12) {
+            error = "the file is not a bitmap";
+            return false;
+        }
+        const uint32_t offBits = U32(p + 10);
+        dib = 14;
+        const size_t bitsOffset = offBits > 14 && offBits < size ? offBits - 14 : 0;
+        return ReadDibLayout(p + 14, available - 14, size - 14, bitsOffset, layout, error);
+    }
+    dib = 0;
+    return ReadDibLayout(p, available, size, 0, layout, error);
+}
+
+// The most of a picture's file its header and colour table can take (a file header, the
+// largest DIB header, colour masks, 256 colours).
+constexpr size_t kLayoutBytes = 14 + 124 + 12 + 256 * 4;
+
+std::atomic<int> g_resourceDecodes{0};
+
+// One bitmap resource's picture. A bitmap loaded from the resource needs only its size
+// and depth until it is drawn or its pixels read: the header is read when the first
+// bitmap is loaded, the pixels are decoded when the first bitmap needs them, once, and
+// every bitmap shares them until one is painted into (QImage copies them then). The
+// skin's strips hold rows the first window never shows and buttons of panes not shown
+// yet: those are not decoded at start-up.
+class ResourcePicture
+{
+public:
+    ResourcePicture(std::vector<uint8_t> bytes, std::string path) : m_bytes(std::move(bytes)), m_path(std::move(path))
+    {
+    }
+
+    // Reads the header once; false (and why) when the picture cannot be read or its
+    // header does not describe what follows it.
+    bool Examine(std::string& error)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_examined)
+            return true;
+        DibLayout layout;
+        size_t dib = 0;
+        if (!m_path.empty() && m_bytes.empty()) {
+            CFile file;
+            if (!file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
+                error = file.GetErrorText();
+                return false;
+            }
+            const int64_t length = file.GetLength();
+            uint8_t head[kLayoutBytes];
+            const int64_t n = length > 0 ? file.Read(head, sizeof head) : 0;
+            if (n < 0) {
+                error = file.GetErrorText();
+                return false;
+            }
+            if (!ReadResourceLayout(head, static_cast<size_t>(n), static_cast<size_t>(length), layout, dib, error))
+                return false;
+        } else if (!ReadResourceLayout(m_bytes.data(), m_bytes.size(), m_bytes.size(), layout, dib, error)) {
+            return false;
+        }
+        m_width = layout.width;
+        m_height = layout.rows;
+        m_bitsPerPixel = layout.bpp;
+        m_examined = true;
+        return true;
+    }
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int BitsPerPixel() const { return m_bitsPerPixel; }
+
+    // The pixels, decoded on the first call (after Examine). A file changed since its
+    // header was read so that it no longer reads gives a black picture of the size read.
+    QImage Pixels()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_decoded.isNull())
+            return m_decoded;
+        std::string fileBytes;
+        std::string error;
+        const bool fromFile = !m_path.empty() && m_bytes.empty();
+        if (!fromFile || ReadWholeFile(m_path, fileBytes, &error)) {
+            const auto* b = fromFile ? reinterpret_cast<const uint8_t*>(fileBytes.data()) : m_bytes.data();
+            const size_t size = fromFile ? fileBytes.size() : m_bytes.size();
+            DibLayout layout;
+            size_t dib = 0;
+            if (ReadResourceLayout(b, size, size, layout, dib, error) && layout.width == m_width &&
+                layout.rows == m_height && layout.bpp == m_bitsPerPixel)
+                m_decoded = DecodeDibPixels(b + dib, layout);
+        }
+        if (m_decoded.isNull()) {
+            m_decoded = QImage(m_width, m_height, m_bitsPerPixel <= 8 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+            if (m_bitsPerPixel <= 8)
+                m_decoded.setColorTable(QVector<QRgb>(1 << m_bitsPerPixel, qRgb(0, 0, 0)));
+            m_decoded.fill(0);
+        }
+        // Only the decoded picture is kept.
+        std::vector<uint8_t>().swap(m_bytes);
+        ++g_resourceDecodes;
+        return m_decoded;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<uint8_t> m_bytes;
+    std::string m_path;
+    bool m_examined = false;
+    int m_width = 0;
+    int m_height = 0;
+    int m_bitsPerPixel = 0;
+    QImage m_decoded;
+};
+
+// A resource's picture is kept once read, so that a page that loads and frees the same
+// button pictures over and over neither reads nor decodes them again.
 struct ResourceEntry
 {
-    std::vector<uint8_t> bytes;
-    std::string path;
-    // The picture once decoded: every bitmap loaded from the resource shares its
-    // pixels until one is painted into (QImage copies them then), so the skin's
-    // pictures are decoded once, and a page that loads and frees the same button
-    // pictures over and over neither decodes nor frees them again.
-    QImage decoded;
-    int decodedBitsPerPixel = 0;
+    std::shared_ptr<ResourcePicture> picture;
 };
 
 struct ResourceTable
@@ -274,6 +428,30 @@ int NearestIndex(const QVector<QRgb>& table, QRgb c)
 
 } // namespace
 
+struct CBitmap::Impl
+{
+    std::shared_ptr<QImage> image; // RGB32 or Indexed8
+    // A resource's picture whose pixels this bitmap has not needed yet (image is null).
+    std::shared_ptr<ResourcePicture> pending;
+    int bitsPerPixel = 0; // the depth the picture was made or loaded with
+
+    // The pixels, decoded now if they were pending; null when there is no picture.
+    QImage* Image()
+    {
+        if (pending) {
+            image = std::make_shared<QImage>(pending->Pixels());
+            pending.reset();
+        }
+        return image.get();
+    }
+    void Set(std::shared_ptr<QImage> picture, int bpp)
+    {
+        image = std::move(picture);
+        pending.reset();
+        bitsPerPixel = bpp;
+    }
+};
+
 // ---- ResourceId ----
 
 ResourceId::ResourceId(const char* text) : ResourceId(std::string_view(text ? text : "")) {}
@@ -300,16 +478,16 @@ CBitmap::~CBitmap() = default;
 
 CBitmap::CBitmap(const CBitmap& other) : m_impl(std::make_unique<Impl>())
 {
-    // A deep copy: the original may be a context's target, painted into in place.
-    if (other.m_impl->image)
-        m_impl->image = std::make_shared<QImage>(other.m_impl->image->copy());
-    m_impl->bitsPerPixel = other.m_impl->bitsPerPixel;
+    *this = other;
 }
 
 CBitmap& CBitmap::operator=(const CBitmap& other)
 {
     if (this != &other) {
+        // A deep copy: the original may be a context's target, painted into in place.
+        // A resource's picture not decoded yet is nobody's target: the copy shares it.
         m_impl->image = other.m_impl->image ? std::make_shared<QImage>(other.m_impl->image->copy()) : nullptr;
+        m_impl->pending = other.m_impl->pending;
         m_impl->bitsPerPixel = other.m_impl->bitsPerPixel;
     }
     return *this;
@@ -332,15 +510,14 @@ CBitmap& CBitmap::operator=(CBitmap&& other) noexcept
 
 bool CBitmap::IsCreated() const
 {
-    return m_impl->image && !m_impl->image->isNull();
+    return m_impl->pending || (m_impl->image && !m_impl->image->isNull());
 }
 
 bool CBitmap::DeleteObject()
 {
     if (!IsCreated())
         return false;
-    m_impl->image.reset();
-    m_impl->bitsPerPixel = 0;
+    m_impl->Set(nullptr, 0);
     return true;
 }
 
@@ -351,8 +528,7 @@ bool CBitmap::LoadFromPackedDib(const void* data, size_t size)
     m_error.clear();
     if (!data || !DecodeDib(static_cast<const uint8_t*>(data), size, 0, image, bpp, m_error))
         return false;
-    m_impl->image = std::make_shared<QImage>(std::move(image));
-    m_impl->bitsPerPixel = bpp;
+    m_impl->Set(std::make_shared<QImage>(std::move(image)), bpp);
     return true;
 }
 
@@ -370,8 +546,7 @@ bool CBitmap::LoadFromBmpBytes(const void* data, size_t size)
     const size_t bitsOffset = offBits > 14 && offBits < size ? offBits - 14 : 0;
     if (!DecodeDib(p + 14, size - 14, bitsOffset, image, bpp, m_error))
         return false;
-    m_impl->image = std::make_shared<QImage>(std::move(image));
-    m_impl->bitsPerPixel = bpp;
+    m_impl->Set(std::make_shared<QImage>(std::move(image)), bpp);
     return true;
 }
 
@@ -402,25 +577,13 @@ bool CBitmap::LoadBitmap(const ResourceId& id)
         m_error = "there is no bitmap resource " + id.ToString();
         return false;
     }
-    if (!entry->decoded.isNull()) {
-        m_impl->image = std::make_shared<QImage>(entry->decoded);
-        m_impl->bitsPerPixel = entry->decodedBitsPerPixel;
-        return true;
-    }
-    // A picture of the skin is read from its file when first loaded and decoded from
-    // the bytes read; only the decoded picture is kept.
-    std::string fileBytes;
-    if (entry->bytes.empty() && !entry->path.empty() && !ReadWholeFile(entry->path, fileBytes, &m_error))
+    // Only the header is read here: the pixels are decoded when first needed.
+    std::shared_ptr<ResourcePicture> picture = entry->picture;
+    if (!picture->Examine(m_error))
         return false;
-    const auto* b = fileBytes.empty() ? entry->bytes.data() : reinterpret_cast<const uint8_t*>(fileBytes.data());
-    const size_t size = fileBytes.empty() ? entry->bytes.size() : fileBytes.size();
-    const bool loaded =
-        size >= 2 && b[0] == 'B' && b[1] == 'M' ? LoadFromBmpBytes(b, size) : LoadFromPackedDib(b, size);
-    if (loaded) {
-        entry->decoded = *m_impl->image;
-        entry->decodedBitsPerPixel = m_impl->bitsPerPixel;
-    }
-    return loaded;
+    m_impl->Set(nullptr, picture->BitsPerPixel());
+    m_impl->pending = std::move(picture);
+    return true;
 }
 
 bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
@@ -432,8 +595,7 @@ bool CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height)
     if (image->isNull())
         return false;
     image->fill(Qt::white);
-    m_impl->image = std::move(image);
-    m_impl->bitsPerPixel = 32;
+    m_impl->Set(std::move(image), 32);
     return true;
 }
 
@@ -463,8 +625,7 @@ bool CBitmap::CreateDib(int width, int height, int bitsPerPixel, const std::vect
     }
     if (image->isNull())
         return false;
-    m_impl->image = std::move(image);
-    m_impl->bitsPerPixel = bitsPerPixel;
+    m_impl->Set(std::move(image), bitsPerPixel);
     return true;
 }
 
@@ -477,7 +638,7 @@ bool CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
     // Device-dependent rows: top-down, each padded to 16 bits.
     const uint8_t* p = static_cast<const uint8_t*>(bits);
     const size_t stride = ((static_cast<size_t>(width) * bitsPerPixel + 15) / 16) * 2;
-    QImage& image = *m_impl->image;
+    QImage& image = *m_impl->Image();
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = p + stride * y;
         // Indexed rows are written in place (one byte a pixel).
@@ -511,9 +672,10 @@ bool CBitmap::GetBitmap(BITMAP* info) const
 {
     if (!IsCreated() || !info)
         return false;
+    const CSize size = GetSize();
     info->bmType = 0;
-    info->bmWidth = m_impl->image->width();
-    info->bmHeight = m_impl->image->height();
+    info->bmWidth = size.cx;
+    info->bmHeight = size.cy;
     info->bmBitsPixel = static_cast<WORD>(m_impl->bitsPerPixel);
     info->bmPlanes = 1;
     info->bmWidthBytes = ((info->bmWidth * info->bmBitsPixel + 15) / 16) * 2;
@@ -522,6 +684,8 @@ bool CBitmap::GetBitmap(BITMAP* info) const
 
 CSize CBitmap::GetSize() const
 {
+    if (const ResourcePicture* pending = m_impl->pending.get())
+        return CSize(pending->Width(), pending->Height());
     return IsCreated() ? CSize(m_impl->image->width(), m_impl->image->height()) : CSize();
 }
 
@@ -533,7 +697,7 @@ int CBitmap::GetBitsPerPixel() const
 std::vector<COLORREF> CBitmap::GetColorTable() const
 {
     std::vector<COLORREF> table;
-    if (IsCreated() && m_impl->image->format() == QImage::Format_Indexed8)
+    if (IsCreated() && m_impl->Image()->format() == QImage::Format_Indexed8)
         for (QRgb c : m_impl->image->colorTable())
             table.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
     return table;
@@ -541,7 +705,7 @@ std::vector<COLORREF> CBitmap::GetColorTable() const
 
 COLORREF CBitmap::GetPixel(int x, int y) const
 {
-    if (!IsCreated() || !m_impl->image->valid(x, y))
+    if (!IsCreated() || !m_impl->Image()->valid(x, y))
         return CLR_NONE;
     const QRgb c = m_impl->image->pixel(x, y);
     return RGB(qRed(c), qGreen(c), qBlue(c));
@@ -549,7 +713,7 @@ COLORREF CBitmap::GetPixel(int x, int y) const
 
 void CBitmap::SetPixel(int x, int y, COLORREF color)
 {
-    if (!IsCreated() || !m_impl->image->valid(x, y))
+    if (!IsCreated() || !m_impl->Image()->valid(x, y))
         return;
     QImage& image = *m_impl->image;
     const QRgb c = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -567,7 +731,7 @@ std::vector<uint8_t> CBitmap::GetPackedDib() const
     std::vector<uint8_t> out;
     if (!IsCreated())
         return out;
-    const QImage& image = *m_impl->image;
+    const QImage& image = *m_impl->Image();
     const int width = image.width(), height = image.height();
     int bpp = m_impl->bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8)
@@ -645,7 +809,7 @@ bool CBitmap::SaveBmp(const std::string& path) const
 
 bool CBitmap::SavePng(const std::string& path) const
 {
-    return IsCreated() && m_impl->image->save(PathToQt(path), "PNG");
+    return IsCreated() && m_impl->Image()->save(PathToQt(path), "PNG");
 }
 
 // ---- Platform-internal access ----
@@ -653,36 +817,40 @@ bool CBitmap::SavePng(const std::string& path) const
 QImage* BitmapImage(const CBitmap& bitmap)
 {
     CBitmap::Impl* impl = bitmap.GetImpl();
-    return impl && impl->image ? impl->image.get() : nullptr;
+    return impl ? impl->Image() : nullptr;
 }
 
 std::shared_ptr<QImage> SharedBitmapImage(const CBitmap& bitmap)
 {
     CBitmap::Impl* impl = bitmap.GetImpl();
-    return impl ? impl->image : nullptr;
+    if (!impl)
+        return nullptr;
+    impl->Image();
+    return impl->image;
 }
 
 void SetBitmapImage(CBitmap& bitmap, const QImage& image)
 {
     CBitmap::Impl* impl = bitmap.GetImpl();
-    impl->image = std::make_shared<QImage>(image);
-    impl->bitsPerPixel = image.format() == QImage::Format_Indexed8 ? 8 : image.format() == QImage::Format_Mono ? 1 : 32;
+    impl->Set(std::make_shared<QImage>(image),
+              image.format() == QImage::Format_Indexed8 ? 8 : image.format() == QImage::Format_Mono ? 1 : 32);
 }
 
 // ---- Resources ----
 
+int BitmapResourceDecodes()
+{
+    return g_resourceDecodes.load();
+}
+
 void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes)
 {
-    ResourceEntry entry;
-    entry.bytes = std::move(bytes);
-    AddResource(id, std::move(entry));
+    AddResource(id, ResourceEntry{std::make_shared<ResourcePicture>(std::move(bytes), std::string())});
 }
 
 void RegisterBitmapResourceFile(const ResourceId& id, const std::string& path)
 {
-    ResourceEntry entry;
-    entry.path = path;
-    AddResource(id, std::move(entry));
+    AddResource(id, ResourceEntry{std::make_shared<ResourcePicture>(std::vector<uint8_t>(), path)});
 }
 
 int RegisterBitmapFolder(const std::string& folder)

@@ -48,7 +48,9 @@ public:
     CBitmap(CBitmap&& other) noexcept;
     CBitmap& operator=(CBitmap&& other) noexcept;
 
-    // From the program's bitmap resources (see RegisterBitmapResource).
+    // From the program's bitmap resources (see RegisterBitmapResource). Only the
+    // header is read here (a damaged one fails the load); the pixels are decoded when
+    // the bitmap is first drawn or its pixels read, once for every bitmap of the resource.
     bool LoadBitmap(const ResourceId& id);
     // A .bmp file: the 14-byte file header, then a packed DIB. The path may use '\'
     // and any case (it is looked up without regard to case).
@@ -106,3 +108,6 @@ void RegisterBitmapResourceFile(const ResourceId& id, const std::string& path);
 int RegisterBitmapFolder(const std::string& folder);
 bool HasBitmapResource(const ResourceId& id);
 void ClearBitmapResources();
+// How many times the pixels of a bitmap resource have been decoded since start-up (each
+// resource's once, when a bitmap of it is first drawn or its pixels read).
+int BitmapResourceDecodes();

@@ -247,7 +247,8 @@ void AttachMeasureOnly(CDC& dc, int width, int height, int dpi);
 // Makes dc print on printer (from a print dialog); the context owns it from now on.
 bool AttachPrinter(CPrinterDC& dc, std::unique_ptr<QPrinter> printer);
 QPrinter* GetPrinter(CPrinterDC& dc);
-// The picture behind a bitmap (null when none), shared with the bitmap.
+// The picture behind a bitmap (null when none), shared with the bitmap. A bitmap loaded
+// from a resource has its pixels decoded here, when first asked for.
 QImage* BitmapImage(const CBitmap& bitmap);
 std::shared_ptr<QImage> SharedBitmapImage(const CBitmap& bitmap);
 void SetBitmapImage(CBitmap& bitmap, const QImage& image);

@@ -260,6 +260,87 @@ TEST(Bitmap, AResourceDecodedOnceStaysAsRegisteredWhateverItsBitmapsBecome)
     ClearBitmapResources();
 }
 
+TEST(Bitmap, AResourceIsDecodedWhenItsPixelsAreFirstNeededAndOnceForAllItsBitmaps)
+{
+    ClearBitmapResources();
+    CreateFolder(TestPath("lazy"));
+    WriteFixture("lazy/IDB_STRIP.bmp",
+                 MakeBmp(6, 4, 24, {}, [](int, int y) { return y < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255); }));
+    ASSERT_EQ(RegisterBitmapFolder(TestPath("lazy")), 1);
+    const std::string packed = MakeBmp(3, 3, 8, {RGB(0, 128, 0)}, [](int, int) { return 0u; }).substr(14);
+    RegisterBitmapResource(ResourceId("IDB_PACKED"), std::vector<uint8_t>(packed.begin(), packed.end()));
+    const int before = BitmapResourceDecodes();
+
+    // Loaded, measured and copied: a button needs no more to be made, and no pixel is
+    // decoded for it.
+    CBitmap strip, again, indexed;
+    ASSERT_TRUE(strip.LoadBitmap("IDB_STRIP"));
+    ASSERT_TRUE(again.LoadBitmap("IDB_STRIP"));
+    ASSERT_TRUE(indexed.LoadBitmap("IDB_PACKED"));
+    EXPECT_EQ(strip.GetSize(), CSize(6, 4));
+    BITMAP info;
+    ASSERT_TRUE(strip.GetBitmap(&info));
+    EXPECT_EQ(info.bmBitsPixel, 24);
+    EXPECT_EQ(indexed.GetBitsPerPixel(), 8);
+    const CBitmap copy(strip);
+    EXPECT_TRUE(copy.IsCreated());
+    EXPECT_EQ(BitmapResourceDecodes(), before);
+
+    // Drawn: decoded once, for every bitmap of the resource, loaded before or after.
+    CImageDC dc(10, 10, RGB(0, 0, 0));
+    ASSERT_TRUE(dc.DrawBitmap(strip, 0, 0, 6, 4, 0, 0, 6, 4, SRCCOPY));
+    EXPECT_EQ(dc.GetPixel(0, 3), RGB(0, 0, 255));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 1);
+    EXPECT_EQ(again.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(copy.GetPixel(5, 3), RGB(0, 0, 255));
+    CBitmap later;
+    ASSERT_TRUE(later.LoadBitmap("idb_strip"));
+    EXPECT_EQ(later.GetPixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 1);
+    // Its colour table is the other's first need of its pixels.
+    EXPECT_EQ(indexed.GetColorTable().at(0), RGB(0, 128, 0));
+    EXPECT_EQ(indexed.GetPixel(2, 2), RGB(0, 128, 0));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 2);
+    ClearBitmapResources();
+}
+
+TEST(Bitmap, ADamagedResourceFailsToLoadThoughItsPixelsAreNotDecodedYet)
+{
+    ClearBitmapResources();
+    const std::string good = MakeBmp(8, 8, 8, std::vector<COLORREF>(256, RGB(1, 2, 3)), [](int, int) { return 7u; });
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"not a bitmap", "GIF89a............................................"},
+        {"cut in the table", good.substr(0, 200)},
+        {"cut in the pixels", good.substr(0, good.size() - 10)},
+        {"compressed",
+         [&] {
+             std::string s = good;
+             s[30] = 1;
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        // From a file of the resource folder and from bytes registered.
+        RegisterBitmapResourceFile(ResourceId("IDB_FILE"), WriteFixture("damaged.bmp", c.bytes));
+        RegisterBitmapResource(ResourceId("IDB_BYTES"), std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+        for (const char* name : {"IDB_FILE", "IDB_BYTES"}) {
+            CBitmap bitmap;
+            EXPECT_FALSE(bitmap.LoadBitmap(name)) << c.name << " " << name;
+            EXPECT_FALSE(bitmap.LoadError().empty()) << c.name << " " << name;
+            EXPECT_FALSE(bitmap.IsCreated()) << c.name << " " << name;
+        }
+    }
+    RegisterBitmapResourceFile(ResourceId("IDB_GONE"), TestPath("gone.bmp"));
+    CBitmap gone;
+    EXPECT_FALSE(gone.LoadBitmap("IDB_GONE"));
+    EXPECT_FALSE(gone.LoadError().empty());
+    ClearBitmapResources();
+}
+
 TEST(Bitmap, KeyColourPixelsAreLeftOut)
 {
     CBitmap icon;

@@ -4,6 +4,7 @@
 
 #include "ui/DIBButton.h"
 #include "platform/draw/DC.h"
+#include "platform/draw/Bitmap.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
@@ -152,6 +153,30 @@ TEST_F(DIBButtonTest, PushButtonRowsAndClicksFollowTheMouse)
              },
              ShownRow);
     EXPECT_EQ(host.commands, std::vector<UINT>{501});
+}
+
+// The buttons of a pane not shown yet (and the rows a button does not show) cost no
+// decoding: a strip is decoded when a button of it first paints, once for all of them.
+TEST_F(DIBButtonTest, AStripIsDecodedWhenItsFirstButtonPaints)
+{
+    RegisterStrip("TEST_LAZY", 20, 10, 4);
+    CWnd pane;
+    ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD, CRect(0, 0, 200, 100), &host, 2));
+    const int before = BitmapResourceDecodes();
+    CDIBButton push, other, radio;
+    ASSERT_TRUE(push.Create(0, 0, &pane, 701, "TEST_LAZY", 23, 1));
+    ASSERT_TRUE(other.Create(30, 0, &pane, 702, "TEST_LAZY", 23, 1));
+    ASSERT_TRUE(radio.CreateRadioButton(60, 0, &pane, 703, "TEST_LAZY", 23, "", TRUE));
+    EXPECT_EQ(push.GetWindowRect().Size(), CSize(20, 10));
+    push.EnableWindow(false);
+    PumpWaitingMessages();
+    EXPECT_EQ(BitmapResourceDecodes(), before);
+
+    pane.ShowWindow(SW_SHOW);
+    EXPECT_EQ(ShownRow(push), 3); // disabled
+    EXPECT_EQ(ShownRow(other), 0);
+    EXPECT_EQ(ShownRow(radio), 0);
+    EXPECT_EQ(BitmapResourceDecodes(), before + 1);
 }
 
 TEST_F(DIBButtonTest, ADoubleClickIsTwoClicks)
