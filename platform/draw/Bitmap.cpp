@@ -8,9 +8,13 @@
 
 #include <QImage>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -272,6 +276,48 @@ constexpr size_t kLayoutBytes = 14 + 124 + 12 + 256 * 4;
 
 std::atomic<int> g_resourceDecodes{0};
 
+// Up to `limit` bytes from the start of a picture of the program's resource folder (at
+// most kLayoutBytes; 0: all of it) into bytes, and the file's size. The files are the
+// program's own, only read: they need none of CFile's bookkeeping (locks held, the full
+// path), and the buffer is not cleared before it is read into.
+bool ReadResourceFile(const std::string& path, size_t limit, std::unique_ptr<uint8_t[]>& bytes, size_t& read,
+                      size_t& size, std::string& error)
+{
+    const auto fail = [&](int fd) {
+        error = "Unable to read \"" + path + "\": " + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(fd);
+    struct stat st
+    {};
+    if (::fstat(fd, &st) != 0)
+        return fail(fd);
+    if (!S_ISREG(st.st_mode) || st.st_size > (int64_t{1} << 30)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EFBIG;
+        return fail(fd);
+    }
+    size = static_cast<size_t>(st.st_size);
+    const size_t want = limit ? std::min(limit, size) : size;
+    bytes.reset(new uint8_t[std::max<size_t>(want, 1)]);
+    read = 0;
+    while (read < want) {
+        const ssize_t n = ::read(fd, bytes.get() + read, want - read);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(fd);
+        if (n == 0)
+            break;
+        read += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    return true;
+}
+
 // One bitmap resource's picture. A bitmap loaded from the resource needs only its size
 // and depth until it is drawn or its pixels read: the header is read when the first
 // bitmap is loaded, the pixels are decoded when the first bitmap needs them, once, and
@@ -295,19 +341,10 @@ public:
         DibLayout layout;
         size_t dib = 0;
         if (!m_path.empty() && m_bytes.empty()) {
-            CFile file;
-            if (!file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
-                error = file.GetErrorText();
-                return false;
-            }
-            const int64_t length = file.GetLength();
-            uint8_t head[kLayoutBytes];
-            const int64_t n = length > 0 ? file.Read(head, sizeof head) : 0;
-            if (n < 0) {
-                error = file.GetErrorText();
-                return false;
-            }
-            if (!ReadResourceLayout(head, static_cast<size_t>(n), static_cast<size_t>(length), layout, dib, error))
+            std::unique_ptr<uint8_t[]> head;
+            size_t read = 0, size = 0;
+            if (!ReadResourceFile(m_path, kLayoutBytes, head, read, size, error) ||
+                !ReadResourceLayout(head.get(), read, size, layout, dib, error))
                 return false;
         } else if (!ReadResourceLayout(m_bytes.data(), m_bytes.size(), m_bytes.size(), layout, dib, error)) {
             return false;
@@ -330,12 +367,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_decoded.isNull())
             return m_decoded;
-        std::string fileBytes;
+        std::unique_ptr<uint8_t[]> fileBytes;
+        size_t read = 0, fileSize = 0;
         std::string error;
         const bool fromFile = !m_path.empty() && m_bytes.empty();
-        if (!fromFile || ReadWholeFile(m_path, fileBytes, &error)) {
-            const auto* b = fromFile ? reinterpret_cast<const uint8_t*>(fileBytes.data()) : m_bytes.data();
-            const size_t size = fromFile ? fileBytes.size() : m_bytes.size();
+        if (!fromFile || ReadResourceFile(m_path, 0, fileBytes, read, fileSize, error)) {
+            const uint8_t* b = fromFile ? fileBytes.get() : m_bytes.data();
+            const size_t size = fromFile ? read : m_bytes.size();
             DibLayout layout;
             size_t dib = 0;
             if (ReadResourceLayout(b, size, size, layout, dib, error) && layout.width == m_width &&
