@@ -6,7 +6,6 @@
 
 #include "core/ChildForms.h"
 #include "core/Helpers.h"
-#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "interview/SiteMapItems.h"
@@ -265,8 +264,8 @@ TEST_F(SiteMapTest, AMapFirstShownLateLooksAsOneThatKeptItsTreeAllAlong)
         {"the next topic, in view already, goes to the top", {kStart, "IV_USInterview_W2Question", "IV_USInterview_Interest"}},
         {"pages of several steps, a topic ticked between them",
          {kStart, "IV_USInterview_FilingStatus", "IV_USInterview_DepQuestion", "IV_USInterview_W2Question",
-          "tick HaveW2Yes", "IV_USInterview_Interest", "IV_USStep6_Elsewhere", "IV_USStep6_BalDue",
-          "IV_USInterview_Deduction", "IV_USInterview_W2Entry"}},
+          "tick", "IV_USInterview_Interest", "IV_USStep6_Elsewhere", "IV_USStep6_BalDue",
+          "IV_USInterview_Deduction", "IV_USInterview_W2Entry", "IV_USInterview_Estimated"}},
         {"the states changed with a state topic marked",
          {kStart, "IV_CAInterview_Q1", "detach CA", "states", "IV_USElsewhere_Q1", "attach CA", "states",
           "IV_USStep7_Plan"}},
@@ -277,7 +276,8 @@ TEST_F(SiteMapTest, AMapFirstShownLateLooksAsOneThatKeptItsTreeAllAlong)
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
         theModuleManager.FindModule("CA")->SetAttached(TRUE);
-        Open();
+        // The interview's page gives the key field of a topic a value ("tick").
+        Open("IV_USInterview_W2Question");
         const CRect rect(0, 0, 300, 120);
         CSiteMapWnd kept;
         CSiteMapWnd late;
@@ -291,8 +291,9 @@ TEST_F(SiteMapTest, AMapFirstShownLateLooksAsOneThatKeptItsTreeAllAlong)
         ASSERT_FALSE(kept.IsTreeDeferred());
         ASSERT_TRUE(late.IsTreeDeferred());
         for (const std::string& step : test.steps) {
-            if (step.starts_with("tick ")) {
-                SetFlagField(theModuleManager.GetModule(1), step.substr(5).c_str(), 1);
+            if (step == "tick") {
+                Click("USFInterview", "HaveW2Yes");
+                ASSERT_EQ(GetFieldRefValue("USFInterview.HaveW2Yes.1", "FED"), 1);
             } else if (step.starts_with("detach ") || step.starts_with("attach ")) {
                 theModuleManager.FindModule(step.substr(7))->SetAttached(step.starts_with("attach ") ? TRUE : FALSE);
             } else if (step == "states") {
