@@ -20,6 +20,9 @@
 #include "platform/window/Cursor.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 namespace {
 
 constexpr int kImageResources[] = {828, 829, 830, 833, 832};
@@ -214,9 +217,322 @@ bool CSiteMapTree::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
     return CTreeCtrl::OnChildNotify(message, wParam, lParam, result);
 }
 
+// ---- The items, in the tree or kept aside ----
+
+// The tree calls the map makes. While the map waits for its first showing, its items are
+// nodes of this class's own and every change made to them is also written down; making
+// the tree makes those same calls on it in the same order (the tree hidden, as it was
+// then), so that its selection, bold item, pictures, open folders and scroll position come
+// out as they would have. A change that would change nothing in the tree (a picture or
+// state it has already) is not written down.
+class CSiteMapWnd::Items
+{
+public:
+    explicit Items(CTreeCtrl& tree) : m_tree(tree) {}
+
+    bool Deferred() const { return m_deferred; }
+    void SetDeferred(bool deferred) { m_deferred = deferred; }
+
+    HTREEITEM Insert(const std::string& label, int image, HTREEITEM parent)
+    {
+        if (!m_deferred)
+            return m_tree.InsertItem(label, image, image, parent, TVI_LAST);
+        Node* up = parent && parent != TVI_ROOT ? Of(parent) : nullptr;
+        if (parent && parent != TVI_ROOT && !up)
+            return nullptr;
+        auto node = std::make_unique<Node>();
+        node->label = label;
+        node->image = image;
+        node->insertedImage = image;
+        node->parent = up;
+        Node* made = node.get();
+        m_nodes.push_back(std::move(node));
+        m_live.insert(made);
+        (up ? up->children : m_roots).push_back(made);
+        Write(Op::Insert, made);
+        return Handle(made);
+    }
+
+    void Delete(HTREEITEM item)
+    {
+        if (!m_deferred) {
+            m_tree.DeleteItem(item);
+            return;
+        }
+        Node* node = Of(item);
+        if (!node)
+            return;
+        Write(Op::Delete, node);
+        std::vector<Node*>& siblings = node->parent ? node->parent->children : m_roots;
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        if (m_selected == node) {
+            // As the tree does with a single selection: the next item of the same parent,
+            // else the one before, else the parent (none at the top).
+            if (siblings.size() <= 1)
+                m_selected = node->parent;
+            else
+                m_selected = at + 1 != siblings.end() ? *(at + 1) : *(at - 1);
+        } else if (m_selected && Below(m_selected, node)) {
+            m_selected = nullptr;
+        }
+        Forget(node);
+        siblings.erase(at);
+    }
+
+    void DeleteAll()
+    {
+        if (!m_deferred) {
+            m_tree.DeleteAllItems();
+            return;
+        }
+        Write(Op::DeleteAll, nullptr);
+        m_live.clear();
+        m_roots.clear();
+        m_selected = nullptr;
+    }
+
+    void Expand(HTREEITEM item, UINT code)
+    {
+        if (!m_deferred) {
+            m_tree.Expand(item, code);
+            return;
+        }
+        if (Node* node = Of(item)) {
+            node->expanded = code == TVE_EXPAND;
+            Write(Op::Expand, node, code);
+        }
+    }
+
+    void Select(HTREEITEM item)
+    {
+        if (!m_deferred) {
+            m_tree.SelectItem(item);
+            return;
+        }
+        if (Node* node = Of(item)) {
+            for (Node* up = node->parent; up; up = up->parent)
+                up->expanded = true;
+            m_selected = node;
+            Write(Op::Select, node);
+        }
+    }
+
+    void SetFirstVisible(HTREEITEM item)
+    {
+        if (!m_deferred) {
+            m_tree.SelectSetFirstVisible(item);
+            return;
+        }
+        if (Node* node = Of(item)) {
+            for (Node* up = node->parent; up; up = up->parent)
+                up->expanded = true;
+            Write(Op::FirstVisible, node);
+        }
+    }
+
+    void SetState(HTREEITEM item, UINT state, UINT mask)
+    {
+        if (!m_deferred) {
+            m_tree.SetItemState(item, state, mask);
+            return;
+        }
+        Node* node = Of(item);
+        const UINT now = node ? (node->state & ~mask) | (state & mask) : 0;
+        if (node && now != node->state) {
+            node->state = now;
+            Write(Op::State, node, state, mask);
+        }
+    }
+
+    void SetImage(HTREEITEM item, int image)
+    {
+        if (!m_deferred) {
+            m_tree.SetItemImage(item, image, image);
+            return;
+        }
+        Node* node = Of(item);
+        if (node && node->image != image) {
+            node->image = image;
+            Write(Op::Image, node, static_cast<UINT>(image));
+        }
+    }
+
+    HTREEITEM Root() const
+    {
+        if (!m_deferred)
+            return m_tree.GetRootItem();
+        return m_roots.empty() ? nullptr : Handle(m_roots.front());
+    }
+
+    HTREEITEM Child(HTREEITEM item) const
+    {
+        if (!m_deferred)
+            return m_tree.GetChildItem(item);
+        const Node* node = Of(item);
+        return node && !node->children.empty() ? Handle(node->children.front()) : nullptr;
+    }
+
+    HTREEITEM NextSibling(HTREEITEM item) const
+    {
+        if (!m_deferred)
+            return m_tree.GetNextSiblingItem(item);
+        const Node* node = Of(item);
+        if (!node)
+            return nullptr;
+        const std::vector<Node*>& siblings = node->parent ? node->parent->children : m_roots;
+        const auto at = std::find(siblings.begin(), siblings.end(), node);
+        return at != siblings.end() && at + 1 != siblings.end() ? Handle(*(at + 1)) : nullptr;
+    }
+
+    HTREEITEM Parent(HTREEITEM item) const
+    {
+        if (!m_deferred)
+            return m_tree.GetParentItem(item);
+        const Node* node = Of(item);
+        return node ? Handle(node->parent) : nullptr;
+    }
+
+    HTREEITEM Selected() const { return m_deferred ? Handle(m_selected) : m_tree.GetSelectedItem(); }
+
+    bool HasChildren(HTREEITEM item) const
+    {
+        if (!m_deferred)
+            return m_tree.ItemHasChildren(item);
+        const Node* node = Of(item);
+        return node && !node->children.empty();
+    }
+
+    // Makes the calls written down on the tree and stops keeping items aside. Returns the
+    // tree's item of each item kept aside that is still there.
+    std::unordered_map<HTREEITEM, HTREEITEM> Replay()
+    {
+        std::unordered_map<const Node*, HTREEITEM> made;
+        const auto itemOf = [&made](const Node* node) -> HTREEITEM {
+            const auto found = made.find(node);
+            return found == made.end() ? nullptr : found->second;
+        };
+        for (const Call& call : m_calls) {
+            HTREEITEM item = itemOf(call.node);
+            switch (call.op) {
+            case Op::Insert: {
+                HTREEITEM parent = call.node->parent ? itemOf(call.node->parent) : TVI_ROOT;
+                if (parent)
+                    made[call.node] =
+                        m_tree.InsertItem(call.node->label, call.node->insertedImage, call.node->insertedImage,
+                                          parent, TVI_LAST);
+                break;
+            }
+            case Op::Delete:
+                if (item)
+                    m_tree.DeleteItem(item);
+                break;
+            case Op::DeleteAll:
+                m_tree.DeleteAllItems();
+                break;
+            case Op::Expand:
+                if (item)
+                    m_tree.Expand(item, call.a);
+                break;
+            case Op::Select:
+                if (item)
+                    m_tree.SelectItem(item);
+                break;
+            case Op::FirstVisible:
+                if (item)
+                    m_tree.SelectSetFirstVisible(item);
+                break;
+            case Op::State:
+                if (item)
+                    m_tree.SetItemState(item, call.a, call.b);
+                break;
+            case Op::Image:
+                if (item)
+                    m_tree.SetItemImage(item, static_cast<int>(call.a), static_cast<int>(call.a));
+                break;
+            }
+        }
+        std::unordered_map<HTREEITEM, HTREEITEM> handles;
+        for (const Node* node : m_live)
+            if (HTREEITEM item = itemOf(node))
+                handles[Handle(node)] = item;
+        m_calls.clear();
+        m_live.clear();
+        m_roots.clear();
+        m_selected = nullptr;
+        m_nodes.clear();
+        m_deferred = false;
+        return handles;
+    }
+
+private:
+    struct Node
+    {
+        std::string label;
+        int image = 0;
+        // The picture the item was made with (the calls written down start from it).
+        int insertedImage = 0;
+        UINT state = 0;
+        bool expanded = false;
+        Node* parent = nullptr;
+        std::vector<Node*> children;
+    };
+    enum class Op
+    {
+        Insert,
+        Delete,
+        DeleteAll,
+        Expand,
+        Select,
+        FirstVisible,
+        State,
+        Image,
+    };
+    struct Call
+    {
+        Op op;
+        Node* node;
+        UINT a;
+        UINT b;
+    };
+
+    static HTREEITEM Handle(const Node* node) { return reinterpret_cast<HTREEITEM>(const_cast<Node*>(node)); }
+
+    Node* Of(HTREEITEM item) const
+    {
+        auto* node = reinterpret_cast<Node*>(item);
+        return node && m_live.count(node) ? node : nullptr;
+    }
+
+    static bool Below(const Node* node, const Node* above)
+    {
+        for (const Node* up = node->parent; up; up = up->parent)
+            if (up == above)
+                return true;
+        return false;
+    }
+
+    void Forget(Node* node)
+    {
+        for (Node* child : node->children)
+            Forget(child);
+        m_live.erase(node);
+    }
+
+    void Write(Op op, Node* node, UINT a = 0, UINT b = 0) { m_calls.push_back(Call{op, node, a, b}); }
+
+    CTreeCtrl& m_tree;
+    bool m_deferred = false;
+    // Every node made while deferred, also those deleted since (the calls name them).
+    std::vector<std::unique_ptr<Node>> m_nodes;
+    std::unordered_set<const Node*> m_live;
+    std::vector<Node*> m_roots;
+    Node* m_selected = nullptr;
+    std::vector<Call> m_calls;
+};
+
 // ---- The window ----
 
-CSiteMapWnd::CSiteMapWnd() = default;
+CSiteMapWnd::CSiteMapWnd() : m_items(std::make_unique<Items>(m_tree)) {}
 CSiteMapWnd::~CSiteMapWnd() = default;
 
 BOOL CSiteMapWnd::Create(const CRect& rect, CWnd* parent, UINT id, DWORD style)
@@ -228,12 +544,26 @@ int CSiteMapWnd::OnCreate(CREATESTRUCT* cs)
 {
     if (CWnd::OnCreate(cs) == -1)
         return -1;
+    // Made hidden (a pane that many sessions never open), the map keeps its items aside
+    // until it is first shown.
+    if (!(cs->style & WS_VISIBLE)) {
+        m_deferred = true;
+        m_items->SetDeferred(true);
+        return 0;
+    }
+    return CreateTree() ? 0 : -1;
+}
+
+bool CSiteMapWnd::CreateTree()
+{
     if (!m_images.Create(16, 16, ILC_COLOR8 | ILC_MASK, 5, 2))
-        return -1;
+        return false;
     if (!m_tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                            TVS_DISABLEDRAGDROP | TVS_FULLROWSELECT,
                        GetClientRect(), this, kTreeId))
-        return -1;
+        return false;
+    // Dressed before it holds items: a font given later would leave the items' bold and
+    // sizes made with the old one.
     for (int resource : kImageResources) {
         CBitmap bitmap;
         if (bitmap.LoadBitmap(resource))
@@ -244,7 +574,26 @@ int CSiteMapWnd::OnCreate(CREATESTRUCT* cs)
         m_tree.SetFont(&m_font, false);
     m_tree.SetTextColor(kTextColor);
     m_tree.SetBkColor(kBackColor);
-    return 0;
+    return true;
+}
+
+void CSiteMapWnd::MakeTree()
+{
+    if (!m_deferred || !GetSafeHwnd() || !CreateTree())
+        return;
+    m_deferred = false;
+    const std::unordered_map<HTREEITEM, HTREEITEM> handles = m_items->Replay();
+    const auto treeItem = [&handles](HTREEITEM kept) {
+        const auto found = handles.find(kept);
+        return found == handles.end() ? nullptr : found->second;
+    };
+    std::unordered_map<HTREEITEM, std::string> texts;
+    for (auto& [kept, text] : m_itemTexts)
+        if (HTREEITEM item = treeItem(kept))
+            texts[item] = std::move(text);
+    m_itemTexts = std::move(texts);
+    for (HTREEITEM& step : m_stepItems)
+        step = treeItem(step);
 }
 
 void CSiteMapWnd::OnSize(UINT type, int cx, int cy)
@@ -263,6 +612,9 @@ bool CSiteMapWnd::OnEraseBkgnd(CDC* dc)
 void CSiteMapWnd::OnShowWindow(bool show, UINT status)
 {
     CWnd::OnShowWindow(show, status);
+    // Called before the window shows: the tree is made while still out of sight.
+    if (show)
+        MakeTree();
     if (!show && m_tree.GetSafeHwnd())
         m_tree.ClearHotItems(m_tree.GetVisibleCount());
 }
@@ -273,7 +625,13 @@ std::string CSiteMapWnd::GetItemText(HTREEITEM item) const
     return found == m_itemTexts.end() ? std::string() : found->second;
 }
 
-HTREEITEM CSiteMapWnd::GetStepItem(int step) const
+HTREEITEM CSiteMapWnd::GetStepItem(int step)
+{
+    MakeTree();
+    return StepItem(step);
+}
+
+HTREEITEM CSiteMapWnd::StepItem(int step) const
 {
     return step >= 1 && step <= 7 ? m_stepItems[static_cast<size_t>(step - 1)] : nullptr;
 }
@@ -282,7 +640,7 @@ HTREEITEM CSiteMapWnd::GetStepItem(int step) const
 
 BOOL CSiteMapWnd::Rebuild()
 {
-    m_tree.DeleteAllItems();
+    m_items->DeleteAll();
     m_itemTexts.clear();
     m_stepItems = {};
     if (!BuildFromFile("SiteMap.ivs")) {
@@ -323,8 +681,8 @@ void CSiteMapWnd::BuildFromLines(const std::vector<std::string>& lines, bool fro
             continue;
         AddLine(processed, state, nullptr, "FED");
     }
-    if (HTREEITEM first = m_tree.GetRootItem())
-        m_tree.Expand(first, TVE_EXPAND);
+    if (HTREEITEM first = m_items->Root())
+        m_items->Expand(first, TVE_EXPAND);
 }
 
 void CSiteMapWnd::BuildStateLines(const std::vector<std::string>& lines, CTaxModule* module,
@@ -333,7 +691,7 @@ void CSiteMapWnd::BuildStateLines(const std::vector<std::string>& lines, CTaxMod
     CPageContext context;
     PrimeContext(context, module);
     BuildState state;
-    state.parent = GetStepItem(4);
+    state.parent = StepItem(4);
     for (const std::string& line : lines) {
         std::string processed;
         context.Preprocess(processed, line.c_str());
@@ -344,7 +702,7 @@ void CSiteMapWnd::BuildStateLines(const std::vector<std::string>& lines, CTaxMod
 
 HTREEITEM CSiteMapWnd::Insert(const std::string& label, int image, HTREEITEM parent, const std::string& itemText)
 {
-    HTREEITEM item = m_tree.InsertItem(label, image, image, parent, TVI_LAST);
+    HTREEITEM item = m_items->Insert(label, image, parent);
     if (item)
         m_itemTexts[item] = itemText;
     return item;
@@ -388,24 +746,24 @@ void CSiteMapWnd::AddLine(const std::string& text, BuildState& state, CTaxModule
 
 void CSiteMapWnd::RemoveStateItems()
 {
-    HTREEITEM stepFour = GetStepItem(4);
+    HTREEITEM stepFour = StepItem(4);
     if (!stepFour)
         return;
-    while (m_tree.ItemHasChildren(stepFour)) {
+    while (m_items->HasChildren(stepFour)) {
         HTREEITEM item = GetNextItemInOrder(stepFour);
-        while (item && m_tree.ItemHasChildren(item))
+        while (item && m_items->HasChildren(item))
             item = GetNextItemInOrder(item);
         if (!item)
             break;
         m_itemTexts.erase(item);
-        m_tree.DeleteItem(item);
+        m_items->Delete(item);
     }
 }
 
 void CSiteMapWnd::AddStateItems()
 {
     RemoveStateItems();
-    HTREEITEM stepFour = GetStepItem(4);
+    HTREEITEM stepFour = StepItem(4);
     if (!stepFour)
         return;
     for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
@@ -418,10 +776,10 @@ void CSiteMapWnd::AddStateItems()
             continue;
         BuildStateLines(ReadSiteMapEntry(bytes), module, name);
     }
-    if (m_tree.ItemHasChildren(stepFour))
-        m_tree.Expand(stepFour, TVE_EXPAND);
+    if (m_items->HasChildren(stepFour))
+        m_items->Expand(stepFour, TVE_EXPAND);
     else
-        m_tree.SetItemImage(stepFour, kClosedFolder, kClosedFolder);
+        m_items->SetImage(stepFour, kClosedFolder);
 }
 
 // ---- Walking and marking ----
@@ -430,10 +788,10 @@ HTREEITEM CSiteMapWnd::GetNextItemInOrder(HTREEITEM item) const
 {
     if (!item)
         return nullptr;
-    if (HTREEITEM child = m_tree.GetChildItem(item))
+    if (HTREEITEM child = m_items->Child(item))
         return child;
-    for (HTREEITEM at = item; at; at = m_tree.GetParentItem(at))
-        if (HTREEITEM next = m_tree.GetNextSiblingItem(at))
+    for (HTREEITEM at = item; at; at = m_items->Parent(at))
+        if (HTREEITEM next = m_items->NextSibling(at))
             return next;
     return nullptr;
 }
@@ -443,13 +801,13 @@ void CSiteMapWnd::SetParentImage(HTREEITEM item, UINT action)
     // Federal items keep their level as written: only a folder written "Parent" changes.
     if (GetItemText(item).find("|Parent|") == std::string::npos)
         return;
-    const int image = m_tree.ItemHasChildren(item) && action == TVE_EXPAND ? kOpenFolder : kClosedFolder;
-    m_tree.SetItemImage(item, image, image);
+    const int image = m_items->HasChildren(item) && action == TVE_EXPAND ? kOpenFolder : kClosedFolder;
+    m_items->SetImage(item, image);
 }
 
 void CSiteMapWnd::RefreshItems(HTREEITEM current)
 {
-    for (HTREEITEM item = m_tree.GetRootItem(); item; item = GetNextItemInOrder(item)) {
+    for (HTREEITEM item = m_items->Root(); item; item = GetNextItemInOrder(item)) {
         const std::string text = GetItemText(item);
         const bool parent = SiteMapLevelOf(SiteMapItemField(text, 4)) == SiteMapLevel::Parent;
         if (item != current) {
@@ -458,13 +816,12 @@ void CSiteMapWnd::RefreshItems(HTREEITEM current)
                 // its first three parts count.
                 const std::string check = SiteMapItemField(text, 6);
                 const bool ticked = !check.empty() && GetFieldRefValue(check + ".1", SiteMapItemField(text, 2)) != 0;
-                const int image = ticked ? kChecked : kUnchecked;
-                m_tree.SetItemImage(item, image, image);
+                m_items->SetImage(item, ticked ? kChecked : kUnchecked);
             }
-            m_tree.SetItemState(item, 0, TVIS_BOLD);
+            m_items->SetState(item, 0, TVIS_BOLD);
         }
         if (SiteMapItemStep(text) != m_nCurrentStep) {
-            m_tree.Expand(item, TVE_COLLAPSE);
+            m_items->Expand(item, TVE_COLLAPSE);
             SetParentImage(item, TVE_COLLAPSE);
         }
     }
@@ -519,23 +876,28 @@ void CSiteMapWnd::SelectStep(const std::string& identityText)
         return false;
     };
     HTREEITEM match = nullptr;
-    if (HTREEITEM selected = m_tree.GetSelectedItem(); selected && matches(GetItemText(selected)))
+    HTREEITEM found = nullptr;
+    if (HTREEITEM selected = m_items->Selected(); selected && matches(GetItemText(selected)))
         match = selected;
-    for (auto it = m_itemTexts.begin(); !match && it != m_itemTexts.end(); ++it)
-        if (matches(it->second))
-            match = it->first;
+    // Else the last item in the map's order that names the page: a topic rather than the
+    // folder of its step (the first page is named by both).
+    for (HTREEITEM item = m_items->Root(); !match && item; item = GetNextItemInOrder(item))
+        if (matches(GetItemText(item)))
+            found = item;
+    if (!match)
+        match = found;
 
     if (match) {
         if (identity != "IV_USINTERVIEW_STEP1")
             m_bFirstSelection = FALSE;
         const std::string text = GetItemText(match);
         m_nCurrentStep = SiteMapItemStep(text);
-        m_tree.SelectItem(match);
-        m_tree.SelectSetFirstVisible(match);
-        m_tree.SetItemState(match, TVIS_BOLD, TVIS_BOLD);
+        m_items->Select(match);
+        m_items->SetFirstVisible(match);
+        m_items->SetState(match, TVIS_BOLD, TVIS_BOLD);
         if (SiteMapLevelOf(SiteMapItemField(text, 4)) != SiteMapLevel::Parent)
-            m_tree.SetItemImage(match, kArrow, kArrow);
-        m_tree.Expand(match, TVE_EXPAND);
+            m_items->SetImage(match, kArrow);
+        m_items->Expand(match, TVE_EXPAND);
         RefreshItems(match);
         return;
     }
@@ -563,7 +925,7 @@ void CSiteMapWnd::SelectStep(const std::string& identityText)
 void CSiteMapWnd::OpenSelected(HTREEITEM item)
 {
     if (!item)
-        item = m_tree.GetSelectedItem();
+        item = m_items->Selected();
     const std::string text = GetItemText(item);
     if (text.empty())
         return;

@@ -7,12 +7,20 @@
 // other steps are collapsed; a click or Enter on a topic takes the interview there.
 // CSiteMapTree is its tree control: it opens the topic under a click and marks the
 // topic under the mouse.
+//
+// A map made hidden (the window view's pane) keeps its items, and what is done to them,
+// aside until it is first shown (or its step menus are read): only then is its tree made,
+// dressed and given the items, with everything done to them while hidden done again in
+// the same order, so that it looks just as if it had been kept all along. Until then the
+// tree has no window and no items; the map's own calls (GetItemText, GetNextItemInOrder,
+// GetCurrentStep, SelectStep ...) work the same either way.
 
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/ImageList.h"
 #include "platform/window/TreeCtrl.h"
 
 #include <array>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -83,6 +91,12 @@ public:
     void AddStateItems();
     // Marks the topic of the question on screen (script "_" question).
     void SelectStep(const std::string& identity);
+    // Makes the tree of a map kept aside while hidden (see above); nothing when it is made.
+    void MakeTree();
+    // True while the map's items are kept aside, its tree not made yet.
+    bool IsTreeDeferred() const { return m_deferred; }
+    // The map has items (in its tree or kept aside).
+    bool HasItems() const { return !m_itemTexts.empty(); }
     // item null: the tree's selected item.
     void OpenSelected(HTREEITEM item);
     // Opens the topic of a stored item text.
@@ -92,10 +106,11 @@ public:
     HTREEITEM GetNextItemInOrder(HTREEITEM item) const;
 
     int GetCurrentStep() const { return m_nCurrentStep; }
-    // The folder of step n (1 to 7), or null.
-    HTREEITEM GetStepItem(int step) const;
+    // The folder of step n (1 to 7) in the tree, or null; the tree is made first.
+    HTREEITEM GetStepItem(int step);
     CSiteMapTree& GetTree() { return m_tree; }
-    // The stored text of an item ("" for none).
+    // The stored text of an item ("" for none). Items kept aside have handles of their
+    // own, which name no item of the tree.
     std::string GetItemText(HTREEITEM item) const;
     const std::unordered_map<HTREEITEM, std::string>& GetItemTexts() const { return m_itemTexts; }
 
@@ -106,6 +121,11 @@ protected:
     void OnShowWindow(bool show, UINT status) override;
 
 private:
+    class Items;
+    // The folder of step n (1 to 7), where the items are now.
+    HTREEITEM StepItem(int step) const;
+    // The tree window with its pictures, font and colours.
+    bool CreateTree();
     // Where the lines of one source hang.
     struct BuildState
     {
@@ -121,6 +141,9 @@ private:
     void RemoveStateItems();
 
     CSiteMapTree m_tree;
+    // The items: in the tree, or kept aside while the map has not been shown.
+    std::unique_ptr<Items> m_items;
+    bool m_deferred = false;
     CImageList m_images;
     CFont m_font;
     int m_nCurrentStep = -1;

@@ -600,8 +600,9 @@ LRESULT CWindowView::OnShowWindowView(WPARAM show)
             frame->GetSplitter().SetRowInfo(0, SharedUpperRowHeight(), 0);
             frame->GetSplitter().RecalcLayout();
         }
-        // The site map is built the first time the view is shown (the modules are open by then).
-        if (!m_wndSiteMap.GetTree().GetCount())
+        // The site map is built the first time the view is shown (the modules are open by
+        // then); its tree waits for its own pane's first showing.
+        if (!m_wndSiteMap.HasItems())
             m_wndSiteMap.Rebuild();
         OnLayoutPanes(SW_SHOW);
         if (!IsShown(*this))

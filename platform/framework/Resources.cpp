@@ -861,6 +861,11 @@ const ToolBarTemplate* FindToolBarTemplate(int id)
     return Find(&ResourceTable::toolbars, id);
 }
 
+void PreloadResources()
+{
+    Loaded();
+}
+
 bool AfxLoadString(UINT id, std::string& text)
 {
     ResourceState& s = Loaded();

@@ -95,6 +95,9 @@ struct ToolBarTemplate
 };
 
 // ---- Lookups (the resource folder is read on first use) ----
+// Reads the resource folder now, so that the first lookup finds it read. Safe on
+// another thread while nothing else looks up or registers resources.
+void PreloadResources();
 const DialogTemplate* FindDialogTemplate(int id);
 const MenuTemplate* FindMenuTemplate(int id);
 const AcceleratorTemplate* FindAcceleratorTemplate(int id);

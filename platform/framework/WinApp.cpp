@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -146,8 +147,14 @@ bool CWinApp::PreTranslateMessage(MSG*)
 
 int RunApplication(CWinApp& app, int argc, char** argv)
 {
-    if (!HasGui())
+    if (!HasGui()) {
+        // The resource folder is read on a thread of its own while the toolkit connects
+        // to the display: each takes a few milliseconds of every start, most of the
+        // toolkit's spent waiting on the display server, and neither needs the other.
+        std::thread resources(PreloadResources);
         InitPlatform(argc, argv);
+        resources.join();
+    }
     app.m_args.clear();
     app.m_exitCode = 0;
     for (int i = 1; i < argc; ++i)

@@ -13,6 +13,9 @@
 #include "platform/testing/TestInput.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+#include <fmt/format.h>
+
 namespace {
 
 class SiteMapTest : public TaxViewTest
@@ -80,6 +83,8 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
     HTREEITEM first = Tree().GetSelectedItem();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetToken(SiteMapItemField(Map().GetItemText(first), 5), 1, ','), "IV_USInterview_Step1");
+    // The step's folder names that page too: the topic is the one marked.
+    EXPECT_EQ(Tree().GetItemText(first), "About you");
     EXPECT_TRUE(Has(first, TVIS_BOLD));
     EXPECT_EQ(Map().GetCurrentStep(), 1);
     EXPECT_EQ(View().GetCheckedStepTab(), 1);
@@ -217,4 +222,106 @@ TEST_F(SiteMapFileTest, SiteMapIvsWinsAndItsLinesArePreprocessed)
     EXPECT_EQ(Image(Find("2. Shouting")), CSiteMapWnd::kClosedFolder);
     Map().SetParentImage(Find("1. Start"), TVE_EXPAND);
     EXPECT_EQ(Image(Find("1. Start")), CSiteMapWnd::kOpenFolder);
+}
+
+namespace {
+
+// What a site map's tree shows: each item with its depth, picture and marks, the item at
+// the top of the view.
+std::string Look(CSiteMapWnd& map)
+{
+    CTreeCtrl& tree = map.GetTree();
+    std::string text;
+    for (HTREEITEM item = tree.GetRootItem(); item; item = map.GetNextItemInOrder(item)) {
+        int depth = 0;
+        for (HTREEITEM up = tree.GetParentItem(item); up; up = tree.GetParentItem(up))
+            ++depth;
+        int image = -1;
+        int selectedImage = -1;
+        tree.GetItemImage(item, image, selectedImage);
+        const UINT state = tree.GetItemState(item, TVIS_BOLD | TVIS_EXPANDED);
+        text += fmt::format("{}{} [{}{}{}{}] {}\n", std::string(static_cast<size_t>(depth), '.'), tree.GetItemText(item),
+                            image, state & TVIS_BOLD ? " bold" : "", state & TVIS_EXPANDED ? " open" : "",
+                            item == tree.GetSelectedItem() ? " selected" : "", map.GetItemText(item));
+    }
+    return text + "top: " + tree.GetItemText(tree.GetFirstVisibleItem());
+}
+
+} // namespace
+
+// A map made hidden keeps its items aside until first shown (or its step menus are read);
+// shown, it must look just as a map that kept its tree all along, hidden too, after the
+// same pages, ticks and state changes. The maps are short, so that they scroll.
+TEST_F(SiteMapTest, AMapFirstShownLateLooksAsOneThatKeptItsTreeAllAlong)
+{
+    const char* const kStart = "IV_USInterview_Step1";
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> steps;
+    } cases[] = {
+        {"the first page", {kStart}},
+        {"the next topic, in view already, goes to the top", {kStart, "IV_USInterview_W2Question", "IV_USInterview_Interest"}},
+        {"pages of several steps, a topic ticked between them",
+         {kStart, "IV_USInterview_FilingStatus", "IV_USInterview_DepQuestion", "IV_USInterview_W2Question",
+          "tick", "IV_USInterview_Interest", "IV_USStep6_Elsewhere", "IV_USStep6_BalDue",
+          "IV_USInterview_Deduction", "IV_USInterview_W2Entry", "IV_USInterview_Estimated"}},
+        {"the states changed with a state topic marked",
+         {kStart, "IV_CAInterview_Q1", "detach CA", "states", "IV_USElsewhere_Q1", "attach CA", "states",
+          "IV_USStep7_Plan"}},
+        {"the marked state topic taken away", {kStart, "IV_CAInterview_Withholding", "detach CA", "states"}},
+        {"the tree made by the step menus while hidden",
+         {kStart, "IV_USInterview_W2Question", "menus", "IV_USStep5_TaxSaving", "states", "IV_USInterview_Spouse"}},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        theModuleManager.FindModule("CA")->SetAttached(TRUE);
+        // The interview's page gives the key field of a topic a value ("tick").
+        Open("IV_USInterview_W2Question");
+        const CRect rect(0, 0, 300, 120);
+        CSiteMapWnd kept;
+        CSiteMapWnd late;
+        ASSERT_TRUE(kept.Create(rect, &WindowView(), 901, WS_CHILD | WS_VISIBLE));
+        kept.ShowWindow(SW_HIDE);
+        ASSERT_TRUE(late.Create(rect, &WindowView(), 902, WS_CHILD));
+        kept.Rebuild();
+        late.Rebuild();
+        kept.AddStateItems();
+        late.AddStateItems();
+        ASSERT_FALSE(kept.IsTreeDeferred());
+        ASSERT_TRUE(late.IsTreeDeferred());
+        for (const std::string& step : test.steps) {
+            if (step == "tick") {
+                Click("USFInterview", "HaveW2Yes");
+                ASSERT_EQ(GetFieldRefValue("USFInterview.HaveW2Yes.1", "FED"), 1);
+            } else if (step.starts_with("detach ") || step.starts_with("attach ")) {
+                theModuleManager.FindModule(step.substr(7))->SetAttached(step.starts_with("attach ") ? TRUE : FALSE);
+            } else if (step == "states") {
+                kept.AddStateItems();
+                late.AddStateItems();
+            } else if (step == "menus") {
+                EXPECT_EQ(late.GetItemText(late.GetStepItem(3)), kept.GetItemText(kept.GetStepItem(3)));
+                EXPECT_FALSE(late.IsTreeDeferred());
+            } else {
+                kept.SelectStep(step);
+                late.SelectStep(step);
+                EXPECT_EQ(late.GetCurrentStep(), kept.GetCurrentStep()) << step;
+            }
+        }
+        // Nothing was made while the map stayed out of sight.
+        if (std::find(test.steps.begin(), test.steps.end(), "menus") == test.steps.end()) {
+            EXPECT_TRUE(late.IsTreeDeferred());
+            EXPECT_FALSE(late.GetTree().GetSafeHwnd());
+            EXPECT_EQ(late.GetTree().GetCount(), 0u);
+        }
+        EXPECT_EQ(late.GetItemTexts().size(), kept.GetItemTexts().size());
+        kept.ShowWindow(SW_SHOW);
+        late.ShowWindow(SW_SHOW);
+        ASSERT_FALSE(late.IsTreeDeferred());
+        Pump();
+        EXPECT_EQ(Look(late), Look(kept));
+        kept.DestroyWindow();
+        late.DestroyWindow();
+        Close();
+    }
 }

@@ -487,8 +487,9 @@ TEST_F(PageHistoryTest, EachEntryIsCaptionedWithItsOwnPagesTitleAndBackPassesOve
     EXPECT_EQ(Shown(), "A");
 }
 
-// The site map and history panes start hidden (the history pane's list is made when first shown):
-// what the interview did before that must show in them all the same.
+// The site map and history panes start hidden (the history pane's list and the site map's
+// tree are made when first shown): what the interview did before that must show in them
+// all the same.
 TEST_F(PageHistoryTest, TheSiteMapAndHistoryShowWhatHappenedBeforeTheirFirstShowing)
 {
     StartAndSettle();
@@ -499,11 +500,18 @@ TEST_F(PageHistoryTest, TheSiteMapAndHistoryShowWhatHappenedBeforeTheirFirstShow
     ASSERT_FALSE(siteMap->IsWindowVisible());
     ASSERT_FALSE(windowView->GetHistoryPane().IsWindowVisible());
 
-    // The site map follows the interview while hidden; shown, it marks the page's topic
-    // with its pictures.
+    // The site map follows the interview while hidden, without a tree: its items wait
+    // aside, and the step tab follows them. Shown, it marks the page's topic with its
+    // pictures.
     Interview()->OnContinue();
     Pump();
     const std::string topic = Interview()->m_strPageTitle;
+    EXPECT_TRUE(siteMap->IsTreeDeferred());
+    EXPECT_FALSE(siteMap->GetTree().GetSafeHwnd());
+    EXPECT_EQ(siteMap->GetTree().GetCount(), 0u);
+    EXPECT_TRUE(siteMap->HasItems());
+    EXPECT_GE(siteMap->GetCurrentStep(), 1);
+    EXPECT_EQ(Interview()->GetCheckedStepTab(), siteMap->GetCurrentStep());
     windowView->SendMessage(WM_COMMAND, ID_PANE_SITEMAP);
     ASSERT_TRUE(siteMap->IsWindowVisible());
     CSiteMapTree& tree = siteMap->GetTree();
