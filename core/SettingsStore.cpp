@@ -61,6 +61,16 @@ bool CKeyStoreSettings::WriteSettingString(const char* section, const char* key,
     return Registry::SetString(RegRoot::CurrentUser, SectionKey(section), key ? key : "", value ? value : "");
 }
 
+void CKeyStoreSettings::WriteSettingIntDeferred(const char* section, const char* key, int value)
+{
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, SectionKey(section), key ? key : "", static_cast<uint32_t>(value));
+}
+
+bool CKeyStoreSettings::CommitDeferredSettings()
+{
+    return Registry::CommitDeferred();
+}
+
 bool CKeyStoreSettings::DeleteSetting(const char* section, const char* key)
 {
     return Registry::DeleteValue(RegRoot::CurrentUser, SectionKey(section), key ? key : "");

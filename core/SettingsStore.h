@@ -40,6 +40,11 @@ public:
     // that changes nothing leaves the store's file alone.
     bool WriteSettingInt(const char* section, const char* key, int value) override;
     bool WriteSettingString(const char* section, const char* key, const char* value) override;
+    // A number kept for other programs to read and written often: this process reads
+    // it back at once, the store's file gets it with the next write that changes a
+    // setting or at CommitDeferredSettings (Registry::SetDwordDeferred).
+    void WriteSettingIntDeferred(const char* section, const char* key, int value);
+    bool CommitDeferredSettings();
     bool DeleteSetting(const char* section, const char* key) override;
     bool MoveSection(const char* from, const char* to) override;
     // "<root>\<section>".

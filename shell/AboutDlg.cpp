@@ -49,11 +49,12 @@ bool CAboutDlg::OnInitDialog()
     } else {
         ModifyStyle(WS_CAPTION | WS_SYSMENU, 0);
         CalcWindowRect(&rect);
-        SetWindowPos(nullptr, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // On top of everything before it is first shown: a window already shown that is
+        // made topmost is taken down and shown again by the window system.
+        SetWindowPos(&wndTopMost, 0, 0, rect.Width(), rect.Height(), SWP_NOMOVE | SWP_NOACTIVATE);
         CenterWindow();
         ShowWindow(SW_SHOW);
         UpdateWindow();
-        SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
         m_timerId = SetTimer(kSplashTimer, kSplashMs);
     }
     SetWindowText(fmt::format("About Brelix {}", kYear));

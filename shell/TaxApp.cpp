@@ -427,6 +427,7 @@ int CTaxApp::ExitInstance()
     // A clean close: the next start does not look for an unfinished save.
     WriteSettingInt("DATA", "CLOSED", 1);
     FreeHistory();
+    CommitDeferredSettings();
     theModuleManager.UnloadAll();
     RemoveFontResource(PathJoin(Places::Program(), kOcrFontFile));
     m_pLog.reset();
@@ -461,6 +462,8 @@ CTaxDoc* CTaxApp::GetActiveDocument()
 
 bool CTaxApp::OnIdle(long count)
 {
+    // The settings put off until now (the history mirror).
+    CommitDeferredSettings();
     if (CMainFrame* frame = GetMainFrame(); frame && frame->IsAppActive())
         frame->SendMessage(UWM_FIELDCOMMITTED);
     return CWinApp::OnIdle(count);

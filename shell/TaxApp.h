@@ -191,7 +191,8 @@ public:
     int GetHistoryCount() const { return static_cast<int>(m_history.size()); }
     CHistoryItem* GetHistoryItem(int index) const;
     int GetHistoryIndex() const { return m_nHistoryIndex; }
-    // Stores the index and mirrors it into DATA/HISTORY INDEX.
+    // Stores the index and mirrors it into DATA/HISTORY INDEX (written to the settings
+    // file at the next idle time or settings write, and at the end of the program).
     void SetHistoryIndex(int index);
     // Appends after the current place (dropping the places Forward could reach, and the
     // oldest entry beyond 100): the new entry's index.

@@ -11,6 +11,7 @@
 #include "interview/preprocessor/PageContext.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
@@ -75,7 +76,11 @@ CHistoryItem* CTaxApp::GetHistoryItem(int index) const
 void CTaxApp::SetHistoryIndex(int index)
 {
     m_nHistoryIndex = index;
-    WriteSettingInt("DATA", "HISTORY INDEX", index);
+    // Only other programs read the mirror, and every page the interview places sets it
+    // (the first one before the main window shows): the settings file gets it once the
+    // program is idle (OnIdle), or with any setting changed before then.
+    WriteSettingIntDeferred("DATA", "HISTORY INDEX", index);
+    RequestIdle();
 }
 
 int CTaxApp::PushHistoryItem(std::unique_ptr<CHistoryItem> item)

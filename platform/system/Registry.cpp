@@ -8,6 +8,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -214,7 +215,25 @@ struct Cache
     bool loaded = false;
     std::string readError; // why the file that is there could not be read
     std::string lastError;
+    // Numbers put off until the next write (Registry::SetDwordDeferred), by upper-case
+    // key path and value name, for the store at deferredPath.
+    struct Deferred
+    {
+        std::string keyPath; // full, as written
+        Value value;
+    };
+    std::map<std::pair<std::string, std::string>, Deferred> deferred;
+    std::string deferredPath;
+    Store view; // the store with the deferred values in, for the listing reads
 } g_cache;
+
+// Forgets values put off for a store that is no longer the one in use; the caller
+// holds the mutex.
+void DropDeferredOfOtherStore(const std::string& path)
+{
+    if (!g_cache.deferred.empty() && g_cache.deferredPath != path)
+        g_cache.deferred.clear();
+}
 
 // Brings the cache up to date with the file; the caller holds the mutex.
 void Refresh()
@@ -250,7 +269,25 @@ void Refresh()
     g_cache.mtime = st.st_mtim;
 }
 
-template <typename Change> bool Modify(Change change)
+Key& EnsureKey(Store& store, const std::string& full);
+
+void ApplyDeferred(Store& store)
+{
+    for (const auto& [names, deferred] : g_cache.deferred) {
+        Value& v = EnsureKey(store, deferred.keyPath).values[names.second];
+        if (v.name.empty())
+            v.name = deferred.value.name;
+        v.isDword = true;
+        v.text.clear();
+        v.dword = deferred.value.dword;
+    }
+}
+
+// A write of the store: change edits the store as read under the lock (false: nothing
+// to write). The values put off go in first, so that a change of the same value lands
+// after them; they are written when the file is written anyway, or when commitDeferred.
+// A change that changes nothing leaves them put off.
+template <typename Change> bool Modify(Change change, bool commitDeferred = false)
 {
     const std::string path = Registry::StorePath();
     CreateFolders(PathFolder(path));
@@ -262,13 +299,24 @@ template <typename Change> bool Modify(Change change)
     std::lock_guard lock(g_cache.mutex);
     g_cache.loaded = false; // read again under the lock
     Refresh();
+    DropDeferredOfOtherStore(path);
     if (!g_cache.readError.empty()) {
         g_cache.lastError = g_cache.readError;
+        g_cache.deferred.clear();
         return false;
     }
     Store updated = g_cache.store;
+    std::optional<Store> withDeferred;
+    if (!g_cache.deferred.empty()) {
+        ApplyDeferred(updated);
+        if (!commitDeferred)
+            withDeferred = updated;
+    }
     if (!change(updated))
         return false;
+    if (withDeferred && updated == *withDeferred)
+        return true;
+    g_cache.deferred.clear();
     if (updated == g_cache.store)
         return true;
     std::string error;
@@ -302,11 +350,30 @@ Key& EnsureKey(Store& store, const std::string& full)
 const Value* FindValue(RegRoot root, std::string_view key, std::string_view value)
 {
     Refresh();
-    const auto it = g_cache.store.find(MakeUpper(FullPath(root, key)));
+    const std::string upper = MakeUpper(FullPath(root, key));
+    if (!g_cache.deferred.empty()) {
+        DropDeferredOfOtherStore(Registry::StorePath());
+        const auto d = g_cache.deferred.find({upper, MakeUpper(value)});
+        if (d != g_cache.deferred.end())
+            return &d->second.value;
+    }
+    const auto it = g_cache.store.find(upper);
     if (it == g_cache.store.end())
         return nullptr;
     const auto v = it->second.values.find(MakeUpper(value));
     return v == it->second.values.end() ? nullptr : &v->second;
+}
+
+// The store as this process sees it: the file's, with the values put off in it.
+const Store& CurrentStore()
+{
+    Refresh();
+    DropDeferredOfOtherStore(Registry::StorePath());
+    if (g_cache.deferred.empty())
+        return g_cache.store;
+    g_cache.view = g_cache.store;
+    ApplyDeferred(g_cache.view);
+    return g_cache.view;
 }
 
 } // namespace
@@ -371,6 +438,34 @@ bool Registry::SetDword(RegRoot root, std::string_view key, std::string_view val
         v.dword = data;
         return true;
     });
+}
+
+void Registry::SetDwordDeferred(RegRoot root, std::string_view key, std::string_view value, uint32_t data)
+{
+    std::lock_guard lock(g_cache.mutex);
+    const std::string path = StorePath();
+    DropDeferredOfOtherStore(path);
+    g_cache.deferredPath = path;
+    const std::string full = FullPath(root, key);
+    auto& deferred = g_cache.deferred[{MakeUpper(full), MakeUpper(value)}];
+    // Names stay as first written, as in the store.
+    if (deferred.keyPath.empty()) {
+        deferred.keyPath = full;
+        deferred.value.name = value;
+    }
+    deferred.value.isDword = true;
+    deferred.value.dword = data;
+}
+
+bool Registry::CommitDeferred()
+{
+    {
+        std::lock_guard lock(g_cache.mutex);
+        DropDeferredOfOtherStore(StorePath());
+        if (g_cache.deferred.empty())
+            return true;
+    }
+    return Modify([](Store&) { return true; }, true);
 }
 
 bool Registry::CreateKey(RegRoot root, std::string_view key)
@@ -439,17 +534,16 @@ bool Registry::UpdateStrings(RegRoot root, std::string_view key,
 bool Registry::KeyExists(RegRoot root, std::string_view key)
 {
     std::lock_guard lock(g_cache.mutex);
-    Refresh();
-    return g_cache.store.contains(MakeUpper(FullPath(root, key)));
+    return CurrentStore().contains(MakeUpper(FullPath(root, key)));
 }
 
 std::vector<std::string> Registry::SubKeys(RegRoot root, std::string_view key)
 {
     std::lock_guard lock(g_cache.mutex);
-    Refresh();
+    const Store& store = CurrentStore();
     const std::string prefix = MakeUpper(FullPath(root, key)) + "\\";
     std::vector<std::string> names;
-    for (const auto& [upper, k] : g_cache.store) {
+    for (const auto& [upper, k] : store) {
         if (upper.starts_with(prefix) && upper.find('\\', prefix.size()) == std::string::npos)
             names.push_back(k.path.substr(prefix.size()));
     }
@@ -459,10 +553,10 @@ std::vector<std::string> Registry::SubKeys(RegRoot root, std::string_view key)
 std::vector<std::string> Registry::ValueNames(RegRoot root, std::string_view key)
 {
     std::lock_guard lock(g_cache.mutex);
-    Refresh();
+    const Store& store = CurrentStore();
     std::vector<std::string> names;
-    const auto it = g_cache.store.find(MakeUpper(FullPath(root, key)));
-    if (it != g_cache.store.end()) {
+    const auto it = store.find(MakeUpper(FullPath(root, key)));
+    if (it != store.end()) {
         for (const auto& [upper, v] : it->second.values)
             names.push_back(v.name);
     }

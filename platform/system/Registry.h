@@ -31,6 +31,16 @@ public:
     // Each creates the key (and its parents) when missing.
     static bool SetString(RegRoot root, std::string_view key, std::string_view value, std::string_view data);
     static bool SetDword(RegRoot root, std::string_view key, std::string_view value, uint32_t data);
+    // A number written later, for a value kept only for other programs to read and
+    // written often (each write of the file waits for the disk twice). This process
+    // reads it back at once; the file gets it, with the latest number, in the next write
+    // that changes the store (before that write's own change, so nothing is reordered)
+    // or at CommitDeferred. Values put off for a store that has since moved (a test's
+    // configuration folder) are dropped.
+    static void SetDwordDeferred(RegRoot root, std::string_view key, std::string_view value, uint32_t data);
+    // Writes the values put off, in one write; true when there were none or the write
+    // was made. A write that fails drops them, as it would have dropped them at once.
+    static bool CommitDeferred();
     static bool CreateKey(RegRoot root, std::string_view key);
     // False when the value or key was not there.
     static bool DeleteValue(RegRoot root, std::string_view key, std::string_view value);

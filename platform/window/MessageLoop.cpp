@@ -197,6 +197,11 @@ void MarkInputForIdle()
     g_idleCount = 0;
 }
 
+void RequestIdle()
+{
+    g_idleWanted = true;
+}
+
 void SetIdleHandler(std::function<bool(long)> handler)
 {
     EnsureApplicationHooks();

@@ -12,6 +12,9 @@
 // new arrives, and from 0 again after the next input, posted message or timer. It runs
 // in the outermost loop only, not while a modal dialog runs its own.
 void SetIdleHandler(std::function<bool(long count)> handler);
+// The idle processing is called once more (with the next count) when the loop next has
+// nothing waiting, also without new input: for work put off until then.
+void RequestIdle();
 
 // The application's filter of keyboard and mouse input; it sees a message after the
 // target window and its parents have declined it in PreTranslateMessage. True eats it.

@@ -118,3 +118,49 @@ TEST(Registry, AStoreThatCannotBeReadIsLeftAsItIs)
     ASSERT_TRUE(ReadWholeFile(path, after));
     EXPECT_EQ(after, before);
 }
+
+// A number put off (a mirror kept for other programs) is read back at once but reaches
+// the file only with the next write that changes it, ahead of that write's own change,
+// or at CommitDeferred; the latest number of a value wins.
+TEST(Registry, DeferredNumbersReachTheFileWithTheNextWriteInOrder)
+{
+    const std::string data = std::string(kProduct) + "\\DATA";
+    const auto inFile = [](const char* line) {
+        std::string text;
+        ReadWholeFile(Registry::StorePath(), text);
+        return text.find(line) != std::string::npos;
+    };
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 0));
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(Registry::StorePath(), before));
+
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 1);
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, data + "\\Pages", "History Index", 2);
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, data + "\\pages", "HISTORY INDEX", 3);
+    EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "history index"), 1u);
+    EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data + "\\PAGES", "HISTORY INDEX"), 3u);
+    EXPECT_EQ(Registry::SubKeys(RegRoot::CurrentUser, data), std::vector<std::string>{"Pages"});
+    EXPECT_EQ(Registry::ValueNames(RegRoot::CurrentUser, data),
+              (std::vector<std::string>{"CLOSED", "HISTORY INDEX"}));
+    std::string now;
+    ASSERT_TRUE(ReadWholeFile(Registry::StorePath(), now));
+    EXPECT_EQ(now, before);
+
+    // A write that changes nothing leaves the file alone; the next write that changes
+    // it carries them, and its own change of the same value comes last.
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 0));
+    ASSERT_TRUE(ReadWholeFile(Registry::StorePath(), now));
+    EXPECT_EQ(now, before);
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "HISTORY INDEX", 5));
+    EXPECT_TRUE(inFile("\"HISTORY INDEX\"=dword:00000005"));
+    EXPECT_TRUE(inFile("[HKEY_CURRENT_USER\\Software\\Halvornstead Software\\Brelix 2007\\DATA\\Pages]\n"
+                       "\"History Index\"=dword:00000003"));
+
+    // CommitDeferred writes what is put off, and nothing when nothing is.
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 6);
+    EXPECT_TRUE(Registry::CommitDeferred());
+    EXPECT_TRUE(inFile("\"HISTORY INDEX\"=dword:00000006"));
+    const FileStamp written = Stamp(Registry::StorePath());
+    EXPECT_TRUE(Registry::CommitDeferred());
+    EXPECT_EQ(Stamp(Registry::StorePath()).inode, written.inode);
+}

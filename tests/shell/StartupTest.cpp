@@ -16,6 +16,7 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
+#include "platform/system/Registry.h"
 #include "platform/system/TcpProbe.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
@@ -281,6 +282,48 @@ TEST_F(StartupTest, ADiscardedNewReturnLeavesTheLastSavedReturnForTheNextStart)
     EXPECT_EQ(Doc()->GetPathName(), smith);
     EXPECT_EQ(Money("USF1040", "L65"), 150000);
     ASSERT_TRUE(Stop(IDNO));
+}
+
+// DATA/HISTORY INDEX mirrors the history index for other programs. Each write of the
+// settings file waits for the disk, so neither the start nor a page pushed rewrites the
+// file: idle time writes the latest index, as does any setting changed before then, and
+// shut-down leaves the file with the index it ends with.
+TEST_F(StartupTest, TheHistoryMirrorReachesTheSettingsFileAtIdleTimeNotDuringStartUp)
+{
+    const auto mirrored = [] {
+        const std::string text = FileText(Registry::StorePath());
+        const size_t at = text.find("\"HISTORY INDEX\"=dword:");
+        return at == std::string::npos ? -1 : std::stoi(text.substr(at + 22, 8), nullptr, 16);
+    };
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    const std::string before = FileText(Registry::StorePath());
+    ASSERT_EQ(mirrored(), 0);
+
+    script.Answer(IDOK); // the short opening box
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(FileText(Registry::StorePath()), before) << "the settings file was rewritten during start-up";
+    const int started = theApp.GetHistoryIndex();
+    ASSERT_GT(started, 0);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "HISTORY INDEX", -1), started);
+    theApp.OnIdle(0);
+    EXPECT_EQ(mirrored(), started);
+    Pump();
+
+    // A page pushed: the file waits for idle time or the next setting changed.
+    const std::string shown = FileText(Registry::StorePath());
+    theApp.GoToQuestion("IV_USInterview", "Step2");
+    ASSERT_EQ(theApp.GetHistoryIndex(), started + 1);
+    EXPECT_EQ(FileText(Registry::StorePath()), shown);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "HISTORY INDEX", -1), started + 1);
+    theApp.WriteSettingInt("DATA", "STATUSBAR", 0);
+    EXPECT_EQ(mirrored(), started + 1);
+
+    // Put off again, then shut-down: the index the history ends with is in the file.
+    theApp.GoToQuestion("IV_USInterview", "Step3");
+    ASSERT_TRUE(Stop(IDNO));
+    EXPECT_EQ(mirrored(), 0);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", 0), 1);
 }
 
 // The user's returns are offered in the user's documents folder until one was saved,
