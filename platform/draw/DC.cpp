@@ -1579,8 +1579,9 @@ void AttachMeasureOnly(CDC& dc, int width, int height, int dpi)
 
 QFont ToQFont(const LOGFONT& font, int dpi)
 {
-    RegisterPlatformFonts();
     const FaceKind face = ResolveFace(font);
+    if (face == FaceKind::Ocr)
+        RegisterPlatformFonts();
     QFont f(QString::fromLatin1(FaceFamily(face)));
     int px = font.lfHeight == 0 ? MulDiv(12, dpi, 72) : std::abs(font.lfHeight);
     if (font.lfHeight > 0) {

@@ -89,8 +89,12 @@ const FontEntry& GetFontEntry(const LOGFONT& font, qreal height, bool cellHeight
 const FontEntry& GetFontEntry(const FontKey& key);
 
 // Registers the OCR-A face (from fonts-ocr-a) with the toolkit when fontconfig does
-// not list it; done once, when a font is first made.
-void RegisterPlatformFonts();
+// not list it, and says whether the toolkit has the face; done once, when the OCR face
+// is first wanted (no other face needs it, and looking the family up would cost every
+// start that shows none).
+bool RegisterPlatformFonts();
+// How many times the toolkit was asked for the OCR face's family (for tests).
+int OcrFaceLookups();
 
 // The Unicode character a byte of the symbol character set shows.
 char32_t SymbolToUnicode(unsigned char byte);

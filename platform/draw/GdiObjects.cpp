@@ -546,12 +546,11 @@ std::map<std::string, int>& AddedFonts()
 
 int AddFontResource(const std::string& path)
 {
-    RegisterPlatformFonts();
     const std::string native = NativePath(path);
     const std::string stem = MakeUpper(PathStem(native));
     // The OCR-A face comes with the platform; its old bitmap-font file is not needed.
     if (stem == "HVNOCRA" || stem.rfind("OCR", 0) == 0) {
-        if (!QGuiApplication::instance() || QFontDatabase::hasFamily(QStringLiteral("OCRA")))
+        if (!QGuiApplication::instance() || RegisterPlatformFonts())
             return 1;
     }
     if (!QGuiApplication::instance())

@@ -3,9 +3,13 @@
 
 #include "tests/platform/DrawingTestSupport.h"
 
+#include "platform/draw/FontCache.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/testing/TestDC.h"
 
+#include <QFontInfo>
+#include <QProcess>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -378,6 +382,45 @@ TEST(DrawingText, SymbolFacesAndTheOcrFaceHaveGlyphs)
     EXPECT_GT(InkCount(dc, CRect(100, 5, 195, 55)), 100);
     // OCR-A is fixed pitch.
     EXPECT_EQ(dc.GetTextExtent("1").cx, dc.GetTextExtent("W").cx);
+}
+
+// Looking the OCR face's family up resolves the name through the system's font
+// configuration; a start that shows text in the other faces only, measured or in a
+// control, never does it. Run in a process of its own, where no font was made before.
+TEST(DrawingText, OnlyTheOcrFaceLooksItsFamilyUp)
+{
+    if (!std::getenv("TAX_FRESH_FONT_PROCESS")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAX_FRESH_FONT_PROCESS"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral("/proc/self/exe"),
+                    {QStringLiteral("--gtest_filter=DrawingText.OnlyTheOcrFaceLooksItsFamilyUp")});
+        ASSERT_TRUE(child.waitForFinished(300000));
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
+        return;
+    }
+    ASSERT_EQ(OcrFaceLookups(), 0);
+    CMeasureDC dc;
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "Wingdings", "MS Sans Serif"}) {
+        CFont font;
+        font.CreateFontIndirect(MakeLogFont(face, -16, FW_BOLD));
+        CFont* old = dc.SelectObject(&font);
+        EXPECT_GT(dc.GetTextExtent("Wg").cx, 0) << face;
+        dc.SelectObject(old);
+        EXPECT_FALSE(ToQFont(MakeLogFont(face, 16)).family().isEmpty()) << face;
+    }
+    EXPECT_EQ(OcrFaceLookups(), 0);
+
+    CFont ocr;
+    ocr.CreateFontIndirect(MakeLogFont("HVNOCRA", -30));
+    CFont* old = dc.SelectObject(&ocr);
+    EXPECT_EQ(dc.GetTextExtent("1").cx, dc.GetTextExtent("W").cx); // the fixed-pitch OCR face
+    dc.SelectObject(old);
+    EXPECT_EQ(QFontInfo(ToQFont(MakeLogFont("OCR-A", -20))).family(), QStringLiteral("OCRA"));
+    EXPECT_EQ(OcrFaceLookups(), 1);
 }
 
 } // namespace
