@@ -521,8 +521,10 @@ int CReturnDataFile::CreateEmpty(const std::string& path)
     std::string fileBytes;
     if (!EncodeImage(image, fileBytes, &m_lastError))
         return -4;
-    // Replaced only once the new file is whole, so a failure keeps what was there.
-    if (!WriteFileAtomically(m_path, fileBytes, &m_lastError))
+    // Replaced only once the new file is whole, so a failure keeps what was there. An
+    // empty return holds nothing a system crash could lose, so it is not forced to disk
+    // (two disk waits of every start with a new return); what is saved into it later is.
+    if (!WriteFileAtomically(m_path, fileBytes, &m_lastError, false))
         return -1;
     if (!m_file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         m_lastError = m_file.GetErrorText();

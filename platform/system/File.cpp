@@ -536,14 +536,14 @@ bool CAtomicFile::Open(const std::string& targetPath)
     return Fail("Unable to create a temporary file beside \"" + m_target + "\"", EEXIST);
 }
 
-bool CAtomicFile::Commit()
+bool CAtomicFile::Commit(bool sync)
 {
     if (m_temp.empty() || !m_file.IsOpen()) {
         if (m_error.empty())
             Fail("Unable to save \"" + m_target + "\": the file was not opened", EBADF);
         return false;
     }
-    if (!m_file.Flush()) {
+    if (sync && !m_file.Flush()) {
         Fail(m_file.GetErrorText(), m_file.GetErrorNumber());
         Abandon();
         return false;
@@ -561,7 +561,8 @@ bool CAtomicFile::Commit()
         return false;
     }
     m_temp.clear();
-    SyncFolder(FolderOf(m_target));
+    if (sync)
+        SyncFolder(FolderOf(m_target));
     return true;
 }
 
@@ -581,10 +582,10 @@ void CAtomicFile::Abandon()
     m_hold.Release();
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error)
+bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error, bool sync)
 {
     CAtomicFile file;
-    if (!file.Open(path) || !file.Write(data, count) || !file.Commit()) {
+    if (!file.Open(path) || !file.Write(data, count) || !file.Commit(sync)) {
         if (error)
             *error = file.GetErrorText().empty() ? file.File().GetErrorText() : file.GetErrorText();
         return false;
@@ -592,9 +593,9 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t count
     return true;
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error)
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error, bool sync)
 {
-    return WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+    return WriteFileAtomically(path, bytes.data(), bytes.size(), error, sync);
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, size_t maxBytes)

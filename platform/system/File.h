@@ -126,7 +126,11 @@ public:
     bool Open(const std::string& targetPath);
     CFile& File() { return m_file; }
     bool Write(const void* data, size_t count) { return m_file.Write(data, count); }
-    bool Commit();
+    // Puts the new file in the target's place. With sync, the file and its folder are
+    // forced to disk first, so a system crash leaves the old file or the whole new one;
+    // without, the replacement is as whole for every reader but may not outlive a system
+    // crash: only for a file whose loss would lose nothing (an empty return).
+    bool Commit(bool sync = true);
     void Abandon();
     const std::string& GetErrorText() const { return m_error; }
     // The error number of the step that failed, a write's included (0 when none).
@@ -155,9 +159,11 @@ void RemoveLeftoverTemporaryFiles(const std::string& folder);
 // Why a file could not be written, as a sentence for the user ("The disk is full.").
 std::string FileErrorReason(int errorNumber);
 
-// Replaces a whole file with the given bytes through CAtomicFile.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error = nullptr);
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+// Replaces a whole file with the given bytes through CAtomicFile (sync as for Commit).
+bool WriteFileAtomically(const std::string& path, const void* data, size_t count, std::string* error = nullptr,
+                         bool sync = true);
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
+                         bool sync = true);
 // Reads a whole file; false (and an error text) when it cannot be read or is larger
 // than maxBytes.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,

@@ -119,6 +119,30 @@ TEST(ReturnDataFile, EmptyReturnHasTheExactImage)
     EXPECT_EQ(loaded.GetHeader().version, 20);
 }
 
+// A new return's empty file is put in place without forcing it to disk (it holds
+// nothing a system crash could lose, and every start with a new return made it); the
+// entries saved into it later are forced to disk, so a flush that fails fails the save
+// and the empty file stays as it was.
+TEST(ReturnDataFile, OnlyWhatIsSavedIntoANewReturnIsForcedToDisk)
+{
+    const std::string path = TestPath("Untitled");
+    CReturnDataFile file;
+    FileFaults::FailFlush(true);
+    EXPECT_EQ(file.CreateEmpty(path), 1);
+    const std::string empty = ReadAll(path);
+    ASSERT_GT(empty.size(), kEncryptedPrefixSize);
+
+    ASSERT_EQ(file.AddEntry("APPDATA", "kept", 4), 1);
+    EXPECT_NE(file.Save(nullptr), 1);
+    FileFaults::Clear();
+    EXPECT_EQ(ReadAll(path), empty);
+
+    EXPECT_EQ(file.Save(nullptr), 1);
+    CReturnDataFile loaded;
+    ASSERT_EQ(loaded.Open(path), 1);
+    EXPECT_EQ(loaded.GetEntryCount(), 1);
+}
+
 // The writer lays the image out exactly as the format says, the same bytes a hand
 // writer makes, in both versions; the disk reader reads what it wrote.
 TEST(ReturnDataFile, WritesTheContainerFormat)
