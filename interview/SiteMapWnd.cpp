@@ -310,8 +310,7 @@ public:
             return;
         }
         if (Node* node = Of(item)) {
-            for (Node* up = node->parent; up; up = up->parent)
-                up->expanded = true;
+            ExpandAbove(node);
             m_selected = node;
             Write(Op::Select, node);
         }
@@ -324,8 +323,7 @@ public:
             return;
         }
         if (Node* node = Of(item)) {
-            for (Node* up = node->parent; up; up = up->parent)
-                up->expanded = true;
+            ExpandAbove(node);
             Write(Op::FirstVisible, node);
         }
     }
@@ -501,6 +499,13 @@ private:
     {
         auto* node = reinterpret_cast<Node*>(item);
         return node && m_live.count(node) ? node : nullptr;
+    }
+
+    // The tree opens every item above one it selects or scrolls to.
+    static void ExpandAbove(Node* node)
+    {
+        for (Node* up = node->parent; up; up = up->parent)
+            up->expanded = true;
     }
 
     static bool Below(const Node* node, const Node* above)
