@@ -194,7 +194,7 @@ void CFormsTreeView::AddFormItem(HTREEITEM category, CTaxModule* module, BYTE mo
     AddCopyItems(item, record);
 }
 
-void CFormsTreeView::AddCopyItems(HTREEITEM formItem, const FormLocator& form)
+void CFormsTreeView::AddCopyItems(HTREEITEM formItem, FormLocator form)
 {
     CTaxModule* module = theModuleManager.GetModule(form.moduleIndex);
     CFormManager* forms = module ? module->GetFormManager() : nullptr;

@@ -70,7 +70,8 @@ private:
     HTREEITEM AddItem(HTREEITEM parent, const std::string& text, int image, int selectedImage,
                       const FormLocator& record, bool bold = false);
     void AddFormItem(HTREEITEM category, CTaxModule* module, BYTE moduleIndex, BYTE category_, WORD form);
-    void AddCopyItems(HTREEITEM formItem, const FormLocator& form);
+    // The form taken by value: it may be a record of the tree, which adding items moves.
+    void AddCopyItems(HTREEITEM formItem, FormLocator form);
     void UpdateFormItemImage(HTREEITEM formItem, const FormLocator& form);
     void FreeLocators();
     void ExpandAncestors(HTREEITEM item);

@@ -136,6 +136,25 @@ TEST_F(FormsTreeTest, TheTreeListsAttachedModulesTheirFormsAndCopies)
     EXPECT_EQ(image, kImageFolder);
 }
 
+// A form's copies listed again after one went: the tree's records grow while the form's
+// items are added, and the form's own record is read throughout (many copies, deleted
+// one by one, so that the records move while a form's items are being added).
+TEST_F(FormsTreeTest, ACopyDeletedElsewhereLeavesTheFormsOtherCopiesListed)
+{
+    for (int n = 0; n < 12; ++n)
+        NewCopy(Forms(), "USDW2");
+    ShowForm("USF1040");
+    ASSERT_NE(Tree(), nullptr);
+    const std::string w2 = "Form W-2 -  Wage and Tax Statement";
+    const std::string fed = Federal()->GetTitle();
+    for (int left = 11; left >= 0; --left) {
+        Federal()->DeleteFormCopy(Forms()->GetCopyAt(FormId("USDW2"), 1));
+        Tree()->PruneDeletedCopies();
+        // The copies left and the new-copy item.
+        EXPECT_EQ(Children(Item({fed, "Documents Received", w2})).size(), static_cast<size_t>(left) + 1);
+    }
+}
+
 TEST_F(FormsTreeTest, CommandStatesOfTheItems)
 {
     CFormCopy* w2 = NewCopy(Forms(), "USDW2");
