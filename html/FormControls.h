@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDC;
+class CFormCopy;
 class CHTMLDocument;
 class CHTMLForm;
 class CSection;
@@ -35,6 +36,9 @@ public:
     virtual bool GetSubmitPair(int /*index*/, std::string& /*out*/) { return false; }
     virtual void SizeToContent(CDC* /*dc*/) {}
     virtual bool IsHidden() const { return false; }
+    // Whether the control keeps the form copy (the copy of the field it shows and
+    // stores, or one it acts on).
+    virtual bool Holds(const CFormCopy* /*copy*/) const { return false; }
 
     int GetPosition() const { return m_position; }
     CHTMLDocument* GetDocument() const { return m_document; }

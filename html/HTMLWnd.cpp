@@ -18,6 +18,7 @@
 #include "ui/HintWnd.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -37,10 +38,12 @@ CHTMLWnd::CHTMLWnd() : m_pModules(&theModuleManager), m_hint(std::make_unique<CH
     m_document.SetControlFont("MS Sans Serif", GetSystemMetrics(SM_CXFULLSCREEN) <= 640 ? 8 : 10, 0);
     SetLinkColor(kLinkBlue);
     m_context = MakePagePreprocessor(*this);
+    AddCopyHolder(this);
 }
 
 CHTMLWnd::~CHTMLWnd()
 {
+    RemoveCopyHolder(this);
     ClearPage();
     m_strArchivePath.clear();
     m_strHelpSetTitle.clear();
@@ -146,6 +149,26 @@ void CHTMLWnd::ClearPage()
         empty.fMask = SIF_ALL;
         SetScrollInfo(SB_VERT, empty, true);
         SetScrollInfo(SB_HORZ, empty, true);
+    }
+}
+
+void CHTMLWnd::OnCopyGoing(CFormCopy* copy)
+{
+    if (!copy)
+        return;
+    const auto& controls = m_document.FormControls();
+    if (std::any_of(controls.begin(), controls.end(), [copy](CFormControl* c) { return c->Holds(copy); })) {
+        ClearPage();
+        m_context->Prime(m_pModules, nullptr, nullptr);
+        if (GetSafeHwnd())
+            Invalidate();
+    }
+    if (CFormField* focus = m_document.GetFocusField(); focus && focus->GetCopy() == copy)
+        m_document.SetFocusField(nullptr);
+    if (m_document.GetFormCopy() == copy) {
+        m_document.SetFormContext(nullptr, nullptr, nullptr);
+        // What the page shows is read again from no copy: it is prepared again.
+        m_context->Prime(m_pModules, nullptr, nullptr);
     }
 }
 

@@ -9,6 +9,7 @@
 // Owners create it, choose its look with the setters, then load pages any number of
 // times; each load starts by clearing the page before.
 
+#include "core/CopyTree.h"
 #include "core/FieldValidation.h"
 #include "core/TaxModuleInterface.h"
 #include "html/HTMLDocument.h"
@@ -27,7 +28,7 @@ class CPageFieldEditor;
 class CPagePreprocessor;
 class CPageViewOwner;
 
-class CHTMLWnd : public CPageWindowHost
+class CHTMLWnd : public CPageWindowHost, public CCopyHolder
 {
 public:
     // Colours of the program's pages (palette-relative).
@@ -47,6 +48,10 @@ public:
 
     // ---- Pages (TRUE when the page was parsed; FALSE leaves an empty page) ----
     void ClearPage();
+    // A copy is being deleted: a page bound to it (its form context or a control's
+    // field) lets it go; a page whose controls keep it is cleared, since none of them
+    // may touch it again.
+    void OnCopyGoing(CFormCopy* copy) override;
     BOOL LoadHTML(std::string_view text, BOOL unlinkGlossary = FALSE);
     BOOL LoadFile(const std::string& path);
     // The entry "FILE_" + page of a help archive; scrolls to the link's '#' anchor, and

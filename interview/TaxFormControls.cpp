@@ -344,3 +344,35 @@ void CTaxCopyListFormControl::SizeToContent(CDC* dc)
     GetWindowFont(font);
     m_window->SetSize(60 * TextWidthIn(dc, font, "A"), 8 * TextHeightIn(dc, font));
 }
+
+// ---- The copies the controls keep ----
+
+bool CTaxEditFormControl::Holds(const CFormCopy* copy) const
+{
+    return copy && m_edit && m_edit->GetCopy() == copy;
+}
+
+bool CTaxComboBoxFormControl::Holds(const CFormCopy* copy) const
+{
+    return copy && m_combo && m_combo->GetCopy() == copy;
+}
+
+bool CTaxRadioButtonFormControl::Holds(const CFormCopy* copy) const
+{
+    return copy && m_button && m_button->GetCopy() == copy;
+}
+
+bool CTaxCheckBoxFormControl::Holds(const CFormCopy* copy) const
+{
+    return copy && m_button && m_button->GetCopy() == copy;
+}
+
+bool CTaxButtonFormControl::Holds(const CFormCopy* copy) const
+{
+    return m_button && m_button->Holds(copy);
+}
+
+bool CTaxCopyListFormControl::Holds(const CFormCopy* copy) const
+{
+    return copy && m_tree && m_tree->GetParentCopy() == copy;
+}

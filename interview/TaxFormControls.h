@@ -22,6 +22,7 @@ public:
     CTaxEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form);
     CTaxEdit* GetEdit() const { return m_edit; }
     void Print(CDC* dc, int x, int y) override;
+    bool Holds(const CFormCopy* copy) const override;
 
 private:
     CTaxEdit* m_edit = nullptr; // the window of m_window
@@ -33,6 +34,7 @@ public:
     CTaxComboBoxFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form);
     CTaxComboBox* GetCombo() const { return m_combo; }
     void Print(CDC* dc, int x, int y) override;
+    bool Holds(const CFormCopy* copy) const override;
     void Reset() override;
     bool GetSubmitPair(int index, std::string& out) override;
     void SizeToContent(CDC* dc) override;
@@ -48,6 +50,7 @@ public:
     CTaxRadioButton* GetButton() const { return m_button; }
     void SetInitiallyChecked(bool checked) { m_initiallyChecked = checked; }
     void Print(CDC* dc, int x, int y) override;
+    bool Holds(const CFormCopy* copy) const override;
     void Reset() override;
     bool GetSubmitPair(int index, std::string& out) override;
 
@@ -63,6 +66,7 @@ public:
     CTaxCheckBox* GetButton() const { return m_button; }
     void SetInitiallyChecked(bool checked) { m_initiallyChecked = checked; }
     void Print(CDC* dc, int x, int y) override;
+    bool Holds(const CFormCopy* copy) const override;
     void Reset() override;
     bool GetSubmitPair(int index, std::string& out) override;
 
@@ -77,6 +81,7 @@ public:
     CTaxButtonFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form);
     CTaxPushButton* GetButton() const { return m_button; }
     void Print(CDC* dc, int x, int y) override;
+    bool Holds(const CFormCopy* copy) const override;
 
 private:
     CTaxPushButton* m_button = nullptr;
@@ -88,6 +93,7 @@ public:
     CTaxCopyListFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form);
     CTaxTreeCtrl* GetTree() const { return m_tree; }
     void SizeToContent(CDC* dc) override;
+    bool Holds(const CFormCopy* copy) const override;
 
 private:
     CTaxTreeCtrl* m_tree = nullptr;

@@ -32,6 +32,7 @@ public:
     void SetScript(const std::string& script) { m_strScript = script; }
     const std::string& GetScript() const { return m_strScript; }
     CFormField* GetField() const { return m_pField; }
+    bool Holds(const CFormCopy* copy) const { return copy && (copy == m_pCopy || copy == m_pFormCopy); }
     CTaxButtonFormControl* GetControl() const { return m_pControl; }
     // What a click does (also Enter, Space and PressAnswerButton).
     void Clicked();

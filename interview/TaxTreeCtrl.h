@@ -33,6 +33,7 @@ public:
     void OpenSelected();
 
     WORD GetForm() const { return m_form; }
+    CFormCopy* GetParentCopy() const { return m_pParent; }
     bool CanAdd() const { return m_canAdd; }
     CTaxModule* GetModule() const { return m_pModule; }
 

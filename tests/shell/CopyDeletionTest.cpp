@@ -75,6 +75,9 @@ TEST_F(CopyDeletionTest, DeletingAW2FromItsInterviewPageLeavesTheFormBelowWithou
     Pump();
     Press("Edit");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2EDIT");
+    QuestionRecord* cur = View().GetEngine().GetCurrentQuestion();
+    fprintf(stderr, "SCRATCH record locator %d/%d/%d hist %d\n", cur->m_locator.moduleIndex, cur->m_locator.formId,
+            cur->m_locator.copyNumber, cur->m_nHistoryId);
     script.Answer(IDYES);
     Press("Delete This W-2");
     EXPECT_EQ(W2Count(), 0);
@@ -130,4 +133,40 @@ TEST_F(CopyDeletionTest, ACopyShownInTheFormsViewIsNeverUsedAfterItIsDeleted)
     wnd->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     EXPECT_NE(Frame()->m_pCurrentFormsView->SendMessage(UWM_COMMITFIELD), 0);
     Pump();
+}
+
+// The interview page of a copy (its fields, its form context and the values it shows)
+// lets the copy go when something else deletes it: the program goes on idling, painting
+// and taking keys without touching it.
+TEST_F(CopyDeletionTest, APageWhoseCopyIsDeletedElsewhereLetsItGo)
+{
+    CFormCopy* w2 = Forms()->CreateCopy(Forms()->FindForm("USDW2"), TRUE, 0);
+    ASSERT_NE(w2, nullptr);
+    EnterText("USDW2", "EmpName", "Harbor Freightways");
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FEDERALQNA);
+    Pump();
+    Continue();
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
+    CTaxTreeCtrl* list = nullptr;
+    for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+        if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
+            list = copies->GetTree();
+    ASSERT_TRUE(list);
+    list->SelectItem(list->GetChildItem(list->GetRootItem()));
+    Pump();
+    Press("Edit");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2EDIT");
+    ASSERT_EQ(View().GetPageView().GetDocument().GetFormCopy(), w2);
+    TypeIntoPage(View(), "USDW2", "wages", "41250");
+
+    Federal()->DeleteFormCopy(w2);
+    EXPECT_EQ(View().GetPageView().GetDocument().GetFormCopy(), nullptr);
+    theApp.OnIdle(0); // the page reads what it shows again
+    Pump();
+    Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SimulateClick(View().GetPageView(), CPoint(40, 40));
+    SimulateKeystroke(View().GetPageView(), VK_TAB);
+    Pump();
+    EXPECT_EQ(W2Count(), 0);
 }
