@@ -180,8 +180,16 @@ void SimulateKeyUp(CWnd& target, UINT vk)
 
 void SimulateKeystroke(CWnd& target, UINT vk)
 {
+    // The key going down may close the window (Enter on a page's list loads the next
+    // page): the key comes up where the focus is then, as a person's key does.
+    const HWND h = target.GetSafeHwnd();
     SimulateKeyDown(target, vk);
-    SimulateKeyUp(target, vk);
+    if (CWnd* w = CWnd::FromHandle(h))
+        SimulateKeyUp(*w, vk);
+    else if (CWnd* focus = CWnd::GetFocus())
+        SimulateKeyUp(*focus, vk);
+    else if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
+        SetKeyDownState(vk, false);
 }
 
 void SimulateTyping(CWnd& target, const std::string& text)

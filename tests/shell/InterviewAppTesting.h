@@ -2,11 +2,16 @@
 // The running program in the interview: its view, the page it shows, and Continue clicked
 // as a user clicks it. The question history goes with each test.
 
+#include "core/DataFile.h"
+#include "core/ModuleManager.h"
+#include "core/TaxModule.h"
 #include "html/HTMLDocument.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxPushButton.h"
 #include "interview/TaxView.h"
+#include "interview/engine/CompiledScript.h"
 #include "interview/engine/QuestionHistory.h"
+#include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 #include "tests/interview/TaxViewTesting.h"
@@ -15,8 +20,36 @@
 
 #include <cstdlib>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+// The identity (upper-cased "<SCRIPT>_<QUESTION>") and the mark-up of every question of
+// every "IV_" script in the loaded modules' archives, in archive and script order.
+inline std::vector<std::pair<std::string, std::string>> ShippedInterviewPages()
+{
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (int index = 1; index <= theModuleManager.GetModuleCount(); ++index) {
+        CDataFile& archive = theModuleManager.GetModule(index)->GetArchive();
+        for (int entry = 0; entry < archive.GetEntryCount(); ++entry) {
+            std::string name;
+            std::string bytes;
+            if (!archive.GetEntryName(name, entry) || !MakeUpper(name).starts_with("IV_") ||
+                !archive.ReadEntry(name, bytes))
+                continue;
+            for (size_t at = 0; at + kCompiledHeaderSize <= bytes.size();) {
+                const size_t size = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
+                std::unique_ptr<QuestionRecord> question = ParseCompiledQuestion(bytes.data(), bytes.size(), at);
+                if (!question || size == 0)
+                    break;
+                pages.emplace_back(MakeUpper(name + "_" + question->m_strName), question->m_strText);
+                at += size;
+            }
+        }
+    }
+    return pages;
+}
 
 class InterviewAppTest : public AppTest
 {

@@ -59,29 +59,7 @@ protected:
         return pages;
     }
     // The same, with each page's mark-up as it ships.
-    static std::vector<std::pair<std::string, std::string>> ShippedPageTexts()
-    {
-        std::vector<std::pair<std::string, std::string>> pages;
-        for (int index = 1; index <= theModuleManager.GetModuleCount(); ++index) {
-            CDataFile& archive = theModuleManager.GetModule(index)->GetArchive();
-            for (int entry = 0; entry < archive.GetEntryCount(); ++entry) {
-                std::string name;
-                std::string bytes;
-                if (!archive.GetEntryName(name, entry) || !MakeUpper(name).starts_with("IV_") ||
-                    !archive.ReadEntry(name, bytes))
-                    continue;
-                for (size_t at = 0; at + kCompiledHeaderSize <= bytes.size();) {
-                    const size_t size = static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8;
-                    std::unique_ptr<QuestionRecord> question = ParseCompiledQuestion(bytes.data(), bytes.size(), at);
-                    if (!question || size == 0)
-                        break;
-                    pages.emplace_back(MakeUpper(name + "_" + question->m_strName), question->m_strText);
-                    at += size;
-                }
-            }
-        }
-        return pages;
-    }
+    static std::vector<std::pair<std::string, std::string>> ShippedPageTexts() { return ShippedInterviewPages(); }
     // Shows the page as a page jump of the program does.
     void Show(const std::string& identity)
     {
