@@ -18,8 +18,10 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/testing/TestInput.h"
+#include "print/TaxPrintDialog.h"
 #include "tests/html/PageTestSupport.h"
 #include "tests/online/OnlineTesting.h"
+#include "tests/print/PrintTesting.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -268,6 +270,20 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     ASSERT_EQ(Page(), "IV_USSTEP6_FORM8453");
     EXPECT_TRUE(Shows("Print Form 8453, sign it (both of you)")) << Shown();
     Keep("interview-efile-8453.png");
+    // Without a printer, Form 8453 goes into a PDF file, with the return's figures.
+    const std::string pdf = TestPath("Form 8453.pdf");
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_EQ(r.controlValues[CTaxPrintDialog::kToPdf], 1) << "no printer: the PDF file is offered first";
+        r.controlTexts[CTaxPrintDialog::kPdfFile] = pdf;
+        return IDOK;
+    });
+    Press("Print Form 8453");
+    // The summary page first, then the form (the return and its Forms W-2 after it).
+    ASSERT_GE(PdfPageCount(pdf), 2);
+    const std::string printed = Squeeze(PdfPageText(pdf, 2));
+    EXPECT_NE(printed.find("U.S. Individual Income Tax Transmittal"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("90,500"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Dana"), std::string::npos) << printed;
     Continue();
     CheckForAlerts();
     EXPECT_TRUE(Shows("your federal return;")) << Shown();
