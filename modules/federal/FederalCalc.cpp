@@ -386,9 +386,11 @@ const RuleDef kFederalRules[] = {
      }},
     {"USF1040", "L44", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Tax"); }},
     {"USF1040", "L46", [](CCalc& c) { return c.Money("L44"); }},
-    {"USF1040", "L57",
+    // Line 56 (credits) is not worked out: line 57 is line 46.
+    {"USF1040", "L57", [](CCalc& c) { return Positive(c.Money("L46")); }},
+    {"USF1040", "L58",
      [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "SETaxTP") + c.FormMoney("USWTAXCOMP", "SETaxSP"); }},
-    {"USF1040", "L63", [](CCalc& c) { return c.Money("L46") + c.Money("L57"); }},
+    {"USF1040", "L63", [](CCalc& c) { return c.Money("L57") + c.Money("L58"); }},
     // Payments, refund or amount owed
     {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},
     {"USF1040", "L69", [](CCalc& c) { return c.FormMoney("USF4868", "L7"); }},

@@ -391,8 +391,8 @@ const RuleDef kFilingRules[] = {
     {"USF1040X", "C5", WorkedC<5>},
     {"USF1040X", "C6", [](CCalc& x) { return x.FormMoney("USF1040", "L46"); }},
     {"USF1040X", "C8", WorkedC<8>},
-    // Other taxes: Form 1040, lines 57 to 62.
-    {"USF1040X", "C9", [](CCalc& x) { return x.FormMoney("USF1040", "L63") - x.FormMoney("USF1040", "L46"); }},
+    // Other taxes: Form 1040, lines 58 to 62.
+    {"USF1040X", "C9", [](CCalc& x) { return x.FormMoney("USF1040", "L63") - x.FormMoney("USF1040", "L57"); }},
     {"USF1040X", "C10", WorkedC<10>},
     {"USF1040X", "C11", [](CCalc& x) { return x.FormMoney("USF1040", "L64"); }},
     {"USF1040X", "C12", [](CCalc& x) { return x.FormMoney("USF1040", "L65"); }},

@@ -189,7 +189,9 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "L43", .type = FIELD_MONEY, .flags = kShown, .caption = "Taxable income"},
     {.name = "L44", .type = FIELD_MONEY, .flags = kCalc | FLD_SUPPORTED, .caption = "Tax", .links = kTaxLinks},
     {.name = "L46", .type = FIELD_MONEY, .flags = kShown, .caption = "Tax before credits"},
-    {.name = "L57", .type = FIELD_MONEY, .flags = kCalc, .caption = "Self-employment tax"},
+    // Line 56, the total credits, is not on the stand-in: no credit is worked out.
+    {.name = "L57", .type = FIELD_MONEY, .flags = kShown, .caption = "Line 46 less line 56"},
+    {.name = "L58", .type = FIELD_MONEY, .flags = kCalc, .caption = "Self-employment tax"},
     {.name = "L63", .type = FIELD_MONEY, .flags = kShown, .caption = "Total tax"},
     // Payments, refund, amount owed
     {.name = "L64",
@@ -213,10 +215,10 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "L72", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount overpaid"},
     {.name = "L73a", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount refunded to you"},
     // The direct deposit the filing step chose (USFInterview's bank account).
-    {.name = "L74b", .type = FIELD_TEXT, .flags = kShown, .caption = "Routing number", .maxLength = 9},
-    {.name = "L74cChecking", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Checking"},
-    {.name = "L74cSavings", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Savings"},
-    {.name = "L74d", .type = FIELD_TEXT, .flags = kShown, .caption = "Account number", .maxLength = 17},
+    {.name = "L73b", .type = FIELD_TEXT, .flags = kShown, .caption = "Routing number", .maxLength = 9},
+    {.name = "L73cChecking", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Checking"},
+    {.name = "L73cSavings", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Savings"},
+    {.name = "L73d", .type = FIELD_TEXT, .flags = kShown, .caption = "Account number", .maxLength = 17},
     {.name = "L75", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount you owe"},
     {.name = "RefundOwe",
      .type = FIELD_MONEY,
@@ -363,7 +365,7 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "Sign8453Yes", .type = FIELD_GROUPCHECK, .caption = "I sign Form 8453 and mail it", .group = 13},
     {.name = "FileNowYes", .type = FIELD_GROUPCHECK, .caption = "Send the return now", .group = 14},
     {.name = "FileLaterYes", .type = FIELD_GROUPCHECK, .caption = "Make the return and send it later", .group = 14},
-    // The bank account of the direct deposit of a refund (Form 1040, lines 74b to 74d) or
+    // The bank account of the direct deposit of a refund (Form 1040, lines 73b to 73d) or
     // of the electronic withdrawal of the amount owed, and what is missing from them.
     {.name = "DirectDeposit", .type = FIELD_CHECK, .caption = "Deposit my refund into my bank account"},
     {.name = "DebitYes", .type = FIELD_CHECK, .caption = "Withdraw the amount I owe from my bank account"},
@@ -606,7 +608,7 @@ constexpr FieldDef kScheduleAFields[] = {
     {.name = "L20", .type = FIELD_MONEY, .caption = "Unreimbursed employee expenses", .min = 0, .max = kMaxAmount},
     {.name = "L21", .type = FIELD_MONEY, .caption = "Tax preparation fees", .min = 0, .max = kMaxAmount},
     {.name = "L22", .type = FIELD_MONEY, .caption = "Other expenses", .min = 0, .max = kMaxAmount},
-    {.name = "L23", .type = FIELD_MONEY, .flags = kShown, .caption = "Total of lines 20 through 22"},
+    {.name = "L23", .type = FIELD_MONEY, .flags = kShown, .caption = "Total of lines 21 through 23"},
     {.name = "L24", .type = FIELD_MONEY, .flags = kShown, .caption = "Adjusted gross income"},
     {.name = "L25", .type = FIELD_MONEY, .flags = kShown, .caption = "2% of line 25"},
     {.name = "L26", .type = FIELD_MONEY, .flags = kCalc, .caption = "Deductible job expenses and miscellaneous"},

@@ -171,7 +171,7 @@ const FieldDef kFinancialAidFields[] = {
     {.name = "Status", .type = FIELD_TEXT, .flags = kShown, .caption = "Tax filing status"},
     {.name = "ReturnType", .type = FIELD_TEXT, .flags = kShown, .caption = "Type of 2007 tax return"},
     Amount("AGI", kShown, "Adjusted gross income (Form 1040, line 37)"),
-    Amount("IncomeTax", kShown, "Income tax (Form 1040, line 56)"),
+    Amount("IncomeTax", kShown, "Income tax (Form 1040, line 57)"),
     {.name = "Exemptions",
      .type = FIELD_INTEGER,
      .flags = kShown,
@@ -432,7 +432,7 @@ double Percent(int64_t part, int64_t whole)
 
 constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL21[] = "L21", kL22[] = "L22",
                kL36[] = "L36", kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44",
-               kL57[] = "L57", kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
+               kL58[] = "L58", kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
 
 } // namespace
 
@@ -503,7 +503,7 @@ const RuleDef kReportRules[] = {
     {"USWJtVsSep", "JTax", IfJoint<ThisYear<kL44>>},
     {"USWJtVsSep", "TTax", IfJoint<[](CCalc& j) { return Separately<true>(j).tax; }>},
     {"USWJtVsSep", "STax", IfJoint<[](CCalc& j) { return Separately<false>(j).tax; }>},
-    {"USWJtVsSep", "JSETax", IfJoint<ThisYear<kL57>>},
+    {"USWJtVsSep", "JSETax", IfJoint<ThisYear<kL58>>},
     {"USWJtVsSep", "TSETax", IfJoint<[](CCalc& j) { return j.FormMoney("USWTAXCOMP", "SETaxTP"); }>},
     {"USWJtVsSep", "SSETax", IfJoint<[](CCalc& j) { return j.FormMoney("USWTAXCOMP", "SETaxSP"); }>},
     {"USWJtVsSep", "JTotalTax", IfJoint<ThisYear<kL63>>},
@@ -523,8 +523,8 @@ const RuleDef kReportRules[] = {
     {"USWFAFSAIntro", "Status", [](CCalc& f) { return FilingStatusName(FilingStatus(f)); }},
     {"USWFAFSAIntro", "ReturnType", [](CCalc&) { return std::string("IRS Form 1040"); }},
     {"USWFAFSAIntro", "AGI", ThisYear<kL37>},
-    // Line 56, the tax after credits: this module works out no credits, so line 46.
-    {"USWFAFSAIntro", "IncomeTax", [](CCalc& f) { return Positive(f.FormMoney("USF1040", "L46")); }},
+    // Line 57, the tax after credits.
+    {"USWFAFSAIntro", "IncomeTax", [](CCalc& f) { return Positive(f.FormMoney("USF1040", "L57")); }},
     {"USWFAFSAIntro", "Exemptions", [](CCalc& f) { return f.FormNumber("USF1040", "L6d"); }},
     {"USWFAFSAIntro", "EarnedTP", EarnedFromWork<true>},
     {"USWFAFSAIntro", "EarnedSP", EarnedFromWork<false>},

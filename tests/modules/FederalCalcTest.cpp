@@ -145,6 +145,9 @@ TEST(FederalCalculation, HandWorkedReturns)
         EXPECT_EQ(MoneyOf(f, "USF1040", "L42"), r.expected.exemptions);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), r.expected.taxable);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), r.expected.tax);
+        // No credits: line 57 is the tax; line 58 the self-employment tax, the only other.
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L57"), r.expected.tax);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L58"), r.expected.totalTax - r.expected.tax);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L63"), r.expected.totalTax);
         EXPECT_EQ(f->GetNamedMoney("RefundOwe"), r.expected.refundOwe);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L73a"), std::max<int64_t>(0, r.expected.refundOwe));

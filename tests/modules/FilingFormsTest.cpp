@@ -281,11 +281,11 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     Select(f, "USFInterview", "BankSavings");
     EXPECT_EQ(Number(f, "USF8453", "L6a"), 1);
     EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
-    // Form 1040, lines 74b to 74d, show the deposit.
-    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74b")), "011000015");
-    EXPECT_EQ(Number(f, "USF1040", "L74cSavings"), 1);
-    EXPECT_EQ(Number(f, "USF1040", "L74cChecking"), 0);
-    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74d")), "1234567");
+    // Form 1040, lines 73b to 73d, show the deposit.
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73b")), "011000015");
+    EXPECT_EQ(Number(f, "USF1040", "L73cSavings"), 1);
+    EXPECT_EQ(Number(f, "USF1040", "L73cChecking"), 0);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73d")), "1234567");
 
     // Head of household owing 1,246, paid by withdrawal: line 5 is the amount owed, 6c
     // is checked, and Form 1040 shows no deposit.
@@ -301,7 +301,7 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     EXPECT_EQ(Number(f, "USF8453", "L6a"), 0);
     EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
     EXPECT_EQ(Number(f, "USF8453", "L6c"), 1);
-    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74b")), "");
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73b")), "");
 }
 
 TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)

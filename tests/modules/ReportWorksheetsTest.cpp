@@ -198,7 +198,7 @@ TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor
              Enter(f, "USF1040", "L8b", "250.00");
          },
          91'100'00, 9'554'00, 4, 52'000'00, 38'500'00, 3'250'00},
-        // The business profit of 54,000 is earned; the tax on line 56 is the income tax
+        // The business profit of 54,000 is earned; the tax on line 57 is the income tax
         // alone (6,780), without the self-employment tax.
         {"self-employed", SelfEmployed, 50'185'02, 6'780'00, 1, 54'000'00, 0, 0},
         // A business loss is not earned income: the wages alone. AGI 20,000 - 3,000;
