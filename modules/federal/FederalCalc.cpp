@@ -339,6 +339,7 @@ const RuleDef kFederalRules[] = {
     {"USSchA", "L2", [](CCalc& a) { return a.FormMoney("USF1040", "L38"); }},
     {"USSchA", "L3", [](CCalc& a) { return MulDivRound(Positive(a.Money("L2")), 75, 1000); }},
     {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},
+    {"USSchA", "L5", [](CCalc& a) { return a.SumOver("USDW2", W2StateAndLocalTax); }},
     {"USSchA", "L9", [](CCalc& a) { return a.Money("L5") + a.Money("L6") + a.Money("L7") + a.Money("L8"); }},
     {"USSchA", "L14", [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("L13"); }},
     {"USSchA", "L18",

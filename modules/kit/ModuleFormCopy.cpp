@@ -11,6 +11,9 @@ namespace {
 // Flags of a copy that belong to the running program, not to the return: a window
 // shows the copy. They are neither saved nor read back.
 constexpr DWORD kTransientCopyFlags = COPY_SHOWN;
+// Flags a field takes from its form's table: what it is, not what was done to it.
+constexpr DWORD kDefinitionFlags =
+    FLD_PROTECTED | FLD_CALCULATED | FLD_ENTERABLE | FLD_NOFOCUS | FLD_SUPPORTED | FLD_WHOLEDOLLARS | FLD_NOTDIRTY;
 } // namespace
 
 CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber)
@@ -170,8 +173,10 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
         } else {
             continue;
         }
+        // What the field is (calculated, open to entry, protected ...) is this version's
+        // own; the data keeps what happened to it (typed, overridden, estimated ...).
         if (!onlyCarried)
-            field->SetFlags(value.flags);
+            field->SetFlags((value.flags & ~kDefinitionFlags) | (field->Info().def->flags & kDefinitionFlags));
     }
     return true;
 }
