@@ -15,6 +15,9 @@ constexpr DWORD kTransientCopyFlags = COPY_SHOWN;
 // (the rules had settled and nothing changed since); never held by a copy in memory.
 // A return whose copies all carry it, read back exactly, needs no calculation.
 constexpr DWORD kSavedCalculatedFlag = 0x80000000;
+// Flags a field takes from its form's table: what it is, not what was done to it.
+constexpr DWORD kDefinitionFlags =
+    FLD_PROTECTED | FLD_CALCULATED | FLD_ENTERABLE | FLD_NOFOCUS | FLD_SUPPORTED | FLD_WHOLEDOLLARS | FLD_NOTDIRTY;
 } // namespace
 
 CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber)
@@ -204,8 +207,10 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
             exact = false;
             continue;
         }
+        // What the field is (calculated, open to entry, protected ...) is this version's
+        // own; the data keeps what happened to it (typed, overridden, estimated ...).
         if (!onlyCarried)
-            field->SetFlags(value.flags);
+            field->SetFlags((value.flags & ~kDefinitionFlags) | (field->Info().def->flags & kDefinitionFlags));
         if (exact) {
             // A value the field holds differently (cut, bounded, rounded) is not the one
             // the calculation saw.
