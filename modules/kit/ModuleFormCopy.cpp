@@ -170,8 +170,8 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
         } else {
             continue;
         }
-        if (!onlyCarried)
-            field->SetFlags(value.flags);
+        if (!onlyCarried) // what the field takes is its definition's, whatever the file says
+            field->SetFlags((value.flags & ~FLD_STATECODE) | (field->Info().def->flags & FLD_STATECODE));
     }
     return true;
 }
