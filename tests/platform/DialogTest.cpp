@@ -769,6 +769,26 @@ TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
     EXPECT_EQ(dialog.GetEndCode(), 1037);
 }
 
+// Alt with a letter that marks no control does nothing: the edit with the focus keeps its
+// text, selected or not, and the focus stays.
+TEST_F(DialogKeysTest, AnAltLetterThatMarksNoControlTypesNothing)
+{
+    CWnd& name = *dialog.GetDlgItem(1001);
+    name.SetWindowText("Pat");
+    name.SetFocus();
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "caret at the end");
+        name.SendMessage(EM_SETSEL, selected ? 0 : 3, 3);
+        SetKeyStateForTests(VK_MENU, true);
+        for (const UINT letter : {'Z', 'K', 'O'}) // "OK" has no underlined letter
+            SimulateKeystroke(name, letter);
+        SetKeyStateForTests(VK_MENU, false);
+        EXPECT_EQ(dialog.GetDlgItemText(1001), "Pat");
+        EXPECT_EQ(CWnd::GetFocus(), &name);
+        EXPECT_EQ(dialog.GetEndCode(), -1);
+    }
+}
+
 // A letter typed while a button has the focus is a mnemonic, as with Alt; in an edit it
 // is typed.
 TEST_F(DialogKeysTest, ALetterTypedOnAButtonPressesTheButtonItMarks)
