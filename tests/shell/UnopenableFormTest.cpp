@@ -17,6 +17,8 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
+#include "platform/framework/WinApp.h"
+#include "platform/window/MessageLoop.h"
 #include "print/PrintCommands.h"
 #include "print/PrintSeams.h"
 #include "shell/MainFrame.h"
@@ -262,4 +264,39 @@ TEST_F(UnopenableFormTest, ADamagedLayoutIsNamedWhenPrintedAloneOrWithOtherForms
                   " without it.\n\nPlease reinstall the program and all state modules.");
     ASSERT_EQ(PdfPageCount(both), 2);
     EXPECT_NE(Squeeze(PdfPageText(both, 1)).find("U.S. Individual Income Tax Return"), std::string::npos);
+}
+
+// On a printer (here the toolkit's PDF printer that /pt names), as in a file: the return
+// prints without the form, and whoever started the print is told which form and why.
+TEST_F(UnopenableFormTest, ADamagedLayoutIsNamedWhenTheReturnPrintsOnAPrinter)
+{
+    UseArchiveWithDamaged540Layout();
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+    StartAndSettle();
+    ASSERT_TRUE(California() && California()->IsAttached());
+    EnterText("USF1040", "TPFName", "Dana");
+    const std::string saved = TestPath("Dana.bx7");
+    script.AnswerFile(saved);
+    Command(ID_FILE_SAVE);
+    ASSERT_TRUE(Stop());
+
+    InstallPrintCommands(theApp);
+    const std::string pdf = TestPath("printed.pdf");
+    std::vector<std::string> args = {"brelix", "/pt", saved, pdf, "PDF", "FILE"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    script.Answer(IDOK);
+    const size_t before = script.Count();
+    const int status = RunApplication(theApp, static_cast<int>(args.size()), argv.data());
+    if (IsQuitRequested())
+        RunMessageLoop();
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(script.Count(), before + 1);
+    EXPECT_EQ(WithoutOffsets(script.Texts().back()),
+              "California Form 540 cannot be printed: its layout is damaged (the record at byte N is cut short).\n\n"
+              "The other forms are printed without it.\n\nPlease reinstall the program and all state modules.");
+    ASSERT_GE(PdfPageCount(pdf), 3);
+    EXPECT_NE(Squeeze(PdfPageText(pdf, 1)).find("2007 Federal Income Tax Return Summary"), std::string::npos);
 }
