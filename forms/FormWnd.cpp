@@ -125,6 +125,7 @@ void CFormWnd::LoadForm()
     m_currentItem = 0;
     m_currentField = nullptr;
     m_layout = FormLayout();
+    m_layoutProblem.clear();
     m_binding = LayoutBinding();
     m_textLines.clear();
     ForgetFieldButtonsPlace();
@@ -149,6 +150,9 @@ void CFormWnd::LoadForm()
     m_copy->SetFlag(COPY_SHOWN, TRUE);
     m_unloaded = false;
     if (!LoadFormLayout(m_module, m_formId, m_layout)) {
+        m_layoutProblem = m_module->GetFormDisplayName(m_formId) +
+                          " cannot be shown: " + m_module->GetFormLayoutProblem(m_formId) +
+                          ".\n\nPlease reinstall the program and all state modules.";
         Invalidate();
         return;
     }

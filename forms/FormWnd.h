@@ -72,9 +72,11 @@ public:
     // ---- The copy shown ----
     void SetLocator(const FormLocator* locator);
     const FormLocator& GetLocator() const { return m_locator; }
-    // Shows the copy the locator names; a missing module, form manager, copy or layout
-    // leaves an empty form area.
+    // Shows the copy the locator names; a missing module, form manager or copy leaves an
+    // empty form area, a layout that cannot be used a notice that names the form and says
+    // what is wrong with its layout (GetLayoutProblem).
     void LoadForm();
+    const std::string& GetLayoutProblem() const { return m_layoutProblem; }
     CTaxModule* GetModule() const { return m_module; }
     CFormCopy* GetCopy() const { return m_copy; }
     const FormLayout& GetLayout() const { return m_layout; }
@@ -237,6 +239,7 @@ private:
     WORD m_copyNumber = 0;
     WORD m_fieldId = 0;
     std::string m_formName;
+    std::string m_layoutProblem;
     FormLayout m_layout;
     LayoutBinding m_binding;
     int m_formWidth = 0;

@@ -141,8 +141,9 @@ void PrintFormAllCopies(CFormCopy* copy, BOOL offerPreview)
     CPrintManager* print = module ? module->GetPrintManager() : nullptr;
     if (!print)
         return;
+    // The dialog names the form printed, as the dialog of one copy does.
     const std::string formTitle = module->GetFormTitle(copy->GetFormId());
-    if (!RunEntryDialog(866, offerPreview, {}))
+    if (!RunEntryDialog(866, offerPreview, formTitle.empty() ? std::string() : "Print " + formTitle))
         return;
     for (int i = 0; i < CopiesToQueue(); ++i)
         print->QueueForm(copy);

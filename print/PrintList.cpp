@@ -107,10 +107,51 @@ void PreparePageFile(const PrintItemLookup& lookup, CDC* referenceDC)
     lookup.item->SetPageCount(CountWindowPages(window, referenceDC));
 }
 
+std::vector<std::string>& Unprintable()
+{
+    static std::vector<std::string> forms;
+    return forms;
+}
+
+// A form copy whose layout cannot be used prints nothing; it is named, not left out
+// without a word.
+void NoteUnprintable(const PrintItemLookup& lookup, CFormCopy* copy)
+{
+    if (!lookup.module)
+        return;
+    const std::string problem = lookup.module->GetFormLayoutProblem(copy->GetFormId());
+    if (problem.empty())
+        return;
+    const std::string text =
+        lookup.module->GetFormDisplayName(copy->GetFormId()) + " cannot be printed: " + problem + ".";
+    if (std::find(Unprintable().begin(), Unprintable().end(), text) == Unprintable().end())
+        Unprintable().push_back(text);
+}
+
 } // namespace
+
+const std::vector<std::string>& UnprintableForms()
+{
+    return Unprintable();
+}
+
+bool ReportUnprintableForms(const std::string& others)
+{
+    if (Unprintable().empty())
+        return false;
+    std::string text;
+    for (const std::string& form : Unprintable())
+        text += (text.empty() ? "" : "\n") + form;
+    if (!others.empty())
+        text += "\n\n" + others;
+    text += "\n\nPlease reinstall the program and all state modules.";
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
 
 void EmptyPrintList()
 {
+    Unprintable().clear();
     theHostServices.ClearPrintList();
     CalculatedModules().clear();
     for (HWND handle : PrintPageWindows())
@@ -149,14 +190,18 @@ void BuildPrintPages(CDC* referenceDC)
 {
     // A new job: its form pages show the return as calculated now.
     CalculatedModules().clear();
+    Unprintable().clear();
     for (int i = 0; i < CountPrintItems(); ++i) {
         const PrintItemLookup lookup = LookupPrintItem(i);
         if (!lookup.item)
             break;
         switch (lookup.item->GetType()) {
         case PRINTITEM_FORM:
-            if (CFormCopy* copy = lookup.item->GetFormCopy())
+            if (CFormCopy* copy = lookup.item->GetFormCopy()) {
                 lookup.item->SetPageCount(FormPageCount(referenceDC, lookup.module, copy));
+                if (lookup.item->GetPageCount() <= 0)
+                    NoteUnprintable(lookup, copy);
+            }
             break;
         case PRINTITEM_HTML:
             PreparePageFile(lookup, referenceDC);
@@ -253,6 +298,12 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
     BuildPrintPages(&reference);
     int missing = 0;
     const int pages = CountPrintPages();
+    // Forms that cannot be printed are named; when they are all there is, no file is
+    // written and the file is not blamed.
+    if (pages == 0 && ReportUnprintableForms({})) {
+        thePdfPageWriter.DeletePdf();
+        return false;
+    }
     for (int n = 1; n <= pages; ++n) {
         CDC* page = thePdfPageWriter.BeginPage(landscape);
         if (!page) {
@@ -274,6 +325,8 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
         AfxMessageBox(WithPath(kClosePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;
     }
+    ReportUnprintableForms("The other forms were saved in " + path + " without " +
+                           (UnprintableForms().size() == 1 ? "it." : "them."));
     // The file is there either way; a user who asked to see it is told where it is when
     // no viewer takes it.
     if (openAfterwards && !OpenDocument(path))

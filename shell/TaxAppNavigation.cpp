@@ -273,8 +273,10 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
         !(target.copyNumber && forms->GetCopy(target.formId, target.copyNumber)))
         target.copyNumber = forms->GetCopyAt(target.formId, 1)->GetCopyNumber();
     if (!CanOpenForm(*module, target, parent, createFlags)) {
-        AfxMessageBox("Unable to create and open form " + module->GetTitle() + " " +
-                          module->GetFormTitle(target.formId),
+        // A form whose layout cannot be used says what is wrong with it.
+        const std::string problem = target.formId ? module->GetFormLayoutProblem(target.formId) : std::string();
+        AfxMessageBox("Unable to create and open form " + module->GetFormDisplayName(target.formId) +
+                          (problem.empty() ? std::string() : ": " + problem + "."),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
