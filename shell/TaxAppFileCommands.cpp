@@ -289,14 +289,16 @@ void CTaxApp::OnRestoreBackup()
         // The open return itself is replaced and read again. The backup's password is
         // asked first, so that a backup the user cannot open replaces nothing; the
         // reopening takes the password given.
-        std::string entry;
         std::optional<std::string> password;
-        if (backup.ReadEntry(kPasswordEntry, entry) && !entry.empty()) {
+        if (backup.HasEntry(kPasswordEntry)) {
+            // An entry that cannot be read opens with no password, as at any open.
+            std::string entry;
             std::string given;
             const std::string prompt = fmt::format("The backup {} is password protected. Enter its password below "
                                                    "and click the OK button.",
                                                    PathFileName(source));
-            if (AskForPassword(entry, prompt, frame, given) == PasswordMatch::No) {
+            if (!backup.ReadEntry(kPasswordEntry, entry) || entry.empty() ||
+                AskForPassword(entry, prompt, frame, given) == PasswordMatch::No) {
                 AfxMessageBox(fmt::format("{} was NOT restored: its password was not given.\n\nYour return and its "
                                           "file are as they were.",
                                           source),
