@@ -445,6 +445,7 @@ LRESULT CFormWnd::OnFieldChanged(LPARAM lParam)
         if (m_fieldEdit.IsWindowVisible() && info->text && m_fieldEdit.GetField() == info->field) {
             m_fieldEdit.SetWindowText(info->text);
             m_fieldEdit.SetModify(false);
+            FitEditorToText();
         }
         break;
     }

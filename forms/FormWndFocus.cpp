@@ -208,9 +208,42 @@ void CFormWnd::PlaceEditor()
         FitEditorFont(nullptr);
     m_editorRect = box;
     m_fieldEdit.MoveWindow(editorPlace);
+    FitEditorToText();
     if (buttons)
         buttons->PlaceAt(pairPlace, m_locator, m_currentField);
     InvalidateEditorShadow(); // where they stand now
+}
+
+void CFormWnd::FitEditorToText()
+{
+    const int index = FocusableRecord(m_currentItem);
+    if (!m_fieldEdit.GetSafeHwnd() || index < 0 || m_layout.items[size_t(index)].type != kLayoutEntry ||
+        m_editorFontHeight <= 0)
+        return;
+    // Letters of six pixels are still read; a text that needs smaller ones scrolls.
+    const int least = std::min(m_editorFontHeight, 6);
+    // The edit keeps two pixels each side of its text, and a pixel for the caret.
+    const int room = m_fieldEdit.GetClientRect().Width() - 5;
+    const std::string text = m_fieldEdit.GetWindowText();
+    CClientDC dc(&m_fieldEdit);
+    int height = m_editorFontHeight;
+    for (; height > least; --height) {
+        CFont font;
+        font.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+        CFont* old = dc.SelectObject(&font);
+        const int width = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        if (width <= room)
+            break;
+    }
+    if (height == m_editorTextHeight)
+        return;
+    m_fieldEdit.SetFont(nullptr, false);
+    m_editorFont.DeleteObject();
+    m_editorFont.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+    m_fieldEdit.SetFont(&m_editorFont, true);
+    m_choiceBox.SetFont(&m_editorFont, false);
+    m_editorTextHeight = height;
 }
 
 int CFormWnd::FieldButtonsEdge() const
@@ -274,6 +307,7 @@ int CFormWnd::FitEditorFont(const LayoutItem* choice)
     m_editorFont.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
     m_fieldEdit.SetFont(&m_editorFont, false);
     m_choiceBox.SetFont(&m_editorFont, false);
+    m_editorFontHeight = m_editorTextHeight = height;
     return width;
 }
 
