@@ -377,6 +377,9 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCommitField(wParam, lParam);
     case UWM_INVALIDENTRY:
         return OnInvalidEntry(wParam, lParam);
+    case UWM_CHOICEFOCUSLEFT:
+        OnChoiceFocusLeft();
+        return 1;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

@@ -192,6 +192,9 @@ private:
     // lost its first digits from sight.
     void FitEditorToText();
     void PlaceChoiceBox(size_t index, int width);
+    // The focus left the list for another window beside the form: the choice is taken
+    // and the list goes, unless the focus came back to it (or it is dropped down).
+    void OnChoiceFocusLeft();
     void ScrollBoxIntoView(size_t index, bool refused);
     int RecordAtClientPoint(CPoint point) const;
     void ClickRecord(size_t index);

@@ -316,20 +316,34 @@ void CFormWnd::PlaceChoiceBox(size_t index, int width)
     const LayoutItem& record = m_layout.items[index];
     CRect box = DeviceRectOfBox(RecordRect(record));
     box.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
-    const CRect client = GetClientRect();
-    // Moved left so that the list stays inside the window.
-    if (box.left + width + 15 > client.right)
-        box.left = std::max(client.left, client.right - (width + 15));
+    // Closed, the list stands in its own box (as wide as its longest choice it covered
+    // the boxes beside it); dropped down, it is as wide as its choices.
     CClientDC mapped(this);
     PrepareMapping(mapped);
     CSize value(0, 200);
     mapped.LPtoDP(&value);
     const int valueHeight = std::abs(int(value.cy));
-    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, width + 10, box.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_choiceBox.SetDroppedWidth(UINT(std::max(width, 0)));
+    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, box.Width(), box.Height() + 200,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    m_choiceBox.SetDroppedWidth(UINT(std::max(width + 10, int(box.Width()))));
     m_choiceBox.SetItemHeight(-1, UINT(valueHeight));
     m_choiceBox.SetItemHeight(0, UINT(valueHeight));
     m_choiceRect = CRect(box.left, box.top, box.left + (DeviceRectOfBox(RecordRect(record)).Width()), box.bottom);
+}
+
+void CFormWnd::OnChoiceFocusLeft()
+{
+    if (!m_choiceBox.IsWindowVisible() || m_choiceBox.GetDroppedState())
+        return;
+    CWnd* focus = GetFocus();
+    if (focus == &m_choiceBox || (focus && m_choiceBox.IsChild(focus)))
+        return;
+    const int index = FocusableRecord(m_currentItem);
+    if (index >= 0 && m_layout.items[size_t(index)].type == kLayoutChoice)
+        CommitChoice(size_t(index));
+    m_choiceBox.ShowWindow(SW_HIDE);
+    if (index >= 0)
+        InvalidateRecord(size_t(index));
 }
 
 void CFormWnd::ScrollBoxIntoView(size_t index, bool refused)
