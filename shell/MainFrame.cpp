@@ -357,6 +357,11 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
         // Outside the interview the window view's row is pushed out of sight.
         m_wndSplitter.SetRowInfo(0, m_wndSplitter.GetClientRect().Height(), 0);
         m_wndSplitter.RecalcLayout();
+    } else if (auto* windowView = m_bSplitterReady ? dynamic_cast<CWindowView*>(GetLowerPane()) : nullptr) {
+        // Below the interview it keeps its share of the window as the window is sized, so
+        // the first page (shown before the window had its size) and the pages after it,
+        // or a new return, put it at the same place.
+        windowView->KeepSharedHeight();
     }
 }
 
