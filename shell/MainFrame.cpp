@@ -164,7 +164,10 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 
     static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_FIELDSTATE, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                                       ID_INDICATOR_SCRL};
-    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+    // The status bar and the forms tree's strip belong to the forms view and the Forms
+    // Explorer: made hidden, they show when those do, never over a first page (a warning
+    // while a return opens stands over the window as it is).
+    if (!m_wndStatusBar.Create(this, WS_CHILD | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(indicators, 5))
         return -1;
     if (!CreateFormsToolBar())
@@ -183,7 +186,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 bool CMainFrame::CreateFormsToolBar()
 {
     static const UINT placeholder[] = {ID_TOOLBAR_PLACEHOLDER};
-    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
+    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
                                     CRect(), AFX_IDW_TOOLBAR) ||
         !m_wndFormsToolBar.LoadToolBar(kToolBarResource) || !m_wndFormsToolBar.SetButtons(placeholder, 1))
         return false;
