@@ -1,5 +1,6 @@
 #include "core/TaxModule.h"
 
+#include "core/CopyTree.h"
 #include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/HostServices.h"
@@ -203,8 +204,10 @@ void CTaxModule::Unload()
         m_archive.Close();
     m_layouts.clear();
     m_layoutProblems.clear();
-    if (m_forms)
+    if (m_forms) {
+        TellAllCopiesGoing();
         m_forms->Release();
+    }
     m_forms = nullptr;
     if (m_calcLibrary)
         FreeLibrary(m_calcLibrary);
@@ -221,6 +224,7 @@ BOOL CTaxModule::NewReturn()
     if (!m_forms)
         return FALSE;
     m_attached = m_forms->IsFederal();
+    TellAllCopiesGoing();
     if (m_forms->IsFederal())
         return m_forms->NewReturnData();
     if (CTaxModule* federal = Federal(); federal && federal->m_forms)
@@ -234,6 +238,7 @@ void CTaxModule::SetAttached(BOOL attach)
     if (!m_forms || m_forms->IsFederal() || (m_attached != 0) == (attach != 0))
         return;
     m_attached = attach ? TRUE : FALSE;
+    TellAllCopiesGoing();
     CTaxModule* federal = Federal();
     CFormManager* federalForms = federal ? federal->m_forms : nullptr;
     if (m_attached) {
@@ -270,6 +275,7 @@ BOOL CTaxModule::LoadFromReturn()
     m_attached = m_forms->IsFederal();
     if (!m_forms->IsFederal() && federalForms)
         federalForms->DetachState(m_forms);
+    TellAllCopiesGoing();
     m_forms->ClearReturnData();
 
     BOOL result = TRUE;
@@ -371,6 +377,7 @@ BOOL CTaxModule::LoadFromReturn()
         if (!m_forms->IsFederal() && m_attached && federalForms)
             federalForms->DetachState(m_forms);
         m_attached = m_forms->IsFederal();
+        TellAllCopiesGoing();
         m_forms->ClearReturnData();
     }
     return result;
@@ -474,8 +481,20 @@ void CTaxModule::DeleteFormCopy(CFormCopy* copy)
     // with its number (the last copy of a required form).
     const CopyKeys before = GetCopyKeys();
     DeleteDetailsOf({{copy->GetFormId(), copy->GetCopyNumber()}});
+    TellCopyHolders(CopySubtree(copy));
     m_forms->DeleteCopy(copy);
     DeleteDetailsOfVanishedCopies(before);
+}
+
+void CTaxModule::TellAllCopiesGoing()
+{
+    std::vector<CFormCopy*> copies;
+    const WORD forms = m_forms ? m_forms->GetFormCount() : 0;
+    for (WORD form = 1; form <= forms; ++form)
+        for (WORD position = 1; position <= m_forms->GetCopyCount(form); ++position)
+            if (CFormCopy* copy = m_forms->GetCopyAt(form, position))
+                copies.push_back(copy);
+    TellCopyHolders(copies);
 }
 
 bool CTaxModule::AreParentsLoaded(WORD form) const
@@ -508,6 +527,7 @@ void CTaxModule::PurgeOrphanCopies()
             if (copy && !copy->GetParent()) {
                 const WORD before = m_forms->GetCopyCount(form);
                 DeleteDetailsOf({{form, copy->GetCopyNumber()}});
+                TellCopyHolders(CopySubtree(copy));
                 m_forms->DeleteCopy(copy);
                 if (m_forms->GetCopyCount(form) >= before)
                     ++position; // the module kept or remade it: go on rather than loop

@@ -54,6 +54,10 @@ public:
     // Deletes a copy and the line-item details of its fields, and the details of every
     // other copy the module deletes with it (the copies under it).
     void DeleteFormCopy(CFormCopy* copy);
+    // Every copy of the module is about to go (a new or opened return, a state's data
+    // cleared, the module unloaded): the copy holders (core/CopyTree.h) let theirs go
+    // first.
+    void TellAllCopiesGoing();
     // Deletes every copy without a parent of a form that exists only under parents, with
     // its details. Forms whose parents belong to a module whose data is kept as read
     // (or did not load) keep their copies: their parents are missing only for now.

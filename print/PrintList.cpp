@@ -34,6 +34,25 @@ std::vector<HWND>& PrintPageWindows()
     return windows;
 }
 
+// The modules whose return this print job has calculated. A calculation runs over a
+// module's whole return, so it runs once a job, before the module's first form page:
+// nothing changes the return while its pages are drawn, and an entry made between two
+// jobs is in the next one, which calculates again.
+std::vector<CTaxModule*>& CalculatedModules()
+{
+    static std::vector<CTaxModule*> modules;
+    return modules;
+}
+
+void CalculateOncePerJob(CTaxModule* module, CFormCopy* copy)
+{
+    std::vector<CTaxModule*>& done = CalculatedModules();
+    if (std::find(done.begin(), done.end(), module) != done.end())
+        return;
+    copy->Calculate();
+    done.push_back(module);
+}
+
 CHTMLWnd* PageWindowOf(CPrintItem* item)
 {
     return dynamic_cast<CHTMLWnd*>(CWnd::FromHandle(item->GetWindow()));
@@ -134,6 +153,7 @@ void EmptyPrintList()
 {
     Unprintable().clear();
     theHostServices.ClearPrintList();
+    CalculatedModules().clear();
     for (HWND handle : PrintPageWindows())
         if (CWnd* window = IsWindow(handle) ? CWnd::FromHandle(handle) : nullptr)
             window->DestroyWindow();
@@ -168,6 +188,8 @@ int CountPrintPages()
 
 void BuildPrintPages(CDC* referenceDC)
 {
+    // A new job: its form pages show the return as calculated now.
+    CalculatedModules().clear();
     Unprintable().clear();
     for (int i = 0; i < CountPrintItems(); ++i) {
         const PrintItemLookup lookup = LookupPrintItem(i);
@@ -212,7 +234,9 @@ bool RenderPrintPage(CDC* dc, int pageNumber, BOOL preview)
         case PRINTITEM_FORM:
             if (!lookup.item->GetFormCopy() || !lookup.module)
                 return false;
-            RenderFormPage(dc, lookup.module, lookup.item->GetFormCopy(), page, PrintOptions::PdfOutput ? TRUE : FALSE);
+            CalculateOncePerJob(lookup.module, lookup.item->GetFormCopy());
+            DrawCalculatedFormPage(dc, lookup.module, lookup.item->GetFormCopy(), page,
+                                   PrintOptions::PdfOutput ? TRUE : FALSE);
             return true;
         case PRINTITEM_HTML:
         case PRINTITEM_WINDOW: {

@@ -5,6 +5,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
+#include "forms/FormWnd.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "forms/PopupCalendar.h"
@@ -404,8 +405,10 @@ void CMainFrame::OnClose()
     const HWND handle = GetSafeHwnd();
     theApp.SetClosing(true);
     CFrameWnd::OnClose();
-    if (IsWindow(handle))
+    if (IsWindow(handle)) {
         theApp.SetClosing(false);
+        CFormWnd::MarkShownCopiesAgain();
+    }
 }
 
 bool CMainFrame::OnQueryEndSession()

@@ -472,6 +472,9 @@ TEST_F(ControlsTest, NoKeyOfTheToolkitsOwnChangesAnEditPastItsMessages)
         {"Ctrl+W", {VK_CONTROL}, 'W', ""},
         {"Ctrl+Backspace", {VK_CONTROL}, VK_BACK, ""},
         {"Ctrl+Delete", {VK_CONTROL}, VK_DELETE, ""},
+        // Alt with a letter is a mnemonic; where nothing takes it, it types nothing.
+        {"Alt+Z", {VK_MENU}, 'Z', ""},
+        {"Alt+Shift+K", {VK_MENU, VK_SHIFT}, 'K', ""},
     };
     QGuiApplication::clipboard()->setText("pasted");
     for (const Case& c : cases) {
