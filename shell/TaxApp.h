@@ -92,7 +92,7 @@ public:
     std::string ReturnsFolder();
     void OnFileOpen();
     // A return of the File menu's recent list, opened as File > Open opens one.
-    void OnOpenRecent(UINT id);
+    bool OnOpenRecentFile(UINT id) override;
     void ShowWelcomeScreens();
     // The welcome-back page; false when no module has it.
     bool ShowWelcomeBack();

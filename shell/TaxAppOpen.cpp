@@ -229,13 +229,14 @@ void CTaxApp::OnFileOpen()
         ShowWelcomeScreens();
 }
 
-void CTaxApp::OnOpenRecent(UINT id)
+bool CTaxApp::OnOpenRecentFile(UINT id)
 {
     // The welcome screens follow as after File > Open, when the return on screen changed.
     const unsigned replaced = m_pDocTemplate->ViewsReplaced();
-    OnOpenRecentFile(id);
+    const bool handled = CWinApp::OnOpenRecentFile(id);
     if (m_pDocTemplate->ViewsReplaced() != replaced)
         ShowWelcomeScreens();
+    return handled;
 }
 
 void CTaxApp::ShowWelcomeScreens()
