@@ -187,8 +187,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 bool CMainFrame::CreateFormsToolBar()
 {
     static const UINT placeholder[] = {ID_TOOLBAR_PLACEHOLDER};
-    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
-                                    CRect(), AFX_IDW_TOOLBAR) ||
+    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, CRect(),
+                                    AFX_IDW_TOOLBAR) ||
         !m_wndFormsToolBar.LoadToolBar(kToolBarResource) || !m_wndFormsToolBar.SetButtons(placeholder, 1))
         return false;
     m_wndFormsToolBar.SetDlgCtrlID(static_cast<int>(kFormsToolBarId));

@@ -234,8 +234,7 @@ QRegion EffectiveClip(const DCImpl& d);
 void GlyphOffsets(const FontEntry& font, const unsigned char* bytes, int count, int width, std::vector<qreal>& out);
 // Draws a text run at a device position: x0 is the left end, baseline the base line;
 // offsets (count entries, may be null: GlyphOffsets) are each byte's start from x0.
-void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const qreal* offsets,
-               int width);
+void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const qreal* offsets, int width);
 // A raster operation the devices understand beyond the platform's: draw with the
 // picture's transparency (a key-colour draw).
 inline constexpr DWORD kRopTransparent = 0xFFFFFFFF;

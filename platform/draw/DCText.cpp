@@ -41,8 +41,7 @@ void GlyphOffsets(const FontEntry& font, const unsigned char* bytes, int count, 
     out[count] = width;
 }
 
-void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const qreal* offsets,
-               int width)
+void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const qreal* offsets, int width)
 {
     const FontEntry& font = CurrentFont(d);
     if (d.s.bkMode == OPAQUE && width > 0) {
@@ -497,8 +496,8 @@ int CDC::DrawText(std::string_view text, CRect* rect, UINT format)
             // Under the letter where it is drawn.
             const size_t under = static_cast<size_t>(line.underline);
             const int ux = x + static_cast<int>(std::lround(d.offsets[under]));
-            const int uw = static_cast<int>(std::lround(d.offsets[under + 1])) -
-                           static_cast<int>(std::lround(d.offsets[under]));
+            const int uw =
+                static_cast<int>(std::lround(d.offsets[under + 1])) - static_cast<int>(std::lround(d.offsets[under]));
             BrushSpec ink;
             ink.color = ToQColor(d.s.textColor);
             d.device->FillRect(QRect(ux, y + font.ascent + 1, uw, std::max(1, font.Height() / 16)), ink, R2_COPYPEN);

@@ -356,8 +356,9 @@ TEST_F(FormEditorPlaceTest, AnAmountBeingEditedShowsWhole)
                     dc.SelectObject(old);
                     // Two pixels each side inside the edit, one for the caret.
                     EXPECT_LE(needed + 5, editor.GetClientRect().Width())
-                        << item.name << (host == CFormWnd::kWindowViewHost ? " below the interview" : " in the forms view")
-                        << ", " << width << " wide, at zoom " << level;
+                        << item.name
+                        << (host == CFormWnd::kWindowViewHost ? " below the interview" : " in the forms view") << ", "
+                        << width << " wide, at zoom " << level;
                 }
                 wnd.SendMessage(UWM_UNLOADFORM, 1);
             }

@@ -384,8 +384,8 @@ TEST_F(DialogTest, EveryPushButtonsCaptionStandsClearOfItsFocusMark)
                 const int width = CDialog::MapDialogUnits(item.rect, base).Width();
                 const int needed = dc.GetTextExtent(caption).cx + 2 * (4 + 1 + 3);
                 if (needed > width)
-                    tight.push_back("dialog " + std::to_string(dialog.id) + " \"" + caption + "\": " +
-                                    std::to_string(width) + " pixels wide, needs " + std::to_string(needed));
+                    tight.push_back("dialog " + std::to_string(dialog.id) + " \"" + caption +
+                                    "\": " + std::to_string(width) + " pixels wide, needs " + std::to_string(needed));
             }
         }
     }
