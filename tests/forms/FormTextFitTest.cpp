@@ -235,8 +235,13 @@ protected:
                 continue;
             for (WORD id = 1; id <= manager->GetFormCount(); ++id) {
                 FormLayout layout;
-                if (!LoadFormLayout(module, id, layout))
+                if (!LoadFormLayout(module, id, layout)) {
+                    // A form without a layout of its own is not shown; one whose layout the
+                    // build wrote damaged would be left out of these checks unseen.
+                    const std::string problem = module->GetFormLayoutProblem(id);
+                    EXPECT_EQ(problem.find("damaged"), std::string::npos) << module->GetFormName(id) << ": " << problem;
                     continue;
+                }
                 CFormCopy* copy = manager->GetCopyAt(id, 1);
                 if (!copy)
                     copy = manager->CreateCopy(id, 1, 0);
