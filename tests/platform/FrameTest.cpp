@@ -1038,7 +1038,8 @@ TEST_F(FrameTest, TheCommandLineOpensOrPrintsAFile)
     PumpWaitingMessages();
     RunMessageLoop();
 
-    // Print to a named printer (none exists here): it serves that print only.
+    // Print to a named printer (none exists here): it serves this print only, and the
+    // application's printer stays the one chosen before.
     app.m_args = {"/pt", TestPath("Smith.btx"), "Office"};
     CCommandLineInfo printTo;
     app.ParseCommandLine(printTo);

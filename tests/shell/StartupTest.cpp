@@ -234,6 +234,34 @@ TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANew
     }
 }
 
+// A return with California data opened where the California module is missing: while
+// the warning says so, the window shows only the interview's bars; the forms tree's
+// strip (Open, Go to Q&A, Delete) and the forms view's status bar stood above the step
+// tabs and under the page.
+TEST_F(StartupTest, AWarningWhileTheReturnOpensStandsOverTheInterviewsBarsAlone)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    UseProgramFolder({"CACALC.so", "CA.DAT"});
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    bool warned = false;
+    const auto answer = [&](ModalRequest& r) {
+        if (r.text.find("California state module installed") != std::string::npos) {
+            warned = true;
+            EXPECT_TRUE(Frame() && Frame()->GetMainToolBar().IsWindowVisible());
+            EXPECT_FALSE(Frame() && Frame()->GetFormsToolBar().IsWindowVisible()) << "the forms tree's strip";
+            EXPECT_FALSE(Frame() && Frame()->IsStatusBarVisible()) << "the status bar";
+        }
+        return IDOK;
+    };
+    script.Answer(answer).Answer(answer); // the warning and the short opening box
+    StartAndSettle();
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_FALSE(Frame()->GetFormsToolBar().IsWindowVisible());
+    EXPECT_FALSE(Frame()->IsStatusBarVisible());
+    ASSERT_TRUE(Stop(IDNO));
+}
+
 // The return is open and on screen when the opening box starts: the box goes once the
 // messages already waiting are handled (the opened return drawn), and waits for no timer,
 // whether the last return opens at start-up or File > Open opens another.
