@@ -414,6 +414,25 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HaveW2Withheld", .type = FIELD_CHECK, .flags = kShown, .caption = "Tax was withheld on Forms W-2"},
     {.name = "ExtOwes", .type = FIELD_CHECK, .flags = kShown, .caption = "Form 4868 estimates an amount owed"},
     {.name = "ExtPays", .type = FIELD_CHECK, .flags = kShown, .caption = "A payment goes with Form 4868"},
+    // What the pages say only of a return they fit: self-employment tax (Form 1040, line
+    // 58); a tax figured on the Tax Computation Worksheet (taxable income of $100,000 or
+    // more, line 43).
+    {.name = "HaveSETax", .type = FIELD_CHECK, .flags = kShown, .caption = "The return owes self-employment tax"},
+    {.name = "TaxByWorksheet",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The tax is figured on the Tax Computation Worksheet"},
+    // The national averages of itemized deductions for the return's adjusted gross income
+    // (FederalReportForms.cpp).
+    {.name = "AvgHave",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "National averages are published for the return's income"},
+    {.name = "AvgBand", .type = FIELD_TEXT, .flags = kShown, .caption = "Adjusted gross income of the averages"},
+    {.name = "AvgMedical", .type = FIELD_MONEY, .flags = kShown, .caption = "Average medical and dental expenses"},
+    {.name = "AvgTaxes", .type = FIELD_MONEY, .flags = kShown, .caption = "Average taxes"},
+    {.name = "AvgInterest", .type = FIELD_MONEY, .flags = kShown, .caption = "Average interest"},
+    {.name = "AvgGifts", .type = FIELD_MONEY, .flags = kShown, .caption = "Average gifts to charity"},
     {},
 };
 
@@ -1200,10 +1219,11 @@ const FormDef kFederalForms[] = {
      .maxCopies = 1,
      .fields = kFinancialAidFields,
      .helpTopic = "Financial Aid Worksheet"},
+    // Always there, like the comparisons: the 2008 preview page shows its figures.
     {.name = "USWTAXCALC",
      .title = "Tax Calculator 2008",
      .description = "An estimate of your 2008 tax",
-     .kinds = FORMKIND_WORKSHEET,
+     .kinds = FORMKIND_REQUIRED | FORMKIND_WORKSHEET,
      .order = 10,
      .maxCopies = 1,
      .fields = kTaxCalculatorFields,

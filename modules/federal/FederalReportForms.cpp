@@ -523,6 +523,7 @@ const FieldDef kTaxCalculatorFields[] = {
     {.name = "EffRate08", .type = FIELD_DECIMAL, .flags = kShown, .caption = "Tax as a percentage of taxable income"},
     Amount("Tax07", kShown, "2007 tax (Form 1040, line 44)"),
     Amount("Change08", kShown, "Change from 2007"),
+    {.name = "Change08Words", .type = FIELD_TEXT, .flags = kShownPassed, .caption = "The 2008 tax against 2007's"},
     {},
 };
 
@@ -559,6 +560,37 @@ template <bool Taxpayer> int64_t EarnedFromWork(CCalc& f)
         business += Positive(Taxpayer ? TaxpayerProfit(b) : SpouseProfit(b));
     }
     return f.SumOver("USDW2", Taxpayer ? TaxpayerW2Wages : SpouseW2Wages) + business;
+}
+
+// ---- National averages ----
+
+// The IRS's averages of itemized deductions on the returns that claimed each, by
+// adjusted gross income, in whole dollars (Statistics of Income, preliminary figures for
+// tax year 2003, the latest published by the IRS at hand). None are published below
+// $15,000.
+struct AverageDeductions
+{
+    int64_t from; // adjusted gross income, whole dollars
+    const char* band;
+    int64_t medical, taxes, interest, gifts;
+};
+
+constexpr AverageDeductions kAverageDeductions[] = {
+    {15'000, "$15,000 to $30,000", 6'382, 2'442, 6'844, 2'020},
+    {30'000, "$30,000 to $50,000", 5'355, 3'332, 6'979, 2'066},
+    {50'000, "$50,000 to $100,000", 5'651, 5'464, 8'448, 2'666},
+    {100'000, "$100,000 to $200,000", 10'515, 10'042, 11'350, 4'000},
+    {200'000, "$200,000 or more", 25'719, 36'354, 20'381, 18'011},
+};
+
+const AverageDeductions* AverageBand(CCalc& c)
+{
+    const int64_t agi = c.FormMoney("USF1040", "L37");
+    const AverageDeductions* found = nullptr;
+    for (const AverageDeductions& band : kAverageDeductions)
+        if (agi >= band.from * 100)
+            found = &band;
+    return found;
 }
 
 // ---- Tax Calculator 2008 ----
@@ -628,5 +660,19 @@ const RuleDef kReportRules[] = {
     {"USWTAXCALC", "EffRate08", [](CCalc& t) { return Percent(t.Money("Tax08"), t.Money("Taxable08")); }},
     {"USWTAXCALC", "Tax07", ThisYear<kL44>},
     {"USWTAXCALC", "Change08", [](CCalc& t) { return t.Money("Tax08") - t.Money("Tax07"); }},
+    {"USWTAXCALC", "Change08Words",
+     [](CCalc& t) {
+         const int64_t change = t.Money("Change08");
+         if (change == 0)
+             return std::string("the same as in 2007");
+         return Dollars(change < 0 ? -change : change) + (change < 0 ? " less than in 2007" : " more than in 2007");
+     }},
+    // National averages of itemized deductions
+    {"USFInterview", "AvgHave", [](CCalc& i) -> int64_t { return AverageBand(i) != nullptr; }},
+    {"USFInterview", "AvgBand", [](CCalc& i) { return std::string(AverageBand(i) ? AverageBand(i)->band : ""); }},
+    {"USFInterview", "AvgMedical", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->medical * 100 : 0; }},
+    {"USFInterview", "AvgTaxes", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->taxes * 100 : 0; }},
+    {"USFInterview", "AvgInterest", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->interest * 100 : 0; }},
+    {"USFInterview", "AvgGifts", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->gifts * 100 : 0; }},
     {},
 };
