@@ -430,6 +430,35 @@ TEST_F(DialogTest, DoModalReturnsTheEndCodeOfEachAnswer)
     }
 }
 
+// The window that had the focus before the dialog gets it back when the dialog ends;
+// when something the dialog did destroyed that window (and freed it), nothing of it is
+// touched and the focus goes nowhere.
+TEST_F(DialogTest, TheFocusGoesBackOnlyToAWindowThatStillExists)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(ShowAndActivateForTests(owner));
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "kept");
+        auto edit = std::make_unique<CEdit>();
+        ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 100, 30), &owner, 1));
+        edit->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), edit.get());
+        ModalScript script;
+        script.Answer([&](ModalRequest&) {
+            if (destroyed)
+                edit.reset();
+            return IDCANCEL;
+        });
+        FilingDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        if (!destroyed) {
+            EXPECT_EQ(CWnd::GetFocus(), edit.get());
+        }
+    }
+    owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, DataGoesIntoTheControlsAndComesBackOnOk)
 {
     ModalScript script;
@@ -738,6 +767,26 @@ TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
         PumpWaitingMessages();
     }
     EXPECT_EQ(dialog.GetEndCode(), 1037);
+}
+
+// Alt with a letter that marks no control does nothing: the edit with the focus keeps its
+// text, selected or not, and the focus stays.
+TEST_F(DialogKeysTest, AnAltLetterThatMarksNoControlTypesNothing)
+{
+    CWnd& name = *dialog.GetDlgItem(1001);
+    name.SetWindowText("Pat");
+    name.SetFocus();
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "caret at the end");
+        name.SendMessage(EM_SETSEL, selected ? 0 : 3, 3);
+        SetKeyStateForTests(VK_MENU, true);
+        for (const UINT letter : {'Z', 'K', 'O'}) // "OK" has no underlined letter
+            SimulateKeystroke(name, letter);
+        SetKeyStateForTests(VK_MENU, false);
+        EXPECT_EQ(dialog.GetDlgItemText(1001), "Pat");
+        EXPECT_EQ(CWnd::GetFocus(), &name);
+        EXPECT_EQ(dialog.GetEndCode(), -1);
+    }
 }
 
 // A letter typed while a button has the focus is a mnemonic, as with Alt; in an edit it
