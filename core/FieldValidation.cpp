@@ -34,10 +34,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 }
 
 // A bound as the hint shows it: the sign, the whole dollars, a point and the cents.
+// A bound of a money hint as the forms write theirs: with thousands commas, so that a
+// limit reads the same on a page and on a form.
 std::string DollarBound(int64_t cents)
 {
     const uint64_t magnitude = cents < 0 ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
-    return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    std::string bound = fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    InsertThousandsCommas(bound);
+    return bound;
 }
 
 // Halves away from zero; an amount too large to round is out of every range anyway.
@@ -58,9 +62,41 @@ FieldEntry Refused(int kind, std::string hint = {})
     return entry;
 }
 
+// An amount as a person writes one: a sign, a dollar sign, digits with or without
+// thousands commas, and at most two decimals after one point. Anything else ("1.2.3",
+// "12abc", "1 000") would be read as some other amount than the one shown.
+bool IsWrittenAmount(std::string_view text, std::string& plain)
+{
+    plain.clear();
+    size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        plain += text[i++];
+    if (i < text.size() && text[i] == '$')
+        ++i;
+    int digits = 0;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == ','); ++i) {
+        if (text[i] != ',') {
+            plain += text[i];
+            ++digits;
+        }
+    }
+    if (i < text.size() && text[i] == '.') {
+        plain += text[i++];
+        for (int decimals = 0; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits) {
+            if (++decimals > 2)
+                return false;
+            plain += text[i];
+        }
+    }
+    return i == text.size() && digits > 0;
+}
+
 FieldEntry CheckMoney(std::string_view trimmed, const FieldLimits& limits)
 {
-    int64_t cents = ParseMoney(trimmed);
+    std::string plain;
+    if (!trimmed.empty() && !IsWrittenAmount(trimmed, plain))
+        return Refused(0, EntryHint(limits));
+    int64_t cents = ParseMoney(plain);
     // Rounded first, so that an amount inside the range can never be stored outside it.
     if (limits.wholeDollars)
         cents = RoundToWholeDollars(cents);
@@ -119,8 +155,12 @@ FieldEntry CheckDate(std::string_view trimmed, const FieldLimits& limits)
     }
     CTaxDate date;
     date.Parse(text);
-    if (!text.empty() && date.IsEmpty())
+    if (!text.empty() && date.IsEmpty()) {
+        // "02/30/2007" reads well enough to say which date does not exist.
+        if (std::string noSuchDay = NoSuchDayText(text); !noSuchDay.empty() && !shortYear)
+            return Refused(5, std::move(noSuchDay));
         return Refused(0);
+    }
     const int day = date.GetDayNumber();
     if ((!text.empty() && !date.IsSpecial() && day < limits.dateMin) || day > limits.dateMax)
         return Refused(4);
@@ -175,6 +215,10 @@ std::string EntryHint(const FieldLimits& limits)
         return "Please enter an EIN as ##-#######";
     case FIELD_PHONE:
         return "Please enter a Phone as (###)###-####";
+    case FIELD_TEXT:
+        if (limits.stateCode)
+            return "Please enter a state as its two-letter postal code, such as CA";
+        return {};
     default:
         return {};
     }
@@ -186,6 +230,7 @@ FieldLimits GetFieldLimits(CFormField& field, int decimals)
     limits.type = field.GetType();
     limits.wholeDollars = field.TestFlag(FLD_WHOLEDOLLARS) != 0;
     limits.decimals = decimals;
+    limits.stateCode = limits.type == FIELD_TEXT && field.TestFlag(FLD_STATECODE);
     switch (limits.type) {
     case FIELD_MONEY:
         limits.moneyMin = field.GetMoneyMin();
@@ -234,6 +279,19 @@ FieldEntry CheckFieldEntry(std::string_view typed, const FieldLimits& limits)
         entry = CheckDate(trimmed, limits);
         break;
     case FIELD_TEXT:
+        if (limits.stateCode) {
+            if (trimmed.empty()) {
+                entry.store = FieldStore::Clear;
+                entry.blank = true;
+                return entry;
+            }
+            if (!IsStateCode(trimmed))
+                return Refused(0, EntryHint(limits));
+            entry.store = FieldStore::Text;
+            entry.text = {char(std::toupper(static_cast<unsigned char>(trimmed[0]))),
+                          char(std::toupper(static_cast<unsigned char>(trimmed[1])))};
+            return entry;
+        }
         entry.store = FieldStore::Text;
         entry.text = std::string(typed); // as typed, blanks and all
         return entry;
@@ -307,7 +365,7 @@ std::string DateRefusalText(int kind, int32_t dateMin, int32_t dateMax)
     case 4:
         return "Enter a date between " + CTaxDate(dateMin).GetText() + " and " + CTaxDate(dateMax).GetText();
     default:
-        return {};
+        return {}; // 5: the entry's hint names the date
     }
 }
 
@@ -337,4 +395,19 @@ bool MatchesEntryMask(std::string_view text, std::string_view mask)
 bool IsZipCode(std::string_view text)
 {
     return MatchesEntryMask(text, "#####") || MatchesEntryMask(text, "#####-####");
+}
+
+bool IsStateCode(std::string_view text)
+{
+    static constexpr std::string_view kCodes[] = {
+        "AL", "AK", "AZ", "AR", "CA", "CO", "CT", "DE", "DC", "FL", "GA", "HI", "ID", "IL", "IN",
+        "IA", "KS", "KY", "LA", "ME", "MD", "MA", "MI", "MN", "MS", "MO", "MT", "NE", "NV", "NH",
+        "NJ", "NM", "NY", "NC", "ND", "OH", "OK", "OR", "PA", "RI", "SC", "SD", "TN", "TX", "UT",
+        "VT", "VA", "WA", "WV", "WI", "WY", "AS", "GU", "MP", "PR", "VI", "AA", "AE", "AP"};
+    if (text.size() != 2)
+        return false;
+    for (std::string_view code : kCodes)
+        if (EqualsNoCase(text, code))
+            return true;
+    return false;
 }

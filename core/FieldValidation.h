@@ -26,6 +26,7 @@ struct FieldLimits
     int32_t dateMin = 0; // day numbers
     int32_t dateMax = 0;
     int32_t defaultYear = 0; // completes a date typed without a year; 0: none
+    bool stateCode = false;  // FLD_STATECODE: a text that is a state's two-letter postal code
 };
 // The limits of a field object; decimals from the form's layout (GetFieldDecimals).
 FieldLimits GetFieldLimits(CFormField& field, int decimals);
@@ -46,9 +47,12 @@ struct FieldEntry
 {
     bool accepted = true;
     // Why not, as UWM_INVALIDENTRY carries it: 0 a shape or range, for dates 0 an
-    // unreadable date or a three-digit year and 4 a date outside the range.
+    // unreadable date or a three-digit year, 4 a date outside the range and 5 a day the
+    // month does not have.
     int refusalKind = 0;
-    std::string hint; // the sentence shown under the field; empty for dates (the kind says it)
+    // The sentence shown under the field; for dates only with kind 5 (it names the
+    // date), for the other kinds of a date the kind says it.
+    std::string hint;
     FieldStore store = FieldStore::Nothing;
     // The entry, trimmed as its type is, was empty: the field's entry mark goes again.
     bool blank = false;
@@ -73,11 +77,12 @@ void RecordFieldEntry(CFormField& field, CFormCopy* copy, bool blank);
 
 // What a field of these limits takes, as the hint under a refused entry or a refused
 // character says it: the range of an amount or number, the shape of an SSN, EIN or
-// phone number; "" for dates (DateRefusalText) and the other types.
+// phone number, a state's postal code; "" for dates (DateRefusalText) and other texts.
 std::string EntryHint(const FieldLimits& limits);
 
 // The hint of a refused date: 0 "Enter a date as mm/dd/yyyy.", 1 month, 2 day, 3 the
-// two-digit form, 4 the range between min and max; other kinds have none ("").
+// two-digit form, 4 the range between min and max; other kinds have none ("": a day the
+// month does not have, kind 5, is named by the entry's own hint).
 std::string DateRefusalText(int kind, int32_t dateMin, int32_t dateMax);
 
 // True when text has exactly the shape of the mask: '#' a digit, 'c' a letter, any
@@ -88,3 +93,6 @@ inline constexpr char kEinMask[] = "##-#######";
 inline constexpr char kPhoneMask[] = "(###)###-####";
 // Five digits, or five, a dash and four.
 bool IsZipCode(std::string_view text);
+// A two-letter postal code of a state, the District of Columbia, a territory or an armed
+// forces post, in either case.
+bool IsStateCode(std::string_view text);

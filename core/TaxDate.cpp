@@ -107,6 +107,27 @@ bool ParseDateDigits(std::string_view text, int& dayNumber)
     return true;
 }
 
+std::string NoSuchDayText(std::string_view text)
+{
+    size_t pos = 0;
+    const long long month = ReadGroup(text, pos);
+    const long long day = ReadGroup(text, pos);
+    long long year = ReadGroup(text, pos);
+    if (year < 0)
+        year = kDefaultYear;
+    else if (year <= 9)
+        year += 2000;
+    else if (year <= 99)
+        year += 1900;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999 ||
+        day <= DaysInMonth(int(month), int(year)))
+        return {};
+    char sentence[96];
+    std::snprintf(sentence, sizeof sentence, "There is no %02lld/%02lld/%04lld: %s %lld has %d days.", month, day, year,
+                  kMonthNames[month - 1], year, DaysInMonth(int(month), int(year)));
+    return sentence;
+}
+
 bool ParseDateText(std::string_view text, int& dayNumber)
 {
     if (StartsWithNoCase(text, "Cur") || EqualsNoCase(text, "Today")) {

@@ -78,6 +78,10 @@ bool IsValidDate(int day, int month, int year);
 int DaysInMonth(int month, int year);
 // The day number of a valid date.
 int DateToDayNumber(int day, int month, int year);
+// When text names a month 1-12 and a day 1-31 that the month does not have in its year
+// ("02/30/2007"), the sentence that says so; else "". Years are read as ParseDateText
+// reads them.
+std::string NoSuchDayText(std::string_view text);
 void DayNumberToDate(int n, int& day, int& month, int& year);
 // "Today", "Current...", "Var...", "Inh...", "Bank..." or digits; false when the text
 // is no date.

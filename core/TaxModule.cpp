@@ -203,6 +203,7 @@ void CTaxModule::Unload()
     if (m_archive.IsOpen())
         m_archive.Close();
     m_layouts.clear();
+    m_layoutProblems.clear();
     if (m_forms) {
         TellAllCopiesGoing();
         m_forms->Release();
@@ -805,9 +806,25 @@ const FormLayout* CTaxModule::GetFormLayout(WORD form)
     auto it = m_layouts.find(form);
     if (it == m_layouts.end()) {
         auto layout = std::make_unique<FormLayout>();
-        if (!ReadFormLayoutEntry(this, form, *layout))
+        std::string problem;
+        if (!ReadFormLayoutEntry(this, form, *layout, &problem)) {
             layout.reset();
+            m_layoutProblems[form] = problem;
+        }
         it = m_layouts.emplace(form, std::move(layout)).first;
     }
     return it->second.get();
+}
+
+std::string CTaxModule::GetFormLayoutProblem(WORD form)
+{
+    if (GetFormLayout(form))
+        return {};
+    const auto it = m_layoutProblems.find(form);
+    return it == m_layoutProblems.end() ? std::string() : it->second;
+}
+
+std::string CTaxModule::GetFormDisplayName(WORD form) const
+{
+    return GetTitle() + " " + GetFormTitle(form);
 }

@@ -2,6 +2,7 @@
 
 #include "core/DetailList.h"
 #include "core/Helpers.h"
+#include "core/TaxDate.h"
 #include "forms/FormFieldRules.h"
 #include "platform/system/Constants.h"
 
@@ -36,6 +37,8 @@ int DetailDateRefusal(std::string_view text)
     }
     if (text.size() <= 4)
         return 0;
+    if (!NoSuchDayText(text).empty())
+        return 5;
     const int day = NumberAt(text, 3, 2);
     return day >= 1 && day <= 31 ? 3 : 2;
 }
@@ -60,11 +63,13 @@ bool ReadDetailAmount(std::string_view text, int64_t& cents)
     return cents >= -kDetailAmountLimit && cents <= kDetailAmountLimit;
 }
 
-std::string DetailHintText(int column, int kind)
+std::string DetailHintText(int column, int kind, std::string_view typed)
 {
     if (column == 2)
         return "Please enter a dollar amount between $" + DollarBound(-kDetailAmountLimit) + " and $" +
                DollarBound(kDetailAmountLimit);
+    if (column == 0 && kind == 5)
+        return NoSuchDayText(typed);
     return column == 0 ? DateRefusalText(kind) : std::string();
 }
 

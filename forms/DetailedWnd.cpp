@@ -175,7 +175,7 @@ void CDetailedWnd::ShowHint(int kind)
 {
     if (!m_editor.GetModify())
         return;
-    const std::string text = DetailHintText(m_place.column, kind);
+    const std::string text = DetailHintText(m_place.column, kind, m_editor.GetWindowText());
     m_hint.Show(FALSE);
     if (text.empty())
         return;

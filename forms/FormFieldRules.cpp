@@ -135,6 +135,7 @@ std::string FormRefusalHint(CFormField& field, int kind)
     case FIELD_SSN:
     case FIELD_EIN:
     case FIELD_PHONE:
+    case FIELD_TEXT:
         return EntryHint(GetFieldLimits(field, 0));
     default:
         return {};

@@ -125,6 +125,7 @@ void CFormWnd::LoadForm()
     m_currentItem = 0;
     m_currentField = nullptr;
     m_layout = FormLayout();
+    m_layoutProblem.clear();
     m_binding = LayoutBinding();
     m_textLines.clear();
     ForgetFieldButtonsPlace();
@@ -149,6 +150,9 @@ void CFormWnd::LoadForm()
     m_copy->SetFlag(COPY_SHOWN, TRUE);
     m_unloaded = false;
     if (!LoadFormLayout(m_module, m_formId, m_layout)) {
+        m_layoutProblem = m_module->GetFormDisplayName(m_formId) +
+                          " cannot be shown: " + m_module->GetFormLayoutProblem(m_formId) +
+                          ".\n\nPlease reinstall the program and all state modules.";
         Invalidate();
         return;
     }
@@ -418,6 +422,9 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCommitField(wParam, lParam);
     case UWM_INVALIDENTRY:
         return OnInvalidEntry(wParam, lParam);
+    case UWM_CHOICEFOCUSLEFT:
+        OnChoiceFocusLeft();
+        return 1;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -486,6 +493,7 @@ LRESULT CFormWnd::OnFieldChanged(LPARAM lParam)
         if (m_fieldEdit.IsWindowVisible() && info->text && m_fieldEdit.GetField() == info->field) {
             m_fieldEdit.SetWindowText(info->text);
             m_fieldEdit.SetModify(false);
+            FitEditorToText();
         }
         break;
     }

@@ -76,6 +76,8 @@ BOOL CFormWnd::CommitEntry(size_t index, bool fromFocusMove)
     }
     const FieldEntry entry = CheckFormEntry(m_fieldEdit.GetWindowText(), *field, record);
     if (!entry.accepted) {
+        if (field->GetType() == FIELD_DATE && !entry.hint.empty())
+            m_hint.SetText(entry.hint); // a day the month does not have: the entry names it
         Refuse(entry.refusalKind, field);
         return FALSE;
     }
@@ -156,7 +158,8 @@ LRESULT CFormWnd::OnInvalidEntry(WPARAM kind, LPARAM lParam)
         return 1;
     if (field->GetType() == FIELD_DATE)
         ThePopupCalendar().Close();
-    m_hint.SetText(FormRefusalHint(*field, int(kind)));
+    if (std::string text = FormRefusalHint(*field, int(kind)); !text.empty() || field->GetType() != FIELD_DATE)
+        m_hint.SetText(text);
     if (!(CWnd::GetFocus() == &m_fieldEdit || m_hostKind == kFormsViewHost))
         return 1;
     // Centred under the editor, inside the window; above the editor when there is no

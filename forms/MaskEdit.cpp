@@ -83,6 +83,26 @@ void CMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     default:
         break;
     }
+    if (nChar >= 0x20 && !m_mask.empty()) {
+        // Judged before the edit changes: a refused key leaves the text as it was, also
+        // when it was typed over a selection.
+        int start = 0;
+        int end = 0;
+        GetSel(start, end);
+        const int limit = static_cast<int>(GetLimitText());
+        const MaskResult result =
+            TypeOverSelection(GetWindowText(), start, end, static_cast<char>(nChar), true, limit,
+                              [this, limit](std::string_view after, int caret) {
+                                  return ApplyMaskEditRules(std::string(after), caret, m_mask, m_kind, limit);
+                              });
+        if (result.refusal >= 0) {
+            Beep(10, 100);
+            if (parent)
+                parent->SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(result.refusal),
+                                    reinterpret_cast<LPARAM>(GetSafeHwnd()));
+            return;
+        }
+    }
     CEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 

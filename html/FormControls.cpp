@@ -172,10 +172,15 @@ CEditFormControl::CEditFormControl(CHTMLDocument* doc, int position, const CHTML
     m_window->SetText(m_value);
     if (const CHTMLAttribute* limit = Find(attributes, Attr::MAXLENGTH))
         m_window->LimitText(limit->number);
-    if (type == "password") {
+    if (type == "password")
+        MakePasswordBox();
+}
+
+void CEditFormControl::MakePasswordBox()
+{
+    if (m_window)
         m_window->SetPasswordChar('*');
-        m_password = true;
-    }
+    m_password = true;
 }
 
 void CEditFormControl::Print(CDC* dc, int x, int y)

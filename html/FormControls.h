@@ -116,6 +116,9 @@ protected:
     // tax-bound edit).
     CEditFormControl(CHTMLDocument* doc, int position, const CHTMLAttributeList& attributes, CHTMLForm* form,
                      NoWindowTag);
+    // A password box (TYPE=password): its window shows stars, and so does paper.
+    void MakePasswordBox();
+    bool IsPasswordBox() const { return m_password; }
 
 private:
     int m_widthChars = kDefaultWidth;

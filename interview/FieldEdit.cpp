@@ -62,9 +62,13 @@ bool CFieldEdit::NeedsConfirmation() const
 void CFieldEdit::RejectKey(int kind)
 {
     Beep(10, 100);
+    const HWND self = GetSafeHwnd();
     if (CWnd* parent = GetParent())
         parent->SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(m_pField));
+    if (!IsWindow(self))
+        return;
     m_hintShown = true;
+    AfterRefusedKey();
 }
 
 const FormLocator* CFieldEdit::AskFocusLocator()
@@ -190,6 +194,8 @@ void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         CEdit::OnChar(nChar, nRepCnt, nFlags); // Ctrl+C and the like: the edit's own shortcuts
         return;
     }
+    if (nChar != VK_BACK && IsRefusedKey(static_cast<char>(nChar)))
+        return; // judged before the override question: a refused key asks nothing
     if (!AllowChange())
         return;
     if (nChar == VK_BACK)
@@ -261,6 +267,28 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         m_editedText.reset();
     }
     CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+bool CFieldEdit::IsRefusedKey(char typed)
+{
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    const std::string text = GetWindowText();
+    const int limit = static_cast<int>(GetLimitText());
+    const MaskResult result = TypeOverSelection(text, start, end, typed, !m_mask.empty(), limit,
+                                                [this, limit](std::string_view after, int caret) {
+                                                    return ApplyFieldMask(after, caret, m_mask, m_entryType, limit);
+                                                });
+    if (result.refusal >= 0) {
+        RejectKey(result.refusal);
+        return true;
+    }
+    if (result.full) {
+        Beep(10, 100); // a text at its length: the platform's edit beeps too
+        return true;
+    }
+    return false;
 }
 
 void CFieldEdit::EscToggle()

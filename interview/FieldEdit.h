@@ -77,11 +77,16 @@ protected:
     // tells the view of a text Esc brought back.
     virtual void AfterClearOverride() {}
     virtual void AfterEscToggle() {}
+    // After a refused key (nothing of the text changed).
+    virtual void AfterRefusedKey() {}
     // The FormLocator of the field being edited, as the parent gives it (may be null).
     const FormLocator* AskFocusLocator();
 
 private:
     void EscToggle();
+    // Whether the character, typed over the selection, is refused by the mask or the
+    // length limit; a refused one is said (RejectKey, or a beep at the limit).
+    bool IsRefusedKey(char typed);
     // Whether the right button opens the field's menu here.
     bool HasFieldMenu() const;
     // A menu command chosen by its key: run as the menu runs it, when the menu has it

@@ -8,6 +8,7 @@
 
 #include "platform/system/Constants.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -23,11 +24,47 @@ struct MaskResult
     // A date's four-digit year is below 1900: ask whether it is right; when not, the
     // text is cut to its first six characters (month and day).
     bool askYear = false;
+    // TypeOverSelection: the character would pass the edit's length limit.
+    bool full = false;
 };
 
 // Applies the mask to text after a character was typed; caret is one past it. limit is
 // the edit's length limit. Without a mask, or with the caret outside it, nothing changes.
 MaskResult ApplyFieldMask(std::string_view text, int caret, std::string_view mask, WORD entryType, int limit);
+
+// One character typed over the selection [selStart, selEnd) of text, judged before the
+// edit changes: the text it makes, shaped by shape (ApplyFieldMask or a stricter set of
+// rules, given the new text and the caret one past the character), and where the caret
+// goes. A character the rules refuse (refusal >= 0), or one that would pass the limit
+// (refusal 0 where there is a mask, else only a beep), leaves text and caret as they
+// were: a refused key changes nothing, whether or not it was typed over a selection.
+template <typename Shape>
+MaskResult TypeOverSelection(std::string_view text, int selStart, int selEnd, char typed, bool masked, int limit,
+                             Shape&& shape)
+{
+    const int length = static_cast<int>(text.size());
+    selStart = std::clamp(selStart, 0, length);
+    selEnd = std::clamp(selEnd, selStart, length);
+    MaskResult kept;
+    kept.text = std::string(text);
+    kept.caret = selStart;
+    std::string after = std::string(text.substr(0, static_cast<size_t>(selStart))) + typed +
+                        std::string(text.substr(static_cast<size_t>(selEnd)));
+    if (limit > 0 && static_cast<int>(after.size()) > limit) {
+        kept.full = true;
+        kept.beep = true;
+        if (masked)
+            kept.refusal = 0;
+        return kept;
+    }
+    MaskResult result = shape(std::string_view(after), selStart + 1);
+    if (result.refusal >= 0) {
+        kept.refusal = result.refusal;
+        kept.beep = result.beep;
+        return kept;
+    }
+    return result;
+}
 
 // The first two characters form a month 1-12; characters 4 and 5 (1-based) a day 1-31;
 // characters 7-10 a year of 1900 or later.

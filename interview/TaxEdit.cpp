@@ -164,6 +164,11 @@ void CTaxEdit::AfterEscToggle()
     NotifyFieldChanged(this, m_pCopy, GetField(), text.c_str(), 0);
 }
 
+void CTaxEdit::AfterRefusedKey()
+{
+    m_keyRefused = GetModify();
+}
+
 bool CTaxEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message != WM_CTLCOLOREDIT || !GetField())

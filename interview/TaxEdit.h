@@ -44,12 +44,15 @@ protected:
     void OnTextChanged() override;
     void AfterClearOverride() override;
     void AfterEscToggle() override;
+    void AfterRefusedKey() override;
 
 private:
     CFormCopy* m_pCopy = nullptr;
     CTaxEditFormControl* m_pControl;
     bool m_lastCommitAccepted = true;
-    bool m_keyRefused = false; // the last change of the text was a refused key
+    // A key was refused while an entry was being typed: the commit waits for an accepted
+    // key (a refused key over the field's own value holds nothing: nothing changed).
+    bool m_keyRefused = false;
     CBrush m_focusBrush;
     CBrush m_windowBrush;
 };

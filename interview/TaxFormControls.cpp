@@ -13,6 +13,7 @@
 #include "platform/draw/DC.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/SystemMetrics.h"
+#include "platform/system/Text.h"
 
 namespace {
 
@@ -87,13 +88,18 @@ CTaxEditFormControl::CTaxEditFormControl(CHTMLDocument* doc, int position, const
     m_window->SetText(m_value);
     if (const CHTMLAttribute* limit = Attribute(attributes, Attr::MAXLENGTH))
         m_window->LimitText(limit->number);
+    if (MakeLower(TextOf(attributes, Attr::TYPE)) == "password")
+        MakePasswordBox(); // a secret (a download's PIN): shown as stars, on screen and paper
 }
 
 void CTaxEditFormControl::Print(CDC* dc, int x, int y)
 {
-    if (HasWindow())
-        PrintField(dc, x, y, m_window->GetText(), CRect(4, 0, 8, 0),
-                   DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (!HasWindow())
+        return;
+    std::string text = m_window->GetText();
+    if (IsPasswordBox())
+        text.assign(text.size(), '*');
+    PrintField(dc, x, y, text, CRect(4, 0, 8, 0), DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 // ---- Drop-down list ----
@@ -322,6 +328,9 @@ CTaxCopyListFormControl::CTaxCopyListFormControl(CHTMLDocument* doc, int positio
                                                  CHTMLForm* form)
     : CFormControl(doc, position, attributes, form)
 {
+    // On its line's base line, as text is: the line's descent stays clear below the list,
+    // so the buttons of the next line (Edit, Add) stand apart from its frame.
+    m_onBaseline = true;
     CPageWindowHost* host = WindowHostOf(doc);
     if (!host || !host->GetSafeHwnd())
         return;

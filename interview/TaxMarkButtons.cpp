@@ -120,6 +120,12 @@ bool CTaxMarkButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, L
     return false;
 }
 
+bool CTaxRadioButton::TakesBackItsMark() const
+{
+    auto* self = const_cast<CTaxRadioButton*>(this);
+    return GroupFirst(self) == self && GroupLast(self) == self;
+}
+
 void CTaxRadioButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (nChar == VK_TAB) {

@@ -42,6 +42,9 @@ class CTaxRadioButton : public CTaxMarkButton
 {
 public:
     using CTaxMarkButton::CTaxMarkButton;
+    // Alone in its group it is a yes-or-no mark of its own ("This is my spouse's Form
+    // W-2"): marked, a click or Space takes the mark back.
+    bool TakesBackItsMark() const override;
 
 protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;

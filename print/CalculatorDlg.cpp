@@ -20,6 +20,13 @@ namespace {
 
 constexpr char kRateTip[] = "Enter a value between 100.0 and 0.0";
 constexpr char kDateTip[] = "Enter a date as mm/dd/yyyy";
+
+// The refusal kind of a box: 5 for a date that names a day its month does not have
+// ("02/30/2007"), else 0.
+WPARAM RefusalKind(CWnd& box, bool date)
+{
+    return date && !NoSuchDayText(box.GetWindowText()).empty() ? 5 : 0;
+}
 constexpr COLORREF kLabelColor = 0x2AF5A07;
 constexpr int kRowShift = 36; // the savings calculator's beginning balance takes the first row
 
@@ -195,7 +202,8 @@ bool CCalculatorDlg::ReadCheckedInputs(CalculatorRecord& record, bool withDate)
         refused = &m_firstDate;
     }
     if (refused) {
-        PostMessage(UWM_INVALIDENTRY, 0, reinterpret_cast<LPARAM>(refused->GetSafeHwnd()));
+        PostMessage(UWM_INVALIDENTRY, RefusalKind(*refused, refused == &m_firstDate),
+                    reinterpret_cast<LPARAM>(refused->GetSafeHwnd()));
         return false;
     }
     record = ReadCalculatorInputs();
@@ -369,7 +377,8 @@ LRESULT CCalculatorDlg::OnCommitField(HWND window)
         }
     }
     if (!accepted) {
-        PostMessage(UWM_INVALIDENTRY, 0, reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
+        PostMessage(UWM_INVALIDENTRY, RefusalKind(*box, box == &m_firstDate),
+                    reinterpret_cast<LPARAM>(box->GetSafeHwnd()));
         return 0;
     }
     box->SetModify(false);
@@ -385,9 +394,11 @@ LRESULT CCalculatorDlg::OnInvalidEntry(WPARAM kind, HWND window)
         return 0;
     }
     if (box == &m_firstDate) {
-        m_tips.SetTipText(box, kind == 1   ? "A month must be between 1 and 12"
-                               : kind == 2 ? "A day must be between 1 and 31"
-                                           : kDateTip);
+        const std::string noSuchDay = kind == 5 ? NoSuchDayText(box->GetWindowText()) : std::string();
+        m_tips.SetTipText(box, kind == 1            ? "A month must be between 1 and 12"
+                               : kind == 2          ? "A day must be between 1 and 31"
+                               : !noSuchDay.empty() ? noSuchDay.c_str()
+                                                    : kDateTip);
     } else if (box != &m_rate) {
         // The money boxes have no tip to show.
         m_tips.Pop();

@@ -496,8 +496,8 @@ void CDIBButton::OnLButtonUp(UINT, CPoint point)
     m_mouseInside = HitTest(point);
     if (m_mouseInside) {
         if (m_radio) {
-            if (!m_checked)
-                SetCheck(TRUE);
+            if (!m_checked || TakesBackItsMark())
+                SetCheck(!m_checked);
         } else if (m_checkBox) {
             SetCheck(!m_checked);
         } else {
@@ -541,7 +541,7 @@ LRESULT CDIBButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     const BOOL wasChecked = m_checked;
     if (m_radio)
-        SetCheck(TRUE);
+        SetCheck(!m_checked || !TakesBackItsMark());
     else if (m_checkBox)
         SetCheck(!m_checked);
     if ((!m_radio && !m_checkBox) || wasChecked != m_checked)
@@ -577,8 +577,8 @@ void CDIBButton::OnKeyUp(UINT nChar, UINT, UINT)
     }
     const BOOL wasChecked = m_checked;
     if (m_radio) {
-        if (!m_checked && m_keyDown)
-            SetCheck(TRUE);
+        if (m_keyDown && (!m_checked || TakesBackItsMark()))
+            SetCheck(!m_checked);
     } else if (m_checkBox) {
         if (m_keyDown)
             SetCheck(!m_checked);

@@ -61,6 +61,9 @@ public:
     BOOL GetCheck() const { return m_checked; }
     BOOL IsRadio() const { return m_radio; }
     BOOL IsCheckBox() const { return m_checkBox; }
+    // A marked radio button that a click, Space or its letter unmarks again (a lone
+    // yes-or-no mark); otherwise a radio button is unmarked only by another of its group.
+    virtual bool TakesBackItsMark() const { return false; }
     // Report a held hover to the parent, and notify on every mouse release.
     void SetHoverNotify(BOOL on) { m_hoverNotify = on; }
     BOOL IsHoverNotify() const { return m_hoverNotify; }

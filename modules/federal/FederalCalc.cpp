@@ -321,6 +321,7 @@ const RuleDef kFederalRules[] = {
          return SelfEmploymentTax(k2007, w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurityWages));
      }},
     // Form 1040: exemptions, income, adjusted gross income
+    {"USF1040", "Names", CombinedNames},
     {"USF1040", "L6d", ExemptionCount},
     {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
     {"USF1040", "L8a", [](CCalc& c) { return c.FormMoney("USSchB", "L4"); }},
@@ -339,6 +340,7 @@ const RuleDef kFederalRules[] = {
     {"USSchA", "L2", [](CCalc& a) { return a.FormMoney("USF1040", "L38"); }},
     {"USSchA", "L3", [](CCalc& a) { return MulDivRound(Positive(a.Money("L2")), 75, 1000); }},
     {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},
+    {"USSchA", "L5", [](CCalc& a) { return a.SumOver("USDW2", W2StateAndLocalTax); }},
     {"USSchA", "L9", [](CCalc& a) { return a.Money("L5") + a.Money("L6") + a.Money("L7") + a.Money("L8"); }},
     {"USSchA", "L14", [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("L13"); }},
     {"USSchA", "L18",
@@ -386,9 +388,11 @@ const RuleDef kFederalRules[] = {
      }},
     {"USF1040", "L44", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Tax"); }},
     {"USF1040", "L46", [](CCalc& c) { return c.Money("L44"); }},
-    {"USF1040", "L57",
+    // Line 56 (credits) is not worked out: line 57 is line 46.
+    {"USF1040", "L57", [](CCalc& c) { return Positive(c.Money("L46")); }},
+    {"USF1040", "L58",
      [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "SETaxTP") + c.FormMoney("USWTAXCOMP", "SETaxSP"); }},
-    {"USF1040", "L63", [](CCalc& c) { return c.Money("L46") + c.Money("L57"); }},
+    {"USF1040", "L63", [](CCalc& c) { return c.Money("L57") + c.Money("L58"); }},
     // Payments, refund or amount owed
     {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},
     {"USF1040", "L69", [](CCalc& c) { return c.FormMoney("USF4868", "L7"); }},
@@ -403,6 +407,9 @@ const RuleDef kFederalRules[] = {
     {"USFInterview", "HaveRefund", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") > 0; }},
     {"USFInterview", "HaveBalDue", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") < 0; }},
     {"USFInterview", "HaveW2Withheld", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L64") != 0; }},
+    {"USFInterview", "HaveSETax", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L58") != 0; }},
+    {"USFInterview", "TaxByWorksheet",
+     [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L43") >= kTaxTableLimit; }},
     {"USFAudit", "AlertNoSSN", [](CCalc& c) -> int64_t { return c.FormText("USF1040", "SSN").empty() ? 1 : 0; }},
     {"USFAudit", "AlertNoFilingStatus", NoFilingStatus},
     {"USFAudit", "AlertW2NoEIN", [](CCalc& c) { return c.SumOver("USDW2", MissingEmployerId); }},

@@ -527,6 +527,12 @@ bool RunToolkitDefault(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, LR
             message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_KEYUP || message == WM_SYSKEYUP;
         if (e->type() == QEvent::KeyPress && keyMessage && !CharsOf(k).empty())
             return true; // the typed text goes in with WM_CHAR
+        if (message == WM_SYSCHAR) {
+            // Alt with a letter that no menu, button or label took: the platform's window
+            // procedure beeps and types nothing (the toolkit's edits would type the letter).
+            MessageBeep(0);
+            return true;
+        }
         if (f->keyDefaultDone && *f->keyDefaultDone)
             return true;
         if (f->keyDefaultDone)

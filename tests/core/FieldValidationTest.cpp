@@ -47,6 +47,13 @@ FieldLimits PositiveMoney()
     return limits;
 }
 
+FieldLimits StateCode()
+{
+    FieldLimits limits = Limits(FIELD_TEXT);
+    limits.stateCode = true;
+    return limits;
+}
+
 FieldLimits DatesFrom2000()
 {
     FieldLimits limits = Limits(FIELD_DATE);
@@ -59,7 +66,8 @@ FieldLimits DatesFrom2000()
 
 TEST(FieldValidation, EveryTypeAcceptsOrRefusesItsEntries)
 {
-    const std::string money = "Please enter a dollar amount between $0.00 and $999999999.99";
+    // The bounds with thousands commas, as the forms write them.
+    const std::string money = "Please enter a dollar amount between $0.00 and $999,999,999.99";
     struct Row
     {
         const char* name;
@@ -86,7 +94,14 @@ TEST(FieldValidation, EveryTypeAcceptsOrRefusesItsEntries)
          "Please enter a dollar amount between $-1.50 and $2.50", FieldStore::Nothing, "", false},
         {"money blank in 0..", Limits(FIELD_MONEY), "   ", true, 0, "", FieldStore::Money, "0.00", true},
         {"money blank above 0", PositiveMoney(), "   ", false, 0,
-         "Please enter a dollar amount between $1.00 and $999999999.99", FieldStore::Nothing, "", false},
+         "Please enter a dollar amount between $1.00 and $999,999,999.99", FieldStore::Nothing, "", false},
+        // Only an amount as written: what would be read as another amount is refused.
+        {"money dollar sign", Limits(FIELD_MONEY), "$1,234.50", true, 0, "", FieldStore::Money, "1,234.50", false},
+        {"money two points", Limits(FIELD_MONEY), "1.2.3", false, 0, money, FieldStore::Nothing, "", false},
+        {"money letters", Limits(FIELD_MONEY), "12abc", false, 0, money, FieldStore::Nothing, "", false},
+        {"money blank inside", Limits(FIELD_MONEY), "1 000", false, 0, money, FieldStore::Nothing, "", false},
+        {"money three decimals", Limits(FIELD_MONEY), "1.239", false, 0, money, FieldStore::Nothing, "", false},
+        {"money sign only", Limits(FIELD_MONEY), "-", false, 0, money, FieldStore::Nothing, "", false},
         // Integers: the leading number.
         {"integer", Limits(FIELD_INTEGER), " 42 ", true, 0, "", FieldStore::Integer, "42", false},
         {"integer words", Limits(FIELD_INTEGER), "12 children", true, 0, "", FieldStore::Integer, "12", false},
@@ -118,10 +133,23 @@ TEST(FieldValidation, EveryTypeAcceptsOrRefusesItsEntries)
              return l;
          }(),
          "3/15/207", false, 0, "", FieldStore::Nothing, "", false},
+        // A day its month does not have is named.
+        {"date no such day", Limits(FIELD_DATE), "02/30/2007", false, 5,
+         "There is no 02/30/2007: February 2007 has 28 days.", FieldStore::Nothing, "", false},
+        {"date no such day, no year", Limits(FIELD_DATE), "4/31", false, 5,
+         "There is no 04/31/2007: April 2007 has 30 days.", FieldStore::Nothing, "", false},
+        {"date leap day", Limits(FIELD_DATE), "02/29/2008", true, 0, "", FieldStore::Date, "02/29/2008", false},
         {"date before", DatesFrom2000(), "12/31/1999", false, 4, "", FieldStore::Nothing, "", false},
         {"date after", DatesFrom2000(), "1/1/2008", false, 4, "", FieldStore::Nothing, "", false},
-        // Text as typed.
+        // Text as typed; a state's postal code in capitals.
         {"text", Limits(FIELD_TEXT), "  Smith ", true, 0, "", FieldStore::Text, "  Smith ", false},
+        {"state", StateCode(), " ca", true, 0, "", FieldStore::Text, "CA", false},
+        {"state territory", StateCode(), "PR", true, 0, "", FieldStore::Text, "PR", false},
+        {"state none", StateCode(), "zz", false, 0, "Please enter a state as its two-letter postal code, such as CA",
+         FieldStore::Nothing, "", false},
+        {"state name", StateCode(), "Ohio", false, 0, "Please enter a state as its two-letter postal code, such as CA",
+         FieldStore::Nothing, "", false},
+        {"state blank", StateCode(), "  ", true, 0, "", FieldStore::Clear, "", true},
         // SSN, EIN, phone: the whole shape.
         {"ssn", Limits(FIELD_SSN), "123-45-6789", true, 0, "", FieldStore::Text, "123-45-6789", false},
         {"ssn died", Limits(FIELD_SSN), "died", true, 0, "", FieldStore::Text, "died", false},

@@ -27,11 +27,13 @@ TEST(DetailGridRulesTest, RefusedDatesAndAmountsGetTheirHints)
         const char* text;
         int kind;
     };
-    for (const DateCase& c : {DateCase{"13", 1}, DateCase{"00", 1}, DateCase{"12", 0}, DateCase{"12/3", 0},
-                              DateCase{"12/32/2007", 2}, DateCase{"99/31/2007", 3}, DateCase{"1/5/", 0}})
+    for (const DateCase& c :
+         {DateCase{"13", 1}, DateCase{"00", 1}, DateCase{"12", 0}, DateCase{"12/3", 0}, DateCase{"12/32/2007", 2},
+          DateCase{"99/31/2007", 3}, DateCase{"1/5/", 0}, DateCase{"02/30/2007", 5}})
         EXPECT_EQ(DetailDateRefusal(c.text), c.kind) << c.text;
     EXPECT_EQ(DetailHintText(0, 1), "A month must be between 1 and 12.");
     EXPECT_EQ(DetailHintText(0, 0), "Please enter a Date as mm/dd/yyyy");
+    EXPECT_EQ(DetailHintText(0, 5, "02/30/2007"), "There is no 02/30/2007: February 2007 has 28 days.");
     EXPECT_EQ(DetailHintText(1, 0), "");
     EXPECT_EQ(DetailHintText(2, 0), "Please enter a dollar amount between $-999,999,999.99 and $999,999,999.99");
 

@@ -116,3 +116,48 @@ TEST(FieldMask, TheYearQuestionAndTheLimit)
     EXPECT_EQ(outside.text, "12345");
     EXPECT_EQ(outside.refusal, -1);
 }
+
+// A key is judged before the edit changes: a refused one leaves the text as it was,
+// whether it was typed over a selection or not, and the length limit refuses a
+// masked field's extra character (a text field only beeps); an accepted key replaces
+// the selection.
+TEST(FieldMask, ARefusedKeyChangesNothingSelectedOrNot)
+{
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        int selStart, selEnd;
+        char key;
+        const char* mask;
+        WORD type;
+        int limit;
+        const char* after;
+        int refusal;
+        bool full;
+    };
+    const Row rows[] = {
+        {"letter over a selected amount", "5,000", 0, 5, 'z', "###########", FIELD_MONEY, 11, "5,000", 0, false},
+        {"letter after an amount", "5,000", 5, 5, 'z', "###########", FIELD_MONEY, 11, "5,000", 0, false},
+        {"digit over a selected amount", "5,000", 0, 5, '7', "###########", FIELD_MONEY, 11, "7", -1, false},
+        {"second point", "1.2", 3, 3, '.', "###########", FIELD_MONEY, 11, "1.2", 0, false},
+        {"tenth digit of an SSN", "123-45-6789", 11, 11, '0', "###-##-####", FIELD_SSN, 11, "123-45-6789", 0, true},
+        {"digit over the SSN's last", "123-45-6789", 10, 11, '0', "###-##-####", FIELD_SSN, 11, "123-45-6780", -1,
+         false},
+        {"letter over a date's selected day", "12/30/2007", 3, 10, 'x', "##/##/####", FIELD_DATE, 10, "12/30/2007", 0,
+         false},
+        {"month over a selected date", "12/30/2007", 0, 10, '1', "##/##/####", FIELD_DATE, 10, "1", -1, false},
+        {"text at its length", "abc", 3, 3, 'd', "", FIELD_TEXT, 3, "abc", -1, true},
+        {"text over its selection", "abc", 1, 3, 'd', "", FIELD_TEXT, 3, "ad", -1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const MaskResult r = TypeOverSelection(row.text, row.selStart, row.selEnd, row.key, *row.mask != 0, row.limit,
+                                               [&row](std::string_view after, int caret) {
+                                                   return ApplyFieldMask(after, caret, row.mask, row.type, row.limit);
+                                               });
+        EXPECT_EQ(r.text, row.after);
+        EXPECT_EQ(r.refusal, row.refusal);
+        EXPECT_EQ(r.full, row.full);
+    }
+}

@@ -47,8 +47,12 @@ TEST_F(CommandLinePrintTest, SlashPtPrintsTheNamedReturnAndEnds)
 
     InstallPrintCommands(theApp); // as the program's main does
     const std::string pdf = TestPath("printed.pdf");
+    const PrinterSetup printerBefore = theApp.GetPrinterSetup();
     EXPECT_EQ(RunProgram({"brelix", "/pt", saved, pdf, "PDF", "FILE"}), 0);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    // The printer named on the command line served that print only.
+    EXPECT_EQ(theApp.GetPrinterSetup().printerName, printerBefore.printerName);
+    EXPECT_EQ(theApp.GetPrinterSetup().outputFile, printerBefore.outputFile);
     // The PDF holds the return: only its owner may read it.
     EXPECT_EQ(std::filesystem::status(pdf).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
@@ -74,6 +78,8 @@ TEST_F(CommandLinePrintTest, SlashPtLeavesTheRecentFilesTheLastReturnAndThePlace
     script.AnswerFile(other);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
     Frame()->MoveWindow(CRect(60, 40, 960, 1000));
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(Frame()->IsZoomed());
     ASSERT_TRUE(Stop());
     const auto remembered = [] {
         std::string text = theApp.GetSettingString("DATA", "LAST FILE OPENED", "");
@@ -81,10 +87,11 @@ TEST_F(CommandLinePrintTest, SlashPtLeavesTheRecentFilesTheLastReturnAndThePlace
             text += " | " + theApp.GetSettingString("Recent File List", key, "");
         for (const char* key : {"LPOS", "TPOS", "RPOS", "BPOS"})
             text += " | " + std::to_string(theApp.GetSettingInt("WINCOORDS", key, -1));
-        return text;
+        return text + " | maximized " + std::to_string(theApp.GetSettingInt("DATA", "MAXIMIZED", -1));
     };
     const std::string before = remembered();
     ASSERT_EQ(before.rfind(other + " | " + other + " | " + printed, 0), 0u) << before;
+    ASSERT_NE(before.find("maximized 1"), std::string::npos) << before;
 
     InstallPrintCommands(theApp);
     EXPECT_EQ(RunProgram({"brelix", "/pt", printed, TestPath("printed.pdf"), "PDF", "FILE"}), 0);

@@ -7,6 +7,7 @@
 
 #include "tests/shell/AppTesting.h"
 
+#include "core/FieldValidation.h"
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
 #include "forms/FormDrawing.h"
@@ -18,15 +19,19 @@
 #include "interview/FieldOverride.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
+#include "interview/TaxMarkButtons.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "shell/WindowView.h"
+#include "tests/modules/ModuleHarness.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/HintWnd.h"
 #include "ui/Messages.h"
+
+#include <functional>
 
 namespace {
 
@@ -147,6 +152,39 @@ protected:
         SetKeyStateForTests(VK_SHIFT, true);
         SimulateKeystroke(edit, VK_END);
         SetKeyStateForTests(VK_SHIFT, false);
+    }
+
+    // A field's edit in the interview's page (page) or the forms view, clicked; the
+    // hint that would stand under it. A W-2 is made for a W-2 in the forms.
+    struct OpenField
+    {
+        CFieldEdit* edit = nullptr;
+        CFormField* field = nullptr;
+        CHintWnd* hint = nullptr;
+    };
+    static OpenField OpenFieldIn(const char* page, const char* form, const char* name, bool show = true)
+    {
+        OpenField open;
+        if (page) {
+            CTaxView* view = show ? ShowInterviewPage(page) : dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+            if (!view)
+                return open;
+            CTaxEdit* edit = ClickPageField(*view, form, name);
+            open = {edit, edit ? edit->GetField() : nullptr, &view->GetPageView().GetHint()};
+        } else {
+            if (!Field(form, name))
+                Enter(FieldOf(NewCopy(Federal()->GetFormManager(), form), "EmpName"), "Acme Tools");
+            CFormWnd* wnd = ShowFormsView(form);
+            CFieldEdit* edit = wnd ? ClickFormField(*wnd, name) : nullptr;
+            open = {edit, edit ? edit->GetField() : nullptr, wnd ? &wnd->GetHintWnd() : nullptr};
+        }
+        return open;
+    }
+    // The field whose editor has the focus, if any.
+    static CFormField* OpenFieldOfFocus()
+    {
+        auto* edit = dynamic_cast<CFieldEdit*>(CWnd::GetFocus());
+        return edit ? edit->GetField() : nullptr;
     }
 
     std::string path;
@@ -538,4 +576,197 @@ TEST_F(FieldEntryTest, ShiftTabMovesBackOnAnInterviewPage)
     SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
     Pump();
     EXPECT_EQ(focusedField(), "TPFName");
+}
+
+// A refused key changes nothing, whether or not it was typed over the field's selected
+// value: the value stays, no override question is asked, the return is not marked
+// modified, and Alt with a letter types nothing; Tab then leaves the field with its value.
+TEST_F(FieldEntryTest, ARefusedKeyOverASelectedValueChangesNothing)
+{
+    struct Case
+    {
+        const char* page; // in the interview, else in the forms view
+        const char* form;
+        const char* field;
+        UINT modifier; // 0: none
+    };
+    const Case cases[] = {
+        {nullptr, "USF1040", "L8a", 0},   {nullptr, "USF1040", "L8a", VK_MENU},   {nullptr, "USF1040", "L22", 0},
+        {"W2Entry", "USDW2", "wages", 0}, {"W2Entry", "USDW2", "wages", VK_MENU},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page ? "interview " : "forms ") + c.field + (c.modifier ? " with Alt" : ""));
+        OpenField open = OpenFieldIn(c.page, c.form, c.field);
+        ASSERT_TRUE(open.edit && open.field);
+        CFormField& field = *open.field;
+        if (field.TestFlag(FLD_ENTERABLE) || !field.TestFlag(FLD_CALCULATED)) {
+            field.SetMoney(500000);
+            RecordFieldEntry(field, nullptr, false);
+        }
+        ASSERT_EQ(SimulateMenuCommand(*Frame(), {"File", "Save"}), MenuEntryState::Chosen);
+        Pump();
+        ASSERT_FALSE(Doc()->IsModified());
+        const int64_t money = field.GetMoney();
+        ASSERT_NE(money, 0);
+        Frame()->GetUpperPane()->SetFocus();
+        Pump();
+        open = OpenFieldIn(c.page, c.form, c.field, false); // the value shown
+        ASSERT_EQ(open.field, &field);
+        CFieldEdit& edit = *open.edit;
+        SelectAll(edit);
+        const std::string shown = edit.GetWindowText();
+        ASSERT_FALSE(shown.empty());
+        const size_t asked = script.Count();
+        if (c.modifier)
+            PressWith(edit, c.modifier, 'Z');
+        else
+            Type(edit, "z");
+        EXPECT_EQ(edit.GetWindowText(), shown);
+        EXPECT_EQ(script.Count(), asked) << "a question was asked";
+        EXPECT_EQ(open.hint->IsWindowVisible(), c.modifier == 0) << "the hint says why, for a refused character";
+        SimulateKeystroke(edit, VK_TAB);
+        Pump();
+        EXPECT_NE(OpenFieldOfFocus(), &field) << "Tab was held";
+        EXPECT_EQ(field.GetMoney(), money);
+        EXPECT_FALSE(field.TestFlag(FLD_OVERRIDDEN));
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+}
+
+// What would be stored otherwise than it shows is refused with the reason, in the
+// interview and on the forms: a tenth digit of an SSN, a second decimal point, a state
+// that is none, a day the month does not have. The field keeps what it had.
+TEST_F(FieldEntryTest, EntriesThatWouldBeTakenWronglyAreRefusedWithTheReason)
+{
+    const std::string money = "Please enter a dollar amount between $";
+    const std::string ssn = "Please enter a SSN as ###-##-####";
+    const std::string state = "Please enter a state as its two-letter postal code, such as CA";
+    struct Case
+    {
+        const char* page; // in the interview, else in the forms view
+        const char* form;
+        const char* field;
+        const char* keys;
+        bool tab;          // the refusal comes when Tab stores it (else with the key)
+        std::string shown; // the edit's text after the keys
+        std::string hint;  // the hint's first words
+    };
+    const Case cases[] = {
+        {"Step1", "USF1040", "SSN", "1234567890", false, "123-45-6789", ssn},
+        {nullptr, "USF1040", "SSN", "1234567890", false, "123-45-6789", ssn},
+        {"W2Entry", "USDW2", "wages", "1.2.", false, "1.2", money},
+        {nullptr, "USF1040", "L8b", "1.2.", false, "1.2", money},
+        {"W2Entry", "USDW2", "St1", "zz", true, "zz", state},
+        {nullptr, "USDW2", "St1", "zz", true, "zz", state},
+        {nullptr, "USF1040", "TPSignDate", "02302009", true, "02/30/2009",
+         "There is no 02/30/2009: February 2009 has 28 days."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page ? "interview " : "forms ") + c.field + " " + c.keys);
+        const OpenField open = OpenFieldIn(c.page, c.form, c.field);
+        ASSERT_TRUE(open.edit && open.field);
+        char before[64] = {};
+        open.field->GetText(before, sizeof before);
+        CFieldEdit& edit = *open.edit;
+        SelectAll(edit);
+        Type(edit, c.keys);
+        if (c.tab) {
+            SimulateKeystroke(edit, VK_TAB);
+            Pump();
+            EXPECT_EQ(OpenFieldOfFocus(), open.field) << "the refused entry let the focus go";
+        }
+        EXPECT_EQ(edit.GetWindowText(), c.shown);
+        EXPECT_TRUE(open.hint->IsWindowVisible());
+        EXPECT_EQ(open.hint->GetWindowText().rfind(c.hint, 0), 0u) << open.hint->GetWindowText();
+        char after[64] = {};
+        open.field->GetText(after, sizeof after);
+        EXPECT_STREQ(after, before);
+        SimulateKeystroke(edit, VK_ESCAPE); // the text before comes back
+        Pump();
+    }
+}
+
+// The W-2 download's PIN shows as stars, as it is typed and on paper.
+TEST_F(FieldEntryTest, TheW2DownloadsPinIsMasked)
+{
+    QuestionRecord record;
+    record.m_strScript = "IV_USSTEP3";
+    record.m_strName = "IMPORTWAGES";
+    theApp.GoToQuestion(record, 0, TRUE, 1);
+    Pump();
+    auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+    ASSERT_TRUE(view);
+    CTaxEdit* pin = ClickPageField(*view, "USFINTERVIEWA", "W2IMPORTPIN");
+    ASSERT_TRUE(pin);
+    Type(*pin, "4321");
+    EXPECT_EQ(pin->GetPasswordChar(), '*');
+    EXPECT_EQ(pin->GetWindowText(), "4321");
+    view->GetPageView().SetFocus(); // no caret in the pictures
+    Pump();
+    EXPECT_EQ(Text("USFINTERVIEWA", "W2IMPORTPIN"), "4321");
+    const WindowImage typed = CaptureWindow(*pin);
+    pin->SetWindowText("8888");
+    Pump();
+    EXPECT_EQ(CaptureWindow(*pin).argb, typed.argb) << "the digits show";
+}
+
+// A lone yes-or-no mark of a page is taken back as it was given, by a click or by Space:
+// "This is my spouse's Form W-2", "This is my spouse's business", 1040X's "Keep". A
+// member of a group (a filing status) stays marked: another member takes its place.
+TEST_F(FieldEntryTest, ALoneMarkOfAPageIsTakenBackByAClickOrSpace)
+{
+    Select(Federal()->GetFormManager(), "USF1040", "FS2"); // the spouse's marks are asked of a joint return
+    struct Case
+    {
+        const char* script;
+        const char* page;
+        const char* caption;
+        bool lone;
+    };
+    const Case cases[] = {
+        {"IV_USInterview", "W2Entry", "This is my spouse's Form W-2", true},
+        {"IV_USInterview", "BusEntry", "This is my spouse's business", true},
+        {"IV_USF1040X", "Original", "Keep the figures of this return as filed in column A", true},
+        {"IV_USInterview", "FilingStatus", "Single", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        QuestionRecord record;
+        record.m_strScript = c.script;
+        record.m_strName = c.page;
+        theApp.GoToQuestion(record, 0, TRUE, 1);
+        Pump();
+        auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        ASSERT_TRUE(view);
+        CTaxRadioButton* mark = nullptr;
+        for (CFormControl* control : view->GetPageView().GetDocument().FormControls())
+            if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
+                if (radio->GetButton() && radio->GetButton()->GetText() == c.caption)
+                    mark = radio->GetButton();
+        ASSERT_TRUE(mark) << "no mark " << c.caption;
+        CFormField* field = mark->GetField();
+        ASSERT_TRUE(field);
+        view->GetPageView().ScrollIntoView(mark);
+        Pump();
+        ASSERT_EQ(field->GetCheck(), 0);
+        const std::function<void()> click = [&] {
+            SimulateClick(*mark, CPoint(4, 4));
+            Pump();
+        };
+        const std::function<void()> space = [&] {
+            mark->SetFocus();
+            SimulateKeystroke(*mark, VK_SPACE);
+            Pump();
+        };
+        for (const std::function<void()>& press : {click, space}) {
+            press();
+            EXPECT_EQ(field->GetCheck(), 1);
+            EXPECT_TRUE(mark->GetCheck());
+            press();
+            EXPECT_EQ(field->GetCheck(), c.lone ? 0 : 1);
+            EXPECT_EQ(mark->GetCheck() != 0, !c.lone);
+            if (!c.lone)
+                break;
+        }
+    }
 }
