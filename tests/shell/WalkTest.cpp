@@ -216,6 +216,29 @@ Typing TypingFor(CFormField& field)
     }
 }
 
+// What a field holds, as text to compare.
+std::string ValueText(CFormField& field)
+{
+    switch (field.GetType()) {
+    case FIELD_MONEY:
+        return std::to_string(field.GetMoney());
+    case FIELD_INTEGER:
+        return std::to_string(field.GetInteger());
+    case FIELD_DECIMAL:
+        return std::to_string(field.GetDecimal());
+    case FIELD_DATE:
+        return std::to_string(field.GetDate());
+    case FIELD_CHECK:
+    case FIELD_GROUPCHECK:
+        return std::to_string(field.GetCheck());
+    default: {
+        char text[kLongTextSize] = {};
+        field.GetText(text, sizeof text);
+        return text;
+    }
+    }
+}
+
 // ---- The page's controls ----
 
 enum class Kind
@@ -495,6 +518,7 @@ protected:
         CFormField* field = edit->GetField();
         const bool takesEntry = field && !field->TestFlag(FLD_PROTECTED) &&
                                 !(field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE));
+        const std::string before = field ? ValueText(*field) : "";
         Press(VK_HOME);
         Press(VK_END, true);
         SimulateTyping(*edit, text);
@@ -507,8 +531,6 @@ protected:
         const bool held = now && CWnd::GetFocus() == now;
         if (takesEntry && !refused)
             EXPECT_FALSE(held && HintShown()) << "a good value was refused at " << PlaceText();
-        if (takesEntry && refused)
-            EXPECT_TRUE(held) << "a refused value let the field go at " << PlaceText();
         if (held) {
             Act((refused ? "refused \"" : "\"") + text + "\", " + leave + ", Esc, " + leave);
             Press(VK_ESCAPE);
@@ -516,6 +538,11 @@ protected:
             Press(VK_TAB, backwards);
             Settle();
         }
+        // What was refused (a key the field does not take, or an entry of the wrong
+        // shape) is not stored: the field reads as it did.
+        if (takesEntry && refused && InTheInterview() && Page() == page && (now = EditOf(key)) &&
+            now->GetField() == field)
+            EXPECT_EQ(ValueText(*field), before) << "a refused value was stored at " << PlaceText();
     }
 
     void WalkField(const std::string& page, const ControlKey& key)
