@@ -364,7 +364,7 @@ void CHelpDialog::OnLinkClicked(const std::string& target)
         ShowHelpTopic("PROGRAM HELP", g_programHelpTopic, nullptr);
     } else if (target == "Federal Instructions") {
         ShowHelpTopic("FEDERAL INSTRUCTIONS", g_instructionsSet == "FEDERAL INSTRUCTIONS" ? g_instructionsTopic : "",
-                      nullptr);
+                      nullptr, true);
     } else if (target == "IRS Publications") {
         FollowLink("program help/additionalpubs.htm", &kind, nullptr);
     } else if (target == "Attachments") {

@@ -38,7 +38,7 @@ void SetExpertHelpLink(const std::string& link)
     g_expertHelpLink = link;
 }
 
-void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view)
+void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view, bool orDefault)
 {
     HelpTopicTable table;
     {
@@ -46,10 +46,8 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
         if (!archive.OpenHelpSet(helpSet) || !archive.ReadTopics(table))
             return;
     }
-    // A key the set does not hold (a page's or a field's topic of another set) opens the
-    // set at its default topic rather than doing nothing.
     const HelpTopic* topic = FindHelpTopic(table, key.empty() ? "default" : key);
-    if (!topic || topic->page.empty())
+    if ((!topic || topic->page.empty()) && orDefault)
         topic = FindHelpTopic(table, "default");
     if (!topic || topic->page.empty())
         return;
@@ -75,7 +73,9 @@ void ShowFormInstructions()
 {
     if (g_instructionsSet.empty())
         g_instructionsSet = "FEDERAL INSTRUCTIONS";
-    ShowHelpTopic(g_instructionsSet, g_instructionsTopic, nullptr);
+    // The instructions open whatever topic was asked: at their contents when they hold none
+    // of that name (F2 on such a page did nothing).
+    ShowHelpTopic(g_instructionsSet, g_instructionsTopic, nullptr, true);
 }
 
 void ShowTaxGuide()

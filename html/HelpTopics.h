@@ -36,8 +36,10 @@ void SetTaxGuideTopic(const std::string& key);
 void SetExpertHelpLink(const std::string& link);
 
 // Shows the page of a topic key (empty: "default") of a help set in view, or in the
-// Help Center when view is null. Silent when the archive, its table or the key is missing.
-void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view);
+// Help Center when view is null. Silent when the archive, its table or the key is missing;
+// with orDefault, a key the set does not hold shows the set's "default" topic instead
+// (the instructions asked for on a page whose help id names none of theirs).
+void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view, bool orDefault = false);
 
 // The Help Center at the current topic of a set.
 void ShowProgramHelp();

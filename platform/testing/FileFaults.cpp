@@ -74,8 +74,8 @@ int LockCall(int fd, int operation)
     return 0;
 }
 
-const FileSeam kSeam{AllowedWriteBytes, [] { return g_failFlush.load(); }, [] { return g_failRename.load(); },
-                     LockCall, [] { RunOnce(g_afterRead); }};
+const FileSeam kSeam{AllowedWriteBytes, [] { return g_failFlush.load(); }, [] { return g_failRename.load(); }, LockCall,
+                     [] { RunOnce(g_afterRead); }};
 
 void Install()
 {

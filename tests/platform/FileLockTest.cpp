@@ -5,9 +5,9 @@
 // names, and a lock that cannot be had is waited for within a bound, told once, and the
 // work goes on.
 
+#include "platform/system/FileLock.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
-#include "platform/system/FileLock.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
