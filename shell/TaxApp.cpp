@@ -30,6 +30,7 @@
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/RuntimeClass.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -271,6 +272,9 @@ bool CTaxApp::InitInstance()
 
 bool CTaxApp::StartUp()
 {
+    // A file system that refuses locks is told about once the main window is up, in one
+    // message, however many files it refused.
+    CLockNoticeHold lockNotices;
     // What a run of the program starts with.
     m_bStartupTasksDone = FALSE;
     m_bRestoringBackup = FALSE;
@@ -373,6 +377,7 @@ bool CTaxApp::StartUp()
     TrimHelpMenu();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    lockNotices.Release();
     // Once after an installation from the disc: the reminder to check for updates.
     if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0) {
         RunUpdateReminder();
