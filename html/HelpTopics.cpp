@@ -38,7 +38,11 @@ void SetExpertHelpLink(const std::string& link)
     g_expertHelpLink = link;
 }
 
-void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view, bool orDefault)
+namespace {
+
+// Shows the topic of a help set; a key the set does not hold ends silently, or, with
+// atContents, opens the set at its default topic.
+void ShowTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view, bool atContents)
 {
     HelpTopicTable table;
     {
@@ -47,7 +51,7 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
             return;
     }
     const HelpTopic* topic = FindHelpTopic(table, key.empty() ? "default" : key);
-    if ((!topic || topic->page.empty()) && orDefault)
+    if (atContents && (!topic || topic->page.empty()))
         topic = FindHelpTopic(table, "default");
     if (!topic || topic->page.empty())
         return;
@@ -56,6 +60,18 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
     const bool namesSet = topic->page.find_first_of("/\\") != std::string::npos;
     int kind = 0;
     FollowLink(namesSet ? topic->page : helpSet + "/" + topic->page, &kind, view);
+}
+
+} // namespace
+
+void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view)
+{
+    ShowTopic(helpSet, key, view, false);
+}
+
+void ShowHelpTopicOrContents(const std::string& helpSet, const std::string& key, CHTMLWnd* view)
+{
+    ShowTopic(helpSet, key, view, true);
 }
 
 void ShowProgramHelp()
@@ -73,9 +89,7 @@ void ShowFormInstructions()
 {
     if (g_instructionsSet.empty())
         g_instructionsSet = "FEDERAL INSTRUCTIONS";
-    // The instructions open whatever topic was asked: at their contents when they hold none
-    // of that name (F2 on such a page did nothing).
-    ShowHelpTopic(g_instructionsSet, g_instructionsTopic, nullptr, true);
+    ShowHelpTopicOrContents(g_instructionsSet, g_instructionsTopic, nullptr);
 }
 
 void ShowTaxGuide()
