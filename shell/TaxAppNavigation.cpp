@@ -345,7 +345,7 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
         target.copyNumber = copy->GetCopyNumber();
     if (!copy) {
         CTaxModule* shown = theModuleManager.GetModule(target.moduleIndex);
-        const std::string title = shown ? shown->GetTitle() + " " + shown->GetFormTitle(target.formId) : std::string();
+        const std::string title = shown ? shown->GetFormDisplayName(target.formId) : std::string();
         AfxMessageBox("Unable to create and open form " + title, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
