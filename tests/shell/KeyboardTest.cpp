@@ -6,6 +6,7 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "core/TaxModule.h"
+#include "forms/DetailedInfoDlg.h"
 #include "forms/FormCopyNames.h"
 #include "forms/FormWnd.h"
 #include "forms/FormsNavigation.h"
@@ -16,6 +17,7 @@
 #include "html/HTMLWnd.h"
 #include "html/HelpDialog.h"
 #include "html/HelpTopics.h"
+#include "interview/FieldEdit.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
@@ -28,6 +30,7 @@
 #include "shell/MainFrame.h"
 #include "shell/WindowView.h"
 #include "tests/modules/ModuleHarness.h"
+#include "ui/HintWnd.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -472,4 +475,126 @@ TEST_F(KeyboardTest, TabReachesTheFormsBarsWhoseButtonsStepBetweenCopies)
     pressBarButton(ID_FORM_NEXTCOPY, [&] { return form.GetCopy() == CopyOf(forms, "USDW2", 2); });
     pressBarButton(ID_FORM_PREVCOPY, [&] { return form.GetCopy() == first; });
     pressBarButton(ID_FORM_NEWCOPY, [&] { return forms->GetCopyCount(forms->FindForm("USDW2")) == 3; });
+}
+
+// Detailed Information (Ctrl+D on a field of the forms) is worked and left by the
+// keyboard alone: Tab walks the grid's cells and, past the line after the last one that
+// holds anything, goes on to the total, the comments and the buttons and round to the
+// grid again (Shift+Tab the other way); Alt+M reaches the comments; Esc puts back a cell
+// being typed into and otherwise closes the dialog; Enter outside a cell being typed
+// into is OK. A refused amount's hint stands inside the dialog.
+TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
+{
+    constexpr int kEditor = 2000; // the grid's cell editor
+    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+    Pump();
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    const auto openDetails = [&form] {
+        const auto& items = form.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].name == "L21")
+                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+        Pump();
+        ASSERT_NE(dynamic_cast<CFieldEdit*>(CWnd::GetFocus()), nullptr);
+        SetKeyStateForTests(VK_CONTROL, true);
+        SimulateKeystroke(*CWnd::GetFocus(), 'D');
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+    };
+    // The control with the focus; the grid's editor as 2000 and its column.
+    CDetailedInfoDlg* open = nullptr;
+    const auto focusId = [&open] {
+        const int id = CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0;
+        return id == kEditor && open ? id + open->GetGrid().GetPlace().column : id;
+    };
+    const auto tab = [](bool back) {
+        SetKeyStateForTests(VK_SHIFT, back);
+        Press(VK_TAB);
+        SetKeyStateForTests(VK_SHIFT, false);
+    };
+    const auto withAlt = [](UINT letter) {
+        SetKeyStateForTests(VK_MENU, true);
+        Press(letter);
+        SetKeyStateForTests(VK_MENU, false);
+    };
+
+    // Round with Tab and back with Shift+Tab; Esc with nothing changed closes it.
+    std::vector<int> round, back;
+    int endCode = 0;
+    ModalScript modals;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        open = &dialog;
+        SetKeyStateForTests(VK_CONTROL, false); // Ctrl+D opened it: the key is let go
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        for (int i = 0; i < 13; ++i) {
+            round.push_back(focusId());
+            tab(false);
+        }
+        for (int i = 0; i < 14; ++i) {
+            back.push_back(focusId());
+            tab(true);
+        }
+        Press(VK_ESCAPE);
+        endCode = dialog.GetEndCode();
+        return 0;
+    });
+    openDetails();
+    EXPECT_EQ(round, (std::vector<int>{kEditor, kEditor + 1, kEditor + 2, 1022, 1019, IDOK, IDCANCEL, 3, 4, IDHELP,
+                                       1264, 1265, 1267}));
+    EXPECT_EQ(back, (std::vector<int>{kEditor, 1267, 1265, 1264, IDHELP, 4, 3, IDCANCEL, IDOK, 1019, 1022, kEditor + 2,
+                                      kEditor + 1, kEditor}));
+    EXPECT_EQ(endCode, IDCANCEL);
+
+    // A line typed, a refused amount with its hint inside the dialog, Esc putting the
+    // cell back, the comments by their letter, and Enter from the total is OK.
+    CRect hint, client;
+    bool hintShown = false;
+    std::string afterEsc;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        open = &dialog;
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        SimulateTyping(*CWnd::GetFocus(), "03/01/2007");
+        tab(false);
+        SimulateTyping(*CWnd::GetFocus(), "Tips");
+        tab(false);
+        SimulateTyping(*CWnd::GetFocus(), "1000000000");
+        tab(false);
+        CHintWnd& refused = dialog.GetGrid().GetHint();
+        hintShown = refused.IsWindowVisible();
+        hint = refused.GetWindowRect();
+        client = dialog.GetClientRect();
+        dialog.ClientToScreen(&client);
+        EXPECT_EQ(focusId(), kEditor + 2) << "the refused amount let the focus go";
+        Press(VK_ESCAPE);
+        afterEsc = dialog.GetGrid().GetEditor().GetWindowText();
+        SimulateTyping(*CWnd::GetFocus(), "125");
+        tab(false); // to the next line's date
+        withAlt('M');
+        EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kComment));
+        SimulateTyping(*CWnd::GetFocus(), "From the stubs");
+        tab(true);
+        EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kTotal));
+        Press(VK_RETURN);
+        endCode = dialog.GetEndCode();
+        return 0;
+    });
+    openDetails();
+    EXPECT_TRUE(hintShown);
+    EXPECT_TRUE(client.PtInRect(hint.TopLeft()) && client.PtInRect(CPoint(hint.right - 1, hint.bottom - 1)))
+        << "the hint is cut at the dialog's edge";
+    EXPECT_EQ(afterEsc, "") << "Esc left the refused amount";
+    EXPECT_EQ(endCode, IDOK);
+    EXPECT_EQ(Federal()
+                  ->GetFormManager()
+                  ->GetCopy(Federal()->GetFormManager()->FindForm("USF1040"), 1)
+                  ->GetField(Federal()->GetFormManager()->FindField(Federal()->GetFormManager()->FindForm("USF1040"),
+                                                                    "L21", 0))
+                  ->GetMoney(),
+              12500);
 }
