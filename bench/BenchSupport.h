@@ -15,11 +15,26 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+// The machine's load average over the last 1, 5 and 15 minutes, as a phrase printed
+// beside a ratio: on a busy machine page faults and cache misses cost more, and the
+// ratios move with them.
+inline std::string LoadAverageText()
+{
+    std::ifstream in("/proc/loadavg");
+    double one = 0, five = 0, fifteen = 0;
+    if (!(in >> one >> five >> fifteen))
+        return "load average unknown";
+    char text[96];
+    std::snprintf(text, sizeof text, "load average %.2f %.2f %.2f", one, five, fifteen);
+    return text;
+}
 
 // Reports as the console does, then how many times the reference benchmark's processor
 // time the measured one takes, against its budget (with repetitions, the medians').
@@ -29,8 +44,7 @@ public:
     RatioReporter(std::string measured, std::string reference, std::string label, double budget = 1.5)
         : m_measured(std::move(measured)), m_reference(std::move(reference)), m_label(std::move(label)),
           m_budget(budget)
-    {
-    }
+    {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         // With repetitions the median, reported after the runs, is the one kept.
@@ -47,8 +61,8 @@ public:
         if (measured == m_times.end() || reference == m_times.end() || reference->second <= 0)
             return;
         const double ratio = measured->second / reference->second;
-        std::printf("%s: %.2f (%s the budget of %.1f)\n", m_label.c_str(), ratio, ratio <= m_budget ? "within" : "over",
-                    m_budget);
+        std::printf("%s: %.2f (%s the budget of %.1f; %s)\n", m_label.c_str(), ratio,
+                    ratio <= m_budget ? "within" : "over", m_budget, LoadAverageText().c_str());
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 
+#include <algorithm>
 #include <set>
 
 bool IsRequiredCopy(CFormCopy* copy)
@@ -52,4 +53,37 @@ bool DeleteCopyTree(CTaxModule* module, CFormCopy* copy, CModuleManager& manager
     for (auto& [each, keys] : before)
         each->DeleteDetailsOfVanishedCopies(keys);
     return true;
+}
+
+namespace {
+
+std::vector<CCopyHolder*>& Holders()
+{
+    static std::vector<CCopyHolder*> holders;
+    return holders;
+}
+
+} // namespace
+
+void AddCopyHolder(CCopyHolder* holder)
+{
+    if (holder && std::find(Holders().begin(), Holders().end(), holder) == Holders().end())
+        Holders().push_back(holder);
+}
+
+void RemoveCopyHolder(CCopyHolder* holder)
+{
+    std::erase(Holders(), holder);
+}
+
+void TellCopyHolders(const std::vector<CFormCopy*>& going)
+{
+    if (going.empty())
+        return;
+    // A holder that goes while it hears (its window closing) is not told again.
+    const std::vector<CCopyHolder*> holders = Holders();
+    for (CCopyHolder* holder : holders)
+        if (std::find(Holders().begin(), Holders().end(), holder) != Holders().end())
+            for (CFormCopy* copy : going)
+                holder->OnCopyGoing(copy);
 }

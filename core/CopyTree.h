@@ -22,3 +22,20 @@ CFormCopy* FindShownCopy(CFormCopy* root);
 // copy of any module that goes are deleted too. False, deleting nothing, when a copy
 // of the tree is shown in a form window (or there is nothing to delete).
 bool DeleteCopyTree(CTaxModule* module, CFormCopy* copy, CModuleManager& manager);
+
+// What keeps a form copy (or its fields) beyond the module that owns it, such as a
+// form window, hears of every copy just before the module frees it, whoever asked for
+// the deletion (a page button, the forms tree, a dialog, a new or opened return): it
+// lets the copy go and never touches it again. CTaxModule tells the holders.
+class CCopyHolder
+{
+public:
+    virtual void OnCopyGoing(CFormCopy* copy) = 0;
+
+protected:
+    ~CCopyHolder() = default;
+};
+void AddCopyHolder(CCopyHolder* holder);
+void RemoveCopyHolder(CCopyHolder* holder);
+// Each holder hears of each copy.
+void TellCopyHolders(const std::vector<CFormCopy*>& going);

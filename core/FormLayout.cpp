@@ -216,8 +216,16 @@ FormLayout ReadFormLayout(std::string_view bytes)
     size_t at = 0;
     while (at < bytes.size()) {
         const size_t size = LayoutRecordSize(bytes, at);
-        if (size == 0)
+        if (size == 0) {
+            const uint8_t type = uint8_t(bytes[at]);
+            const bool known = type == kLayoutHeader || type == kLayoutText || type == kLayoutEntry ||
+                               type == kLayoutLine || type == kLayoutRadio || type == kLayoutCheck ||
+                               type == kLayoutChoice || type == kLayoutShape || type == kLayoutHidden;
+            layout.damage =
+                known ? "the record at byte " + std::to_string(at) + " is cut short"
+                      : "byte " + std::to_string(at) + " starts no record (type " + std::to_string(type) + ")";
             break;
+        }
         LayoutItem item;
         item.type = uint8_t(bytes[at]);
         item.offset = at;
@@ -229,6 +237,9 @@ FormLayout ReadFormLayout(std::string_view bytes)
         if (item.type == kLayoutHeader && (item.height > 0 || item.height < -kLayoutMaxHeight)) {
             FormLayout refused;
             refused.size = bytes.size();
+            refused.damage = item.height > 0
+                                 ? "the form's height is out of range"
+                                 : "the form's height spans more than " + std::to_string(kLayoutMaxPages) + " pages";
             return refused;
         }
         for (int32_t* value : {&item.top, &item.left, &item.height, &item.width, &item.toX, &item.toY, &item.leaderX})
@@ -251,17 +262,32 @@ bool LoadFormLayout(CTaxModule* module, WORD form, FormLayout& layout)
     return kept != nullptr;
 }
 
-bool ReadFormLayoutEntry(CTaxModule* module, WORD form, FormLayout& layout)
+bool ReadFormLayoutEntry(CTaxModule* module, WORD form, FormLayout& layout, std::string* problem)
 {
+    const auto fail = [&](std::string what) {
+        layout = FormLayout();
+        if (problem)
+            *problem = std::move(what);
+        return false;
+    };
     layout = FormLayout();
+    if (problem)
+        problem->clear();
     if (!module || !form)
-        return false;
+        return fail("the module has no such form");
     const std::string name = module->GetFormName(form);
-    if (name.empty() || module->GetArchive().GetEntrySize(name) <= 0)
-        return false;
+    if (name.empty())
+        return fail("the module has no such form");
+    if (module->GetArchive().GetEntrySize(name) <= 0)
+        return fail("its layout is missing from the module's files");
     std::string bytes;
     if (!module->GetArchive().ReadEntry(name, bytes) || bytes.empty())
-        return false;
+        return fail("its layout cannot be read from the module's files");
     layout = ReadFormLayout(bytes);
-    return !layout.IsEmpty();
+    // A layout read in part would show and print a form with lines missing, as if whole.
+    if (!layout.damage.empty())
+        return fail("its layout is damaged (" + layout.damage + ")");
+    if (layout.IsEmpty())
+        return fail("its layout is damaged (it holds no records)");
+    return true;
 }

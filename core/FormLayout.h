@@ -180,6 +180,9 @@ struct FormLayout
     COLORREF textColor = 0;
     std::vector<LayoutItem> items; // every record in order, the header included
     size_t size = 0;               // bytes of the entry
+    // What is wrong with the bytes, in words a user can be shown ("the record at byte
+    // 3257 is cut short"); empty when every byte was read as a record.
+    std::string damage;
 
     bool IsEmpty() const { return items.empty(); }
     // The pages of a printed copy: -height / 11200 + 1 (at least 1); 0 without records.
@@ -187,11 +190,14 @@ struct FormLayout
 };
 
 // Walks the entry's records until its end, an unknown type or a record that does not
-// fit, and decodes each one, its coordinates held within kLayoutCoordinateLimit.
+// fit, and decodes each one, its coordinates held within kLayoutCoordinateLimit. What
+// stops the walk before the end is named in `damage`.
 FormLayout ReadFormLayout(std::string_view bytes);
 
 // Reads the layout entry named after the form from the module's archive; false (an
-// empty layout) when the entry is missing, empty or cannot be read.
-bool ReadFormLayoutEntry(CTaxModule* module, WORD form, FormLayout& layout);
+// empty layout) when the entry is missing, empty or cannot be read, or its bytes are
+// damaged anywhere. `problem`, when given, then says what is wrong ("its layout is
+// damaged (...)"), as the end of a sentence that names the form.
+bool ReadFormLayoutEntry(CTaxModule* module, WORD form, FormLayout& layout, std::string* problem = nullptr);
 // The same, as the module keeps it once read (CTaxModule::GetFormLayout).
 bool LoadFormLayout(CTaxModule* module, WORD form, FormLayout& layout);

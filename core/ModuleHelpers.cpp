@@ -23,8 +23,10 @@ BOOL ResetModuleData(CTaxModule& module)
     const std::string notes = "DN_" + module.GetName() + "_";
     theReturnFile.DeleteEntries(
         [&](const std::string& name) { return name.starts_with(details) || name.starts_with(notes); });
-    if (CFormManager* forms = module.GetFormManager())
+    if (CFormManager* forms = module.GetFormManager()) {
+        module.TellAllCopiesGoing();
         forms->NewReturnData();
+    }
     return TRUE;
 }
 

@@ -133,6 +133,7 @@ void CModuleManager::ResetModules()
             continue;
         if (module->IsStateModule() && federalForms)
             federalForms->DetachState(forms);
+        module->TellAllCopiesGoing();
         forms->ClearReturnData();
     }
     HostShell().RebuildStateMenus();

@@ -1,5 +1,6 @@
 #include "core/TaxModule.h"
 
+#include "core/CopyTree.h"
 #include "core/FormLayout.h"
 #include "core/Helpers.h"
 #include "core/HostServices.h"
@@ -202,8 +203,11 @@ void CTaxModule::Unload()
     if (m_archive.IsOpen())
         m_archive.Close();
     m_layouts.clear();
-    if (m_forms)
+    m_layoutProblems.clear();
+    if (m_forms) {
+        TellAllCopiesGoing();
         m_forms->Release();
+    }
     m_forms = nullptr;
     if (m_calcLibrary)
         FreeLibrary(m_calcLibrary);
@@ -220,6 +224,7 @@ BOOL CTaxModule::NewReturn()
     if (!m_forms)
         return FALSE;
     m_attached = m_forms->IsFederal();
+    TellAllCopiesGoing();
     if (m_forms->IsFederal())
         return m_forms->NewReturnData();
     if (CTaxModule* federal = Federal(); federal && federal->m_forms)
@@ -233,6 +238,7 @@ void CTaxModule::SetAttached(BOOL attach)
     if (!m_forms || m_forms->IsFederal() || (m_attached != 0) == (attach != 0))
         return;
     m_attached = attach ? TRUE : FALSE;
+    TellAllCopiesGoing();
     CTaxModule* federal = Federal();
     CFormManager* federalForms = federal ? federal->m_forms : nullptr;
     if (m_attached) {
@@ -269,6 +275,7 @@ BOOL CTaxModule::LoadFromReturn()
     m_attached = m_forms->IsFederal();
     if (!m_forms->IsFederal() && federalForms)
         federalForms->DetachState(m_forms);
+    TellAllCopiesGoing();
     m_forms->ClearReturnData();
 
     BOOL result = TRUE;
@@ -370,6 +377,7 @@ BOOL CTaxModule::LoadFromReturn()
         if (!m_forms->IsFederal() && m_attached && federalForms)
             federalForms->DetachState(m_forms);
         m_attached = m_forms->IsFederal();
+        TellAllCopiesGoing();
         m_forms->ClearReturnData();
     }
     return result;
@@ -473,8 +481,20 @@ void CTaxModule::DeleteFormCopy(CFormCopy* copy)
     // with its number (the last copy of a required form).
     const CopyKeys before = GetCopyKeys();
     DeleteDetailsOf({{copy->GetFormId(), copy->GetCopyNumber()}});
+    TellCopyHolders(CopySubtree(copy));
     m_forms->DeleteCopy(copy);
     DeleteDetailsOfVanishedCopies(before);
+}
+
+void CTaxModule::TellAllCopiesGoing()
+{
+    std::vector<CFormCopy*> copies;
+    const WORD forms = m_forms ? m_forms->GetFormCount() : 0;
+    for (WORD form = 1; form <= forms; ++form)
+        for (WORD position = 1; position <= m_forms->GetCopyCount(form); ++position)
+            if (CFormCopy* copy = m_forms->GetCopyAt(form, position))
+                copies.push_back(copy);
+    TellCopyHolders(copies);
 }
 
 bool CTaxModule::AreParentsLoaded(WORD form) const
@@ -507,6 +527,7 @@ void CTaxModule::PurgeOrphanCopies()
             if (copy && !copy->GetParent()) {
                 const WORD before = m_forms->GetCopyCount(form);
                 DeleteDetailsOf({{form, copy->GetCopyNumber()}});
+                TellCopyHolders(CopySubtree(copy));
                 m_forms->DeleteCopy(copy);
                 if (m_forms->GetCopyCount(form) >= before)
                     ++position; // the module kept or remade it: go on rather than loop
@@ -785,9 +806,25 @@ const FormLayout* CTaxModule::GetFormLayout(WORD form)
     auto it = m_layouts.find(form);
     if (it == m_layouts.end()) {
         auto layout = std::make_unique<FormLayout>();
-        if (!ReadFormLayoutEntry(this, form, *layout))
+        std::string problem;
+        if (!ReadFormLayoutEntry(this, form, *layout, &problem)) {
             layout.reset();
+            m_layoutProblems[form] = problem;
+        }
         it = m_layouts.emplace(form, std::move(layout)).first;
     }
     return it->second.get();
+}
+
+std::string CTaxModule::GetFormLayoutProblem(WORD form)
+{
+    if (GetFormLayout(form))
+        return {};
+    const auto it = m_layoutProblems.find(form);
+    return it == m_layoutProblems.end() ? std::string() : it->second;
+}
+
+std::string CTaxModule::GetFormDisplayName(WORD form) const
+{
+    return GetTitle() + " " + GetFormTitle(form);
 }

@@ -54,6 +54,10 @@ public:
     // Deletes a copy and the line-item details of its fields, and the details of every
     // other copy the module deletes with it (the copies under it).
     void DeleteFormCopy(CFormCopy* copy);
+    // Every copy of the module is about to go (a new or opened return, a state's data
+    // cleared, the module unloaded): the copy holders (core/CopyTree.h) let theirs go
+    // first.
+    void TellAllCopiesGoing();
     // Deletes every copy without a parent of a form that exists only under parents, with
     // its details. Forms whose parents belong to a module whose data is kept as read
     // (or did not load) keep their copies: their parents are missing only for now.
@@ -92,6 +96,11 @@ public:
     // A form's layout, decoded from the archive when first asked for and kept while the
     // module is loaded (its archive does not change under it); null when it has none.
     const FormLayout* GetFormLayout(WORD form);
+    // Why GetFormLayout has no layout for the form ("its layout is damaged (...)", the end
+    // of a sentence that names the form); empty when it has one.
+    std::string GetFormLayoutProblem(WORD form);
+    // The form as a user knows it: the module's title and the form's ("California Form 540").
+    std::string GetFormDisplayName(WORD form) const;
 
     BOOL IsFederal() const;
     BOOL IsStateModule() const;
@@ -133,6 +142,7 @@ private:
     std::string m_version;
     CDataFile m_archive;
     std::map<WORD, std::unique_ptr<FormLayout>> m_layouts; // null: the form has none
+    std::map<WORD, std::string> m_layoutProblems;          // why, for those without
     BOOL m_attached = FALSE;
 };
 

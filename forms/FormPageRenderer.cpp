@@ -277,7 +277,9 @@ void DrawFormPageBand(CDC* dc, const FormLayout& layout, const LayoutBinding& bi
     DrawDateTimeStamp(*dc);
 }
 
-void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview)
+namespace {
+
+void RenderPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview, bool calculate)
 {
     if (!dc || !module || !copy)
         return;
@@ -305,9 +307,22 @@ void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL
     // would otherwise read and decode the archive's entry again.
     if (const FormLayout* layout = module->GetFormLayout(copy->GetFormId())) {
         const LayoutBinding binding = BindLayoutFields(*layout, copy, copy->GetFormId(), module->GetFormManager());
-        copy->Calculate();
+        if (calculate)
+            copy->Calculate();
         DrawFormPageBand(dc, *layout, binding, page);
     }
     if (saved)
         dc->RestoreDC(saved);
+}
+
+} // namespace
+
+void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview)
+{
+    RenderPage(dc, module, copy, page, preview, true);
+}
+
+void DrawCalculatedFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview)
+{
+    RenderPage(dc, module, copy, page, preview, false);
 }

@@ -19,6 +19,11 @@ int FormPageCount(CDC* dc, CTaxModule* module, CFormCopy* copy);
 // preview the caller's viewport is kept (the page is 10727 x 13882 units); on a printer
 // the form is centred on the printable width, 8 inches wide.
 void RenderFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview);
+// The same drawing without recalculating the copy first: for a print job, which
+// calculates each module once before its first form page rather than once a page (a
+// calculation runs over the whole return, so a page each made printing grow with
+// pages times copies).
+void DrawCalculatedFormPage(CDC* dc, CTaxModule* module, CFormCopy* copy, int page, BOOL preview);
 
 // Builds the caption font of a layout font descriptor (weight 0: its own weight) into
 // `font` and selects it; the first call keeps in `previous` what was selected before.

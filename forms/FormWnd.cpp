@@ -24,17 +24,34 @@ namespace {
 constexpr int kTwipsPerInch = 1440;
 constexpr int kDroppedChoiceWidth = 80;
 
+std::vector<CFormWnd*>& FormWindows()
+{
+    static std::vector<CFormWnd*> windows;
+    return windows;
+}
+
 } // namespace
 
 CFormWnd::CFormWnd()
 {
     m_whiteBrush.CreateSolidBrush(PALETTERGB(255, 255, 255));
     m_blueBrush.CreateSolidBrush(PALETTERGB(235, 246, 255));
+    AddCopyHolder(this);
+    FormWindows().push_back(this);
 }
 
 CFormWnd::~CFormWnd()
 {
     Unload(false, true);
+    RemoveCopyHolder(this);
+    std::erase(FormWindows(), this);
+}
+
+void CFormWnd::MarkShownCopiesAgain()
+{
+    for (CFormWnd* window : FormWindows())
+        if (window->m_copy && !window->m_unloaded)
+            window->m_copy->SetFlag(COPY_SHOWN, TRUE);
 }
 
 bool CFormWnd::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
@@ -108,6 +125,7 @@ void CFormWnd::LoadForm()
     m_currentItem = 0;
     m_currentField = nullptr;
     m_layout = FormLayout();
+    m_layoutProblem.clear();
     m_binding = LayoutBinding();
     m_textLines.clear();
     ForgetFieldButtonsPlace();
@@ -132,6 +150,9 @@ void CFormWnd::LoadForm()
     m_copy->SetFlag(COPY_SHOWN, TRUE);
     m_unloaded = false;
     if (!LoadFormLayout(m_module, m_formId, m_layout)) {
+        m_layoutProblem = m_module->GetFormDisplayName(m_formId) +
+                          " cannot be shown: " + m_module->GetFormLayoutProblem(m_formId) +
+                          ".\n\nPlease reinstall the program and all state modules.";
         Invalidate();
         return;
     }
@@ -193,6 +214,34 @@ void CFormWnd::Unload(bool autoSave, bool destroying)
     }
     m_locator = FormLocator{};
     m_unloaded = true;
+}
+
+void CFormWnd::OnCopyGoing(CFormCopy* copy)
+{
+    if (!copy || copy != m_copy)
+        return;
+    // Nothing of the copy may be reached once it is freed: the binding, the editors and
+    // the calendar hold its fields.
+    m_copy = nullptr;
+    m_currentField = nullptr;
+    m_currentItem = 0;
+    m_layout = FormLayout();
+    m_binding = LayoutBinding();
+    m_textLines.clear();
+    ForgetFieldButtonsPlace();
+    m_locator = FormLocator{};
+    m_unloaded = true;
+    m_fieldEdit.SetField(nullptr);
+    m_choiceBox.SetField(nullptr);
+    if (ThePopupCalendar().GetOwnerWindow() == this)
+        ThePopupCalendar().Close();
+    if (!GetSafeHwnd())
+        return;
+    m_fieldEdit.SetModify(false);
+    HideEditors();
+    m_hint.ShowWindow(SW_HIDE);
+    UpdateScrollRanges();
+    Invalidate();
 }
 
 // ---- Mapping and scrolling ----

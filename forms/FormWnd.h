@@ -10,6 +10,7 @@
 // FormWndPaint.cpp the drawing; FormWndFocus.cpp the focus, editors, keys and mouse;
 // FormWndCommit.cpp the commit, hints and the SSN warning.
 
+#include "core/CopyTree.h"
 #include "core/FormLayout.h"
 #include "forms/FieldComboBox.h"
 #include "forms/LayoutBinding.h"
@@ -29,7 +30,7 @@ class CFieldButtonPair;
 class CTaxModule;
 struct FormTextLayout;
 
-class CFormWnd : public CWnd, public CCalendarOwner
+class CFormWnd : public CWnd, public CCalendarOwner, public CCopyHolder
 {
 public:
     enum HostKind : BYTE
@@ -71,9 +72,11 @@ public:
     // ---- The copy shown ----
     void SetLocator(const FormLocator* locator);
     const FormLocator& GetLocator() const { return m_locator; }
-    // Shows the copy the locator names; a missing module, form manager, copy or layout
-    // leaves an empty form area.
+    // Shows the copy the locator names; a missing module, form manager or copy leaves an
+    // empty form area, a layout that cannot be used a notice that names the form and says
+    // what is wrong with its layout (GetLayoutProblem).
     void LoadForm();
+    const std::string& GetLayoutProblem() const { return m_layoutProblem; }
     CTaxModule* GetModule() const { return m_module; }
     CFormCopy* GetCopy() const { return m_copy; }
     const FormLayout& GetLayout() const { return m_layout; }
@@ -110,6 +113,13 @@ public:
     CRect ClientRectOfRecord(size_t index) const;
 
     CalendarOwnerKind GetCalendarOwnerKind() const override;
+    // The copy shown (or one under it) is being deleted, by whatever road: the window
+    // lets it and its fields go at once and shows an empty form area.
+    void OnCopyGoing(CFormCopy* copy) override;
+    // After a close the user cancelled: every form window marks its copy shown again
+    // (the close's commit took the mark, but the copies are still on the screen and
+    // must not be deleted from under their windows).
+    static void MarkShownCopiesAgain();
 
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
@@ -229,6 +239,7 @@ private:
     WORD m_copyNumber = 0;
     WORD m_fieldId = 0;
     std::string m_formName;
+    std::string m_layoutProblem;
     FormLayout m_layout;
     LayoutBinding m_binding;
     int m_formWidth = 0;

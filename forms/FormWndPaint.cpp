@@ -143,8 +143,19 @@ bool CFormWnd::OnEraseBkgnd(CDC* dc)
 void CFormWnd::OnPaint()
 {
     CPaintDC dc(this);
-    if (m_layout.IsEmpty())
+    if (m_layout.IsEmpty()) {
+        // A form whose layout cannot be used says so where it would stand.
+        if (!m_layoutProblem.empty()) {
+            CRect area = GetClientRect();
+            area.DeflateRect(16, 16);
+            CGdiObject* old = dc.SelectObject(GetStockObject(DEFAULT_GUI_FONT));
+            dc.SetBkMode(TRANSPARENT);
+            dc.SetTextColor(RGB(0, 0, 0));
+            dc.DrawText(m_layoutProblem, area, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+            dc.SelectObject(old);
+        }
         return;
+    }
     UpdateScrollRanges();
     // A zoom step changes the mapping without a size or scroll change: the editor and
     // its buttons follow their box before anything is drawn.

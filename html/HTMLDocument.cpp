@@ -39,8 +39,8 @@ CHTMLDocument::~CHTMLDocument()
 
 void CHTMLDocument::Reset()
 {
-    m_backgroundPicture = nullptr;
-    m_backgroundLoaded = false;
+    const bool nested = m_resetting;
+    m_resetting = true;
     m_formControls.clear();
     m_forms.clear();
     // Forgotten after the controls are gone: a control that took the focus while its
@@ -49,8 +49,12 @@ void CHTMLDocument::Reset()
     m_focusControl = nullptr;
     m_imageMaps.clear();
     DeleteAll();
+    // The background picture is the cache's: it goes with it.
     m_imageCache.Clear();
+    m_backgroundPicture = nullptr;
+    m_backgroundLoaded = false;
     m_title.clear();
+    m_resetting = nested;
 }
 
 void CHTMLDocument::SetScrollTop(int top)
@@ -72,6 +76,8 @@ int CHTMLDocument::Layout(CDC* dc, int top, int width, int* maxRight, int* charI
 
 int CHTMLDocument::Paint(CDC* dc, const CRect& clip, int viewWidth, int x, int y)
 {
+    if (m_resetting)
+        return y; // blocks and controls are being destroyed
     m_pageEnd = clip.bottom;
     try {
         return CSectionList::Paint(dc, clip, viewWidth, x, y);
@@ -119,6 +125,8 @@ void CHTMLDocument::SetBackgroundBitmapName(const std::string& name)
 
 const CBitmap* CHTMLDocument::GetBackgroundBitmap()
 {
+    if (m_resetting)
+        return nullptr; // a picture loaded now would go with the cache being cleared
     if (m_showPictures && !m_backgroundLoaded && !m_backgroundName.empty() && !m_backgroundPicture) {
         bool fromCache = false;
         if (LoadImage(&m_backgroundPicture, m_backgroundName, &fromCache))

@@ -51,8 +51,11 @@ public:
     CHTMLDocument& operator=(const CHTMLDocument&) = delete;
 
     // Prepares for a new page: drops the blocks, forms, image maps, pictures and title;
-    // keeps the colours, faces, sizes, scroll top and the host.
+    // keeps the colours, faces, sizes, scroll top and the host. While the controls are
+    // destroyed (their windows may move the focus and paint), the document paints
+    // nothing and loads no picture.
     void Reset();
+    bool IsBeingReset() const { return m_resetting; }
     void SetScrollTop(int top);
     int GetScrollTop() const { return m_scrollTop; }
     // Sizes every form's controls, then lays the blocks out.
@@ -159,6 +162,7 @@ private:
     const CBitmap* m_backgroundPicture = nullptr; // owned by the cache
     std::string m_backgroundName;
     bool m_backgroundLoaded = false;
+    bool m_resetting = false;
     std::vector<std::unique_ptr<CHTMLForm>> m_forms;
     int m_pageEnd = 0;
     CHTMLImageCache m_imageCache;

@@ -116,6 +116,18 @@ int CHelpSearch::CountResultsOf(const std::string& text) const
     return count;
 }
 
+bool CHelpSearch::ListsPageAs(const std::string& text, const std::string& page) const
+{
+    for (const std::string& result : results) {
+        if (!StartsWith(result, text + "|") && !StartsWith(result, text + " ("))
+            continue;
+        const std::string link = GetToken(result, 2, '|');
+        if (EqualsNoCase(link.substr(0, link.find('#')), page))
+            return true;
+    }
+    return false;
+}
+
 bool CHelpSearch::ResultContains(const std::string& text) const
 {
     for (const std::string& result : results)
@@ -194,7 +206,10 @@ bool CHelpSearch::SearchContent(const std::string& helpSet, const std::string& p
                 AddResult(NumberedDisplay(prefix, topic->key, n), target);
                 continue;
             }
-            if (title.empty() || ResultContains(target))
+            // A hit under an anchor of no topic is listed by the page's title, unless the
+            // page is listed by that title already (then it is the same page, not a
+            // second one to number).
+            if (title.empty() || ResultContains(target) || ListsPageAs(prefix + title, page))
                 continue;
             const int n = 1 + CountResultsOf(prefix + title);
             AddResult(NumberedDisplay(prefix, title, n), target);

@@ -45,6 +45,8 @@ private:
     void AddResult(const std::string& display, const std::string& link);
     int CountResultsOf(const std::string& text) const;
     bool ResultContains(const std::string& text) const;
+    // Whether a result of this display text (numbered or not) links into the page.
+    bool ListsPageAs(const std::string& text, const std::string& page) const;
 
     std::function<int(const std::string&)> m_measure;
     HelpTopicTable m_federal;

@@ -33,6 +33,9 @@ public:
     virtual std::string GetEFileStatusText(int code) = 0;
     virtual BOOL IsValidCardNumber(std::string_view type, std::string_view number) = 0;
     virtual BOOL IsValidEmailAddress(std::string_view address) = 0;
+    // The address of the status page on the web, on the host the status request asks
+    // ("https://host:port/secure_ef/xt_efstatus.asp"); empty when none is configured.
+    virtual std::string GetEFileStatusPage() { return {}; }
 };
 
 // The installed services, or null.

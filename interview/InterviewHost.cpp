@@ -8,6 +8,10 @@
 #include "interview/StateCodes.h"
 #include "platform/system/Text.h"
 
+#ifndef TAX_EFILE_STATUS_HOST
+#define TAX_EFILE_STATUS_HOST "efile.halvornstead.example"
+#endif
+
 namespace {
 
 CInterviewHost g_default;
@@ -121,6 +125,15 @@ BOOL CInterviewHost::HasFiledModule(CModuleManager* modules, std::string_view mo
     CReturnDataFile* file = modules && modules->GetReturnFile() ? modules->GetReturnFile() : &theReturnFile;
     const std::string name = MakeUpper(module);
     return file->HasEntry("MODEFILE_" + name) || file->HasEntry("MODPRINT_" + name);
+}
+
+std::string CInterviewHost::GetEFileStatusPage()
+{
+    if (CEFileServices* services = EFileServices())
+        if (std::string page = services->GetEFileStatusPage(); !page.empty())
+            return page;
+    return "https://" + Settings().GetSettingString("Online", "EFileStatusHost", TAX_EFILE_STATUS_HOST) +
+           "/secure_ef/xt_efstatus.asp";
 }
 
 std::string CInterviewHost::GetEFileStatusText(int code)

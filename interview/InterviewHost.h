@@ -78,6 +78,9 @@ public:
     virtual std::string GetEFileStatusText(int code);
     virtual BOOL IsValidCardNumber(std::string_view type, std::string_view number);
     virtual BOOL IsValidEmailAddress(std::string_view address);
+    // The status page on the web: the e-file services' (the host the status request
+    // asks), else the setting Online/EFileStatusHost or the built-in host.
+    virtual std::string GetEFileStatusPage();
 
     // ---- Updates ----
     // An update of the program is pending (the setting DATA/UPDATEREQ).

@@ -297,10 +297,8 @@ public:
             m_tree.Expand(item, code);
             return;
         }
-        if (Node* node = Of(item)) {
-            node->expanded = code == TVE_EXPAND;
+        if (Node* node = Of(item))
             Write(Op::Expand, node, code);
-        }
     }
 
     void Select(HTREEITEM item)
@@ -310,7 +308,6 @@ public:
             return;
         }
         if (Node* node = Of(item)) {
-            ExpandAbove(node);
             m_selected = node;
             Write(Op::Select, node);
         }
@@ -322,10 +319,8 @@ public:
             m_tree.SelectSetFirstVisible(item);
             return;
         }
-        if (Node* node = Of(item)) {
-            ExpandAbove(node);
+        if (Node* node = Of(item))
             Write(Op::FirstVisible, node);
-        }
     }
 
     void SetState(HTREEITEM item, UINT state, UINT mask)
@@ -470,7 +465,6 @@ private:
         // The picture the item was made with (the calls written down start from it).
         int insertedImage = 0;
         UINT state = 0;
-        bool expanded = false;
         Node* parent = nullptr;
         std::vector<Node*> children;
     };
@@ -499,13 +493,6 @@ private:
     {
         auto* node = reinterpret_cast<Node*>(item);
         return node && m_live.count(node) ? node : nullptr;
-    }
-
-    // The tree opens every item above one it selects or scrolls to.
-    static void ExpandAbove(Node* node)
-    {
-        for (Node* up = node->parent; up; up = up->parent)
-            up->expanded = true;
     }
 
     static bool Below(const Node* node, const Node* above)

@@ -24,6 +24,7 @@
 #include "ui/AppServices.h"
 
 #include <cctype>
+#include <filesystem>
 
 namespace {
 
@@ -42,6 +43,18 @@ bool WorksheetChecked(CFormManager* forms, WORD form, CFormCopy* copy, const std
         return false;
     CFormField* f = copy->GetField(id);
     return f && f->GetCheck() != 0;
+}
+
+// A folder of e-files: made when missing, and readable by its owner alone whatever it
+// was before (the files in it hold whole returns). A link in its place is refused.
+bool MakeOwnerOnlyFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    std::error_code code;
+    if (fs::is_symlink(folder, code) || !CreateFolders(folder))
+        return false;
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
+    return !code;
 }
 
 std::string PercentEncode(const std::string& text)
@@ -68,6 +81,16 @@ const char kEFileCreateFailed[] =
 std::string EFileFolder()
 {
     return PathJoin(Places::Data(), "EFiles");
+}
+
+std::string EFileSendFolder()
+{
+    return PathJoin(Places::Data(), "SEND");
+}
+
+std::string KeptEFilePath()
+{
+    return PathJoin(EFileSendFolder(), EFileName(Federal()));
 }
 
 void SetEFileDocument(CTaxDoc* document)
@@ -131,7 +154,7 @@ BOOL CreateEFileCopy(std::string& path)
         return FALSE;
     const std::string tag = TaxpayerTag(federal->GetFieldText("TPSSN"));
     const std::string target = PathJoin(EFileFolder(), EFileName(federal));
-    if (!CreateFolders(EFileFolder()))
+    if (!MakeOwnerOnlyFolder(EFileFolder()))
         return FALSE;
     MarkModulesEFiled(&theModuleManager);
     if (!SaveOpenReturn()) {
@@ -230,8 +253,8 @@ BOOL SaveEFileForLater(CTaxView* view)
         AfxMessageBox(kEFileCreateFailed, MB_OK | MB_ICONEXCLAMATION);
     } else {
         StoreEFileBaseline();
-        const std::string send = PathJoin(Places::Data(), "SEND");
-        if (!CreateFolders(send)) {
+        const std::string send = EFileSendFolder();
+        if (!MakeOwnerOnlyFolder(send)) {
             AfxMessageBox("Unable to create Send directory.\nPlease verify you have room on your drive.");
             return FALSE;
         }

@@ -19,6 +19,10 @@ extern const char kEFileCreateFailed[];
 
 // "EFiles" in the folder the system writes into.
 std::string EFileFolder();
+// "SEND" in the same place: the e-file kept by File Later until it is sent.
+std::string EFileSendFolder();
+// The kept e-file of the open return (in EFileSendFolder), whether or not it is there.
+std::string KeptEFilePath();
 // "ex", a state code ("ca"), its first letter and "p" or "x", or "ef".
 std::string GetEFileTypeCode(CTaxModule* federal);
 // The file name of the copy for the federal module's return.

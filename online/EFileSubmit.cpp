@@ -111,8 +111,11 @@ void SubmitEFile(CTaxView* view)
             // Only a return that reached the server counts as sent with the bank product.
             if (!bankState.empty())
                 RecordHSBCStateSubmit(&theModuleManager, ssn, bankState);
-            // The copy holds the whole return; once filed it has done its work.
+            // The copy holds the whole return; once filed it has done its work, and so
+            // has the one File Later kept (the server's receipt and ef.log keep the
+            // record of the filing).
             DeleteFile(path);
+            DeleteFile(KeptEFilePath());
             AfxMessageBox(kSubmitted, MB_OK | MB_ICONINFORMATION);
             uploaded = 1;
             break;

@@ -6,6 +6,7 @@
 #include "online/EFileProducts.h"
 #include "online/EFileStates.h"
 #include "online/EFileStatusReply.h"
+#include "online/OnlineConfig.h"
 
 std::string COnlineEFileServices::GetFederalEFileFee(CModuleManager* modules, BOOL invoice)
 {
@@ -70,4 +71,10 @@ BOOL COnlineEFileServices::IsValidCardNumber(std::string_view type, std::string_
 BOOL COnlineEFileServices::IsValidEmailAddress(std::string_view address)
 {
     return ::IsValidEmailAddress(address);
+}
+
+std::string COnlineEFileServices::GetEFileStatusPage()
+{
+    // The host the status request itself asks (the user's setting, else Online.ini).
+    return OnlineUrl("EFileStatusHost", "secure_ef/xt_efstatus.asp");
 }

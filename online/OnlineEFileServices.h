@@ -23,4 +23,5 @@ public:
     std::string GetEFileStatusText(int code) override;
     BOOL IsValidCardNumber(std::string_view type, std::string_view number) override;
     BOOL IsValidEmailAddress(std::string_view address) override;
+    std::string GetEFileStatusPage() override;
 };

@@ -123,9 +123,20 @@ CProgramFetch::~CProgramFetch()
 void CProgramFetch::Begin()
 {
     if (InstalledUpdateKey().empty()) {
-        LogRefusal("Refused the update server's " + std::string(kProgramManifest) + ": no update key is installed");
-        End(Outcome::Refused, "Brelix cannot check the programs of its update server: no update key is installed."
-                              "\r\n\r\nPlease re-install Brelix.");
+        // Without a key nothing from the server could be trusted. An installation made
+        // without one (the shipped configuration has none) is told so plainly: installing
+        // it again cannot help. A key that is there but not a key is damage, which the
+        // release's own configuration puts right.
+        if (InstalledWithoutUpdateKey()) {
+            LogRefusal("Refused the update server's " + std::string(kProgramManifest) + ": no update key is installed");
+            End(Outcome::Refused, kNoProgramUpdatesMessage);
+        } else {
+            LogRefusal("Refused the update server's " + std::string(kProgramManifest) +
+                       ": the update key installed is damaged");
+            End(Outcome::Refused, "Brelix cannot check the programs of its update server: the update key installed "
+                                  "with it is damaged (it must be 64 hexadecimal digits).\r\n\r\nPlease re-install "
+                                  "Brelix.");
+        }
         return;
     }
     // One time limit for the whole fetch, however many files it takes.

@@ -36,6 +36,11 @@ bool HasUpdateKey()
     return !InstalledUpdateKey().empty();
 }
 
+bool InstalledWithoutUpdateKey()
+{
+    return Trim(OnlineSetting("UpdateKey")).empty();
+}
+
 bool IsPlainProgramName(std::string_view name)
 {
     if (name.empty() || name.size() > 255 || name[0] == '.')

@@ -44,6 +44,14 @@ bool ParseProgramManifest(std::string_view text, std::vector<ManifestEntry>& ent
 std::string InstalledUpdateKey();
 // True when an update key is installed.
 bool HasUpdateKey();
+// What the program says when it is asked for something of the update server (program
+// updates, a state module) and it was installed without an update key.
+inline constexpr char kNoProgramUpdatesMessage[] =
+    "This installation of Brelix receives no updates: it was installed without the update key that "
+    "programs from the Brelix update server are checked with.";
+// True when the installation was made without an update key (none in its settings), as
+// against one whose key is damaged.
+bool InstalledWithoutUpdateKey();
 
 // The lower-case hexadecimal SHA-256 of bytes.
 std::string BytesDigest(std::string_view bytes);

@@ -135,6 +135,11 @@ void RunAutomaticUpdateCheck(const std::string& argument)
 
 void CheckForProgramUpdates(const std::string& module)
 {
+    // Nothing to save for and nothing to choose: no update can come.
+    if (InstalledWithoutUpdateKey()) {
+        AfxMessageBox(kNoProgramUpdatesMessage, MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     if (CDocument* doc = AppServices().GetActiveDocument()) {
         if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
             // The save clears the modified mark itself when it succeeds; a No, a

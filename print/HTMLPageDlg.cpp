@@ -164,7 +164,8 @@ void CHTMLPageDlg::OnLinkClicked(const std::string& link)
     const std::string upper = MakeUpper(link);
     const size_t sort = upper.find("SORT:");
     if (sort == std::string::npos) {
-        FollowLink(link, nullptr, nullptr);
+        m_linkAfterClose = link;
+        EndDialog(IDCANCEL);
         return;
     }
     const int column = std::atoi(link.c_str() + std::min<size_t>(5, link.size()));
@@ -189,6 +190,8 @@ void RunHtmlPageDialog(int page, const FormLocator& locator)
     dialog.m_nPage = page;
     dialog.m_locator = locator;
     dialog.DoModal();
+    if (!dialog.m_linkAfterClose.empty())
+        FollowLink(dialog.m_linkAfterClose, nullptr, nullptr);
 }
 
 void RunScheduleDialog(const CalculatorRecord& record, int page)
@@ -197,4 +200,6 @@ void RunScheduleDialog(const CalculatorRecord& record, int page)
     dialog.m_nPage = page;
     dialog.m_schedule = record;
     dialog.DoModal();
+    if (!dialog.m_linkAfterClose.empty())
+        FollowLink(dialog.m_linkAfterClose, nullptr, nullptr);
 }

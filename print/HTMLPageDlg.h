@@ -29,6 +29,10 @@ public:
     FormLocator m_locator{};
     // The calculation whose schedule pages 23 and 24 show.
     std::optional<CalculatorRecord> m_schedule;
+    // A link of the page other than a sort (a copy's form) closes the dialog and is
+    // followed after it has gone: it would otherwise replace the view behind the modal
+    // dialog, whose window the dialog gives the focus back to.
+    std::string m_linkAfterClose;
 
     CHTMLWnd m_page;
     CDIBButton m_print;

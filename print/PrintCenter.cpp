@@ -293,6 +293,14 @@ void RunPrintCenter(int pageType, int mode, BOOL noPreview, CTaxModule* stateMod
     request.pdfOnly = mode == kPrintCenterSaveAsPdf;
     request.noDetails = request.noDateTime = request.noWatermark = plainPage;
     request.noPreview = noPreview != FALSE;
+    if (page == PrintCenterPage::Return) {
+        const int federal = AtMostSixteen(CopiesOf(choice.federalCopies));
+        const int state = AtMostSixteen(CopiesOf(choice.stateCopies));
+        if (federal == 0 || state == 0 || federal == state)
+            request.copies = std::to_string(std::max(federal, state));
+    } else {
+        request.copies = std::to_string(AtMostSixteen(CopiesOf(choice.copies)));
+    }
     for (;;) {
         const PrintCenterDialogAnswer answer = RunPrintCenterDialog(request);
         if (answer.result != IDOK)

@@ -41,7 +41,12 @@ bool CPrintCtrPrintWPDFDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetWindowText("Print " + m_strItemName);
-    SetDlgItemText(kCopies, "");
+    // The copies were chosen on the sheet: the edit shows them, and a choice of two
+    // numbers (the federal and the state return's) is not shown as one.
+    SetDlgItemText(kCopies, m_strCopies);
+    for (const int id : {static_cast<int>(kCopies), kCopiesLabel})
+        if (CWnd* control = GetDlgItem(id))
+            control->ShowWindow(m_strCopies.empty() ? SW_HIDE : SW_SHOW);
     FillPrinters();
     PutPreviewInWatermarkPlace(kPreviewBox);
     if (!m_strPdfPath.empty())
@@ -110,6 +115,7 @@ PrintCenterDialogAnswer RunPrintCenterPrintDialog(const PrintCenterDialogRequest
     CPrintCtrPrintWPDFDlg dialog;
     dialog.m_strItemName = request.itemName;
     dialog.m_strPdfPath = request.pdfPath;
+    dialog.m_strCopies = request.copies;
     dialog.m_nPdfOnly = request.pdfOnly;
     dialog.m_nNoDetails = request.noDetails;
     dialog.m_nNoDateTime = request.noDateTime;

@@ -11,6 +11,7 @@ class CPrintCtrPrintWPDFDlg : public CTaxPrintDialog
 public:
     static constexpr UINT IDD = 864;
     static constexpr int kPreviewBox = 1256;
+    static constexpr int kCopiesLabel = 1105;
 
     explicit CPrintCtrPrintWPDFDlg(DWORD flags = kEntryPointFlags, CWnd* parent = nullptr);
 
@@ -18,6 +19,9 @@ public:
 
     // In: the title is "Print " and the item name.
     std::string m_strItemName;
+    // In: the copies chosen on the Print Center's page, shown in the disabled copies
+    // edit; empty hides the edit and its label.
+    std::string m_strCopies;
     // In: the proposed file (or folder); out: the one accepted.
     std::string m_strPdfPath;
     int m_nFolderMode = 0;

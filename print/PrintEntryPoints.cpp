@@ -61,14 +61,16 @@ bool RunEntryDialog(int templateId, BOOL offerPreview, const std::string& captio
 // when formName is given, its copy 1, Copies times.
 BOOL PrintFederalGroup(const char* group, const char* formName, BOOL offerPreview)
 {
-    if (!RunEntryDialog(596, offerPreview, {}))
+    CTaxModule* federal = theModuleManager.GetFederal();
+    CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
+    const WORD form = formName && forms ? forms->FindForm(formName) : 0;
+    // The PDF file is named after the form printed, else after the group.
+    const std::string what = form ? federal->GetFormTitle(form) : std::string(group);
+    if (!RunEntryDialog(596, offerPreview, {}, what))
         return FALSE;
     CPrintManager* print = FederalPrintManager();
-    CTaxModule* federal = theModuleManager.GetFederal();
     for (int i = 0; print && i < CopiesToQueue(); ++i) {
         print->QueuePrintGroup(group);
-        CFormManager* forms = federal->GetFormManager();
-        const WORD form = formName && forms ? forms->FindForm(formName) : 0;
         if (CFormCopy* copy = form ? forms->GetCopy(form, 1) : nullptr) {
             print->QueueCopy(copy);
             if (PrintOptions::Details)
@@ -78,7 +80,7 @@ BOOL PrintFederalGroup(const char* group, const char* formName, BOOL offerPrevie
     if (!print || print->GetQueuedCount() == 0)
         AfxMessageBox(kNoForms, MB_OK | MB_ICONINFORMATION);
     else
-        RunPrintOutput({});
+        RunPrintOutput(what);
     return TRUE;
 }
 
@@ -139,8 +141,9 @@ void PrintFormAllCopies(CFormCopy* copy, BOOL offerPreview)
     CPrintManager* print = module ? module->GetPrintManager() : nullptr;
     if (!print)
         return;
+    // The dialog names the form printed, as the dialog of one copy does.
     const std::string formTitle = module->GetFormTitle(copy->GetFormId());
-    if (!RunEntryDialog(866, offerPreview, {}))
+    if (!RunEntryDialog(866, offerPreview, formTitle.empty() ? std::string() : "Print " + formTitle))
         return;
     for (int i = 0; i < CopiesToQueue(); ++i)
         print->QueueForm(copy);
@@ -252,12 +255,16 @@ BOOL PrintBankProductForms(BOOL application, BOOL offerPreview)
 void PrintFormGroup(CTaxModule* module, const char* group, const char* title, BOOL offerPreview)
 {
     CPrintManager* print = module ? module->GetPrintManager() : nullptr;
-    if (!print || !RunEntryDialog(596, offerPreview, title ? title : ""))
+    // The dialog's caption says "Print ..."; the PDF file is named after what is printed.
+    std::string what = title ? title : "";
+    if (what.starts_with("Print "))
+        what.erase(0, 6);
+    if (!print || !RunEntryDialog(596, offerPreview, title ? title : "", what))
         return;
     for (int i = 0; i < CopiesToQueue(); ++i)
         print->QueuePrintGroup(group);
     if (CountPrintItems() == 0)
         AfxMessageBox(kNoForms, MB_OK | MB_ICONINFORMATION);
     else
-        RunPrintOutput(title ? title : "");
+        RunPrintOutput(what);
 }

@@ -18,6 +18,7 @@
 #include "print/PrintOptions.h"
 #include "print/TaxPrintView.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -31,6 +32,25 @@ std::vector<HWND>& PrintPageWindows()
 {
     static std::vector<HWND> windows;
     return windows;
+}
+
+// The modules whose return this print job has calculated. A calculation runs over a
+// module's whole return, so it runs once a job, before the module's first form page:
+// nothing changes the return while its pages are drawn, and an entry made between two
+// jobs is in the next one, which calculates again.
+std::vector<CTaxModule*>& CalculatedModules()
+{
+    static std::vector<CTaxModule*> modules;
+    return modules;
+}
+
+void CalculateOncePerJob(CTaxModule* module, CFormCopy* copy)
+{
+    std::vector<CTaxModule*>& done = CalculatedModules();
+    if (std::find(done.begin(), done.end(), module) != done.end())
+        return;
+    copy->Calculate();
+    done.push_back(module);
 }
 
 CHTMLWnd* PageWindowOf(CPrintItem* item)
@@ -87,11 +107,53 @@ void PreparePageFile(const PrintItemLookup& lookup, CDC* referenceDC)
     lookup.item->SetPageCount(CountWindowPages(window, referenceDC));
 }
 
+std::vector<std::string>& Unprintable()
+{
+    static std::vector<std::string> forms;
+    return forms;
+}
+
+// A form copy whose layout cannot be used prints nothing; it is named, not left out
+// without a word.
+void NoteUnprintable(const PrintItemLookup& lookup, CFormCopy* copy)
+{
+    if (!lookup.module)
+        return;
+    const std::string problem = lookup.module->GetFormLayoutProblem(copy->GetFormId());
+    if (problem.empty())
+        return;
+    const std::string text =
+        lookup.module->GetFormDisplayName(copy->GetFormId()) + " cannot be printed: " + problem + ".";
+    if (std::find(Unprintable().begin(), Unprintable().end(), text) == Unprintable().end())
+        Unprintable().push_back(text);
+}
+
 } // namespace
+
+const std::vector<std::string>& UnprintableForms()
+{
+    return Unprintable();
+}
+
+bool ReportUnprintableForms(const std::string& others)
+{
+    if (Unprintable().empty())
+        return false;
+    std::string text;
+    for (const std::string& form : Unprintable())
+        text += (text.empty() ? "" : "\n") + form;
+    if (!others.empty())
+        text += "\n\n" + others;
+    text += "\n\nPlease reinstall the program and all state modules.";
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
 
 void EmptyPrintList()
 {
+    Unprintable().clear();
     theHostServices.ClearPrintList();
+    CalculatedModules().clear();
     for (HWND handle : PrintPageWindows())
         if (CWnd* window = IsWindow(handle) ? CWnd::FromHandle(handle) : nullptr)
             window->DestroyWindow();
@@ -126,14 +188,20 @@ int CountPrintPages()
 
 void BuildPrintPages(CDC* referenceDC)
 {
+    // A new job: its form pages show the return as calculated now.
+    CalculatedModules().clear();
+    Unprintable().clear();
     for (int i = 0; i < CountPrintItems(); ++i) {
         const PrintItemLookup lookup = LookupPrintItem(i);
         if (!lookup.item)
             break;
         switch (lookup.item->GetType()) {
         case PRINTITEM_FORM:
-            if (CFormCopy* copy = lookup.item->GetFormCopy())
+            if (CFormCopy* copy = lookup.item->GetFormCopy()) {
                 lookup.item->SetPageCount(FormPageCount(referenceDC, lookup.module, copy));
+                if (lookup.item->GetPageCount() <= 0)
+                    NoteUnprintable(lookup, copy);
+            }
             break;
         case PRINTITEM_HTML:
             PreparePageFile(lookup, referenceDC);
@@ -166,7 +234,9 @@ bool RenderPrintPage(CDC* dc, int pageNumber, BOOL preview)
         case PRINTITEM_FORM:
             if (!lookup.item->GetFormCopy() || !lookup.module)
                 return false;
-            RenderFormPage(dc, lookup.module, lookup.item->GetFormCopy(), page, PrintOptions::PdfOutput ? TRUE : FALSE);
+            CalculateOncePerJob(lookup.module, lookup.item->GetFormCopy());
+            DrawCalculatedFormPage(dc, lookup.module, lookup.item->GetFormCopy(), page,
+                                   PrintOptions::PdfOutput ? TRUE : FALSE);
             return true;
         case PRINTITEM_HTML:
         case PRINTITEM_WINDOW: {
@@ -228,6 +298,12 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
     BuildPrintPages(&reference);
     int missing = 0;
     const int pages = CountPrintPages();
+    // Forms that cannot be printed are named; when they are all there is, no file is
+    // written and the file is not blamed.
+    if (pages == 0 && ReportUnprintableForms({})) {
+        thePdfPageWriter.DeletePdf();
+        return false;
+    }
     for (int n = 1; n <= pages; ++n) {
         CDC* page = thePdfPageWriter.BeginPage(landscape);
         if (!page) {
@@ -249,6 +325,8 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
         AfxMessageBox(WithPath(kClosePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;
     }
+    ReportUnprintableForms("The other forms were saved in " + path + " without " +
+                           (UnprintableForms().size() == 1 ? "it." : "them."));
     // The file is there either way; a user who asked to see it is told where it is when
     // no viewer takes it.
     if (openAfterwards && !OpenDocument(path))

@@ -9,6 +9,7 @@
 #include "core/TaxModuleInterface.h"
 
 #include <string>
+#include <vector>
 
 class CDC;
 class CTaxModule;
@@ -33,6 +34,13 @@ int CountPrintPages();
 // Prepares every item once for one output; referenceDC is the context the pages will
 // be measured as (a PDF page's letter mapping, or the printer).
 void BuildPrintPages(CDC* referenceDC);
+// The form copies of the list that BuildPrintPages found no usable layout for (a layout
+// missing or damaged): they print no page. Each is one sentence naming the form and what
+// is wrong with it, each form once.
+const std::vector<std::string>& UnprintableForms();
+// Tells the user which forms of the list print no page and why, when there are any;
+// `others` says what became of the rest ("" when nothing else prints). True when it told.
+bool ReportUnprintableForms(const std::string& others);
 // Draws page pageNumber (from 1) of the whole list; preview is handed to module-drawn
 // pages only. False when nothing was drawn (no such page) or the page is incomplete.
 bool RenderPrintPage(CDC* dc, int pageNumber, BOOL preview);

@@ -56,6 +56,9 @@ struct PrintCenterDialogRequest
     bool noDateTime = false;
     bool noWatermark = false;
     bool noPreview = false;
+    // The number of copies chosen on the sheet, shown (not taken) by the dialog; empty
+    // when the sheet chose two different numbers (the federal and the state return).
+    std::string copies;
 };
 
 struct PrintCenterDialogAnswer

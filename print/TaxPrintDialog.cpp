@@ -107,7 +107,7 @@ void CTaxPrintDialog::SetTemplate(int id)
 
 bool CTaxPrintDialog::HasOutputChoice() const
 {
-    return m_nTemplate == 584 || m_nTemplate == 865 || m_nTemplate == 866 || m_nTemplate == 1551;
+    return m_nTemplate == 584 || m_nTemplate == 596 || m_nTemplate == 865 || m_nTemplate == 866 || m_nTemplate == 1551;
 }
 
 bool CTaxPrintDialog::HasOptions() const
@@ -177,7 +177,8 @@ bool CTaxPrintDialog::StartsOnPdf() const
 std::string CTaxPrintDialog::ProposedPdfFile() const
 {
     const std::string folder = GetPdfFolder();
-    if (m_nTemplate == 1551 || m_nTemplate == 584) {
+    // A page, the Print Center's sheet, or a group of forms named by the print.
+    if (m_nTemplate == 1551 || m_nTemplate == 584 || (m_nTemplate == 596 && !m_strDocTitle.empty())) {
         std::string file = BuildPdfFileName(folder, m_strDocTitle);
         if (file.empty())
             file = folder + KeepLettersDigitsBlanks(m_strDocTitle);

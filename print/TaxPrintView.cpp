@@ -98,6 +98,11 @@ bool CTaxPrintView::RunPrintJob()
         return false;
     }
     OnBeginPrinting(dc.get(), &info);
+    // Nothing left to print once the forms that cannot be printed were named.
+    if (CountPrintPages() == 0 && !UnprintableForms().empty()) {
+        OnEndPrinting(dc.get(), &info);
+        return false;
+    }
     const std::string name = m_jobTitle.empty() ? GetAppTitle() : m_jobTitle;
     if (dc->StartDoc(name) <= 0) {
         OnEndPrinting(dc.get(), &info);
@@ -128,6 +133,9 @@ bool CTaxPrintView::OnPreparePrinting(CPrintInfo* info)
 void CTaxPrintView::OnBeginPrinting(CDC* dc, CPrintInfo* info)
 {
     BuildPrintPages(dc);
+    ReportUnprintableForms(CountPrintPages() > 0 ? std::string("The other forms are printed without ") +
+                                                       (UnprintableForms().size() == 1 ? "it." : "them.")
+                                                 : std::string());
     info->SetMinPage(1);
     info->SetMaxPage(static_cast<unsigned>(CountPrintPages()));
     info->m_pPD->m_pd.nFromPage = static_cast<unsigned short>(info->GetMinPage());

@@ -5,6 +5,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
+#include "forms/FormWnd.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
 #include "forms/PopupCalendar.h"
@@ -382,20 +383,24 @@ void CMainFrame::OnClose()
 {
     if (!CommitActiveField(1, 0))
         return;
+    // The placement is the one the user sees: a window never shown (a print from the
+    // command line) or minimised has none to keep, and leaves the last one as it was.
     if (IsWindowVisible() && !IsIconic()) {
         const CRect rect = GetWindowRect();
         theApp.WriteSettingInt("WINCOORDS", "LPOS", rect.left);
         theApp.WriteSettingInt("WINCOORDS", "TPOS", rect.top);
         theApp.WriteSettingInt("WINCOORDS", "BPOS", rect.bottom);
         theApp.WriteSettingInt("WINCOORDS", "RPOS", rect.right);
+        theApp.WriteSettingInt("DATA", "MAXIMIZED", IsZoomed() ? 1 : 0);
     }
-    theApp.WriteSettingInt("DATA", "MAXIMIZED", IsZoomed() ? 1 : 0);
     // The window stays when the user cancels the save question: then it is not closing.
     const HWND handle = GetSafeHwnd();
     theApp.SetClosing(true);
     CFrameWnd::OnClose();
-    if (IsWindow(handle))
+    if (IsWindow(handle)) {
         theApp.SetClosing(false);
+        CFormWnd::MarkShownCopiesAgain();
+    }
 }
 
 bool CMainFrame::OnQueryEndSession()

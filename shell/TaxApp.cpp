@@ -77,6 +77,7 @@ CTaxApp::CTaxApp() : CKeyStoreSettings(std::string("Software\\") + kRegistryComp
     SetSettingsStore(this);
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    MapCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecent(id); });
     MapCommand(ID_FILE_BACKUP, [this] { OnFileBackup(); });
     MapCommand(ID_FILE_RESTOREBACKUP, [this] { OnRestoreBackup(); });
     MapCommand(ID_FILE_DELETERETURN, [this] { OnDeleteReturn(); });

@@ -91,6 +91,8 @@ public:
     // documents folder.
     std::string ReturnsFolder();
     void OnFileOpen();
+    // A return of the File menu's recent list, opened as File > Open opens one.
+    void OnOpenRecent(UINT id);
     void ShowWelcomeScreens();
     // The welcome-back page; false when no module has it.
     bool ShowWelcomeBack();

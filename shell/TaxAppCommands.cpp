@@ -127,7 +127,10 @@ void CTaxApp::FormJump(const char* formName)
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    GoToForm(FormLocator{1, 0, form, 1, 0}, TRUE, 0, FALSE);
+    // The copy the return has (the one the form's questions filled, whatever its
+    // number); copy 1, made now, when it has none.
+    CFormCopy* first = forms->GetCopyAt(form, 1);
+    GoToForm(FormLocator{1, 0, form, first ? first->GetCopyNumber() : WORD{1}, 0}, TRUE, 0, FALSE);
 }
 
 BOOL CTaxApp::AreAllStatesAttached()

@@ -265,9 +265,18 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
     CTaxModule* module = theModuleManager.GetModule(target.moduleIndex);
     if (!module)
         return;
+    // A form the return holds one copy of at most opens that copy, whatever number it
+    // has, when no copy of the number asked for is there.
+    if (CFormManager* forms = module->GetFormManager();
+        forms && target.formId && !parent && forms->GetMaxCopies(target.formId) == 1 &&
+        forms->GetCopyCount(target.formId) == 1 &&
+        !(target.copyNumber && forms->GetCopy(target.formId, target.copyNumber)))
+        target.copyNumber = forms->GetCopyAt(target.formId, 1)->GetCopyNumber();
     if (!CanOpenForm(*module, target, parent, createFlags)) {
-        AfxMessageBox("Unable to create and open form " + module->GetTitle() + " " +
-                          module->GetFormTitle(target.formId),
+        // A form whose layout cannot be used says what is wrong with it.
+        const std::string problem = target.formId ? module->GetFormLayoutProblem(target.formId) : std::string();
+        AfxMessageBox("Unable to create and open form " + module->GetFormDisplayName(target.formId) +
+                          (problem.empty() ? std::string() : ": " + problem + "."),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }

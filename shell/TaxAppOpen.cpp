@@ -229,6 +229,15 @@ void CTaxApp::OnFileOpen()
         ShowWelcomeScreens();
 }
 
+void CTaxApp::OnOpenRecent(UINT id)
+{
+    // The welcome screens follow as after File > Open, when the return on screen changed.
+    const unsigned replaced = m_pDocTemplate->ViewsReplaced();
+    OnOpenRecentFile(id);
+    if (m_pDocTemplate->ViewsReplaced() != replaced)
+        ShowWelcomeScreens();
+}
+
 void CTaxApp::ShowWelcomeScreens()
 {
     if (GetSettingInt("DATA", "NOWELCOMEBACK", 0) == 1) {

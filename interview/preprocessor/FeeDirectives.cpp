@@ -3,7 +3,6 @@
 // return's submissions, and the conditions on fees.
 
 #include "core/ModuleManager.h"
-#include "core/SettingsStore.h"
 #include "interview/InterviewHost.h"
 #include "interview/preprocessor/PageContext.h"
 #include "interview/preprocessor/PageContextDirectives.h"
@@ -13,10 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-
-#ifndef TAX_EFILE_STATUS_HOST
-#define TAX_EFILE_STATUS_HOST "efile.halvornstead.example"
-#endif
 
 namespace {
 
@@ -168,9 +163,7 @@ std::string CPageContext::StatusSummary(bool extension)
         return {};
     // Whole dollars, truncated toward zero, without the sign.
     const std::string refund = std::to_string(std::llabs(federal->GetFieldMoney("RefundOweEfiled") / 100));
-    const std::string page = "https://" +
-                             Settings().GetSettingString("Online", "EFileStatusHost", TAX_EFILE_STATUS_HOST) +
-                             "/secure_ef/xt_efstatus.asp";
+    const std::string page = InterviewHost().GetEFileStatusPage();
     // The status page finds the return by the e-file centre's own identifier, which its
     // status reply gave ("EncryptedSSN", opaque: never the number). Without one the
     // address has no "ssn=" at all. It is percent-encoded whole, so no character of it

@@ -7,9 +7,11 @@
 extern const FormDef kFederalForms[];
 extern const RuleDef kFederalRules[];
 
-// Forms 4868, 1040X and W-4 (FederalFilingForms.cpp).
+// Forms 4868, 1040X and W-4 (FederalFilingForms.cpp); Form 1040X's fields and rules
+// are made from one table of its lines.
 extern const FieldDef k4868Fields[];
-extern const FieldDef k1040XFields[];
+extern const FieldDef* const k1040XFields;
+extern const RuleDef* const k1040XRules;
 extern const FieldDef kW4Fields[];
 extern const RuleDef kFilingRules[];
 
@@ -18,14 +20,17 @@ extern const RuleDef kFilingRules[];
 extern const FieldDef k8453Fields[];
 extern const RuleDef kEFileRules[];
 
-// The worksheets of the reports: the prior-year and joint-versus-separate comparisons,
-// the financial aid worksheet and the 2008 tax calculator (FederalReportForms.cpp).
-extern const FieldDef kPriorYearFields[];
-extern const FieldDef kJointSeparateFields[];
+// The worksheets of the reports: the prior-year and joint-versus-separate comparisons
+// (their fields, rules and the import's map made from one table of rows each), the
+// financial aid worksheet and the 2008 tax calculator (FederalReportForms.cpp).
+extern const FieldDef* const kPriorYearFields;
+extern const RuleDef* const kPriorYearRules;
+extern const PriorYearDef* const kFederalPriorYear;
+extern const FieldDef* const kJointSeparateFields;
+extern const RuleDef* const kJointSeparateRules;
 extern const FieldDef kFinancialAidFields[];
 extern const FieldDef kTaxCalculatorFields[];
 extern const RuleDef kReportRules[];
-extern const PriorYearDef kFederalPriorYear[];
 extern const NamedDef kFederalNames[];
 extern const ModuleDefinition kFederalModule;
 extern const PrintDefinition kFederalPrint;

@@ -1,5 +1,5 @@
 // Filing electronically: Form 8453 (the declaration a filer who does not sign with a
-// PIN signs and mails), the direct deposit of Form 1040, lines 74b to 74d, and the
+// PIN signs and mails), the direct deposit of Form 1040, lines 73b to 73d, and the
 // checks the filing step's pages make of the bank account and of the self-select PIN
 // signature. Line numbers are those of the 2007 forms.
 
@@ -108,13 +108,13 @@ const FieldDef k8453Fields[] = {
 };
 
 const RuleDef kEFileRules[] = {
-    // Form 1040, lines 74b to 74d
-    {"USF1040", "L74b", [](CCalc& c) { return DepositsRefund(c) ? c.FormText("USFInterview", "BankRouting") : ""; }},
-    {"USF1040", "L74cChecking",
+    // Form 1040, lines 73b to 73d
+    {"USF1040", "L73b", [](CCalc& c) { return DepositsRefund(c) ? c.FormText("USFInterview", "BankRouting") : ""; }},
+    {"USF1040", "L73cChecking",
      [](CCalc& c) -> int64_t { return DepositsRefund(c) && c.FormCheck("USFInterview", "BankChecking"); }},
-    {"USF1040", "L74cSavings",
+    {"USF1040", "L73cSavings",
      [](CCalc& c) -> int64_t { return DepositsRefund(c) && c.FormCheck("USFInterview", "BankSavings"); }},
-    {"USF1040", "L74d", [](CCalc& c) { return DepositsRefund(c) ? c.FormText("USFInterview", "BankAccount") : ""; }},
+    {"USF1040", "L73d", [](CCalc& c) { return DepositsRefund(c) ? c.FormText("USFInterview", "BankAccount") : ""; }},
     // The bank account, checked only when it is used: a refund deposited, or an amount
     // owed withdrawn.
     {"USFInterview", "BankRoutingBad",

@@ -10,6 +10,9 @@
 #include "modules/kit/ModuleFormManager.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
+#include <utility>
 
 using namespace modulekit;
 using namespace federal;
@@ -85,80 +88,130 @@ const FieldDef k4868Fields[] = {
 // correct amount. Column C is this return as it stands now; column A follows it until
 // KeepOriginal is ticked (the return as filed, kept while the return is changed), or
 // takes what is typed into it. Lines 7 and 13 to 15 are figures this module does not
-// work out: typed in both columns.
+// work out: typed in both columns. Each line's three fields and their rules are made
+// from its row.
 
-const FieldDef k1040XFields[] = {
+namespace {
+
+constexpr char kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL46[] = "L46", kL64[] = "L64", kL65[] = "L65",
+               kL69[] = "L69";
+
+template <const char* Field> int64_t FromReturn(CCalc& x)
+{
+    return x.FormMoney("USF1040", Field);
+}
+
+// Other taxes: Form 1040, lines 58 to 62.
+int64_t OtherTaxes(CCalc& x)
+{
+    return x.FormMoney("USF1040", "L63") - x.FormMoney("USF1040", "L57");
+}
+
+struct AmendedLine
+{
+    const char* what;
+    // Column C: from the return, typed (null), or worked from two lines of its column:
+    // first + sign * second, or first - second but not below zero.
+    NumberRule correct = nullptr;
+    int first = 0, second = 0, sign = 0;
+    bool notBelowZero = false;
+
+    constexpr bool Worked() const { return first != 0; }
+};
+
+constexpr AmendedLine kAmendedLines[] = {
+    {"Adjusted gross income", FromReturn<kL37>},
+    {"Itemized deductions or standard deduction", FromReturn<kL40>},
+    {"Line 1 less line 2", nullptr, 1, 2, -1},
+    {"Exemptions", FromReturn<kL42>},
+    {"Taxable income", nullptr, 3, 4, -1, true},
+    {"Tax", FromReturn<kL46>},
+    {"Credits"},
+    {"Line 6 less line 7", nullptr, 6, 7, -1, true},
+    {"Other taxes", OtherTaxes},
+    {"Total tax", nullptr, 8, 9, +1},
+    {"Federal income tax withheld", FromReturn<kL64>},
+    {"Estimated tax payments", FromReturn<kL65>},
+    {"Earned income credit"},
+    {"Additional child tax credit"},
+    {"Credits from Forms 2439, 4136 or 8885"},
+    {"Amount paid with request for extension of time to file", FromReturn<kL69>},
+};
+constexpr int kAmendedLineCount = int(std::size(kAmendedLines));
+
+struct AmendedTexts
+{
+    JoinedText a, b, c;
+    JoinedText aCaption, bCaption, cCaption;
+};
+
+constexpr auto kAmendedTexts = [] {
+    std::array<AmendedTexts, kAmendedLineCount> texts{};
+    for (int i = 0; i < kAmendedLineCount; ++i) {
+        const AmendedLine& line = kAmendedLines[i];
+        const JoinedText number = NumberText(i + 1);
+        texts[i] = {Joined({"A", number.text}),
+                    Joined({"B", number.text}),
+                    Joined({"C", number.text}),
+                    Joined({number.text, " Column A: ", line.what, line.Worked() ? "" : ", as originally reported"}),
+                    Joined({number.text, " Column B: net change"}),
+                    Joined({number.text, " Column C: ", line.what, line.Worked() ? "" : ", correct amount"})};
+    }
+    return texts;
+}();
+
+constexpr FieldDef kAmendedLeading[] = {
     kNames,
     kAddress,
     kCityStateZip,
     kSSN,
     kSpouseSSN,
     {.name = "Status", .type = FIELD_TEXT, .flags = kShown, .caption = "Filing status on this return"},
-    {.name = "KeepOriginal", .type = FIELD_CHECK, .caption = "Column A holds the return as originally filed"},
-    Amount("A1", kCalcEnter, "1 Column A: Adjusted gross income, as originally reported"),
-    Amount("B1", kShown, "1 Column B: net change"),
-    Amount("C1", kShown, "1 Column C: Adjusted gross income, correct amount"),
-    Amount("A2", kCalcEnter, "2 Column A: Itemized deductions or standard deduction, as originally reported"),
-    Amount("B2", kShown, "2 Column B: net change"),
-    Amount("C2", kShown, "2 Column C: Itemized deductions or standard deduction, correct amount"),
-    Amount("A3", kShown, "3 Column A: Line 1 less line 2"),
-    Amount("B3", kShown, "3 Column B: net change"),
-    Amount("C3", kShown, "3 Column C: Line 1 less line 2"),
-    Amount("A4", kCalcEnter, "4 Column A: Exemptions, as originally reported"),
-    Amount("B4", kShown, "4 Column B: net change"),
-    Amount("C4", kShown, "4 Column C: Exemptions, correct amount"),
-    Amount("A5", kShown, "5 Column A: Taxable income"),
-    Amount("B5", kShown, "5 Column B: net change"),
-    Amount("C5", kShown, "5 Column C: Taxable income"),
-    Amount("A6", kCalcEnter, "6 Column A: Tax, as originally reported"),
-    Amount("B6", kShown, "6 Column B: net change"),
-    Amount("C6", kShown, "6 Column C: Tax, correct amount"),
-    Amount("A7", kCalcEnter, "7 Column A: Credits, as originally reported"),
-    Amount("B7", kShown, "7 Column B: net change"),
-    Amount("C7", 0, "7 Column C: Credits, correct amount"),
-    Amount("A8", kShown, "8 Column A: Line 6 less line 7"),
-    Amount("B8", kShown, "8 Column B: net change"),
-    Amount("C8", kShown, "8 Column C: Line 6 less line 7"),
-    Amount("A9", kCalcEnter, "9 Column A: Other taxes, as originally reported"),
-    Amount("B9", kShown, "9 Column B: net change"),
-    Amount("C9", kShown, "9 Column C: Other taxes, correct amount"),
-    Amount("A10", kShown, "10 Column A: Total tax"),
-    Amount("B10", kShown, "10 Column B: net change"),
-    Amount("C10", kShown, "10 Column C: Total tax"),
-    Amount("A11", kCalcEnter, "11 Column A: Federal income tax withheld, as originally reported"),
-    Amount("B11", kShown, "11 Column B: net change"),
-    Amount("C11", kShown, "11 Column C: Federal income tax withheld, correct amount"),
-    Amount("A12", kCalcEnter, "12 Column A: Estimated tax payments, as originally reported"),
-    Amount("B12", kShown, "12 Column B: net change"),
-    Amount("C12", kShown, "12 Column C: Estimated tax payments, correct amount"),
-    Amount("A13", kCalcEnter, "13 Column A: Earned income credit, as originally reported"),
-    Amount("B13", kShown, "13 Column B: net change"),
-    Amount("C13", 0, "13 Column C: Earned income credit, correct amount"),
-    Amount("A14", kCalcEnter, "14 Column A: Additional child tax credit, as originally reported"),
-    Amount("B14", kShown, "14 Column B: net change"),
-    Amount("C14", 0, "14 Column C: Additional child tax credit, correct amount"),
-    Amount("A15", kCalcEnter, "15 Column A: Credits from Forms 2439, 4136 or 8885, as originally reported"),
-    Amount("B15", kShown, "15 Column B: net change"),
-    Amount("C15", 0, "15 Column C: Credits from Forms 2439, 4136 or 8885, correct amount"),
-    Amount("A16", kCalcEnter,
-           "16 Column A: Amount paid with request for extension of time to file, as originally reported"),
-    Amount("B16", kShown, "16 Column B: net change"),
-    Amount("C16", kShown, "16 Column C: Amount paid with request for extension of time to file, correct amount"),
+    // Asked on the amended return's pages; not on the form (a choice of the program's).
+    {.name = "KeepOriginal",
+     .type = FIELD_CHECK,
+     .flags = FLD_NOFOCUS,
+     .caption = "Column A holds the return as originally filed"},
+};
+
+constexpr FieldDef kAmendedTrailing[] = {
     Amount("L17", kCalcEnter, "17 Tax paid with the original return and after it was filed"),
-    Amount("L18", kShown, "18 Total payments"),
+    Amount("L18", kShownPassed, "18 Total payments"),
     Amount("L19", kCalcEnter, "19 Overpayment shown on the original return"),
-    Amount("L20", kShown, "20 Line 18 less line 19"),
-    Amount("L21", kShown, "21 Amount you owe"),
-    Amount("L22", kShown, "22 Amount overpaid"),
-    Amount("L23", kShown, "23 Amount of line 22 you want refunded to you"),
+    Amount("L20", kShownPassed, "20 Line 18 less line 19"),
+    Amount("L21", kShownPassed, "21 Amount you owe"),
+    Amount("L22", kShownPassed, "22 Amount overpaid"),
+    Amount("L23", kShownPassed, "23 Amount of line 22 you want refunded to you"),
     {.name = "L24",
      .type = FIELD_MONEY,
      .caption = "24 Amount of line 22 you want applied to your 2008 estimated tax",
      .min = 0,
      .max = kMaxAmount},
     {.name = "Explain", .type = FIELD_TEXT, .caption = "Explanation of changes", .maxLength = 255},
-    {},
 };
+
+constexpr auto kAmendedFieldTable = [] {
+    std::array<FieldDef, std::size(kAmendedLeading) + 3 * kAmendedLineCount + std::size(kAmendedTrailing) + 1> fields{};
+    size_t at = 0;
+    for (const FieldDef& field : kAmendedLeading)
+        fields[at++] = field;
+    for (int i = 0; i < kAmendedLineCount; ++i) {
+        const AmendedLine& line = kAmendedLines[i];
+        const AmendedTexts& t = kAmendedTexts[i];
+        // Column A is worked out on worked lines, else follows column C or is typed;
+        // column C is worked out, taken from the return, or typed.
+        fields[at++] = Amount(t.a.text, line.Worked() ? kShownPassed : kCalcEnter, t.aCaption.text);
+        fields[at++] = Amount(t.b.text, kShownPassed, t.bCaption.text);
+        fields[at++] = Amount(t.c.text, line.Worked() || line.correct ? kShownPassed : 0, t.cCaption.text);
+    }
+    for (const FieldDef& field : kAmendedTrailing)
+        fields[at++] = field;
+    return fields;
+}();
+
+} // namespace
+
+const FieldDef* const k1040XFields = kAmendedFieldTable.data();
 
 // ---- Form W-4 (2008), Employee's Withholding Allowance Certificate ----
 // The Personal Allowances Worksheet (lines A to H) and the Deductions and Adjustments
@@ -209,7 +262,7 @@ const FieldDef kW4Fields[] = {
     Count("L5", kCalcEnter, "5 Total number of allowances you are claiming"),
     {.name = "L6",
      .type = FIELD_MONEY,
-     .flags = FLD_WHOLEDOLLARS,
+     .flags = kCalcEnter | FLD_WHOLEDOLLARS,
      .caption = "6 Additional amount to withhold from each paycheck",
      .min = 0,
      .max = kMaxAmount},
@@ -239,96 +292,147 @@ const FieldDef kW4Fields[] = {
     Count("DA8", kShown, "8 Line 7 divided by $3,500"),
     Count("DA9", kShown, "9 Line H of the Personal Allowances Worksheet"),
     Count("DA10", kShown, "10 Lines 8 and 9"),
+    // The Two-Earners/Multiple Jobs Worksheet: more than one job, or a married couple who
+    // both work, above $40,000 of wages together ($25,000 married).
+    {.name = "TwoEarners",
+     .type = FIELD_CHECK,
+     .flags = kShownPassed,
+     .caption = "The Two-Earners/Multiple Jobs Worksheet applies"},
+    Count("TE1", kShown, "1 Line 10 of the Deductions and Adjustments Worksheet"),
+    Count("TE2", kShown, "2 Table 1: the lowest paying job"),
+    Count("TE3", kShown, "3 Line 1 less line 2"),
+    Count("TE4", kShown, "4 Line 2 of this worksheet"),
+    Count("TE5", kShown, "5 Line 1 of this worksheet"),
+    Count("TE6", kShown, "6 Line 4 less line 5"),
+    Amount("TE7", kShown | FLD_WHOLEDOLLARS, "7 Table 2: the highest paying job"),
+    Amount("TE8", kShown | FLD_WHOLEDOLLARS, "8 Line 7 times line 6"),
+    Amount("TE9", kShown | FLD_WHOLEDOLLARS, "9 Line 8 divided by the pay periods remaining in 2008"),
+    {.name = "PayPeriods",
+     .type = FIELD_INTEGER,
+     .flags = kCalcEnter,
+     .caption = "Pay periods remaining in 2008",
+     .min = 1,
+     .max = 365},
     {},
 };
 
 namespace {
 
-// ---- Form 1040X ----
-
-constexpr const char* kColumnA[] = {"",   "A1",  "A2",  "A3",  "A4",  "A5",  "A6",  "A7", "A8",
-                                    "A9", "A10", "A11", "A12", "A13", "A14", "A15", "A16"};
-constexpr const char* kColumnC[] = {"",   "C1",  "C2",  "C3",  "C4",  "C5",  "C6",  "C7", "C8",
-                                    "C9", "C10", "C11", "C12", "C13", "C14", "C15", "C16"};
-
-// Lines 3, 5, 8 and 10 of one column.
-template <int Line> int64_t Worked(CCalc& x, const char* const* column)
-{
-    const auto at = [&](int line) { return x.Money(column[line]); };
-    switch (Line) {
-    case 3:
-        return at(1) - at(2);
-    case 5:
-        return Positive(at(3) - at(4));
-    case 8:
-        return Positive(at(6) - at(7));
-    default:
-        return at(8) + at(9);
-    }
-}
-
-template <int Line> int64_t WorkedA(CCalc& x)
-{
-    return Worked<Line>(x, kColumnA);
-}
-
-template <int Line> int64_t WorkedC(CCalc& x)
-{
-    return Worked<Line>(x, kColumnC);
-}
-
-// Column A follows column C until the return as filed is kept; then it holds its value.
-template <int Line> int64_t AsFiled(CCalc& x)
-{
-    return x.Money(x.Check("KeepOriginal") ? kColumnA[Line] : kColumnC[Line]);
-}
-
-template <int Line> int64_t NetChange(CCalc& x)
-{
-    return x.Money(kColumnC[Line]) - x.Money(kColumnA[Line]);
-}
-
-int64_t PaymentsOf(CCalc& x, const char* const* column)
-{
-    int64_t total = 0;
-    for (int line = 11; line <= 16; ++line)
-        total += x.Money(column[line]);
-    return total;
-}
-
 // ---- Form W-4 ----
 
+bool MarriedJointly(CCalc& c)
+{
+    return FilingStatus(c) == 2;
+}
+
+// The jobs of this return's Forms W-2 (each W-2 one job): the taxpayer's, and on a
+// joint return the spouse's.
 struct Jobs
 {
     int taxpayerJobs = 0;
+    int spouseJobs = 0;
     int64_t taxpayerWages = 0;
-    int64_t largestJob = 0;
+    int64_t largestJob = 0; // the taxpayer's
     int64_t spouseWages = 0;
+    int64_t highest = 0; // of all the jobs counted
+    int64_t lowest = 0;
 };
 
 Jobs JobsOf(CCalc& c)
 {
     Jobs jobs;
+    const bool joint = MarriedJointly(c);
+    bool first = true;
     CModuleFormManager& module = c.Module();
     for (CModuleFormCopy* copy : module.Copies(module.FormId("USDW2"))) {
         CCalc w(module, *copy);
-        const int64_t wages = W2Wages(w);
+        const int64_t wages = Positive(W2Wages(w));
         if (w.Check("Spouse")) {
+            if (!joint)
+                continue;
+            ++jobs.spouseJobs;
             jobs.spouseWages += wages;
         } else {
             ++jobs.taxpayerJobs;
             jobs.taxpayerWages += wages;
             jobs.largestJob = std::max(jobs.largestJob, wages);
         }
+        jobs.highest = first ? wages : std::max(jobs.highest, wages);
+        jobs.lowest = first ? wages : std::min(jobs.lowest, wages);
+        first = false;
     }
-    if (FilingStatus(c) != 2)
-        jobs.spouseWages = 0;
     return jobs;
 }
 
-bool MarriedJointly(CCalc& c)
+// 2008 Form W-4, Two-Earners/Multiple Jobs Worksheet: more than one job, or married and
+// both working, with more than $40,000 ($25,000 if married) of wages from all the jobs.
+bool TwoEarnersApply(CCalc& w)
 {
-    return FilingStatus(c) == 2;
+    const Jobs jobs = JobsOf(w);
+    const bool married = MarriedJointly(w);
+    const bool several = jobs.taxpayerJobs + jobs.spouseJobs > 1;
+    return several && jobs.taxpayerWages + jobs.spouseWages > (married ? 25'000'00 : 40'000'00);
+}
+
+// A row of the worksheet's tables: wages up to `upTo` (whole dollars) give `value`.
+struct WageRow
+{
+    int64_t upTo;
+    int64_t value;
+};
+
+constexpr int64_t kAbove = INT64_MAX;
+
+// Table 1, by the wages of the lowest paying job: married filing jointly, all others.
+constexpr WageRow kTable1Married[] = {
+    {4'500, 0},  {10'000, 1}, {18'000, 2},  {22'000, 3},  {26'000, 4},  {32'000, 5},   {38'000, 6},   {46'000, 7},
+    {55'000, 8}, {60'000, 9}, {65'000, 10}, {75'000, 11}, {95'000, 12}, {105'000, 13}, {120'000, 14}, {kAbove, 15}};
+constexpr WageRow kTable1Others[] = {{6'500, 0},  {12'000, 1}, {20'000, 2}, {27'000, 3},  {35'000, 4}, {50'000, 5},
+                                     {65'000, 6}, {80'000, 7}, {95'000, 8}, {120'000, 9}, {kAbove, 10}};
+// Table 2, by the wages of the highest paying job, in whole dollars a year.
+constexpr WageRow kTable2Married[] = {{65'000, 530}, {120'000, 880}, {180'000, 980}, {310'000, 1'160}, {kAbove, 1'230}};
+constexpr WageRow kTable2Others[] = {{35'000, 530}, {80'000, 880}, {150'000, 980}, {340'000, 1'160}, {kAbove, 1'230}};
+
+template <size_t N> int64_t Lookup(const WageRow (&table)[N], int64_t cents)
+{
+    // The tables' rows are whole dollars: $4,500.50 is above $4,500.
+    for (const WageRow& row : table)
+        if (row.upTo == kAbove || cents <= row.upTo * 100)
+            return row.value;
+    return table[N - 1].value;
+}
+
+// Line 2: Table 1 for the lowest paying job; married filing jointly with the highest
+// paying job at $50,000 or less, not more than 3.
+int64_t TwoEarnersLine2(CCalc& w)
+{
+    const Jobs jobs = JobsOf(w);
+    if (!MarriedJointly(w))
+        return Lookup(kTable1Others, jobs.lowest);
+    const int64_t value = Lookup(kTable1Married, jobs.lowest);
+    return jobs.highest <= 50'000'00 ? std::min<int64_t>(value, 3) : value;
+}
+
+int64_t TwoEarnersLine7(CCalc& w)
+{
+    const int64_t highest = JobsOf(w).highest;
+    return 100 * (MarriedJointly(w) ? Lookup(kTable2Married, highest) : Lookup(kTable2Others, highest));
+}
+
+// An eligible child for the child tax credit: a dependent of line 6c marked so, or whose
+// relationship is a child's (a child, stepchild, foster child, grandchild, brother or
+// sister). The interview asks the relationship, not the mark.
+bool IsEligibleChild(CCalc& f, WORD row)
+{
+    if (f.Text("DepName", row).empty())
+        return false;
+    if (f.Check("DepCTC", row))
+        return true;
+    const std::string relation = f.Text("DepRel", row);
+    for (const char* child : {"Son", "Daughter", "Stepchild", "Foster", "Grandchild", "Brother", "Sister"})
+        if (relation == child)
+            return true;
+    return false;
 }
 
 // 2008 Form W-4, line G: below $58,000 of total income ($86,000 married) two
@@ -377,66 +481,6 @@ const RuleDef kFilingRules[] = {
     {"USF4868", "L6", [](CCalc& e) { return Positive(e.Money("L4") - e.Money("L5")); }},
     {"USFInterview", "ExtOwes", [](CCalc& i) -> int64_t { return i.FormMoney("USF4868", "L6") > 0; }},
     {"USFInterview", "ExtPays", [](CCalc& i) -> int64_t { return i.FormMoney("USF4868", "L7") > 0; }},
-    // Form 1040X
-    {"USF1040X", "Names", CombinedNames},
-    {"USF1040X", "Address", AddressLine},
-    {"USF1040X", "CityStZip", CityLine},
-    {"USF1040X", "SSN", [](CCalc& x) { return x.FormText("USF1040", "SSN"); }},
-    {"USF1040X", "SPSSN", SpouseSSN},
-    {"USF1040X", "Status", [](CCalc& x) { return FilingStatusName(FilingStatus(x)); }},
-    {"USF1040X", "C1", [](CCalc& x) { return x.FormMoney("USF1040", "L37"); }},
-    {"USF1040X", "C2", [](CCalc& x) { return x.FormMoney("USF1040", "L40"); }},
-    {"USF1040X", "C3", WorkedC<3>},
-    {"USF1040X", "C4", [](CCalc& x) { return x.FormMoney("USF1040", "L42"); }},
-    {"USF1040X", "C5", WorkedC<5>},
-    {"USF1040X", "C6", [](CCalc& x) { return x.FormMoney("USF1040", "L46"); }},
-    {"USF1040X", "C8", WorkedC<8>},
-    // Other taxes: Form 1040, lines 57 to 62.
-    {"USF1040X", "C9", [](CCalc& x) { return x.FormMoney("USF1040", "L63") - x.FormMoney("USF1040", "L46"); }},
-    {"USF1040X", "C10", WorkedC<10>},
-    {"USF1040X", "C11", [](CCalc& x) { return x.FormMoney("USF1040", "L64"); }},
-    {"USF1040X", "C12", [](CCalc& x) { return x.FormMoney("USF1040", "L65"); }},
-    {"USF1040X", "C16", [](CCalc& x) { return x.FormMoney("USF1040", "L69"); }},
-    {"USF1040X", "A1", AsFiled<1>},
-    {"USF1040X", "A2", AsFiled<2>},
-    {"USF1040X", "A3", WorkedA<3>},
-    {"USF1040X", "A4", AsFiled<4>},
-    {"USF1040X", "A5", WorkedA<5>},
-    {"USF1040X", "A6", AsFiled<6>},
-    {"USF1040X", "A7", AsFiled<7>},
-    {"USF1040X", "A8", WorkedA<8>},
-    {"USF1040X", "A9", AsFiled<9>},
-    {"USF1040X", "A10", WorkedA<10>},
-    {"USF1040X", "A11", AsFiled<11>},
-    {"USF1040X", "A12", AsFiled<12>},
-    {"USF1040X", "A13", AsFiled<13>},
-    {"USF1040X", "A14", AsFiled<14>},
-    {"USF1040X", "A15", AsFiled<15>},
-    {"USF1040X", "A16", AsFiled<16>},
-    {"USF1040X", "B1", NetChange<1>},
-    {"USF1040X", "B2", NetChange<2>},
-    {"USF1040X", "B3", NetChange<3>},
-    {"USF1040X", "B4", NetChange<4>},
-    {"USF1040X", "B5", NetChange<5>},
-    {"USF1040X", "B6", NetChange<6>},
-    {"USF1040X", "B7", NetChange<7>},
-    {"USF1040X", "B8", NetChange<8>},
-    {"USF1040X", "B9", NetChange<9>},
-    {"USF1040X", "B10", NetChange<10>},
-    {"USF1040X", "B11", NetChange<11>},
-    {"USF1040X", "B12", NetChange<12>},
-    {"USF1040X", "B13", NetChange<13>},
-    {"USF1040X", "B14", NetChange<14>},
-    {"USF1040X", "B15", NetChange<15>},
-    {"USF1040X", "B16", NetChange<16>},
-    // What the original return left to pay was paid with it; what it overpaid is line 19.
-    {"USF1040X", "L17", [](CCalc& x) { return Positive(x.Money("A10") - PaymentsOf(x, kColumnA)); }},
-    {"USF1040X", "L18", [](CCalc& x) { return PaymentsOf(x, kColumnC) + x.Money("L17"); }},
-    {"USF1040X", "L19", [](CCalc& x) { return Positive(PaymentsOf(x, kColumnA) - x.Money("A10")); }},
-    {"USF1040X", "L20", [](CCalc& x) { return x.Money("L18") - x.Money("L19"); }},
-    {"USF1040X", "L21", [](CCalc& x) { return Positive(x.Money("C10") - x.Money("L20")); }},
-    {"USF1040X", "L22", [](CCalc& x) { return Positive(x.Money("L20") - x.Money("C10")); }},
-    {"USF1040X", "L23", [](CCalc& x) { return Positive(x.Money("L22") - x.Money("L24")); }},
     // Form W-4
     {"USDW4", "FirstName",
      [](CCalc& w) { return JoinNames(w.FormText("USF1040", "TPFName"), "", w.FormText("USF1040", "TPMInit")); }},
@@ -453,7 +497,7 @@ const RuleDef kFilingRules[] = {
          CCalc f(w.Module(), *form1040);
          int64_t children = 0;
          for (WORD row = 1; f.Copy().Field("DepName", row); ++row)
-             children += !f.Text("DepName", row).empty() && f.Check("DepCTC", row);
+             children += IsEligibleChild(f, row);
          return children;
      }},
     {"USDW4", "A", [](CCalc& w) -> int64_t { return w.FormCheck("USF1040", "TPDependent") ? 0 : 1; }},
@@ -497,6 +541,107 @@ const RuleDef kFilingRules[] = {
     {"USDW4", "DA8", [](CCalc& w) -> int64_t { return w.Money("DA7") / 3'500'00; }},
     {"USDW4", "DA9", [](CCalc& w) { return w.Number("H"); }},
     {"USDW4", "DA10", [](CCalc& w) { return w.Number("DA8") + w.Number("DA9"); }},
-    {"USDW4", "L5", [](CCalc& w) { return w.Number("DA10"); }},
+    // The Two-Earners/Multiple Jobs Worksheet, from line 10 above.
+    {"USDW4", "TwoEarners", [](CCalc& w) -> int64_t { return TwoEarnersApply(w); }},
+    {"USDW4", "TE1", [](CCalc& w) { return w.Check("TwoEarners") ? w.Number("DA10") : 0; }},
+    {"USDW4", "TE2", [](CCalc& w) { return w.Check("TwoEarners") ? TwoEarnersLine2(w) : 0; }},
+    {"USDW4", "TE3", [](CCalc& w) { return Positive(w.Number("TE1") - w.Number("TE2")); }},
+    // When line 1 is less than line 2: the allowances are not enough, and more is
+    // withheld from each paycheck.
+    {"USDW4", "TE4", [](CCalc& w) { return w.Number("TE1") < w.Number("TE2") ? w.Number("TE2") : 0; }},
+    {"USDW4", "TE5", [](CCalc& w) { return w.Number("TE1") < w.Number("TE2") ? w.Number("TE1") : 0; }},
+    {"USDW4", "TE6", [](CCalc& w) { return w.Number("TE4") - w.Number("TE5"); }},
+    {"USDW4", "TE7", [](CCalc& w) { return w.Number("TE6") > 0 ? TwoEarnersLine7(w) : 0; }},
+    {"USDW4", "TE8", [](CCalc& w) { return w.Money("TE7") * w.Number("TE6"); }},
+    // The form's own example: paid every two weeks, from December 2007.
+    {"USDW4", "PayPeriods", [](CCalc&) -> int64_t { return 26; }},
+    {"USDW4", "TE9",
+     [](CCalc& w) {
+         const int64_t periods = w.Number("PayPeriods");
+         return periods > 0 ? RoundCentsToDollars(MulDivRound(w.Money("TE8"), 1, periods)) : 0;
+     }},
+    {"USDW4", "L5", [](CCalc& w) { return w.Check("TwoEarners") ? w.Number("TE3") : w.Number("DA10"); }},
+    {"USDW4", "L6", [](CCalc& w) { return w.Money("TE9"); }},
     {},
 };
+
+// ---- Form 1040X ----
+
+namespace {
+
+// Line L (from 1) of a column: A, B or C.
+int64_t AmendedAmount(CCalc& x, char column, int line)
+{
+    const AmendedTexts& t = kAmendedTexts[line - 1];
+    return x.Money(column == 'A' ? t.a.text : column == 'B' ? t.b.text : t.c.text);
+}
+
+template <char Column, int Line> int64_t Worked(CCalc& x)
+{
+    const AmendedLine& line = kAmendedLines[Line - 1];
+    const int64_t value = AmendedAmount(x, Column, line.first) + line.sign * AmendedAmount(x, Column, line.second);
+    return line.notBelowZero ? Positive(value) : value;
+}
+
+// Column A follows column C until the return as filed is kept; then it holds its value.
+template <int Line> int64_t AsFiled(CCalc& x)
+{
+    return AmendedAmount(x, x.Check("KeepOriginal") ? 'A' : 'C', Line);
+}
+
+template <int Line> int64_t NetChange(CCalc& x)
+{
+    return AmendedAmount(x, 'C', Line) - AmendedAmount(x, 'A', Line);
+}
+
+// Lines 11 to 16 of a column.
+int64_t PaymentsOf(CCalc& x, char column)
+{
+    int64_t total = 0;
+    for (int line = 11; line <= 16; ++line)
+        total += AmendedAmount(x, column, line);
+    return total;
+}
+
+// Column C of each line is worked out or taken from the return (a typed line has no
+// rule: it keeps what was typed); column A is worked out or follows the return as
+// filed; column B is the change.
+template <int... Line> constexpr auto AmendedRules(std::integer_sequence<int, Line...>)
+{
+    constexpr NumberRule workedA[] = {Worked<'A', Line + 1>...};
+    constexpr NumberRule workedC[] = {Worked<'C', Line + 1>...};
+    constexpr NumberRule asFiled[] = {AsFiled<Line + 1>...};
+    constexpr NumberRule netChange[] = {NetChange<Line + 1>...};
+    std::array<RuleDef, 3 * sizeof...(Line) + 14> rules{};
+    size_t at = 0;
+    rules[at++] = {"USF1040X", "Names", CombinedNames};
+    rules[at++] = {"USF1040X", "Address", AddressLine};
+    rules[at++] = {"USF1040X", "CityStZip", CityLine};
+    rules[at++] = {"USF1040X", "SSN", [](CCalc& x) { return x.FormText("USF1040", "SSN"); }};
+    rules[at++] = {"USF1040X", "SPSSN", SpouseSSN};
+    rules[at++] = {"USF1040X", "Status", [](CCalc& x) { return FilingStatusName(FilingStatus(x)); }};
+    for (int i = 0; i < kAmendedLineCount; ++i) {
+        const AmendedLine& line = kAmendedLines[i];
+        if (line.Worked() || line.correct)
+            rules[at++] = {"USF1040X", kAmendedTexts[i].c.text, line.Worked() ? workedC[i] : line.correct};
+    }
+    for (int i = 0; i < kAmendedLineCount; ++i)
+        rules[at++] = {"USF1040X", kAmendedTexts[i].a.text, kAmendedLines[i].Worked() ? workedA[i] : asFiled[i]};
+    for (int i = 0; i < kAmendedLineCount; ++i)
+        rules[at++] = {"USF1040X", kAmendedTexts[i].b.text, netChange[i]};
+    // What the original return left to pay was paid with it; what it overpaid is line 19.
+    rules[at++] = {"USF1040X", "L17", [](CCalc& x) { return Positive(x.Money("A10") - PaymentsOf(x, 'A')); }};
+    rules[at++] = {"USF1040X", "L18", [](CCalc& x) { return PaymentsOf(x, 'C') + x.Money("L17"); }};
+    rules[at++] = {"USF1040X", "L19", [](CCalc& x) { return Positive(PaymentsOf(x, 'A') - x.Money("A10")); }};
+    rules[at++] = {"USF1040X", "L20", [](CCalc& x) { return x.Money("L18") - x.Money("L19"); }};
+    rules[at++] = {"USF1040X", "L21", [](CCalc& x) { return Positive(x.Money("C10") - x.Money("L20")); }};
+    rules[at++] = {"USF1040X", "L22", [](CCalc& x) { return Positive(x.Money("L20") - x.Money("C10")); }};
+    rules[at++] = {"USF1040X", "L23", [](CCalc& x) { return Positive(x.Money("L22") - x.Money("L24")); }};
+    return rules;
+}
+
+constexpr auto kAmendedRuleTable = AmendedRules(std::make_integer_sequence<int, kAmendedLineCount>());
+
+} // namespace
+
+const RuleDef* const k1040XRules = kAmendedRuleTable.data();

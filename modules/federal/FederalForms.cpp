@@ -194,7 +194,9 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "L43", .type = FIELD_MONEY, .flags = kShown, .caption = "Taxable income"},
     {.name = "L44", .type = FIELD_MONEY, .flags = kCalc | FLD_SUPPORTED, .caption = "Tax", .links = kTaxLinks},
     {.name = "L46", .type = FIELD_MONEY, .flags = kShown, .caption = "Tax before credits"},
-    {.name = "L57", .type = FIELD_MONEY, .flags = kCalc, .caption = "Self-employment tax"},
+    // Line 56, the total credits, is not on the stand-in: no credit is worked out.
+    {.name = "L57", .type = FIELD_MONEY, .flags = kShown, .caption = "Line 46 less line 56"},
+    {.name = "L58", .type = FIELD_MONEY, .flags = kCalc, .caption = "Self-employment tax"},
     {.name = "L63", .type = FIELD_MONEY, .flags = kShown, .caption = "Total tax"},
     // Payments, refund, amount owed
     {.name = "L64",
@@ -218,10 +220,10 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "L72", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount overpaid"},
     {.name = "L73a", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount refunded to you"},
     // The direct deposit the filing step chose (USFInterview's bank account).
-    {.name = "L74b", .type = FIELD_TEXT, .flags = kShown, .caption = "Routing number", .maxLength = 9},
-    {.name = "L74cChecking", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Checking"},
-    {.name = "L74cSavings", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Savings"},
-    {.name = "L74d", .type = FIELD_TEXT, .flags = kShown, .caption = "Account number", .maxLength = 17},
+    {.name = "L73b", .type = FIELD_TEXT, .flags = kShown, .caption = "Routing number", .maxLength = 9},
+    {.name = "L73cChecking", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Checking"},
+    {.name = "L73cSavings", .type = FIELD_CHECK, .flags = kShown, .caption = "Type: Savings"},
+    {.name = "L73d", .type = FIELD_TEXT, .flags = kShown, .caption = "Account number", .maxLength = 17},
     {.name = "L75", .type = FIELD_MONEY, .flags = kShown, .caption = "Amount you owe"},
     {.name = "RefundOwe",
      .type = FIELD_MONEY,
@@ -368,7 +370,7 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "Sign8453Yes", .type = FIELD_GROUPCHECK, .caption = "I sign Form 8453 and mail it", .group = 13},
     {.name = "FileNowYes", .type = FIELD_GROUPCHECK, .caption = "Send the return now", .group = 14},
     {.name = "FileLaterYes", .type = FIELD_GROUPCHECK, .caption = "Make the return and send it later", .group = 14},
-    // The bank account of the direct deposit of a refund (Form 1040, lines 74b to 74d) or
+    // The bank account of the direct deposit of a refund (Form 1040, lines 73b to 73d) or
     // of the electronic withdrawal of the amount owed, and what is missing from them.
     {.name = "DirectDeposit", .type = FIELD_CHECK, .caption = "Deposit my refund into my bank account"},
     {.name = "DebitYes", .type = FIELD_CHECK, .caption = "Withdraw the amount I owe from my bank account"},
@@ -417,6 +419,25 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HaveW2Withheld", .type = FIELD_CHECK, .flags = kShown, .caption = "Tax was withheld on Forms W-2"},
     {.name = "ExtOwes", .type = FIELD_CHECK, .flags = kShown, .caption = "Form 4868 estimates an amount owed"},
     {.name = "ExtPays", .type = FIELD_CHECK, .flags = kShown, .caption = "A payment goes with Form 4868"},
+    // What the pages say only of a return they fit: self-employment tax (Form 1040, line
+    // 58); a tax figured on the Tax Computation Worksheet (taxable income of $100,000 or
+    // more, line 43).
+    {.name = "HaveSETax", .type = FIELD_CHECK, .flags = kShown, .caption = "The return owes self-employment tax"},
+    {.name = "TaxByWorksheet",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The tax is figured on the Tax Computation Worksheet"},
+    // The national averages of itemized deductions for the return's adjusted gross income
+    // (FederalReportForms.cpp).
+    {.name = "AvgHave",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "National averages are published for the return's income"},
+    {.name = "AvgBand", .type = FIELD_TEXT, .flags = kShown, .caption = "Adjusted gross income of the averages"},
+    {.name = "AvgMedical", .type = FIELD_MONEY, .flags = kShown, .caption = "Average medical and dental expenses"},
+    {.name = "AvgTaxes", .type = FIELD_MONEY, .flags = kShown, .caption = "Average taxes"},
+    {.name = "AvgInterest", .type = FIELD_MONEY, .flags = kShown, .caption = "Average interest"},
+    {.name = "AvgGifts", .type = FIELD_MONEY, .flags = kShown, .caption = "Average gifts to charity"},
     {},
 };
 
@@ -590,7 +611,13 @@ constexpr FieldDef kScheduleAFields[] = {
     {.name = "L2", .type = FIELD_MONEY, .flags = kShown, .caption = "Adjusted gross income"},
     {.name = "L3", .type = FIELD_MONEY, .flags = kShown, .caption = "7.5% of line 2"},
     {.name = "L4", .type = FIELD_MONEY, .flags = kCalc, .caption = "Deductible medical and dental expenses"},
-    {.name = "L5", .type = FIELD_MONEY, .caption = "State and local income taxes", .min = 0, .max = kMaxAmount},
+    // The state and local income tax withheld on the Forms W-2 unless typed over.
+    {.name = "L5",
+     .type = FIELD_MONEY,
+     .flags = kCalcEnter,
+     .caption = "State and local income taxes",
+     .min = 0,
+     .max = kMaxAmount},
     {.name = "L6", .type = FIELD_MONEY, .caption = "Real estate taxes", .min = 0, .max = kMaxAmount},
     {.name = "L7", .type = FIELD_MONEY, .caption = "Personal property taxes", .min = 0, .max = kMaxAmount},
     {.name = "L8", .type = FIELD_MONEY, .caption = "Other taxes", .min = 0, .max = kMaxAmount},
@@ -621,7 +648,7 @@ constexpr FieldDef kScheduleAFields[] = {
     {.name = "L20", .type = FIELD_MONEY, .caption = "Unreimbursed employee expenses", .min = 0, .max = kMaxAmount},
     {.name = "L21", .type = FIELD_MONEY, .caption = "Tax preparation fees", .min = 0, .max = kMaxAmount},
     {.name = "L22", .type = FIELD_MONEY, .caption = "Other expenses", .min = 0, .max = kMaxAmount},
-    {.name = "L23", .type = FIELD_MONEY, .flags = kShown, .caption = "Total of lines 20 through 22"},
+    {.name = "L23", .type = FIELD_MONEY, .flags = kShown, .caption = "Total of lines 21 through 23"},
     {.name = "L24", .type = FIELD_MONEY, .flags = kShown, .caption = "Adjusted gross income"},
     {.name = "L25", .type = FIELD_MONEY, .flags = kShown, .caption = "2% of line 25"},
     {.name = "L26", .type = FIELD_MONEY, .flags = kCalc, .caption = "Deductible job expenses and miscellaneous"},
@@ -1207,10 +1234,11 @@ const FormDef kFederalForms[] = {
      .maxCopies = 1,
      .fields = kFinancialAidFields,
      .helpTopic = "Financial Aid Worksheet"},
+    // Always there, like the comparisons: the 2008 preview page shows its figures.
     {.name = "USWTAXCALC",
      .title = "Tax Calculator 2008",
      .description = "An estimate of your 2008 tax",
-     .kinds = FORMKIND_WORKSHEET,
+     .kinds = FORMKIND_REQUIRED | FORMKIND_WORKSHEET,
      .order = 10,
      .maxCopies = 1,
      .fields = kTaxCalculatorFields,

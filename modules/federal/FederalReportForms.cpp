@@ -11,7 +11,9 @@
 #include "modules/kit/ModuleFormManager.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
 
 using namespace modulekit;
 using namespace federal;
@@ -21,88 +23,317 @@ namespace {
 constexpr FieldDef kNames = {
     .name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on return"};
 
+// A figure of this year's Form 1040.
+template <const char* Field> int64_t ThisYear(CCalc& p)
+{
+    return p.FormMoney("USF1040", Field);
+}
+
+constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL21[] = "L21", kL36[] = "L36",
+               kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44", kL58[] = "L58",
+               kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
+
 } // namespace
 
 // ---- Prior Year Comparison ----
 // PY: last year's return, brought in by the prior-year import (or typed); CY: this
-// return; CH: the change.
+// return; CH: the change. Each row is one line of Form 1040: its fields, the import's
+// map and the rules are all made from the row.
 
-const FieldDef kPriorYearFields[] = {
-    kNames,
-    Amount("PYWages", 0, "2006 wages, salaries, tips"),
-    Amount("CYWages", kShown, "2007 wages, salaries, tips"),
-    Amount("CHWages", kShown, "Change in wages"),
-    Amount("PYInterest", 0, "2006 taxable interest"),
-    Amount("CYInterest", kShown, "2007 taxable interest"),
-    Amount("CHInterest", kShown, "Change in taxable interest"),
-    Amount("PYBusiness", 0, "2006 business income or (loss)"),
-    Amount("CYBusiness", kShown, "2007 business income or (loss)"),
-    Amount("CHBusiness", kShown, "Change in business income"),
-    Amount("PYOther", 0, "2006 other income"),
-    Amount("CYOther", kShown, "2007 other income"),
-    Amount("CHOther", kShown, "Change in other income"),
-    Amount("PYIncome", 0, "2006 total income"),
-    Amount("CYIncome", kShown, "2007 total income"),
-    Amount("CHIncome", kShown, "Change in total income"),
-    Amount("PYAdjust", 0, "2006 adjustments to income"),
-    Amount("CYAdjust", kShown, "2007 adjustments to income"),
-    Amount("CHAdjust", kShown, "Change in adjustments"),
-    Amount("PYAGI", 0, "2006 adjusted gross income"),
-    Amount("CYAGI", kShown, "2007 adjusted gross income"),
-    Amount("CHAGI", kShown, "Change in adjusted gross income"),
-    Amount("PYDeduct", 0, "2006 itemized or standard deduction"),
-    Amount("CYDeduct", kShown, "2007 itemized or standard deduction"),
-    Amount("CHDeduct", kShown, "Change in deductions"),
-    Amount("PYExempt", 0, "2006 exemptions"),
-    Amount("CYExempt", kShown, "2007 exemptions"),
-    Amount("CHExempt", kShown, "Change in exemptions"),
-    Amount("PYTaxable", 0, "2006 taxable income"),
-    Amount("CYTaxable", kShown, "2007 taxable income"),
-    Amount("CHTaxable", kShown, "Change in taxable income"),
-    Amount("PYTax", 0, "2006 tax"),
-    Amount("CYTax", kShown, "2007 tax"),
-    Amount("CHTax", kShown, "Change in tax"),
-    Amount("PYTotalTax", 0, "2006 total tax"),
-    Amount("CYTotalTax", kShown, "2007 total tax"),
-    Amount("CHTotalTax", kShown, "Change in total tax"),
-    Amount("PYPayments", 0, "2006 total payments"),
-    Amount("CYPayments", kShown, "2007 total payments"),
-    Amount("CHPayments", kShown, "Change in payments"),
-    Amount("PYRefundOwe", 0, "2006 refund or (amount owed)"),
-    Amount("CYRefundOwe", kShown, "2007 refund or (amount owed)"),
-    Amount("CHRefundOwe", kShown, "Change in refund or (amount owed)"),
-    {},
+namespace {
+
+struct PriorYearRow
+{
+    const char* name; // the fields are PY<name>, CY<name> and CH<name>
+    const char* what;
+    const char* line; // the Form 1040 field, this year's and last year's
 };
+
+constexpr PriorYearRow kPriorYearRows[] = {
+    {"Wages", "wages, salaries, tips", "L7"},
+    {"Interest", "taxable interest", "L8a"},
+    {"Business", "business income or (loss)", "L12"},
+    {"Other", "other income", "L21"},
+    {"Income", "total income", "L22"},
+    {"Adjust", "adjustments to income", "L36"},
+    {"AGI", "adjusted gross income", "L37"},
+    {"Deduct", "itemized or standard deduction", "L40"},
+    {"Exempt", "exemptions", "L42"},
+    {"Taxable", "taxable income", "L43"},
+    {"Tax", "tax", "L44"},
+    {"TotalTax", "total tax", "L63"},
+    {"Payments", "total payments", "L71"},
+    {"RefundOwe", "refund or (amount owed)", "RefundOwe"},
+};
+constexpr size_t kPriorYearRowCount = std::size(kPriorYearRows);
+
+struct PriorYearTexts
+{
+    JoinedText lastYear, thisYear, change;
+    JoinedText lastYearCaption, thisYearCaption, changeCaption;
+};
+
+constexpr auto kPriorYearTexts = [] {
+    std::array<PriorYearTexts, kPriorYearRowCount> texts{};
+    for (size_t i = 0; i < kPriorYearRowCount; ++i) {
+        const PriorYearRow& row = kPriorYearRows[i];
+        texts[i] = {Joined({"PY", row.name}),    Joined({"CY", row.name}),    Joined({"CH", row.name}),
+                    Joined({"2006 ", row.what}), Joined({"2007 ", row.what}), Joined({"Change in ", row.what})};
+    }
+    return texts;
+}();
+
+// Last year's figures are typed (or imported); this year's and the change are worked out.
+constexpr auto kPriorYearFieldTable = [] {
+    std::array<FieldDef, 3 * kPriorYearRowCount + 2> fields{};
+    fields[0] = kNames;
+    for (size_t i = 0; i < kPriorYearRowCount; ++i) {
+        const PriorYearTexts& t = kPriorYearTexts[i];
+        fields[1 + 3 * i] = Amount(t.lastYear.text, 0, t.lastYearCaption.text);
+        fields[2 + 3 * i] = Amount(t.thisYear.text, kShownPassed, t.thisYearCaption.text);
+        fields[3 + 3 * i] = Amount(t.change.text, kShownPassed, t.changeCaption.text);
+    }
+    return fields;
+}();
 
 // Last year's Form 1040 as the import reads it: its fields by this year's names.
-const PriorYearDef kFederalPriorYear[] = {
-    {"USF1040", "L7", "USWPriorYr", "PYWages"},
-    {"USF1040", "L8a", "USWPriorYr", "PYInterest"},
-    {"USF1040", "L12", "USWPriorYr", "PYBusiness"},
-    {"USF1040", "L21", "USWPriorYr", "PYOther"},
-    {"USF1040", "L22", "USWPriorYr", "PYIncome"},
-    {"USF1040", "L36", "USWPriorYr", "PYAdjust"},
-    {"USF1040", "L37", "USWPriorYr", "PYAGI"},
-    {"USF1040", "L40", "USWPriorYr", "PYDeduct"},
-    {"USF1040", "L42", "USWPriorYr", "PYExempt"},
-    {"USF1040", "L43", "USWPriorYr", "PYTaxable"},
-    {"USF1040", "L44", "USWPriorYr", "PYTax"},
-    {"USF1040", "L63", "USWPriorYr", "PYTotalTax"},
-    {"USF1040", "L71", "USWPriorYr", "PYPayments"},
-    {"USF1040", "RefundOwe", "USWPriorYr", "PYRefundOwe"},
-    {},
-};
+constexpr auto kPriorYearMap = [] {
+    std::array<PriorYearDef, kPriorYearRowCount + 1> map{};
+    for (size_t i = 0; i < kPriorYearRowCount; ++i)
+        map[i] = {"USF1040", kPriorYearRows[i].line, "USWPriorYr", kPriorYearTexts[i].lastYear.text};
+    return map;
+}();
+
+template <size_t Row> int64_t PriorYearThisYear(CCalc& p)
+{
+    return p.FormMoney("USF1040", kPriorYearRows[Row].line);
+}
+
+// The row's change: this year less last year.
+template <size_t Row> int64_t PriorYearChange(CCalc& p)
+{
+    return p.Money(kPriorYearTexts[Row].thisYear.text) - p.Money(kPriorYearTexts[Row].lastYear.text);
+}
+
+template <size_t... Row> constexpr auto PriorYearRules(std::index_sequence<Row...>)
+{
+    constexpr NumberRule thisYear[] = {static_cast<NumberRule>(&PriorYearThisYear<Row>)...};
+    constexpr NumberRule change[] = {static_cast<NumberRule>(&PriorYearChange<Row>)...};
+    std::array<RuleDef, 2 * sizeof...(Row) + 2> rules{};
+    size_t at = 0;
+    rules[at++] = {"USWPriorYr", "Names", CombinedNames};
+    for (size_t i = 0; i < sizeof...(Row); ++i)
+        rules[at++] = {"USWPriorYr", kPriorYearTexts[i].thisYear.text, thisYear[i]};
+    for (size_t i = 0; i < sizeof...(Row); ++i)
+        rules[at++] = {"USWPriorYr", kPriorYearTexts[i].change.text, change[i]};
+    return rules;
+}
+
+constexpr auto kPriorYearRuleTable = PriorYearRules(std::make_index_sequence<kPriorYearRowCount>());
+
+} // namespace
+
+const FieldDef* const kPriorYearFields = kPriorYearFieldTable.data();
+const PriorYearDef* const kFederalPriorYear = kPriorYearMap.data();
+const RuleDef* const kPriorYearRules = kPriorYearRuleTable.data();
 
 // ---- Joint vs. Separate Comparison ----
 // J: the joint return as it stands; T: the taxpayer filing separately; S: the spouse.
 // Each spouse keeps his or her own W-2s, businesses, self-employment tax and
-// withholding; what the return does not say is whose (interest, other income,
-// Schedule A, estimated payments) is divided by the taxpayer's share, and the
-// dependents go to the taxpayer unless a number is typed. Separate returns either
-// both take the standard deduction or both itemize (one spouse's itemizing binds the
-// other), whichever costs less.
+// withholding, and deducts the state and local income tax withheld on his or her own
+// W-2s (IRS Publication 504); what the return does not say is whose (interest, other
+// income, the rest of Schedule A, estimated payments) is divided by the taxpayer's
+// share, and the dependents go to the taxpayer unless a number is typed. Separate
+// returns either both take the standard deduction or both itemize (one spouse's
+// itemizing binds the other), whichever costs less.
 
-const FieldDef kJointSeparateFields[] = {
+namespace {
+
+bool Joint(CCalc& c)
+{
+    return FilingStatus(c) == 2;
+}
+
+// A rule of the comparison that gives 0 unless the return is a joint one.
+template <NumberRule Rule> int64_t IfJoint(CCalc& j)
+{
+    return Joint(j) ? Rule(j) : 0;
+}
+
+// The taxpayer's part of an amount that the return does not assign; the spouse has
+// the rest, so the two always add up to the whole.
+int64_t TaxpayerPart(CCalc& j, int64_t amount)
+{
+    return MulDivRound(amount, std::clamp<int64_t>(j.Number("TPShare"), 0, 100), 100);
+}
+
+int64_t Part(CCalc& j, bool taxpayer, int64_t amount)
+{
+    const int64_t mine = TaxpayerPart(j, amount);
+    return taxpayer ? mine : amount - mine;
+}
+
+// Schedule A, line 5, of one spouse: the state and local income tax withheld on his or
+// her own Forms W-2, and a part of the rest of line 5 (what was paid otherwise, from
+// joint funds). A line 5 typed below what the W-2s withheld is divided as they did.
+int64_t SeparateStateAndLocalTax(CCalc& j, bool taxpayer)
+{
+    const int64_t line5 = Positive(j.FormMoney("USSchA", "L5"));
+    const int64_t yours = j.SumOver("USDW2", TaxpayerW2StateAndLocalTax);
+    const int64_t spouses = j.SumOver("USDW2", SpouseW2StateAndLocalTax);
+    const int64_t withheld = yours + spouses;
+    if (line5 < withheld) {
+        const int64_t mine = MulDivRound(line5, yours, withheld);
+        return taxpayer ? mine : line5 - mine;
+    }
+    return (taxpayer ? yours : spouses) + Part(j, taxpayer, line5 - withheld);
+}
+
+struct SeparateReturn
+{
+    int64_t deduction = 0;
+    int64_t exemptions = 0;
+    int64_t taxable = 0;
+    int64_t tax = 0;
+};
+
+// Schedule A for one spouse: line 5 as each spouse paid it, the other amounts divided,
+// the floors and the charity limit on that spouse's own AGI, the overall limit at the
+// separate threshold.
+int64_t SeparateItemized(CCalc& j, bool taxpayer, int64_t agi)
+{
+    const auto part = [&](const char* field) { return Part(j, taxpayer, j.FormMoney("USSchA", field)); };
+    const int64_t medical = Positive(part("L1") - MulDivRound(Positive(agi), 75, 1000));
+    const int64_t taxes = SeparateStateAndLocalTax(j, taxpayer) + part("L6") + part("L7") + part("L8");
+    const int64_t gifts = std::min(part("CASHCON") + part("L16") + part("L17"), MulDivRound(Positive(agi), 1, 2));
+    const int64_t job = Positive(part("L23") - MulDivRound(Positive(agi), 2, 100));
+    const int64_t casualty = part("L19");
+    const int64_t total = medical + taxes + part("L14") + gifts + casualty + job + part("L27");
+    return total - ItemizedReduction(k2007, 3, agi, total, medical + part("L13") + casualty);
+}
+
+SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
+{
+    SeparateReturn r;
+    const int64_t agi = j.Money(taxpayer ? "TAGI" : "SAGI");
+    if (itemize) {
+        r.deduction = SeparateItemized(j, taxpayer, agi);
+    } else {
+        const int boxes = taxpayer ? j.FormCheck("USF1040", "TP65") + j.FormCheck("USF1040", "TPBlind")
+                                   : j.FormCheck("USF1040", "SP65") + j.FormCheck("USF1040", "SPBlind");
+        r.deduction = StandardDeduction(k2007, 3, boxes, false, 0);
+    }
+    const int64_t dependents = DependentCount(j);
+    const int64_t mine = std::clamp<int64_t>(j.Number("TPDeps"), 0, dependents);
+    r.exemptions = ExemptionAmount(k2007, 3, 1 + (taxpayer ? mine : dependents - mine), agi);
+    r.taxable = Positive(agi - r.deduction - r.exemptions);
+    r.tax = IncomeTax2007(3, r.taxable);
+    return r;
+}
+
+// Both itemize when that costs the two of them less than both taking the standard
+// deduction.
+bool SeparateReturnsItemize(CCalc& j)
+{
+    if (!j.Module().FirstCopy("USSchA"))
+        return false;
+    const int64_t standard = FigureSeparately(j, true, false).tax + FigureSeparately(j, false, false).tax;
+    const int64_t itemized = FigureSeparately(j, true, true).tax + FigureSeparately(j, false, true).tax;
+    return itemized < standard;
+}
+
+template <bool Taxpayer> SeparateReturn Separately(CCalc& j)
+{
+    return FigureSeparately(j, Taxpayer, j.Check("SepItemize"));
+}
+
+template <bool Taxpayer> int64_t SeparateOther(CCalc& j)
+{
+    return Part(j, Taxpayer, j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21"));
+}
+
+template <bool Taxpayer> int64_t SeparateAGI(CCalc& j)
+{
+    const char* p = Taxpayer ? "T" : "S";
+    return j.Money((p + std::string("Wages")).c_str()) + j.Money((p + std::string("Other")).c_str()) +
+           j.Money((p + std::string("Business")).c_str()) - j.Money((p + std::string("Adjust")).c_str());
+}
+
+template <bool Taxpayer> int64_t SeparatePayments(CCalc& j)
+{
+    const int64_t withheld = j.SumOver("USDW2", Taxpayer ? TaxpayerW2Withholding : SpouseW2Withholding);
+    return withheld + Part(j, Taxpayer, j.FormMoney("USF1040", "L65") + j.FormMoney("USF1040", "L69"));
+}
+
+template <bool Taxpayer> int64_t SeparateSelfEmploymentTax(CCalc& j)
+{
+    return j.FormMoney("USWTAXCOMP", Taxpayer ? "SETaxTP" : "SETaxSP");
+}
+
+// One line of the comparison: the joint return's figure and each spouse's.
+struct JointSeparateRow
+{
+    const char* name; // the fields are J<name>, T<name> and S<name>
+    const char* what;
+    NumberRule joint, taxpayer, spouse;
+};
+
+constexpr JointSeparateRow kJointSeparateRows[] = {
+    {"Wages", "Wages", IfJoint<ThisYear<kL7>>, IfJoint<[](CCalc& j) { return j.SumOver("USDW2", TaxpayerW2Wages); }>,
+     IfJoint<[](CCalc& j) { return j.SumOver("USDW2", SpouseW2Wages); }>},
+    {"Other", "Interest and other income",
+     IfJoint<[](CCalc& j) { return j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21"); }>,
+     IfJoint<SeparateOther<true>>, IfJoint<SeparateOther<false>>},
+    {"Business", "Business income", IfJoint<ThisYear<kL12>>,
+     IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", TaxpayerProfit); }>,
+     IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", SpouseProfit); }>},
+    {"Adjust", "Adjustments", IfJoint<ThisYear<kL36>>,
+     IfJoint<[](CCalc& j) { return MulDivRound(SeparateSelfEmploymentTax<true>(j), 1, 2); }>,
+     IfJoint<[](CCalc& j) { return MulDivRound(SeparateSelfEmploymentTax<false>(j), 1, 2); }>},
+    {"AGI", "Adjusted gross income", IfJoint<ThisYear<kL37>>, IfJoint<SeparateAGI<true>>, IfJoint<SeparateAGI<false>>},
+    {"Deduct", "Deduction", IfJoint<ThisYear<kL40>>, IfJoint<[](CCalc& j) { return Separately<true>(j).deduction; }>,
+     IfJoint<[](CCalc& j) { return Separately<false>(j).deduction; }>},
+    {"Exempt", "Exemptions", IfJoint<ThisYear<kL42>>, IfJoint<[](CCalc& j) { return Separately<true>(j).exemptions; }>,
+     IfJoint<[](CCalc& j) { return Separately<false>(j).exemptions; }>},
+    {"Taxable", "Taxable income", IfJoint<ThisYear<kL43>>,
+     IfJoint<[](CCalc& j) { return Separately<true>(j).taxable; }>,
+     IfJoint<[](CCalc& j) { return Separately<false>(j).taxable; }>},
+    {"Tax", "Tax", IfJoint<ThisYear<kL44>>, IfJoint<[](CCalc& j) { return Separately<true>(j).tax; }>,
+     IfJoint<[](CCalc& j) { return Separately<false>(j).tax; }>},
+    {"SETax", "Self-employment tax", IfJoint<ThisYear<kL58>>, IfJoint<SeparateSelfEmploymentTax<true>>,
+     IfJoint<SeparateSelfEmploymentTax<false>>},
+    {"TotalTax", "Total tax", IfJoint<ThisYear<kL63>>, [](CCalc& j) { return j.Money("TTax") + j.Money("TSETax"); },
+     [](CCalc& j) { return j.Money("STax") + j.Money("SSETax"); }},
+    {"Payments", "Withholding and payments", IfJoint<ThisYear<kL71>>, IfJoint<SeparatePayments<true>>,
+     IfJoint<SeparatePayments<false>>},
+    {"RefundOwe", "Refund or (amount owed)", IfJoint<ThisYear<kRefundOwe>>,
+     [](CCalc& j) { return j.Money("TPayments") - j.Money("TTotalTax"); },
+     [](CCalc& j) { return j.Money("SPayments") - j.Money("STotalTax"); }},
+};
+constexpr size_t kJointSeparateRowCount = std::size(kJointSeparateRows);
+
+struct JointSeparateTexts
+{
+    JoinedText joint, taxpayer, spouse;
+    JoinedText jointCaption, taxpayerCaption, spouseCaption;
+};
+
+constexpr auto kJointSeparateTexts = [] {
+    std::array<JointSeparateTexts, kJointSeparateRowCount> texts{};
+    for (size_t i = 0; i < kJointSeparateRowCount; ++i) {
+        const JointSeparateRow& row = kJointSeparateRows[i];
+        texts[i] = {Joined({"J", row.name}),
+                    Joined({"T", row.name}),
+                    Joined({"S", row.name}),
+                    Joined({row.what, ": joint return"}),
+                    Joined({row.what, ": your separate return"}),
+                    Joined({row.what, ": your spouse's separate return"})};
+    }
+    return texts;
+}();
+
+// The fields before the rows and after them.
+constexpr FieldDef kJointSeparateLeading[] = {
     kNames,
     {.name = "TPShare",
      .type = FIELD_INTEGER,
@@ -116,51 +347,93 @@ const FieldDef kJointSeparateFields[] = {
      .caption = "Dependents you claim on your separate return",
      .min = 0,
      .max = 99},
-    Amount("JWages", kShown, "Wages: joint return"),
-    Amount("TWages", kShown, "Wages: your separate return"),
-    Amount("SWages", kShown, "Wages: your spouse's separate return"),
-    Amount("JOther", kShown, "Interest and other income: joint return"),
-    Amount("TOther", kShown, "Interest and other income: your separate return"),
-    Amount("SOther", kShown, "Interest and other income: your spouse's separate return"),
-    Amount("JBusiness", kShown, "Business income: joint return"),
-    Amount("TBusiness", kShown, "Business income: your separate return"),
-    Amount("SBusiness", kShown, "Business income: your spouse's separate return"),
-    Amount("JAdjust", kShown, "Adjustments: joint return"),
-    Amount("TAdjust", kShown, "Adjustments: your separate return"),
-    Amount("SAdjust", kShown, "Adjustments: your spouse's separate return"),
-    Amount("JAGI", kShown, "Adjusted gross income: joint return"),
-    Amount("TAGI", kShown, "Adjusted gross income: your separate return"),
-    Amount("SAGI", kShown, "Adjusted gross income: your spouse's separate return"),
-    Amount("JDeduct", kShown, "Deduction: joint return"),
-    Amount("TDeduct", kShown, "Deduction: your separate return"),
-    Amount("SDeduct", kShown, "Deduction: your spouse's separate return"),
-    Amount("JExempt", kShown, "Exemptions: joint return"),
-    Amount("TExempt", kShown, "Exemptions: your separate return"),
-    Amount("SExempt", kShown, "Exemptions: your spouse's separate return"),
-    Amount("JTaxable", kShown, "Taxable income: joint return"),
-    Amount("TTaxable", kShown, "Taxable income: your separate return"),
-    Amount("STaxable", kShown, "Taxable income: your spouse's separate return"),
-    Amount("JTax", kShown, "Tax: joint return"),
-    Amount("TTax", kShown, "Tax: your separate return"),
-    Amount("STax", kShown, "Tax: your spouse's separate return"),
-    Amount("JSETax", kShown, "Self-employment tax: joint return"),
-    Amount("TSETax", kShown, "Self-employment tax: your separate return"),
-    Amount("SSETax", kShown, "Self-employment tax: your spouse's separate return"),
-    Amount("JTotalTax", kShown, "Total tax: joint return"),
-    Amount("TTotalTax", kShown, "Total tax: your separate return"),
-    Amount("STotalTax", kShown, "Total tax: your spouse's separate return"),
-    Amount("JPayments", kShown, "Withholding and payments: joint return"),
-    Amount("TPayments", kShown, "Withholding and payments: your separate return"),
-    Amount("SPayments", kShown, "Withholding and payments: your spouse's separate return"),
-    Amount("JRefundOwe", kShown, "Refund or (amount owed): joint return"),
-    Amount("TRefundOwe", kShown, "Refund or (amount owed): your separate return"),
-    Amount("SRefundOwe", kShown, "Refund or (amount owed): your spouse's separate return"),
-    {.name = "SepItemize", .type = FIELD_CHECK, .flags = kShown, .caption = "The separate returns itemize"},
-    Amount("SepTotalTax", kShown, "Total tax of the two separate returns"),
-    Amount("Savings", kShown, "What filing jointly saves (negative: what it costs)"),
-    {.name = "Result", .type = FIELD_TEXT, .flags = kShown, .caption = "Which costs less"},
-    {},
 };
+constexpr FieldDef kJointSeparateTrailing[] = {
+    {.name = "SepItemize", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "The separate returns itemize"},
+    Amount("SepTotalTax", kShownPassed, "Total tax of the two separate returns"),
+    Amount("Savings", kShownPassed, "What filing jointly saves (negative: what it costs)"),
+    {.name = "Result", .type = FIELD_TEXT, .flags = kShownPassed, .caption = "Which costs less"},
+};
+
+constexpr auto kJointSeparateFieldTable = [] {
+    constexpr size_t leading = std::size(kJointSeparateLeading);
+    std::array<FieldDef, leading + 3 * kJointSeparateRowCount + std::size(kJointSeparateTrailing) + 1> fields{};
+    size_t at = 0;
+    for (const FieldDef& field : kJointSeparateLeading)
+        fields[at++] = field;
+    for (const JointSeparateTexts& t : kJointSeparateTexts) {
+        fields[at++] = Amount(t.joint.text, kShownPassed, t.jointCaption.text);
+        fields[at++] = Amount(t.taxpayer.text, kShownPassed, t.taxpayerCaption.text);
+        fields[at++] = Amount(t.spouse.text, kShownPassed, t.spouseCaption.text);
+    }
+    for (const FieldDef& field : kJointSeparateTrailing)
+        fields[at++] = field;
+    return fields;
+}();
+
+std::string Dollars(int64_t cents)
+{
+    return "$" + FormatCents(cents);
+}
+
+std::string Verdict(CCalc& j)
+{
+    if (!Joint(j))
+        return "This comparison is for joint returns.";
+    const int64_t savings = j.Money("Savings");
+    if (savings > 0)
+        return "Filing jointly saves " + Dollars(savings) + ".";
+    if (savings < 0)
+        return "Filing separately saves " + Dollars(-savings) + ".";
+    return "Both ways the tax is the same.";
+}
+
+int64_t EvenShare(CCalc&)
+{
+    return 50;
+}
+
+int64_t BothItemize(CCalc& j)
+{
+    return Joint(j) && SeparateReturnsItemize(j);
+}
+
+int64_t SeparateTotalTax(CCalc& j)
+{
+    return j.Money("TTotalTax") + j.Money("STotalTax");
+}
+
+int64_t JointSaves(CCalc& j)
+{
+    return Joint(j) ? j.Money("SepTotalTax") - j.Money("JTotalTax") : 0;
+}
+
+constexpr auto JointSeparateRules()
+{
+    std::array<RuleDef, 3 * kJointSeparateRowCount + 8> rules{};
+    size_t at = 0;
+    rules[at++] = {"USWJtVsSep", "Names", CombinedNames};
+    rules[at++] = {"USWJtVsSep", "TPShare", EvenShare};
+    rules[at++] = {"USWJtVsSep", "TPDeps", DependentCount};
+    rules[at++] = {"USWJtVsSep", "SepItemize", BothItemize};
+    for (size_t i = 0; i < kJointSeparateRowCount; ++i)
+        rules[at++] = {"USWJtVsSep", kJointSeparateTexts[i].joint.text, kJointSeparateRows[i].joint};
+    for (size_t i = 0; i < kJointSeparateRowCount; ++i)
+        rules[at++] = {"USWJtVsSep", kJointSeparateTexts[i].taxpayer.text, kJointSeparateRows[i].taxpayer};
+    for (size_t i = 0; i < kJointSeparateRowCount; ++i)
+        rules[at++] = {"USWJtVsSep", kJointSeparateTexts[i].spouse.text, kJointSeparateRows[i].spouse};
+    rules[at++] = {"USWJtVsSep", "SepTotalTax", SeparateTotalTax};
+    rules[at++] = {"USWJtVsSep", "Savings", JointSaves};
+    rules[at++] = {"USWJtVsSep", "Result", Verdict};
+    return rules;
+}
+
+constexpr auto kJointSeparateRuleTable = JointSeparateRules();
+
+} // namespace
+
+const FieldDef* const kJointSeparateFields = kJointSeparateFieldTable.data();
+const RuleDef* const kJointSeparateRules = kJointSeparateRuleTable.data();
 
 // ---- Financial Aid Worksheet ----
 // The figures of the 2007 return that the 2008-2009 Free Application for Federal
@@ -171,7 +444,7 @@ const FieldDef kFinancialAidFields[] = {
     {.name = "Status", .type = FIELD_TEXT, .flags = kShown, .caption = "Tax filing status"},
     {.name = "ReturnType", .type = FIELD_TEXT, .flags = kShown, .caption = "Type of 2007 tax return"},
     Amount("AGI", kShown, "Adjusted gross income (Form 1040, line 37)"),
-    Amount("IncomeTax", kShown, "Income tax (Form 1040, line 56)"),
+    Amount("IncomeTax", kShown, "Income tax (Form 1040, line 57)"),
     {.name = "Exemptions",
      .type = FIELD_INTEGER,
      .flags = kShown,
@@ -250,140 +523,11 @@ const FieldDef kTaxCalculatorFields[] = {
     {.name = "EffRate08", .type = FIELD_DECIMAL, .flags = kShown, .caption = "Tax as a percentage of taxable income"},
     Amount("Tax07", kShown, "2007 tax (Form 1040, line 44)"),
     Amount("Change08", kShown, "Change from 2007"),
+    {.name = "Change08Words", .type = FIELD_TEXT, .flags = kShownPassed, .caption = "The 2008 tax against 2007's"},
     {},
 };
 
 namespace {
-
-// ---- Prior Year Comparison ----
-
-template <const char* Field> int64_t ThisYear(CCalc& p)
-{
-    return p.FormMoney("USF1040", Field);
-}
-
-// The row's change: this year less last year.
-int64_t Change(CCalc& p, const char* thisYear, const char* lastYear)
-{
-    return p.Money(thisYear) - p.Money(lastYear);
-}
-
-// ---- Joint vs. Separate ----
-
-bool Joint(CCalc& c)
-{
-    return FilingStatus(c) == 2;
-}
-
-// A rule of the comparison that gives 0 unless the return is a joint one.
-template <NumberRule Rule> int64_t IfJoint(CCalc& j)
-{
-    return Joint(j) ? Rule(j) : 0;
-}
-
-// The taxpayer's part of an amount that the return does not assign; the spouse has
-// the rest, so the two always add up to the whole.
-int64_t TaxpayerPart(CCalc& j, int64_t amount)
-{
-    return MulDivRound(amount, std::clamp<int64_t>(j.Number("TPShare"), 0, 100), 100);
-}
-
-int64_t Part(CCalc& j, bool taxpayer, int64_t amount)
-{
-    const int64_t mine = TaxpayerPart(j, amount);
-    return taxpayer ? mine : amount - mine;
-}
-
-struct SeparateReturn
-{
-    int64_t deduction = 0;
-    int64_t exemptions = 0;
-    int64_t taxable = 0;
-    int64_t tax = 0;
-};
-
-// Schedule A for one spouse: the unassigned amounts divided, the floors and the
-// charity limit on that spouse's own AGI, the overall limit at the separate threshold.
-int64_t SeparateItemized(CCalc& j, bool taxpayer, int64_t agi)
-{
-    const auto part = [&](const char* field) { return Part(j, taxpayer, j.FormMoney("USSchA", field)); };
-    const int64_t medical = Positive(part("L1") - MulDivRound(Positive(agi), 75, 1000));
-    const int64_t gifts = std::min(part("CASHCON") + part("L16") + part("L17"), MulDivRound(Positive(agi), 1, 2));
-    const int64_t job = Positive(part("L23") - MulDivRound(Positive(agi), 2, 100));
-    const int64_t casualty = part("L19");
-    const int64_t total = medical + part("L9") + part("L14") + gifts + casualty + job + part("L27");
-    return total - ItemizedReduction(k2007, 3, agi, total, medical + part("L13") + casualty);
-}
-
-SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
-{
-    SeparateReturn r;
-    const int64_t agi = j.Money(taxpayer ? "TAGI" : "SAGI");
-    if (itemize) {
-        r.deduction = SeparateItemized(j, taxpayer, agi);
-    } else {
-        const int boxes = taxpayer ? j.FormCheck("USF1040", "TP65") + j.FormCheck("USF1040", "TPBlind")
-                                   : j.FormCheck("USF1040", "SP65") + j.FormCheck("USF1040", "SPBlind");
-        r.deduction = StandardDeduction(k2007, 3, boxes, false, 0);
-    }
-    const int64_t dependents = DependentCount(j);
-    const int64_t mine = std::clamp<int64_t>(j.Number("TPDeps"), 0, dependents);
-    r.exemptions = ExemptionAmount(k2007, 3, 1 + (taxpayer ? mine : dependents - mine), agi);
-    r.taxable = Positive(agi - r.deduction - r.exemptions);
-    r.tax = IncomeTax2007(3, r.taxable);
-    return r;
-}
-
-// Both itemize when that costs the two of them less than both taking the standard
-// deduction.
-bool SeparateReturnsItemize(CCalc& j)
-{
-    if (!j.Module().FirstCopy("USSchA"))
-        return false;
-    const int64_t standard = FigureSeparately(j, true, false).tax + FigureSeparately(j, false, false).tax;
-    const int64_t itemized = FigureSeparately(j, true, true).tax + FigureSeparately(j, false, true).tax;
-    return itemized < standard;
-}
-
-template <bool Taxpayer> SeparateReturn Separately(CCalc& j)
-{
-    return FigureSeparately(j, Taxpayer, j.Check("SepItemize"));
-}
-
-template <bool Taxpayer> int64_t SeparateOther(CCalc& j)
-{
-    return Part(j, Taxpayer, j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21"));
-}
-
-template <bool Taxpayer> int64_t SeparateAGI(CCalc& j)
-{
-    const char* p = Taxpayer ? "T" : "S";
-    return j.Money((p + std::string("Wages")).c_str()) + j.Money((p + std::string("Other")).c_str()) +
-           j.Money((p + std::string("Business")).c_str()) - j.Money((p + std::string("Adjust")).c_str());
-}
-
-template <bool Taxpayer> int64_t SeparatePayments(CCalc& j)
-{
-    const int64_t withheld = j.SumOver("USDW2", Taxpayer ? TaxpayerW2Withholding : SpouseW2Withholding);
-    return withheld + Part(j, Taxpayer, j.FormMoney("USF1040", "L65") + j.FormMoney("USF1040", "L69"));
-}
-
-std::string Dollars(int64_t cents)
-{
-    return "$" + FormatCents(cents);
-}
-
-std::string Verdict(CCalc& j)
-{
-    if (!Joint(j))
-        return "This comparison is for joint returns.";
-    const int64_t savings = j.Money("Savings");
-    if (savings > 0)
-        return "Filing jointly saves " + Dollars(savings) + ".";
-    if (savings < 0)
-        return "Filing separately saves " + Dollars(-savings) + ".";
-    return "Both ways the tax is the same.";
-}
 
 // ---- Financial Aid ----
 
@@ -418,6 +562,37 @@ template <bool Taxpayer> int64_t EarnedFromWork(CCalc& f)
     return f.SumOver("USDW2", Taxpayer ? TaxpayerW2Wages : SpouseW2Wages) + business;
 }
 
+// ---- National averages ----
+
+// The IRS's averages of itemized deductions on the returns that claimed each, by
+// adjusted gross income, in whole dollars (Statistics of Income, preliminary figures for
+// tax year 2003, the latest published by the IRS at hand). None are published below
+// $15,000.
+struct AverageDeductions
+{
+    int64_t from; // adjusted gross income, whole dollars
+    const char* band;
+    int64_t medical, taxes, interest, gifts;
+};
+
+constexpr AverageDeductions kAverageDeductions[] = {
+    {15'000, "$15,000 to $30,000", 6'382, 2'442, 6'844, 2'020},
+    {30'000, "$30,000 to $50,000", 5'355, 3'332, 6'979, 2'066},
+    {50'000, "$50,000 to $100,000", 5'651, 5'464, 8'448, 2'666},
+    {100'000, "$100,000 to $200,000", 10'515, 10'042, 11'350, 4'000},
+    {200'000, "$200,000 or more", 25'719, 36'354, 20'381, 18'011},
+};
+
+const AverageDeductions* AverageBand(CCalc& c)
+{
+    const int64_t agi = c.FormMoney("USF1040", "L37");
+    const AverageDeductions* found = nullptr;
+    for (const AverageDeductions& band : kAverageDeductions)
+        if (agi >= band.from * 100)
+            found = &band;
+    return found;
+}
+
 // ---- Tax Calculator 2008 ----
 
 int Status2008(CCalc& t)
@@ -430,101 +605,16 @@ double Percent(int64_t part, int64_t whole)
     return whole > 0 ? std::round(10000.0 * double(part) / double(whole)) / 100.0 : 0.0;
 }
 
-constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL21[] = "L21", kL22[] = "L22",
-               kL36[] = "L36", kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44",
-               kL57[] = "L57", kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
-
 } // namespace
 
 const RuleDef kReportRules[] = {
-    // Prior Year Comparison
-    {"USWPriorYr", "Names", CombinedNames},
-    {"USWPriorYr", "CYWages", ThisYear<kL7>},
-    {"USWPriorYr", "CYInterest", ThisYear<kL8a>},
-    {"USWPriorYr", "CYBusiness", ThisYear<kL12>},
-    {"USWPriorYr", "CYOther", ThisYear<kL21>},
-    {"USWPriorYr", "CYIncome", ThisYear<kL22>},
-    {"USWPriorYr", "CYAdjust", ThisYear<kL36>},
-    {"USWPriorYr", "CYAGI", ThisYear<kL37>},
-    {"USWPriorYr", "CYDeduct", ThisYear<kL40>},
-    {"USWPriorYr", "CYExempt", ThisYear<kL42>},
-    {"USWPriorYr", "CYTaxable", ThisYear<kL43>},
-    {"USWPriorYr", "CYTax", ThisYear<kL44>},
-    {"USWPriorYr", "CYTotalTax", ThisYear<kL63>},
-    {"USWPriorYr", "CYPayments", ThisYear<kL71>},
-    {"USWPriorYr", "CYRefundOwe", ThisYear<kRefundOwe>},
-    {"USWPriorYr", "CHWages", [](CCalc& p) { return Change(p, "CYWages", "PYWages"); }},
-    {"USWPriorYr", "CHInterest", [](CCalc& p) { return Change(p, "CYInterest", "PYInterest"); }},
-    {"USWPriorYr", "CHBusiness", [](CCalc& p) { return Change(p, "CYBusiness", "PYBusiness"); }},
-    {"USWPriorYr", "CHOther", [](CCalc& p) { return Change(p, "CYOther", "PYOther"); }},
-    {"USWPriorYr", "CHIncome", [](CCalc& p) { return Change(p, "CYIncome", "PYIncome"); }},
-    {"USWPriorYr", "CHAdjust", [](CCalc& p) { return Change(p, "CYAdjust", "PYAdjust"); }},
-    {"USWPriorYr", "CHAGI", [](CCalc& p) { return Change(p, "CYAGI", "PYAGI"); }},
-    {"USWPriorYr", "CHDeduct", [](CCalc& p) { return Change(p, "CYDeduct", "PYDeduct"); }},
-    {"USWPriorYr", "CHExempt", [](CCalc& p) { return Change(p, "CYExempt", "PYExempt"); }},
-    {"USWPriorYr", "CHTaxable", [](CCalc& p) { return Change(p, "CYTaxable", "PYTaxable"); }},
-    {"USWPriorYr", "CHTax", [](CCalc& p) { return Change(p, "CYTax", "PYTax"); }},
-    {"USWPriorYr", "CHTotalTax", [](CCalc& p) { return Change(p, "CYTotalTax", "PYTotalTax"); }},
-    {"USWPriorYr", "CHPayments", [](CCalc& p) { return Change(p, "CYPayments", "PYPayments"); }},
-    {"USWPriorYr", "CHRefundOwe", [](CCalc& p) { return Change(p, "CYRefundOwe", "PYRefundOwe"); }},
-    // Joint vs. Separate: who has what
-    {"USWJtVsSep", "Names", CombinedNames},
-    {"USWJtVsSep", "TPShare", [](CCalc&) -> int64_t { return 50; }},
-    {"USWJtVsSep", "TPDeps", DependentCount},
-    {"USWJtVsSep", "JWages", IfJoint<ThisYear<kL7>>},
-    {"USWJtVsSep", "TWages", IfJoint<[](CCalc& j) { return j.SumOver("USDW2", TaxpayerW2Wages); }>},
-    {"USWJtVsSep", "SWages", IfJoint<[](CCalc& j) { return j.SumOver("USDW2", SpouseW2Wages); }>},
-    {"USWJtVsSep", "JOther",
-     IfJoint<[](CCalc& j) { return j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21"); }>},
-    {"USWJtVsSep", "TOther", IfJoint<SeparateOther<true>>},
-    {"USWJtVsSep", "SOther", IfJoint<SeparateOther<false>>},
-    {"USWJtVsSep", "JBusiness", IfJoint<ThisYear<kL12>>},
-    {"USWJtVsSep", "TBusiness", IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", TaxpayerProfit); }>},
-    {"USWJtVsSep", "SBusiness", IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", SpouseProfit); }>},
-    {"USWJtVsSep", "JAdjust", IfJoint<ThisYear<kL36>>},
-    {"USWJtVsSep", "TAdjust",
-     IfJoint<[](CCalc& j) { return MulDivRound(j.FormMoney("USWTAXCOMP", "SETaxTP"), 1, 2); }>},
-    {"USWJtVsSep", "SAdjust",
-     IfJoint<[](CCalc& j) { return MulDivRound(j.FormMoney("USWTAXCOMP", "SETaxSP"), 1, 2); }>},
-    {"USWJtVsSep", "JAGI", IfJoint<ThisYear<kL37>>},
-    {"USWJtVsSep", "TAGI", IfJoint<SeparateAGI<true>>},
-    {"USWJtVsSep", "SAGI", IfJoint<SeparateAGI<false>>},
-    {"USWJtVsSep", "SepItemize", [](CCalc& j) -> int64_t { return Joint(j) && SeparateReturnsItemize(j); }},
-    // The tax each way
-    {"USWJtVsSep", "JDeduct", IfJoint<ThisYear<kL40>>},
-    {"USWJtVsSep", "TDeduct", IfJoint<[](CCalc& j) { return Separately<true>(j).deduction; }>},
-    {"USWJtVsSep", "SDeduct", IfJoint<[](CCalc& j) { return Separately<false>(j).deduction; }>},
-    {"USWJtVsSep", "JExempt", IfJoint<ThisYear<kL42>>},
-    {"USWJtVsSep", "TExempt", IfJoint<[](CCalc& j) { return Separately<true>(j).exemptions; }>},
-    {"USWJtVsSep", "SExempt", IfJoint<[](CCalc& j) { return Separately<false>(j).exemptions; }>},
-    {"USWJtVsSep", "JTaxable", IfJoint<ThisYear<kL43>>},
-    {"USWJtVsSep", "TTaxable", IfJoint<[](CCalc& j) { return Separately<true>(j).taxable; }>},
-    {"USWJtVsSep", "STaxable", IfJoint<[](CCalc& j) { return Separately<false>(j).taxable; }>},
-    {"USWJtVsSep", "JTax", IfJoint<ThisYear<kL44>>},
-    {"USWJtVsSep", "TTax", IfJoint<[](CCalc& j) { return Separately<true>(j).tax; }>},
-    {"USWJtVsSep", "STax", IfJoint<[](CCalc& j) { return Separately<false>(j).tax; }>},
-    {"USWJtVsSep", "JSETax", IfJoint<ThisYear<kL57>>},
-    {"USWJtVsSep", "TSETax", IfJoint<[](CCalc& j) { return j.FormMoney("USWTAXCOMP", "SETaxTP"); }>},
-    {"USWJtVsSep", "SSETax", IfJoint<[](CCalc& j) { return j.FormMoney("USWTAXCOMP", "SETaxSP"); }>},
-    {"USWJtVsSep", "JTotalTax", IfJoint<ThisYear<kL63>>},
-    {"USWJtVsSep", "TTotalTax", [](CCalc& j) { return j.Money("TTax") + j.Money("TSETax"); }},
-    {"USWJtVsSep", "STotalTax", [](CCalc& j) { return j.Money("STax") + j.Money("SSETax"); }},
-    {"USWJtVsSep", "JPayments", IfJoint<ThisYear<kL71>>},
-    {"USWJtVsSep", "TPayments", IfJoint<SeparatePayments<true>>},
-    {"USWJtVsSep", "SPayments", IfJoint<SeparatePayments<false>>},
-    {"USWJtVsSep", "JRefundOwe", IfJoint<ThisYear<kRefundOwe>>},
-    {"USWJtVsSep", "TRefundOwe", [](CCalc& j) { return j.Money("TPayments") - j.Money("TTotalTax"); }},
-    {"USWJtVsSep", "SRefundOwe", [](CCalc& j) { return j.Money("SPayments") - j.Money("STotalTax"); }},
-    {"USWJtVsSep", "SepTotalTax", [](CCalc& j) { return j.Money("TTotalTax") + j.Money("STotalTax"); }},
-    {"USWJtVsSep", "Savings", IfJoint<[](CCalc& j) { return j.Money("SepTotalTax") - j.Money("JTotalTax"); }>},
-    {"USWJtVsSep", "Result", Verdict},
     // Financial Aid Worksheet
     {"USWFAFSAIntro", "Names", CombinedNames},
     {"USWFAFSAIntro", "Status", [](CCalc& f) { return FilingStatusName(FilingStatus(f)); }},
     {"USWFAFSAIntro", "ReturnType", [](CCalc&) { return std::string("IRS Form 1040"); }},
     {"USWFAFSAIntro", "AGI", ThisYear<kL37>},
-    // Line 56, the tax after credits: this module works out no credits, so line 46.
-    {"USWFAFSAIntro", "IncomeTax", [](CCalc& f) { return Positive(f.FormMoney("USF1040", "L46")); }},
+    // Line 57, the tax after credits.
+    {"USWFAFSAIntro", "IncomeTax", [](CCalc& f) { return Positive(f.FormMoney("USF1040", "L57")); }},
     {"USWFAFSAIntro", "Exemptions", [](CCalc& f) { return f.FormNumber("USF1040", "L6d"); }},
     {"USWFAFSAIntro", "EarnedTP", EarnedFromWork<true>},
     {"USWFAFSAIntro", "EarnedSP", EarnedFromWork<false>},
@@ -570,5 +660,19 @@ const RuleDef kReportRules[] = {
     {"USWTAXCALC", "EffRate08", [](CCalc& t) { return Percent(t.Money("Tax08"), t.Money("Taxable08")); }},
     {"USWTAXCALC", "Tax07", ThisYear<kL44>},
     {"USWTAXCALC", "Change08", [](CCalc& t) { return t.Money("Tax08") - t.Money("Tax07"); }},
+    {"USWTAXCALC", "Change08Words",
+     [](CCalc& t) {
+         const int64_t change = t.Money("Change08");
+         if (change == 0)
+             return std::string("the same as in 2007");
+         return Dollars(change < 0 ? -change : change) + (change < 0 ? " less than in 2007" : " more than in 2007");
+     }},
+    // National averages of itemized deductions
+    {"USFInterview", "AvgHave", [](CCalc& i) -> int64_t { return AverageBand(i) != nullptr; }},
+    {"USFInterview", "AvgBand", [](CCalc& i) { return std::string(AverageBand(i) ? AverageBand(i)->band : ""); }},
+    {"USFInterview", "AvgMedical", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->medical * 100 : 0; }},
+    {"USFInterview", "AvgTaxes", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->taxes * 100 : 0; }},
+    {"USFInterview", "AvgInterest", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->interest * 100 : 0; }},
+    {"USFInterview", "AvgGifts", [](CCalc& i) { return AverageBand(i) ? AverageBand(i)->gifts * 100 : 0; }},
     {},
 };

@@ -238,6 +238,24 @@ int64_t SpouseW2Withholding(CCalc& w)
     return w.Check("Spouse") ? W2Withholding(w) : 0;
 }
 
+int64_t W2StateAndLocalTax(CCalc& w)
+{
+    int64_t total = 0;
+    for (const char* box : {"STWH1", "STWH2", "STWH3", "STWH4", "LocWH1", "LocWH2", "LocWH3", "LocWH4"})
+        total += Positive(w.Money(box));
+    return total;
+}
+
+int64_t TaxpayerW2StateAndLocalTax(CCalc& w)
+{
+    return w.Check("Spouse") ? 0 : W2StateAndLocalTax(w);
+}
+
+int64_t SpouseW2StateAndLocalTax(CCalc& w)
+{
+    return w.Check("Spouse") ? W2StateAndLocalTax(w) : 0;
+}
+
 int64_t TaxpayerSocialSecurityWages(CCalc& w)
 {
     return w.Check("Spouse") ? 0 : W2SocialSecurityWages(w);

@@ -84,6 +84,10 @@ int64_t TaxpayerW2Wages(CCalc& w);
 int64_t SpouseW2Wages(CCalc& w);
 int64_t TaxpayerW2Withholding(CCalc& w);
 int64_t SpouseW2Withholding(CCalc& w);
+// The state and local income tax withheld (boxes 17 and 19 of every state row).
+int64_t W2StateAndLocalTax(CCalc& w);
+int64_t TaxpayerW2StateAndLocalTax(CCalc& w);
+int64_t SpouseW2StateAndLocalTax(CCalc& w);
 int64_t TaxpayerSocialSecurityWages(CCalc& w);
 int64_t SpouseSocialSecurityWages(CCalc& w);
 // A Schedule C's net profit and whose it is.

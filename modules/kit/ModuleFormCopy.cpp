@@ -11,6 +11,14 @@ namespace {
 // Flags of a copy that belong to the running program, not to the return: a window
 // shows the copy. They are neither saved nor read back.
 constexpr DWORD kTransientCopyFlags = COPY_SHOWN;
+// Saved with every copy of a module whose values were calculated when it was saved
+// (the rules had settled and nothing changed since); never held by a copy in memory.
+// A return whose copies all carry it, read back exactly, needs no calculation.
+constexpr DWORD kSavedCalculatedFlag = 0x80000000;
+// Flags a field takes from its form's table: what it is, not what was done to it.
+constexpr DWORD kDefinitionFlags =
+    FLD_PROTECTED | FLD_CALCULATED | FLD_ENTERABLE | FLD_NOFOCUS | FLD_SUPPORTED | FLD_WHOLEDOLLARS | FLD_NOTDIRTY |
+    FLD_STATECODE;
 } // namespace
 
 CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber)
@@ -70,43 +78,47 @@ void CModuleFormCopy::SetParent(CFormCopy* parent, int32_t attach)
     m_parentCopy = parent->GetCopyNumber();
 }
 
-std::string CModuleFormCopy::Serialize()
+void CModuleFormCopy::SerializeInto(std::string& buffer)
 {
-    CBlockWriter block(kMagicCopyData);
+    CBlockWriter block(kMagicCopyData, buffer);
     block.Text(Def().name);
     block.U16(m_copyNumber);
-    block.U32(m_flags & ~kTransientCopyFlags);
+    block.U32((m_flags & ~kTransientCopyFlags) | (m_manager.IsCalculated() ? kSavedCalculatedFlag : 0));
     block.Text(m_parentModule);
     block.Text(m_parentForm);
     block.U16(m_parentCopy);
-    std::vector<CModuleFormField*> saved;
-    for (auto& field : m_fields)
-        if (!field.IsEmpty() || field.Flags() != field.Info().def->flags)
-            saved.push_back(&field);
-    block.U16(uint16_t(saved.size()));
-    for (CModuleFormField* field : saved) {
-        block.Text(field->Name());
-        block.U16(field->Info().occurrence);
-        block.U16(field->GetType());
-        block.U32(field->Flags());
-        if (field->GetType() == FIELD_DECIMAL)
-            block.F64(field->DecimalValue());
-        else if (field->IsNumeric())
-            block.I64(field->Number());
+    // The count is known once the fields are written.
+    const size_t countAt = block.Position();
+    block.U16(0);
+    uint16_t count = 0;
+    for (auto& field : m_fields) {
+        if (field.IsEmpty() && field.Flags() == field.Info().def->flags)
+            continue;
+        ++count;
+        block.Text(field.Name());
+        block.U16(field.Info().occurrence);
+        block.U16(field.GetType());
+        block.U32(field.Flags());
+        if (field.GetType() == FIELD_DECIMAL)
+            block.F64(field.DecimalValue());
+        else if (field.IsNumeric())
+            block.I64(field.Number());
         else
-            block.Text(field->TextValue());
+            block.Text(field.TextValue());
     }
-    return block.Finish();
+    block.PutU16At(countAt, count);
+    block.Finish();
 }
 
 int32_t CModuleFormCopy::GetDataSize()
 {
-    return int32_t(Serialize().size());
+    return int32_t(m_manager.SavedBlockOf(*this).size());
 }
 
 void CModuleFormCopy::SaveData(void* buffer)
 {
-    const std::string data = Serialize();
+    // The block GetDataSize made, unless something changed since.
+    const std::string& data = m_manager.SavedBlockOf(*this);
     std::memcpy(buffer, data.data(), data.size());
 }
 
@@ -139,24 +151,48 @@ bool ReadSavedCopy(CBlockReader& reader, SavedCopy& saved)
     return reader.Ok() && reader.AtEnd();
 }
 
-bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
+bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* asSaved)
 {
+    if (asSaved)
+        *asSaved = false;
     // Read everything first: a block that turns out damaged half-way changes nothing.
     SavedCopy saved;
     if (!ReadSavedCopy(reader, saved) || !EqualNoCase(saved.form.c_str(), Def().name))
         return false;
-    if (saved.copyNumber && m_manager.IsCopyNumberFree(m_form, saved.copyNumber, this))
+    // A copy made for the load has the number after the highest so far: one saved with
+    // a lower number comes out of the order in which the copies were saved.
+    const bool inOrder = saved.copyNumber >= m_copyNumber;
+    if (saved.copyNumber && saved.copyNumber != m_copyNumber &&
+        m_manager.IsCopyNumberFree(m_form, saved.copyNumber, this))
         m_copyNumber = saved.copyNumber;
     m_manager.NoteCopyNumber(m_form, m_copyNumber);
     m_manager.NoteDataChanged();
+    // Whether the copy now holds exactly what was saved, in its place among the copies
+    // of its form (the rules read some copies by place), by a module whose values were
+    // calculated then.
+    bool exact = !onlyCarried && (saved.flags & kSavedCalculatedFlag) && inOrder && saved.copyNumber == m_copyNumber;
     m_parentModule = std::move(saved.parentModule);
     m_parentForm = std::move(saved.parentForm);
     m_parentCopy = saved.parentCopy;
     if (!onlyCarried)
-        m_flags = (saved.flags & ~kTransientCopyFlags) | (m_flags & kTransientCopyFlags);
+        m_flags = (saved.flags & ~(kTransientCopyFlags | kSavedCalculatedFlag)) | (m_flags & kTransientCopyFlags);
+    // The values were saved in field order: each is looked for just after the last one
+    // found, by its name as this module spells it, before it is looked up by name.
+    const bool byPlace = m_manager.HasDistinctFieldNames(m_form);
+    size_t next = 0;
     for (const SavedValue& value : saved.values) {
-        CModuleFormField* field = Field(value.name.c_str(), value.occurrence);
-        if (!field || (onlyCarried && !field->Info().def->carryForward))
+        CModuleFormField* field = nullptr;
+        if (byPlace && next < m_fields.size() && m_fields[next].Info().occurrence == value.occurrence &&
+            value.name == m_fields[next].Name())
+            field = &m_fields[next];
+        else
+            field = Field(value.name.c_str(), value.occurrence);
+        if (!field) {
+            exact = false;
+            continue;
+        }
+        next = size_t(field->GetFieldId());
+        if (onlyCarried && !field->Info().def->carryForward)
             continue;
         if (field->GetType() == value.type) {
             if (value.type == FIELD_DECIMAL)
@@ -167,19 +203,39 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried)
                 field->StoreText(value.text);
         } else if (field->IsNumeric() && value.type != FIELD_DECIMAL && value.text.empty()) {
             field->StoreSavedNumber(value.number); // a field whose type changed between versions
+            exact = false;
         } else {
+            exact = false;
             continue;
         }
-        if (!onlyCarried) // what the field takes is its definition's, whatever the file says
-            field->SetFlags((value.flags & ~FLD_STATECODE) | (field->Info().def->flags & FLD_STATECODE));
+        // What the field is (calculated, open to entry, protected ...) is this version's
+        // own; the data keeps what happened to it (typed, overridden, estimated ...).
+        if (!onlyCarried)
+            field->SetFlags((value.flags & ~kDefinitionFlags) | (field->Info().def->flags & kDefinitionFlags));
+        if (exact) {
+            // A value the field holds differently (cut, bounded, rounded) is not the one
+            // the calculation saw.
+            if (value.type == FIELD_DECIMAL)
+                exact = field->DecimalValue() == value.decimal;
+            else if (field->IsNumeric())
+                exact = field->Number() == value.number;
+            else
+                exact = field->TextValue() == value.text;
+            exact = exact && field->Flags() == value.flags;
+        }
     }
+    if (asSaved)
+        *asSaved = exact;
     return true;
 }
 
 void CModuleFormCopy::LoadData(const void* buffer)
 {
+    const bool loadAsSaved = m_manager.IsLoadAsSaved();
     CBlockReader reader(buffer, kMagicCopyData);
-    m_refused = !Deserialize(reader, false);
+    bool asSaved = false;
+    m_refused = !Deserialize(reader, false, &asSaved);
+    m_manager.NoteCopyLoaded(loadAsSaved && asSaved && !m_refused);
 }
 
 void CModuleFormCopy::SetFlag(DWORD mask, BOOL on)

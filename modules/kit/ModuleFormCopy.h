@@ -71,16 +71,17 @@ public:
     CModuleFormField* Field(WORD id);
     CModuleFormField* Field(const char* name, WORD occurrence = 0);
     const std::vector<CModuleFormField>& Fields() const { return m_fields; }
-    void SetCopyNumber(WORD number) { m_copyNumber = number; }
     DWORD Flags() const { return m_flags; }
     // Gives every field of a new copy its initial value.
     void ApplyInitialValues();
-    // The saved data of the copy.
-    std::string Serialize();
+    // The saved data of the copy, into a buffer of the caller's (emptied first).
+    void SerializeInto(std::string& buffer);
     // Reads saved data; fields are found by name, so data of another version loads too
     // (fields it does not know are skipped). onlyCarried keeps to the fields carried
-    // into next year's return. False when the block is refused.
-    bool Deserialize(CBlockReader& reader, bool onlyCarried);
+    // into next year's return. False when the block is refused. asSaved (when given) is
+    // set when the copy now holds exactly what was saved, and the module's values were
+    // calculated when it was saved.
+    bool Deserialize(CBlockReader& reader, bool onlyCarried, bool* asSaved = nullptr);
     bool WasRefused() const { return m_refused; }
     // The copy this one hangs under, by module, form and copy number; "" = none.
     bool HasParentReference() const { return !m_parentModule.empty(); }

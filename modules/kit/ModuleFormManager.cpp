@@ -59,14 +59,17 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
                 state.fields.push_back({field, id, occurrence});
-                state.fieldIds.emplace(std::make_pair(std::string(field->name), occurrence), id);
+                if (!state.fieldIds.emplace(std::make_pair(std::string(field->name), occurrence), id).second)
+                    state.distinctNames = false;
             }
             // Occurrence 0 of a repeated field names its first row, so that a layout
             // record that gives no occurrence (a list choice adds an offset to it) finds
             // the rows.
-            if (field->rows)
-                state.fieldIds.emplace(std::make_pair(std::string(field->name), WORD(0)),
-                                       WORD(state.fields.size() - field->rows + 1));
+            if (field->rows && !state.fieldIds
+                                    .emplace(std::make_pair(std::string(field->name), WORD(0)),
+                                             WORD(state.fields.size() - field->rows + 1))
+                                    .second)
+                state.distinctNames = false;
         }
         m_forms.push_back(std::move(state));
         m_formIds.emplace(form->name, WORD(m_forms.size()));
@@ -115,6 +118,7 @@ void CModuleFormManager::Release()
 
 BOOL CModuleFormManager::NewReturnData()
 {
+    m_loadAsSaved = false;
     ClearCopies();
     for (WORD form = 1; form <= m_forms.size(); ++form)
         if (m_forms[form - 1].def->kinds & FORMKIND_REQUIRED)
@@ -126,6 +130,33 @@ BOOL CModuleFormManager::NewReturnData()
 void CModuleFormManager::ClearReturnData()
 {
     ClearCopies();
+    // What comes next may be a load of saved copies (see IsLoadAsSaved).
+    m_loadAsSaved = true;
+    m_loadVersion = m_dataVersion;
+}
+
+void CModuleFormManager::NoteCopyLoaded(bool asSaved)
+{
+    if (asSaved && m_loadAsSaved)
+        m_loadVersion = m_dataVersion;
+    else
+        m_loadAsSaved = false;
+}
+
+bool CModuleFormManager::HasDistinctFieldNames(WORD form) const
+{
+    const FormState* state = State(form);
+    return state && state->distinctNames;
+}
+
+const std::string& CModuleFormManager::SavedBlockOf(CModuleFormCopy& copy)
+{
+    if (m_savedBlock.copy != &copy || m_savedBlock.version != m_dataVersion || m_savedBlock.bytes.empty()) {
+        copy.SerializeInto(m_savedBlock.bytes);
+        m_savedBlock.copy = &copy;
+        m_savedBlock.version = m_dataVersion;
+    }
+    return m_savedBlock.bytes;
 }
 
 void CModuleFormManager::ClearCopies()
@@ -240,7 +271,14 @@ CModuleFormCopy* CModuleFormManager::MakeCopy(WORD form, bool initialise, bool r
 
 CFormCopy* CModuleFormManager::CreateCopy(WORD form, BOOL initialise, int32_t)
 {
-    return MakeCopy(form, initialise != 0, initialise != 0);
+    // A copy made bare is where a load puts a saved copy's data.
+    const bool loading = !initialise && IsLoadAsSaved();
+    CModuleFormCopy* made = MakeCopy(form, initialise != 0, initialise != 0);
+    if (loading && made)
+        m_loadVersion = m_dataVersion;
+    else
+        m_loadAsSaved = false;
+    return made;
 }
 
 CFormCopy* CModuleFormManager::GetCopy(WORD form, WORD copyNumber)
@@ -343,7 +381,19 @@ void CModuleFormManager::FinishLoad()
         if ((m_forms[form - 1].def->kinds & FORMKIND_REQUIRED) && m_forms[form - 1].copies.empty())
             MakeCopy(form, true, false);
     }
-    Recalculate();
+    // The load's calculation brings the values up to date: after copies refused, made,
+    // renumbered or deleted, values cut or bounded as they were read, data converted or
+    // imported, a return saved before its
+    // values were calculated (or by a version that did not say). A federal return read
+    // exactly as it was saved, calculated, is up to date already: its rules read
+    // nothing but its own copies. A state's rules also read the federal values, which
+    // may have been calculated since the state's were saved: a state always calculates.
+    const bool asSaved = m_def.federal && IsLoadAsSaved();
+    m_loadAsSaved = false;
+    if (asSaved && !m_calculating)
+        FinishCalculation(true);
+    else
+        Recalculate();
 }
 
 WORD CModuleFormManager::GetLinkCount(WORD form, WORD field)
@@ -431,7 +481,7 @@ void CModuleFormManager::AttachState(CFormManager* state)
 {
     if (state && state != this && std::find(m_states.begin(), m_states.end(), state) == m_states.end()) {
         m_states.push_back(state);
-        NoteDataChanged();
+        ++m_dataVersion; // the next change calculates, and so the state too
     }
 }
 
@@ -440,7 +490,7 @@ void CModuleFormManager::DetachState(CFormManager* state)
     const auto kept = std::remove(m_states.begin(), m_states.end(), state);
     if (kept != m_states.end()) {
         m_states.erase(kept, m_states.end());
-        NoteDataChanged();
+        ++m_dataVersion;
     }
 }
 
@@ -962,11 +1012,19 @@ void CModuleFormManager::Recalculate()
         return;
     m_calculating = true;
     ++m_calculations;
-    for (int pass = 0; pass < kMaxCalculationPasses && RunRules(); ++pass) {
-    }
+    bool settled = false;
+    for (int pass = 0; pass < kMaxCalculationPasses && !settled; ++pass)
+        settled = !RunRules();
     m_calculating = false;
+    FinishCalculation(settled);
+}
+
+void CModuleFormManager::FinishCalculation(bool settled)
+{
     // What the rules stored themselves is part of this calculation.
     m_calculatedVersion = m_dataVersion;
+    m_valuesCalculatedVersion = m_valuesVersion;
+    m_settled = settled;
     // An attached state reads this module's values: it recalculates after it. Any copy
     // of a kit module recalculates the whole module.
     const std::vector<CFormManager*> states = m_states;

@@ -123,15 +123,42 @@ public:
     // Runs every calculation rule until the values settle, then lets attached states
     // recalculate (they read this module's values).
     void Recalculate();
+    // What a calculation ends with: the values count as calculated, and the attached
+    // states recalculate.
+    void FinishCalculation(bool settled);
     // What a field's Changed() runs: the federal module recalculates only when something
     // the rules read changed since its last calculation (a state's rules also read the
     // federal module's values, so a state always recalculates).
     void RecalculateIfChanged();
     // Every change the rules could see calls this: a value or flag stored, a copy made,
     // deleted, flagged or put under another parent, data read, a state attached.
-    void NoteDataChanged() { ++m_dataVersion; }
+    void NoteDataChanged()
+    {
+        ++m_dataVersion;
+        ++m_valuesVersion;
+    }
     // How many times the rules have run to settle (for the tests).
     int GetCalculationCount() const { return m_calculations; }
+    // Whether every value is the one the rules give: the last calculation ran until no
+    // value changed, and nothing changed since.
+    bool IsCalculated() const { return m_settled && m_valuesCalculatedVersion == m_valuesVersion; }
+    // Whether the names of a form's fields differ in more than case (each name and
+    // occurrence found by name is the field of that name).
+    bool HasDistinctFieldNames(WORD form) const;
+
+    // ---- Saving and loading a return ----
+    // The saved block of a copy: GetDataSize makes it, SaveData copies it out, so a
+    // copy is serialised once a save (again only when something changed in between).
+    // The buffer is kept from one copy and one save to the next.
+    const std::string& SavedBlockOf(CModuleFormCopy& copy);
+    // A load since ClearReturnData that has read nothing but copies made for it
+    // (CreateCopy without initialising) and their saved data exactly as a calculated
+    // module saved it, and changed nothing else: the values are the ones the rules
+    // give, and FinishLoad need not run them.
+    bool IsLoadAsSaved() const { return m_loadAsSaved && m_dataVersion == m_loadVersion; }
+    // After a copy's data was read: asSaved when the load was as saved before it
+    // (IsLoadAsSaved) and the copy was read exactly as saved.
+    void NoteCopyLoaded(bool asSaved);
 
 protected:
     CModuleFormCopy* MakeCopy(WORD form, bool initialise, bool recalculate);
@@ -164,6 +191,7 @@ private:
         std::map<std::pair<std::string, WORD>, WORD, FieldKeyLess> fieldIds; // name and occurrence -> id
         std::vector<std::unique_ptr<CModuleFormCopy>> copies;                // in position order
         WORD highestCopyNumber = 0;
+        bool distinctNames = true; // no two fields' names differ only in case
     };
 
     FormState* State(WORD form);
@@ -193,5 +221,18 @@ private:
     bool m_calculating = false;
     uint64_t m_dataVersion = 1;
     uint64_t m_calculatedVersion = 0;
+    // The module's own values and what they were calculated from: the data less the
+    // states attached, which a calculation here does not read (it makes them calculate).
+    uint64_t m_valuesVersion = 1;
+    uint64_t m_valuesCalculatedVersion = 0;
+    bool m_settled = false; // the last calculation ended because no value changed
     int m_calculations = 0;
+    bool m_loadAsSaved = false;
+    uint64_t m_loadVersion = 0; // the data version the load left
+    struct SavedBlock
+    {
+        const CModuleFormCopy* copy = nullptr;
+        uint64_t version = 0;
+        std::string bytes;
+    } m_savedBlock;
 };

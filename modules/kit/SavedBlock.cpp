@@ -34,7 +34,9 @@ uint32_t modulekit::SavedBlockChecksum(const unsigned char* data, size_t size)
     return hash;
 }
 
-CBlockWriter::CBlockWriter(uint32_t magic)
+CBlockWriter::CBlockWriter(uint32_t magic) : CBlockWriter(magic, m_own) {}
+
+CBlockWriter::CBlockWriter(uint32_t magic, std::string& into) : m_data(into)
 {
     m_data.assign(kSavedBlockHeaderSize, '\0');
     Put32(m_data, 0, magic);
@@ -44,14 +46,14 @@ CBlockWriter::CBlockWriter(uint32_t magic)
 
 void CBlockWriter::U16(uint16_t v)
 {
-    U8(uint8_t(v));
-    U8(uint8_t(v >> 8));
+    const char bytes[2] = {char(v & 0xFF), char(v >> 8)};
+    m_data.append(bytes, 2);
 }
 
 void CBlockWriter::U32(uint32_t v)
 {
-    U16(uint16_t(v));
-    U16(uint16_t(v >> 16));
+    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+    m_data.append(bytes, 4);
 }
 
 void CBlockWriter::I64(int64_t v)
@@ -67,11 +69,17 @@ void CBlockWriter::F64(double v)
     I64(int64_t(bits));
 }
 
-void CBlockWriter::Text(const std::string& text)
+void CBlockWriter::Text(std::string_view text)
 {
     const size_t n = text.size() < 0xFFFF ? text.size() : 0xFFFF;
     U16(uint16_t(n));
-    m_data.append(text, 0, n);
+    m_data.append(text.data(), n);
+}
+
+void CBlockWriter::PutU16At(size_t at, uint16_t v)
+{
+    m_data[at] = char(v & 0xFF);
+    m_data[at + 1] = char(v >> 8);
 }
 
 const std::string& CBlockWriter::Finish()

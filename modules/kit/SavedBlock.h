@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace modulekit {
 
@@ -22,17 +23,27 @@ class CBlockWriter
 {
 public:
     explicit CBlockWriter(uint32_t magic);
+    // Writes into a buffer of the caller's, emptied first: a buffer kept from one block
+    // to the next is not allocated again.
+    CBlockWriter(uint32_t magic, std::string& into);
+    CBlockWriter(const CBlockWriter&) = delete;
+    CBlockWriter& operator=(const CBlockWriter&) = delete;
     void U8(uint8_t v) { m_data.push_back(char(v)); }
     void U16(uint16_t v);
     void U32(uint32_t v);
     void I64(int64_t v);
     void F64(double v);
-    void Text(const std::string& text); // u16 length, then the bytes
+    void Text(std::string_view text); // u16 length, then the bytes
+    // Where the next byte goes, and a u16 written there earlier replaced (a count known
+    // only once the items are written).
+    size_t Position() const { return m_data.size(); }
+    void PutU16At(size_t at, uint16_t v);
     // The finished block, its length and checksum filled in.
     const std::string& Finish();
 
 private:
-    std::string m_data;
+    std::string m_own;
+    std::string& m_data;
 };
 
 class CBlockReader

@@ -841,7 +841,10 @@ INT_PTR CDialog::DoModal()
     const DialogTemplate copy = *definition; // the definition may be replaced while the dialog runs
     m_inModal = true;
     m_endCode = -1;
-    CWnd* previousFocus = GetFocus();
+    // By its handle: what the dialog does may destroy that window and free its object
+    // (a page rebuilt under the dialog), and handles are never reused.
+    const CWnd* focusBefore = GetFocus();
+    const HWND previousFocus = focusBefore ? focusBefore->GetSafeHwnd() : nullptr;
     if (!CreateDialogWindow(copy, m_pParentWnd, true)) {
         m_inModal = false;
         // OnInitDialog may have ended the dialog before it was shown.
@@ -887,8 +890,8 @@ INT_PTR CDialog::DoModal()
     CWnd* behind = TakeWindowShownBehindModal(handle);
     if (behind && behind->IsWindowVisible())
         behind->SetForegroundWindow();
-    else if (previousFocus && IsWindow(previousFocus->GetSafeHwnd()) && previousFocus->IsWindowVisible())
-        previousFocus->SetFocus();
+    else if (CWnd* previous = FromHandle(previousFocus); previous && previous->IsWindowVisible())
+        previous->SetFocus();
     return m_endCode;
 }
 

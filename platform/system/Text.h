@@ -26,6 +26,10 @@ std::string MakeLower(std::string_view text);
 
 // Comparison without regard to case: <0, 0 or >0, as the framework's CompareNoCase.
 int CompareNoCase(std::string_view a, std::string_view b);
+// The order a person reads lists in: without regard to case, and a run of digits by its
+// value ("line 7" before "line 10" and "line 75"); texts that differ only in the digits'
+// leading zeros (or not at all) fall back to CompareNoCase, so that the order is total.
+int CompareNatural(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 

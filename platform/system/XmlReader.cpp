@@ -128,10 +128,20 @@ std::string_view DeclaredEncoding(std::string_view declaration)
     return end == kNone ? declaration.substr(i + 1) : declaration.substr(i + 1, end - i - 1);
 }
 
+// The body of a comment or CDATA section: from after its "<!--" or "<![CDATA[" to its
+// "-->" or "]]>".
+struct Section
+{
+    size_t start = 0;
+    size_t end = 0;
+    bool comment = false;
+};
+
 // One pass over the text, in the toolkit's own reading of markup: comments and CDATA
 // sections end at their first "-->" and "]]>", instructions at "?>", tags at their
-// first '>' outside a quoted value.
-Refusal LookOverMarkup(std::string_view x)
+// first '>' outside a quoted value. The comments and CDATA sections whose bodies are at
+// least longest bytes long go into sections, in order.
+Refusal LookOverMarkup(std::string_view x, size_t longest, std::vector<Section>& sections)
 {
     size_t depth = 0;
     size_t namespaces = 0;
@@ -143,9 +153,16 @@ Refusal LookOverMarkup(std::string_view x)
         const std::string_view rest = x.substr(at);
         if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
             const bool comment = rest[2] == '-';
-            const size_t end = x.find(comment ? "-->" : "]]>", at + (comment ? 4 : 9));
-            if (end == kNone)
-                break; // cut short: the toolkit says so
+            const size_t start = at + (comment ? 4 : 9);
+            const size_t end = x.find(comment ? "-->" : "]]>", start);
+            if (end == kNone) {
+                // Cut short: the toolkit says so, once it has read up to the end.
+                if (x.size() - start >= longest)
+                    sections.push_back({start, x.size(), comment});
+                break;
+            }
+            if (end - start >= longest)
+                sections.push_back({start, end, comment});
             at = end + 3;
             continue;
         }
@@ -194,9 +211,12 @@ Refusal LookOverMarkup(std::string_view x)
                 return {at, "an element with more than " + std::to_string(CXmlReader::kMostAttributes) + " attributes"};
             if (namespaces + tag.namespaces > CXmlReader::kMostNamespaces)
                 return {at, "more than " + std::to_string(CXmlReader::kMostNamespaces) + " namespace declarations"};
+            // An empty element ("<a/>") lies one level deeper than the elements open
+            // around it, as every other does: the toolkit reads it as a start and an end.
+            if (depth + 1 > CXmlReader::kDeepest)
+                return {at, "elements nested more than " + std::to_string(CXmlReader::kDeepest) + " deep"};
             if (!tag.empty) {
-                if (++depth > CXmlReader::kDeepest)
-                    return {at, "elements nested more than " + std::to_string(CXmlReader::kDeepest) + " deep"};
+                ++depth;
                 namespaces += tag.namespaces;
                 declared.push_back(tag.namespaces);
             }
@@ -209,10 +229,10 @@ Refusal LookOverMarkup(std::string_view x)
 // The first piece the toolkit must not read: a NUL (no text of the services has one; in
 // UTF-16 or UTF-32 every ASCII character comes with them, and the markup seen above would
 // not be the toolkit's), or the first refused piece of markup before it.
-Refusal LookOver(std::string_view x)
+Refusal LookOver(std::string_view x, size_t longest, std::vector<Section>& sections)
 {
     const size_t nul = x.find('\0');
-    Refusal refusal = LookOverMarkup(x.substr(0, nul));
+    Refusal refusal = LookOverMarkup(x.substr(0, nul), longest, sections);
     if (refusal.at == kNone && nul != kNone)
         refusal = {nul, "a NUL character (the text is not in an encoding of the services)"};
     return refusal;
@@ -230,11 +250,40 @@ std::string Where(std::string_view x, size_t at)
     return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
 }
 
-} // namespace
+// How far from a piece's end a place to cut a section is looked for.
+constexpr size_t kCutReach = 256;
 
-// The toolkit turns all it is given into UTF-16 at once; given the text a piece at a time
-// it holds twice a piece, not twice the reply.
-constexpr size_t kPiece = 64 * 1024;
+// Whether a section may be cut before x[cut], so that the two sections made of it read
+// as the one did: not inside a character of several bytes, not between a carriage return
+// and what follows it (a CR LF read as one line end would become two), and in a comment
+// not after a '-' (the first part would end in "--->", which a comment may not; a body
+// with "--" in it stays refused, since "--" is never cut apart).
+bool MayCut(std::string_view x, const Section& section, size_t cut)
+{
+    const char before = x[cut - 1];
+    return (static_cast<unsigned char>(x[cut]) & 0xC0) != 0x80 && before != '\r' && !(section.comment && before == '-');
+}
+
+// Where to cut a section near want, after the byte after and inside the body: the
+// nearest place before want that may be cut, else the nearest after it. Where none lies
+// within reach, the bytes there are not a text of the services anyway, and want is the
+// cut.
+size_t CutIn(std::string_view x, const Section& section, size_t after, size_t want)
+{
+    const size_t nearest = std::max({after + 1, section.start + 1, want > kCutReach ? want - kCutReach : 0});
+    for (size_t cut = want; cut >= nearest; --cut) {
+        if (MayCut(x, section, cut))
+            return cut;
+    }
+    const size_t furthest = std::min({want + kCutReach, section.end, x.size()});
+    for (size_t cut = want + 1; cut < furthest; ++cut) {
+        if (MayCut(x, section, cut))
+            return cut;
+    }
+    return want;
+}
+
+} // namespace
 
 struct CXmlReader::Impl
 {
@@ -242,25 +291,50 @@ struct CXmlReader::Impl
     // The part of the text the toolkit may read, and how much of it it has been given.
     std::string_view text;
     size_t given = 0;
+    size_t piece = kPiece;
+    // The comments and CDATA sections of a piece or more, and the next one a piece may
+    // end in.
+    std::vector<Section> sections;
+    size_t nextSection = 0;
     // Why the toolkit was given only the text before a piece of markup; "" when none.
     std::string refusal;
     bool ended = false;
 
-    // Gives the toolkit the next piece; false when it has had everything.
+    // Gives the toolkit the next piece; false when it has had everything. The toolkit
+    // reads a comment or CDATA section that goes on past the end of what it was given
+    // again from its start with each piece: a piece that would end inside one ends it
+    // there ("-->" or "]]>") and the next piece opens another, so that each piece is
+    // read once. The text of a CDATA section so cut comes as several texts.
     bool GiveMore()
     {
         if (given >= text.size())
             return false;
-        const size_t piece = std::min(kPiece, text.size() - given);
-        reader.addData(QByteArray(text.data() + given, static_cast<qsizetype>(piece)));
-        given += piece;
+        size_t end = given + std::min(piece, text.size() - given);
+        const char* close = nullptr;
+        while (nextSection < sections.size() && sections[nextSection].end <= end)
+            ++nextSection;
+        if (nextSection < sections.size()) {
+            const Section& section = sections[nextSection];
+            if (section.start < end && end < section.end && end < text.size()) {
+                end = CutIn(text, section, given, end);
+                close = section.comment ? "--><!--" : "]]><![CDATA[";
+            }
+        }
+        QByteArray bytes(text.data() + given, static_cast<qsizetype>(end - given));
+        if (close)
+            bytes.append(close);
+        reader.addData(bytes);
+        given = end;
         return true;
     }
 };
 
-CXmlReader::CXmlReader(std::string_view xml) : m_impl(std::make_unique<Impl>())
+CXmlReader::CXmlReader(std::string_view xml) : CXmlReader(xml, kPiece) {}
+
+CXmlReader::CXmlReader(std::string_view xml, size_t piece) : m_impl(std::make_unique<Impl>())
 {
-    const Refusal refusal = LookOver(xml);
+    m_impl->piece = std::max<size_t>(piece, 1);
+    const Refusal refusal = LookOver(xml, m_impl->piece, m_impl->sections);
     if (refusal.at != kNone) {
         m_impl->refusal = "The reply was refused at " + Where(xml, refusal.at) + ": " + refusal.why + ".";
         xml = xml.substr(0, refusal.at);

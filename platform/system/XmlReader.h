@@ -15,6 +15,12 @@
 // kLongestTag, a start tag with more than kMostAttributes attributes, an element deeper
 // than kDeepest, or more than kMostNamespaces namespace declarations in force at once;
 // that piece is then the error. No reply of the services comes near these limits.
+//
+// The toolkit is given the text a piece at a time. It reads a comment or CDATA section
+// that goes on past the end of what it was given again from its start with each new
+// piece, so one of megabytes would cost the square of its pieces: a piece never ends
+// inside one. Where it would, the section is closed there and another opened, at a place
+// where the cut changes nothing the toolkit checks or reads.
 
 #include <cstddef>
 #include <memory>
@@ -37,14 +43,22 @@ public:
         End, // the end of the document, or an error (HasError)
     };
 
+    // The toolkit is given the text this many bytes at a time, so that it never holds
+    // more than a few times a piece of it.
+    static constexpr size_t kPiece = 64 * 1024;
+
     // Reads xml where it stands: the text must stay unchanged while the reader lives.
     explicit CXmlReader(std::string_view xml);
+    // The same, giving the toolkit piece bytes at a time: however the text is cut into
+    // pieces, it reads the same (the fuzz target reads in small pieces to show it).
+    CXmlReader(std::string_view xml, size_t piece);
     ~CXmlReader();
     CXmlReader(const CXmlReader&) = delete;
     CXmlReader& operator=(const CXmlReader&) = delete;
 
     // The next start tag, end tag or text (comments, processing instructions and the
-    // document type are passed over).
+    // document type are passed over). The text between two tags may come as several
+    // texts (a CDATA section is one text of its own, a long one several).
     Token ReadNext();
     // The element's local name (StartElement, EndElement).
     std::string Name() const;

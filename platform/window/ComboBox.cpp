@@ -176,7 +176,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int index = n;
         if (c->sorted) {
             index = 0;
-            while (index < n && CompareNoCase(ItemText(c, index), text) <= 0)
+            while (index < n && CompareNatural(ItemText(c, index), text) <= 0)
                 ++index;
         }
         return Insert(c, index, text);

@@ -249,7 +249,7 @@ LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         int at = n;
         if (l->sorted) {
             at = 0;
-            while (at < n && CompareNoCase(ItemText(l, at), text) <= 0)
+            while (at < n && CompareNatural(ItemText(l, at), text) <= 0)
                 ++at;
         }
         return Insert(l, at, text);

@@ -136,6 +136,42 @@ TEST_F(FormWndTest, KeyboardNavigation)
     EXPECT_EQ(wnd.GetScrollPos(SB_VERT), 0);
 }
 
+// On the worksheets that set worked-out figures beside typed ones, Tab goes from one
+// typed figure to the next: the figures worked out are passed over both ways, so the
+// keys typed after Tab are never refused as going into a protected field.
+TEST_F(FormWndTest, TabPassesTheFiguresAWorksheetWorksOut)
+{
+    struct Step
+    {
+        const char* form;
+        const char* from;
+        bool shift;
+        const char* to;
+    };
+    const Step steps[] = {
+        {"USWPriorYr", "PYWages", false, "PYInterest"},
+        {"USWPriorYr", "PYInterest", true, "PYWages"},
+        {"USWPriorYr", "PYTotalTax", false, "PYPayments"},
+        {"USF1040X", "A1", false, "A2"},
+        {"USF1040X", "A2", false, "A4"},
+        {"USF1040X", "A6", false, "A7"},
+        {"USF1040X", "A7", false, "C7"},
+        {"USF1040X", "C7", false, "A9"},
+        {"USWJtVsSep", "TPShare", false, "TPDeps"},
+        {"USWJtVsSep", "TPDeps", true, "TPShare"},
+    };
+    ASSERT_NE(Forms()->CreateCopy(FormId("USF1040X"), 0, 0), nullptr);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.form) + (step.shift ? " Shift+Tab from " : " Tab from ") + step.from);
+        Show(step.form);
+        ASSERT_TRUE(wnd.FocusItem(WORD(wnd.GetLayout().items[RecordOf(step.from)].item), TRUE));
+        SetKeyStateForTests(VK_SHIFT, step.shift);
+        Press(VK_TAB);
+        SetKeyStateForTests(VK_SHIFT, false);
+        EXPECT_EQ(CurrentName(), step.to);
+    }
+}
+
 TEST_F(FormWndTest, AClickOnEachKindOfRecord)
 {
     Show("USF1040");

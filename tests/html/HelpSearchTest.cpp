@@ -85,6 +85,31 @@ TEST_F(HelpSearchTest, PageTextsAreSearchedOutsideTheirTagsUnderTheirTopicOrTitl
                               }));
 }
 
+// A page listed under its topic is the same page when a hit falls under one of its
+// anchors that no topic names: it is not listed again as a numbered second page.
+TEST_F(HelpSearchTest, APageListedByItsTitleIsNotListedAgainForAHitUnderAnotherAnchor)
+{
+    WriteArchive(folder, "PROGRAM HELP.DAT",
+                 {"Program Help",
+                  {{"default", "FS.HTM"}, {"Filing Status", "FS.HTM"}, {"Head of household", "FS.HTM#HOH"}},
+                  {
+                      {"FS", "<TITLE>Filing Status</TITLE><BODY><H2>Filing Status</H2><A NAME=\"JOINT\"></A>"
+                             "<P>Married filing jointly.</P><A NAME=\"HOH\"></A><P>Filing as head.</P></BODY>"},
+                      {"OTHER", "<TITLE>Filing Status</TITLE><BODY>Another page on filing.</BODY>"},
+                  }});
+    CHelpSearch search;
+    ASSERT_TRUE(search.ReadMainTables());
+    ASSERT_TRUE(search.SearchTopics("PROGRAM HELP", "FILING"));
+    ASSERT_TRUE(search.SearchContent("PROGRAM HELP", "FILING"));
+    EXPECT_EQ(search.results, (std::vector<std::string>{
+                                  "Program Help - Filing Status|FS.HTM",
+                                  // under an anchor its topic names
+                                  "Program Help - Head of household|FS.HTM#HOH",
+                                  // another page of the same title is numbered
+                                  "Program Help - Filing Status (2)|OTHER.HTM",
+                              }));
+}
+
 TEST_F(HelpSearchTest, ArchivesThatCannotBeSearchedEndTheSearch)
 {
     CHelpSearch search;

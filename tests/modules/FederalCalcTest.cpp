@@ -145,6 +145,9 @@ TEST(FederalCalculation, HandWorkedReturns)
         EXPECT_EQ(MoneyOf(f, "USF1040", "L42"), r.expected.exemptions);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), r.expected.taxable);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), r.expected.tax);
+        // No credits: line 57 is the tax; line 58 the self-employment tax, the only other.
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L57"), r.expected.tax);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L58"), r.expected.totalTax - r.expected.tax);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L63"), r.expected.totalTax);
         EXPECT_EQ(f->GetNamedMoney("RefundOwe"), r.expected.refundOwe);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L73a"), std::max<int64_t>(0, r.expected.refundOwe));
@@ -241,6 +244,36 @@ TEST(FederalCalculation, FollowsChangesAndKeepsOverrides)
     f->DeleteCopy(first);
     EXPECT_EQ(f->GetCopyCount(f->FindForm("USDW2C")), 0);
     EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 10'000'00);
+}
+
+// Schedule A, line 5, takes the state and local income tax the Forms W-2 withheld
+// (boxes 17 and 19 of every state row); a typed amount stays until it is emptied.
+TEST(FederalCalculation, ScheduleATakesTheStateAndLocalTaxWithheldOnTheW2s)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS2");
+    CFormCopy* yours = EnterW2(f, "50,000.00", "5,000.00");
+    Enter(FieldOf(yours, "STWH1"), "1,900.00");
+    Enter(FieldOf(yours, "LocWH1"), "150.00");
+    Enter(FieldOf(yours, "STWH2"), "300.00");
+    CFormCopy* spouses = EnterW2(f, "30,000.00", "2,000.00", true);
+    Enter(FieldOf(spouses, "STWH1"), "1,000.00");
+    NewCopy(f, "USSchA");
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 3'350'00);
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L9"), 3'350'00);
+    Enter(FieldOf(spouses, "STWH1"), "1,200.00");
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 3'550'00);
+
+    // Typed over (an estimated payment besides): the W-2s no longer change it.
+    Enter(f, "USSchA", "L5", "4,000.00");
+    Enter(FieldOf(yours, "STWH1"), "2,000.00");
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 4'000'00);
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L9"), 4'000'00);
+    // Emptied: the W-2s' amount again.
+    Enter(f, "USSchA", "L5", "");
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 3'650'00);
 }
 
 TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)

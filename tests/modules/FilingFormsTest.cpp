@@ -183,31 +183,59 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
     {
         const char* name;
         std::function<void(CFormManager*)> enter;
-        const char* lines; // A B C D E F G H, then 8 and 10 of the second worksheet
-        int64_t da3, da7;  // itemized above the standard deduction; after nonwage income
-        int status;        // line 3: 0 single, 1 married, 2 married at the single rate
+        // A B C D E F G H, 8 and 10 of the Deductions and Adjustments Worksheet, 2 and 3
+        // of the Two-Earners/Multiple Jobs Worksheet
+        const char* lines;
+        int64_t da3, da7; // itemized above the standard deduction; after nonwage income
+        int status;       // line 3: 0 single, 1 married, 2 married at the single rate
+        int64_t line5;    // allowances
+        int64_t line6;    // more withheld from each of 26 paychecks
     };
     const Row rows[] = {
         // A 1 (yourself), B 1 (one job): H 2.
-        {"single, one job", SingleWithOneW2, "1 1 0 0 0 0 0 2 0 2", 0, 0, 0},
-        // A second job of 2,000 is more than 1,500: no B.
+        {"single, one job", SingleWithOneW2, "1 1 0 0 0 0 0 2 0 2 0 0", 0, 0, 0, 2, 0},
+        // A second job of 2,000 is more than 1,500: no B. Two jobs of 47,000, above
+        // 40,000: the Two-Earners worksheet; the lowest job (2,000) gives 0 in Table 1,
+        // so line 3 keeps the 1 of line 1.
         {"single, two jobs",
          [](CFormManager* f) {
              SingleWithOneW2(f);
              EnterW2(f, "2,000.00", "0.00");
          },
-         "1 0 0 0 0 0 0 1 0 1", 0, 0, 0},
+         "1 0 0 0 0 0 0 1 0 1 0 1", 0, 0, 0, 1, 0},
         // Married, the spouse earns 38,500: no B, no C. Two dependents (D 2), both
         // eligible children; total income 91,100 is between 86,000 and 119,000: one
-        // each (G 2). H 5. Nonwage income 600 (the interest).
-        {"married, both working", JointWithTwoChildren, "1 0 0 2 0 0 2 5 0 5", 0, 0, 1},
+        // each (G 2). H 5. Nonwage income 600 (the interest). Both work: Table 1 for
+        // the lowest job (38,500, married) is 7, more than the 5 of line 1, so line 5 is
+        // 0 and 2 allowances short at 530 (Table 2, the highest job 52,000): 1,060 a
+        // year, 40.77 of each of 26 paychecks: 41.
+        {"married, both working", JointWithTwoChildren, "1 0 0 2 0 0 2 5 0 5 7 0", 0, 0, 1, 0, 41'00},
         // Married, one job, the spouse not working: B and C 1 each; H 3.
         {"married, one job",
          [](CFormManager* f) {
              Select(f, "USF1040", "FS2");
              EnterW2(f, "60,000.00", "6,000.00");
          },
-         "1 1 1 0 0 0 0 3 0 3", 0, 0, 1},
+         "1 1 1 0 0 0 0 3 0 3 0 0", 0, 0, 1, 3, 0},
+        // Married, the highest job 45,000 (at most 50,000): Table 1 gives 7 for the
+        // lowest job (40,000) but line 2 takes no more than 3. 3 - 1 = 2 short at 530:
+        // 1,060 a year, 41 a paycheck.
+        {"married, the higher job at most $50,000",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS2");
+             EnterW2(f, "45,000.00", "4,000.00");
+             EnterW2(f, "40,000.00", "3,500.00", true);
+         },
+         "1 0 0 0 0 0 0 1 0 1 3 0", 0, 0, 1, 0, 41'00},
+        // Single with two jobs of 60,000 and 25,000: Table 1 gives 3 for 25,000; 2 short
+        // at 880 (Table 2, 60,000, all others): 1,760 a year, 67.69 a paycheck: 68.
+        {"single, two jobs above $40,000",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             EnterW2(f, "60,000.00", "8,000.00");
+             EnterW2(f, "25,000.00", "2,500.00");
+         },
+         "1 0 0 0 0 0 0 1 0 1 3 0", 0, 0, 0, 0, 68'00},
         // Head of household, one child: A, B, D and E 1; income 40,000 below 58,000
         // gives G 2: H 6. Itemized 17,000 less 8,000 = 9,000; 9,000 / 3,500 = 2.57 ->
         // 2 more: 8.
@@ -218,7 +246,20 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
              Enter(f, "USSchA", "L5", "5,000.00");
              Enter(f, "USSchA", "L10", "12,000.00");
          },
-         "1 1 0 1 1 0 2 6 2 8", 9'000'00, 9'000'00, 0},
+         "1 1 0 1 1 0 2 6 2 8 0 0", 9'000'00, 9'000'00, 0, 8, 0},
+        // The eligible children are the dependents the interview asked, by their
+        // relationship: a daughter is one (without line 6c's box), a parent is not. D 2,
+        // G 2 for the daughter below 58,000: H 7.
+        {"a daughter and a parent",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS4");
+             EnterW2(f, "40,000.00", "2,000.00");
+             Enter(f, "USF1040", "DepName", "Cara Jones", 1);
+             Enter(f, "USF1040", "DepRel", "Daughter", 1);
+             Enter(f, "USF1040", "DepName", "Ruth Jones", 2);
+             Enter(f, "USF1040", "DepRel", "Parent", 2);
+         },
+         "1 1 0 2 1 0 2 7 0 7 0 0", 0, 0, 0, 7, 0},
         // Four eligible children and 70,000 of income (between 58,000 and 84,000): one
         // each and one more, G 5; with A, B, D 4 and E: H 12.
         {"four children",
@@ -228,7 +269,7 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
              for (WORD row = 1; row <= 4; ++row)
                  EnterDependent(f, row, ("Child " + std::to_string(row)).c_str(), true);
          },
-         "1 1 0 4 1 0 5 12 0 12", 0, 0, 0},
+         "1 1 0 4 1 0 5 12 0 12 0 0", 0, 0, 0, 12, 0},
         // Separately: withhold at the higher single rate; someone can claim her: no A.
         {"married filing separately, a dependent",
          [](CFormManager* f) {
@@ -236,9 +277,9 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
              Check(f, "USF1040", "TPDependent");
              EnterW2(f, "6,000.00", "100.00");
          },
-         "0 1 0 0 0 0 0 1 0 1", 0, 0, 2},
+         "0 1 0 0 0 0 0 1 0 1 0 0", 0, 0, 2, 1, 0},
     };
-    const char* const lines[] = {"A", "B", "C", "D", "E", "F", "G", "H", "DA8", "DA10"};
+    const char* const lines[] = {"A", "B", "C", "D", "E", "F", "G", "H", "DA8", "DA10", "TE2", "TE3"};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         CLoadedReturn loaded;
@@ -252,9 +293,20 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
         EXPECT_EQ(shown, row.lines);
         EXPECT_EQ(MoneyOf(f, "USDW4", "DA3"), row.da3);
         EXPECT_EQ(MoneyOf(f, "USDW4", "DA7"), row.da7);
-        EXPECT_EQ(Number(f, "USDW4", "L5"), Number(f, "USDW4", "DA10"));
+        EXPECT_EQ(Number(f, "USDW4", "L5"), row.line5);
+        EXPECT_EQ(MoneyOf(f, "USDW4", "L6"), row.line6);
         EXPECT_EQ(FieldOf(f, "USDW4", "Status")->GetChoiceIndex(), row.status);
     }
+
+    // Paid monthly from now on: 1,060 over 12 paychecks, 88.33: 88 more from each.
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    JointWithTwoChildren(f);
+    ASSERT_NE(NewCopy(f, "USDW4"), nullptr);
+    Enter(f, "USDW4", "PayPeriods", "12");
+    EXPECT_EQ(MoneyOf(f, "USDW4", "TE8"), 1'060'00);
+    EXPECT_EQ(MoneyOf(f, "USDW4", "L6"), 88'00);
 }
 
 TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
@@ -281,11 +333,11 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     Select(f, "USFInterview", "BankSavings");
     EXPECT_EQ(Number(f, "USF8453", "L6a"), 1);
     EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
-    // Form 1040, lines 74b to 74d, show the deposit.
-    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74b")), "011000015");
-    EXPECT_EQ(Number(f, "USF1040", "L74cSavings"), 1);
-    EXPECT_EQ(Number(f, "USF1040", "L74cChecking"), 0);
-    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74d")), "1234567");
+    // Form 1040, lines 73b to 73d, show the deposit.
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73b")), "011000015");
+    EXPECT_EQ(Number(f, "USF1040", "L73cSavings"), 1);
+    EXPECT_EQ(Number(f, "USF1040", "L73cChecking"), 0);
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73d")), "1234567");
 
     // Head of household owing 1,246, paid by withdrawal: line 5 is the amount owed, 6c
     // is checked, and Form 1040 shows no deposit.
@@ -301,7 +353,7 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     EXPECT_EQ(Number(f, "USF8453", "L6a"), 0);
     EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
     EXPECT_EQ(Number(f, "USF8453", "L6c"), 1);
-    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L74b")), "");
+    EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73b")), "");
 }
 
 TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -254,4 +255,120 @@ TEST(ModuleKit, EveryChangeRecalculatesOnceAndNothingElseDoes)
     const int before = forms.GetCalculationCount();
     main->Calculate();
     EXPECT_EQ(forms.GetCalculationCount(), before + 1);
+}
+
+namespace {
+
+// A federal module whose "Total" adds up every item and "First" is the first item's
+// amount: the rules read some copies by their place.
+constexpr FieldDef kLoadMainFields[] = {{.name = "Total", .type = FIELD_MONEY, .flags = FLD_CALCULATED},
+                                        {.name = "First", .type = FIELD_MONEY, .flags = FLD_CALCULATED},
+                                        {}};
+constexpr FormDef kLoadForms[] = {{.name = "MAIN",
+                                   .title = "Main",
+                                   .description = "Main",
+                                   .kinds = FORMKIND_FORM | FORMKIND_REQUIRED,
+                                   .order = 1,
+                                   .maxCopies = 1,
+                                   .fields = kLoadMainFields},
+                                  {.name = "ITEM",
+                                   .title = "Item",
+                                   .description = "Item",
+                                   .kinds = FORMKIND_FORM,
+                                   .order = 2,
+                                   .maxCopies = 10,
+                                   .fields = kItemFields},
+                                  {}};
+constexpr RuleDef kLoadRules[] = {
+    {"MAIN", "Total", [](CCalc& c) -> int64_t { return c.SumMoney("ITEM", "Amount"); }},
+    {"MAIN", "First", [](CCalc& c) -> int64_t { return c.FormMoney("ITEM", "Amount"); }},
+    {}};
+
+struct SavedCopyBlock
+{
+    WORD form;
+    std::vector<uint8_t> bytes;
+};
+
+// Every copy's saved block in the order of the forms and the copies' places, as the
+// program saves a return.
+std::vector<SavedCopyBlock> SaveCopies(CModuleFormManager& forms)
+{
+    std::vector<SavedCopyBlock> saved;
+    for (WORD form = 1; form <= forms.GetFormCount(); ++form)
+        for (WORD position = 1; position <= forms.GetCopyCount(form); ++position) {
+            CFormCopy* copy = forms.GetCopyAt(form, position);
+            saved.push_back({form, std::vector<uint8_t>(size_t(copy->GetDataSize()))});
+            copy->SaveData(saved.back().bytes.data());
+        }
+    return saved;
+}
+
+} // namespace
+
+// Loading ends with a calculation unless the values read are those the rules give: a
+// federal return read back exactly, in its order, as it was saved when calculated.
+TEST(ModuleKit, OnlyAReturnReadBackAsItWasSavedCalculatedSkipsTheLoadsCalculation)
+{
+    struct Case
+    {
+        const char* name;
+        bool federal;
+        bool calculatedWhenSaved;
+        bool reversed;
+        bool changedBeforeTheEnd;
+        bool calculates;
+    };
+    const Case cases[] = {
+        {"as saved", true, true, false, false, false},
+        {"saved before it was calculated", true, false, false, false, true},
+        {"read in another order", true, true, true, false, true},
+        {"a state", false, true, false, false, true},
+        {"changed before the load ended", true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ModuleDefinition definition{.name = c.federal ? "FEDERAL" : "XX",
+                                          .title = "Loaded",
+                                          .version = "12/01/2007 1",
+                                          .federal = c.federal,
+                                          .forms = kLoadForms,
+                                          .rules = kLoadRules,
+                                          .named = nullptr};
+        CModuleFormManager forms(definition);
+        ASSERT_TRUE(forms.Initialize());
+        forms.NewReturnData();
+        const WORD itemForm = forms.FindForm("ITEM");
+        for (const int64_t amount : {100, 200, 300})
+            FieldOfCopy(forms.CreateCopy(itemForm, TRUE, 0), "Amount")->SetMoney(amount);
+        CFormCopy* main = forms.GetCopyAt(forms.FindForm("MAIN"), 1);
+        main->Calculate();
+        if (!c.calculatedWhenSaved)
+            FieldOfCopy(forms.GetCopyAt(itemForm, 3), "Amount")->SetMoney(400); // not calculated since
+        std::vector<SavedCopyBlock> saved = SaveCopies(forms);
+        if (c.reversed)
+            std::reverse(saved.begin(), saved.end());
+
+        forms.ClearReturnData();
+        for (const SavedCopyBlock& block : saved)
+            forms.CreateCopy(block.form, FALSE, 0)->LoadData(block.bytes.data());
+        if (c.changedBeforeTheEnd)
+            FieldOfCopy(forms.GetCopyAt(itemForm, 1), "Amount")->SetMoney(150);
+        const int before = forms.GetCalculationCount();
+        forms.FinishLoad();
+        EXPECT_EQ(forms.GetCalculationCount() > before, c.calculates);
+        // Whichever way, the values are the rules' for what was read.
+        main = forms.GetCopyAt(forms.FindForm("MAIN"), 1);
+        int64_t total = 0;
+        for (WORD position = 1; position <= forms.GetCopyCount(itemForm); ++position)
+            total += FieldOfCopy(forms.GetCopyAt(itemForm, position), "Amount")->GetMoney();
+        EXPECT_EQ(FieldOfCopy(main, "Total")->GetMoney(), total);
+        EXPECT_EQ(FieldOfCopy(main, "First")->GetMoney(),
+                  FieldOfCopy(forms.GetCopyAt(itemForm, 1), "Amount")->GetMoney());
+        // And they count as calculated: the next change's calculation is not skipped,
+        // asking again with nothing changed is.
+        const int after = forms.GetCalculationCount();
+        FieldOfCopy(main, "Total")->Changed();
+        EXPECT_EQ(forms.GetCalculationCount(), c.federal ? after : after + 1);
+    }
 }

@@ -141,6 +141,27 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
              Enter(f, "USWJtVsSep", "TPShare", "0");
          },
          71'250'00, 14'453'00, 11'250'00, 1'300'00, 13'029'00, false, "Filing jointly saves $2,724.00."},
+        // State income tax: each deducts what his or her own W-2s withheld (IRS
+        // Publication 504), the rest of Schedule A is halved. Wages 49,480 (1,900 state
+        // tax withheld) and 31,880 (1,000); real estate tax 2,000, mortgage interest
+        // 9,000, gifts 500. Jointly: 81,360 - 14,400 - 6,800 = 60,160, the middle 60,175:
+        // 1,565 + 15% of 44,525 = 8,243.75 -> 8,244. You: 1,900 + 1,000 + 4,500 + 250 =
+        // 7,650; 49,480 - 7,650 - 3,400 = 38,430, the middle 38,425: 4,386.25 + 25% of
+        // 6,575 = 6,030. Spouse: 1,000 + 1,000 + 4,500 + 250 = 6,750; 31,880 - 6,750 -
+        // 3,400 = 21,730, the middle 21,725: 782.50 + 15% of 13,900 = 2,867.50 -> 2,868.
+        // (Halving the state tax as well gave 6,143 and 2,800.) Standard deductions would
+        // cost 6,605 + 3,078.
+        {"state tax withheld from each",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS2");
+             Enter(FieldOf(EnterW2(f, "49,480.00", "5,000.00"), "STWH1"), "1,900.00");
+             Enter(FieldOf(EnterW2(f, "31,880.00", "2,000.00", true), "STWH1"), "1,000.00");
+             NewCopy(f, "USSchA");
+             Enter(f, "USSchA", "L6", "2,000.00");
+             Enter(f, "USSchA", "L10", "9,000.00");
+             Enter(f, "USSchA", "CASHCON", "500.00");
+         },
+         38'430'00, 6'030'00, 21'730'00, 2'868'00, 8'244'00, true, "Filing jointly saves $654.00."},
         // Not a joint return: nothing to compare.
         {"single", SingleWithOneW2, 0, 0, 0, 0, 0, false, "This comparison is for joint returns."},
     };
@@ -198,7 +219,7 @@ TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor
              Enter(f, "USF1040", "L8b", "250.00");
          },
          91'100'00, 9'554'00, 4, 52'000'00, 38'500'00, 3'250'00},
-        // The business profit of 54,000 is earned; the tax on line 56 is the income tax
+        // The business profit of 54,000 is earned; the tax on line 57 is the income tax
         // alone (6,780), without the self-employment tax.
         {"self-employed", SelfEmployed, 50'185'02, 6'780'00, 1, 54'000'00, 0, 0},
         // A business loss is not earned income: the wages alone. AGI 20,000 - 3,000;

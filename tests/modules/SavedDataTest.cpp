@@ -359,6 +359,44 @@ TEST(SavedData, DataOfAnotherVersionConvertsByName)
     EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 10'000'00);
 }
 
+// A field saved by a version of the module that made it otherwise (Schedule A, line 5,
+// typed only; a worked-out figure that Tab did not pass) takes what it is from this
+// version and keeps what was done to it: the amount typed stays, and is not worked over.
+TEST(SavedData, WhatAFieldIsComesFromThisVersionWhatWasDoneToItFromTheData)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    const auto copyOf = [](const char* form, const char* field, DWORD flags, int64_t cents) {
+        CBlockWriter block(kMagicCopyData);
+        block.Text(form);
+        block.U16(1);
+        block.U32(0);
+        block.Text("");
+        block.Text("");
+        block.U16(0);
+        block.U16(1);
+        block.Text(field);
+        block.U16(0);
+        block.U16(FIELD_MONEY);
+        block.U32(flags);
+        block.I64(cents);
+        return block.Finish();
+    };
+    f->ClearReturnData();
+    LoadCopy(f, "USSchA", copyOf("USSchA", "L5", FLD_ENTRYMARK, 2'500'00));
+    LoadCopy(f, "USWPriorYr", copyOf("USWPriorYr", "CYWages", FLD_CALCULATED | FLD_PROTECTED, 1'00));
+    f->FinishLoad();
+    Enter(FieldOf(EnterW2(f, "30,000.00", "3,000.00"), "STWH1"), "1,000.00");
+    CFormField* line5 = FieldOf(f, "USSchA", "L5");
+    EXPECT_EQ(line5->GetMoney(), 2'500'00);
+    EXPECT_TRUE(line5->TestFlag(FLD_CALCULATED));
+    EXPECT_TRUE(line5->TestFlag(FLD_ENTERABLE));
+    EXPECT_TRUE(line5->TestFlag(FLD_USERENTERED));
+    EXPECT_TRUE(FieldOf(f, "USWPriorYr", "CYWages")->TestFlag(FLD_NOFOCUS));
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CYWages"), 30'000'00);
+}
+
 TEST(SavedData, LastYearsReturnCarriesForwardWhatStaysTheSame)
 {
     CLoadedReturn loaded;

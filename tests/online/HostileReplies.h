@@ -2,7 +2,7 @@
 // Replies a hostile or broken download service could send, for the tests and the
 // benchmark of the W-2 and capital-gains readers: the shapes the XML reader refuses,
 // made at the downloads' 4 MB cap, and the shapes it must read whole (megabytes of
-// small elements, one text of megabytes), made at the size asked for.
+// small elements, one text, comment or CDATA section of megabytes), made at the size asked for.
 
 #include "tests/support/BulkText.h"
 
@@ -43,6 +43,9 @@ inline std::vector<HostileReply> HostileReplies(size_t wholeSize)
          nullptr},
         {"one name of megabytes", BulkText(wholeSize, head + name, Repeated("x"), nameEnd), nullptr},
         {"a name of megabytes of references", BulkText(wholeSize, head + name, Repeated("&#233;&amp;"), nameEnd),
+         nullptr},
+        {"a comment of megabytes", BulkText(wholeSize, head + name + "<!--", Repeated("x"), "-->" + nameEnd), nullptr},
+        {"a CDATA section of megabytes", BulkText(wholeSize, head + name + "<![CDATA[", Repeated("x"), "]]>" + nameEnd),
          nullptr},
         {"megabytes of values in one W-2",
          BulkText(wholeSize, head + "<TAXW2_V200><CODES>", Repeated("<CODE>D</CODE><CODEAMOUNT>1</CODEAMOUNT>"),

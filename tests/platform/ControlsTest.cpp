@@ -558,6 +558,13 @@ TEST_F(ControlsTest, ComboBoxOperationsRoundTripTheirState)
                     c.GetLBText(1) + "," + c.GetLBText(2);
          },
          "002 Alpha,beta,gamma"},
+        {"sorted with numbers by their value", CBS_SORT,
+         [](CComboBox& c) {
+             for (const char* text : {"Copy 12", "copy 2", "Copy 1"})
+                 c.AddString(text);
+             return c.GetLBText(0) + "," + c.GetLBText(1) + "," + c.GetLBText(2);
+         },
+         "Copy 1,copy 2,Copy 12"},
         {"selection and its text", 0,
          [&](CComboBox& c) {
              fill(c);
@@ -742,6 +749,13 @@ TEST_F(ControlsTest, ListBoxOperationsRoundTripTheirState)
              return before + " " + std::to_string(l.AddString("Alimony"));
          },
          "Dividends,interest,Pensions 0"},
+        {"sorted with numbers by their value", LBS_SORT,
+         [&](CListBox& l) {
+             for (const char* key : {"Form 1040, line 75", "Form 1040, line 7", "Form 1040, line 10", "Form 1040"})
+                 l.AddString(key);
+             return l.GetText(0) + "|" + l.GetText(1) + "|" + l.GetText(2) + "|" + l.GetText(3);
+         },
+         "Form 1040|Form 1040, line 7|Form 1040, line 10|Form 1040, line 75"},
         {"insert and delete", 0,
          [&](CListBox& l) {
              fill(l);

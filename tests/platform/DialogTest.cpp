@@ -430,6 +430,35 @@ TEST_F(DialogTest, DoModalReturnsTheEndCodeOfEachAnswer)
     }
 }
 
+// The window that had the focus before the dialog gets it back when the dialog ends;
+// when something the dialog did destroyed that window (and freed it), nothing of it is
+// touched and the focus goes nowhere.
+TEST_F(DialogTest, TheFocusGoesBackOnlyToAWindowThatStillExists)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(ShowAndActivateForTests(owner));
+    for (const bool destroyed : {false, true}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "kept");
+        auto edit = std::make_unique<CEdit>();
+        ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 100, 30), &owner, 1));
+        edit->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), edit.get());
+        ModalScript script;
+        script.Answer([&](ModalRequest&) {
+            if (destroyed)
+                edit.reset();
+            return IDCANCEL;
+        });
+        FilingDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        if (!destroyed) {
+            EXPECT_EQ(CWnd::GetFocus(), edit.get());
+        }
+    }
+    owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, DataGoesIntoTheControlsAndComesBackOnOk)
 {
     ModalScript script;

@@ -46,6 +46,31 @@ TEST(Text, CaseInsensitiveComparison)
     EXPECT_LT(CompareNoCase("abc", "ABD"), 0);
     EXPECT_GT(CompareNoCase("b", "A"), 0);
     EXPECT_TRUE(StartsWithNoCase("MODDATA_FEDERAL", "moddata_"));
+    // Numbers by their value, the rest without regard to case.
+    const struct
+    {
+        const char* a;
+        const char* b;
+        int order;
+    } natural[] = {
+        {"Form 1040, line 7: Wages", "Form 1040, line 75: Refund", -1},
+        {"Form 1040, line 7: Wages", "Form 1040, line 10", -1},
+        {"line 9", "LINE 10", -1},
+        {"Schedule A, line 28", "schedule a, line 5", 1},
+        {"page 007", "page 7", -1}, // equal values: the plain comparison decides
+        {"line 7", "line 7", 0},
+        {"line 7", "line 7a", -1},
+        {"line 7b", "line 7a", 1},
+        {"W-2", "W-2c", -1},
+        {"2007 Upd", "Abc", -1}, // digits before letters, as plainly compared
+        {"line 18446744073709551616", "line 18446744073709551617", -1}, // beyond any integer
+    };
+    for (const auto& c : natural) {
+        const int order = CompareNatural(c.a, c.b);
+        EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " / " << c.b;
+        const int back = CompareNatural(c.b, c.a);
+        EXPECT_EQ((back > 0) - (back < 0), -c.order) << c.b << " / " << c.a;
+    }
     EXPECT_EQ(MakeUpper("ca3885a\xE9"), "CA3885A\xC9");
     EXPECT_EQ(Trim(" \t x y \r\n"), "x y");
 }

@@ -71,6 +71,22 @@ std::string Attributes(size_t count)
     return text;
 }
 
+std::string Times(const std::string& unit, size_t count)
+{
+    std::string text;
+    for (size_t i = 0; i < count; ++i)
+        text += unit;
+    return text;
+}
+
+// The tokens of "<first>" and then count "<name>".
+std::vector<std::string> Opened(const std::string& first, size_t count, const std::string& name)
+{
+    std::vector<std::string> tokens{"<" + first};
+    tokens.insert(tokens.end(), count, "<" + name);
+    return tokens;
+}
+
 // Text in the EBCDIC code page 037, where '<' is 0x4C: a reader of bytes as ASCII sees
 // no markup in it.
 std::string Ebcdic(const std::string& text)
@@ -145,6 +161,8 @@ TEST(XmlReader, HostileRepliesAreRefusedQuicklyAndInLittleMemory)
          "an element with more than 32 attributes"},
         {"unclosed nesting", BulkText(kCap, "", Repeated("<a>"), ""), std::vector<std::string>(64, "<a"),
          "elements nested more than 64 deep"},
+        {"empty elements one level past the deepest", BulkText(kCap, "<r>" + Times("<a>", 63), Repeated("<a/>"), ""),
+         Opened("r", 63, "a"), "elements nested more than 64 deep"},
         {"deep nesting, closed",
          BulkText(kCap, "", Repeated("<a><b><c><d><e><f><g><h>"), "") + std::string(8, ' '),
          {"<a", "<b", "<c", "<d", "<e", "<f", "<g", "<h", "<a", "<b", "<c", "<d", "<e", "<f", "<g", "<h",
@@ -227,6 +245,8 @@ TEST(XmlReader, RepliesWithinTheLimitsReadWhole)
          "<?OFX OFXHEADER=\"200\" a=\"<b>\"?><r a=\"-->\" b='x>\"y'><!-- <c d> --><![CDATA[<e><e><e>]]></r>", 3},
         {"32 attributes", "<r" + Attributes(32) + "/>", 2},
         {"64 levels", deep, 2 * CXmlReader::kDeepest},
+        {"an empty element at the 64th level", "<r>" + Times("<a>", 62) + "<a/>" + Times("</a>", 62) + "</r>",
+         2 * CXmlReader::kDeepest},
         {"32 namespace declarations in force", namespaces, 10},
         {"a tag of 4096 bytes", tag4096, 2},
     };
@@ -235,5 +255,102 @@ TEST(XmlReader, RepliesWithinTheLimitsReadWhole)
         CXmlReader reader(c.xml);
         EXPECT_EQ(Tokens(reader).size(), c.tokens);
         EXPECT_FALSE(reader.HasError()) << reader.ErrorText();
+    }
+}
+
+namespace {
+
+// What a reading gives, the texts between two tags joined: "<name", ">name", the text,
+// and "error" when it ends in one.
+std::vector<std::string> Reading(CXmlReader& reader)
+{
+    std::vector<std::string> read;
+    bool inText = false;
+    for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
+        if (token == CXmlReader::Token::Text) {
+            if (!inText)
+                read.emplace_back();
+            read.back() += reader.Text();
+        } else {
+            read.push_back((token == CXmlReader::Token::StartElement ? "<" : ">") + reader.Name());
+        }
+        inText = token == CXmlReader::Token::Text;
+    }
+    if (reader.HasError())
+        read.emplace_back("error");
+    return read;
+}
+
+} // namespace
+
+// A comment or CDATA section longer than a piece is closed where the piece ends and
+// another opened: wherever that falls (beside a CR LF, inside a character of several
+// bytes, beside '-' or ']'), the text reads as when given whole, and a section refused
+// whole (a "--" in a comment, a comment ending in '-', one cut short) is refused in
+// pieces too.
+TEST(XmlReader, ATextCutIntoPiecesReadsAsWhenGivenWhole)
+{
+    const std::string unit = "a-b]c]]d\r\ne\xC3\xA9-f\xE2\x82\xAC\r\n--]";
+    const std::string cdata = Times(unit, 6);
+    std::string comment = Times("a-b]\r\n\xC3\xA9-c\xE2\x82\xAC\r\nd", 6);
+    const struct
+    {
+        const char* what;
+        std::string xml;
+        bool error;
+    } cases[] = {
+        {"a CDATA section", "<r>x<![CDATA[" + cdata + "]]>y<![CDATA[" + cdata + "]]></r>", false},
+        {"a comment", "<r>x<!--" + comment + "-->y<!--" + comment + "--></r>", false},
+        {"a comment with \"--\"", "<r><!--" + comment + "--" + comment + "--></r>", true},
+        {"a comment ending in '-'", "<r><!--" + comment + "---></r>", true},
+        {"a comment cut short", "<r><!--" + comment, true},
+        {"a CDATA section cut short", "<r><![CDATA[" + cdata, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CXmlReader whole(c.xml, c.xml.size());
+        const std::vector<std::string> read = Reading(whole);
+        EXPECT_EQ(read.back() == "error", c.error) << whole.ErrorText();
+        for (size_t piece = 1; piece < 48; ++piece) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece));
+            CXmlReader inPieces(c.xml, piece);
+            const std::vector<std::string> readInPieces = Reading(inPieces);
+            // What comes before an error counts for nothing: the error is the reading.
+            if (c.error)
+                EXPECT_EQ(readInPieces.back(), "error");
+            else
+                EXPECT_EQ(readInPieces, read);
+        }
+    }
+}
+
+// A reply of one comment or one CDATA section of 4 MB is read in time in proportion to
+// its size and in less memory than the reply's own size: given in pieces that ended
+// inside the section, the toolkit read it again from its start with each (1.5 s and nine
+// times the reply's size).
+TEST(XmlReader, ALongCommentOrCdataSectionIsReadInLittleTimeAndMemory)
+{
+    const std::string content = BulkText(kCap, "", Repeated("x\xC3\xA9\r\n"), "");
+    for (const bool comment : {true, false}) {
+        SCOPED_TRACE(comment ? "a comment" : "a CDATA section");
+        const std::string xml = comment ? "<r>a<!--" + content + "-->b</r>" : "<r><![CDATA[" + content + "]]></r>";
+        std::string text;
+        text.reserve(content.size());
+        bool error = true;
+        const auto start = std::chrono::steady_clock::now();
+        const int64_t memory = PeakMemoryGrowth([&] {
+            CXmlReader reader(xml);
+            for (auto token = reader.ReadNext(); token != CXmlReader::Token::End; token = reader.ReadNext()) {
+                if (token == CXmlReader::Token::Text)
+                    text += reader.Text();
+            }
+            error = reader.HasError();
+        });
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_FALSE(error);
+        // In the system's text, each CR LF one line end.
+        EXPECT_TRUE(text == (comment ? "ab" : Times("x\xE9\n", content.size() / 5))) << text.size();
+        EXPECT_LT(took, std::chrono::seconds(10));
+        EXPECT_LE(memory, static_cast<int64_t>(xml.size())) << "bytes held at most";
     }
 }

@@ -201,7 +201,7 @@ TEST_F(PrintCenterPrintTest, ThePrintDialogOffersWhatThePrintAllows)
     PrintCenterDialogAnswer answer = RunDialog(request, [&](ModalRequest& r) {
         EXPECT_EQ(r.resourceId, 864);
         EXPECT_EQ(r.title, "Print Reports");
-        EXPECT_EQ(r.controlTexts[Control::kCopies], "");
+        EXPECT_FALSE(Shown(r, Control::kCopies)) << "no copies were named";
         EXPECT_FALSE(Enabled(r, Control::kCopies));
         EXPECT_FALSE(Shown(r, Control::kWatermark));
         EXPECT_EQ(r.window->GetDlgItem(kPreviewBox)->GetWindowRect(),
@@ -252,6 +252,54 @@ TEST_F(PrintCenterPrintTest, ThePrintDialogOffersWhatThePrintAllows)
     EXPECT_EQ(answer.pdfPath, TestPath("Saved.pdf"));
     EXPECT_EQ(settings.values["Print/Details"], "0");
     EXPECT_EQ(settings.values["Print/Preview"], "1");
+}
+
+// The copies are chosen on the sheet's page; the dialog shows that number (it cannot be
+// changed there), never an empty box, and no single number when the federal and the state
+// return were given two.
+TEST_F(PrintCenterPrintTest, ThePrintDialogShowsTheCopiesChosenOnTheSheet)
+{
+    const struct
+    {
+        PrintCenterPage page;
+        const char* copies;
+        const char* federal;
+        const char* state;
+        const char* shown; // nullptr: no number shown
+    } cases[] = {
+        {PrintCenterPage::Custom, "2", "", "", "2"},
+        {PrintCenterPage::BlankForms, "40", "", "", "16"},
+        {PrintCenterPage::Reports, "1", "", "", "1"},
+        {PrintCenterPage::Return, "", "3", "0", "3"},
+        {PrintCenterPage::Return, "", "0", "2", "2"},
+        {PrintCenterPage::Return, "", "2", "2", "2"},
+        {PrintCenterPage::Return, "", "1", "3", nullptr},
+    };
+    SetPrintCenterDialogHandler(&RunPrintCenterPrintDialog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.page)) + " " + c.copies + c.federal + "/" + c.state);
+        SetPrintCenterSheetHandler([&](int, int) {
+            PrintCenterChoice choice;
+            choice.result = IDOK;
+            choice.closingPage = c.page;
+            choice.copies = c.copies;
+            choice.federalCopies = c.federal;
+            choice.stateCopies = c.state;
+            return choice;
+        });
+        ModalScript script;
+        script.Answer([&](ModalRequest& r) {
+            EXPECT_EQ(r.title.rfind("Print ", 0), 0u) << r.title;
+            EXPECT_FALSE(Enabled(r, Control::kCopies));
+            EXPECT_EQ(Shown(r, Control::kCopies), c.shown != nullptr);
+            EXPECT_EQ(Shown(r, CPrintCtrPrintWPDFDlg::kCopiesLabel), c.shown != nullptr);
+            if (c.shown)
+                EXPECT_EQ(r.controlTexts[Control::kCopies], c.shown);
+            return IDCANCEL;
+        });
+        RunPrintCenter(0, kPrintCenterNormal, FALSE, nullptr);
+        EXPECT_EQ(script.Count(), 1u);
+    }
 }
 
 TEST_F(PrintCenterPrintTest, ThePdfPathIsCompletedCheckedAndItsFolderMadeWhenTheUserAgrees)

@@ -69,6 +69,8 @@ TEST_F(PrintDialogTest, TheCopiesTypedAreTakenAtMostSixteen)
         EXPECT_EQ(Run(596,
                       [&](ModalRequest& r) {
                           r.controlTexts[Control::kCopies] = row.typed;
+                          r.controlValues[Control::kToPrinter] = 1;
+                          r.controlValues[Control::kToPdf] = 0;
                           return IDOK;
                       }),
                   IDOK);
@@ -127,16 +129,21 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
     EXPECT_EQ(settings.values["Print/DateTime"], "1");
     EXPECT_EQ(settings.values["Print/PrintPDF"], "0");
 
-    // Without the offer of a preview its box is hidden and Preview stays 0.
+    // Without the offer of a preview its box is hidden and Preview stays 0. The forms a
+    // filer signs go to a PDF file as every other print does, named after what is printed.
     EXPECT_EQ(Run(
                   596,
                   [&](ModalRequest& r) {
                       EXPECT_FALSE(Shown(r, Control::kPreview));
-                      EXPECT_FALSE(Shown(r, Control::kToPdf));
+                      EXPECT_TRUE(Shown(r, Control::kToPdf));
+                      EXPECT_EQ(r.controlValues[Control::kToPdf], 1);
+                      EXPECT_EQ(r.controlTexts[Control::kPdfFile], GetPdfFolder() + "2007 Electronic Filing Forms.pdf");
                       r.controlValues[Control::kPreview] = 1;
+                      r.controlValues[Control::kToPrinter] = 1;
+                      r.controlValues[Control::kToPdf] = 0;
                       return IDOK;
                   },
-                  0),
+                  0, "Electronic Filing Forms"),
               IDOK);
     EXPECT_EQ(PrintOptions::Preview, 0);
     EXPECT_EQ(settings.values["Print/Preview"], "0");
@@ -182,7 +189,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterEveryPrintDialogStartsOnThePdfFile)
         return start;
     };
     const auto each = [&](const std::string& expected) {
-        for (int id : {584, 865, 866, 1551}) {
+        for (int id : {584, 596, 865, 866, 1551}) {
             SCOPED_TRACE(id);
             CTaxPrintDialog dialog;
             dialog.SetTemplate(id);

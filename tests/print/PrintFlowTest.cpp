@@ -159,11 +159,36 @@ TEST_F(PrintFlowTest, AFormPrintedWholeGoesToTheAllCopiesDialog)
     ModalScript script;
     script.Answer([&](ModalRequest& r) {
         EXPECT_EQ(r.resourceId, 866);
-        EXPECT_EQ(r.title, "Print Form"); // the caption does not name the form
+        EXPECT_EQ(r.title, "Print Form 1040");
         return ToPdf(pdf, "1", 1)(r);
     });
     PrintFormCopy(CopyOf(Forms(), "USF1040"), TRUE);
     EXPECT_EQ(Kinds(pdf), (std::vector<std::string>{"1040", "1040"}));
+}
+
+// Whether a form prints copy by copy or whole, its print dialog names it.
+TEST_F(PrintFlowTest, EveryFormsPrintDialogIsCaptionedWithItsTitle)
+{
+    CFormManager* forms = Forms();
+    int asked = 0;
+    for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
+        CFormCopy* copy = forms->GetCopy(form, 1);
+        if (!copy && forms->GetCopyCount(form) < forms->GetMaxCopies(form) && !forms->HasParentForms(form))
+            copy = NewCopy(forms, Federal()->GetFormName(form).c_str());
+        if (!copy || !Federal()->GetPrintManager())
+            continue;
+        const std::string title = Federal()->GetFormTitle(form);
+        ASSERT_FALSE(title.empty()) << Federal()->GetFormName(form);
+        ModalScript script;
+        script.Answer([&](ModalRequest& r) {
+            EXPECT_EQ(r.title, "Print " + title) << Federal()->GetFormName(form);
+            return IDCANCEL;
+        });
+        PrintFormCopy(copy, TRUE);
+        EXPECT_EQ(script.Count(), 1u) << Federal()->GetFormName(form);
+        ++asked;
+    }
+    EXPECT_GT(asked, 10);
 }
 
 TEST_F(PrintFlowTest, NothingQueuedIsSaidAndNothingIsWritten)

@@ -18,6 +18,9 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class PrintListTest : public PrintTest
@@ -40,7 +43,82 @@ protected:
     }
 };
 
+// A copy of the module that counts the calculations asked of it (into a count shared by
+// the copies of a test) and hands everything else to the module's copy.
+class CCountingCopy final : public CFormCopy
+{
+public:
+    CCountingCopy(CFormCopy* copy, int& calculations) : m_copy(copy), m_calculations(calculations) {}
+    WORD GetFormId() override { return m_copy->GetFormId(); }
+    WORD GetCopyNumber() override { return m_copy->GetCopyNumber(); }
+    WORD GetPosition() override { return m_copy->GetPosition(); }
+    CFormCopy* GetParent() override { return m_copy->GetParent(); }
+    void SetParent(CFormCopy* parent, int32_t attach) override { m_copy->SetParent(parent, attach); }
+    int32_t GetDataSize() override { return m_copy->GetDataSize(); }
+    void SaveData(void* buffer) override { m_copy->SaveData(buffer); }
+    void LoadData(const void* buffer) override { m_copy->LoadData(buffer); }
+    BOOL TestFlag(DWORD mask) override { return m_copy->TestFlag(mask); }
+    void SetFlag(DWORD mask, BOOL on) override { m_copy->SetFlag(mask, on); }
+    void Placeholder10() override {}
+    CFormField* GetField(WORD field) override { return m_copy->GetField(field); }
+    void GetDescription(char* buffer256) override { m_copy->GetDescription(buffer256); }
+    void Calculate() override
+    {
+        ++m_calculations;
+        m_copy->Calculate();
+    }
+    void Placeholder14() override {}
+    void SelectGroupField(WORD field, int32_t select) override { m_copy->SelectGroupField(field, select); }
+    BOOL IsGroupField(WORD field) override { return m_copy->IsGroupField(field); }
+    CFormManager* GetFormManager() override { return m_copy->GetFormManager(); }
+    void Placeholder18() override {}
+    void Placeholder19() override {}
+    void OverrideGroup(WORD field) override { m_copy->OverrideGroup(field); }
+    void ClearGroupOverride(WORD field) override { m_copy->ClearGroupOverride(field); }
+
+private:
+    CFormCopy* m_copy;
+    int& m_calculations;
+};
+
 } // namespace
+
+TEST_F(PrintListTest, AJobCalculatesTheReturnOnceBeforeItsFirstFormPage)
+{
+    // Wages stored without the entry's own calculation: only the job's brings Form
+    // 1040 up to date.
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_NE(w2, nullptr);
+    FieldOf(w2, "wages")->SetMoney(4321000);
+    int calculations = 0;
+    CCountingCopy w2Copy(w2, calculations);
+    CCountingCopy form1040(CopyOf(Forms(), "USF1040"), calculations);
+    std::vector<std::unique_ptr<CTestPrintItem>> items;
+    for (CFormCopy* copy : {static_cast<CFormCopy*>(&w2Copy), static_cast<CFormCopy*>(&form1040)}) {
+        items.push_back(std::make_unique<CTestPrintItem>(PRINTITEM_FORM, 0));
+        items.back()->SetPrintManager(Federal()->GetPrintManager());
+        items.back()->SetFormCopy(copy);
+        theHostServices.AddPrintItem(items.back().get());
+    }
+    PrintOptions::PdfOutput = 1;
+    for (const int job : {1, 2}) {
+        CTestDC reference(2550, 3300, 300, true);
+        CPdfPageWriter::SetLetterMapping(reference);
+        BuildPrintPages(&reference);
+        ASSERT_EQ(CountPrintPages(), 3); // the W-2, then Form 1040's two pages
+        for (const int page : {1, 2, 3, 2}) {
+            CTestDC dc(2550, 3300, 300, true);
+            CPdfPageWriter::SetLetterMapping(dc);
+            EXPECT_TRUE(RenderPrintPage(&dc, page, FALSE));
+            if (page == 2) {
+                EXPECT_NE(dc.FindText("43,210."), nullptr) << "Form 1040 shows the wages calculated";
+            }
+        }
+        // Every page of a job is drawn from one calculation; the next job calculates again.
+        EXPECT_EQ(calculations, job);
+    }
+    EmptyPrintList();
+}
 
 TEST_F(PrintListTest, PagesAreNumberedAcrossTheItemsInListOrder)
 {

@@ -108,7 +108,7 @@ CFormField* FederalField(const char* form, const char* field)
     if (!forms)
         return nullptr;
     const WORD formId = forms->FindForm(form);
-    CFormCopy* copy = formId ? forms->GetCopy(formId, 1) : nullptr;
+    CFormCopy* copy = formId ? forms->GetCopyAt(formId, 1) : nullptr;
     const WORD fieldId = copy ? forms->FindField(formId, field, 0) : 0;
     return fieldId ? copy->GetField(fieldId) : nullptr;
 }

@@ -39,7 +39,7 @@ protected:
     static CTaxDoc* Doc();
     static CTaxModule* Federal();
 
-    // An amount typed into a field of the federal return's copy 1, with the return
+    // An amount typed into a field of the federal return's first copy of the form, with the return
     // marked modified, as the field editors commit it.
     static void EnterMoney(const char* form, const char* field, int64_t cents);
     static void EnterText(const char* form, const char* field, const std::string& text);

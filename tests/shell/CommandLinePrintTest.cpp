@@ -74,6 +74,8 @@ TEST_F(CommandLinePrintTest, SlashPtLeavesTheRecentFilesTheLastReturnAndThePlace
     script.AnswerFile(other);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
     Frame()->MoveWindow(CRect(60, 40, 960, 1000));
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    ASSERT_TRUE(Frame()->IsZoomed());
     ASSERT_TRUE(Stop());
     const auto remembered = [] {
         std::string text = theApp.GetSettingString("DATA", "LAST FILE OPENED", "");
@@ -81,10 +83,11 @@ TEST_F(CommandLinePrintTest, SlashPtLeavesTheRecentFilesTheLastReturnAndThePlace
             text += " | " + theApp.GetSettingString("Recent File List", key, "");
         for (const char* key : {"LPOS", "TPOS", "RPOS", "BPOS"})
             text += " | " + std::to_string(theApp.GetSettingInt("WINCOORDS", key, -1));
-        return text;
+        return text + " | maximized " + std::to_string(theApp.GetSettingInt("DATA", "MAXIMIZED", -1));
     };
     const std::string before = remembered();
     ASSERT_EQ(before.rfind(other + " | " + other + " | " + printed, 0), 0u) << before;
+    ASSERT_NE(before.find("maximized 1"), std::string::npos) << before;
 
     InstallPrintCommands(theApp);
     EXPECT_EQ(RunProgram({"brelix", "/pt", printed, TestPath("printed.pdf"), "PDF", "FILE"}), 0);

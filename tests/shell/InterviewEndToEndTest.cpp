@@ -131,6 +131,18 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
     Pump();
     EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+
+    // A new return, then this one again from the File menu's recent list: welcomed back
+    // as File > Open welcomes, not sent to the first page.
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    ASSERT_TRUE(Doc()->GetPathName().empty() || Doc()->GetPathName() != path);
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    script.Answer(IDOK); // the opening box
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FIRST);
+    Pump();
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
 }
 
 namespace {

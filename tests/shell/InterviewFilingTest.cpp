@@ -13,13 +13,18 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
+#include "html/HTMLUrlWnd.h"
 #include "online/EFileCopy.h"
+#include "online/OnlineConfig.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Profile.h"
 #include "platform/testing/TestInput.h"
+#include "print/TaxPrintDialog.h"
 #include "tests/html/PageTestSupport.h"
 #include "tests/online/OnlineTesting.h"
+#include "tests/print/PrintTesting.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -40,7 +45,13 @@ protected:
     {
         LoopbackSuite::SetUp();
         InstallProgramCommands();
+        // The status host as an installation configures it: in Online.ini beside the
+        // program, with no setting of the user's over it.
+        const std::string program = UseProgramFolder({kOnlineIni});
         PointOnlineAt(theApp, Server());
+        theApp.DeleteSetting("Online", "EFileStatusHost");
+        ASSERT_TRUE(WritePrivateProfileString("Online", "EFileStatusHost", Server().HostPort("https_a").c_str(),
+                                              PathJoin(program, kOnlineIni)));
         StartAndSettle();
         ASSERT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
     }
@@ -229,6 +240,15 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     ASSERT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
     EXPECT_TRUE(Shows("Federal E-File Status - Accepted")) << Shown();
     EXPECT_TRUE(Shows("California E-File Status - Rejected")) << Shown();
+    // Each status links to the status page on the host the status request asked.
+    int statusLinks = 0;
+    for (const auto& link : View().GetPageView().LinkWindows()) {
+        EXPECT_TRUE(link->m_strUrl.starts_with("https://" + Server().HostPort("https_a") +
+                                               "/secure_ef/xt_efstatus.asp?ssn=sealed&refund=896"))
+            << link->m_strUrl;
+        ++statusLinks;
+    }
+    EXPECT_EQ(statusLinks, 2);
     Keep("interview-efile-status.png");
     EXPECT_FALSE(Doc()->IsModified());
 
@@ -268,6 +288,20 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     ASSERT_EQ(Page(), "IV_USSTEP6_FORM8453");
     EXPECT_TRUE(Shows("Print Form 8453, sign it (both of you)")) << Shown();
     Keep("interview-efile-8453.png");
+    // Without a printer, Form 8453 goes into a PDF file, with the return's figures.
+    const std::string pdf = TestPath("Form 8453.pdf");
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_EQ(r.controlValues[CTaxPrintDialog::kToPdf], 1) << "no printer: the PDF file is offered first";
+        r.controlTexts[CTaxPrintDialog::kPdfFile] = pdf;
+        return IDOK;
+    });
+    Press("Print Form 8453");
+    // The summary page first, then the form (the return and its Forms W-2 after it).
+    ASSERT_GE(PdfPageCount(pdf), 2);
+    const std::string printed = Squeeze(PdfPageText(pdf, 2));
+    EXPECT_NE(printed.find("U.S. Individual Income Tax Transmittal"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("90,500"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Dana"), std::string::npos) << printed;
     Continue();
     CheckForAlerts();
     EXPECT_TRUE(Shows("your federal return;")) << Shown();
@@ -287,6 +321,11 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     ASSERT_TRUE(std::filesystem::exists(kept));
     EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // The folders of e-files are their owner's alone.
+    for (const std::string& folder : {PathFolder(kept), EFileFolder()})
+        EXPECT_EQ(std::filesystem::status(folder).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_all)
+            << folder;
     EXPECT_TRUE(Server().Requests("https_a", "PUT").empty());
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
     Keep("interview-efile-saved.png");
@@ -302,6 +341,9 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL"));
     EXPECT_FALSE(copy.HasEntry("MODEFILE_CA")) << "the federal return alone";
     copy.Close();
+    // Sent, the kept e-file has done its work: the server's copy and the log keep the
+    // record.
+    EXPECT_FALSE(std::filesystem::exists(kept));
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
     const std::string log = EFileLog();
     EXPECT_NE(log.find("Successfully Copied Efile into the 'Send' directory for SSN: " + TaxpayerTag(kSsn)),

@@ -42,9 +42,9 @@ TEST_F(InterviewPrintCommandsTest, EachCommandPrintsItsFormsAndContinuesWhenItSh
         bool continues;
     } cases[] = {
         {"IDC_PRINTJTVSSEP", 866, "Print Form", false},
-        {"IDC_PRINTTAXCALC", -1, nullptr, false},  // the tax calculator not opened: nothing
-        {"IDC_PRINTW4", -1, nullptr, false},       // no Form W-4 in the return: nothing
-        {"IDC_PRINTUSWRALAPP", -1, nullptr, true}, // nothing to print, and on
+        {"IDC_PRINTTAXCALC", 866, "Print Form", false}, // the calculator is always there
+        {"IDC_PRINTW4", -1, nullptr, false},            // no Form W-4 in the return: nothing
+        {"IDC_PRINTUSWRALAPP", -1, nullptr, true},      // nothing to print, and on
         {"IDC_PRINT8453", 596, "Print Electronic Filing Forms", true},
         {"IDC_SIGAUTH", 596, "Print Form", false},
         {"IDC_HSBCTILA", 596, "Print Form", true},

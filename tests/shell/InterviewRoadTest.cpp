@@ -496,6 +496,12 @@ TEST_F(InterviewRoadTest, TheExtensionAndAmendedReturnQuestionsFillTheirFormsAnd
     Pump();
     Continue();
     ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    // A look at the empty form first: its copy goes when the form is left empty, and the
+    // questions then fill a copy of another number.
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONFORM);
+    Pump();
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    Pump();
     Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONQNA);
     Pump();
     ASSERT_EQ(Page(), "IV_USF4868_Q1");
@@ -515,6 +521,27 @@ TEST_F(InterviewRoadTest, TheExtensionAndAmendedReturnQuestionsFillTheirFormsAnd
     EXPECT_EQ(CheckedStep(), 6);
     EXPECT_EQ(Money("USF1040", "L69"), 4'000'00);
     EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), -555'00);
+    // Extension Form opens the copy the questions filled, with what they filled.
+    const size_t shown = script.Count();
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONFORM);
+    Pump();
+    EXPECT_EQ(script.Count(), shown) << script.Texts().back();
+    ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormManager* forms = Federal()->GetFormManager();
+    const FormLocator open = Frame()->m_pCurrentFormsView->GetLocator();
+    ASSERT_EQ(open.formId, forms->FindForm("USF4868"));
+    EXPECT_EQ(forms->GetCopyCount(open.formId), 1);
+    EXPECT_EQ(open.copyNumber, forms->GetCopyAt(open.formId, 1)->GetCopyNumber());
+    EXPECT_EQ(Money("USF4868", "L7"), 4'000'00);
+    // Opened as a form rather than a copy (the Forms Explorer's Open), it is the same copy.
+    theApp.GoToForm(FormLocator{1, 0, open.formId, 0, 0}, TRUE, 0, FALSE);
+    Pump();
+    EXPECT_EQ(script.Count(), shown) << script.Texts().back();
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetLocator().copyNumber, open.copyNumber);
+    EXPECT_EQ(forms->GetCopyCount(open.formId), 1);
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    Pump();
 
     // From step 7: the return as filed kept in column A, an explanation, the result, and
     // back to step 7.

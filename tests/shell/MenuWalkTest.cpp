@@ -246,7 +246,7 @@ protected:
             const ModalScript::Shown& shown = script.ShownModals()[i];
             const UINT icon = shown.style & MB_ICONMASK;
             // A build without the update key says so when asked to check for updates.
-            const bool expected = shown.text.find("no update key is installed") != std::string::npos;
+            const bool expected = shown.text.find("receives no updates") != std::string::npos;
             if ((icon == MB_ICONERROR || icon == MB_ICONEXCLAMATION) && !expected)
                 faults.push_back("box \"" + shown.text + "\"");
         }

@@ -435,9 +435,8 @@ TEST_F(UpdateCheckAppTest, WhatTheSignedListDoesNotVouchForIsRefusedAndNotRun)
          "is damaged (line 3 names 2007upd.EXE again)"},
         {"not listed", [&] { updates->WriteManifest("# nothing\n"); },
          "2007Upd.exe is not among the programs of the Brelix update server"},
-        {"no update key", [&] { theApp.WriteSettingString("Online", "UpdateKey", ""); }, "no update key is installed"},
         {"a key that is not one", [&] { theApp.WriteSettingString("Online", "UpdateKey", (key + "00").c_str()); },
-         "no update key is installed"},
+         "the update key installed with it is damaged"},
     };
     for (const Case& c : cases) {
         updates->PublishRecorder(kUpdateProgram); // the list signed anew, the program as listed
@@ -497,6 +496,34 @@ TEST_F(UpdateCheckAppTest, TheModifiedMarkGoesOnlyWithASuccessfulSave)
     const size_t asked = script.Count();
     Command(ID_ONLINE_UPDATES);
     EXPECT_EQ(script.Count(), asked);
+    EXPECT_TRUE(Stop());
+}
+
+TEST_F(UpdateCheckAppTest, AnInstallationWithoutAnUpdateKeySaysItReceivesNoUpdates)
+{
+    updates->PublishRecorder(kUpdateProgram);
+    StartAndSettle();
+    InstallOnlineCommands(theApp);
+    EnterText("USF1040", "TPFName", "Pat");
+    theApp.WriteSettingString("Online", "UpdateKey", "");
+    // Program Updates, federal or a state's: one box that says what is so, and asks
+    // neither to save nor to install again, since neither would bring an update.
+    for (const auto& [name, check] : std::vector<std::pair<const char*, std::function<void()>>>{
+             {"the menu's Program Updates", [&] { Command(ID_ONLINE_UPDATES); }},
+             {"the federal module's", [] { CheckForProgramUpdates("FED"); }},
+         }) {
+        const size_t before = script.Count();
+        script.Answer(IDOK);
+        check();
+        ASSERT_EQ(script.Count(), before + 1) << name;
+        const ModalScript::Shown& shown = script.ShownModals().back();
+        EXPECT_NE(shown.text.find("receives no updates"), std::string::npos) << name << ": " << shown.text;
+        EXPECT_EQ(shown.text.find("re-install"), std::string::npos) << name << ": " << shown.text;
+        EXPECT_EQ(shown.style & MB_ICONMASK, static_cast<UINT>(MB_ICONINFORMATION)) << name;
+    }
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_FALSE(RecordedAnything(kUpdateProgram));
+    EXPECT_TRUE(Server().Requests("https_a", "GET").empty());
     EXPECT_TRUE(Stop());
 }
 

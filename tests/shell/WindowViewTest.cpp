@@ -444,7 +444,10 @@ TEST_F(WindowViewTest, TheHistoryPaneListsThePlacesAndGoesToTheOneChosen)
     EXPECT_EQ(theApp.GetHistoryIndex(), 0);
 }
 
-TEST_F(WindowViewTest, PicturesOfEachTab)
+// Each tab shows its own pane, alone, over the whole pane rectangle, with what the tab
+// promises written on it; its button alone is down. The pictures of the main frame on
+// each tab are kept for the docs.
+TEST_F(WindowViewTest, EachTabShowsItsPaneAloneAndWrittenOn)
 {
     theApp.AddFormHistory(FormLocator{1, 1, Form("USF1040"), 1, 0}, 0);
     QuestionRecord page;
@@ -455,20 +458,46 @@ TEST_F(WindowViewTest, PicturesOfEachTab)
     const FormLocator form{1, 1, Form("USF1040"), 1, 0};
     view->SendMessage(UWM_SETPAGEFORM, 0, reinterpret_cast<LPARAM>(&form));
     view->SendMessage(UWM_SHOWPAGEFORM, 1);
-    const std::pair<UINT, const char*> tabs[] = {
-        {ID_VIEW_FORMSEXPLORER, "window-view-form.png"},     {ID_FORM_HELP, "window-view-instructions.png"},
-        {ID_PANE_EXPERTHELP, "window-view-expert-help.png"}, {ID_PANE_SITEMAP, "window-view-site-map.png"},
-        {ID_PANE_HISTORY, "window-view-history.png"},
+    CWnd* const panes[] = {&view->GetFormPane(), &view->GetInstructionsPane(), &view->GetExpertPane(),
+                           view->GetSiteMap(), &view->GetHistoryPane()};
+    const UINT buttons[] = {ID_VIEW_FORMSEXPLORER, ID_FORM_HELP, ID_PANE_EXPERTHELP, ID_PANE_SITEMAP, ID_PANE_HISTORY};
+    const struct
+    {
+        UINT command;
+        int pane;
+        size_t shown; // index into panes and buttons
+        const char* picture;
+    } tabs[] = {
+        {ID_VIEW_FORMSEXPLORER, CWindowView::kFormPane, 0, "window-view-form.png"},
+        {ID_FORM_HELP, CWindowView::kInstructionsPane, 1, "window-view-instructions.png"},
+        {ID_PANE_EXPERTHELP, CWindowView::kExpertPane, 2, "window-view-expert-help.png"},
+        {ID_PANE_SITEMAP, CWindowView::kSiteMapPane, 3, "window-view-site-map.png"},
+        {ID_PANE_HISTORY, CWindowView::kHistoryPane, 4, "window-view-history.png"},
     };
-    for (const auto& [command, file] : tabs) {
-        Command(command);
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.picture);
+        Command(tab.command);
         // Without a field in the upper pane the instructions start at their contents.
-        if (command == ID_FORM_HELP)
+        if (tab.command == ID_FORM_HELP)
             Command(ID_HELP_CONTENTSPAGE);
         PumpWaitingMessages();
         Frame()->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        KeepScreenshot(CaptureWindow(*Frame()), file);
+        EXPECT_EQ(view->GetVisiblePane(), tab.pane);
+        for (size_t i = 0; i < std::size(panes); ++i) {
+            ASSERT_TRUE(panes[i]);
+            EXPECT_EQ(panes[i]->IsWindowVisible() != FALSE, i == tab.shown) << i;
+            EXPECT_EQ(view->GetButton(buttons[i])->GetCheck() != 0, i == tab.shown) << i;
+        }
+        CWnd& shown = *panes[tab.shown];
+        CRect place = shown.GetWindowRect();
+        view->ScreenToClient(&place);
+        EXPECT_EQ(place, view->GetPaneRect());
+        EXPECT_GT(InkShare(shown), 0.002);
+        KeepScreenshot(CaptureWindow(*Frame()), tab.picture);
     }
+    // What the form and history tabs show: the page's form; the form and the page visited.
+    EXPECT_EQ(view->GetFormPane().GetCopy(), Federal()->GetFormManager()->GetCopy(Form("USF1040"), 1));
+    EXPECT_EQ(view->GetHistoryPane().GetList().GetCount(), 2);
 }
 
 TEST_F(WindowViewTest, TheSiteMapTabShowsTheInterviewsSiteMap)

@@ -148,21 +148,25 @@ TEST(FormLayout, AHeaderHeightNoFormCanSpanRefusesTheLayout)
     {
         int32_t height;
         size_t items; // 0: refused
-    } cases[] = {{-1000, 2},         {-kLayoutMaxHeight, 2}, {-kLayoutMaxHeight - 1, 0}, {0, 2},
-                 {1, 0},             {50000, 0},             {INT32_MIN, 0},             {INT32_MAX, 0}};
+    } cases[] = {{-1000, 2},     {-kLayoutMaxHeight, 2}, {-kLayoutMaxHeight - 1, 0}, {0, 2}, {1, 0}, {50000, 0},
+                 {INT32_MIN, 0}, {INT32_MAX, 0}};
     for (const auto& c : cases) {
         std::string patched = bytes;
         for (size_t i = 0; i < 4; ++i)
             patched[FormLayoutHeader::kHeight + i] = char(uint32_t(c.height) >> (8 * i) & 0xFF);
         const FormLayout layout = ReadFormLayout(patched);
         EXPECT_EQ(layout.items.size(), c.items) << c.height;
+        // A refused layout says why, in words a user can be shown.
+        EXPECT_EQ(layout.damage.empty(), c.items > 0) << c.height << ": " << layout.damage;
+        if (c.items == 0)
+            EXPECT_NE(layout.damage.find("height"), std::string::npos) << c.height;
         EXPECT_GE(layout.PageCount(), 0) << c.height;
         EXPECT_LE(layout.PageCount(), kLayoutMaxPages) << c.height;
     }
     CompiledLayout compiled;
     std::string error;
-    EXPECT_FALSE(CompileLayout("form USX height=" + std::to_string(kLayoutMaxHeight + 1) + " width=9400\n", compiled,
-                               error));
+    EXPECT_FALSE(
+        CompileLayout("form USX height=" + std::to_string(kLayoutMaxHeight + 1) + " width=9400\n", compiled, error));
 }
 
 // Coordinates at the ends of 32 bits (a damaged or foreign layout) are held within the
@@ -215,6 +219,7 @@ TEST(FormLayout, TheWalkStopsBeforeARecordThatIsCutShort)
             const std::string shortened = bytes.substr(0, cut);
             const FormLayout layout = ReadFormLayout(shortened);
             EXPECT_EQ(layout.items.size(), i) << "cut at " << cut;
+            EXPECT_EQ(layout.damage, "the record at byte " + std::to_string(start) + " is cut short") << cut;
         }
     }
 }
@@ -226,8 +231,12 @@ TEST(FormLayout, AnUnknownTypeEndsTheWalkThere)
     for (const uint8_t type : {uint8_t(3), uint8_t(5), uint8_t(255)}) {
         std::string changed = bytes;
         changed[whole.items[4].offset] = char(type);
-        EXPECT_EQ(ReadFormLayout(changed).items.size(), 4u) << int(type);
+        const FormLayout layout = ReadFormLayout(changed);
+        EXPECT_EQ(layout.items.size(), 4u) << int(type);
+        EXPECT_EQ(layout.damage, "byte " + std::to_string(whole.items[4].offset) + " starts no record (type " +
+                                     std::to_string(type) + ")");
     }
+    EXPECT_EQ(whole.damage, "");
 }
 
 TEST(FormLayout, TextsAreReadWithinTheirFields)

@@ -179,6 +179,38 @@ TEST_F(FormPageRendererTest, ThePrintDateIsStampedOnlyWhenAskedFor)
     EXPECT_GT(stamp->bounds.bottom, 3000);
 }
 
+// The filing forms print what the paper forms hold: Form 1040X without the program's
+// own choice of keeping column A; Form W-4 with the employee's signature and date, and
+// the Two-Earners/Multiple Jobs Worksheet with its tables on page 2.
+TEST_F(FormPageRendererTest, TheFilingFormsPrintWhatThePaperFormsHold)
+{
+    const auto printed = [this](CFormCopy* copy, int page) {
+        CTestDC dc(2550, 3300, 300, true);
+        RenderFormPage(&dc, Federal(), copy, page, FALSE);
+        std::string texts;
+        for (const DrawCall& call : dc.Calls())
+            if (call.op == "text")
+                texts += call.text + "\n";
+        return texts;
+    };
+    CFormCopy* amended = NewCopy(Forms(), "USF1040X");
+    ASSERT_NE(amended, nullptr);
+    Check(Forms(), "USF1040X", "KeepOriginal");
+    const std::string form1040X = printed(amended, 1);
+    EXPECT_NE(form1040X.find("Amended U.S. Individual Income Tax Return"), std::string::npos);
+    EXPECT_EQ(form1040X.find("Column A holds"), std::string::npos) << form1040X;
+    EXPECT_EQ(form1040X.find("originally filed"), std::string::npos) << form1040X;
+
+    CFormCopy* w4 = NewCopy(Forms(), "USDW4");
+    ASSERT_NE(w4, nullptr);
+    const std::string page1 = printed(w4, 1);
+    EXPECT_NE(page1.find("Employee's signature"), std::string::npos) << page1;
+    EXPECT_NE(page1.find("\nDate\n"), std::string::npos) << page1;
+    const std::string page2 = printed(w4, 2);
+    EXPECT_NE(page2.find("Two-Earners/Multiple Jobs Worksheet"), std::string::npos) << page2;
+    EXPECT_NE(page2.find("Table 2"), std::string::npos) << page2;
+}
+
 TEST_F(FormPageRendererTest, TheStandInFormsPrinted)
 {
     CFormCopy* w2 = EnterSampleReturn(Forms());
