@@ -34,10 +34,14 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
 }
 
 // A bound as the hint shows it: the sign, the whole dollars, a point and the cents.
+// A bound of a money hint as the forms write theirs: with thousands commas, so that a
+// limit reads the same on a page and on a form.
 std::string DollarBound(int64_t cents)
 {
     const uint64_t magnitude = cents < 0 ? uint64_t(0) - uint64_t(cents) : uint64_t(cents);
-    return fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    std::string bound = fmt::format("{}{}.{:02}", cents < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    InsertThousandsCommas(bound);
+    return bound;
 }
 
 // Halves away from zero; an amount too large to round is out of every range anyway.

@@ -33,15 +33,12 @@ constexpr char kChangedOnDisk[] =
     "The return \"{}\" was changed on disk since it was opened or last saved here, by another program or another "
     "copy of Brelix.\n\nWould you like to save your return as another file, so that both are kept?\n\nYes saves "
     "it as another file, No replaces the file on disk with your return, Cancel does not save.";
-constexpr char kUnprotected[] =
-    "The return \"{}\" could not be locked ({}), so nothing keeps another copy of Brelix, on this computer or "
-    "another, from opening and changing it while it is open here.\n\nIt is open for changes. Do not open it "
-    "anywhere else until you have closed it here.";
 
 bool g_lastOpenFoundDamage = false;
 
 // The return's file is open for changes here but could not be locked: the user is told,
-// once until a lock of it works again (the rule of platform/system/FileLock.h).
+// once until a lock of it works again (the rule of platform/system/FileLock.h), in the
+// message that names everything unprotected; the log keeps why.
 void TellIfUnprotected(const std::string& path)
 {
     if (!theReturnFile.IsUnprotected()) {
@@ -50,7 +47,8 @@ void TellIfUnprotected(const std::string& path)
         return;
     }
     const std::string& why = theReturnFile.GetHold().GetErrorText();
-    TellLockFailure(path, fmt::format(kUnprotected, path, why.empty() ? "no lock was granted" : why));
+    HostShell().Log(kLogError, "Unable to lock " + path + ": " + (why.empty() ? "no lock was granted" : why));
+    TellUnprotected(path, fmt::format("the return \"{}\"", path));
 }
 
 // The return's file can be replaced where it is: the file may be written (its mode

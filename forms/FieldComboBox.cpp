@@ -48,6 +48,21 @@ void CFieldComboBox::OnSelectionChange()
         HostShell().SetReturnModified(true);
 }
 
+LRESULT CFieldComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
+    // The focus gone to another window of the same top-level window (not to a question
+    // the list asked, which stands in a window of its own): the form takes the choice
+    // and puts the list away once the focus has moved.
+    if (message == WM_KILLFOCUS) {
+        CWnd* to = CWnd::FromHandle(reinterpret_cast<HWND>(wParam));
+        CWnd* parent = GetParent();
+        if (to && parent && to != this && !IsChild(to) && to->GetTopLevelParent() == GetTopLevelParent())
+            parent->PostMessage(UWM_CHOICEFOCUSLEFT);
+    }
+    return result;
+}
+
 bool CFieldComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) {

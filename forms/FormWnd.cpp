@@ -422,6 +422,9 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCommitField(wParam, lParam);
     case UWM_INVALIDENTRY:
         return OnInvalidEntry(wParam, lParam);
+    case UWM_CHOICEFOCUSLEFT:
+        OnChoiceFocusLeft();
+        return 1;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -490,6 +493,7 @@ LRESULT CFormWnd::OnFieldChanged(LPARAM lParam)
         if (m_fieldEdit.IsWindowVisible() && info->text && m_fieldEdit.GetField() == info->field) {
             m_fieldEdit.SetWindowText(info->text);
             m_fieldEdit.SetModify(false);
+            FitEditorToText();
         }
         break;
     }

@@ -195,7 +195,14 @@ private:
     // window of 300 pixels or less.
     int FieldButtonsEdge() const;
     int FitEditorFont(const LayoutItem* choice);
+    // The editor's letters as large as FitEditorFont makes them, and no larger than lets
+    // the text it shows fit its width: a value wider than the editor showed its end and
+    // lost its first digits from sight.
+    void FitEditorToText();
     void PlaceChoiceBox(size_t index, int width);
+    // The focus left the list for another window beside the form: the choice is taken
+    // and the list goes, unless the focus came back to it (or it is dropped down).
+    void OnChoiceFocusLeft();
     void ScrollBoxIntoView(size_t index, bool refused);
     int RecordAtClientPoint(CPoint point) const;
     void ClickRecord(size_t index);
@@ -272,6 +279,8 @@ private:
     CBrush m_blueBrush;
     CFont m_valueFont;
     CFont m_editorFont;
+    int m_editorFontHeight = 0; // the editor font's height for its box, in pixels
+    int m_editorTextHeight = 0; // the height it has now (less for a text that would not fit)
 
     // Drawing caches: the layout font last built, the colours last set, and the line
     // breaks of the static texts (at natural size, and fitted to the scale in use).

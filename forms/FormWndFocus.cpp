@@ -208,9 +208,42 @@ void CFormWnd::PlaceEditor()
         FitEditorFont(nullptr);
     m_editorRect = box;
     m_fieldEdit.MoveWindow(editorPlace);
+    FitEditorToText();
     if (buttons)
         buttons->PlaceAt(pairPlace, m_locator, m_currentField);
     InvalidateEditorShadow(); // where they stand now
+}
+
+void CFormWnd::FitEditorToText()
+{
+    const int index = FocusableRecord(m_currentItem);
+    if (!m_fieldEdit.GetSafeHwnd() || index < 0 || m_layout.items[size_t(index)].type != kLayoutEntry ||
+        m_editorFontHeight <= 0)
+        return;
+    // Letters of six pixels are still read; a text that needs smaller ones scrolls.
+    const int least = std::min(m_editorFontHeight, 6);
+    // The edit keeps two pixels each side of its text, and a pixel for the caret.
+    const int room = m_fieldEdit.GetClientRect().Width() - 5;
+    const std::string text = m_fieldEdit.GetWindowText();
+    CClientDC dc(&m_fieldEdit);
+    int height = m_editorFontHeight;
+    for (; height > least; --height) {
+        CFont font;
+        font.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+        CFont* old = dc.SelectObject(&font);
+        const int width = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        if (width <= room)
+            break;
+    }
+    if (height == m_editorTextHeight)
+        return;
+    m_fieldEdit.SetFont(nullptr, false);
+    m_editorFont.DeleteObject();
+    m_editorFont.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+    m_fieldEdit.SetFont(&m_editorFont, true);
+    m_choiceBox.SetFont(&m_editorFont, false);
+    m_editorTextHeight = height;
 }
 
 int CFormWnd::FieldButtonsEdge() const
@@ -274,6 +307,7 @@ int CFormWnd::FitEditorFont(const LayoutItem* choice)
     m_editorFont.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
     m_fieldEdit.SetFont(&m_editorFont, false);
     m_choiceBox.SetFont(&m_editorFont, false);
+    m_editorFontHeight = m_editorTextHeight = height;
     return width;
 }
 
@@ -282,20 +316,34 @@ void CFormWnd::PlaceChoiceBox(size_t index, int width)
     const LayoutItem& record = m_layout.items[index];
     CRect box = DeviceRectOfBox(RecordRect(record));
     box.OffsetRect(-GetScrollPos(SB_HORZ), -GetScrollPos(SB_VERT));
-    const CRect client = GetClientRect();
-    // Moved left so that the list stays inside the window.
-    if (box.left + width + 15 > client.right)
-        box.left = std::max(client.left, client.right - (width + 15));
+    // Closed, the list stands in its own box (as wide as its longest choice it covered
+    // the boxes beside it); dropped down, it is as wide as its choices.
     CClientDC mapped(this);
     PrepareMapping(mapped);
     CSize value(0, 200);
     mapped.LPtoDP(&value);
     const int valueHeight = std::abs(int(value.cy));
-    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, width + 10, box.Height() + 200, SWP_NOZORDER | SWP_NOACTIVATE);
-    m_choiceBox.SetDroppedWidth(UINT(std::max(width, 0)));
+    m_choiceBox.SetWindowPos(nullptr, box.left, box.top, box.Width(), box.Height() + 200,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
+    m_choiceBox.SetDroppedWidth(UINT(std::max(width + 10, int(box.Width()))));
     m_choiceBox.SetItemHeight(-1, UINT(valueHeight));
     m_choiceBox.SetItemHeight(0, UINT(valueHeight));
     m_choiceRect = CRect(box.left, box.top, box.left + (DeviceRectOfBox(RecordRect(record)).Width()), box.bottom);
+}
+
+void CFormWnd::OnChoiceFocusLeft()
+{
+    if (!m_choiceBox.IsWindowVisible() || m_choiceBox.GetDroppedState())
+        return;
+    CWnd* focus = GetFocus();
+    if (focus == &m_choiceBox || (focus && m_choiceBox.IsChild(focus)))
+        return;
+    const int index = FocusableRecord(m_currentItem);
+    if (index >= 0 && m_layout.items[size_t(index)].type == kLayoutChoice)
+        CommitChoice(size_t(index));
+    m_choiceBox.ShowWindow(SW_HIDE);
+    if (index >= 0)
+        InvalidateRecord(size_t(index));
 }
 
 void CFormWnd::ScrollBoxIntoView(size_t index, bool refused)

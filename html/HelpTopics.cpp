@@ -46,7 +46,11 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
         if (!archive.OpenHelpSet(helpSet) || !archive.ReadTopics(table))
             return;
     }
+    // A key the set does not hold (a page's or a field's topic of another set) opens the
+    // set at its default topic rather than doing nothing.
     const HelpTopic* topic = FindHelpTopic(table, key.empty() ? "default" : key);
+    if (!topic || topic->page.empty())
+        topic = FindHelpTopic(table, "default");
     if (!topic || topic->page.empty())
         return;
     // A page that names its own help set is followed as it stands: put behind this

@@ -21,7 +21,7 @@ void SetFieldOverride(CFormField* field, BOOL on);
 void OverrideField(CFormField* field);
 
 inline constexpr char kOverrideEFileQuestion[] =
-    "If you override this calcuated field you will NOT be able to electronically file this return.\r\n\r\n"
+    "If you override this calculated field you will NOT be able to electronically file this return.\r\n\r\n"
     "Do you wish to continue?";
 
 // "Warning": Yes (IDYES) alters a calculated value, No (IDNO, the default) keeps it.

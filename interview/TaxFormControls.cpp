@@ -328,6 +328,9 @@ CTaxCopyListFormControl::CTaxCopyListFormControl(CHTMLDocument* doc, int positio
                                                  CHTMLForm* form)
     : CFormControl(doc, position, attributes, form)
 {
+    // On its line's base line, as text is: the line's descent stays clear below the list,
+    // so the buttons of the next line (Edit, Add) stand apart from its frame.
+    m_onBaseline = true;
     CPageWindowHost* host = WindowHostOf(doc);
     if (!host || !host->GetSafeHwnd())
         return;

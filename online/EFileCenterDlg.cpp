@@ -28,7 +28,7 @@ constexpr Action kActions[] = {
      " - - Select this option to check the status of your refund on the Internal Revenue Service (IRS) website.",
      ID_RETURN_IRSREFUNDSTATUS},
     {"Download E-file Return Status", "Download E-file Return Status",
-     "- - Select this option to check the status of your electronically-filed return.", ID_RETURN_DOWNLOADEFSTATUS},
+     " - - Select this option to check the status of your electronically-filed return.", ID_RETURN_DOWNLOADEFSTATUS},
 };
 
 // The Reports page of the Print Center, where the filing instructions are printed.

@@ -165,7 +165,10 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 
     static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_FIELDSTATE, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                                       ID_INDICATOR_SCRL};
-    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
+    // The status bar and the forms tree's strip belong to the forms view and the Forms
+    // Explorer: made hidden, they show when those do, never over a first page (a warning
+    // while a return opens stands over the window as it is).
+    if (!m_wndStatusBar.Create(this, WS_CHILD | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_wndStatusBar.SetIndicators(indicators, 5))
         return -1;
     if (!CreateFormsToolBar())
@@ -184,8 +187,8 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
 bool CMainFrame::CreateFormsToolBar()
 {
     static const UINT placeholder[] = {ID_TOOLBAR_PLACEHOLDER};
-    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY,
-                                    CRect(), AFX_IDW_TOOLBAR) ||
+    if (!m_wndFormsToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | CBRS_TOP | CBRS_TOOLTIPS | CBRS_FLYBY, CRect(),
+                                    AFX_IDW_TOOLBAR) ||
         !m_wndFormsToolBar.LoadToolBar(kToolBarResource) || !m_wndFormsToolBar.SetButtons(placeholder, 1))
         return false;
     m_wndFormsToolBar.SetDlgCtrlID(static_cast<int>(kFormsToolBarId));
@@ -358,6 +361,11 @@ void CMainFrame::OnSize(UINT type, int cx, int cy)
         // Outside the interview the window view's row is pushed out of sight.
         m_wndSplitter.SetRowInfo(0, m_wndSplitter.GetClientRect().Height(), 0);
         m_wndSplitter.RecalcLayout();
+    } else if (auto* windowView = m_bSplitterReady ? dynamic_cast<CWindowView*>(GetLowerPane()) : nullptr) {
+        // Below the interview it keeps its share of the window as the window is sized, so
+        // the first page (shown before the window had its size) and the pages after it,
+        // or a new return, put it at the same place.
+        windowView->KeepSharedHeight();
     }
 }
 

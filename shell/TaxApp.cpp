@@ -30,6 +30,7 @@
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/RuntimeClass.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -77,7 +78,6 @@ CTaxApp::CTaxApp() : CKeyStoreSettings(std::string("Software\\") + kRegistryComp
     SetSettingsStore(this);
     MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
-    MapCommandRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, [this](UINT id) { OnOpenRecent(id); });
     MapCommand(ID_FILE_BACKUP, [this] { OnFileBackup(); });
     MapCommand(ID_FILE_RESTOREBACKUP, [this] { OnRestoreBackup(); });
     MapCommand(ID_FILE_DELETERETURN, [this] { OnDeleteReturn(); });
@@ -272,6 +272,9 @@ bool CTaxApp::InitInstance()
 
 bool CTaxApp::StartUp()
 {
+    // A file system that refuses locks is told about once the main window is up, in one
+    // message, however many files it refused.
+    CLockNoticeHold lockNotices;
     // What a run of the program starts with.
     m_bStartupTasksDone = FALSE;
     m_bRestoringBackup = FALSE;
@@ -374,6 +377,7 @@ bool CTaxApp::StartUp()
     TrimHelpMenu();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    lockNotices.Release();
     // Once after an installation from the disc: the reminder to check for updates.
     if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0) {
         RunUpdateReminder();

@@ -19,6 +19,7 @@
 
 class CAboutDlg;
 class CHistoryItem;
+class CFileHold;
 class CReturnDataFile;
 struct FormLocator;
 struct QuestionRecord;
@@ -92,7 +93,7 @@ public:
     std::string ReturnsFolder();
     void OnFileOpen();
     // A return of the File menu's recent list, opened as File > Open opens one.
-    void OnOpenRecent(UINT id);
+    bool OnOpenRecentFile(UINT id) override;
     void ShowWelcomeScreens();
     // The welcome-back page; false when no module has it.
     bool ShowWelcomeBack();
@@ -280,12 +281,17 @@ private:
     HelpContext CurrentHelpContextOfFrame() const;
     UpperPaneState CurrentUpperPane() const;
     // Restore: copies the backup into the target; the reason of a failure in *error.
-    bool CopyReturnFile(const std::string& source, const std::string& target, std::string* error);
+    // With held, the file put in place is handed over held (never let go in between).
+    bool CopyReturnFile(const std::string& source, const std::string& target, std::string* error,
+                        CFileHold* held = nullptr);
 
     std::unique_ptr<CLogFile> m_pLog;
     std::vector<std::unique_ptr<CHistoryItem>> m_history;
     int m_nHistoryIndex = 0;
     BOOL m_bImportingPriorYear = FALSE;
+    // The password the user gave for a backup being restored over the open return, which
+    // the return's reopening takes instead of asking again.
+    std::optional<std::string> m_restoredPassword;
     // The autosave switch as it was before a state's electronic filing turned it off.
     std::optional<BOOL> m_autoSaveBeforeStateEFile;
     bool m_fullLogging = false;

@@ -42,6 +42,9 @@ std::string CompanionOf(const std::string& path)
     return path + ".da7";
 }
 
+// Asks for the password of an entry until it is given or the user cancels.
+PasswordMatch AskForPassword(const std::string& entry, const std::string& prompt, CWnd* parent, std::string& given);
+
 // Who a return file is for, as the client line of its header names the taxpayer (last
 // name, first name, middle name, SSN, e-mail); unknown when the file does not read as a
 // return.
@@ -125,16 +128,18 @@ void CTaxApp::OnFileBackup()
     CTaxDoc* doc = GetActiveDocument();
     if (!frame || !doc)
         return;
-    // The backup is the return as the user sees it: it is saved first (also with the
-    // automatic backups off, so that the copy is never older than the screen).
+    // The backup is the return as the user sees it: one that is untitled or changed is
+    // saved first (also with the automatic backups off, so that the copy is never older
+    // than the screen). A return saved as it stands is copied as it is: its file, its
+    // time and its automatic backups are left alone.
     if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
         if (AfxMessageBox("Before backing up you must save your return first.\n\nWould you like to save your return "
                           "now?",
                           MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
+        if (!doc->DoFileSave())
+            return;
     }
-    if (!doc->DoFileSave())
-        return;
 
     CTaxFileDialog dialog(false, "bk7", (doc->GetTitle() + ".bk7").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                           "Backup Files (*.bk7)|*.bk7||", frame);
@@ -171,7 +176,7 @@ void CTaxApp::OnFileBackup()
 
 // ---- Restore ----
 
-bool CTaxApp::CopyReturnFile(const std::string& source, const std::string& target, std::string* error)
+bool CTaxApp::CopyReturnFile(const std::string& source, const std::string& target, std::string* error, CFileHold* held)
 {
     // Read only: a backup on a read-only disc restores too. The copy replaces the
     // target only once it is whole, so a failure keeps the target as it was.
@@ -203,6 +208,8 @@ bool CTaxApp::CopyReturnFile(const std::string& source, const std::string& targe
         *error = out.GetErrorText();
         return false;
     }
+    if (held)
+        *held = out.TakeHold();
     return true;
 }
 
@@ -212,14 +219,15 @@ void CTaxApp::OnRestoreBackup()
     CTaxDoc* doc = GetActiveDocument();
     if (!frame || !doc)
         return;
+    // Only a return that is untitled or changed is saved first.
     if (EqualsNoCase(doc->GetTitle(), "Untitled") || doc->IsModified()) {
         if (AfxMessageBox("Before restoring any returns you must save your currently opened return first.\n\nWould "
                           "you like to save your return now?",
                           MB_YESNO | MB_ICONINFORMATION) != IDYES)
             return;
+        if (!doc->DoFileSave())
+            return;
     }
-    if (!doc->DoFileSave())
-        return;
 
     const std::string backupFolder = GetSettingString("DATA", "BACKUPDIR", Places::Documents().c_str());
     CFileDialog from(true, "bk7", (doc->GetTitle() + ".bk7").c_str(),
@@ -230,6 +238,16 @@ void CTaxApp::OnRestoreBackup()
     if (from.DoModal() != IDOK)
         return;
     const std::string source = from.GetPathName();
+    // A backup that does not read as a return replaces nothing.
+    CReturnDataFile backup;
+    if (backup.Open(source) != 1) {
+        WriteLog(kLogError, ("Unable to restore " + source + ": " + backup.GetLastError()).c_str());
+        AfxMessageBox(fmt::format("{} was NOT successfully restored.\n\nThe backup is damaged or is not a return of "
+                                  "Brelix 2007.",
+                                  source),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
 
     // A file another copy has open is refused; the question before a file is replaced
     // is the program's own (ReplaceQuestion), and No asks for another file, as the
@@ -258,8 +276,8 @@ void CTaxApp::OnRestoreBackup()
     std::string error;
     // The return, then its companion file when the backup has one (that copy's result
     // does not count).
-    const auto copyWithCompanion = [&] {
-        if (!CopyReturnFile(source, target, &error))
+    const auto copyWithCompanion = [&](CFileHold* held) {
+        if (!CopyReturnFile(source, target, &error, held))
             return false;
         if (FileExists(CompanionOf(source))) {
             std::string ignored;
@@ -268,23 +286,54 @@ void CTaxApp::OnRestoreBackup()
         return true;
     };
     if (IsSameFile(target, openPath)) {
-        // The open return itself: its file is let go, replaced and read again.
+        // The open return itself is replaced and read again. The backup's password is
+        // asked first, so that a backup the user cannot open replaces nothing; the
+        // reopening takes the password given.
+        std::optional<std::string> password;
+        if (backup.HasEntry(kPasswordEntry)) {
+            // An entry that cannot be read opens with no password, as at any open.
+            std::string entry;
+            std::string given;
+            const std::string prompt = fmt::format("The backup {} is password protected. Enter its password below "
+                                                   "and click the OK button.",
+                                                   PathFileName(source));
+            if (!backup.ReadEntry(kPasswordEntry, entry) || entry.empty() ||
+                AskForPassword(entry, prompt, frame, given) == PasswordMatch::No) {
+                AfxMessageBox(fmt::format("{} was NOT restored: its password was not given.\n\nYour return and its "
+                                          "file are as they were.",
+                                          source),
+                              MB_OK | MB_ICONINFORMATION);
+                return;
+            }
+            password = given;
+        }
+        backup.Close();
+        // The file put in place comes held and the return takes that hold at once (the
+        // old file's goes): no other copy can take the return between the copy and the
+        // reopening, which reads the file through the hold.
         theReturnFile.Close(0);
-        const bool copied = copyWithCompanion();
+        CFileHold restored;
+        const bool copied = copyWithCompanion(&restored);
         if (copied) {
+            theReturnFile.KeepHold(std::move(restored));
             m_bRestoringBackup = TRUE;
+            m_restoredPassword = password;
             doc->ForgetPathName();
             if (OpenDocumentFile(target.c_str())) {
                 doc->SetPathName(target, true);
                 report = fmt::format("{} was successfully restored.", source);
-            } else if (doc->GetPathName().empty()) {
-                doc->SetPathName(openPath, false);
+            } else {
+                if (doc->GetPathName().empty())
+                    doc->SetPathName(openPath, false);
+                report = fmt::format("{} was restored into {}, but could not be opened here.", source, target);
             }
+            m_restoredPassword.reset();
         } else {
             report = fmt::format("{} was NOT successfully restored. {}", source, error);
         }
     } else {
-        const bool copied = copyWithCompanion();
+        backup.Close();
+        const bool copied = copyWithCompanion(nullptr);
         if (copied)
             m_bRestoringBackup = TRUE;
         report = copied ? fmt::format("{} was successfully restored.", source)
@@ -331,7 +380,6 @@ void CTaxApp::OnDeleteReturn()
 
 namespace {
 
-// Asks for the password of an entry until it is given or the user cancels.
 PasswordMatch AskForPassword(const std::string& entry, const std::string& prompt, CWnd* parent, std::string& given)
 {
     for (;;) {
@@ -368,7 +416,15 @@ BOOL CTaxApp::CheckReturnPassword(CReturnDataFile& file, const std::string& prom
     if (!file.ReadEntry(kPasswordEntry, entry) || entry.empty())
         return FALSE;
     std::string given;
-    const PasswordMatch match = AskForPassword(entry, prompt, GetMainFrame(), given);
+    PasswordMatch match = PasswordMatch::No;
+    // A backup restored over the open return: its password was asked before its file
+    // replaced the return's.
+    if (m_restoredPassword) {
+        match = ::CheckPasswordEntry(entry, *m_restoredPassword);
+        given = *m_restoredPassword;
+    }
+    if (match == PasswordMatch::No)
+        match = AskForPassword(entry, prompt, GetMainFrame(), given);
     if (match == PasswordMatch::No)
         return FALSE;
     // The older entry held the password itself: it becomes a digest.

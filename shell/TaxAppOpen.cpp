@@ -17,6 +17,7 @@
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/Resources.h"
 #include "platform/system/File.h"
+#include "platform/system/FileLock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -162,6 +163,9 @@ CDocument* CTaxApp::OpenDocumentFile(const char* path)
 {
     if (!path || !*path)
         return nullptr;
+    // What the file system refuses to lock on the way (the return, the settings) is told
+    // in one message once the open is done.
+    CLockNoticeHold lockNotices;
     const std::string file = NativePath(path);
     std::string why;
     switch (CheckReturnFile(file, &why)) {
@@ -229,13 +233,14 @@ void CTaxApp::OnFileOpen()
         ShowWelcomeScreens();
 }
 
-void CTaxApp::OnOpenRecent(UINT id)
+bool CTaxApp::OnOpenRecentFile(UINT id)
 {
     // The welcome screens follow as after File > Open, when the return on screen changed.
     const unsigned replaced = m_pDocTemplate->ViewsReplaced();
-    OnOpenRecentFile(id);
+    const bool handled = CWinApp::OnOpenRecentFile(id);
     if (m_pDocTemplate->ViewsReplaced() != replaced)
         ShowWelcomeScreens();
+    return handled;
 }
 
 void CTaxApp::ShowWelcomeScreens()

@@ -575,6 +575,22 @@ void CWindowView::SetUpperRowHeight(int height)
     frame->GetSplitter().RecalcLayout();
 }
 
+void CWindowView::KeepSharedHeight()
+{
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (!frame || m_bZoomed || !IsShown(*this))
+        return;
+    int lower = 0, minimum = 0;
+    frame->GetSplitter().GetRowInfo(1, lower, minimum);
+    if (lower <= 0)
+        return;
+    const int shared = SharedUpperRowHeight();
+    int upper = 0;
+    frame->GetSplitter().GetRowInfo(0, upper, minimum);
+    if (upper != shared)
+        SetUpperRowHeight(shared);
+}
+
 int CWindowView::SharedUpperRowHeight() const
 {
     CMainFrame* frame = theApp.GetMainFrame();

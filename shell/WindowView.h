@@ -67,6 +67,10 @@ public:
     // The pane number of the visible pane, 0 when none is.
     int GetVisiblePane();
     BOOL IsZoomed() const { return m_bZoomed; }
+    // Shown below the interview (neither closed nor zoomed), the interview's row takes its
+    // share of the main window's height again: the window's size at start-up is known
+    // only after the first page set it, and New Return then set it anew.
+    void KeepSharedHeight();
     const FormLocator& GetPageForm() const { return m_locPageForm; }
     const std::vector<std::string>& GetInstructionsBack() const { return m_astrInstrBack; }
     const std::vector<std::string>& GetInstructionsForward() const { return m_astrInstrForward; }

@@ -91,6 +91,10 @@ inline constexpr UINT UWM_GETEDITFIELD = 0x828;
 // a result above 0 as their length limit.)
 inline constexpr UINT UWM_LOCATEFIELD = 0x82a;
 
+// P, a form window to itself: the focus left its list for another window of the same
+// top-level window; the list takes its choice and goes, as the value drawn in its box.
+inline constexpr UINT UWM_CHOICEFOCUSLEFT = 0x860;
+
 // What UWM_FIELDCHANGED points at.
 struct FieldChangedInfo
 {

@@ -321,6 +321,7 @@ const RuleDef kFederalRules[] = {
          return SelfEmploymentTax(k2007, w.Money("SENetSP"), w.SumOver("USDW2", SpouseSocialSecurityWages));
      }},
     // Form 1040: exemptions, income, adjusted gross income
+    {"USF1040", "Names", CombinedNames},
     {"USF1040", "L6d", ExemptionCount},
     {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
     {"USF1040", "L8a", [](CCalc& c) { return c.FormMoney("USSchB", "L4"); }},

@@ -252,6 +252,8 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "PrepPhone", .type = FIELD_PHONE, .caption = "Paid preparer's phone", .carryForward = true},
     // Set by the program whenever the return changes; an entry here marks nothing.
     {.name = "Modified", .type = FIELD_CHECK, .flags = FLD_NOTDIRTY | FLD_NOFOCUS},
+    // The people of the return, which name its copy in the lists of forms.
+    {.name = "Names", .type = FIELD_TEXT, .flags = kShown | FLD_NOFOCUS, .caption = "Name(s) shown on return"},
     {},
 };
 
@@ -999,6 +1001,7 @@ const FormDef kFederalForms[] = {
      .maxCopies = 1,
      .fields = k1040Fields,
      .sources = k1040Sources,
+     .descriptionField = "Names",
      .helpTopic = "Form 1040",
      .interviewStart = "IV_USInterview_Step1",
      .interviewReview = "IV_USSTEP3_TAXSUMMARY",
@@ -1108,6 +1111,7 @@ const FormDef kFederalForms[] = {
      .order = 1,
      .maxCopies = 1,
      .fields = kTaxWorksheetFields,
+     .descriptionField = "Names",
      .helpTopic = "Tax Computation Worksheet"},
     {.name = "USWDEPR",
      .title = "Depreciation Worksheet",
@@ -1181,6 +1185,7 @@ const FormDef kFederalForms[] = {
      .order = 6,
      .maxCopies = 1,
      .fields = k4868Fields,
+     .descriptionField = "Names",
      .helpTopic = "Form 4868",
      .interviewStart = "IV_USF4868_Q1"},
     {.name = "USF1040X",
@@ -1190,6 +1195,7 @@ const FormDef kFederalForms[] = {
      .order = 7,
      .maxCopies = 1,
      .fields = k1040XFields,
+     .descriptionField = "Names",
      .helpTopic = "Form 1040X",
      .interviewStart = "IV_USF1040X_Q1"},
     {.name = "USF8453",
@@ -1217,6 +1223,7 @@ const FormDef kFederalForms[] = {
      .order = 7,
      .maxCopies = 1,
      .fields = kPriorYearFields,
+     .descriptionField = "Names",
      .helpTopic = "Prior Year Comparison"},
     {.name = "USWJtVsSep",
      .title = "Joint vs. Separate Comparison",
@@ -1225,6 +1232,7 @@ const FormDef kFederalForms[] = {
      .order = 8,
      .maxCopies = 1,
      .fields = kJointSeparateFields,
+     .descriptionField = "Names",
      .helpTopic = "Joint vs. Separate Comparison"},
     {.name = "USWFAFSAIntro",
      .title = "Financial Aid Worksheet",
@@ -1233,6 +1241,7 @@ const FormDef kFederalForms[] = {
      .order = 9,
      .maxCopies = 1,
      .fields = kFinancialAidFields,
+     .descriptionField = "Names",
      .helpTopic = "Financial Aid Worksheet"},
     // Always there, like the comparisons: the 2008 preview page shows its figures.
     {.name = "USWTAXCALC",
@@ -1242,6 +1251,7 @@ const FormDef kFederalForms[] = {
      .order = 10,
      .maxCopies = 1,
      .fields = kTaxCalculatorFields,
+     .descriptionField = "Names",
      .helpTopic = "Tax Calculator 2008"},
     {.name = "USDCAPGAIN",
      .title = "Capital Gain or Loss",

@@ -67,8 +67,8 @@ void RecordingDevice::DrawText(const TextRun& run)
     op.font = run.font->key;
     op.bytes.assign(reinterpret_cast<const char*>(run.bytes), run.count);
     op.positions.assign(run.positions, run.positions + run.count);
-    op.fontWidth = static_cast<int>(run.positions[run.count - 1].x() - run.positions[0].x()) +
-                   run.font->Advance(run.bytes[run.count - 1]);
+    op.fontWidth = static_cast<int>(std::lround(run.positions[run.count - 1].x() - run.positions[0].x() +
+                                                run.font->ExactAdvance(run.bytes[run.count - 1])));
     op.fontAscent = run.font->ascent;
     op.fontDescent = run.font->descent;
     op.color = run.color;

@@ -200,7 +200,7 @@ struct DCImpl
     bool clipDirty = true;
     // Scratch space for text, kept to avoid an allocation per call.
     std::vector<QPointF> positions;
-    std::vector<int> advances;
+    std::vector<qreal> offsets;
 };
 
 // ---- Mapping and state helpers shared by the context's sources ----
@@ -226,9 +226,15 @@ const FontEntry& CurrentFont(DCImpl& d);
 void ApplyClip(DCImpl& d);
 // What can be drawn on, in device units.
 QRegion EffectiveClip(const DCImpl& d);
+// Where each byte of a run starts, from its left end, in device units (count + 1
+// entries, the last the run's width): the face's own advances, spread evenly over the
+// run's width in whole units (the width measured). Glyphs are placed there, between
+// pixels where they fall: a place rounded to a whole unit glyph by glyph moves each
+// letter up to half a unit on its own, which a small font shows as uneven spacing.
+void GlyphOffsets(const FontEntry& font, const unsigned char* bytes, int count, int width, std::vector<qreal>& out);
 // Draws a text run at a device position: x0 is the left end, baseline the base line;
-// offsets (count entries, may be null) are each byte's start from x0.
-void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const int* offsets, int width);
+// offsets (count entries, may be null: GlyphOffsets) are each byte's start from x0.
+void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const qreal* offsets, int width);
 // A raster operation the devices understand beyond the platform's: draw with the
 // picture's transparency (a key-colour draw).
 inline constexpr DWORD kRopTransparent = 0xFFFFFFFF;

@@ -5,6 +5,7 @@
 #include "platform/draw/DCInternal.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -26,7 +27,21 @@ UINT VerticalAlign(UINT align)
 
 } // namespace
 
-void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const int* offsets, int width)
+void GlyphOffsets(const FontEntry& font, const unsigned char* bytes, int count, int width, std::vector<qreal>& out)
+{
+    out.resize(static_cast<size_t>(count) + 1);
+    qreal x = 0;
+    for (int i = 0; i < count; ++i) {
+        out[i] = x;
+        x += font.ExactAdvance(bytes[i]);
+    }
+    const qreal spread = x > 0 ? width / x : 1;
+    for (int i = 0; i < count; ++i)
+        out[i] *= spread;
+    out[count] = width;
+}
+
+void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int count, const qreal* offsets, int width)
 {
     const FontEntry& font = CurrentFont(d);
     if (d.s.bkMode == OPAQUE && width > 0) {
@@ -36,13 +51,13 @@ void DrawRunAt(DCImpl& d, int x0, int baseline, const unsigned char* bytes, int 
     }
     if (count <= 0)
         return;
-    d.positions.resize(count);
-    int x = 0;
-    for (int i = 0; i < count; ++i) {
-        const int offset = offsets ? offsets[i] : x;
-        d.positions[i] = QPointF(x0 + offset, baseline);
-        x += font.Advance(bytes[i]);
+    if (!offsets) {
+        GlyphOffsets(font, bytes, count, width, d.offsets);
+        offsets = d.offsets.data();
     }
+    d.positions.resize(count);
+    for (int i = 0; i < count; ++i)
+        d.positions[i] = QPointF(x0 + offsets[i], baseline);
     TextRun run;
     run.font = &font;
     run.bytes = bytes;
@@ -67,26 +82,23 @@ bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, std::string_
     const int count = static_cast<int>(text.size());
     const unsigned char* bytes = Bytes(text);
 
-    // Where each byte starts, from the text's left end, in device units.
-    d.advances.resize(count + 1);
+    // Where each byte starts, from the text's left end, in device units: the advances
+    // given, mapped exactly (a place is not rounded to a whole unit on its own), else
+    // the face's own spread over the width measured.
     int width = 0;
     if (dx) {
+        d.offsets.resize(static_cast<size_t>(count) + 1);
+        const qreal scale = d.s.windowExt.cx ? qreal(d.s.viewportExt.cx) / d.s.windowExt.cx : 0;
         int64_t logical = 0;
-        const int start = ToDeviceX(d.s, x);
         for (int i = 0; i < count; ++i) {
-            d.advances[i] = ToDeviceX(d.s, static_cast<int>(x + logical)) - start;
+            // A mapping that runs right to left still draws the text left to right.
+            d.offsets[i] = std::abs(logical * scale);
             logical += dx[i];
         }
-        width = ToDeviceX(d.s, static_cast<int>(x + logical)) - start;
-        // A mapping that runs right to left still draws the text left to right.
-        width = std::abs(width);
-        for (int i = 0; i < count; ++i)
-            d.advances[i] = std::abs(d.advances[i]);
+        width = std::abs(ToDeviceX(d.s, static_cast<int>(x + logical)) - ToDeviceX(d.s, x));
     } else {
-        for (int i = 0; i < count; ++i) {
-            d.advances[i] = width;
-            width += font.Advance(bytes[i]);
-        }
+        width = font.Width(bytes, count);
+        GlyphOffsets(font, bytes, count, width, d.offsets);
     }
 
     const bool updateCp = (d.s.textAlign & TA_UPDATECP) != 0;
@@ -133,7 +145,7 @@ bool CDC::ExtTextOut(int x, int y, UINT options, const CRect* rect, std::string_
     const int savedMode = d.s.bkMode;
     if ((options & ETO_OPAQUE) && rect)
         d.s.bkMode = TRANSPARENT;
-    DrawRunAt(d, x0, baseline, bytes, count, d.advances.data(), width);
+    DrawRunAt(d, x0, baseline, bytes, count, d.offsets.data(), width);
     d.s.bkMode = savedMode;
     if (clipped)
         ApplyClip(d);
@@ -477,10 +489,15 @@ int CDC::DrawText(std::string_view text, CRect* rect, UINT format)
             x = box.left() + (box.width() - line.width) / 2;
         else if (format & DT_RIGHT)
             x = box.left() + box.width() - line.width;
-        DrawRunAt(d, x, y + font.ascent, Bytes(line.text), static_cast<int>(line.text.size()), nullptr, line.width);
+        GlyphOffsets(font, Bytes(line.text), static_cast<int>(line.text.size()), line.width, d.offsets);
+        DrawRunAt(d, x, y + font.ascent, Bytes(line.text), static_cast<int>(line.text.size()), d.offsets.data(),
+                  line.width);
         if (line.underline >= 0 && !(format & DT_HIDEPREFIX)) {
-            const int ux = x + Width(font, std::string_view(line.text).substr(0, line.underline));
-            const int uw = font.Advance(static_cast<unsigned char>(line.text[line.underline]));
+            // Under the letter where it is drawn.
+            const size_t under = static_cast<size_t>(line.underline);
+            const int ux = x + static_cast<int>(std::lround(d.offsets[under]));
+            const int uw =
+                static_cast<int>(std::lround(d.offsets[under + 1])) - static_cast<int>(std::lround(d.offsets[under]));
             BrushSpec ink;
             ink.color = ToQColor(d.s.textColor);
             d.device->FillRect(QRect(ux, y + font.ascent + 1, uw, std::max(1, font.Height() / 16)), ink, R2_COPYPEN);

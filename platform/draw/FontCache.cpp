@@ -134,6 +134,7 @@ void FillFixedMetrics(FontEntry& e, int em, int width)
     // width), the ascent is 4/5 of the em and the descent the rest; no leading.
     const int w = width > 0 ? width : std::max(1, em / 2);
     e.widths.fill(w);
+    e.exactWidths.fill(w);
     e.measured.set();
     e.glyphs.fill(0);
     e.ascent = em * 4 / 5;
@@ -186,7 +187,8 @@ void FontEntry::Measure(unsigned char byte) const
 {
     QPointF advance;
     raw.advancesForGlyphIndexes(&glyphs[byte], &advance, 1, QRawFont::SeparateAdvances | QRawFont::UseDesignMetrics);
-    widths[byte] = static_cast<int>(std::lround(advance.x() * stretch));
+    exactWidths[byte] = advance.x() * stretch;
+    widths[byte] = static_cast<int>(std::lround(exactWidths[byte]));
     measured.set(byte);
 }
 

@@ -44,8 +44,10 @@ struct FontEntry
     QRawFont raw;                      // null with fixed metrics
     std::array<quint32, 256> glyphs{}; // glyph of each byte
     // Each byte's advance, whole device units (measured when first asked for: a font
-    // is made for every size the system draws at, and a text uses few of the bytes).
+    // is made for every size the system draws at, and a text uses few of the bytes),
+    // and the face's own advance it is rounded from, where glyphs are placed.
     mutable std::array<int, 256> widths{};
+    mutable std::array<qreal, 256> exactWidths{};
     mutable std::bitset<256> measured;
     int ascent = 0;
     int descent = 0;
@@ -68,6 +70,12 @@ struct FontEntry
         if (!measured[byte])
             Measure(byte);
         return widths[byte];
+    }
+    qreal ExactAdvance(unsigned char byte) const
+    {
+        if (!measured[byte])
+            Measure(byte);
+        return exactWidths[byte];
     }
     int Width(const unsigned char* bytes, int count) const
     {

@@ -10,10 +10,37 @@
 #include "platform/window/WndInternal.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <cstdio>
 #include <filesystem>
 
 namespace {
+
+// The toolkit's icons and type names for the files a dialog lists come from guessing
+// each file's kind, which opens and reads the file. A dialog needs only the names: on a
+// network file system a file opened and closed again by this process loses the lock the
+// process holds on it by flock (the open return's, where the lock of its open file
+// description is refused). Icons and types here come from what the file is (a folder, a
+// file) and its name alone.
+class CNameOnlyIconProvider : public QFileIconProvider
+{
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QFileDialog::tr("Folder");
+        const QString suffix = info.suffix();
+        return suffix.isEmpty() ? QFileDialog::tr("File")
+                                : suffix.toUpper() + QLatin1Char(' ') + QFileDialog::tr("File");
+    }
+};
 
 // The filter pairs in the toolkit's form: "description (pattern pattern)". The system
 // names its files in any case, so each pattern is offered in upper case too.
@@ -155,8 +182,10 @@ INT_PTR CFileDialog::DoModal()
                 return IDCANCEL;
             }
             QWidget* parent = m_pParentWnd ? FrameWidget(m_pParentWnd->GetTopLevelParent()) : nullptr;
+            CNameOnlyIconProvider icons; // outlives the dialog
             QFileDialog dialog(parent, ToQt(request.title));
             dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+            dialog.setIconProvider(&icons);
             dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
             if (m_bOpenFileDialog)
                 dialog.setFileMode((m_ofn.Flags & OFN_ALLOWMULTISELECT) ? QFileDialog::ExistingFiles

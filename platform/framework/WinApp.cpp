@@ -393,6 +393,9 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
         // Printing without a person: the window stays hidden, the document prints on
         // the default printer (or the one named after /pt), and the program ends.
         m_nCmdShow = SW_HIDE;
+        // The printer named after /pt serves this print only; the program's own printer
+        // stays the one the user chose.
+        const PrinterSetup chosen = m_printer;
         if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
             PrinterSetup printer = m_printer;
             printer.printerName = info.m_strPrinterName;
@@ -411,6 +414,8 @@ bool CWinApp::ProcessShellCommand(CCommandLineInfo& info)
             }
             m_bPrintingFromCommandLine = false;
         }
+        if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo)
+            SelectPrinter(chosen);
         // Whoever started the print learns from the exit status that nothing came out.
         if (!printed) {
             std::fprintf(stderr, "%s: nothing was printed.\n", info.m_strFileName.c_str());

@@ -73,7 +73,7 @@ public:
     void OnFileOpen();
     void OnFilePrintSetup();
     void OnAppExit();
-    bool OnOpenRecentFile(UINT id);
+    virtual bool OnOpenRecentFile(UINT id);
     // ID_HELP and F1: WinHelp with the frame's help context.
     virtual void OnHelp();
     // The program's help (the base tells the user that there is none).

@@ -14,6 +14,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,11 @@ struct LockBook
     std::set<std::string> told;
     // The files this process holds (device, inode) and the descriptor that holds each.
     std::map<std::pair<uint64_t, uint64_t>, int> held;
+    // The live CLockNoticeHolds, and what waits for the last to end: the names of what
+    // is unprotected, and the other messages.
+    int noticeHolds = 0;
+    std::vector<std::string> unprotected;
+    std::vector<std::string> messages;
 };
 
 // Never destroyed: holds kept by objects of static duration (the open return) let go
@@ -41,8 +48,54 @@ LockBook& Book()
         book->owner = ::getpid();
         book->told.clear();
         book->held.clear();
+        book->noticeHolds = 0;
+        book->unprotected.clear();
+        book->messages.clear();
     }
     return *book;
+}
+
+// The one message for what is used unprotected: "your settings", "your settings and
+// the return ..." and so on.
+std::string UnprotectedMessage(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    const bool one = names.size() == 1 && names[0] != kSettingsLockKey;
+    return fmt::format("Brelix cannot lock {0} where {1} kept, so {2} used without protection against a second "
+                       "copy of Brelix.\n\nIf another copy of Brelix, on this computer or another, changes {3} at "
+                       "the same time, the changes of one copy may overwrite those of the other. Keep Brelix open "
+                       "in one place at a time.",
+                       list, one ? "it is" : "they are", one ? "it is" : "they are", one ? "it" : "them");
+}
+
+// The lock of the open file description over the whole file.
+int LockDescription(int fd, bool exclusive)
+{
+    if (const FileSeam* seam = CurrentFileSeam(); seam && seam->descriptionLockCall)
+        return seam->descriptionLockCall(fd, exclusive);
+    struct flock range
+    {};
+    range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET; // from the start to the end of the file, however long
+    while (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        if (errno != EINTR)
+            return errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+    }
+    return 0;
+}
+
+int LockWithFlock(int fd, bool exclusive)
+{
+    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    if (const FileSeam* seam = CurrentFileSeam(); seam && seam->lockCall)
+        return seam->lockCall(fd, operation);
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return errno == EAGAIN ? EWOULDBLOCK : errno;
+    }
+    return 0;
 }
 
 void RegisterHeld(int fd)
@@ -70,14 +123,11 @@ void ForgetHeld(int fd)
 
 int TryLockDescriptor(int fd, bool exclusive)
 {
-    const int operation = (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
-    if (const FileSeam* seam = CurrentFileSeam(); seam && seam->lockCall)
-        return seam->lockCall(fd, operation);
-    while (::flock(fd, operation) != 0) {
-        if (errno != EINTR)
-            return errno == EAGAIN ? EWOULDBLOCK : errno;
-    }
-    return 0;
+    const int error = LockDescription(fd, exclusive);
+    if (error == 0 || error == EWOULDBLOCK)
+        return error;
+    // Refused (a system without locks of the description): flock's may still be had.
+    return LockWithFlock(fd, exclusive);
 }
 
 int LockDescriptorUnderRule(int fd, bool exclusive, bool busyIsAnswer, const std::string& key)
@@ -89,10 +139,10 @@ int LockDescriptorUnderRule(int fd, bool exclusive, bool busyIsAnswer, const std
             LockWorked(key);
             return 0;
         }
-        // Another holder normally lets go within moments; a file system short of locks
-        // may have one again soon, but once the user was told it is not waited for.
-        const bool worthWaiting = error == EWOULDBLOCK ? !busyIsAnswer : error == ENOLCK && !LockFailureWasTold(key);
-        if (!worthWaiting || GetTickCount() - start >= kLockWaitMs)
+        // Another holder normally lets go within moments. A file system that refuses a
+        // lock (ENOLCK from a server without a lock manager, too) is not waited for: it
+        // would only hold the program up, before its window at start-up.
+        if (error != EWOULDBLOCK || busyIsAnswer || GetTickCount() - start >= kLockWaitMs)
             return error;
         Sleep(kRetryMs);
     }
@@ -104,8 +154,26 @@ void TellLockFailure(const std::string& key, const std::string& message)
         std::lock_guard lock(Book().mutex);
         if (!Book().told.insert(key).second)
             return;
+        if (Book().noticeHolds > 0) {
+            Book().messages.push_back(message);
+            return;
+        }
     }
     AfxMessageBox(message, MB_OK | MB_ICONWARNING);
+}
+
+void TellUnprotected(const std::string& key, const std::string& name)
+{
+    {
+        std::lock_guard lock(Book().mutex);
+        if (!Book().told.insert(key).second)
+            return;
+        if (Book().noticeHolds > 0) {
+            Book().unprotected.push_back(name);
+            return;
+        }
+    }
+    AfxMessageBox(UnprotectedMessage({name}), MB_OK | MB_ICONWARNING);
 }
 
 void LockWorked(const std::string& key)
@@ -114,10 +182,34 @@ void LockWorked(const std::string& key)
     Book().told.erase(key);
 }
 
-bool LockFailureWasTold(const std::string& key)
+CLockNoticeHold::CLockNoticeHold()
 {
     std::lock_guard lock(Book().mutex);
-    return Book().told.count(key) != 0;
+    ++Book().noticeHolds;
+}
+
+CLockNoticeHold::~CLockNoticeHold()
+{
+    Release();
+}
+
+void CLockNoticeHold::Release()
+{
+    if (std::exchange(m_released, true))
+        return;
+    std::vector<std::string> unprotected;
+    std::vector<std::string> messages;
+    {
+        std::lock_guard lock(Book().mutex);
+        if (--Book().noticeHolds > 0)
+            return;
+        unprotected.swap(Book().unprotected);
+        messages.swap(Book().messages);
+    }
+    if (!unprotected.empty())
+        AfxMessageBox(UnprotectedMessage(unprotected), MB_OK | MB_ICONWARNING);
+    for (const std::string& message : messages)
+        AfxMessageBox(message, MB_OK | MB_ICONWARNING);
 }
 
 std::string LockErrorText(int error)
@@ -156,9 +248,10 @@ CFileLock::CFileLock(const std::string& path, std::string what)
         m_error = std::strerror(errno);
         return;
     }
-    const int error = LockDescriptorUnderRule(m_fd, true, false, m_lockPath);
+    const int error = LockDescriptorUnderRule(m_fd, true, false, kSettingsLockKey);
     m_locked = error == 0;
     m_unprotected = !m_locked;
+    m_busy = error == EWOULDBLOCK;
     if (!m_locked)
         m_error = LockErrorText(error);
 }
@@ -173,11 +266,16 @@ void CFileLock::TellWhenNotLocked() const
 {
     if (!m_unprotected)
         return;
-    TellLockFailure(m_lockPath,
-                    fmt::format("Brelix could not lock {0} against its other running copies ({1}: {2}).\n\nIt goes "
-                                "on without the lock. If another copy of Brelix changes {0} at the same moment, one "
-                                "of the two changes may be lost; closing the other copies avoids that.",
-                                m_what, m_lockPath, m_error));
+    if (!m_busy) {
+        TellUnprotected(kSettingsLockKey, kSettingsLockKey);
+        return;
+    }
+    TellLockFailure(kSettingsLockKey,
+                    fmt::format("Brelix could not lock {0} against its other running copies: another copy has "
+                                "kept the lock for more than {1} seconds.\n\nIt goes on without the lock. If another "
+                                "copy of Brelix changes {0} at the same moment, one of the two changes may be lost; "
+                                "closing the other copies avoids that.",
+                                m_what, kLockWaitMs / 1000));
 }
 
 // ---- CFileHold ----

@@ -5,19 +5,25 @@
 //
 // One rule for a lock that cannot be had, whatever it guards (a return held against a
 // second copy, the settings store and the INI files, the per-taxpayer secret): a lock
-// another holder keeps, or that the file system cannot grant for the moment (ENOLCK), is
-// tried again for up to kLockWaitMs; then the user is told, once, that the work goes on
-// without the lock, and it goes on. Nothing the user did is dropped for want of a lock,
-// and nothing goes on unprotected without a word. Once told, a lock of the same file is
-// tried without waiting until one works again, so a file system without locks does not
-// cost a wait at every write.
+// another holder keeps is tried again for up to kLockWaitMs (a return another copy has
+// open is answered at once); a lock the file system refuses (ENOLCK, EBADF ...) is not
+// waited for. Then the work goes on without the lock and the user is told, once: nothing
+// the user did is dropped for want of a lock, and nothing goes on unprotected without a
+// word. What the file system refuses is told in one plain message that names what goes
+// unprotected (your settings, the return), not again until a lock of it has worked; while
+// a CLockNoticeHold lives (start-up, before the main window is up), the message waits.
 //
-// Locks are taken, where the file allows it, on a descriptor open for writing: a network
-// file system that grants them as byte-range locks refuses an exclusive one on a
-// descriptor that only reads (EBADF), and lets every lock of the process on a file go
-// when the process closes any descriptor of that file. A reader of a file this process
-// holds therefore borrows the holding descriptor (HeldDescriptorOf, which CFile::Open
-// uses) rather than opening and closing the file again.
+// The lock belongs to the open file description (fcntl's F_OFD_SETLK over the whole
+// file), as flock's does on a local disk: another open of the file, in this process or
+// another, is refused it, and it goes when the last descriptor of that description is
+// closed, however the process ends. A network file system grants it as a lock on the
+// server that no other close lets go, where flock, emulated there with the process's
+// record locks, goes when the process closes any descriptor of the file (a library that
+// opens the file to look at it would let it go). Where the lock of the description is
+// refused (a system without it), flock is taken instead. Locks are taken, where the file
+// allows it, on a descriptor open for writing (an exclusive record lock needs one), and a
+// reader of a file this process holds borrows the holding descriptor (HeldDescriptorOf,
+// which CFile::Open uses) rather than opening and closing the file again.
 
 #include "platform/system/FileStatus.h"
 
@@ -29,28 +35,53 @@ inline constexpr unsigned kLockWaitMs = 3000;
 // The lock call, without waiting: 0, or the error number (EWOULDBLOCK while another
 // holder has it).
 int TryLockDescriptor(int fd, bool exclusive);
-// The rule's wait for a lock on fd; key names the file for the rule's once-only
+// The rule's wait for a lock on fd; key names what it guards for the rule's once-only
 // message. A lock another holder keeps is answered at once when busyIsAnswer (a return
 // open in another copy), else tried again within the wait. 0, or the last error number.
 int LockDescriptorUnderRule(int fd, bool exclusive, bool busyIsAnswer, const std::string& key);
 // Says message to the user (a warning) unless the failure of key was told since a lock
 // of it last worked. Call it where a message may be shown: not under a lock of one's own.
 void TellLockFailure(const std::string& key, const std::string& message);
+// What key guards (named for the user by name: "your settings", "the return \"...\"")
+// is used without protection, since the file system refused its lock. The user is told
+// once, until a lock of key works again; while a CLockNoticeHold lives, with whatever
+// else is noted meanwhile, in one message when the last hold ends.
+void TellUnprotected(const std::string& key, const std::string& name);
 // A lock of key was had: its next failure is news again.
 void LockWorked(const std::string& key);
-bool LockFailureWasTold(const std::string& key);
 // Why a lock was not had, in words: the error's text, or that another program kept it.
 std::string LockErrorText(int error);
+
+// What every lock of the settings files (the store, the INI files, the per-taxpayer
+// secret) answers to in the rule's bookkeeping: they are one thing to the user.
+inline constexpr char kSettingsLockKey[] = "your settings";
+
+// While one lives, the rule's messages wait (the program's start-up: no message, and no
+// wait, comes before the main window); the last one's end tells what waited, the
+// unprotected in one message.
+class CLockNoticeHold
+{
+public:
+    CLockNoticeHold();
+    ~CLockNoticeHold();
+    CLockNoticeHold(const CLockNoticeHold&) = delete;
+    CLockNoticeHold& operator=(const CLockNoticeHold&) = delete;
+    // Ends this one's wait (the destructor does it otherwise).
+    void Release();
+
+private:
+    bool m_released = false;
+};
 
 // A descriptor with which this process holds the lock of the file at path now; -1 when it
 // holds none there.
 int HeldDescriptorOf(const std::string& path);
 
-// An exclusive lock between processes (and threads) for one read-modify-write of a file
-// that is replaced atomically. It is held on a lock file beside the file ("<file>.lock"),
-// since the file itself is a new one after every write. The constructor waits under the
-// rule above; the destructor lets the lock go. Without the lock the caller goes on, after
-// TellWhenNotLocked.
+// An exclusive lock between processes (and threads) for one read-modify-write of a
+// settings file that is replaced atomically. It is held on a lock file beside the file
+// ("<file>.lock"), since the file itself is a new one after every write. The constructor
+// waits under the rule above; the destructor lets the lock go. Without the lock the
+// caller goes on, after TellWhenNotLocked.
 class CFileLock
 {
 public:
@@ -72,6 +103,7 @@ private:
     int m_fd = -1;
     bool m_locked = false;
     bool m_unprotected = false;
+    bool m_busy = false; // another holder kept the lock
     std::string m_lockPath;
     std::string m_what;
     std::string m_error;

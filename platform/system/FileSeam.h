@@ -12,8 +12,11 @@ struct FileSeam
     size_t (*allowedWriteBytes)(size_t wanted) = nullptr;
     bool (*flushFails)() = nullptr;
     bool (*renameFails)() = nullptr;
-    // Stands for the lock call (flock's operation: LOCK_EX or LOCK_SH, with LOCK_NB):
-    // 0, or the error number.
+    // Stands for the lock of the open file description over the whole file (fcntl's
+    // F_OFD_SETLK; exclusive: a write lock, else a read lock): 0, or the error number.
+    int (*descriptionLockCall)(int fd, bool exclusive) = nullptr;
+    // Stands for flock, where the lock above is refused (its operation: LOCK_EX or
+    // LOCK_SH, with LOCK_NB): 0, or the error number.
     int (*lockCall)(int fd, int operation) = nullptr;
     // Called after each read of a CFile.
     void (*afterRead)() = nullptr;

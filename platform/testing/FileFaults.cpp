@@ -17,6 +17,7 @@ std::atomic<bool> g_failFlush{false};
 std::atomic<bool> g_failRename{false};
 std::atomic<bool> g_networkLocks{false};
 std::atomic<int> g_lockError{0};
+std::atomic<int> g_descriptionLockError{0};
 std::mutex g_mutex;
 std::function<void()> g_beforeLock;
 std::function<void()> g_afterRead;
@@ -60,9 +61,29 @@ int NetworkLock(int fd, int operation)
     return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
 }
 
-int LockCall(int fd, int operation)
+// The lock of the open file description, as the system grants it (a network file
+// system grants it by the same rules), unless it is made to fail.
+int DescriptionLockCall(int fd, bool exclusive)
 {
     RunOnce(g_beforeLock);
+    if (const int error = g_lockError.load())
+        return error;
+    if (const int error = g_descriptionLockError.load())
+        return error;
+    struct flock range
+    {};
+    range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET;
+    while (::fcntl(fd, F_OFD_SETLK, &range) != 0) {
+        if (errno != EINTR)
+            return errno == EACCES || errno == EAGAIN ? EWOULDBLOCK : errno;
+    }
+    return 0;
+}
+
+// flock, where the lock above was refused.
+int LockCall(int fd, int operation)
+{
     if (const int error = g_lockError.load())
         return error;
     if (g_networkLocks)
@@ -74,8 +95,19 @@ int LockCall(int fd, int operation)
     return 0;
 }
 
-const FileSeam kSeam{AllowedWriteBytes, [] { return g_failFlush.load(); }, [] { return g_failRename.load(); },
-                     LockCall, [] { RunOnce(g_afterRead); }};
+FileSeam MakeSeam()
+{
+    FileSeam seam;
+    seam.allowedWriteBytes = AllowedWriteBytes;
+    seam.flushFails = [] { return g_failFlush.load(); };
+    seam.renameFails = [] { return g_failRename.load(); };
+    seam.descriptionLockCall = DescriptionLockCall;
+    seam.lockCall = LockCall;
+    seam.afterRead = [] { RunOnce(g_afterRead); };
+    return seam;
+}
+
+const FileSeam kSeam = MakeSeam();
 
 void Install()
 {
@@ -114,6 +146,12 @@ void FileFaults::FailLocks(int error)
     g_lockError = error;
 }
 
+void FileFaults::RefuseDescriptionLocks(int error)
+{
+    Install();
+    g_descriptionLockError = error;
+}
+
 void FileFaults::BeforeNextLock(std::function<void()> action)
 {
     Install();
@@ -135,6 +173,7 @@ void FileFaults::Clear()
     g_failRename = false;
     g_networkLocks = false;
     g_lockError = 0;
+    g_descriptionLockError = 0;
     {
         std::lock_guard lock(g_mutex);
         g_beforeLock = nullptr;

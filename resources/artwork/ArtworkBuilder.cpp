@@ -585,7 +585,22 @@ void PageButton(const std::string& name, const std::string& label, Icon icon, bo
 // a light button with an icon and a label.
 void HelpButton(const std::string& name, const std::string& label, Icon icon, Color accent)
 {
-    const int width = 161, rowHeight = 24;
+    // The caption on one line when it fits right of the icon, else on two, broken at the
+    // last blank that lets the first line fit (drawn on one, "Show Information Window"
+    // ran off the picture's right edge). The button is as wide as the column's others.
+    const int width = 161, textLeft = 30, room = width - textLeft - 6;
+    std::vector<std::string> lines{label};
+    if (Canvas::Measure(label, kLabelFont).first > room) {
+        for (size_t blank = label.rfind(' '); blank != std::string::npos && blank > 0;
+             blank = label.rfind(' ', blank - 1)) {
+            if (Canvas::Measure(label.substr(0, blank), kLabelFont).first <= room) {
+                lines = {label.substr(0, blank), label.substr(blank + 1)};
+                break;
+            }
+        }
+    }
+    const int lineHeight = Canvas::Measure(label, kLabelFont).second;
+    const int rowHeight = lines.size() == 1 ? 24 : 10 + 2 * lineHeight;
     Save(Strip(width, rowHeight, {kNormal, kPressed, kHover, kFocused, kDisabled}, kWhite,
                [&](Canvas& c, Row r) {
                    const double w = width, h = rowHeight;
@@ -603,8 +618,11 @@ void HelpButton(const std::string& name, const std::string& label, Icon icon, Co
                    c.Fill(RoundRect(1.5, 1.5, w - 1.5, h - 1.5, 4),
                           r == kDisabled ? Solid(Color(244, 245, 247)) : VerticalGradient(1.5, top, h, bottom));
                    const int shift = r == kPressed ? 1 : 0;
-                   DrawIcon(c, icon, 7 + shift, 4 + shift, 16, r == kDisabled ? DisabledIcon() : NormalIcon(accent));
-                   c.Text(30 + shift, 5 + shift, label, kLabelFont, r == kDisabled ? kMuted : kBrandDark);
+                   DrawIcon(c, icon, 7 + shift, (rowHeight - 16) / 2 + shift, 16,
+                            r == kDisabled ? DisabledIcon() : NormalIcon(accent));
+                   for (size_t i = 0; i < lines.size(); ++i)
+                       c.Text(textLeft + shift, 5 + int(i) * lineHeight + shift, lines[i], kLabelFont,
+                              r == kDisabled ? kMuted : kBrandDark);
                }),
          "bitmaps/" + name + ".bmp");
 }

@@ -66,7 +66,8 @@ FieldLimits DatesFrom2000()
 
 TEST(FieldValidation, EveryTypeAcceptsOrRefusesItsEntries)
 {
-    const std::string money = "Please enter a dollar amount between $0.00 and $999999999.99";
+    // The bounds with thousands commas, as the forms write them.
+    const std::string money = "Please enter a dollar amount between $0.00 and $999,999,999.99";
     struct Row
     {
         const char* name;
@@ -93,7 +94,7 @@ TEST(FieldValidation, EveryTypeAcceptsOrRefusesItsEntries)
          "Please enter a dollar amount between $-1.50 and $2.50", FieldStore::Nothing, "", false},
         {"money blank in 0..", Limits(FIELD_MONEY), "   ", true, 0, "", FieldStore::Money, "0.00", true},
         {"money blank above 0", PositiveMoney(), "   ", false, 0,
-         "Please enter a dollar amount between $1.00 and $999999999.99", FieldStore::Nothing, "", false},
+         "Please enter a dollar amount between $1.00 and $999,999,999.99", FieldStore::Nothing, "", false},
         // Only an amount as written: what would be read as another amount is refused.
         {"money dollar sign", Limits(FIELD_MONEY), "$1,234.50", true, 0, "", FieldStore::Money, "1,234.50", false},
         {"money two points", Limits(FIELD_MONEY), "1.2.3", false, 0, money, FieldStore::Nothing, "", false},

@@ -99,15 +99,13 @@ TEST(TaxpayerSection, WithoutALockTheSecretIsMadeOnceTheUserIsTold)
 {
     CMemorySettings settings;
     Places::SetConfig(TestPath("no-locks"));
-    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // the lock's wait passes without taking time
     FileFaults::FailLocks(ENOLCK);
     ModalScript script;
     script.AnswerAllWith(IDOK);
     const std::string section = TaxpayerSection("123-45-6789");
     EXPECT_EQ(section.size(), 25u);
     ASSERT_EQ(script.Count(), 1u);
-    EXPECT_NE(script.Texts()[0].find("the key that names each taxpayer's settings"), std::string::npos)
-        << script.Texts()[0];
+    EXPECT_NE(script.Texts()[0].find("Brelix cannot lock your settings"), std::string::npos) << script.Texts()[0];
     EXPECT_EQ(TaxpayerSection("123-45-6789"), section);
     EXPECT_EQ(TaxpayerTag("123-45-6789").size(), 20u);
     EXPECT_EQ(script.Count(), 1u);

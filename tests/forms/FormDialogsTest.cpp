@@ -232,6 +232,20 @@ TEST_F(FormDialogsTest, TheSupportingFormsAreListedOpenedAndDeleted)
     EXPECT_TRUE(HostShell().IsReturnModified());
 }
 
+// The return's own copies are named in the forms tree by the people of the return, as a
+// W-2 is by its employer; "Untitled copy" only while the return has no names.
+TEST_F(FormDialogsTest, TheReturnsCopiesAreNamedByItsPeople)
+{
+    const std::string t = Title() + " ";
+    EXPECT_EQ(CopyTreeLabel(Copy("USF1040")), t + "Form 1040 - Untitled copy");
+    Enter(Forms(), "USF1040", "TPFName", "Dana");
+    Enter(Forms(), "USF1040", "TPLName", "Reyes");
+    EXPECT_EQ(CopyTreeLabel(Copy("USF1040")), t + "Form 1040 - Dana Reyes");
+    EXPECT_EQ(CopyTreeLabel(Copy("USWTAXCOMP")), t + "Tax Computation Worksheet - Dana Reyes");
+    EXPECT_EQ(CopyTreeLabel(Copy("USWPriorYr")), t + "Prior Year Comparison - Dana Reyes");
+    EXPECT_EQ(CopyTreeLabel(Copy("USWJtVsSep")), t + "Joint vs. Separate Comparison - Dana Reyes");
+}
+
 TEST_F(FormDialogsTest, ResettingAStateClearsOnlyTheCheckedOnes)
 {
     CTaxModule* ca = theModuleManager.FindModule("CA");

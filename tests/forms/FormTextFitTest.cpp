@@ -13,9 +13,11 @@
 #include "platform/draw/ImageDC.h"
 #include "platform/testing/TestDC.h"
 #include "tests/forms/FormWndTesting.h"
+#include "tests/modules/ModuleHarness.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -233,8 +235,13 @@ protected:
                 continue;
             for (WORD id = 1; id <= manager->GetFormCount(); ++id) {
                 FormLayout layout;
-                if (!LoadFormLayout(module, id, layout))
+                if (!LoadFormLayout(module, id, layout)) {
+                    // A form without a layout of its own is not shown; one whose layout the
+                    // build wrote damaged would be left out of these checks unseen.
+                    const std::string problem = module->GetFormLayoutProblem(id);
+                    EXPECT_EQ(problem.find("damaged"), std::string::npos) << module->GetFormName(id) << ": " << problem;
                     continue;
+                }
                 CFormCopy* copy = manager->GetCopyAt(id, 1);
                 if (!copy)
                     copy = manager->CreateCopy(id, 1, 0);
@@ -325,4 +332,32 @@ TEST_F(FormTextFitTest, TextsKeepTheirRoomAndTheirWordGapsAtEveryZoomLevelAndInP
         CheckPaper(form);
         wnd.SendMessage(UWM_UNLOADFORM, 1);
     }
+}
+
+// Schedule A's section headings, printed: each is as large as the others ("Job Expenses
+// and Certain Miscellaneous Deductions" was a point smaller to fit its column).
+TEST_F(FormTextFitTest, ScheduleAsSectionHeadingsPrintAlike)
+{
+    EnterSampleReturn(Forms());
+    CFormCopy* scheduleA = NewCopy(Forms(), "USSchA");
+    ASSERT_TRUE(scheduleA);
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    CTestDC calls(CTestDC::RealFonts{}, 2550, 3300, 300);
+    calls.SetMapMode(MM_ANISOTROPIC);
+    calls.SetViewportExt(2550, 3300);
+    RenderFormPage(&calls, federal, scheduleA, 1, TRUE);
+    // The headings: the bold lines that start the left column.
+    int column = INT32_MAX;
+    for (const DrawCall& call : calls.TextCalls())
+        if (call.fontWeight == FW_BOLD)
+            column = std::min(column, int(call.bounds.left));
+    std::set<int> heights;
+    std::string lines;
+    for (const DrawCall& call : calls.TextCalls())
+        if (call.fontWeight == FW_BOLD && std::abs(call.bounds.left - column) <= 2) {
+            heights.insert(call.fontHeight);
+            lines += " \"" + call.text + "\" " + std::to_string(call.fontHeight);
+        }
+    EXPECT_GE(lines.size(), 200u) << lines;
+    EXPECT_EQ(heights.size(), 1u) << "headings printed in " << heights.size() << " sizes:" << lines;
 }

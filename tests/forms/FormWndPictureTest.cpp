@@ -9,6 +9,7 @@
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/PaintDC.h"
 #include "tests/forms/FormWndTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/TestEnvironment.h"
@@ -315,4 +316,53 @@ TEST_F(FormEditorPlaceTest, TheNextBoxsValueStaysInSightBesideTheButtons)
                     ++differ;
         EXPECT_EQ(differ, 0) << c.form << " editing " << c.edited << ": pixels of " << c.next << " covered";
     }
+}
+
+// An amount being edited shows whole, its first digit too, in every box of the W-2, in
+// the forms view and in the pane below the interview, at every zoom level and in a
+// narrow window: the editor's letters are made smaller where the value would not fit
+// (the editor's own font is larger than the value drawn).
+TEST_F(FormEditorPlaceTest, AnAmountBeingEditedShowsWhole)
+{
+    EnterSampleReturn(Forms());
+    CFormCopy* w2 = Copy("USDW2");
+    ASSERT_TRUE(w2);
+    for (const char* name : {"wages", "wh", "STWages1", "STWH1", "LocWages1", "Box14AmtA", "Other1"})
+        Enter(FieldOf(w2, name), "150000.00");
+    CRect whole = wnd.GetWindowRect();
+    top.ScreenToClient(&whole);
+    int checked = 0;
+    for (const BYTE host : {CFormWnd::kFormsViewHost, CFormWnd::kWindowViewHost}) {
+        for (const int width : {whole.Width(), 560}) {
+            for (int level = 0; level <= 2; ++level) {
+                wnd.SetHostKind(host);
+                wnd.MoveWindow(whole.left, whole.top, width, whole.Height());
+                Zoom(level);
+                Show(w2);
+                for (size_t i = 0; i < wnd.GetLayout().items.size(); ++i) {
+                    const LayoutItem& item = wnd.GetLayout().items[i];
+                    if (item.type != kLayoutEntry || !item.visible || !wnd.GetBinding().FieldOf(i) ||
+                        !wnd.FocusItem(item.item, TRUE))
+                        continue;
+                    PumpWaitingMessages();
+                    CEdit& editor = wnd.GetFieldEdit();
+                    const std::string text = editor.GetWindowText();
+                    if (text != "150,000.00")
+                        continue;
+                    ++checked;
+                    CClientDC dc(&editor);
+                    CFont* old = dc.SelectObject(editor.GetFont());
+                    const int needed = dc.GetTextExtent(text).cx;
+                    dc.SelectObject(old);
+                    // Two pixels each side inside the edit, one for the caret.
+                    EXPECT_LE(needed + 5, editor.GetClientRect().Width())
+                        << item.name
+                        << (host == CFormWnd::kWindowViewHost ? " below the interview" : " in the forms view") << ", "
+                        << width << " wide, at zoom " << level;
+                }
+                wnd.SendMessage(UWM_UNLOADFORM, 1);
+            }
+        }
+    }
+    EXPECT_GE(checked, 7 * 2 * 2 * 3);
 }

@@ -17,6 +17,7 @@
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/PaintDC.h"
 #include "tests/forms/FormWndTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/support/ModalScript.h"
@@ -219,6 +220,61 @@ TEST_F(FormWndTest, AClickOnEachKindOfRecord)
     const WORD before = wnd.GetCurrentItem();
     SimulateClick(wnd, wnd.ClientRectOfRecord(1).CenterPoint()); // the form number "1040"
     EXPECT_EQ(wnd.GetCurrentItem(), before);
+}
+
+// The W-2's box 12 code at every zoom level: its list stands in the code's own box (its
+// choices drop down as wide as they are), so boxes 11 and 12 stay in sight; when the
+// focus leaves it for another window, the list goes and the code chosen is drawn.
+TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_TRUE(w2);
+    wnd.EnableZoom();
+    CEdit elsewhere; // a control beside the form in the same window
+    ASSERT_TRUE(elsewhere.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 60, 20), &top, 77));
+    CFieldComboBox& list = wnd.GetChoiceBox();
+    for (int level = 0; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+        Show(w2);
+        ClickField("Code1");
+        ASSERT_EQ(CurrentName(), "Code1");
+        ASSERT_TRUE(list.IsWindowVisible());
+        CRect shown = list.GetWindowRect();
+        wnd.ScreenToClient(&shown);
+        const CRect box = wnd.ClientRectOfRecord(RecordOf("Code1"));
+        EXPECT_EQ(shown.left, box.left);
+        EXPECT_EQ(shown.Width(), box.Width());
+        for (const char* beside : {"Other1", "NonQual"}) {
+            CRect covered;
+            EXPECT_FALSE(covered.IntersectRect(CRect(shown.left, shown.top, shown.right, box.bottom),
+                                               wnd.ClientRectOfRecord(RecordOf(beside))))
+                << beside;
+        }
+        // The codes are read whole when the list drops down.
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        EXPECT_GE(list.GetDroppedWidth(), dc.GetTextExtent(list.GetLBText(0)).cx);
+        dc.SelectObject(old);
+
+        // A code chosen, then a click elsewhere: the list goes, the code is kept and drawn.
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        ASSERT_TRUE(list.IsChanged());
+        SimulateClick(elsewhere, CPoint(5, 5));
+        PumpWaitingMessages();
+        EXPECT_EQ(CWnd::GetFocus(), &elsewhere);
+        EXPECT_FALSE(list.IsWindowVisible());
+        EXPECT_EQ(Field(w2, "Code1")->GetChoiceIndex(), 1);
+        EXPECT_TRUE(Drawn("B"));
+        // Back to the form: the list comes with the focus.
+        ClickField("Code1");
+        EXPECT_TRUE(list.IsWindowVisible());
+        EXPECT_EQ(CWnd::GetFocus(), &list);
+        Field(w2, "Code1")->SetChoiceIndex(-1);
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
+    elsewhere.DestroyWindow();
 }
 
 TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)

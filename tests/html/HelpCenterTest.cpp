@@ -81,6 +81,20 @@ protected:
 
 } // namespace
 
+// Form Instructions (F2, and the contents column's row) with a topic the instructions do
+// not hold (the page's own help id, say) opens them at their contents: it did nothing.
+TEST_F(HelpCenterTest, InstructionsAskedForAnUnknownTopicOpenAtTheirContents)
+{
+    SetInstructionsTopic("FEDERAL INSTRUCTIONS", "WELCOME");
+    ShowFormInstructions();
+    ASSERT_NE(HelpCenterIfOpen(), nullptr);
+    EXPECT_EQ(CurrentEntry(), "FEDERAL INSTRUCTIONS/CONTENTS.HTM");
+    Click("Program Help");
+    Click("Federal Instructions");
+    EXPECT_EQ(CurrentEntry(), "FEDERAL INSTRUCTIONS/CONTENTS.HTM");
+    EXPECT_EQ(Center().GetWindowText(), "Help Center - Federal Instructions");
+}
+
 TEST_F(HelpCenterTest, OpensAtATopicAndRetracesItsLinks)
 {
     ASSERT_TRUE(theModuleManager.LoadModules()); // California gets a row of its own

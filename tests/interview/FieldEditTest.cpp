@@ -106,6 +106,7 @@ TEST_F(FieldEditTest, InTheLowerWindowViewTheWarningAndTheEFileQuestionAsk)
     SimulateTyping(*Edit(0), "7");
     ASSERT_EQ(script.Count(), 3u);
     EXPECT_EQ(script.Texts()[2], kOverrideEFileQuestion);
+    EXPECT_EQ(script.Texts()[2].rfind("If you override this calculated field you will NOT", 0), 0u);
     EXPECT_EQ(Edit(0)->GetWindowText(), "7");
     EXPECT_TRUE(Field("USF1040", "L22")->TestFlag(FLD_OVERRIDDEN));
     EXPECT_TRUE(overrideAsked.empty());

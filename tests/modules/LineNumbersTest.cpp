@@ -546,9 +546,12 @@ constexpr Mention kMentions[] = {
     {"IV_USInterview.ivs", "Form 1040, line 22", "USF1040.L22"},
     {"IV_USInterview.ivs", "line 27", "USF1040.L27"},
     {"IV_USInterview.ivs", "line 36", "USF1040.L36"},
+    {"IV_USInterview.ivs", "line 37", "USF1040.L37"}, // the adjustments page, with or without any
+    {"IV_USInterview.ivs", "line 37", "USF1040.L37"},
     {"IV_USInterview.ivs", "line 37", "USF1040.L37"},
     {"IV_USInterview.ivs", "Schedule A, lines 1 to 4", "USSchA.L1 USSchA.L4"},
     {"IV_USInterview.ivs", "lines 5 to 8", "USSchA.L5 USSchA.L8"},
+    {"IV_USInterview.ivs", "Line 5", "USSchA.L5"},
     {"IV_USInterview.ivs", "Schedule A, lines 10 to 14", "USSchA.L10 USSchA.L13"},
     {"IV_USInterview.ivs", "lines 16 to 18", "USSchA.CASHCON USSchA.L17"},
     {"IV_USInterview.ivs", "lines 21 to 27", "USSchA.L20 USSchA.L26"},

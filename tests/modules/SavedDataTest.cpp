@@ -438,3 +438,55 @@ TEST(SavedData, LastYearsReturnCarriesForwardWhatStaysTheSame)
     EXPECT_FALSE(f->ImportPriorYearForm(saved.copies.front().form.c_str(), 732'300, saved.moduleMap.data(),
                                         formMap(saved.copies.front().form).data(), damaged.data(), 0));
 }
+
+// Every row of the Prior Year Comparison takes last year's figure from the import, this
+// year's from Form 1040, and shows the change: each row of the worksheet, whatever its
+// name, is one of three fields made together.
+TEST(SavedData, EveryRowOfThePriorYearComparisonComesOverAndIsCompared)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    // Wages, interest, a business, other income, withholding: every row of Form 1040 the
+    // comparison has holds an amount (an amount owed as well).
+    const auto enter = [f](const char* status, const char* wages, const char* withheld, const char* interest,
+                           const char* receipts, const char* other) {
+        Select(f, "USF1040", status);
+        EnterW2(f, wages, withheld);
+        NewCopy(f, "USSchB");
+        Enter(f, "USSchB", "INTAMT", interest, 1);
+        CFormCopy* business = NewCopy(f, "USSCHC");
+        Enter(FieldOf(business, "L1"), receipts);
+        Enter(f, "USF1040", "L21", other);
+    };
+    enter("FS1", "40,000.00", "100.00", "500.00", "12,000.00", "700");
+    const SavedReturn saved = Save(f);
+    ASSERT_TRUE(f->NewReturnData());
+    for (const SavedCopy& copy : saved.copies)
+        EXPECT_TRUE(f->ImportPriorYearForm(copy.form.c_str(), 732'300, saved.moduleMap.data(),
+                                           FormMapOf(saved, copy.form).data(), copy.data.data(), 0))
+            << copy.form;
+    enter("FS2", "45,000.00", "200.00", "650.00", "15,000.00", "900");
+
+    const WORD form = f->FindForm("USWPriorYr");
+    int rows = 0;
+    for (WORD field = 1; field <= f->GetFieldCount(form); ++field) {
+        char name[kModuleNameSize] = {};
+        f->GetFieldName(name, form, field);
+        if (std::strncmp(name, "PY", 2) != 0)
+            continue;
+        ++rows;
+        const std::string row = name + 2;
+        SCOPED_TRACE(row);
+        const int64_t lastYear = MoneyOf(f, "USWPriorYr", name);
+        const int64_t thisYear = MoneyOf(f, "USWPriorYr", ("CY" + row).c_str());
+        EXPECT_NE(lastYear, 0);
+        EXPECT_NE(thisYear, 0);
+        EXPECT_NE(thisYear, lastYear);
+        EXPECT_EQ(MoneyOf(f, "USWPriorYr", ("CH" + row).c_str()), thisYear - lastYear);
+    }
+    EXPECT_EQ(rows, 14);
+    // Last year's wages, and this year's.
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "PYWages"), 40'000'00);
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CYWages"), 45'000'00);
+}

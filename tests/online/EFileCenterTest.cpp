@@ -77,6 +77,19 @@ TEST_F(EFileCenterTest, EachLinkOfThePageEndsTheCenterWithItsCommand)
     EXPECT_EQ(CEFileCenterDlg::CommandOfAction(""), 0u);
 }
 
+// Each action's words stand apart from its link: "Status - - Select ...", never
+// "Status- - Select".
+TEST_F(EFileCenterTest, EachDescriptionStandsApartFromItsLink)
+{
+    const std::string page = CEFileCenterDlg::MenuPage();
+    size_t entries = 0;
+    for (size_t at = page.find("</a>"); at != std::string::npos; at = page.find("</a>", at + 1)) {
+        ++entries;
+        EXPECT_EQ(page.compare(at, 18, "</a> - - Select th"), 0) << page.substr(at, 40);
+    }
+    EXPECT_EQ(entries, 5u);
+}
+
 TEST_F(EFileCenterTest, ThePageSitsUnderTheTitleWithCloseAndHelpCentredBelow)
 {
     script.Answer([](ModalRequest& r) {

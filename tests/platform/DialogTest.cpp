@@ -3,6 +3,7 @@
 // sheets and the common dialogs.
 
 #include "platform/framework/Dialog.h"
+#include "platform/draw/MeasureDC.h"
 #include "platform/framework/ColorDialog.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/FileDialog.h"
@@ -352,6 +353,44 @@ TEST_F(DialogTest, NoMenuLevelOrDialogOfTheProgramMarksALetterTwice)
                                   menu, nullptr));
     FindSharedLetters("menu 1", menu.menus[0].items, planted);
     EXPECT_EQ(planted, std::vector<std::string>{"menu 1 > File: 's' marks both \"&Save\" and \"&Slow\""});
+}
+
+// A push button's caption stands clear of the dotted focus mark drawn 4 pixels inside its
+// edges (the mark touched "Open Supporting Form" and "Override Value"): every push button
+// the program's dialogs define leaves its caption three pixels each side inside the mark.
+TEST_F(DialogTest, EveryPushButtonsCaptionStandsClearOfItsFocusMark)
+{
+    std::vector<std::string> tight;
+    int buttons = 0;
+    const std::string folder = PathJoin(ResourceFolder(), "dialogs");
+    for (const std::string& name : ListFolder(folder)) {
+        std::string text;
+        ParsedResources parsed;
+        ASSERT_TRUE(ReadWholeFile(PathJoin(folder, name), text)) << name;
+        ASSERT_TRUE(ParseResourceText(text, parsed, nullptr)) << name;
+        for (const DialogTemplate& dialog : parsed.dialogs) {
+            const CSize base = CDialog::BaseUnitsOf(dialog);
+            std::unique_ptr<CFont> font = CDialog::MakeDialogFont(dialog);
+            CMeasureDC dc(96);
+            dc.SelectObject(font.get());
+            for (const DialogItemTemplate& item : dialog.items) {
+                const DWORD type = item.style & 0x0F;
+                if (item.className != "Button" || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) ||
+                    item.text.empty())
+                    continue;
+                ++buttons;
+                std::string caption = item.text;
+                std::erase(caption, '&');
+                const int width = CDialog::MapDialogUnits(item.rect, base).Width();
+                const int needed = dc.GetTextExtent(caption).cx + 2 * (4 + 1 + 3);
+                if (needed > width)
+                    tight.push_back("dialog " + std::to_string(dialog.id) + " \"" + caption +
+                                    "\": " + std::to_string(width) + " pixels wide, needs " + std::to_string(needed));
+            }
+        }
+    }
+    EXPECT_GT(buttons, 100);
+    EXPECT_TRUE(tight.empty()) << tight.size() << " buttons:\n" << ::testing::PrintToString(tight);
 }
 
 // The help search dialog's controls stand where its definition puts them: dialog units

@@ -8,6 +8,8 @@
 #include "platform/testing/TestDC.h"
 
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -224,6 +226,69 @@ TEST(DrawingText, ExtTextOutPlacesEachByteAtItsAdvance)
     EXPECT_EQ(calls[0].op, "fill"); // the opaque rectangle
     EXPECT_EQ(calls[0].bounds, CRect(0, 0, 48, 32));
     EXPECT_EQ(calls[1].xs, (std::vector<int>{0, 10, 19, 29, 38, 48, 58, 67, 77, 86}));
+}
+
+// Where the glyphs of a picture's one text row stand: the centre of the ink of each run
+// of inked columns, in the picture's pixels.
+std::vector<double> GlyphCentres(const QImage& image)
+{
+    std::vector<double> centres;
+    double weight = 0, moment = 0;
+    for (int x = 0; x <= image.width(); ++x) {
+        double column = 0;
+        for (int y = 0; x < image.width() && y < image.height(); ++y)
+            column += 255 - qGray(image.pixel(x, y));
+        if (column > 0) {
+            weight += column;
+            moment += column * x;
+        } else if (weight > 0) {
+            centres.push_back(moment / weight);
+            weight = moment = 0;
+        }
+    }
+    return centres;
+}
+
+// Letters fitted by the form window land where their advances put them, between pixels
+// when that is where they fall, on a screen as on one at twice the density: a place
+// rounded to a whole unit, letter by letter, moved each up to half a unit on its own
+// ("Wage s, tips, o ther" at natural size; at twice the density every letter on an
+// even pixel).
+TEST(DrawingText, FittedLettersAreEvenlySpacedAtEachDensity)
+{
+    for (const qreal density : {1.0, 2.0}) {
+        SCOPED_TRACE(density);
+        QImage image(int(200 * density), int(24 * density), QImage::Format_RGB32);
+        image.setDevicePixelRatio(density);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        DeviceCaps caps;
+        caps.kind = DeviceKind::Image;
+        CDC dc;
+        AttachDevice(dc, std::make_unique<PainterDevice>(caps, &painter));
+        // The form window's mapping at natural size: 15 layout units a pixel.
+        dc.SetMapMode(MM_ANISOTROPIC);
+        dc.SetWindowExt(1440, 1440);
+        dc.SetViewportExt(96, 96);
+        CFont font;
+        font.CreateFontIndirect(MakeLogFont("Arial", -160));
+        dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        const std::string text(20, 'l');
+        const std::vector<int> advances(text.size(), 80); // 5 1/3 pixels
+        dc.ExtTextOut(30, 30, 0, nullptr, text, advances.data());
+        AttachDevice(dc, nullptr);
+        painter.end();
+        const std::vector<double> centres = GlyphCentres(image);
+        ASSERT_EQ(centres.size(), text.size());
+        double least = 1e9, most = 0;
+        for (size_t i = 1; i < centres.size(); ++i) {
+            least = std::min(least, centres[i] - centres[i - 1]);
+            most = std::max(most, centres[i] - centres[i - 1]);
+        }
+        EXPECT_NEAR((centres.back() - centres.front()) / (centres.size() - 1), 16.0 / 3 * density, 0.05 * density);
+        EXPECT_LT(most - least, 0.4 * density) << least << " to " << most;
+    }
 }
 
 TEST(DrawingText, DrawTextWrapsAtBlanksAndMeasuresWithCalcRect)

@@ -1,13 +1,16 @@
 // Locks between running copies on a file system that grants them as a network file
-// system does (an exclusive lock only on a writer's descriptor, lost at the close of any
-// descriptor of the file), on one that cannot grant them (ENOLCK, EBADF), and on a file
-// replaced between its open and its lock: the hold keeps a second copy off the file it
-// names, and a lock that cannot be had is waited for within a bound, told once, and the
-// work goes on.
+// system does (flock only to a writer's descriptor, and lost at the close of any
+// descriptor of the file in the process; the lock of the open file description by its
+// own rules), on one that refuses them (ENOLCK, EBADF), and on a file replaced between
+// its open and its lock: the hold keeps a second copy off the file it names whatever else
+// in the process opens the file (a library, a file dialog listing its folder), and a lock
+// the file system refuses is not waited for and is told once, in one plain message.
 
+#include "platform/system/FileLock.h"
+#include "platform/framework/FileDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
-#include "platform/system/FileLock.h"
+#include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
@@ -17,8 +20,15 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+#include <QTimer>
 #include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,48 +46,112 @@ std::string Contents(const CFileHold& hold)
 
 // On a network file system the hold is taken on a descriptor open for writing, and the
 // program's own reads and copies of the held file (the save's check, a backup) go through
-// it, so the second copy is kept off all along; a temporary file a writer holds is handed
-// over held.
+// it, so the second copy is kept off all along, whether the lock is the open file
+// description's or, where that is refused, flock's; a temporary file a writer holds is
+// handed over held.
 TEST(FileLock, OnANetworkFileSystemTheHoldKeepsASecondCopyOffThroughTheProgramsOwnReads)
+{
+    for (const int refused : {0, EINVAL}) {
+        SCOPED_TRACE(refused ? "flock" : "the lock of the open file description");
+        FileFaults::LockAsNetworkFileSystem(true);
+        FileFaults::RefuseDescriptionLocks(refused);
+        const std::string path = TestPath(refused ? "Smith-flock.bx7" : "Smith.bx7");
+        ASSERT_TRUE(WriteFileAtomically(path, std::string("the return")));
+        CFileHold hold;
+        ASSERT_EQ(hold.Take(path), CFileHold::Result::Held) << hold.GetErrorText();
+        EXPECT_TRUE(hold.IsHeld());
+        EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        EXPECT_EQ(bytes, "the return");
+        {
+            CFile check;
+            ASSERT_TRUE(check.Open(path, CFile::modeRead | CFile::typeBinary));
+            char first[3] = {};
+            EXPECT_EQ(check.Read(first, sizeof first), 3);
+            EXPECT_EQ(std::string(first, 3), "the");
+        }
+        EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+        // Another hold in this process is refused too, without opening the file again.
+        CFileHold second;
+        EXPECT_EQ(second.Take(path), CFileHold::Result::HeldElsewhere);
+        EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+
+        // A writer replacing the file hands over the hold of the file it wrote.
+        CAtomicFile writer;
+        ASSERT_TRUE(writer.Open(path));
+        ASSERT_TRUE(writer.Write("the new return", 14));
+        ASSERT_TRUE(writer.Commit());
+        hold = writer.TakeHold();
+        EXPECT_TRUE(hold.IsHeld());
+        EXPECT_TRUE(hold.Holds(path));
+        ASSERT_TRUE(ReadWholeFile(path, bytes));
+        EXPECT_EQ(bytes, "the new return");
+        EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+
+        hold.Release();
+        EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::Held);
+    }
+}
+
+// A library that opens and closes the held file to look at it (the toolkit guesses a
+// file's kind by reading it) lets flock's lock go on a network file system, where it is
+// the process's record lock; the lock of the open file description stays.
+TEST(FileLock, OnANetworkFileSystemTheHoldOutlastsAnotherOpenAndCloseOfTheFile)
 {
     FileFaults::LockAsNetworkFileSystem(true);
     const std::string path = TestPath("Smith.bx7");
     ASSERT_TRUE(WriteFileAtomically(path, std::string("the return")));
     CFileHold hold;
     ASSERT_EQ(hold.Take(path), CFileHold::Result::Held) << hold.GetErrorText();
-    EXPECT_TRUE(hold.IsHeld());
-    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
 
-    std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(path, bytes));
-    EXPECT_EQ(bytes, "the return");
-    {
-        CFile check;
-        ASSERT_TRUE(check.Open(path, CFile::modeRead | CFile::typeBinary));
-        char first[3] = {};
-        EXPECT_EQ(check.Read(first, sizeof first), 3);
-        EXPECT_EQ(std::string(first, 3), "the");
-    }
+    ::close(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
-    // Another hold in this process is refused too, without opening the file again.
-    CFileHold second;
-    EXPECT_EQ(second.Take(path), CFileHold::Result::HeldElsewhere);
+    EXPECT_FALSE(QMimeDatabase().mimeTypeForFile(QString::fromStdString(path)).name().isEmpty());
     EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+}
 
-    // A writer replacing the file hands over the hold of the file it wrote.
-    CAtomicFile writer;
-    ASSERT_TRUE(writer.Open(path));
-    ASSERT_TRUE(writer.Write("the new return", 14));
-    ASSERT_TRUE(writer.Commit());
-    hold = writer.TakeHold();
-    EXPECT_TRUE(hold.IsHeld());
-    EXPECT_TRUE(hold.Holds(path));
-    ASSERT_TRUE(ReadWholeFile(path, bytes));
-    EXPECT_EQ(bytes, "the new return");
-    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
+// The file dialog lists a folder by its names alone: it opens none of its files, so a
+// lock held there by flock (where the lock of the open file description is refused, and
+// flock's goes at any close of the file in the process) stays through it.
+TEST(FileLock, AFileDialogOnTheHeldFilesFolderReadsNoneOfItsFiles)
+{
+    FileFaults::LockAsNetworkFileSystem(true);
+    FileFaults::RefuseDescriptionLocks(EINVAL);
+    const std::string folder = TestPath("Returns");
+    ASSERT_TRUE(CreateFolders(folder));
+    const std::string path = PathJoin(folder, "Smith.bx7");
+    ASSERT_TRUE(WriteFileAtomically(path, std::string("the return")));
+    CFileHold hold;
+    ASSERT_EQ(hold.Take(path), CFileHold::Result::Held) << hold.GetErrorText();
 
-    hold.Release();
-    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::Held);
+    // The real dialog, closed once its list shows the file with its type.
+    const ModalHandler previous = SetModalHandler({});
+    QObject timers;
+    QString listedType;
+    std::function<void(int)> whenListed = [&](int triesLeft) {
+        QTimer::singleShot(20, &timers, [&, triesLeft] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            const auto* model = dialog ? dialog->findChild<QFileSystemModel*>() : nullptr;
+            const QModelIndex file = model ? model->index(QString::fromStdString(path), 2) : QModelIndex();
+            if (file.isValid() && !model->data(file).toString().isEmpty()) {
+                listedType = model->data(file).toString();
+                dialog->reject();
+            } else if (triesLeft > 0) {
+                whenListed(triesLeft - 1);
+            } else if (dialog) {
+                dialog->reject();
+            }
+        });
+    };
+    whenListed(500);
+    CFileDialog dialog(true, "bx7", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, "Returns (*.bx7)|*.bx7||");
+    dialog.m_ofn.lpstrInitialDir = folder;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    SetModalHandler(previous);
+    EXPECT_FALSE(listedType.isEmpty()) << "the dialog did not list the file";
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere);
 }
 
 // Another copy's save renames a new file over the return between this copy's open and
@@ -120,69 +194,65 @@ TEST(FileLock, AFileReplacedBetweenTheOpenAndTheLockIsTakenAgain)
     EXPECT_EQ(WaitForChild(writer), 0);
 }
 
-// A lock the file system cannot grant, for every lock of the program: the hold on a
-// return, a write of the settings store and of an INI file. A shortage of locks (ENOLCK)
-// is waited for, within kLockWaitMs; a refusal (EBADF) is not. Then the hold keeps the
-// file, unprotected, and says why; the writes are made and the user is told once, and
-// not again (nor waited for) until a lock has worked.
-TEST(FileLock, ALockThatCannotBeHadIsWaitedForWithinABoundThenToldOnceAndTheWorkGoesOn)
+// A lock the file system refuses, for every lock of the program: the hold on a return,
+// a write of the settings store and of an INI file. It is not waited for (a shortage of
+// locks, ENOLCK, no more than a refusal, EBADF): the hold keeps the file, unprotected,
+// and says why; the writes are made and the user is told once, in a plain message, and
+// not again until a lock has worked. While notices are held (start-up, before the main
+// window), what is unprotected is told in one message when the hold ends.
+TEST(FileLock, ALockTheFileSystemRefusesIsNotWaitedForAndIsToldOnceInOneMessage)
 {
-    struct Case
-    {
-        const char* name;
-        int error;
-        bool waited;
-    };
-    const Case cases[] = {
-        {"the file system has no locks to give", ENOLCK, true},
-        {"the file system refuses the lock", EBADF, false},
-    };
-    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // waits pass without taking time
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Places::SetConfig(TestPath(std::string("config-") + std::to_string(c.error)));
-        const std::string path = TestPath(std::string("Smith-") + std::to_string(c.error) + ".bx7");
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // a wait would show on the clock
+    for (const int error : {ENOLCK, EBADF}) {
+        SCOPED_TRACE(LockErrorText(error));
+        Places::SetConfig(TestPath("config-" + std::to_string(error)));
+        const std::string path = TestPath("Smith-" + std::to_string(error) + ".bx7");
         ASSERT_TRUE(WriteFileAtomically(path, std::string("the return")));
         ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "Before", "1"));
-        FileFaults::FailLocks(c.error);
+        FileFaults::FailLocks(error);
 
-        uint32_t start = GetTickCount();
+        const uint32_t start = GetTickCount();
         CFileHold hold;
         EXPECT_EQ(hold.Take(path), CFileHold::Result::Unprotected);
-        EXPECT_EQ(GetTickCount() - start >= kLockWaitMs, c.waited);
         EXPECT_TRUE(hold.HasFile());
         EXPECT_FALSE(hold.IsHeld());
-        EXPECT_NE(hold.GetErrorText().find(LockErrorText(c.error)), std::string::npos) << hold.GetErrorText();
+        EXPECT_NE(hold.GetErrorText().find(LockErrorText(error)), std::string::npos) << hold.GetErrorText();
         EXPECT_EQ(Contents(hold), "the return");
 
         ModalScript script;
         script.AnswerAllWith(IDOK);
-        start = GetTickCount();
-        EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "During", "2"));
-        EXPECT_EQ(GetTickCount() - start >= kLockWaitMs, c.waited);
-        ASSERT_EQ(script.Count(), 1u);
-        EXPECT_NE(script.Texts()[0].find("could not lock your settings"), std::string::npos) << script.Texts()[0];
         const std::string ini = PathJoin(Places::Config(), "Test.ini");
+        EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "During", "2"));
         EXPECT_TRUE(WritePrivateProfileString("Settings", "During", "3", ini));
-        ASSERT_EQ(script.Count(), 2u);
-        EXPECT_NE(script.Texts()[1].find("\"Test.ini\""), std::string::npos) << script.Texts()[1];
-
-        // Told: the next writes neither ask nor wait.
-        start = GetTickCount();
         EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "Again", "4"));
-        EXPECT_TRUE(WritePrivateProfileString("Settings", "Again", "5", ini));
-        EXPECT_EQ(GetTickCount() - start, 0u);
-        EXPECT_EQ(script.Count(), 2u);
-        EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, "Software\\Test", "During"), "2");
+        EXPECT_EQ(GetTickCount() - start, 0u) << "waited";
+        ASSERT_EQ(script.Count(), 1u);
+        EXPECT_EQ(script.Texts()[0],
+                  "Brelix cannot lock your settings where they are kept, so they are used without protection "
+                  "against a second copy of Brelix.\n\nIf another copy of Brelix, on this computer or another, "
+                  "changes them at the same time, the changes of one copy may overwrite those of the other. Keep "
+                  "Brelix open in one place at a time.");
         EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, "Software\\Test", "Again"), "4");
-        EXPECT_EQ(GetPrivateProfileString("Settings", "Again", "", ini), "5");
+        EXPECT_EQ(GetPrivateProfileString("Settings", "During", "", ini), "3");
 
-        // Once a lock has worked, the next failure is news again.
+        // Once a lock has worked, the next refusal is news again; while notices are
+        // held, the settings and the return are told together when the hold ends.
         FileFaults::FailLocks(0);
-        EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "After", "6"));
-        FileFaults::FailLocks(c.error);
-        EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "Later", "7"));
-        EXPECT_EQ(script.Count(), 3u);
+        EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "After", "5"));
+        FileFaults::FailLocks(error);
+        {
+            CLockNoticeHold notices;
+            EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, "Software\\Test", "Later", "6"));
+            TellUnprotected(path, "the return \"Smith.bx7\"");
+            EXPECT_EQ(script.Count(), 1u);
+        }
+        ASSERT_EQ(script.Count(), 2u);
+        EXPECT_EQ(script.Texts()[1],
+                  "Brelix cannot lock your settings and the return \"Smith.bx7\" where they are kept, so they are "
+                  "used without protection against a second copy of Brelix.\n\nIf another copy of Brelix, on this "
+                  "computer or another, changes them at the same time, the changes of one copy may overwrite those "
+                  "of the other. Keep Brelix open in one place at a time.");
         FileFaults::FailLocks(0);
+        LockWorked(path);
     }
 }

@@ -1038,7 +1038,8 @@ TEST_F(FrameTest, TheCommandLineOpensOrPrintsAFile)
     PumpWaitingMessages();
     RunMessageLoop();
 
-    // Print to a named printer: that printer becomes the application's (none exists here).
+    // Print to a named printer (none exists here): it serves this print only, and the
+    // application's printer stays the one chosen before.
     app.m_args = {"/pt", TestPath("Smith.btx"), "Office"};
     CCommandLineInfo printTo;
     app.ParseCommandLine(printTo);
@@ -1047,7 +1048,8 @@ TEST_F(FrameTest, TheCommandLineOpensOrPrintsAFile)
     script.Answer(IDOK);
     EXPECT_FALSE(app.ProcessShellCommand(printTo));
     EXPECT_EQ(script.Texts()[0], "Failed to start print job.");
-    EXPECT_EQ(app.GetPrinterSetup().printerName, "Office");
+    EXPECT_EQ(app.GetPrinterSetup().printerName, pdf.printerName);
+    EXPECT_EQ(app.GetPrinterSetup().outputFile, pdf.outputFile);
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 

@@ -47,8 +47,12 @@ TEST_F(CommandLinePrintTest, SlashPtPrintsTheNamedReturnAndEnds)
 
     InstallPrintCommands(theApp); // as the program's main does
     const std::string pdf = TestPath("printed.pdf");
+    const PrinterSetup printerBefore = theApp.GetPrinterSetup();
     EXPECT_EQ(RunProgram({"brelix", "/pt", saved, pdf, "PDF", "FILE"}), 0);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    // The printer named on the command line served that print only.
+    EXPECT_EQ(theApp.GetPrinterSetup().printerName, printerBefore.printerName);
+    EXPECT_EQ(theApp.GetPrinterSetup().outputFile, printerBefore.outputFile);
     // The PDF holds the return: only its owner may read it.
     EXPECT_EQ(std::filesystem::status(pdf).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);

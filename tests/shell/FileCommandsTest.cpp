@@ -7,17 +7,21 @@
 #include "tests/shell/AppTesting.h"
 
 #include "core/ModuleManager.h"
+#include "core/ReturnBackups.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -218,6 +222,154 @@ TEST_F(FileCommandsTest, RestoreReopensTheOpenReturnOrOnlyCopiesIntoAnother)
         EXPECT_TRUE(std::filesystem::equivalent(Doc()->GetPathName(), smith));
         EXPECT_FALSE(theApp.m_bRestoringBackup);
     }
+}
+
+namespace {
+
+// A file's bytes and its time to the nanosecond.
+struct FileState
+{
+    std::string bytes;
+    int64_t seconds = 0, nanoseconds = 0;
+    bool operator==(const FileState&) const = default;
+};
+
+FileState StateOf(const std::string& path)
+{
+    FileState state{FileText(path)};
+    struct stat st
+    {};
+    if (::stat(path.c_str(), &st) == 0) {
+        state.seconds = st.st_mtim.tv_sec;
+        state.nanoseconds = st.st_mtim.tv_nsec;
+    }
+    return state;
+}
+
+// Sets a file's time back a day, so that any rewrite shows.
+void Age(const std::string& path)
+{
+    struct stat st
+    {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    const timespec times[2] = {{st.st_atim.tv_sec - 86400, 0}, {st.st_mtim.tv_sec - 86400, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+} // namespace
+
+// A saved return nobody changed since is copied as it stands by File > Backup and left
+// as it stands by File > Restore Backup into another file: neither saves it again, so
+// the return's file and its automatic backup keep their bytes and their time.
+TEST_F(FileCommandsTest, BackupAndRestoreOfAnUnchangedReturnRewriteNothing)
+{
+    const std::string automatic = CReturnBackups::BackupPath(smith, ".bk7");
+    ASSERT_TRUE(FileExists(automatic));
+    Age(smith);
+    Age(automatic);
+    const FileState before = StateOf(smith);
+    const FileState automaticBefore = StateOf(automatic);
+
+    const std::string backup = TestPath("Smith.bk7");
+    Run(ID_FILE_BACKUP, {Pick(backup), Press(IDOK)}); // no save question
+    EXPECT_EQ(LastText(), "Backup Successful");
+    EXPECT_TRUE(FileText(backup) == before.bytes);
+    EXPECT_TRUE(StateOf(smith) == before);
+    EXPECT_TRUE(StateOf(automatic) == automaticBefore);
+
+    const std::string jones = TestPath("Jones.bx7");
+    Run(ID_FILE_RESTOREBACKUP, {Pick(backup), Pick(jones), Press(IDOK)}); // no save question
+    EXPECT_EQ(LastText(), backup + " was successfully restored.");
+    EXPECT_TRUE(FileText(jones) == before.bytes);
+    EXPECT_TRUE(StateOf(smith) == before);
+    EXPECT_TRUE(StateOf(automatic) == automaticBefore);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+// A restore over the open return keeps it held from the question to the reopened
+// return: each time the program reads a file on the way (the backup, the check of the
+// restored file, its reading), another copy is refused the return, whether the file at
+// its path is still the old one or already the restored one.
+TEST_F(FileCommandsTest, RestoringOverTheOpenReturnKeepsItHeldThroughout)
+{
+    const std::string backup = TestPath("Smith.bk7");
+    BackUpTo(backup);
+    EnterMoney("USF1040", "L65", 250000);
+    Command(ID_FILE_SAVE);
+    const FileStatus old = StatusOfPath(smith);
+
+    std::vector<CFileHold::Result> triedBefore, triedAfter;
+    std::function<void()> tryIt = [&] {
+        (StatusOfPath(smith).IsSameFile(old) ? triedBefore : triedAfter).push_back(TriedFromAnotherProcess(smith));
+        FileFaults::AfterNextRead(tryIt);
+    };
+    FileFaults::AfterNextRead(tryIt);
+    Run(ID_FILE_RESTOREBACKUP, {Pick(backup), Pick(smith), Press(IDYES), Press(IDOK), Press(IDOK)});
+    FileFaults::AfterNextRead(nullptr);
+    EXPECT_EQ(Money("USF1040", "L65"), 100000);
+    EXPECT_TRUE(FileText(smith) == FileText(backup));
+    EXPECT_FALSE(triedBefore.empty());
+    EXPECT_FALSE(triedAfter.empty());
+    for (const auto& tried : {triedBefore, triedAfter})
+        EXPECT_EQ(std::count(tried.begin(), tried.end(), CFileHold::Result::HeldElsewhere), tried.size());
+    EXPECT_EQ(TriedFromAnotherProcess(smith), CFileHold::Result::HeldElsewhere);
+}
+
+// A backup restored over the open return is read before anything is replaced: one with
+// a password asks for it first, and a Cancel there, like a backup that is not a return,
+// says that nothing was restored and leaves the return on screen and on disk as it was.
+// Given, the password is not asked again by the reopening.
+TEST_F(FileCommandsTest, ABackupThatCannotBeOpenedReplacesNothing)
+{
+    Run(ID_FILE_PASSWORD_ADD, {NewPassword("Tax2007")});
+    const std::string backup = TestPath("Smith.bk7");
+    BackUpTo(backup);
+    Run(ID_FILE_PASSWORD_DELETE, {GivePassword("Tax2007"), Press(IDOK)});
+    EnterMoney("USF1040", "L65", 250000);
+    Command(ID_FILE_SAVE);
+    const std::string damaged = TestPath("Damaged.bk7");
+    ASSERT_TRUE(WriteFileAtomically(damaged, FileText(backup).substr(0, 200)));
+    const std::string before = FileText(smith);
+
+    struct Case
+    {
+        const char* name;
+        std::string backup;
+        std::vector<std::function<int(ModalRequest&)>> answers;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"the password not given",
+         backup,
+         {Pick(backup), Pick(smith), Press(IDYES), GivePassword("", IDCANCEL), Press(IDOK)},
+         backup + " was NOT restored: its password was not given.\n\nYour return and its file are as they were."},
+        {"a damaged backup",
+         damaged,
+         {Pick(damaged), Press(IDOK)},
+         damaged + " was NOT successfully restored.\n\nThe backup is damaged or is not a return of Brelix 2007."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(ID_FILE_RESTOREBACKUP, c.answers);
+        EXPECT_EQ(LastText(), c.told);
+        EXPECT_TRUE(FileText(smith) == before);
+        EXPECT_EQ(Money("USF1040", "L65"), 250000);
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_EQ(TriedFromAnotherProcess(smith), CFileHold::Result::HeldElsewhere);
+    }
+
+    const size_t shown = script.Count();
+    Run(ID_FILE_RESTOREBACKUP,
+        {Pick(backup), Pick(smith), Press(IDYES), GivePassword("Tax2007"), Press(IDOK), Press(IDOK)});
+    const auto& modals = script.ShownModals();
+    EXPECT_EQ(std::count_if(modals.begin() + static_cast<std::ptrdiff_t>(shown), modals.end(),
+                            [](const ModalScript::Shown& m) { return m.resourceId == kCheckPassword; }),
+              1);
+    const auto texts = script.Texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), backup + " was successfully restored."), texts.end());
+    EXPECT_TRUE(FileText(smith) == FileText(backup));
+    EXPECT_EQ(Money("USF1040", "L65"), 100000);
+    EXPECT_EQ(Doc()->GetPathName(), smith);
 }
 
 TEST_F(FileCommandsTest, DeleteRefusesTheOpenReturnByAnySpellingOfItsPath)

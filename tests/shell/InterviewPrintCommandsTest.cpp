@@ -41,10 +41,10 @@ TEST_F(InterviewPrintCommandsTest, EachCommandPrintsItsFormsAndContinuesWhenItSh
         const char* shown; // the dialog's title
         bool continues;
     } cases[] = {
-        {"IDC_PRINTJTVSSEP", 866, "Print Form", false},
-        {"IDC_PRINTTAXCALC", 866, "Print Form", false}, // the calculator is always there
-        {"IDC_PRINTW4", -1, nullptr, false},            // no Form W-4 in the return: nothing
-        {"IDC_PRINTUSWRALAPP", -1, nullptr, true},      // nothing to print, and on
+        {"IDC_PRINTJTVSSEP", 866, "Print Joint vs. Separate Comparison", false},
+        {"IDC_PRINTTAXCALC", 866, "Print Tax Calculator 2008", false}, // always there
+        {"IDC_PRINTW4", -1, nullptr, false},                           // no Form W-4 in the return: nothing
+        {"IDC_PRINTUSWRALAPP", -1, nullptr, true},                     // nothing to print, and on
         {"IDC_PRINT8453", 596, "Print Electronic Filing Forms", true},
         {"IDC_SIGAUTH", 596, "Print Form", false},
         {"IDC_HSBCTILA", 596, "Print Form", true},

@@ -608,4 +608,15 @@ TEST_F(InterviewRoadTest, EachButtonOfTheW2ListShowsOneFaceOfItsStrip)
                 ++differ;
         EXPECT_EQ(differ, 0) << name << ": pixels that are not the normal face's";
     }
+    // The buttons stand below the list, clear of its frame (they sat two pixels under it).
+    CWnd* list = nullptr;
+    for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+        if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
+            list = copies->GetTree();
+    ASSERT_TRUE(list);
+    const CRect below = list->GetWindowRect();
+    for (const char* name : {"REVIEWFORM", "NEWFORM"}) {
+        const CRect button = dynamic_cast<CTaxButtonFormControl*>(Button(name))->GetButton()->GetWindowRect();
+        EXPECT_GE(button.top, below.bottom + 2) << name;
+    }
 }

@@ -302,3 +302,23 @@ TEST_F(MainFrameTest, TheFormsKnowWhileTheWindowIsClosing)
     EXPECT_TRUE(closingWhenAsked);
     EXPECT_FALSE(app.IsClosing());
 }
+
+// New Return puts in fresh views where the old ones stood: the window view's top edge
+// stays where the user saw it (it moved about 25 pixels down).
+TEST_F(MainFrameTest, NewReturnLeavesThePanesWhereTheyWere)
+{
+    StartAndSettle();
+    const auto lowerTop = [] {
+        CRect lower = Frame()->GetLowerPane()->GetWindowRect();
+        Frame()->ScreenToClient(&lower);
+        return lower.top;
+    };
+    ASSERT_TRUE(Frame()->GetLowerPane()->IsWindowVisible());
+    const int before = lowerTop();
+    for (int round = 0; round < 2; ++round) {
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Pump();
+        ASSERT_TRUE(Frame()->GetLowerPane()->IsWindowVisible());
+        EXPECT_EQ(lowerTop(), before) << "after New Return " << round + 1;
+    }
+}

@@ -12,12 +12,14 @@
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/Dialog.h"
+#include "platform/system/Clock.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
 #include "platform/system/Registry.h"
 #include "platform/system/TcpProbe.h"
+#include "platform/testing/FileFaults.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
@@ -26,6 +28,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace {
@@ -231,6 +234,34 @@ TEST_F(StartupTest, TheCommandLineOrTheLastReturnIsOpenedAndAMissingOneGivesANew
     }
 }
 
+// A return with California data opened where the California module is missing: while
+// the warning says so, the window shows only the interview's bars; the forms tree's
+// strip (Open, Go to Q&A, Delete) and the forms view's status bar stood above the step
+// tabs and under the page.
+TEST_F(StartupTest, AWarningWhileTheReturnOpensStandsOverTheInterviewsBarsAlone)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    UseProgramFolder({"CACALC.so", "CA.DAT"});
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    bool warned = false;
+    const auto answer = [&](ModalRequest& r) {
+        if (r.text.find("California state module installed") != std::string::npos) {
+            warned = true;
+            EXPECT_TRUE(Frame() && Frame()->GetMainToolBar().IsWindowVisible());
+            EXPECT_FALSE(Frame() && Frame()->GetFormsToolBar().IsWindowVisible()) << "the forms tree's strip";
+            EXPECT_FALSE(Frame() && Frame()->IsStatusBarVisible()) << "the status bar";
+        }
+        return IDOK;
+    };
+    script.Answer(answer).Answer(answer); // the warning and the short opening box
+    StartAndSettle();
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_FALSE(Frame()->GetFormsToolBar().IsWindowVisible());
+    EXPECT_FALSE(Frame()->IsStatusBarVisible());
+    ASSERT_TRUE(Stop(IDNO));
+}
+
 // The return is open and on screen when the opening box starts: the box goes once the
 // messages already waiting are handled (the opened return drawn), and waits for no timer,
 // whether the last return opens at start-up or File > Open opens another.
@@ -259,6 +290,47 @@ TEST_F(StartupTest, TheOpeningBoxGoesAsSoonAsTheOpenedReturnIsDrawn)
     EXPECT_EQ(Money("USF1040", "L65"), 90000);
     EXPECT_EQ(named, (std::vector<std::string>{"Please Wait. Opening Return File...\nSmith.bx7",
                                                "Please Wait. Opening Return File...\nJones.bx7"}));
+    ASSERT_TRUE(Stop(IDNO));
+}
+
+// On a file system where every lock call fails (the settings files, the INI files, the
+// return), the program starts without a wait and with its return open for changes, and
+// says so once, in one plain message, after its main window is up.
+TEST_F(StartupTest, WhereNoLockWorksTheUserIsToldOnceAfterTheMainWindowIsUp)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    theApp.WriteSettingString("DATA", "LAST FILE OPENED", smith.c_str());
+    theReturnFile.KeepHold({});               // a new run of the program holds nothing yet
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // a wait would show on the clock
+    FileFaults::FailLocks(ENOLCK);
+    const uint32_t start = GetTickCount();
+    struct Told
+    {
+        std::string text;
+        bool windowUp;
+        uint32_t after;
+    };
+    std::vector<Told> told;
+    const auto answer = [&](ModalRequest& r) {
+        if (r.resourceId == 666)
+            return -1; // the opening box goes by itself
+        told.push_back({r.text, Frame() && Frame()->IsWindowVisible(), GetTickCount() - start});
+        return IDOK;
+    };
+    script.Answer(answer).Answer(answer);
+    StartAndSettle();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].windowUp);
+    EXPECT_EQ(told[0].after, 0u) << "waited";
+    EXPECT_EQ(told[0].text,
+              "Brelix cannot lock your settings and the return \"" + smith +
+                  "\" where they are kept, so they are used without protection against a second copy of "
+                  "Brelix.\n\nIf another copy of Brelix, on this computer or another, changes them at the same "
+                  "time, the changes of one copy may overwrite those of the other. Keep Brelix open in one place "
+                  "at a time.");
+    EXPECT_EQ(Doc()->GetPathName(), smith);
+    EXPECT_FALSE(Doc()->IsReadOnlyReturn());
+    FileFaults::FailLocks(0);
     ASSERT_TRUE(Stop(IDNO));
 }
 

@@ -529,8 +529,8 @@ TEST_F(TaxDocTest, OnANetworkFileSystemTheReturnStaysHeldThroughOpenSaveAndBacku
 }
 
 // Where no lock can be had (the file system has none to give), the return still opens
-// for changes, after the lock was waited for within its bound, and the user is told
-// once that nothing keeps a second copy off it; its saves say nothing more.
+// for changes, without a wait, and the user is told once, in one message, that nothing
+// keeps a second copy off it or off the settings; its saves say nothing more.
 TEST_F(TaxDocTest, AReturnThatCannotBeLockedOpensWithOneWarning)
 {
     const std::string path = TestPath("Unlocked.bx7");
@@ -539,19 +539,20 @@ TEST_F(TaxDocTest, AReturnThatCannotBeLockedOpensWithOneWarning)
     Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
     Pump();
 
-    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // the lock's wait passes without taking time
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // a wait would show on the clock
     FileFaults::FailLocks(ENOLCK);
     const auto ok = [](ModalRequest&) { return IDOK; };
-    // The opening box, and the warnings: the return's, and the settings' (the same file
-    // system has no locks for them either).
-    Open(path, {ok, ok, ok});
+    const size_t before = script.Count();
+    const uint32_t start = GetTickCount();
+    Open(path, {ok, ok}); // the warning, the opening box
+    EXPECT_EQ(GetTickCount(), start) << "waited";
     EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_TRUE(HasText(script, "Brelix could not lock your settings against its other running copies"));
-    EXPECT_TRUE(HasText(script, "The return \"" + path +
-                                    "\" could not be locked (No locks available), so nothing keeps another copy of "
-                                    "Brelix, on this computer or another, from opening and changing it while it is "
-                                    "open here.\n\nIt is open for changes. Do not open it anywhere else until you "
-                                    "have closed it here."));
+    EXPECT_EQ(script.Count(), before + 3); // the file, the warning, the box
+    EXPECT_TRUE(HasText(script, "Brelix cannot lock your settings and the return \"" + path +
+                                    "\" where they are kept, so they are used without protection against a second "
+                                    "copy of Brelix.\n\nIf another copy of Brelix, on this computer or another, "
+                                    "changes them at the same time, the changes of one copy may overwrite those of "
+                                    "the other. Keep Brelix open in one place at a time."));
     EXPECT_EQ(Doc()->GetPathName(), path);
     EXPECT_FALSE(Doc()->IsReadOnlyReturn());
     EXPECT_EQ(Money("USF1040", "L65"), 100000);

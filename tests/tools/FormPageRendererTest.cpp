@@ -193,6 +193,10 @@ TEST_F(FormPageRendererTest, TheFilingFormsPrintWhatThePaperFormsHold)
                 texts += call.text + "\n";
         return texts;
     };
+    // Line 6c's one entry holds a dependent's whole name, and its column says so.
+    const std::string form1040 = printed(Copy("USF1040"), 1);
+    EXPECT_NE(form1040.find("Dependents: (1) First and last name"), std::string::npos) << form1040;
+
     CFormCopy* amended = NewCopy(Forms(), "USF1040X");
     ASSERT_NE(amended, nullptr);
     Check(Forms(), "USF1040X", "KeepOriginal");

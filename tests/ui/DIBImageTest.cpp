@@ -123,6 +123,34 @@ TEST(SkinArtwork, EveryStripHasTheRowsItsButtonsExpect)
     EXPECT_EQ(check.GetHeight(), 61);
 }
 
+// The interview's right-column buttons show their whole caption on each face: no
+// letter runs into the picture's right edge ("Show Information Windo").
+TEST(SkinArtwork, TheRightColumnsButtonsShowTheirWholeCaption)
+{
+    UseSkinResources();
+    for (const char* name : {"IDB_FORM_INSTRUCTIONS", "IDB_QTLHELP", "IDB_EXP_WINDOWVIEW"}) {
+        SCOPED_TRACE(name);
+        CDIBImage image;
+        ASSERT_TRUE(image.LoadFromResource(name));
+        const CBitmap& picture = image.GetBitmap();
+        const int width = picture.Width(), rowHeight = picture.Height() / 5;
+        const auto letter = [&](int x, int y) {
+            const COLORREF c = picture.GetPixel(x, y);
+            return GetRValue(c) + GetGValue(c) + GetBValue(c) < 400; // the caption's dark blue
+        };
+        for (int row = 0; row < 4; ++row) { // normal, pressed, hover, focused
+            int letters = 0, atTheEdge = 0;
+            // Inside the frame (and clear of its rounded corners).
+            for (int y = row * rowHeight + 4; y < (row + 1) * rowHeight - 4; ++y)
+                for (int x = 24; x < width - 3; ++x)
+                    if (letter(x, y))
+                        (x >= width - 6 ? atTheEdge : letters)++;
+            EXPECT_GT(letters, 50) << "row " << row;
+            EXPECT_EQ(atTheEdge, 0) << "row " << row;
+        }
+    }
+}
+
 TEST(SkinArtwork, TheSplashIs256ColoursWithAPaletteAndTheStripsAreTrueColour)
 {
     UseSkinResources();
