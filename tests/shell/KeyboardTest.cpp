@@ -61,6 +61,14 @@ protected:
             SimulateKeystroke(*focus, vk);
         PumpWaitingMessages();
     }
+    // A key whose press may take its window away (a page left): it goes up on the frame.
+    static void PressAndLeave(UINT vk)
+    {
+        if (CWnd* focus = CWnd::GetFocus())
+            SimulateKeyDown(*focus, vk);
+        SimulateKeyUp(*Frame(), vk);
+        PumpWaitingMessages();
+    }
     static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
 
     // One round of Tab (Shift+Tab with backwards) from the focus the dialog starts with:
@@ -383,7 +391,7 @@ TEST_F(KeyboardTest, TabGoesRoundTheWindowViewsPaneAndItsButtons)
     auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
     ASSERT_NE(windowView, nullptr);
     for (const UINT pane : {ID_PANE_EXPERTHELP, ID_FORM_HELP, ID_PANE_SITEMAP, ID_PANE_HISTORY}) {
-        SCOPED_TRACE(pane);
+
         windowView->SendMessage(WM_COMMAND, pane);
         Pump();
         windowView->SetFocus();
@@ -597,4 +605,241 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
                                                                     "L21", 0))
                   ->GetMoney(),
               12500);
+}
+
+// The interview view's own controls in reading order: the page's step (its tab), the Q&A
+// search, the page's controls, then the right column top down: Form Instructions,
+// Expert Tax Help, Back, Continue. Shift+Tab goes the other way, so from the page's first
+// field it comes to the search box, not to a step tab whose Enter leaves the page.
+TEST_F(KeyboardTest, TheInterviewViewTabsInReadingOrder)
+{
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    CTaxEdit* first = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    ASSERT_NE(first, nullptr);
+    const int page = View().GetPageView().GetDlgCtrlID();
+    // The page's controls stand for themselves; the view's by their ids.
+    const auto idOf = [&](CWnd* w) { return View().GetPageView().IsChild(w) ? page : w->GetDlgCtrlID(); };
+    std::vector<int> round;
+    for (int i = 0; i < 16; ++i) {
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        round.push_back(idOf(focus));
+        Press(VK_TAB);
+        if (CWnd::GetFocus() == first)
+            break;
+    }
+    const int tab1 = View().GetStepTab(1).GetDlgCtrlID();
+    const std::vector<int> expected = {page,
+                                       page,
+                                       page,
+                                       page,
+                                       page,
+                                       static_cast<int>(ID_QNA_FORMINSTRUCTIONS),
+                                       static_cast<int>(ID_PANE_EXPERTHELP),
+                                       static_cast<int>(ID_GO_BACK),
+                                       static_cast<int>(ID_QNA_CONTINUE),
+                                       tab1,
+                                       static_cast<int>(CTaxView::kSearchEditId)};
+    EXPECT_EQ(round, expected);
+    ASSERT_EQ(CWnd::GetFocus(), first);
+    std::vector<int> back;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        back.push_back(idOf(CWnd::GetFocus()));
+        SetKeyStateForTests(VK_SHIFT, true);
+        Press(VK_TAB);
+        SetKeyStateForTests(VK_SHIFT, false);
+    }
+    EXPECT_EQ(back, Backwards(expected));
+    EXPECT_EQ(CWnd::GetFocus(), first);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+}
+
+// A step tab's topics open by the keyboard (Down, Alt+Down, Shift+F10) under the tab, as
+// the mouse finds them; a topic chosen opens its page, Esc leaves the keyboard on the
+// tab; Enter on the tab still goes to its step.
+TEST_F(KeyboardTest, AStepTabsTopicsOpenByTheKeyboard)
+{
+    CDIBButton& step3 = View().GetStepTab(3);
+    struct Case
+    {
+        const char* name;
+        UINT modifier;
+        UINT vk;
+    };
+    const Case cases[] = {{"Down", 0, VK_DOWN}, {"Alt+Down", VK_MENU, VK_DOWN}, {"Shift+F10", VK_SHIFT, VK_F10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        step3.SetFocus();
+        Pump();
+        std::string entries;
+        ModalScript modals;
+        modals.Answer([&](ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalKind::PopupMenu);
+            entries = r.text;
+            return 0; // Esc
+        });
+        if (c.modifier)
+            SetKeyStateForTests(c.modifier, true);
+        Press(c.vk);
+        if (c.modifier)
+            SetKeyStateForTests(c.modifier, false);
+        EXPECT_EQ(modals.Count(), 1u);
+        EXPECT_NE(entries.find("Wages"), std::string::npos) << entries;
+        EXPECT_EQ(CWnd::GetFocus(), &step3);
+        EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    }
+    // A topic chosen: the first entry of the menu.
+    ModalScript modals;
+    std::string chosen;
+    modals.Answer([&](ModalRequest& r) {
+        const std::string first = r.menuItems.front();
+        chosen = first.substr(0, first.find('\t'));
+        return std::stoi(first.substr(first.find('\t') + 1));
+    });
+    step3.SetFocus();
+    Pump();
+    Press(VK_DOWN);
+    Pump();
+    EXPECT_NE(Page(), "IV_USINTERVIEW_STEP1") << chosen;
+    EXPECT_EQ(View().GetCheckedStepTab(), 3);
+}
+
+// A pane shown by its key takes the keyboard: Ctrl+K the site map's tree, Ctrl+Y the
+// history's list, from a field of the page.
+TEST_F(KeyboardTest, CtrlKAndCtrlYGiveTheKeyboardToTheirPane)
+{
+    Pump();
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    for (const auto& [key, paneName] : {std::pair<UINT, const char*>{'K', "site map"}, {'Y', "history"}}) {
+        SCOPED_TRACE(paneName);
+        Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO);
+        Pump();
+        ASSERT_NE(dynamic_cast<CTaxEdit*>(CWnd::GetFocus()), nullptr);
+        SetKeyStateForTests(VK_CONTROL, true);
+        Press(key);
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(windowView->IsChild(focus)) << typeid(*focus).name();
+        // The site map's tree, or the history's list (in its pane).
+        CWnd* pane = key == 'K' ? focus : focus->GetParent();
+        const std::string kind = pane ? typeid(*pane).name() : "";
+        EXPECT_NE(kind.find(key == 'K' ? "SiteMap" : "History"), std::string::npos) << kind;
+    }
+}
+
+// Back and Forward through the history have the desktop's keys (Alt+Left, Alt+Right) and
+// Tools menu items; the Print Center's home page has Ctrl+P and a File menu item.
+TEST_F(KeyboardTest, BackForwardAndThePrintCenterHaveKeysAndMenuItems)
+{
+    const auto goTo = [](const char* page) {
+        QuestionRecord record;
+        record.m_strScript = "IV_USInterview";
+        record.m_strName = page;
+        theApp.GoToQuestion(record, 0, TRUE, 1);
+        Pump();
+    };
+    goTo("Step1");
+    goTo("FilingStatus");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    const auto pressAlt = [](UINT vk) {
+        SetKeyStateForTests(VK_MENU, true);
+        PressAndLeave(vk);
+        SetKeyStateForTests(VK_MENU, false);
+        Pump();
+    };
+    pressAlt(VK_LEFT);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    pressAlt(VK_RIGHT);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Back"}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Forward"}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Forward"}), MenuEntryState::Disabled) << "nothing ahead";
+
+    ModalScript modals;
+    modals.AnswerAllWith(IDCANCEL);
+    SetKeyStateForTests(VK_CONTROL, true);
+    Press('P');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Print Center..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(modals.Count(), 2u);
+    for (const auto& shown : modals.ShownModals())
+        EXPECT_EQ(shown.resourceId, static_cast<int>(ID_FILE_PRINTCENTER));
+}
+
+// Ctrl+A in a text field selects its whole text, on a page and in the Q&A search; with
+// the keyboard elsewhere (a button) it opens the alerts.
+TEST_F(KeyboardTest, CtrlASelectsATextFieldsTextAndElsewhereOpensTheAlerts)
+{
+    Pump();
+    CWnd* name = CWnd::GetFocus();
+    ASSERT_NE(dynamic_cast<CTaxEdit*>(name), nullptr);
+    for (CWnd* field : {name, static_cast<CWnd*>(&View().GetSearchEdit())}) {
+        SCOPED_TRACE(typeid(*field).name());
+        field->SetFocus();
+        Pump();
+        SimulateTyping(*field, "Pat");
+        Pump();
+        auto* edit = dynamic_cast<CEdit*>(field);
+        ASSERT_NE(edit, nullptr);
+        edit->SetSel(3, 3);
+        SetKeyStateForTests(VK_CONTROL, true);
+        PressAndLeave('A');
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1") << "Ctrl+A left the page";
+        int start = -1, end = -1;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 3);
+        EXPECT_EQ(edit->GetWindowText(), "Pat");
+        EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+        View().GetSearchList().Close();
+    }
+    View().GetContinueButton().SetFocus();
+    Pump();
+    SetKeyStateForTests(VK_CONTROL, true);
+    PressAndLeave('A');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USALERTS_UPDATES");
+}
+
+// While the keyboard is on the page, the form below shows the field's value plainly:
+// the value selected in its editor is not drawn highlighted.
+TEST_F(KeyboardTest, TheFormBelowShowsNoHighlightedValueWhileTheKeyboardIsOnThePage)
+{
+    Pump();
+    auto* name = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    ASSERT_NE(name, nullptr);
+    SimulateTyping(*name, "Pat");
+    Press(VK_TAB);
+    SetKeyStateForTests(VK_SHIFT, true);
+    Press(VK_TAB); // back: its value selected
+    SetKeyStateForTests(VK_SHIFT, false);
+    Pump();
+    ASSERT_EQ(CWnd::GetFocus(), name);
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    CFieldEdit& below = windowView->GetFormPane().GetFieldEdit();
+    ASSERT_TRUE(below.IsWindowVisible());
+    ASSERT_EQ(below.GetWindowText(), "Pat");
+    below.SetSel(0, -1);
+    below.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const WindowImage selected = CaptureWindow(below);
+    below.SetSel(0, 0);
+    below.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(CaptureWindow(below).argb, selected.argb) << "the value below is drawn highlighted";
+    EXPECT_EQ(CWnd::GetFocus(), name);
 }
