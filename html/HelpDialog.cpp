@@ -363,8 +363,8 @@ void CHelpDialog::OnLinkClicked(const std::string& target)
     } else if (target == "Program Help") {
         ShowHelpTopic("PROGRAM HELP", g_programHelpTopic, nullptr);
     } else if (target == "Federal Instructions") {
-        ShowHelpTopic("FEDERAL INSTRUCTIONS", g_instructionsSet == "FEDERAL INSTRUCTIONS" ? g_instructionsTopic : "",
-                      nullptr);
+        ShowHelpTopicOrContents("FEDERAL INSTRUCTIONS",
+                                g_instructionsSet == "FEDERAL INSTRUCTIONS" ? g_instructionsTopic : "", nullptr);
     } else if (target == "IRS Publications") {
         FollowLink("program help/additionalpubs.htm", &kind, nullptr);
     } else if (target == "Attachments") {

@@ -38,7 +38,11 @@ void SetExpertHelpLink(const std::string& link)
     g_expertHelpLink = link;
 }
 
-void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view)
+namespace {
+
+// Shows the topic of a help set; a key the set does not hold ends silently, or, with
+// atContents, opens the set at its default topic.
+void ShowTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view, bool atContents)
 {
     HelpTopicTable table;
     {
@@ -46,10 +50,8 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
         if (!archive.OpenHelpSet(helpSet) || !archive.ReadTopics(table))
             return;
     }
-    // A key the set does not hold (a page's or a field's topic of another set) opens the
-    // set at its default topic rather than doing nothing.
     const HelpTopic* topic = FindHelpTopic(table, key.empty() ? "default" : key);
-    if (!topic || topic->page.empty())
+    if (atContents && (!topic || topic->page.empty()))
         topic = FindHelpTopic(table, "default");
     if (!topic || topic->page.empty())
         return;
@@ -58,6 +60,18 @@ void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd*
     const bool namesSet = topic->page.find_first_of("/\\") != std::string::npos;
     int kind = 0;
     FollowLink(namesSet ? topic->page : helpSet + "/" + topic->page, &kind, view);
+}
+
+} // namespace
+
+void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view)
+{
+    ShowTopic(helpSet, key, view, false);
+}
+
+void ShowHelpTopicOrContents(const std::string& helpSet, const std::string& key, CHTMLWnd* view)
+{
+    ShowTopic(helpSet, key, view, true);
 }
 
 void ShowProgramHelp()
@@ -75,7 +89,7 @@ void ShowFormInstructions()
 {
     if (g_instructionsSet.empty())
         g_instructionsSet = "FEDERAL INSTRUCTIONS";
-    ShowHelpTopic(g_instructionsSet, g_instructionsTopic, nullptr);
+    ShowHelpTopicOrContents(g_instructionsSet, g_instructionsTopic, nullptr);
 }
 
 void ShowTaxGuide()

@@ -38,6 +38,9 @@ void SetExpertHelpLink(const std::string& link);
 // Shows the page of a topic key (empty: "default") of a help set in view, or in the
 // Help Center when view is null. Silent when the archive, its table or the key is missing.
 void ShowHelpTopic(const std::string& helpSet, const std::string& key, CHTMLWnd* view);
+// The same, but a key the set does not hold (Form Instructions on a page whose help id
+// names no instructions topic) opens the set at its default topic instead of nothing.
+void ShowHelpTopicOrContents(const std::string& helpSet, const std::string& key, CHTMLWnd* view);
 
 // The Help Center at the current topic of a set.
 void ShowProgramHelp();

@@ -548,7 +548,6 @@ constexpr Mention kMentions[] = {
     {"IV_USInterview.ivs", "line 36", "USF1040.L36"},
     {"IV_USInterview.ivs", "line 37", "USF1040.L37"}, // the adjustments page, with or without any
     {"IV_USInterview.ivs", "line 37", "USF1040.L37"},
-    {"IV_USInterview.ivs", "line 37", "USF1040.L37"},
     {"IV_USInterview.ivs", "Schedule A, lines 1 to 4", "USSchA.L1 USSchA.L4"},
     {"IV_USInterview.ivs", "lines 5 to 8", "USSchA.L5 USSchA.L8"},
     {"IV_USInterview.ivs", "Line 5", "USSchA.L5"},
