@@ -153,6 +153,13 @@ void CTaxApp::MapNavigationCommands()
         OnGoForward();
         return true;
     });
+    // The menu's Forward, as the toolbar's: only with a place ahead.
+    MapUpdateCommandUI(ID_GO_FORWARD, [this](CCmdUI& ui) {
+        if (!GetMainFrame())
+            ui.ContinueRouting();
+        else
+            ui.Enable(GetHistoryCount() > 0 && m_nHistoryIndex < GetHistoryCount() - 1);
+    });
 }
 
 bool CTaxApp::GetFocusedField(FormLocator& locator) const
