@@ -89,42 +89,59 @@ void DayNumberToDate(int n, int& day, int& month, int& year)
     day = r + 1;
 }
 
-bool ParseDateDigits(std::string_view text, int& dayNumber)
+namespace {
+
+struct DateGroups
+{
+    long long month = -1;
+    long long day = -1;
+    long long year = -1;
+};
+
+// The month, day and year of a date typed as digits, the year completed: none is the
+// tax year, one digit 200x, two 19xx.
+DateGroups ReadDateGroups(std::string_view text)
 {
     size_t pos = 0;
-    const long long month = ReadGroup(text, pos);
-    const long long day = ReadGroup(text, pos);
-    long long year = ReadGroup(text, pos);
-    if (year < 0)
-        year = kDefaultYear;
-    else if (year <= 9)
-        year += 2000;
-    else if (year <= 99)
-        year += 1900;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year > 9999 || !IsValidDate(int(day), int(month), int(year)))
+    DateGroups groups;
+    groups.month = ReadGroup(text, pos);
+    groups.day = ReadGroup(text, pos);
+    groups.year = ReadGroup(text, pos);
+    if (groups.year < 0)
+        groups.year = kDefaultYear;
+    else if (groups.year <= 9)
+        groups.year += 2000;
+    else if (groups.year <= 99)
+        groups.year += 1900;
+    return groups;
+}
+
+// A month 1-12, a day 1-31 and a year the calendar holds (the day may still be past
+// the month's end).
+bool InCalendarRange(const DateGroups& d)
+{
+    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= 31 && d.year >= 1 && d.year <= 9999;
+}
+
+} // namespace
+
+bool ParseDateDigits(std::string_view text, int& dayNumber)
+{
+    const DateGroups d = ReadDateGroups(text);
+    if (!InCalendarRange(d) || !IsValidDate(int(d.day), int(d.month), int(d.year)))
         return false;
-    dayNumber = DateToDayNumber(int(day), int(month), int(year));
+    dayNumber = DateToDayNumber(int(d.day), int(d.month), int(d.year));
     return true;
 }
 
 std::string NoSuchDayText(std::string_view text)
 {
-    size_t pos = 0;
-    const long long month = ReadGroup(text, pos);
-    const long long day = ReadGroup(text, pos);
-    long long year = ReadGroup(text, pos);
-    if (year < 0)
-        year = kDefaultYear;
-    else if (year <= 9)
-        year += 2000;
-    else if (year <= 99)
-        year += 1900;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 9999 ||
-        day <= DaysInMonth(int(month), int(year)))
+    const DateGroups d = ReadDateGroups(text);
+    if (!InCalendarRange(d) || d.day <= DaysInMonth(int(d.month), int(d.year)))
         return {};
     char sentence[96];
-    std::snprintf(sentence, sizeof sentence, "There is no %02lld/%02lld/%04lld: %s %lld has %d days.", month, day, year,
-                  kMonthNames[month - 1], year, DaysInMonth(int(month), int(year)));
+    std::snprintf(sentence, sizeof sentence, "There is no %02lld/%02lld/%04lld: %s %lld has %d days.", d.month, d.day,
+                  d.year, kMonthNames[d.month - 1], d.year, DaysInMonth(int(d.month), int(d.year)));
     return sentence;
 }
 

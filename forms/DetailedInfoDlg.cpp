@@ -88,6 +88,9 @@ bool CDetailedInfoDlg::OnInitDialog()
     }
     frame.DeflateRect(3, 3);
     m_grid.Create(frame, this, 1000);
+    // In the tab order where its frame stands: after the column buttons, before the total.
+    if (CWnd* control = GetDlgItem(kFrame))
+        m_grid.SetWindowPos(control, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     // The column buttons stand over the grid's three columns.
     if (CWnd* date = GetDlgItem(kDate)) {
         const int height = date->GetWindowRect().Height();
@@ -230,9 +233,16 @@ bool CDetailedInfoDlg::PreTranslateMessage(MSG* msg)
     if (msg->message == WM_KEYDOWN) {
         m_grid.GetHint().Show(FALSE);
         if (msg->wParam == VK_ESCAPE) {
-            // Esc closes an open calendar and never the dialog.
-            if (ThePopupCalendar().IsOpen())
+            // Esc closes an open calendar first, then puts back a cell being typed into;
+            // else it closes the dialog as its title bar's close does (asking first when
+            // something changed), so that nothing typed is lost to a key.
+            if (ThePopupCalendar().IsOpen()) {
                 ThePopupCalendar().Close();
+            } else if (CWnd::GetFocus() == &m_grid.GetEditor() && m_grid.GetEditor().GetModify()) {
+                m_grid.LoadEditor();
+            } else {
+                OnClose();
+            }
             return true;
         }
     }

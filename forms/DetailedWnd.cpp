@@ -8,6 +8,8 @@
 #include "platform/window/PaintDC.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kDateRight = 84;
@@ -29,7 +31,8 @@ CDetailedWnd::~CDetailedWnd() = default;
 
 bool CDetailedWnd::Create(const CRect& rect, CWnd* parent, UINT id)
 {
-    return CWnd::Create(nullptr, "Details Form", WS_CHILD | WS_VISIBLE, rect, parent, id);
+    // A control parent: its editor stands in the dialog's tab order.
+    return CWnd::CreateEx(WS_EX_CONTROLPARENT, nullptr, "Details Form", WS_CHILD | WS_VISIBLE, rect, parent, id);
 }
 
 int CDetailedWnd::OnCreate(CREATESTRUCT* cs)
@@ -50,10 +53,12 @@ int CDetailedWnd::OnCreate(CREATESTRUCT* cs)
         return -1;
     CRect editor(1, 1, kDateRight, kRowHeight);
     editor.DeflateRect(0, 2);
-    if (!m_editor.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, editor, this, kEditorId))
+    if (!m_editor.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, editor, this, kEditorId))
         return -1;
     m_editor.SetFont(&m_font, false);
-    if (!m_hint.Create(CRect(0, 0, 100, 100), this, kHintId))
+    // The hint belongs to the dialog, so that it may stand past the grid's edges (the
+    // amount's hint is wider than the cells left of it).
+    if (!m_hint.Create(CRect(0, 0, 100, 100), GetParent() ? GetParent() : this, kHintId))
         return -1;
     return 0;
 }
@@ -180,14 +185,17 @@ void CDetailedWnd::ShowHint(int kind)
     if (text.empty())
         return;
     m_hint.SetText(text);
-    const CRect editor = m_editor.GetWindowRect();
-    CRect place = editor;
-    ScreenToClient(&place);
-    const int x = m_place.column == 2 ? place.left - 230 : place.left;
+    CWnd* owner = m_hint.GetParent();
+    CRect place = m_editor.GetWindowRect();
+    owner->ScreenToClient(&place);
     const CRect hint = m_hint.GetWindowRect();
-    // On the last visible row there is no room below the editor: the hint goes above it.
+    const CRect area = owner->GetClientRect();
+    // Under the cell, from its left edge (the amount's from its right edge), kept inside
+    // the dialog; above the cell on the last visible row, where there is no room below.
+    int x = m_place.column == 2 ? place.right - hint.Width() : place.left;
+    x = std::max(area.left, std::min(x, area.right - hint.Width()));
     int y = place.bottom;
-    if (m_place.row >= VisibleRows() - 1)
+    if (m_place.row >= VisibleRows() - 1 || y + hint.Height() > area.bottom)
         y = place.top - hint.Height();
     m_hint.MoveWindow(x, y, hint.Width(), hint.Height());
     m_hint.Show(TRUE);
@@ -308,20 +316,77 @@ void CDetailedWnd::Sort(DetailColumn column)
         ThePopupCalendar().ShowForField(GetParent(), &m_editor, FALSE);
 }
 
+int CDetailedWnd::LastTabRow() const
+{
+    int lastFilled = -1;
+    for (int row = 0; row < kDetailMaxRows; ++row) {
+        const DetailLine line = GetDetailLine(m_data, row);
+        if (line.date != 0 || !line.description.empty() || line.amount != 0)
+            lastFilled = row;
+    }
+    return std::min(lastFilled + 1, kDetailMaxRows - 1);
+}
+
+bool CDetailedWnd::LeavesOnTab(bool back) const
+{
+    if (back)
+        return m_place.DataRow() == 0 && m_place.column == 0;
+    return m_place.column == kDetailGridColumns - 1 && m_place.DataRow() >= LastTabRow();
+}
+
+void CDetailedWnd::EnterByTab(bool back)
+{
+    // Tab comes to the first cell, Shift+Tab to the last that Tab walks: the amount of
+    // the line after the last one that holds anything.
+    const int row = back ? LastTabRow() : 0;
+    const int visible = VisibleRows();
+    if (row < m_place.top || row >= m_place.top + visible)
+        m_place.top = back ? std::max(0, row - visible + 1) : 0;
+    m_place.row = row - m_place.top;
+    m_place.column = back ? kDetailGridColumns - 1 : 0;
+    m_scrollBar.SetScrollPos(m_place.top);
+    m_hint.Show(FALSE);
+    PlaceEditor();
+    m_editor.ShowWindow(SW_SHOW);
+    LoadEditor();
+    Invalidate(false);
+    ApplyCalendarRule();
+}
+
 bool CDetailedWnd::PreTranslateMessage(MSG* msg)
 {
     if (msg->message == WM_KEYDOWN) {
         switch (msg->wParam) {
         case VK_RETURN:
+            // Enter moves on from a cell being typed into; elsewhere it is the dialog's
+            // (its default button, OK).
+            if (!m_editor.GetModify())
+                break;
+            Move(0);
+            return true;
         case VK_DOWN:
             Move(0);
             return true;
         case VK_UP:
             Move(1);
             return true;
-        case VK_TAB:
-            Move(GetKeyState(VK_SHIFT) < 0 ? 1 : 0);
+        case VK_TAB: {
+            // Tab walks the cells; past the last (Ctrl+Tab at once) the dialog moves the
+            // focus on, once the cell's entry is in.
+            const bool back = GetKeyState(VK_SHIFT) < 0;
+            if (m_editor.GetModify() && !Commit())
+                return true;
+            if (GetKeyState(VK_CONTROL) < 0 || LeavesOnTab(back)) {
+                m_editor.SetModify(false); // its entry is in
+                m_hint.Show(FALSE);
+                if (ThePopupCalendar().IsOpen())
+                    ThePopupCalendar().Close();
+                Invalidate(false);
+                return false;
+            }
+            Move(back ? 1 : 0);
             return true;
+        }
         case VK_NEXT:
             Scroll(SB_PAGEDOWN, 0);
             return true;
@@ -338,6 +403,16 @@ bool CDetailedWnd::PreTranslateMessage(MSG* msg)
 LRESULT CDetailedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_COMMAND:
+        // The editor given the focus by the dialog's Tab: the grid is entered at its edge.
+        if (LOWORD(wParam) == kEditorId && HIWORD(wParam) == EN_SETFOCUS && GetKeyState(VK_TAB) < 0 &&
+            !m_enteringByTab) {
+            m_enteringByTab = true;
+            EnterByTab(GetKeyState(VK_SHIFT) < 0);
+            m_enteringByTab = false;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
     case UWM_NEXTFIELD:
         return Move(static_cast<int>(wParam)) ? 1 : 0;
     case UWM_COMMITFIELD:

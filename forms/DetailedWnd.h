@@ -59,6 +59,12 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The last row Tab walks: the one after the last that holds anything.
+    int LastTabRow() const;
+    // Whether Tab (Shift+Tab with back) on the current cell leaves the grid.
+    bool LeavesOnTab(bool back) const;
+    // The grid entered by the dialog's Tab (Shift+Tab with back): the cell at that edge.
+    void EnterByTab(bool back);
     bool Commit();
     bool Move(int direction);
     void ShowHint(int kind);
@@ -70,6 +76,7 @@ private:
 
     CMaskEdit m_editor;
     bool m_calendarPending = true;
+    bool m_enteringByTab = false;
     DetailGridPlace m_place;
     DetailList m_data{};
     DetailList m_loaded{};

@@ -495,6 +495,15 @@ void CFormsExpView::MapHandlers()
         SendState("DISABLE_DELETE");
     });
     MapNotify(NM_DBLCLK, kAllFormsId, [this](NMHDR&, LRESULT&) { PostMessage(UWM_OPENSELECTEDFORM); });
+    // Enter opens what a double click opens, in both lists.
+    MapNotify(NM_RETURN, kAllFormsId, [this](NMHDR&, LRESULT& result) {
+        result = 1;
+        PostMessage(UWM_OPENSELECTEDFORM);
+    });
+    MapNotify(NM_RETURN, kContentsId, [this](NMHDR&, LRESULT& result) {
+        result = 1;
+        PostMessage(UWM_OPENSELECTEDCOPY);
+    });
 
     // The Contents list.
     MapNotify(TVN_SELCHANGED, kContentsId, [this](NMHDR&, LRESULT&) { UpdateContentsStates(false); });

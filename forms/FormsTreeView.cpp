@@ -72,6 +72,11 @@ CFormsTreeView::CFormsTreeView()
         result = 1; // no expanding of its own
         OnDoubleClick();
     });
+    // Enter opens the selected form or copy (a folder opens or closes), as a double click.
+    MapNotify(NM_RETURN, kTreeId, [this](NMHDR&, LRESULT& result) {
+        result = 1;
+        PostMessage(UWM_OPENSELECTEDCOPY);
+    });
     MapNotify(NM_RCLICK, kTreeId, [this](NMHDR&, LRESULT& result) {
         result = 1;
         ShowContextMenu(LastMessagePoint());

@@ -29,7 +29,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+class CMenu;
 class CSiteMapWnd;
 class CTaxModule;
 struct QuestionRecord;
@@ -201,6 +203,17 @@ private:
     LRESULT OnSearchItemChosen(const char* target);
     LRESULT OnButtonHover(CDIBButton* button, LPARAM held);
     void BuildNavMenu(CTreeCtrl& tree, HTREEITEM item, const CSiteMapWnd& siteMap, CNavMenu& menu, BOOL dark);
+    // The step's topics opened by the keyboard (Down, Alt+Down, Shift+F10 or the menu key
+    // on its tab): a menu of the platform's under the tab; a chosen topic opens as a
+    // click in the navigation menu does.
+    void OpenStepMenu(int step);
+    void BuildStepMenu(CTreeCtrl& tree, HTREEITEM item, const CSiteMapWnd& siteMap, CMenu& menu,
+                       std::vector<std::string>& entries);
+    // ---- Keys (TaxViewCommands.cpp) ----
+    // The view's own controls in the order Tab visits them (the page's controls stand
+    // where the page view is); Tab (back: Shift+Tab) from one of them, or from the page's
+    // first or last control, moves on in it. False when from is none of them.
+    bool MoveInTabOrder(CWnd* from, bool back);
     LRESULT OnNavMenuCommand(const char* text);
     void CloseNavMenu();
 

@@ -276,6 +276,20 @@ LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSearchItemChosen(reinterpret_cast<const char*>(lParam));
     case UWM_NAVMENUCOMMAND:
         return OnNavMenuCommand(reinterpret_cast<const char*>(wParam));
+    case WM_NEXTDLGCTL:
+        if (LOWORD(lParam) == 0) {
+            // A page given the keyboard that has no control for it (a page of text after
+            // Continue): Continue keeps it, so that Enter goes on again.
+            if (CWnd::GetFocus() == &m_pageView && wParam == 0 && m_btnContinue.IsWindowVisible() &&
+                m_btnContinue.IsWindowEnabled()) {
+                m_btnContinue.SetFocus();
+                return 0;
+            }
+            // The page's first or last control handing Tab on: the view's own order goes on.
+            if (MoveInTabOrder(&m_pageView, wParam != 0))
+                return 0;
+        }
+        return CFormView::WindowProc(message, wParam, lParam);
     default:
         return CFormView::WindowProc(message, wParam, lParam);
     }
@@ -609,28 +623,78 @@ LRESULT CTaxView::OnLinkClicked(const char* text)
 
 // ---- Keys and tips ----
 
-bool CTaxView::PreTranslateMessage(MSG* msg)
+bool CTaxView::MoveInTabOrder(CWnd* from, bool back)
 {
-    if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB) {
-        CWnd* focus = CWnd::GetFocus();
-        const bool shift = GetKeyState(VK_SHIFT) < 0;
-        const bool pageHasChildren = m_pageView.GetSafeHwnd() && m_pageView.GetWindow(GW_CHILD);
-        if (focus && focus->GetParent() == this) {
-            if (shift && focus == &m_btnContinue) {
-                if (pageHasChildren)
-                    m_pageView.SendMessage(UWM_NEXTFIELD, 1, reinterpret_cast<LPARAM>(m_btnContinue.GetSafeHwnd()));
-                else
-                    GetStepTab(1).SetFocus();
+    // Reading order: the step of the page (its tab; the arrows reach the other steps),
+    // the Q&A search, the page's own controls, then the right column top down (Form
+    // Instructions, Expert Tax Help, Back, Continue) and the button that shows the window
+    // view. Shift+Tab from the page's first control so comes to the search box, never to
+    // a step tab whose Enter would leave the page.
+    const int checked = GetCheckedStepTab();
+    CWnd* const order[] = {&GetStepTab(checked ? checked : 1),
+                           &m_searchEdit,
+                           &m_pageView,
+                           &m_btnInstructions,
+                           &m_btnExpertHelp,
+                           &m_btnBack,
+                           &m_btnContinue,
+                           &m_btnWindowView};
+    constexpr int n = static_cast<int>(std::size(order));
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (order[i] == from)
+            at = i;
+    if (at < 0) {
+        // Any other step tab stands where the checked one does.
+        for (int step = 1; step <= kStepCount; ++step)
+            if (from == &GetStepTab(step))
+                at = 0;
+    }
+    if (at < 0)
+        return false;
+    const auto takes = [](CWnd* w) { return w->GetSafeHwnd() && w->IsWindowVisible() && w->IsWindowEnabled(); };
+    const auto pageTakesFocus = [this, &takes] {
+        for (CWnd* w = m_pageView.GetWindow(GW_CHILD); w; w = w->GetWindow(GW_HWNDNEXT))
+            if (takes(w))
+                return true;
+        return false;
+    };
+    for (int k = 1; k <= n; ++k) {
+        CWnd* next = order[((at + (back ? -k : k)) % n + n) % n];
+        if (next == &m_pageView) {
+            if (takes(&m_pageView) && pageTakesFocus()) {
+                // Into the page from outside it: its first control, or its last going back.
+                m_pageView.SendMessage(UWM_NEXTFIELD, back ? 1 : 0, reinterpret_cast<LPARAM>(GetSafeHwnd()));
                 return true;
             }
-            if (!shift && focus == &GetStepTab(1)) {
-                if (pageHasChildren)
-                    m_pageView.SendMessage(UWM_NEXTFIELD, 0, reinterpret_cast<LPARAM>(GetStepTab(1).GetSafeHwnd()));
-                else
-                    m_btnContinue.SetFocus();
+            continue;
+        }
+        if (takes(next)) {
+            next->SetFocus();
+            return true;
+        }
+    }
+    return true;
+}
+
+bool CTaxView::PreTranslateMessage(MSG* msg)
+{
+    CWnd* focus = CWnd::GetFocus();
+    const bool keyDown = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
+    if (keyDown && focus && focus->GetParent() == this) {
+        // A step tab's topics: Down or Alt+Down, Shift+F10 or the menu key.
+        for (int step = 1; step <= kStepCount; ++step) {
+            if (focus != &GetStepTab(step))
+                continue;
+            const bool shift = GetKeyState(VK_SHIFT) < 0;
+            if (msg->wParam == VK_DOWN || msg->wParam == VK_APPS || (msg->wParam == VK_F10 && shift)) {
+                OpenStepMenu(step);
                 return true;
             }
         }
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_TAB && GetKeyState(VK_CONTROL) >= 0 &&
+            MoveInTabOrder(focus, GetKeyState(VK_SHIFT) < 0))
+            return true;
     }
     return CFormView::PreTranslateMessage(msg);
 }

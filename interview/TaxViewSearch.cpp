@@ -14,6 +14,7 @@
 #include "interview/SiteMapWnd.h"
 #include "interview/preprocessor/PageContext.h"
 #include "platform/draw/DC.h"
+#include "platform/framework/Menu.h"
 #include "platform/system/Text.h"
 #include "ui/Messages.h"
 
@@ -174,6 +175,89 @@ void CTaxView::BuildNavMenu(CTreeCtrl& tree, HTREEITEM item, const CSiteMapWnd& 
         } else {
             menu.AddItem(text, done ? TRUE : FALSE);
         }
+    }
+}
+
+namespace {
+
+// The first command id of a step's topic menu opened by the keyboard (one per entry).
+constexpr UINT kFirstStepMenuCommand = 0xE100;
+
+// A menu caption shows '&' as itself.
+std::string MenuCaption(const std::string& text)
+{
+    std::string caption;
+    for (char c : text) {
+        if (c == '&')
+            caption += '&';
+        caption += c;
+    }
+    return caption;
+}
+
+} // namespace
+
+void CTaxView::BuildStepMenu(CTreeCtrl& tree, HTREEITEM item, const CSiteMapWnd& siteMap, CMenu& menu,
+                             std::vector<std::string>& entries)
+{
+    for (; item; item = tree.GetNextSiblingItem(item)) {
+        const std::string text = siteMap.GetItemText(item);
+        const std::string check = SiteMapItemField(text, 6);
+        const bool done = !check.empty() && GetFieldRefValue(check + ".1", SiteMapItemField(text, 2)) != 0;
+        std::string caption = SiteMapItemField(text, 3);
+        if (caption.empty())
+            caption = text;
+        if (HTREEITEM child = tree.GetChildItem(item)) {
+            CMenu submenu;
+            if (!submenu.CreatePopupMenu())
+                continue;
+            BuildStepMenu(tree, child, siteMap, submenu, entries);
+            menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(submenu.Detach()), MenuCaption(caption));
+        } else {
+            entries.push_back(text);
+            menu.AppendMenu(MF_STRING | (done ? MF_CHECKED : MF_UNCHECKED),
+                            kFirstStepMenuCommand + static_cast<UINT>(entries.size() - 1), MenuCaption(caption));
+        }
+    }
+}
+
+void CTaxView::OpenStepMenu(int step)
+{
+    // The topics the mouse finds in the step's navigation menu, as a menu of the
+    // platform's that the keyboard works (arrows, Enter, Esc), under the tab.
+    CloseNavMenu();
+    m_searchList.Close();
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    std::vector<std::string> entries;
+    CSiteMapWnd* siteMap = GetSiteMap();
+    if (HTREEITEM root = siteMap ? siteMap->GetStepItem(step) : nullptr) {
+        CTreeCtrl& tree = siteMap->GetTree();
+        BuildStepMenu(tree, tree.GetChildItem(root), *siteMap, menu, entries);
+    }
+    if (step == 4) {
+        for (const char* command : {"Install State", "Select State"}) {
+            if (std::string(command) == "Select State" && theModuleManager.GetModuleCount() <= 1)
+                continue;
+            entries.push_back(command);
+            menu.AppendMenu(MF_STRING, kFirstStepMenuCommand + static_cast<UINT>(entries.size() - 1), command);
+        }
+    }
+    if (entries.empty()) {
+        MessageBeep(0); // a step without topics has no menu
+        return;
+    }
+    CDIBButton& tab = GetStepTab(step);
+    const CRect place = tab.GetWindowRect();
+    const HWND self = GetSafeHwnd();
+    const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD, place.left, place.bottom, this);
+    if (!IsWindow(self))
+        return;
+    if (chosen >= kFirstStepMenuCommand && chosen < kFirstStepMenuCommand + entries.size()) {
+        OnNavMenuCommand(entries[chosen - kFirstStepMenuCommand].c_str());
+    } else if (tab.GetSafeHwnd()) {
+        tab.SetFocus(); // Esc: the keyboard stays on the tab
     }
 }
 

@@ -276,6 +276,17 @@ void CMainFrame::SetFederalFlag(const char* name, int value)
         SetFlagField(federal, name, value);
 }
 
+bool CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message == WM_KEYDOWN && msg->wParam == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0 &&
+        GetKeyState(VK_SHIFT) >= 0) {
+        CWnd* target = FromHandle(msg->hwnd);
+        if (target && (target->SendMessage(WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg)) & DLGC_HASSETSEL))
+            return CWnd::PreTranslateMessage(msg); // no accelerator: the edit selects all
+    }
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
 bool CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);

@@ -84,6 +84,9 @@ protected:
     void OnActivateApp(bool active, DWORD threadId) override;
     bool OnQueryEndSession() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Ctrl+A in a text field selects its text (the field's own key); the frame's key
+    // (the alerts) is for everywhere else.
+    bool PreTranslateMessage(MSG* msg) override;
 
 private:
     bool CreateFormsToolBar();

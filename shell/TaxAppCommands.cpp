@@ -279,6 +279,10 @@ void CTaxApp::ShowInterviewPane(LPARAM hint)
         WriteSettingInt("DATA", "WINDOWVIEW", 0);
     if (CTaxDoc* doc = GetActiveDocument())
         doc->UpdateAllViews(nullptr, hint);
+    // The pane asked for by its key takes the keyboard (the window view gives it to its
+    // tree or list), as F6 would give it.
+    if (CWnd* lower = frame->GetLowerPane(); lower && lower->IsWindowVisible())
+        lower->SetFocus();
 }
 
 void CTaxApp::OnSiteMap()

@@ -61,7 +61,7 @@ CTaxModule* AttachedModuleNamed(int index, const std::string& name)
 
 std::string FormCaption(CTaxModule& module, WORD form)
 {
-    return module.GetTitle() + " " + module.GetFormTitle(form);
+    return module.GetFormDisplayName(form);
 }
 
 } // namespace

@@ -153,6 +153,13 @@ void CTaxApp::MapNavigationCommands()
         OnGoForward();
         return true;
     });
+    // The menu's Forward, as the toolbar's: only with a place ahead.
+    MapUpdateCommandUI(ID_GO_FORWARD, [this](CCmdUI& ui) {
+        if (!GetMainFrame())
+            ui.ContinueRouting();
+        else
+            ui.Enable(GetHistoryCount() > 0 && m_nHistoryIndex < GetHistoryCount() - 1);
+    });
 }
 
 bool CTaxApp::GetFocusedField(FormLocator& locator) const
@@ -345,7 +352,7 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
         target.copyNumber = copy->GetCopyNumber();
     if (!copy) {
         CTaxModule* shown = theModuleManager.GetModule(target.moduleIndex);
-        const std::string title = shown ? shown->GetTitle() + " " + shown->GetFormTitle(target.formId) : std::string();
+        const std::string title = shown ? shown->GetFormDisplayName(target.formId) : std::string();
         AfxMessageBox("Unable to create and open form " + title, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -723,6 +723,14 @@ std::string AcceleratorText(const ACCEL& a)
         return text + "PgUp";
     case VK_NEXT:
         return text + "PgDn";
+    case VK_LEFT:
+        return text + "Left";
+    case VK_RIGHT:
+        return text + "Right";
+    case VK_UP:
+        return text + "Up";
+    case VK_DOWN:
+        return text + "Down";
     default:
         break;
     }

@@ -950,6 +950,7 @@ inline constexpr UINT CB_SETDROPPEDWIDTH = 0x0160;
 // ---- Controls: notifications through WM_NOTIFY (codes are negative numbers as UINT) ----
 inline constexpr UINT NM_CLICK = static_cast<UINT>(-2);
 inline constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
+inline constexpr UINT NM_RETURN = static_cast<UINT>(-4);
 inline constexpr UINT NM_RCLICK = static_cast<UINT>(-5);
 inline constexpr UINT NM_SETFOCUS = static_cast<UINT>(-7);
 inline constexpr UINT NM_KILLFOCUS = static_cast<UINT>(-8);

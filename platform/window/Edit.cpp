@@ -792,7 +792,12 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_GETDLGCODE: {
         UINT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (text)
+        // A multi-line edit takes Enter and the other keys, but in a dialog Tab moves on
+        // from it as from any control (Ctrl+Tab stays in it), as on the platform.
+        const auto* key = reinterpret_cast<const MSG*>(lParam);
+        const bool tab = key && (key->message == WM_KEYDOWN || key->message == WM_CHAR) && key->wParam == VK_TAB &&
+                         GetKeyState(VK_CONTROL) >= 0;
+        if (text && !tab)
             code |= DLGC_WANTALLKEYS;
         return code;
     }

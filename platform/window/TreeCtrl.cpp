@@ -2,6 +2,7 @@
 
 #include "platform/draw/DCInternal.h"
 #include "platform/draw/ImageList.h"
+#include "platform/draw/SystemMetrics.h"
 #include "platform/system/Text.h"
 #include "platform/window/ItemPictureDelegate.h"
 #include "platform/window/WndInternal.h"
@@ -47,6 +48,9 @@ public:
     std::unordered_set<QTreeWidgetItem*> live;
     COLORREF bk = CLR_NONE;
     COLORREF text = CLR_NONE;
+    bool showSelectionAlways = false; // TVS_SHOWSELALWAYS
+    QColor focusHighlight;            // the selection's colours while the tree has the focus
+    QColor focusHighlightText;
     QTreeWidgetItem* dropHilite = nullptr;
     mutable std::map<std::pair<qint64, qint64>, QIcon> icons;
 
@@ -210,6 +214,29 @@ private:
     bool m_saved;
 };
 
+// A tree that shows its selection while it has no focus draws it then in the
+// platform's colours for that, the button face behind the button text, and in the
+// highlight colours while it has the focus: the user sees where the keyboard is.
+void ShowSelectionFocused(TreeWidget* t, bool focused)
+{
+    const auto colour = [](COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    QPalette pal = t->palette();
+    if (!t->focusHighlight.isValid()) {
+        t->focusHighlight = pal.color(QPalette::Active, QPalette::Highlight);
+        t->focusHighlightText = pal.color(QPalette::Active, QPalette::HighlightedText);
+    }
+    const QColor back = focused ? t->focusHighlight : colour(GetSysColor(COLOR_BTNFACE));
+    const QColor text = focused ? t->focusHighlightText : colour(GetSysColor(COLOR_BTNTEXT));
+    if (pal.color(QPalette::Active, QPalette::Highlight) == back &&
+        pal.color(QPalette::Active, QPalette::HighlightedText) == text)
+        return;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::Highlight, back);
+        pal.setColor(group, QPalette::HighlightedText, text);
+    }
+    t->setPalette(pal);
+}
+
 TreeWidget* Tree(const CWnd* w)
 {
     return dynamic_cast<TreeWidget*>(FrameWidget(w));
@@ -267,11 +294,8 @@ QWidget* CTreeCtrl::CreateControlWidget(QWidget* parentClient, const CREATESTRUC
     t->setFrameShape((cs.style & WS_BORDER) || (cs.dwExStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel
                                                                                  : QFrame::NoFrame);
     if (cs.style & TVS_SHOWSELALWAYS) {
-        QPalette pal = t->palette();
-        pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
-        pal.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     pal.color(QPalette::Active, QPalette::HighlightedText));
-        t->setPalette(pal);
+        t->showSelectionAlways = true;
+        ShowSelectionFocused(t, false);
     }
     QItemSelectionModel* old = t->selectionModel();
     auto* selection = new TreeSelectionModel(t->model(), t);
@@ -344,11 +368,15 @@ LRESULT CTreeCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         t->Notify(kd.hdr);
         if (!CWnd::FromHandle(h))
             return 0;
+        if (wParam == VK_RETURN && (t->NotifyCode(NM_RETURN) != 0 || !CWnd::FromHandle(h)))
+            return 0;
         return CWnd::DefWindowProc(message, wParam, lParam);
     }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         CWnd::DefWindowProc(message, wParam, lParam);
+        if (t->showSelectionAlways)
+            ShowSelectionFocused(t, message == WM_SETFOCUS);
         t->NotifyCode(message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
         return 0;
     case WM_GETDLGCODE:

@@ -8,8 +8,10 @@
 // the old selection) and TVN_SELCHANGED, also when the program selects; TVN_ITEMEXPANDING
 // (non-zero keeps the item as it was) and TVN_ITEMEXPANDED when the user expands or
 // collapses, not when the program does; TVN_DELETEITEM for every item deleted;
-// TVN_KEYDOWN; NM_CLICK, NM_RCLICK (a non-zero result means handled), NM_DBLCLK (a
-// non-zero result stops the tree's own expanding), NM_SETFOCUS and NM_KILLFOCUS.
+// TVN_KEYDOWN; NM_RETURN for Enter, NM_CLICK, NM_RCLICK (a non-zero result means
+// handled), NM_DBLCLK (a non-zero result stops the tree's own expanding), NM_SETFOCUS
+// and NM_KILLFOCUS. With TVS_SHOWSELALWAYS the selection stays drawn while the tree has
+// no focus, in the button face's colours rather than the highlight's.
 
 #include "platform/window/Wnd.h"
 

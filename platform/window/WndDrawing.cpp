@@ -8,6 +8,7 @@
 #include "platform/window/PaintDC.h"
 #include "platform/window/WndInternal.h"
 
+#include <QApplication>
 #include <QPalette>
 
 namespace {
@@ -143,6 +144,20 @@ void ApplyCtlColor(CWnd* control, UINT message)
                 pal.setColor(group, backRole, ToQColor(lb.lbColor));
             if (!edit)
                 widget->setAutoFillBackground(true);
+        }
+        changed = true;
+    }
+    if (message == WM_CTLCOLOREDIT && !(control->GetStyle() & ES_NOHIDESEL)) {
+        // An edit shows its selection only while it has the focus (ES_NOHIDESEL keeps
+        // it), as on the platform: a field the program selected in a pane the keyboard
+        // is not in (the form below the interview's page) shows no highlighted value.
+        const bool focused = widget->hasFocus();
+        const QPalette own = QApplication::palette(widget);
+        for (auto group : {QPalette::Active, QPalette::Inactive}) {
+            pal.setColor(group, QPalette::Highlight,
+                         focused ? own.color(group, QPalette::Highlight) : pal.color(group, QPalette::Base));
+            pal.setColor(group, QPalette::HighlightedText,
+                         focused ? own.color(group, QPalette::HighlightedText) : pal.color(group, QPalette::Text));
         }
         changed = true;
     }

@@ -182,6 +182,11 @@ TEST_F(CalculatorDlgTest, EveryActionReadsTheRateAndTheDateThroughTheirChecks)
         Click(d, CCalculatorDlg::kSaveId);
         refusedAt(d.m_firstDate, "Enter a date as mm/dd/yyyy");
         EXPECT_EQ(d.m_description.GetCount(), 0);
+        // A day its month does not have is named.
+        d.m_firstDate.SetWindowText("02/30/2008");
+        Click(d, CCalculatorDlg::kSaveId);
+        refusedAt(d.m_firstDate, "There is no 02/30/2008: February 2008 has 29 days.");
+        EXPECT_EQ(d.m_description.GetCount(), 0);
         EXPECT_TRUE(scheduledRates.empty());
 
         d.m_firstDate.SetWindowText("02/01/2008");

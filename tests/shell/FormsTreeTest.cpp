@@ -17,6 +17,8 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "platform/draw/SystemMetrics.h"
+#include "platform/framework/Menu.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
@@ -346,5 +348,87 @@ TEST_F(FormsTreeTest, TheMenuKeyAndShiftF10OpenTheSelectedItemsMenu)
         ASSERT_EQ(script.Count(), before + 1);
         EXPECT_EQ(script.ShownModals().back().kind, ModalKind::PopupMenu);
         EXPECT_NE(script.ShownModals().back().text.find("Open Copy"), std::string::npos);
+    }
+}
+
+// The tree by the keyboard: Enter on a copy or a form opens it, as a double click does;
+// the selected item is drawn in the highlight's colours only while the tree has the
+// keyboard (the button face's without it), so the user sees where the keys go; each
+// entry of the item's menu marks a letter.
+TEST_F(FormsTreeTest, EnterOpensTheSelectedItemAndTheSelectionShowsWhetherTheTreeHasTheKeys)
+{
+    Enter(FieldOf(NewCopy(Forms(), "USDW2"), "EmpName"), "Acme Tools");
+    CFormCopy* second = NewCopy(Forms(), "USDW2");
+    Enter(FieldOf(second, "EmpName"), "Blue Bakery");
+    ShowForm("USF1040");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    const std::string fed = Federal()->GetTitle();
+    const std::string w2 = "Form W-2 -  Wage and Tax Statement";
+    const auto shownCopy = [] {
+        return Frame()->m_pCurrentFormsView ? Frame()->m_pCurrentFormsView->GetFormWnd().GetCopy() : nullptr;
+    };
+    const auto pressEnterOn = [this](HTREEITEM item) {
+        CTreeCtrl& tree = Tree()->GetTree();
+        tree.SetFocus();
+        tree.SelectItem(item);
+        Pump();
+        SimulateKeystroke(tree, VK_RETURN);
+        Pump();
+    };
+    // A copy: the second W-2.
+    HTREEITEM copy =
+        Tree()->GetTree().GetNextSiblingItem(Tree()->GetTree().GetChildItem(Item({fed, "Documents Received", w2})));
+    ASSERT_NE(copy, nullptr);
+    pressEnterOn(copy);
+    EXPECT_EQ(shownCopy(), second);
+    // A form of one copy: Schedule A, made for the user.
+    HTREEITEM scheduleA = Item({fed, "Forms and Schedules", "Schedule A -  Itemized Deductions"});
+    ASSERT_NE(scheduleA, nullptr);
+    pressEnterOn(scheduleA);
+    ASSERT_NE(shownCopy(), nullptr);
+    EXPECT_EQ(shownCopy()->GetFormId(), FormId("USSchA"));
+
+    // The selection with and without the keys.
+    CTreeCtrl& tree = Tree()->GetTree();
+    tree.SetFocus();
+    Pump();
+    HTREEITEM selected = tree.GetSelectedItem();
+    ASSERT_NE(selected, nullptr);
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(selected, &label, true));
+    const auto selectionColour = [&] {
+        tree.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump();
+        return CaptureWindow(tree).Pixel(label.left + 2, label.top + 2);
+    };
+    const COLORREF focused = selectionColour();
+    Frame()->m_pCurrentFormsView->GetFormWnd().SetFocus();
+    Pump();
+    const COLORREF unfocused = selectionColour();
+    EXPECT_EQ(unfocused, GetSysColor(COLOR_BTNFACE));
+    EXPECT_NE(focused, unfocused);
+    EXPECT_NE(focused, GetSysColor(COLOR_WINDOW));
+
+    // The item's menu opens by the keyboard (the menu key), with a letter on every entry
+    // of both its levels (a copy's or form's, a folder's).
+    tree.SetFocus();
+    Pump();
+    const size_t before = script.Count();
+    script.Answer(0);
+    tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.GetSafeHwnd()), MAKELPARAM(0xFFFF, 0xFFFF));
+    Pump();
+    EXPECT_EQ(script.Count(), before + 1);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(156));
+    for (int level = 0; level < 2; ++level) {
+        CMenu* popup = menu.GetSubMenu(level);
+        ASSERT_NE(popup, nullptr);
+        for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
+            const std::string entry = popup->GetMenuString(static_cast<UINT>(i), MF_BYPOSITION);
+            std::string marks = entry;
+            for (size_t at = marks.find("&&"); at != std::string::npos; at = marks.find("&&"))
+                marks.erase(at, 2);
+            EXPECT_NE(marks.find('&'), std::string::npos) << entry;
+        }
     }
 }

@@ -6,6 +6,7 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "core/TaxModule.h"
+#include "forms/DetailedInfoDlg.h"
 #include "forms/FormCopyNames.h"
 #include "forms/FormWnd.h"
 #include "forms/FormsNavigation.h"
@@ -16,6 +17,7 @@
 #include "html/HTMLWnd.h"
 #include "html/HelpDialog.h"
 #include "html/HelpTopics.h"
+#include "interview/FieldEdit.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxPushButton.h"
 #include "interview/engine/QuestionRecord.h"
@@ -28,6 +30,7 @@
 #include "shell/MainFrame.h"
 #include "shell/WindowView.h"
 #include "tests/modules/ModuleHarness.h"
+#include "ui/HintWnd.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -56,6 +59,14 @@ protected:
     {
         if (CWnd* focus = CWnd::GetFocus())
             SimulateKeystroke(*focus, vk);
+        PumpWaitingMessages();
+    }
+    // A key whose press may take its window away (a page left): it goes up on the frame.
+    static void PressAndLeave(UINT vk)
+    {
+        if (CWnd* focus = CWnd::GetFocus())
+            SimulateKeyDown(*focus, vk);
+        SimulateKeyUp(*Frame(), vk);
         PumpWaitingMessages();
     }
     static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
@@ -380,7 +391,7 @@ TEST_F(KeyboardTest, TabGoesRoundTheWindowViewsPaneAndItsButtons)
     auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
     ASSERT_NE(windowView, nullptr);
     for (const UINT pane : {ID_PANE_EXPERTHELP, ID_FORM_HELP, ID_PANE_SITEMAP, ID_PANE_HISTORY}) {
-        SCOPED_TRACE(pane);
+
         windowView->SendMessage(WM_COMMAND, pane);
         Pump();
         windowView->SetFocus();
@@ -472,4 +483,363 @@ TEST_F(KeyboardTest, TabReachesTheFormsBarsWhoseButtonsStepBetweenCopies)
     pressBarButton(ID_FORM_NEXTCOPY, [&] { return form.GetCopy() == CopyOf(forms, "USDW2", 2); });
     pressBarButton(ID_FORM_PREVCOPY, [&] { return form.GetCopy() == first; });
     pressBarButton(ID_FORM_NEWCOPY, [&] { return forms->GetCopyCount(forms->FindForm("USDW2")) == 3; });
+}
+
+// Detailed Information (Ctrl+D on a field of the forms) is worked and left by the
+// keyboard alone: Tab walks the grid's cells and, past the line after the last one that
+// holds anything, goes on to the total, the comments and the buttons and round to the
+// grid again (Shift+Tab the other way); Alt+M reaches the comments; Esc puts back a cell
+// being typed into and otherwise closes the dialog; Enter outside a cell being typed
+// into is OK. A refused amount's hint stands inside the dialog.
+TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
+{
+    constexpr int kEditor = 2000; // the grid's cell editor
+    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+    Pump();
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    const auto openDetails = [&form] {
+        const auto& items = form.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].name == "L21")
+                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+        Pump();
+        ASSERT_NE(dynamic_cast<CFieldEdit*>(CWnd::GetFocus()), nullptr);
+        SetKeyStateForTests(VK_CONTROL, true);
+        SimulateKeystroke(*CWnd::GetFocus(), 'D');
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+    };
+    // The control with the focus; the grid's editor as 2000 and its column.
+    CDetailedInfoDlg* open = nullptr;
+    const auto focusId = [&open] {
+        const int id = CWnd::GetFocus() ? CWnd::GetFocus()->GetDlgCtrlID() : 0;
+        return id == kEditor && open ? id + open->GetGrid().GetPlace().column : id;
+    };
+    const auto tab = [](bool back) {
+        SetKeyStateForTests(VK_SHIFT, back);
+        Press(VK_TAB);
+        SetKeyStateForTests(VK_SHIFT, false);
+    };
+    const auto withAlt = [](UINT letter) {
+        SetKeyStateForTests(VK_MENU, true);
+        Press(letter);
+        SetKeyStateForTests(VK_MENU, false);
+    };
+
+    // Round with Tab and back with Shift+Tab; Esc with nothing changed closes it.
+    std::vector<int> round, back;
+    int endCode = 0;
+    ModalScript modals;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        open = &dialog;
+        SetKeyStateForTests(VK_CONTROL, false); // Ctrl+D opened it: the key is let go
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        for (int i = 0; i < 13; ++i) {
+            round.push_back(focusId());
+            tab(false);
+        }
+        for (int i = 0; i < 14; ++i) {
+            back.push_back(focusId());
+            tab(true);
+        }
+        Press(VK_ESCAPE);
+        endCode = dialog.GetEndCode();
+        return 0;
+    });
+    openDetails();
+    EXPECT_EQ(round, (std::vector<int>{kEditor, kEditor + 1, kEditor + 2, 1022, 1019, IDOK, IDCANCEL, 3, 4, IDHELP,
+                                       1264, 1265, 1267}));
+    EXPECT_EQ(back, (std::vector<int>{kEditor, 1267, 1265, 1264, IDHELP, 4, 3, IDCANCEL, IDOK, 1019, 1022, kEditor + 2,
+                                      kEditor + 1, kEditor}));
+    EXPECT_EQ(endCode, IDCANCEL);
+
+    // A line typed, a refused amount with its hint inside the dialog, Esc putting the
+    // cell back, the comments by their letter, and Enter from the total is OK.
+    CRect hint, client;
+    bool hintShown = false;
+    std::string afterEsc;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        open = &dialog;
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        SimulateTyping(*CWnd::GetFocus(), "03/01/2007");
+        tab(false);
+        SimulateTyping(*CWnd::GetFocus(), "Tips");
+        tab(false);
+        SimulateTyping(*CWnd::GetFocus(), "1000000000");
+        tab(false);
+        CHintWnd& refused = dialog.GetGrid().GetHint();
+        hintShown = refused.IsWindowVisible();
+        hint = refused.GetWindowRect();
+        client = dialog.GetClientRect();
+        dialog.ClientToScreen(&client);
+        EXPECT_EQ(focusId(), kEditor + 2) << "the refused amount let the focus go";
+        Press(VK_ESCAPE);
+        afterEsc = dialog.GetGrid().GetEditor().GetWindowText();
+        SimulateTyping(*CWnd::GetFocus(), "125");
+        tab(false); // to the next line's date
+        withAlt('M');
+        EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kComment));
+        SimulateTyping(*CWnd::GetFocus(), "From the stubs");
+        tab(true);
+        EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kTotal));
+        Press(VK_RETURN);
+        endCode = dialog.GetEndCode();
+        return 0;
+    });
+    openDetails();
+    EXPECT_TRUE(hintShown);
+    EXPECT_TRUE(client.PtInRect(hint.TopLeft()) && client.PtInRect(CPoint(hint.right - 1, hint.bottom - 1)))
+        << "the hint is cut at the dialog's edge";
+    EXPECT_EQ(afterEsc, "") << "Esc left the refused amount";
+    EXPECT_EQ(endCode, IDOK);
+    EXPECT_EQ(Federal()
+                  ->GetFormManager()
+                  ->GetCopy(Federal()->GetFormManager()->FindForm("USF1040"), 1)
+                  ->GetField(Federal()->GetFormManager()->FindField(Federal()->GetFormManager()->FindForm("USF1040"),
+                                                                    "L21", 0))
+                  ->GetMoney(),
+              12500);
+}
+
+// The interview view's own controls in reading order: the page's step (its tab), the Q&A
+// search, the page's controls, then the right column top down: Form Instructions,
+// Expert Tax Help, Back, Continue. Shift+Tab goes the other way, so from the page's first
+// field it comes to the search box, not to a step tab whose Enter leaves the page.
+TEST_F(KeyboardTest, TheInterviewViewTabsInReadingOrder)
+{
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    CTaxEdit* first = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    ASSERT_NE(first, nullptr);
+    const int page = View().GetPageView().GetDlgCtrlID();
+    // The page's controls stand for themselves; the view's by their ids.
+    const auto idOf = [&](CWnd* w) { return View().GetPageView().IsChild(w) ? page : w->GetDlgCtrlID(); };
+    std::vector<int> round;
+    for (int i = 0; i < 16; ++i) {
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        round.push_back(idOf(focus));
+        Press(VK_TAB);
+        if (CWnd::GetFocus() == first)
+            break;
+    }
+    const int tab1 = View().GetStepTab(1).GetDlgCtrlID();
+    const std::vector<int> expected = {page,
+                                       page,
+                                       page,
+                                       page,
+                                       page,
+                                       static_cast<int>(ID_QNA_FORMINSTRUCTIONS),
+                                       static_cast<int>(ID_PANE_EXPERTHELP),
+                                       static_cast<int>(ID_GO_BACK),
+                                       static_cast<int>(ID_QNA_CONTINUE),
+                                       tab1,
+                                       static_cast<int>(CTaxView::kSearchEditId)};
+    EXPECT_EQ(round, expected);
+    ASSERT_EQ(CWnd::GetFocus(), first);
+    std::vector<int> back;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        back.push_back(idOf(CWnd::GetFocus()));
+        SetKeyStateForTests(VK_SHIFT, true);
+        Press(VK_TAB);
+        SetKeyStateForTests(VK_SHIFT, false);
+    }
+    EXPECT_EQ(back, Backwards(expected));
+    EXPECT_EQ(CWnd::GetFocus(), first);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+}
+
+// A step tab's topics open by the keyboard (Down, Alt+Down, Shift+F10) under the tab, as
+// the mouse finds them; a topic chosen opens its page, Esc leaves the keyboard on the
+// tab; Enter on the tab still goes to its step.
+TEST_F(KeyboardTest, AStepTabsTopicsOpenByTheKeyboard)
+{
+    CDIBButton& step3 = View().GetStepTab(3);
+    struct Case
+    {
+        const char* name;
+        UINT modifier;
+        UINT vk;
+    };
+    const Case cases[] = {{"Down", 0, VK_DOWN}, {"Alt+Down", VK_MENU, VK_DOWN}, {"Shift+F10", VK_SHIFT, VK_F10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        step3.SetFocus();
+        Pump();
+        std::string entries;
+        ModalScript modals;
+        modals.Answer([&](ModalRequest& r) {
+            EXPECT_EQ(r.kind, ModalKind::PopupMenu);
+            entries = r.text;
+            return 0; // Esc
+        });
+        if (c.modifier)
+            SetKeyStateForTests(c.modifier, true);
+        Press(c.vk);
+        if (c.modifier)
+            SetKeyStateForTests(c.modifier, false);
+        EXPECT_EQ(modals.Count(), 1u);
+        EXPECT_NE(entries.find("Wages"), std::string::npos) << entries;
+        EXPECT_EQ(CWnd::GetFocus(), &step3);
+        EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    }
+    // A topic chosen: the first entry of the menu.
+    ModalScript modals;
+    std::string chosen;
+    modals.Answer([&](ModalRequest& r) {
+        const std::string first = r.menuItems.front();
+        chosen = first.substr(0, first.find('\t'));
+        return std::stoi(first.substr(first.find('\t') + 1));
+    });
+    step3.SetFocus();
+    Pump();
+    Press(VK_DOWN);
+    Pump();
+    EXPECT_NE(Page(), "IV_USINTERVIEW_STEP1") << chosen;
+    EXPECT_EQ(View().GetCheckedStepTab(), 3);
+}
+
+// A pane shown by its key takes the keyboard: Ctrl+K the site map's tree, Ctrl+Y the
+// history's list, from a field of the page.
+TEST_F(KeyboardTest, CtrlKAndCtrlYGiveTheKeyboardToTheirPane)
+{
+    Pump();
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    for (const auto& [key, paneName] : {std::pair<UINT, const char*>{'K', "site map"}, {'Y', "history"}}) {
+        SCOPED_TRACE(paneName);
+        Frame()->SendMessage(WM_COMMAND, ID_RETURN_BASICINFO);
+        Pump();
+        ASSERT_NE(dynamic_cast<CTaxEdit*>(CWnd::GetFocus()), nullptr);
+        SetKeyStateForTests(VK_CONTROL, true);
+        Press(key);
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(windowView->IsChild(focus)) << typeid(*focus).name();
+        // The site map's tree, or the history's list (in its pane).
+        CWnd* pane = key == 'K' ? focus : focus->GetParent();
+        const std::string kind = pane ? typeid(*pane).name() : "";
+        EXPECT_NE(kind.find(key == 'K' ? "SiteMap" : "History"), std::string::npos) << kind;
+    }
+}
+
+// Back and Forward through the history have the desktop's keys (Alt+Left, Alt+Right) and
+// Tools menu items; the Print Center's home page has Ctrl+P and a File menu item.
+TEST_F(KeyboardTest, BackForwardAndThePrintCenterHaveKeysAndMenuItems)
+{
+    const auto goTo = [](const char* page) {
+        QuestionRecord record;
+        record.m_strScript = "IV_USInterview";
+        record.m_strName = page;
+        theApp.GoToQuestion(record, 0, TRUE, 1);
+        Pump();
+    };
+    goTo("Step1");
+    goTo("FilingStatus");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    const auto pressAlt = [](UINT vk) {
+        SetKeyStateForTests(VK_MENU, true);
+        PressAndLeave(vk);
+        SetKeyStateForTests(VK_MENU, false);
+        Pump();
+    };
+    pressAlt(VK_LEFT);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    pressAlt(VK_RIGHT);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Back"}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Forward"}), MenuEntryState::Chosen);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Tools", "Forward"}), MenuEntryState::Disabled) << "nothing ahead";
+
+    ModalScript modals;
+    modals.AnswerAllWith(IDCANCEL);
+    SetKeyStateForTests(VK_CONTROL, true);
+    Press('P');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Print Center..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(modals.Count(), 2u);
+    for (const auto& shown : modals.ShownModals())
+        EXPECT_EQ(shown.resourceId, static_cast<int>(ID_FILE_PRINTCENTER));
+}
+
+// Ctrl+A in a text field selects its whole text, on a page and in the Q&A search; with
+// the keyboard elsewhere (a button) it opens the alerts.
+TEST_F(KeyboardTest, CtrlASelectsATextFieldsTextAndElsewhereOpensTheAlerts)
+{
+    Pump();
+    CWnd* name = CWnd::GetFocus();
+    ASSERT_NE(dynamic_cast<CTaxEdit*>(name), nullptr);
+    for (CWnd* field : {name, static_cast<CWnd*>(&View().GetSearchEdit())}) {
+        SCOPED_TRACE(typeid(*field).name());
+        field->SetFocus();
+        Pump();
+        SimulateTyping(*field, "Pat");
+        Pump();
+        auto* edit = dynamic_cast<CEdit*>(field);
+        ASSERT_NE(edit, nullptr);
+        edit->SetSel(3, 3);
+        SetKeyStateForTests(VK_CONTROL, true);
+        PressAndLeave('A');
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1") << "Ctrl+A left the page";
+        int start = -1, end = -1;
+        edit->GetSel(start, end);
+        EXPECT_EQ(start, 0);
+        EXPECT_EQ(end, 3);
+        EXPECT_EQ(edit->GetWindowText(), "Pat");
+        EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+        View().GetSearchList().Close();
+    }
+    View().GetContinueButton().SetFocus();
+    Pump();
+    SetKeyStateForTests(VK_CONTROL, true);
+    PressAndLeave('A');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USALERTS_UPDATES");
+}
+
+// While the keyboard is on the page, the form below shows the field's value plainly:
+// the value selected in its editor is not drawn highlighted.
+TEST_F(KeyboardTest, TheFormBelowShowsNoHighlightedValueWhileTheKeyboardIsOnThePage)
+{
+    Pump();
+    auto* name = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    ASSERT_NE(name, nullptr);
+    SimulateTyping(*name, "Pat");
+    Press(VK_TAB);
+    SetKeyStateForTests(VK_SHIFT, true);
+    Press(VK_TAB); // back: its value selected
+    SetKeyStateForTests(VK_SHIFT, false);
+    Pump();
+    ASSERT_EQ(CWnd::GetFocus(), name);
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    CFieldEdit& below = windowView->GetFormPane().GetFieldEdit();
+    ASSERT_TRUE(below.IsWindowVisible());
+    ASSERT_EQ(below.GetWindowText(), "Pat");
+    below.SetSel(0, -1);
+    below.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    const WindowImage selected = CaptureWindow(below);
+    below.SetSel(0, 0);
+    below.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    Pump();
+    EXPECT_EQ(CaptureWindow(below).argb, selected.argb) << "the value below is drawn highlighted";
+    EXPECT_EQ(CWnd::GetFocus(), name);
 }

@@ -160,11 +160,13 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
             help->DestroyWindow();
         PumpWaitingMessages();
     }
-    // Greyed while the return has no password and the program no recent file.
+    // Greyed while the return has no password and the program no recent file; Forward
+    // while no place lies ahead (the walk goes on to a new place after Back).
     const std::set<std::string> waiting = {
         "File > Password > Change (greyed)",
         "File > Password > Delete (greyed)",
         "File > Recent File (greyed)",
+        "Tools > Forward (greyed)",
     };
     EXPECT_EQ(std::set<std::string>(idle.begin(), idle.end()), waiting) << ::testing::PrintToString(idle);
 
