@@ -11,6 +11,7 @@
 #include "interview/TaxFormControls.h"
 #include "interview/TaxMarkButtons.h"
 #include "interview/TaxPushButton.h"
+#include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "platform/framework/RuntimeClass.h"
@@ -53,19 +54,6 @@ const char* MessageName(UINT message)
     }
 }
 
-// The window of a page control bound to a field, and the field.
-CWnd* WindowOf(CFormControl* control)
-{
-    if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control))
-        return edit->GetEdit();
-    if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
-        return radio->GetButton();
-    if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control))
-        return check->GetButton();
-    if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
-        return button->GetButton();
-    return nullptr;
-}
 
 CFormField* FieldOf(CFormControl* control)
 {
@@ -83,6 +71,23 @@ CFormField* FieldOf(CFormControl* control)
 }
 
 } // namespace
+
+CWnd* WindowOf(CFormControl* control)
+{
+    if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control))
+        return edit->GetEdit();
+    if (auto* combo = dynamic_cast<CTaxComboBoxFormControl*>(control))
+        return combo->GetCombo();
+    if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
+        return radio->GetButton();
+    if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control))
+        return check->GetButton();
+    if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
+        return button->GetButton();
+    if (auto* list = dynamic_cast<CTaxCopyListFormControl*>(control))
+        return list->GetTree();
+    return nullptr;
+}
 
 // ---- The lower pane ----
 

@@ -87,6 +87,9 @@ public:
 // running program shows).
 // The identity of the page shown, upper-cased ("(none)" without one).
 std::string PageOf(CTaxView& view);
+// The window of a page control: an edit, list, radio button, check box, push button or
+// copy list; null for any other.
+CWnd* WindowOf(CFormControl* control);
 // The page's control bound to FORM.FIELD (the first when several are), or to the row
 // (from 1) of a repeated field.
 CFormControl* PageControlOf(CTaxView& view, const char* form, const char* field, WORD row = 0);

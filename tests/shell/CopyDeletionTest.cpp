@@ -27,6 +27,25 @@ protected:
     }
     CFormManager* Forms() { return Federal()->GetFormManager(); }
     int W2Count() { return Forms()->GetCopyCount(Forms()->FindForm("USDW2")); }
+    // 3 Federal Q&A, Wages: Yes lists the Forms W-2; the first chosen and Edit.
+    void OpenTheFirstW2FromItsList()
+    {
+        Frame()->SendMessage(WM_COMMAND, ID_RETURN_FEDERALQNA);
+        Pump();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP3");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+        ClickPageField(View(), "USFInterview", "HaveW2Yes");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
+        CTaxTreeCtrl* list = nullptr;
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
+                list = copies->GetTree();
+        ASSERT_TRUE(list);
+        list->SelectItem(list->GetChildItem(list->GetRootItem()));
+        Pump();
+        Press("Edit");
+    }
     // The forms view at a copy, and its form window.
     CFormWnd* ShowInFormsView(CFormCopy* copy)
     {
@@ -59,25 +78,8 @@ TEST_F(CopyDeletionTest, DeletingAW2FromItsInterviewPageLeavesTheFormBelowWithou
     ASSERT_NE(Forms()->CreateCopy(Forms()->FindForm("USDW2"), TRUE, 0), nullptr);
     EnterText("USDW2", "EmpName", "Harbor Freightways");
     EnterMoney("USDW2", "wages", 41'250'00);
-    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FEDERALQNA);
-    Pump();
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP3");
-    Continue();
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
-    ClickPageField(View(), "USFInterview", "HaveW2Yes");
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
-    CTaxTreeCtrl* list = nullptr;
-    for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
-        if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
-            list = copies->GetTree();
-    ASSERT_TRUE(list);
-    list->SelectItem(list->GetChildItem(list->GetRootItem()));
-    Pump();
-    Press("Edit");
+    OpenTheFirstW2FromItsList();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2EDIT");
-    QuestionRecord* cur = View().GetEngine().GetCurrentQuestion();
-    fprintf(stderr, "SCRATCH record locator %d/%d/%d hist %d\n", cur->m_locator.moduleIndex, cur->m_locator.formId,
-            cur->m_locator.copyNumber, cur->m_nHistoryId);
     script.Answer(IDYES);
     Press("Delete This W-2");
     EXPECT_EQ(W2Count(), 0);
@@ -143,19 +145,7 @@ TEST_F(CopyDeletionTest, APageWhoseCopyIsDeletedElsewhereLetsItGo)
     CFormCopy* w2 = Forms()->CreateCopy(Forms()->FindForm("USDW2"), TRUE, 0);
     ASSERT_NE(w2, nullptr);
     EnterText("USDW2", "EmpName", "Harbor Freightways");
-    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FEDERALQNA);
-    Pump();
-    Continue();
-    ClickPageField(View(), "USFInterview", "HaveW2Yes");
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2LIST");
-    CTaxTreeCtrl* list = nullptr;
-    for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
-        if (auto* copies = dynamic_cast<CTaxCopyListFormControl*>(control))
-            list = copies->GetTree();
-    ASSERT_TRUE(list);
-    list->SelectItem(list->GetChildItem(list->GetRootItem()));
-    Pump();
-    Press("Edit");
+    OpenTheFirstW2FromItsList();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2EDIT");
     ASSERT_EQ(View().GetPageView().GetDocument().GetFormCopy(), w2);
     TypeIntoPage(View(), "USDW2", "wages", "41250");

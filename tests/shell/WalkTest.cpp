@@ -296,23 +296,6 @@ std::optional<ControlKey> KeyOf(CFormControl* control)
     return std::nullopt;
 }
 
-CWnd* WindowOf(CFormControl* control)
-{
-    if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control))
-        return edit->GetEdit();
-    if (auto* combo = dynamic_cast<CTaxComboBoxFormControl*>(control))
-        return combo->GetCombo();
-    if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
-        return radio->GetButton();
-    if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control))
-        return check->GetButton();
-    if (auto* button = dynamic_cast<CTaxButtonFormControl*>(control))
-        return button->GetButton();
-    if (auto* list = dynamic_cast<CTaxCopyListFormControl*>(control))
-        return list->GetTree();
-    return nullptr;
-}
-
 std::string KindName(Kind kind)
 {
     switch (kind) {
