@@ -159,7 +159,6 @@ void CHTMLWnd::OnCopyGoing(CFormCopy* copy)
     const auto& controls = m_document.FormControls();
     if (std::any_of(controls.begin(), controls.end(), [copy](CFormControl* c) { return c->Holds(copy); })) {
         ClearPage();
-        m_context->Prime(m_pModules, nullptr, nullptr);
         if (GetSafeHwnd())
             Invalidate();
     }

@@ -945,7 +945,7 @@ std::vector<std::string> ShippedPages()
     return pages;
 }
 
-constexpr int kPageParts = 3; // TAX_WALK_PAGE_PARTS in CMakeLists.txt
+constexpr int kPageParts = TAX_WALK_PAGE_PARTS; // the parts tests/shell/CMakeLists.txt makes tests of
 
 class PageWalkTest : public WalkTest, public testing::WithParamInterface<int>
 {};
@@ -974,7 +974,7 @@ TEST_P(PageWalkTest, EveryControlOfThePages)
 
 namespace {
 
-constexpr int kFormParts = 1; // TAX_WALK_FORM_PARTS in CMakeLists.txt
+constexpr int kFormParts = TAX_WALK_FORM_PARTS;
 
 class FormWalkTest : public WalkTest, public testing::WithParamInterface<int>
 {};
