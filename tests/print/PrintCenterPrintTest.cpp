@@ -293,8 +293,9 @@ TEST_F(PrintCenterPrintTest, ThePrintDialogShowsTheCopiesChosenOnTheSheet)
             EXPECT_FALSE(Enabled(r, Control::kCopies));
             EXPECT_EQ(Shown(r, Control::kCopies), c.shown != nullptr);
             EXPECT_EQ(Shown(r, CPrintCtrPrintWPDFDlg::kCopiesLabel), c.shown != nullptr);
-            if (c.shown)
+            if (c.shown) {
                 EXPECT_EQ(r.controlTexts[Control::kCopies], c.shown);
+            }
             return IDCANCEL;
         });
         RunPrintCenter(0, kPrintCenterNormal, FALSE, nullptr);

@@ -158,8 +158,9 @@ TEST(FormLayout, AHeaderHeightNoFormCanSpanRefusesTheLayout)
         EXPECT_EQ(layout.items.size(), c.items) << c.height;
         // A refused layout says why, in words a user can be shown.
         EXPECT_EQ(layout.damage.empty(), c.items > 0) << c.height << ": " << layout.damage;
-        if (c.items == 0)
+        if (c.items == 0) {
             EXPECT_NE(layout.damage.find("height"), std::string::npos) << c.height;
+        }
         EXPECT_GE(layout.PageCount(), 0) << c.height;
         EXPECT_LE(layout.PageCount(), kLayoutMaxPages) << c.height;
     }
