@@ -13,6 +13,7 @@
 #include "platform/system/Platform.h"
 #include "platform/system/Process.h"
 #include "platform/testing/FileFaults.h"
+#include "platform/testing/TestInput.h"
 
 #include <cctype>
 #include <cstdio>
@@ -57,6 +58,9 @@ class PlacesListener : public testing::EmptyTestEventListener
         Places::SetTemp((root / "temp").string());
         TestClock::Reset();
         FileFaults::Clear();
+        // A key or button a test left down (a key pressed on a window that went with it)
+        // would otherwise still be down in the next test.
+        ResetInputStateForTests();
         SetShellHandlerForTests(
             [](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
                 ADD_FAILURE() << "A test opened " << kind << " \"" << target << "\" without a handler of its own";
