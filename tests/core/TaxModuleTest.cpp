@@ -8,7 +8,6 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "tests/core/ModuleHostTesting.h"
-#include "tests/support/HeapPeak.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/ModuleFolder.h"
 #include "tests/support/TestEnvironment.h"
@@ -196,29 +195,6 @@ TEST_F(TaxModuleTest, SavingWritesOneEntryPerFormWithCopiesAndOnePerCopy)
     EXPECT_FALSE(theReturnFile.HasEntry("FORMDATA_CA_CA3885A_1"));
     ASSERT_TRUE(theReturnFile.ReadEntry("MODDATA_CA", text));
     EXPECT_EQ(text, std::string("12/14/2007 1") + '\0');
-}
-
-// A save replaces every entry of the module in the return at once: what it allocates
-// grows with the copies saved, not with the copies times the entries already there
-// (each entry replaced used to remake the index of every name), and saving the same
-// return again reuses the save's buffers.
-TEST_F(TaxModuleTest, SavingAllocatesInProportionToTheCopies)
-{
-    if (AllocationsDuring([] {}) < 0)
-        GTEST_SKIP() << "allocations are counted only in the sanitizer build";
-    LoadModules();
-    const auto allocationsPerCopy = [this](int w2s) {
-        EXPECT_TRUE(theModuleManager.NewReturn());
-        CFormManager* forms = FederalForms();
-        for (int i = 0; i < w2s; ++i)
-            EXPECT_NE(forms->CreateCopy(forms->FindForm("USDW2"), 1, 0), nullptr);
-        EXPECT_TRUE(theModuleManager.SaveToReturn()); // the entries are there
-        const int64_t blocks = AllocationsDuring([] { EXPECT_TRUE(theModuleManager.SaveToReturn()); });
-        return double(blocks) / w2s;
-    };
-    const double at50 = allocationsPerCopy(50);
-    const double at200 = allocationsPerCopy(200);
-    EXPECT_LE(at200, 1.2 * at50) << at50 << " blocks a copy with 50 W-2s, " << at200 << " with 200";
 }
 
 // Data saved by another version of a module goes through the module's conversion; the

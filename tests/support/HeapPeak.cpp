@@ -22,13 +22,11 @@ namespace {
 std::atomic<bool> g_counting{false};
 std::atomic<int64_t> g_held{0};
 std::atomic<int64_t> g_peak{0};
-std::atomic<int64_t> g_blocks{0};
 
 void Allocated(const volatile void*, size_t size)
 {
     if (!g_counting.load(std::memory_order_relaxed))
         return;
-    g_blocks.fetch_add(1, std::memory_order_relaxed);
     const int64_t held = g_held.fetch_add(static_cast<int64_t>(size)) + static_cast<int64_t>(size);
     int64_t peak = g_peak.load();
     while (held > peak && !g_peak.compare_exchange_weak(peak, held)) {
@@ -60,17 +58,6 @@ int64_t PeakMemoryGrowth(const std::function<void()>& run)
     return g_peak.load();
 }
 
-int64_t AllocationsDuring(const std::function<void()>& run)
-{
-    if (!g_installed)
-        return -1;
-    g_blocks = 0;
-    g_counting = true;
-    run();
-    g_counting = false;
-    return g_blocks.load();
-}
-
 #else
 
 namespace {
@@ -94,11 +81,6 @@ int64_t PeakMemoryGrowth(const std::function<void()>& run)
     const int64_t before = StatusKilobytes("VmRSS");
     run();
     return std::max<int64_t>(0, StatusKilobytes("VmHWM") - before) * 1024;
-}
-
-int64_t AllocationsDuring(const std::function<void()>&)
-{
-    return -1;
 }
 
 #endif

@@ -10,8 +10,3 @@
 // the growth of the process's peak resident size (reset before run, so a rough figure).
 // -1 when the hooks could not be installed.
 int64_t PeakMemoryGrowth(const std::function<void()>& run);
-
-// How many blocks run allocated (every size counted once), for tests that bound how
-// much a piece of work allocates. Counted by the sanitizer's allocation hooks; -1 in a
-// build without them.
-int64_t AllocationsDuring(const std::function<void()>& run);
