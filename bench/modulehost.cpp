@@ -4,7 +4,9 @@
 // their Forms 4562, 50 assets with their listed-property worksheets, Schedules A and
 // B). HostOpenAndSave reads the file, hands every copy to the module, takes every copy
 // back and writes the file; ContainerOpenAndSave reads and writes the same file without
-// the modules. The module host is meant to add at most half to the container's time.
+// the modules. The module host is meant to add at most 30 % to the container's time (the
+// program ends with the ratio, by processor time, with the allocator set as the
+// program sets it).
 
 #include "bench/BenchSupport.h"
 #include "core/ChildForms.h"
@@ -15,6 +17,7 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Platform.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -154,8 +157,10 @@ BENCHMARK(ContainerOpenAndSave)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    SetUpAllocator(); // as the program has it
+    RatioReporter reporter("HostOpenAndSave", "ContainerOpenAndSave", "module host / container alone", 1.3);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     theModuleManager.UnloadAll();
     theReturnFile.Close();

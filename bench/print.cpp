@@ -2,7 +2,7 @@
 // eight times over (56 letter pages: the summaries with their barcodes, the forms drawn
 // from their layouts, the worksheet), written by the print list through the page
 // writer, against the toolkit's own PDF writer drawing the same pages, recorded
-// beforehand, straight into a file. The print path should cost at most 1.5 times the
+// beforehand, straight into a file. The print path should cost at most 1.2 times the
 // toolkit's (the program ends with that ratio, by processor time), and a whole return
 // at most 1 s per 50 pages (the "s per 50 pages" column).
 //
@@ -112,7 +112,7 @@ BENCHMARK(ToolkitPdfWriter)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter("PrintListToPdf", "ToolkitPdfWriter", "print path / toolkit's PDF writer");
+    RatioReporter reporter("PrintListToPdf", "ToolkitPdfWriter", "print path / toolkit's PDF writer", 1.2);
     RunOffscreenBenchmarks(argc, argv, &reporter);
     theModuleManager.UnloadAll();
     return 0;

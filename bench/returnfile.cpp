@@ -3,14 +3,17 @@
 // details), against the work that cannot be avoided: zlib compressing and expanding
 // the same image, and writing, flushing and reading back the compressed bytes. The
 // cipher, the container and the safe replace of the file should add little to that:
-// SaveAndOpen is meant to stay within 1.5 times ZlibWriteRead.
+// SaveAndOpen is meant to stay within 1.5 times ZlibWriteRead (the program ends with
+// that ratio, by processor time, with the allocator set as the program sets it).
 
+#include "bench/BenchSupport.h"
 #include "core/CipherKeys.h"
 #include "core/ReturnDataFile.h"
 
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Platform.h"
 #include "tests/support/TempFolder.h"
 
 #include <benchmark/benchmark.h>
@@ -168,7 +171,9 @@ BENCHMARK(ZlibWriteRead)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    SetUpAllocator(); // as the program has it
+    RatioReporter reporter("SaveAndOpen", "ZlibWriteRead", "save and open / zlib, write and read alone", 1.5);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;
 }

@@ -355,7 +355,16 @@ int CDataFile::FindEntryIndex(std::string_view name) const
     }
     for (; m_indexed < m_entries.size(); ++m_indexed)
         m_index.emplace(m_entries[m_indexed].name, static_cast<int>(m_indexed)); // the first of a name wins
-    const auto found = m_index.find(MakeUpper(name));
+    // Names are upper case in the index: the name asked for is folded into a buffer of
+    // the longest name a writer makes (a longer one read from a file, into a string).
+    if (name.size() > kMaxEntryNameLength) {
+        const auto found = m_index.find(MakeUpper(name));
+        return found == m_index.end() ? -1 : found->second;
+    }
+    char upper[kMaxEntryNameLength];
+    for (size_t i = 0; i < name.size(); ++i)
+        upper[i] = ToUpper1252(name[i]);
+    const auto found = m_index.find(std::string_view(upper, name.size()));
     return found == m_index.end() ? -1 : found->second;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/system/File.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -100,7 +101,13 @@ protected:
     // Where each name first occurs, for the entries up to m_indexed: a return holds
     // hundreds of entries, each looked up by name when it is read, replaced or deleted.
     // Entries appended later are indexed when the next lookup comes.
-    mutable std::unordered_map<std::string, int> m_index;
+    // Looked up by a view of the name, so that a lookup allocates nothing.
+    struct NameHash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_index;
     mutable size_t m_indexed = 0;
     mutable bool m_indexValid = false;
     bool m_isOpen = false;

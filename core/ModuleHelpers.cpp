@@ -5,6 +5,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
+#include "platform/system/FileStatus.h"
 #include "platform/system/FileVersion.h"
 #include "platform/system/Library.h"
 #include "platform/system/Path.h"
@@ -13,6 +14,8 @@
 #include "platform/system/Text.h"
 
 #include <cstdio>
+#include <map>
+#include <mutex>
 
 BOOL ResetModuleData(CTaxModule& module)
 {
@@ -161,9 +164,29 @@ std::string GetModuleIniVersion(const std::string& moduleName)
 {
     const bool federal = moduleName.size() >= 3 && CompareNoCase(moduleName.substr(0, 3), "FED") == 0;
     const std::string key = federal ? "1040_VERSION" : moduleName + "1040_VERSION";
+    // Every save asks: the file is read again only when the file at its path is
+    // another one or has changed (an installer writes it while the program runs).
+    static std::mutex lock;
+    static std::string program, path;
+    static FileStatus status;
+    static std::map<std::string, std::string> values;
+    const std::lock_guard<std::mutex> hold(lock);
+    FileStatus now = program == Places::Program() ? StatusOfPath(path) : FileStatus{};
+    if (!now.Exists() || now != status) {
+        program = Places::Program();
+        path = ResolvePathNoCase(program, kModuleIniFile);
+        now = StatusOfPath(path);
+        values.clear();
+    }
+    status = now;
+    const auto found = values.find(key);
+    if (found != values.end())
+        return found->second;
     char value[260] = {};
-    GetPrivateProfileString("VersionInfo", key, "", value, sizeof value,
-                            ResolvePathNoCase(Places::Program(), kModuleIniFile));
+    GetPrivateProfileString("VersionInfo", key, "", value, sizeof value, path);
+    // A file that is not there is looked for again at the next save.
+    if (now.Exists())
+        values.emplace(key, value);
     return value;
 }
 

@@ -343,6 +343,77 @@ int CReturnDataFile::AddEntry(std::string_view name, const void* bytes, size_t s
     return 1;
 }
 
+int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
+{
+    if (!m_isInMemory)
+        return 0;
+    try {
+        // Checked and named first: a refused entry changes nothing.
+        std::vector<std::string> names;
+        names.reserve(entries.size());
+        for (const NewEntry& entry : entries) {
+            if (entry.name.empty() || entry.name.size() > kMaxEntryNameLength ||
+                entry.name.find('\0') != std::string_view::npos || entry.bytes.size() > kMaxOffset)
+                return 0;
+            names.push_back(MakeUpper(entry.name));
+        }
+        std::vector<std::string_view> sorted(names.begin(), names.end());
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+                // A name twice: entry by entry, the later one replacing the earlier.
+                for (const NewEntry& entry : entries)
+                    if (!AddEntry(entry.name, entry.bytes))
+                        return 0;
+                return 1;
+            }
+        // The entry each new one replaces: the first of its name, as AddEntry's.
+        std::vector<int> replaced(entries.size(), -1);
+        std::vector<char> goes(m_entries.size(), 0);
+        for (size_t k = 0; k < names.size(); ++k) {
+            replaced[k] = FindEntryIndex(names[k]);
+            if (replaced[k] >= 0)
+                goes[static_cast<size_t>(replaced[k])] = 1;
+        }
+        // Every allocation comes before the first entry moves, so that running out of
+        // memory leaves the container as it was: the bytes go into the storage of the
+        // entry replaced when it is large enough, else into storage of their own.
+        std::vector<std::string> fresh(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k)
+            if (replaced[k] < 0 || m_entries[static_cast<size_t>(replaced[k])].bytes.capacity() < entries[k].bytes.size())
+                fresh[k].assign(entries[k].bytes.data(), entries[k].bytes.size());
+        std::vector<DataFileEntry> result;
+        result.reserve(m_entries.size() + entries.size());
+        for (size_t i = 0; i < m_entries.size(); ++i)
+            if (!goes[i])
+                result.push_back(std::move(m_entries[i]));
+        for (size_t k = 0; k < entries.size(); ++k) {
+            DataFileEntry entry;
+            if (replaced[k] >= 0)
+                entry = std::move(m_entries[static_cast<size_t>(replaced[k])]);
+            entry.name = std::move(names[k]);
+            entry.offset = 0;
+            entry.size = static_cast<int32_t>(entries[k].bytes.size());
+            if (replaced[k] < 0 || !fresh[k].empty() || entries[k].bytes.empty())
+                entry.bytes = std::move(fresh[k]);
+            else
+                entry.bytes.assign(entries[k].bytes.data(), entries[k].bytes.size()); // fits: no allocation
+            result.push_back(std::move(entry));
+        }
+        m_entries.swap(result);
+        EntriesRemoved();
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    return 1;
+}
+
+std::string_view CReturnDataFile::GetEntryBytes(int index) const
+{
+    if (index < 0 || index >= GetEntryCount())
+        return {};
+    return m_entries[static_cast<size_t>(index)].bytes;
+}
+
 int CReturnDataFile::DeleteEntry(std::string_view name)
 {
     const int index = FindEntryIndex(name);

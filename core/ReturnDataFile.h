@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr char kEncryptedSignature[] = "Brelix Encrypted Data 02";
 inline constexpr size_t kEncryptedSignatureLength = sizeof kEncryptedSignature - 1; // 24
@@ -66,8 +67,23 @@ public:
     // longer than 255 bytes, or for more bytes than the format can address.
     int AddEntry(std::string_view name, const void* bytes, size_t size);
     int AddEntry(std::string_view name, std::string_view bytes) { return AddEntry(name, bytes.data(), bytes.size()); }
+    // Stores several entries as that many AddEntry calls in that order would (each name
+    // replaced and moved to the end), in one pass over the container: a save replaces
+    // hundreds (a name given twice is stored entry by entry, as AddEntry would). The
+    // bytes are copied into the storage of the entries they replace, so a save of the
+    // same return allocates little. 0, and nothing changed, when any name or size would
+    // be refused by AddEntry.
+    struct NewEntry
+    {
+        std::string_view name;
+        std::string_view bytes;
+    };
+    int ReplaceEntries(const std::vector<NewEntry>& entries);
     // 1 when an entry of that name was deleted, else 0.
     int DeleteEntry(std::string_view name);
+    // The bytes of the entry at a 0-based index (empty out of range): reading entries
+    // in order needs no lookup by name.
+    std::string_view GetEntryBytes(int index) const;
     // Deletes every entry whose (upper-case) name matches, in one pass; the number deleted.
     int DeleteEntries(const std::function<bool(const std::string&)>& match);
 

@@ -44,22 +44,6 @@ HMODULE LoadModuleLibrary(const std::string& name)
     return library;
 }
 
-// Writes one entry of a block a module fills: size bytes (the module's answer), then
-// the module's fill into a buffer of exactly that size.
-template <typename Fill> BOOL WriteBlockEntry(CReturnDataFile& file, const std::string& name, int32_t size, Fill fill)
-{
-    if (size < 0)
-        return FALSE;
-    try {
-        std::string bytes(static_cast<size_t>(size), '\0');
-        if (size > 0)
-            fill(bytes.data());
-        return file.AddEntry(name, bytes) ? TRUE : FALSE;
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-}
-
 } // namespace
 
 std::string ModuleDataEntryName(const std::string& module)
@@ -324,7 +308,8 @@ BOOL CTaxModule::LoadFromReturn()
                     continue;
                 // Only a whole saved block reaches the module: the operations that take
                 // one get no size, so a short entry would be read past its end.
-                if (!file->ReadEntry(name, bytes) || !IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size()))) {
+                bytes.assign(file->GetEntryBytes(i)); // by its place: the entry just named
+                if (!IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size()))) {
                     HostShell().Log(0x2, "The saved copy " + name + " is damaged");
                     result = FALSE;
                     break;
@@ -388,38 +373,71 @@ BOOL CTaxModule::SaveToReturn()
     CReturnDataFile* file = ReturnFile();
     if (!m_forms || !file)
         return FALSE;
-    const std::string moduleData = m_version + (m_attached ? " ACTIVE" : "");
-    if (!file->AddEntry(ModuleDataEntryName(m_name), moduleData.c_str(), moduleData.size() + 1))
-        return FALSE;
-    std::string installed = GetModuleIniVersion(m_name);
-    if (installed.empty())
-        installed = "0.0";
-    if (!file->AddEntry(ModuleVersionEntryName(m_name), installed.c_str(), installed.size() + 1))
-        return FALSE;
-    if (!WriteBlockEntry(*file, ModuleMapEntryName(m_name), m_forms->GetModuleMapSize(),
-                         [this](char* buffer) { m_forms->GetModuleMap(buffer); }))
-        return FALSE;
+    // Every entry is made in the kept buffer first, then they all replace their old
+    // selves in the container at once, in the order written here.
+    m_saveBytes.clear();
+    size_t count = 0;
+    const auto add = [this, &count](std::string name, size_t size) -> char* {
+        if (count == m_saveEntries.size())
+            m_saveEntries.emplace_back();
+        SavedEntry& entry = m_saveEntries[count++];
+        entry.name = std::move(name);
+        entry.offset = m_saveBytes.size();
+        entry.size = size;
+        m_saveBytes.resize(entry.offset + size);
+        return m_saveBytes.data() + entry.offset;
+    };
+    // A block the module fills: size bytes (the module's answer), then the module's
+    // fill into exactly that many.
+    const auto addBlock = [&add](std::string name, int32_t size, auto fill) {
+        if (size < 0)
+            return false;
+        char* buffer = add(std::move(name), static_cast<size_t>(size));
+        if (size > 0)
+            fill(buffer);
+        return true;
+    };
+    const auto addText = [&add](std::string name, const std::string& text) {
+        std::memcpy(add(std::move(name), text.size() + 1), text.c_str(), text.size() + 1);
+    };
+    try {
+        addText(ModuleDataEntryName(m_name), m_version + (m_attached ? " ACTIVE" : ""));
+        std::string installed = GetModuleIniVersion(m_name);
+        if (installed.empty())
+            installed = "0.0";
+        addText(ModuleVersionEntryName(m_name), installed);
+        if (!addBlock(ModuleMapEntryName(m_name), m_forms->GetModuleMapSize(),
+                      [this](char* buffer) { m_forms->GetModuleMap(buffer); }))
+            return FALSE;
 
-    const WORD forms = m_forms->GetFormCount();
-    for (WORD form = 1; form <= forms; ++form) {
-        const WORD copies = m_forms->GetCopyCount(form);
-        std::string formName;
-        for (WORD position = 1; position <= copies; ++position) {
-            if (position == 1) {
-                formName = GetFormName(form);
-                if (!WriteBlockEntry(*file, FormMapEntryName(m_name, formName), m_forms->GetFormMapSize(form),
-                                     [this, form](char* buffer) { m_forms->GetFormMap(buffer, form); }))
+        const WORD forms = m_forms->GetFormCount();
+        for (WORD form = 1; form <= forms; ++form) {
+            const WORD copies = m_forms->GetCopyCount(form);
+            std::string formName;
+            for (WORD position = 1; position <= copies; ++position) {
+                if (position == 1) {
+                    formName = GetFormName(form);
+                    if (!addBlock(FormMapEntryName(m_name, formName), m_forms->GetFormMapSize(form),
+                                  [this, form](char* buffer) { m_forms->GetFormMap(buffer, form); }))
+                        return FALSE;
+                }
+                CFormCopy* copy = m_forms->GetCopyAt(form, position);
+                if (!copy)
+                    continue;
+                if (!addBlock(FormDataEntryName(m_name, formName, copy->GetCopyNumber()), copy->GetDataSize(),
+                              [copy](char* buffer) { copy->SaveData(buffer); }))
                     return FALSE;
             }
-            CFormCopy* copy = m_forms->GetCopyAt(form, position);
-            if (!copy)
-                continue;
-            if (!WriteBlockEntry(*file, FormDataEntryName(m_name, formName, copy->GetCopyNumber()), copy->GetDataSize(),
-                                 [copy](char* buffer) { copy->SaveData(buffer); }))
-                return FALSE;
         }
+        m_saveViews.clear();
+        for (size_t k = 0; k < count; ++k) {
+            const SavedEntry& entry = m_saveEntries[k];
+            m_saveViews.push_back({entry.name, std::string_view(m_saveBytes).substr(entry.offset, entry.size)});
+        }
+        return file->ReplaceEntries(m_saveViews) ? TRUE : FALSE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
     }
-    return TRUE;
 }
 
 // ---- Copies ----

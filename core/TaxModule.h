@@ -6,6 +6,7 @@
 // module manager (CModuleManager) owns every record and decides when each step runs.
 
 #include "core/DataFile.h"
+#include "core/ReturnDataFile.h"
 #include "core/TaxModuleInterface.h"
 #include "platform/system/Library.h"
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 class CModuleManager;
 struct FormLayout;
@@ -144,6 +146,17 @@ private:
     std::map<WORD, std::unique_ptr<FormLayout>> m_layouts; // null: the form has none
     std::map<WORD, std::string> m_layoutProblems;          // why, for those without
     BOOL m_attached = FALSE;
+    // What a save writes: every block side by side in one buffer, and where each lies;
+    // kept from one save to the next, so a save allocates little.
+    struct SavedEntry
+    {
+        std::string name;
+        size_t offset = 0;
+        size_t size = 0;
+    };
+    std::string m_saveBytes;
+    std::vector<SavedEntry> m_saveEntries;
+    std::vector<CReturnDataFile::NewEntry> m_saveViews;
 };
 
 // Entry names of a module's share of the return.

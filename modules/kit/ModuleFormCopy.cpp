@@ -176,16 +176,19 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
     m_parentCopy = saved.parentCopy;
     if (!onlyCarried)
         m_flags = (saved.flags & ~(kTransientCopyFlags | kSavedCalculatedFlag)) | (m_flags & kTransientCopyFlags);
-    // The values were saved in field order: each is looked for just after the last one
-    // found, by its name as this module spells it, before it is looked up by name.
+    // The values were saved in field order, the empty fields left out: each is looked
+    // for among the fields after the last one found, by its name as this module spells
+    // it, before it is looked up by name.
     const bool byPlace = m_manager.HasDistinctFieldNames(m_form);
     size_t next = 0;
     for (const SavedValue& value : saved.values) {
         CModuleFormField* field = nullptr;
-        if (byPlace && next < m_fields.size() && m_fields[next].Info().occurrence == value.occurrence &&
-            value.name == m_fields[next].Name())
-            field = &m_fields[next];
-        else
+        for (size_t at = next; byPlace && at < m_fields.size(); ++at)
+            if (m_fields[at].Info().occurrence == value.occurrence && value.name == m_fields[at].Name()) {
+                field = &m_fields[at];
+                break;
+            }
+        if (!field)
             field = Field(value.name.c_str(), value.occurrence);
         if (!field) {
             exact = false;

@@ -147,6 +147,7 @@ bool CWinApp::PreTranslateMessage(MSG*)
 
 int RunApplication(CWinApp& app, int argc, char** argv)
 {
+    SetUpAllocator(); // before the first thread starts
     if (!HasGui()) {
         // The resource folder is read on a thread of its own while the toolkit connects
         // to the display: each takes a few milliseconds of every start, most of the

@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 #include <clocale>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <thread>
 
 namespace {
@@ -85,8 +86,28 @@ std::thread ReadFontConfiguration()
 
 } // namespace
 
+void SetUpAllocator()
+{
+    static const bool done = [] {
+        // By default the C library gives the free top of its heap back to the system
+        // as soon as it exceeds a threshold, and serves every block above another from
+        // pages of its own: a print job (a page's pictures and streams of a few
+        // hundred kilobytes each) or a save (the image, its compressed and enciphered
+        // copies) then hands its memory back and faults it in again, page after page
+        // and save after save, and on a busy machine each fault is dear. Blocks up to
+        // kMapped come from the heap, and the heap keeps up to kKept free at its top.
+        constexpr int kMapped = 32 << 20;
+        constexpr int kKept = 64 << 20;
+        ::mallopt(M_MMAP_THRESHOLD, kMapped);
+        ::mallopt(M_TRIM_THRESHOLD, kKept);
+        return true;
+    }();
+    (void)done;
+}
+
 void InitPlatform(int& argc, char** argv)
 {
+    SetUpAllocator();
     if (QCoreApplication::instance())
         return;
     std::thread fonts = ReadFontConfiguration();

@@ -205,6 +205,12 @@ TEST(ReturnDataFile, AddingReplacesAndMovesToTheEnd)
     EXPECT_EQ(file.AddEntry(std::string_view("A\0B", 3), "x"), 0);
     EXPECT_EQ(file.AddEntry(std::string(256, 'N'), "x"), 0);
     EXPECT_EQ(file.AddEntry(std::string(255, 'N'), "x"), 1);
+
+    // Several at once: one refused name refuses them all, and nothing changes.
+    const std::string image = file.BuildImage();
+    EXPECT_EQ(file.ReplaceEntries({{"C", "changed"}, {std::string(256, 'N'), "x"}}), 0);
+    EXPECT_EQ(file.ReplaceEntries({{"C", "changed"}, {"", "x"}}), 0);
+    EXPECT_EQ(file.BuildImage(), image);
 }
 
 // Lookups go through an index of the names: after any mix of adds, replacements,
@@ -239,11 +245,35 @@ TEST(ReturnDataFile, LookupsAgreeWithTheListAfterEveryChange)
                 std::count_if(model.begin(), model.end(), [&](const auto& e) { return match(e.first); });
             EXPECT_EQ(file.DeleteEntries(match), int(expected));
             std::erase_if(model, [&](const auto& e) { return match(e.first); });
-        } else {
+        } else if (next(2) == 0) {
             const std::string image = file.BuildImage();
             ASSERT_EQ(file.ParseImage(reinterpret_cast<const uint8_t*>(image.data()), image.size()), 1);
+        } else {
+            // Several at once, as that many adds would store them (a name twice
+            // included, the later bytes winning).
+            std::vector<std::string> names, values;
+            const uint32_t count = 1 + next(12);
+            for (uint32_t k = 0; k < count; ++k) {
+                names.push_back((next(2) ? "E" : "e") + std::to_string(next(40)));
+                values.push_back(std::string(next(40), char('a' + next(26))));
+            }
+            std::vector<CReturnDataFile::NewEntry> batch;
+            for (uint32_t k = 0; k < count; ++k)
+                batch.push_back({names[k], values[k]});
+            ASSERT_EQ(file.ReplaceEntries(batch), 1);
+            for (uint32_t k = 0; k < count; ++k) {
+                const std::string upper = MakeUpperAscii(names[k]);
+                std::erase_if(model, [&upper](const auto& e) { return e.first == upper; });
+                model.emplace_back(upper, values[k]);
+            }
         }
         ASSERT_EQ(file.GetEntryCount(), int(model.size()));
+        for (int i = 0; i < file.GetEntryCount(); ++i) {
+            std::string name;
+            file.GetEntryName(name, i);
+            ASSERT_EQ(name, model[size_t(i)].first) << "at step " << step;
+            ASSERT_EQ(file.GetEntryBytes(i), model[size_t(i)].second) << "at step " << step;
+        }
         for (int probe = 0; probe < 40; ++probe) {
             const std::string probeName = "e" + std::to_string(probe); // found without regard to case
             const auto it = std::find_if(model.begin(), model.end(),
