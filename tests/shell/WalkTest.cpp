@@ -512,8 +512,9 @@ protected:
             return;
         CTaxEdit* now = EditOf(key);
         const bool held = now && CWnd::GetFocus() == now;
-        if (takesEntry && !refused)
+        if (takesEntry && !refused) {
             EXPECT_FALSE(held && HintShown()) << "a good value was refused at " << PlaceText();
+        }
         if (held) {
             Act((refused ? "refused \"" : "\"") + text + "\", " + leave + ", Esc, " + leave);
             Press(VK_ESCAPE);
@@ -524,8 +525,9 @@ protected:
         // What was refused (a key the field does not take, or an entry of the wrong
         // shape) is not stored: the field reads as it did.
         if (takesEntry && refused && InTheInterview() && Page() == page && (now = EditOf(key)) &&
-            now->GetField() == field)
+            now->GetField() == field) {
             EXPECT_EQ(ValueText(*field), before) << "a refused value was stored at " << PlaceText();
+        }
     }
 
     void WalkField(const std::string& page, const ControlKey& key)
