@@ -1,6 +1,7 @@
 #include "html/HelpSearch.h"
 
 #include "core/Helpers.h"
+#include "html/PageViewSeams.h"
 #include "platform/system/Text.h"
 
 namespace {
@@ -33,6 +34,16 @@ std::string TextUpTo(std::string_view text, size_t pos, char stop)
         return {};
     const size_t end = text.find(stop, pos);
     return std::string(text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
+}
+
+// The markup of a page's title, from pos up to "</TITLE>" (or the end): it may hold the
+// preprocessor's directives, whose own '<' does not end it.
+std::string TitleMarkup(std::string_view text, size_t pos)
+{
+    size_t end = pos;
+    while (end < text.size() && !StartsAt(text, end, "</TITLE"))
+        ++end;
+    return std::string(text.substr(pos, end - pos));
 }
 
 // "%s%s (%d)" for the second and later results of one text; a line break in a key or
@@ -186,10 +197,8 @@ bool CHelpSearch::SearchContent(const std::string& helpSet, const std::string& p
                 inText = false;
             if (text[pos] == '>')
                 inText = true;
-            if (StartsAt(text, pos, "<TITLE>")) {
-                title += TextUpTo(text, pos + 7, '<');
-                ReplaceAll(title, "&nbsp;", " ");
-            }
+            if (StartsAt(text, pos, "<TITLE>"))
+                title += PageTitleText(TitleMarkup(text, pos + 7));
             if (StartsAt(text, pos, "<A NAME=")) {
                 // Past the opening quote, up to the closing one.
                 anchor = "#" + TextUpTo(text, pos + 9, '"');

@@ -18,6 +18,11 @@ DetailsButtonHooks& Details()
     static DetailsButtonHooks hooks;
     return hooks;
 }
+PageTitlePreprocessor& TitlePreprocessor()
+{
+    static PageTitlePreprocessor preprocessor;
+    return preprocessor;
+}
 FollowLinkHandler& Follow()
 {
     static FollowLinkHandler handler;
@@ -37,6 +42,29 @@ std::unique_ptr<CPagePreprocessor> MakePagePreprocessor(CHTMLWnd& view)
             return made;
     }
     return std::make_unique<CPagePreprocessor>();
+}
+
+void SetPageTitlePreprocessor(PageTitlePreprocessor preprocessor)
+{
+    TitlePreprocessor() = std::move(preprocessor);
+}
+
+std::string PageTitleText(const std::string& title)
+{
+    const std::string worked = TitlePreprocessor() ? TitlePreprocessor()(title) : title;
+    std::string text;
+    bool inTag = false;
+    for (const char c : worked) {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>' && inTag)
+            inTag = false;
+        else if (!inTag)
+            text += c;
+    }
+    for (size_t at = text.find("&nbsp;"); at != std::string::npos; at = text.find("&nbsp;", at + 1))
+        text.replace(at, 6, " ");
+    return text;
 }
 
 void SetPageCalendarHooks(PageCalendarHooks hooks)

@@ -41,6 +41,15 @@ using PagePreprocessorFactory = std::function<std::unique_ptr<CPagePreprocessor>
 void SetPagePreprocessorFactory(PagePreprocessorFactory factory);
 std::unique_ptr<CPagePreprocessor> MakePagePreprocessor(CHTMLWnd& view);
 
+// A page's title as a page view shows it, for the lists that name pages they do not load
+// (the help search): the text between <TITLE> and </TITLE> with the preprocessor's
+// directives worked out (no return in view: "What's New for <!NEXTYEAR>" is "What's New
+// for 2008"), then the tags left out and "&nbsp;" a blank. Without a title preprocessor
+// the directives go with the other tags.
+using PageTitlePreprocessor = std::function<std::string(const std::string& title)>;
+void SetPageTitlePreprocessor(PageTitlePreprocessor preprocessor);
+std::string PageTitleText(const std::string& title);
+
 // The parent of a page view that is the interview view derives from this too: the page
 // then paints the view's decorations into its background, keeps the line-item-details
 // button beside its focused field and says so before it scrolls.

@@ -137,6 +137,7 @@ void CTaxApp::InstallSeams(bool install)
     SetModalStartHook({});
     SetDefaultControlBinder(nullptr);
     SetPagePreprocessorFactory(nullptr);
+    SetPageTitlePreprocessor(nullptr);
     SetPageCalendarHooks({});
     SetFollowLinkHandler(nullptr);
     SetHelpContextProvider({});

@@ -43,4 +43,11 @@ private:
 void InstallPagePreprocessor()
 {
     SetPagePreprocessorFactory([](CHTMLWnd&) { return std::make_unique<CPageViewPreprocessor>(); });
+    // A title read without its page: a context of its own, with no return in view.
+    SetPageTitlePreprocessor([](const std::string& title) {
+        CPageContext context;
+        std::string out;
+        context.Preprocess(out, title.c_str());
+        return out;
+    });
 }

@@ -5,6 +5,8 @@
 #include "modules/kit/ModuleDefinition.h"
 
 extern const FormDef kFederalForms[];
+// Fields an earlier release saved under other names (FederalForms.cpp).
+extern const FieldRenameDef kFederalRenamedFields[];
 extern const RuleDef kFederalRules[];
 
 // Forms 4868, 1040X and W-4 (FederalFilingForms.cpp); Form 1040X's fields and rules

@@ -992,6 +992,19 @@ constexpr FieldDef kTaxWorksheetFields[] = {
 
 } // namespace
 
+// The fields of Form 1040 the first release named by other line numbers: its returns
+// open with these values (and their overrides) under the 2007 line numbers. Its line
+// 57, the self-employment tax, is line 58; line 57 is now line 46 less line 56, which
+// that release did not have. The direct deposit moved from lines 74b-74d to 73b-73d.
+const FieldRenameDef kFederalRenamedFields[] = {
+    {"USF1040", "L57", "L58"},
+    {"USF1040", "L74b", "L73b"},
+    {"USF1040", "L74cChecking", "L73cChecking"},
+    {"USF1040", "L74cSavings", "L73cSavings"},
+    {"USF1040", "L74d", "L73d"},
+    {},
+};
+
 const FormDef kFederalForms[] = {
     {.name = "USF1040",
      .title = "Form 1040",

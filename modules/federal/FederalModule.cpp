@@ -24,6 +24,7 @@ const ModuleDefinition kFederalModule = {
     .namedInt = FederalNamedInt,
     .moreRules = kMoreRules,
     .priorYear = kFederalPriorYear,
+    .renamedFields = kFederalRenamedFields,
 };
 
 TAX_MODULE_EXPORT CFormManager* CreateFormManager()

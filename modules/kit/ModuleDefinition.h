@@ -157,6 +157,19 @@ struct PriorYearDef
     const char* field;
 };
 
+// A field an earlier release of the module saved under another name (the forms' line
+// numbers changed): a copy read from a block that release wrote (a block version below
+// kCurrentNamesBlockVersion, modules/kit/SavedBlock.h) keeps the value, and what was done
+// to it, under the new name. Every old name is looked up in the saved names as they
+// stand, so a name that moved on to another field (line 58 became 59 while 57 became 58)
+// is never renamed twice.
+struct FieldRenameDef
+{
+    const char* form;
+    const char* oldName;
+    const char* newName;
+};
+
 struct ModuleDefinition
 {
     const char* name;    // "FEDERAL" or the state code
@@ -172,4 +185,5 @@ struct ModuleDefinition
     // a group of forms may keep its rules beside its fields.
     const RuleDef* const* moreRules = nullptr;
     const PriorYearDef* priorYear = nullptr;
+    const FieldRenameDef* renamedFields = nullptr; // the list ends with a null form
 };

@@ -159,6 +159,8 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
     SavedCopy saved;
     if (!ReadSavedCopy(reader, saved) || !EqualNoCase(saved.form.c_str(), Def().name))
         return false;
+    // A copy an earlier release saved names some fields as that release did.
+    const bool renamed = m_manager.ToCurrentFieldNames(saved, reader.Version());
     // A copy made for the load has the number after the highest so far: one saved with
     // a lower number comes out of the order in which the copies were saved.
     const bool inOrder = saved.copyNumber >= m_copyNumber;
@@ -170,7 +172,8 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
     // Whether the copy now holds exactly what was saved, in its place among the copies
     // of its form (the rules read some copies by place), by a module whose values were
     // calculated then.
-    bool exact = !onlyCarried && (saved.flags & kSavedCalculatedFlag) && inOrder && saved.copyNumber == m_copyNumber;
+    bool exact = !onlyCarried && !renamed && (saved.flags & kSavedCalculatedFlag) && inOrder &&
+                 saved.copyNumber == m_copyNumber;
     m_parentModule = std::move(saved.parentModule);
     m_parentForm = std::move(saved.parentForm);
     m_parentCopy = saved.parentCopy;

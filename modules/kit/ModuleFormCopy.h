@@ -77,7 +77,8 @@ public:
     // The saved data of the copy, into a buffer of the caller's (emptied first).
     void SerializeInto(std::string& buffer);
     // Reads saved data; fields are found by name, so data of another version loads too
-    // (fields it does not know are skipped). onlyCarried keeps to the fields carried
+    // (fields it does not know are skipped; those an earlier release named otherwise are
+    // found under their new names). onlyCarried keeps to the fields carried
     // into next year's return. False when the block is refused. asSaved (when given) is
     // set when the copy now holds exactly what was saved, and the module's values were
     // calculated when it was saved.

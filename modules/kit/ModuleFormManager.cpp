@@ -98,6 +98,9 @@ BOOL CModuleFormManager::Initialize()
     for (const NamedDef* named = m_def.named; named && named->name; ++named)
         if (named->form && (!FormId(named->form) || !FindField(FormId(named->form), named->field, 0)))
             return 0;
+    for (const FieldRenameDef* rename = m_def.renamedFields; rename && rename->form; ++rename)
+        if (!FormId(rename->form) || !FindField(FormId(rename->form), rename->newName, 0))
+            return 0;
     for (const FormState& state : m_forms) {
         for (const FieldInfo& info : state.fields)
             for (const LinkDef* link = info.def->links; link && link->targetForm; ++link)
@@ -147,6 +150,26 @@ bool CModuleFormManager::HasDistinctFieldNames(WORD form) const
 {
     const FormState* state = State(form);
     return state && state->distinctNames;
+}
+
+bool CModuleFormManager::ToCurrentFieldNames(SavedCopy& saved, uint16_t blockVersion) const
+{
+    if (blockVersion >= kCurrentNamesBlockVersion || !m_def.renamedFields)
+        return false;
+    std::vector<const FieldRenameDef*> renames;
+    for (const FieldRenameDef* rename = m_def.renamedFields; rename->form; ++rename)
+        if (EqualNoCase(rename->form, saved.form.c_str()))
+            renames.push_back(rename);
+    bool renamed = false;
+    // Each saved name is looked up as it was saved: a value renamed is not looked at again.
+    for (SavedValue& value : saved.values)
+        for (const FieldRenameDef* rename : renames)
+            if (EqualNoCase(rename->oldName, value.name.c_str())) {
+                value.name = rename->newName;
+                renamed = true;
+                break;
+            }
+    return renamed;
 }
 
 const std::string& CModuleFormManager::SavedBlockOf(CModuleFormCopy& copy)
@@ -860,6 +883,7 @@ void CModuleFormManager::KeepPriorYearFigures(const char* formName, const void* 
     SavedCopy saved;
     if (!ReadSavedCopy(reader, saved))
         return;
+    ToCurrentFieldNames(saved, reader.Version());
     for (const PriorYearDef* kept = table; kept->fromForm; ++kept) {
         if (!EqualNoCase(kept->fromForm, formName))
             continue;

@@ -147,6 +147,10 @@ public:
     bool HasDistinctFieldNames(WORD form) const;
 
     // ---- Saving and loading a return ----
+    // The values of a copy read from a block of the given version under the names this
+    // version gives their fields (ModuleDefinition::renamedFields); true when a name
+    // changed.
+    bool ToCurrentFieldNames(SavedCopy& saved, uint16_t blockVersion) const;
     // The saved block of a copy: GetDataSize makes it, SaveData copies it out, so a
     // copy is serialised once a save (again only when something changed in between).
     // The buffer is kept from one copy and one save to the next.

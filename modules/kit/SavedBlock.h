@@ -13,7 +13,12 @@ namespace modulekit {
 inline constexpr uint32_t kMagicModuleMap = 0x4D4D5842; // "BXMM"
 inline constexpr uint32_t kMagicFormMap = 0x4D465842;   // "BXFM"
 inline constexpr uint32_t kMagicCopyData = 0x44435842;  // "BXCD"
-inline constexpr uint16_t kSavedBlockVersion = 1;
+// The version every block is written with. 2: the forms' fields carry the names of the
+// 2007 line numbers. The first release wrote 1; its copy blocks name some fields as it
+// did (ModuleDefinition::renamedFields), and are read with the names of this version.
+// The blocks are otherwise laid out alike, and both are read.
+inline constexpr uint16_t kSavedBlockVersion = 2;
+inline constexpr uint16_t kCurrentNamesBlockVersion = 2;
 
 uint32_t SavedBlockChecksum(const unsigned char* data, size_t size);
 

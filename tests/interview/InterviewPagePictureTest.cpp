@@ -9,6 +9,7 @@
 #include "interview/TaxPushButton.h"
 #include "interview/engine/InterviewEngine.h"
 #include "interview/engine/QuestionHistory.h"
+#include "html/PageViewSeams.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "tests/interview/TaxPageTesting.h"
 #include "tests/support/TestEnvironment.h"
@@ -22,7 +23,11 @@ namespace {
 struct PreprocessorInstalled
 {
     PreprocessorInstalled() { InstallPagePreprocessor(); }
-    ~PreprocessorInstalled() { SetPagePreprocessorFactory(nullptr); }
+    ~PreprocessorInstalled()
+    {
+        SetPagePreprocessorFactory(nullptr);
+        SetPageTitlePreprocessor(nullptr);
+    }
 };
 
 class InterviewPagePictureTest : private PreprocessorInstalled, public TaxPageTest

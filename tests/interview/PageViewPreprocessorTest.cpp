@@ -1,10 +1,13 @@
 // The preprocessor in the page view: each page a view loads runs through a context of
-// the view's own, reset with every page, and the view's filters are the interview's.
+// the view's own, reset with every page, and the view's filters are the interview's; the
+// page titles the help search lists are worked out by it too.
 
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "html/HTMLWnd.h"
+#include "html/HelpSearch.h"
 #include "html/PageViewSeams.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 TEST(PageViewPreprocessor, EveryPageOfAViewIsPreprocessedFromAFreshStart)
@@ -36,4 +39,27 @@ TEST(PageViewPreprocessor, EveryPageOfAViewIsPreprocessedFromAFreshStart)
         owner.DestroyWindow();
     }
     SetPagePreprocessorFactory(nullptr);
+    SetPageTitlePreprocessor(nullptr);
+}
+
+// The help search lists a page found in its text by the page's title, which it reads
+// without loading the page: the title's directives are worked out as the page view
+// works them out, not cut off at their '<'.
+TEST(PageViewPreprocessor, TheHelpSearchListsPageTitlesWithTheirDirectivesWorkedOut)
+{
+    EXPECT_EQ(PageTitleText("What's&nbsp;New for <!NEXTYEAR>"), "What's New for ");
+    InstallPagePreprocessor();
+    EXPECT_EQ(PageTitleText("What's&nbsp;New for <!NEXTYEAR>"), "What's New for 2008");
+    EXPECT_EQ(PageTitleText("<B>Your <!YEAR> return</B><!IF FIELD=X> hidden<!ENDIF>"), "Your 2007 return");
+
+    // The program's own instructions, as the Help Center's search reads them.
+    CHelpSearch search;
+    ASSERT_TRUE(search.ReadMainTables());
+    ASSERT_TRUE(search.SearchContent("FEDERAL INSTRUCTIONS", "WHAT'S NEW"));
+    EXPECT_NE(std::find(search.results.begin(), search.results.end(),
+                        "Federal Instructions - What's New for 2008|TRENDORA.HTM"),
+              search.results.end())
+        << testing::PrintToString(search.results);
+    SetPagePreprocessorFactory(nullptr);
+    SetPageTitlePreprocessor(nullptr);
 }

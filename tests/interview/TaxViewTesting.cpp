@@ -13,6 +13,7 @@
 #include "interview/TaxPushButton.h"
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
+#include "html/PageViewSeams.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/File.h"
@@ -306,6 +307,7 @@ void TaxViewTest::TearDown()
 {
     Close();
     SetPagePreprocessorFactory(nullptr);
+    SetPageTitlePreprocessor(nullptr);
     SetDefaultControlBinder(nullptr);
     SetFieldEditHooks({});
     for (PageCommandFamily family :

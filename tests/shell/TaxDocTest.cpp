@@ -11,6 +11,7 @@
 #include "core/ReturnDataFile.h"
 #include "core/ReturnPassword.h"
 #include "core/TaxDoc.h"
+#include "core/TaxModule.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
@@ -725,4 +726,75 @@ TEST_F(TaxDocTest, ADamagedReturnIsOfferedOnlyItsOwnBackup)
                                          "\".\n\nThe file is damaged, and there is no auto-backup file of this "
                                          "return.");
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+}
+
+// A return saved by the first release (tests/fixtures/shell/first-release.bx7: the
+// sample return with a business, a refund deposited into a savings account and the
+// self-employment tax typed over) opens with every entry under the name this version
+// gives its field: Form 1040's self-employment tax moved from line 57 to 58, the direct
+// deposit from lines 74b-74d to 73b-73d. Saved again and opened, it stays so.
+TEST_F(TaxDocTest, AReturnOfTheFirstReleaseOpensWithEveryEntryUnderItsNewLine)
+{
+    const std::string path = TestPath("First Release.bx7");
+    ASSERT_TRUE(CopyFile(FixturePath("shell/first-release.bx7"), path, false));
+    struct Moved
+    {
+        const char* oldName;
+        const char* newName;
+        int64_t money; // money fields
+        const char* text; // text fields (null: a mark, money says whether it is on)
+        bool overridden;
+    };
+    const Moved moved[] = {
+        {"L57", "L58", 1'234'56, "", true},
+        {"L74b", "L73b", 0, "021000021", false},
+        {"L74cChecking", "L73cChecking", 0, nullptr, false},
+        {"L74cSavings", "L73cSavings", 1, nullptr, false},
+        {"L74d", "L73d", 0, "12345678901", false},
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        CTaxModule* federal = Federal();
+        ASSERT_NE(federal, nullptr);
+        CFormManager* forms = federal->GetFormManager();
+        const WORD form = forms->FindForm("USF1040");
+        CFormCopy* copy = forms->GetCopyAt(form, 1);
+        ASSERT_NE(copy, nullptr);
+        for (const Moved& m : moved) {
+            SCOPED_TRACE(m.newName);
+            CFormField* field = copy->GetField(forms->FindField(form, m.newName, 0));
+            ASSERT_NE(field, nullptr);
+            if (!m.text) {
+                EXPECT_EQ(field->GetCheck(), m.money);
+            } else if (*m.text) {
+                char text[kLongTextSize] = {};
+                field->GetText(text, sizeof text);
+                EXPECT_STREQ(text, m.text);
+            } else {
+                EXPECT_EQ(field->GetMoney(), m.money);
+            }
+            EXPECT_EQ(field->TestFlag(FLD_OVERRIDDEN) != FALSE, m.overridden);
+        }
+        // Line 57 is line 46 less the credits now, worked out and never overridden.
+        CFormField* line57 = copy->GetField(forms->FindField(form, "L57", 0));
+        ASSERT_NE(line57, nullptr);
+        EXPECT_FALSE(line57->TestFlag(FLD_OVERRIDDEN));
+        EXPECT_EQ(Money("USF1040", "L57"), Money("USF1040", "L46"));
+        EXPECT_EQ(Money("USF1040", "L63"), Money("USF1040", "L46") + 1'234'56);
+        // The rest of the return came as it was.
+        EXPECT_EQ(Text("USF1040", "TPLName"), "Reyes");
+        EXPECT_EQ(Money("USF1040", "L65"), 20'000'00);
+        EXPECT_TRUE(theModuleManager.FindModule("CA")->IsAttached());
+    };
+    const auto ok = [](ModalRequest&) { return IDOK; };
+    Open(path, {ok});
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    check("opened");
+
+    Save();
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    EXPECT_EQ(Money("USF1040", "L58"), 0);
+    Open(path, {ok});
+    check("saved by this version and opened again");
 }
