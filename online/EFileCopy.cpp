@@ -1,5 +1,6 @@
 #include "online/EFileCopy.h"
 
+#include "core/FileHelpers.h"
 #include "core/HostShell.h"
 #include "core/LogFile.h"
 #include "core/ModuleHelpers.h"
@@ -147,6 +148,18 @@ bool SaveOpenReturn()
     return document->OnSaveDocument(document->GetPathName());
 }
 
+bool NameOpenReturn()
+{
+    CTaxDoc* document = g_document ? g_document : AppServices().GetActiveDocument();
+    if (!document)
+        return false;
+    const std::string& path = document->GetPathName();
+    if (!path.empty() && !IsUntitledPath(path))
+        return true;
+    // The same Save As as File > Save of an untitled return.
+    return document->DoSave(path, true) && !IsUntitledPath(document->GetPathName());
+}
+
 BOOL CreateEFileCopy(std::string& path)
 {
     CTaxModule* federal = Federal();
@@ -240,6 +253,11 @@ BOOL SaveEFileForLater(CTaxView* view)
 {
     if (!CheckEFileAllowed(view, false))
         return TRUE;
+    // The kept e-file is sent later from this return: it is kept under a name.
+    if (!NameOpenReturn()) {
+        WriteEFileLog(kLogEFile, "Submit Later cancelled before saving the return for SSN: " + EFileTaxpayerTag());
+        return TRUE;
+    }
     CHostWaitCursor wait;
     CTaxModule* federal = Federal();
     const std::string tag = EFileTaxpayerTag();

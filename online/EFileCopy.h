@@ -40,6 +40,10 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow);
 void StoreEFileBaseline();
 // Saves the open return to its own file; false (reported) when it could not be.
 bool SaveOpenReturn();
+// A return is filed only under a name: an untitled one is saved first through Save As
+// (the name proposed from the taxpayer's). False when the user cancelled that, or it
+// could not be saved: then nothing is filed.
+bool NameOpenReturn();
 // The document the flows save (the active document unless one is set; tests set one).
 void SetEFileDocument(CTaxDoc* document);
 // The keyed tag of the federal return's SSN: what log lines and file names carry.

@@ -4,21 +4,32 @@
 #include "core/LogFile.h"
 #include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
+#include "core/ReturnDataFile.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "interview/TaxView.h"
+#include "interview/engine/QuestionRecord.h"
 #include "online/BankProductRecord.h"
+#include "online/EFileChecks.h"
 #include "online/EFileCopy.h"
 #include "online/EFileLog.h"
 #include "online/EFileProducts.h"
 #include "online/EFileServers.h"
 #include "online/EFileStates.h"
+#include "online/EFileStatusReply.h"
 #include "online/FtpTransferDlg.h"
 #include "online/HttpUploadDlg.h"
 #include "online/ModuleFieldSetters.h"
 #include "online/SourceCode.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
+#include "platform/system/Text.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,14 +39,32 @@ constexpr char kSubmitFailed[] =
     "sort of 'personal firewall' applications, you may want to disable them prior to submitting e-file(s)."
     "\r\n\r\nWould you like to try submitting e-file(s) again?";
 
-constexpr char kSubmitted[] = "The submission of the return(s) is complete. You will receive E-mail notifications "
-                              "over the next 24-48 hours, confirming the status of the return(s).";
+// The notifications are promised only to a return that gives an address for them.
+constexpr char kSubmittedWithEmail[] = "The submission of the return(s) is complete. You will receive E-mail "
+                                       "notifications over the next 24-48 hours, confirming the status of the "
+                                       "return(s).";
+constexpr char kSubmitted[] = "The submission of the return(s) is complete. The status of the return(s) is known "
+                              "within 24-48 hours: choose Check E-File Status to see it.";
+
+// What one series of attempts came to: the server that took the file, or the user's
+// Cancel, or what each server that failed did.
+struct SeriesResult
+{
+    bool stored = false;
+    bool cancelled = false;
+    std::string server;
+    std::vector<int> refusals; // the servers' answers, each once, in order
+    bool noAnswer = false;
+    bool unreachable = false;
+};
 
 // One series of attempts: primary then backup, each HTTPS on two fresh connections
 // (1 and 2), then FTPS (3). An attempt without a configured server fails without a box.
-bool UploadSeries(const std::string& path, const EFileServerSet& http, const EFileServerSet& ftp,
-                  const std::string& tag)
+// A Cancel in a box (or the program quitting) ends the series at once.
+SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, const EFileServerSet& ftp,
+                          const std::string& tag)
 {
+    SeriesResult series;
     const std::string name = PathFileName(path);
     int number = 0;
     for (const bool backup : {false, true}) {
@@ -46,20 +75,109 @@ bool UploadSeries(const std::string& path, const EFileServerSet& http, const EFi
             const std::string& user = backup ? set.backupUser : set.primaryUser;
             const std::string& password = backup ? set.backupPassword : set.primaryPassword;
             std::string error;
+            UploadOutcome outcome;
             BOOL stored = FALSE;
             if (server.empty())
                 error = "No upload server is configured.";
             else if (connection == 3)
-                stored = RunFtpTransfer(1, path, name, server, folder, user, password, &error);
+                stored = RunFtpTransfer(1, path, name, server, folder, user, password, &error, &outcome);
             else
-                stored = RunHttpUpload(path, folder + "/" + name, server, user, password, connection, &error);
-            if (stored)
-                return true;
-            WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(++number) +
+                stored = RunHttpUpload(path, folder + "/" + name, server, user, password, connection, &error, &outcome);
+            ++number;
+            if (stored) {
+                series.stored = true;
+                series.server = server;
+                return series;
+            }
+            if (outcome.result == UploadResult::Cancelled) {
+                WriteEFileLog(kLogError,
+                              "ERROR: Upload attempt " + std::to_string(number) + " of 6 cancelled for SSN: " + tag);
+                series.cancelled = true;
+                return series;
+            }
+            // A server's refusal is told by its answer's code; a reply that could not be
+            // read at all is no answer.
+            const bool refused = outcome.result == UploadResult::Refused && outcome.status != 0;
+            if (refused &&
+                std::find(series.refusals.begin(), series.refusals.end(), outcome.status) == series.refusals.end())
+                series.refusals.push_back(outcome.status);
+            series.noAnswer = series.noAnswer || outcome.result == UploadResult::NoAnswer ||
+                              (outcome.result == UploadResult::Refused && !refused);
+            series.unreachable = series.unreachable || outcome.result == UploadResult::Unreachable;
+            WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) +
                                          " of 6 failed for SSN: " + tag + ": " + error);
         }
     }
-    return false;
+    return series;
+}
+
+// What the pages after the filing say of a return that was not sent.
+void RecordNotSent(CTaxModule* federal, const SeriesResult& series)
+{
+    std::string codes;
+    for (const int code : series.refusals)
+        codes += (codes.empty() ? "" : ", ") + std::to_string(code);
+    SetModuleFieldInt(federal, "EFNotSentCancelled", series.cancelled ? 1 : 0, 1);
+    SetModuleFieldInt(federal, "EFNotSentRefused", !series.cancelled && !codes.empty() ? 1 : 0, 1);
+    SetModuleFieldText(federal, "EFNotSentCodes", series.cancelled ? "" : codes.c_str(), 1);
+    SetModuleFieldInt(federal, "EFNotSentNoAnswer", !series.cancelled && series.noAnswer ? 1 : 0, 1);
+    SetModuleFieldInt(federal, "EFNotSentUnreachable", !series.cancelled && series.unreachable ? 1 : 0, 1);
+}
+
+// The filing stamps ("MODEFILE_<module>") as they are before a filing, so that a filing
+// the user cancels leaves none of its own behind.
+using Stamps = std::map<std::string, std::optional<std::string>>;
+
+Stamps ReadStamps()
+{
+    Stamps stamps;
+    for (int n = 1; n <= theModuleManager.GetModuleCount(); ++n) {
+        CTaxModule* module = theModuleManager.GetModule(n);
+        if (!module)
+            continue;
+        const std::string entry = "MODEFILE_" + MakeUpper(module->GetName());
+        std::string bytes;
+        stamps[entry] = theReturnFile.ReadEntry(entry, bytes) ? std::optional<std::string>(bytes) : std::nullopt;
+    }
+    return stamps;
+}
+
+void RestoreStamps(const Stamps& stamps)
+{
+    for (const auto& [entry, bytes] : stamps) {
+        if (bytes)
+            theReturnFile.AddEntry(entry, *bytes);
+        else
+            theReturnFile.DeleteEntry(entry);
+    }
+}
+
+// Whether the filing is the extension's (its pages are Form 4868's).
+bool FilesExtension(CTaxView* view)
+{
+    const QuestionRecord* current = view ? view->GetEngine().GetCurrentQuestion() : nullptr;
+    return current && current->m_strScript.find("4868") != std::string::npos;
+}
+
+// A return the e-file centre took already is sent again only when the user says so.
+bool SendAgainAsked(CTaxModule* federal, CTaxView* view)
+{
+    if (federal->GetFieldInt("EFiledFinal") == 0 || FilesExtension(view))
+        return true;
+    std::string when = federal->GetFieldText("EFSentWhen");
+    std::string where = federal->GetFieldText("EFSentServer");
+    const int status = federal->GetFieldInt("FedEFStatus");
+    std::string question = "This return was already sent";
+    if (!when.empty())
+        question += " on " + when;
+    if (!where.empty())
+        question += " to the e-file server " + where;
+    question += ".\r\n\r\n";
+    question += status != 0
+                    ? "The e-file center last reported: " + GetEFileStatusText(static_cast<unsigned>(status)) + "."
+                    : "The e-file center has not reported its status yet (Check E-File Status asks it).";
+    question += "\r\n\r\nSending it again files the same return a second time. Send it again?";
+    return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
 } // namespace
@@ -68,10 +186,18 @@ void SubmitEFile(CTaxView* view)
 {
     if (!CheckEFileAllowed(view, true))
         return;
-    CHostWaitCursor wait;
     CTaxModule* federal = theModuleManager.GetModule(1);
     if (!federal)
         return;
+    if (!SendAgainAsked(federal, view))
+        return;
+    // A return is filed under a name, never as an untitled return that a New or an
+    // Open would drop: cancelling the Save As cancels the filing.
+    if (!NameOpenReturn()) {
+        WriteEFileLog(kLogEFile, "Submission cancelled before saving the return for SSN: " + EFileTaxpayerTag());
+        return;
+    }
+    CHostWaitCursor wait;
     const std::string ssn = federal->GetFieldText("TPSSN");
     const std::string tag = EFileTaxpayerTag();
     // The state sent with the bank product; its record is written after the upload.
@@ -92,6 +218,7 @@ void SubmitEFile(CTaxView* view)
         SaveOpenReturn();
     }
 
+    const Stamps stamps = ReadStamps();
     std::string path;
     if (!CreateEFileCopy(path)) {
         WriteEFileLog(kLogError, "ERROR: Failed to Create Efile for SSN: " + tag);
@@ -104,10 +231,14 @@ void SubmitEFile(CTaxView* view)
 
     int uploaded = 0;
     for (;;) {
-        if (UploadSeries(path, http, ftp, tag)) {
+        const SeriesResult series = UploadSeries(path, http, ftp, tag);
+        if (series.stored) {
             WriteEFileLog(kLogEFile, "Successfully Submitted Efile for SSN: " + tag);
             SetFlagField(federal, "EFiledFinal", 1);
             SetModuleFieldMoney(federal, "RefundOweEFiled", federal->GetFieldMoney("RefundOwe"), 1);
+            SetModuleFieldText(federal, "EFSentWhen", FormatLocalTime("%m/%d/%Y %I:%M %p", CurrentTime()).c_str(), 1);
+            SetModuleFieldText(federal, "EFSentServer", series.server.c_str(), 1);
+            RecordNotSent(federal, {});
             // Only a return that reached the server counts as sent with the bank product.
             if (!bankState.empty())
                 RecordHSBCStateSubmit(&theModuleManager, ssn, bankState);
@@ -116,13 +247,26 @@ void SubmitEFile(CTaxView* view)
             // record of the filing).
             DeleteFile(path);
             DeleteFile(KeptEFilePath());
-            AfxMessageBox(kSubmitted, MB_OK | MB_ICONINFORMATION);
+            const std::string email = federal->GetFieldText("ClientEmail");
+            AfxMessageBox(!email.empty() && IsValidEmailAddress(email) ? kSubmittedWithEmail : kSubmitted,
+                          MB_OK | MB_ICONINFORMATION);
             uploaded = 1;
             break;
         }
-        WriteEFileLog(kLogError, "ERROR: Failed to Submit Efile for SSN: " + tag);
-        if (AfxMessageBox(kSubmitFailed, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (series.cancelled) {
+            // Nothing of this filing stays: not its copy, not its stamps; the pages say
+            // it was not sent and send it again.
+            WriteEFileLog(kLogEFile, "Submission cancelled by the user for SSN: " + tag);
+            DeleteFile(path);
+            RestoreStamps(stamps);
+            RecordNotSent(federal, series);
             break;
+        }
+        WriteEFileLog(kLogError, "ERROR: Failed to Submit Efile for SSN: " + tag);
+        if (AfxMessageBox(kSubmitFailed, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            RecordNotSent(federal, series);
+            break;
+        }
     }
     SetModuleFieldInt(federal, "EFileFTPOK", uploaded, 1);
     SaveOpenReturn();

@@ -23,14 +23,16 @@ bool CFtpTransferDlg::Accepts(const NetReply& reply) const
 
 BOOL RunFtpTransfer(int direction, const std::string& localFile, const std::string& remoteFile,
                     const std::string& server, const std::string& folder, const std::string& user,
-                    const std::string& password, std::string* error)
+                    const std::string& password, std::string* error, UploadOutcome* outcome)
 {
     // Nothing is sent of an empty file: a stored file of no bytes is never a filing.
     if (direction != 1 || GetFileSize(localFile) <= 0) {
         if (error)
             *error = direction != 1 ? "Only uploads are made." : "The file to send is empty.";
+        if (outcome)
+            *outcome = {UploadResult::Unreachable, 0};
         return FALSE;
     }
     CFtpTransferDlg dialog(localFile, remoteFile, server, folder, user, password);
-    return CUploadDlg::Run(dialog, error);
+    return CUploadDlg::Run(dialog, error, outcome);
 }

@@ -28,7 +28,8 @@ private:
 };
 
 // Runs the box for an upload (direction 1; no other direction is made: FALSE);
-// TRUE when the server kept the file. error (when given) says why not.
+// TRUE when the server kept the file. error (when given) says why not, and outcome what
+// the attempt came to.
 BOOL RunFtpTransfer(int direction, const std::string& localFile, const std::string& remoteFile,
                     const std::string& server, const std::string& folder, const std::string& user,
-                    const std::string& password, std::string* error = nullptr);
+                    const std::string& password, std::string* error = nullptr, UploadOutcome* outcome = nullptr);

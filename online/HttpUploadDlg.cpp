@@ -28,8 +28,9 @@ bool CHttpUploadDlg::Accepts(const NetReply& reply) const
 }
 
 BOOL RunHttpUpload(const std::string& localFile, const std::string& remotePath, const std::string& server,
-                   const std::string& user, const std::string& password, int connection, std::string* error)
+                   const std::string& user, const std::string& password, int connection, std::string* error,
+                   UploadOutcome* outcome)
 {
     CHttpUploadDlg dialog(localFile, remotePath, server, user, password, connection);
-    return CUploadDlg::Run(dialog, error);
+    return CUploadDlg::Run(dialog, error, outcome);
 }

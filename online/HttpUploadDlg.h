@@ -27,6 +27,8 @@ private:
     std::string m_password;
 };
 
-// Runs the box; TRUE when the server took the file. error (when given) says why not.
+// Runs the box; TRUE when the server took the file. error (when given) says why not, and
+// outcome what the attempt came to.
 BOOL RunHttpUpload(const std::string& localFile, const std::string& remotePath, const std::string& server,
-                   const std::string& user, const std::string& password, int connection, std::string* error = nullptr);
+                   const std::string& user, const std::string& password, int connection, std::string* error = nullptr,
+                   UploadOutcome* outcome = nullptr);

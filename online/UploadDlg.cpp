@@ -14,7 +14,36 @@ constexpr UINT_PTR kStartTimer = 1;
 // The box is on the screen, with its opening text, before the network is touched.
 constexpr UINT kStartDelayMs = 2000;
 
+std::function<void(CUploadDlg&)>& WaitHook()
+{
+    static std::function<void(CUploadDlg&)> hook;
+    return hook;
+}
+
+// What a finished exchange came to. A final answer from the server itself counts as a
+// refusal whatever went wrong after it; without one, a wait that ran out (or a connection
+// that ended before any answer) is no answer, and everything else never reached it.
+UploadOutcome OutcomeOf(const NetReply& reply, bool accepted, bool cancelled)
+{
+    if (accepted)
+        return {UploadResult::Stored, reply.status};
+    if (cancelled || reply.failure == NetFailure::Cancelled)
+        return {UploadResult::Cancelled, reply.status};
+    // An interim "100 Continue" is no answer: the server went silent after it.
+    const int status = reply.status >= 200 ? reply.status : 0;
+    if (status != 0 || reply.failure == NetFailure::Refused || reply.failure == NetFailure::Protocol)
+        return {UploadResult::Refused, status};
+    if (reply.failure == NetFailure::Timeout || reply.failure == NetFailure::Dropped)
+        return {UploadResult::NoAnswer, 0};
+    return {UploadResult::Unreachable, 0};
+}
+
 } // namespace
+
+void SetUploadWaitHookForTests(std::function<void(CUploadDlg& box)> hook)
+{
+    WaitHook() = std::move(hook);
+}
 
 CUploadDlg::CUploadDlg(UINT templateId, std::string opening, std::string sending)
     : CDialog(templateId), m_opening(std::move(opening)), m_sending(std::move(sending))
@@ -57,6 +86,8 @@ BOOL CUploadDlg::PumpMessages()
     // A quit request stays pending, so the main loop still ends after the transfer.
     if (!PumpWaitingMessages())
         return TRUE;
+    if (WaitHook())
+        WaitHook()(*this);
     return m_cancel ? TRUE : FALSE;
 }
 
@@ -66,6 +97,13 @@ void CUploadDlg::Transfer()
         return;
     m_started = true;
     KillTimer(kStartTimer);
+    // A Cancel while the box only showed its opening text: nothing is sent at all.
+    if (m_cancel) {
+        m_outcome = {UploadResult::Cancelled, 0};
+        m_error = "The upload was cancelled before it started.";
+        EndDialog(IDOK);
+        return;
+    }
 
     NetRequest request = MakeRequest();
     m_progress.SetRange(0, 100);
@@ -80,6 +118,7 @@ void CUploadDlg::Transfer()
     const NetReply reply = NetExchange(request, OnlineNetSettings());
     // A cancel that came after the server answered changes nothing.
     m_result = Accepts(reply) ? TRUE : FALSE;
+    m_outcome = OutcomeOf(reply, m_result != FALSE, m_cancel);
     if (!m_result)
         m_error = reply.error.empty() ? "The server answered " + std::to_string(reply.status) + "." : reply.error;
     EndDialog(IDOK);
@@ -99,10 +138,12 @@ NetRequest CUploadDlg::UploadRequest(const std::string& url, const char* agent, 
     return request;
 }
 
-BOOL CUploadDlg::Run(CUploadDlg& dialog, std::string* error)
+BOOL CUploadDlg::Run(CUploadDlg& dialog, std::string* error, UploadOutcome* outcome)
 {
     const INT_PTR shown = dialog.DoModal();
     if (error)
         *error = shown < 0 ? "The upload box could not be shown." : dialog.GetError();
+    if (outcome)
+        *outcome = shown < 0 ? UploadOutcome{} : dialog.GetOutcome();
     return shown < 0 ? FALSE : dialog.GetResult();
 }

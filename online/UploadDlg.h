@@ -9,7 +9,27 @@
 #include "platform/system/NetClient.h"
 #include "platform/window/ProgressCtrl.h"
 
+#include <functional>
 #include <string>
+
+// What an upload came to, as the user is told it: the file stored; the user's Cancel (or
+// the program quitting) stopped it; the server answered and refused it (its code in
+// status); it did not answer in time; it could not be reached at all.
+enum class UploadResult
+{
+    Stored,
+    Cancelled,
+    Refused,
+    NoAnswer,
+    Unreachable,
+};
+
+struct UploadOutcome
+{
+    UploadResult result = UploadResult::Unreachable;
+    // The server's own answer (an HTTP status, an FTP reply code); 0 when none came.
+    int status = 0;
+};
 
 class CUploadDlg : public CDialog
 {
@@ -17,8 +37,10 @@ public:
     BOOL GetResult() const { return m_result; }
     // Why the transfer failed, for the log; empty after success.
     const std::string& GetError() const { return m_error; }
-    // Runs a box modally; its result, and why it failed in error (when given).
-    static BOOL Run(CUploadDlg& dialog, std::string* error);
+    const UploadOutcome& GetOutcome() const { return m_outcome; }
+    // Runs a box modally; its result, why it failed in error and what it came to in
+    // outcome (each when given).
+    static BOOL Run(CUploadDlg& dialog, std::string* error, UploadOutcome* outcome = nullptr);
 
 protected:
     CUploadDlg(UINT templateId, std::string opening, std::string sending);
@@ -51,4 +73,9 @@ private:
     bool m_cancel = false;
     BOOL m_result = FALSE;
     std::string m_error;
+    UploadOutcome m_outcome;
 };
+
+// Tests: called with the box each time it looks for messages while its transfer runs
+// (null: none).
+void SetUploadWaitHookForTests(std::function<void(CUploadDlg& box)> hook);

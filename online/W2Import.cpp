@@ -339,8 +339,10 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
     return FALSE;
 }
 
-BOOL ImportElectronicW2()
+BOOL ImportElectronicW2(bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     CTaxModule* federal = theModuleManager.GetFederal();
     CFormManager* forms = federal ? federal->GetFormManager() : nullptr;
     if (!forms)
@@ -358,7 +360,10 @@ BOOL ImportElectronicW2()
     const std::string userName = InterviewText(*forms, "W2IMPORTUSERNAME");
     const bool complete = ssn.size() >= 9 && !pin.empty() && !service.empty() &&
                           (service != kPaylocity || (!company.empty() && !userName.empty()));
-    const BOOL imported = complete && CW2Import().Import(forms, service, ssn, pin, userName, company);
+    CW2Import import;
+    const BOOL imported = complete && import.Import(forms, service, ssn, pin, userName, company);
+    if (cancelled)
+        *cancelled = import.cancelled != 0;
     WipeSecret(pin);
     if (imported)
         ShowDownloadedCopies();

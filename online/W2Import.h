@@ -62,8 +62,8 @@ private:
 // The interview's electronic W-2 import: reads the service, SSN, PIN, user name and
 // company code from the federal form "USFINTERVIEWA", runs the import and, when W-2s
 // were written, marks the return modified and refreshes the views. Silent FALSE when
-// an input is missing.
-BOOL ImportElectronicW2();
+// an input is missing. cancelled (when given) says whether the user cancelled the wait.
+BOOL ImportElectronicW2(bool* cancelled = nullptr);
 
 // The masked SSN of the messages: "***-" and the last six characters of the SSN text.
 std::string MaskedSsn(const std::string& ssn);

@@ -12,6 +12,8 @@
 #include "forms/ResetStateDataDlg.h"
 #include "interview/TaxView.h"
 #include "interview/engine/QuestionRecord.h"
+#include "online/EFileCopy.h"
+#include "platform/system/Path.h"
 #include "platform/system/Text.h"
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Cursor.h"
@@ -157,6 +159,12 @@ void CTaxApp::OnFileElectronic()
     if (federal) {
         SetFlagField(federal, "EFAlerted", 1);
         SetFlagField(federal, "PiggyBackN", 1);
+    }
+    // An e-file that File Later kept is offered to be sent (or the step started again)
+    // rather than the whole step walked once more.
+    if (federal && FileExists(KeptEFilePath())) {
+        PageJump("IV_USStep6", "EFKept", FALSE);
+        return;
     }
     const int64_t refundOwe = federal ? federal->GetFieldMoney("RefundOwe") : 0;
     PageJump("IV_USStep6", refundOwe < 0 ? "BalDue" : "Refund", FALSE);

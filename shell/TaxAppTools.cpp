@@ -184,15 +184,18 @@ LRESULT CTaxApp::RunDownloadCommand(CTaxView& view, const std::string& command)
     if (frame && !frame->CommitActiveField(0, 1))
         return 0;
     BOOL imported = FALSE;
+    bool cancelled = false;
     {
         CWaitCursor wait;
-        imported = ImportElectronicW2();
+        imported = ImportElectronicW2(&cancelled);
     }
     if (imported) {
         view.OnContinue();
         return 1;
     }
-    AfxMessageBox(kW2ImportFailed, MB_OK);
+    // A download the user cancelled changed nothing and says nothing.
+    if (!cancelled)
+        AfxMessageBox(kW2ImportFailed, MB_OK);
     // The page is shown again in place, so the PIN emptied by the import asks to be typed anew.
     if (const QuestionRecord* current = view.GetEngine().GetCurrentQuestion())
         view.SendMessage(UWM_GOTOQUESTION, kGoToQuestionReplace, reinterpret_cast<LPARAM>(current));

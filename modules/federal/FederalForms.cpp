@@ -360,6 +360,16 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "OriginalAGI", .type = FIELD_MONEY},
     {.name = "OriginalTPPin", .type = FIELD_TEXT, .maxLength = 5},
     {.name = "OriginalSPPin", .type = FIELD_TEXT, .maxLength = 5},
+    // What the last sending came to: when a sent return reached which server; or why it
+    // was not sent (the user's Cancel, the servers' refusals with their answers' codes,
+    // no answer in time, no server reached).
+    {.name = "EFSentWhen", .type = FIELD_TEXT, .caption = "Sent on", .maxLength = 30},
+    {.name = "EFSentServer", .type = FIELD_TEXT, .caption = "Sent to", .maxLength = 80},
+    {.name = "EFNotSentCancelled", .type = FIELD_CHECK, .caption = "The sending was cancelled"},
+    {.name = "EFNotSentRefused", .type = FIELD_CHECK, .caption = "A server refused the return"},
+    {.name = "EFNotSentCodes", .type = FIELD_TEXT, .caption = "The servers' answers", .maxLength = 40},
+    {.name = "EFNotSentNoAnswer", .type = FIELD_CHECK, .caption = "A server did not answer in time"},
+    {.name = "EFNotSentUnreachable", .type = FIELD_CHECK, .caption = "A server could not be reached"},
     {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},
     {.name = "HaveBalDue", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in an amount owed"},
     // The filing step's answers: how the return is filed, how it is signed, when an

@@ -46,8 +46,8 @@ constexpr char kSsn[] = "123-45-6789";
 constexpr char kDigits[] = "123456789";
 constexpr int kHttpBox = 735;
 constexpr int kFtpBox = 734;
-constexpr char kSubmitted[] = "The submission of the return(s) is complete. You will receive E-mail notifications "
-                              "over the next 24-48 hours, confirming the status of the return(s).";
+constexpr char kSubmitted[] = "The submission of the return(s) is complete. The status of the return(s) is known "
+                              "within 24-48 hours: choose Check E-File Status to see it.";
 
 class EFileSubmitTest : public EFileServerTest
 {
@@ -222,6 +222,12 @@ TEST_F(EFileSubmitTest, AFailedSeriesIsReportedAndMayBeTriedAgain)
     EXPECT_FALSE(IsHSBCStateSubmitted(kSsn, "CA"));
     EXPECT_TRUE(FileExists(CopyPath()));
     EXPECT_NE(EFileLog().find("ERROR: Failed to Submit Efile for SSN: " + Tag()), std::string::npos);
+    // What the page after it says: the servers refused, each answer once.
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentRefused"), 1);
+    EXPECT_EQ(Federal()->GetFieldText("EFNotSentCodes"), "500, 452, 530");
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentNoAnswer"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnreachable"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentCancelled"), 0);
 
     // Yes starts the series again; the first attempt of the second series is taken.
     Server().Reset();
@@ -242,6 +248,30 @@ TEST_F(EFileSubmitTest, AFailedSeriesIsReportedAndMayBeTriedAgain)
     // The filed copy is gone from this machine; the server has it.
     EXPECT_FALSE(FileExists(CopyPath()));
     EXPECT_TRUE(Server().HasReceived("https_a", "07_SSNRANGE02_FNL/" + Tag() + ".7ef"));
+    // Sent: when and to which server; no reason of the earlier series is left.
+    EXPECT_EQ(Federal()->GetFieldText("EFSentServer"), Server().HostPort("https_a"));
+    EXPECT_EQ(Federal()->GetFieldText("EFSentWhen").size(), 19u) << Federal()->GetFieldText("EFSentWhen");
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentRefused"), 0);
+    EXPECT_EQ(Federal()->GetFieldText("EFNotSentCodes"), "");
+}
+
+// The message after a filing promises e-mails only to a return that gives an address.
+TEST_F(EFileSubmitTest, TheSentMessagePromisesEMailsOnlyToAnAddress)
+{
+    const std::string withEmail = "The submission of the return(s) is complete. You will receive E-mail "
+                                  "notifications over the next 24-48 hours, confirming the status of the return(s).";
+    for (const auto& [email, message] : {std::pair<std::string, std::string>{"", kSubmitted},
+                                         {"not an address", kSubmitted},
+                                         {"dana@example.com", withEmail}}) {
+        Mark("EFiledFinal", false);
+        Set("USF1040", "Email", email);
+        ModalScript script;
+        Boxes(script, 1);
+        script.Answer(IDOK);
+        SubmitEFile(nullptr);
+        ASSERT_EQ(script.Count(), 2u) << email;
+        EXPECT_EQ(script.Texts().back(), message) << email;
+    }
 }
 
 TEST_F(EFileSubmitTest, ChannelsThatCannotBeCheckedAreRefusedAndReported)

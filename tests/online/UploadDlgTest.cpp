@@ -36,15 +36,17 @@ protected:
         ASSERT_TRUE(WriteFileAtomically(file, std::string(5000, 'r')));
     }
 
-    BOOL Http(const std::string& listener, const std::string& remote, std::string* error = nullptr)
+    BOOL Http(const std::string& listener, const std::string& remote, std::string* error = nullptr,
+              UploadOutcome* outcome = nullptr)
     {
         return RunHttpUpload(file, remote, Server().HostPort(listener), CLoopbackServer::User(),
-                             CLoopbackServer::Password(), 1, error);
+                             CLoopbackServer::Password(), 1, error, outcome);
     }
-    BOOL Ftp(const std::string& listener, const std::string& name, std::string* error = nullptr)
+    BOOL Ftp(const std::string& listener, const std::string& name, std::string* error = nullptr,
+             UploadOutcome* outcome = nullptr)
     {
         return RunFtpTransfer(1, file, name, Server().HostPort(listener), "07_SSNRANGE04_FNL", CLoopbackServer::User(),
-                              CLoopbackServer::Password(), error);
+                              CLoopbackServer::Password(), error, outcome);
     }
 
     // Answers the next box by pressing its hidden Transfer button at once.
@@ -120,27 +122,36 @@ TEST_F(UploadDlgTest, OnlyAnAcceptedFileIsASuccess)
         bool ftp;
         std::string listener;
         bool result;
+        UploadResult outcome;
+        int status;
     };
+    // What each attempt came to, as the filing pages tell it: a server that answered
+    // refused; a server that never answered did not answer; one never reached was not
+    // reachable.
     const std::vector<Case> cases = {
-        {"HTTPS 200", {"https_a.status=200"}, false, "https_a", true},
-        {"HTTPS 204", {"https_a.status=204"}, false, "https_a", false},
-        {"HTTPS 500", {"https_a.status=500"}, false, "https_a", false},
-        {"HTTPS dropped", {"https_a.drop=1"}, false, "https_a", false},
-        {"HTTPS untrusted", {}, false, "https_untrusted", false},
-        {"HTTPS nobody listening", {}, false, "closed", false},
-        {"FTPS stored", {}, true, "ftps_a", true},
-        {"FTPS 452 after the data", {"ftps_a.after=452"}, true, "ftps_a", false},
-        {"FTPS folder refused", {"ftps_a.cwd=550"}, true, "ftps_a", false},
-        {"FTPS login refused", {"ftps_a.login=1"}, true, "ftps_a", false},
+        {"HTTPS 200", {"https_a.status=200"}, false, "https_a", true, UploadResult::Stored, 200},
+        {"HTTPS 204", {"https_a.status=204"}, false, "https_a", false, UploadResult::Refused, 204},
+        {"HTTPS 500", {"https_a.status=500"}, false, "https_a", false, UploadResult::Refused, 500},
+        {"HTTPS dropped", {"https_a.drop=1"}, false, "https_a", false, UploadResult::NoAnswer, 0},
+        {"HTTPS untrusted", {}, false, "https_untrusted", false, UploadResult::Unreachable, 0},
+        {"HTTPS nobody listening", {}, false, "closed", false, UploadResult::Unreachable, 0},
+        {"FTPS stored", {}, true, "ftps_a", true, UploadResult::Stored, 226},
+        {"FTPS 452 after the data", {"ftps_a.after=452"}, true, "ftps_a", false, UploadResult::Refused, 452},
+        {"FTPS folder refused", {"ftps_a.cwd=550"}, true, "ftps_a", false, UploadResult::Refused, 550},
+        {"FTPS login refused", {"ftps_a.login=1"}, true, "ftps_a", false, UploadResult::Refused, 530},
     };
     for (const Case& c : cases) {
         Server().SetKnobs(c.knobs);
         ModalScript script;
         script.Answer(PressTransfer);
         std::string error;
-        const BOOL result = c.ftp ? Ftp(c.listener, "case.7ef", &error) : Http(c.listener, "x/case.7ef", &error);
+        UploadOutcome outcome;
+        const BOOL result =
+            c.ftp ? Ftp(c.listener, "case.7ef", &error, &outcome) : Http(c.listener, "x/case.7ef", &error, &outcome);
         EXPECT_EQ(result != FALSE, c.result) << c.name;
         EXPECT_EQ(error.empty(), c.result) << c.name << ": " << error;
+        EXPECT_EQ(outcome.result, c.outcome) << c.name << ": " << error;
+        EXPECT_EQ(outcome.status, c.status) << c.name << ": " << error;
     }
 }
 
@@ -169,9 +180,14 @@ TEST_F(UploadDlgTest, EmptyFilesAndCancel)
         request.window->SendMessage(WM_COMMAND, kTransfer);
         return IDOK;
     });
-    EXPECT_FALSE(Http("https_a", "x/cancelled.7ef", &error));
+    UploadOutcome outcome;
+    EXPECT_FALSE(Http("https_a", "x/cancelled.7ef", &error, &outcome));
     EXPECT_FALSE(Server().HasReceived("https_a", "x/cancelled.7ef"));
     EXPECT_NE(error.find("cancelled"), std::string::npos) << error;
+    EXPECT_EQ(outcome.result, UploadResult::Cancelled);
+    // A Cancel while the box only shows its opening text sends nothing at all.
+    for (const LoopbackRequest& r : Server().Requests("https_a", "PUT"))
+        EXPECT_NE(r.path, "x/cancelled.7ef");
 }
 
 } // namespace

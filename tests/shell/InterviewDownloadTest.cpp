@@ -8,6 +8,8 @@
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
 #include "interview/TaxEdit.h"
+#include "online/NetWaitBox.h"
+#include "platform/framework/Dialog.h"
 #include "platform/testing/TestInput.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/support/LoopbackServer.h"
@@ -85,6 +87,36 @@ TEST_F(InterviewDownloadTest, TheW2AndCapitalGainsDownloadsRunFromTheirPages)
     EXPECT_EQ(Text("USDCAPGAIN", "PROPERTY"), "100SH EXH");
     EXPECT_EQ(Money("USDCAPGAIN", "SALES"), 2'001'00);
     EXPECT_NE(Page(), "IV_USINVESTMENT_Q10B") << "a download that wrote goes on";
+}
+
+// Cancel in the wait of a W-2 download changes nothing and says nothing: no message of
+// an error, no W-2, the user still on the page.
+TEST_F(InterviewDownloadTest, ACancelledW2DownloadSaysNothing)
+{
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    Type("USF1040", "SSN", "123-45-6789");
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+    Press("Download Forms W-2");
+    ASSERT_EQ(Page(), "IV_USSTEP3_IMPORTWAGES");
+    ClickPageField(View(), "USFINTERVIEWA", "W2IMPORTEXPRESS");
+    Type("USFINTERVIEWA", "W2IMPORTSSN", "123-45-6789");
+    Type("USFINTERVIEWA", "W2IMPORTPIN", "4321");
+    // The service hears the request and never answers; the user cancels the wait.
+    theApp.WriteSettingString("Online", "StallTimeout", "120");
+    Server().SetKnobs({"https_a.silent=1"});
+    bool pressed = false;
+    SetNetWaitHookForTests([&](CDialog& box) {
+        if (!pressed && !Server().Requests("https_a", "POST").empty()) {
+            pressed = true;
+            box.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    });
+    Press("Download");
+    SetNetWaitHookForTests({});
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(script.Count(), 0u) << ::testing::PrintToString(script.Texts());
+    EXPECT_EQ(Page(), "IV_USSTEP3_IMPORTWAGES");
+    EXPECT_EQ(Copies("USDW2"), 0);
 }
 
 } // namespace

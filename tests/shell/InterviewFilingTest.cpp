@@ -7,6 +7,7 @@
 #include "tests/shell/InterviewAppTesting.h"
 #include "tests/shell/ProgramCommands.h"
 
+#include "core/FileHelpers.h"
 #include "core/LogFile.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -16,6 +17,7 @@
 #include "html/HTMLUrlWnd.h"
 #include "online/EFileCopy.h"
 #include "online/OnlineConfig.h"
+#include "online/UploadDlg.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -25,9 +27,12 @@
 #include "tests/html/PageTestSupport.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/print/PrintTesting.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSuite.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/Messages.h"
 
+#include <chrono>
 #include <filesystem>
 
 namespace {
@@ -147,6 +152,41 @@ protected:
         Continue();
         ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTS");
     }
+    // From the refund page to File Now: the federal return alone, its options saved
+    // (named path, or the untitled return's Save As cancelled when path is empty), the
+    // fee from the refund, signed on Form 8453, the alerts checked.
+    void ToFileNowWithForm8453(const std::string& path)
+    {
+        ToTheChoiceOfReturns();
+        Press("Federal Only");
+        if (path.empty()) {
+            ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
+            script.Answer(IDCANCEL);
+            Press("Save and Continue");
+        } else if (Doc()->GetPathName() == path) {
+            Press("Save and Continue"); // saved under its name, without a question
+        } else {
+            SaveOptions(path);
+        }
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFFEE");
+        Press("From My Refund");
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFSIGN");
+        Press("Form 8453");
+        ASSERT_EQ(Page(), "IV_USSTEP6_FORM8453");
+        Continue();
+        if (path.empty())
+            script.Answer(IDCANCEL); // the check saves first: Save As again
+        CheckForAlerts();
+    }
+    // The uploads the servers heard (HTTPS PUTs and FTPS STORs), by listener.
+    std::vector<std::string> Uploads()
+    {
+        std::vector<std::string> listeners;
+        for (const LoopbackRequest& r : Server().Requests())
+            if (r.method == "PUT" || r.method == "STOR")
+                listeners.push_back(r.listener);
+        return listeners;
+    }
     // The e-file copy the first upload server took, read as a return file.
     bool ReadReceivedCopy(CReturnDataFile& copy)
     {
@@ -217,6 +257,7 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     EXPECT_NE(script.Texts().back().find("The submission of the return(s) is complete."), std::string::npos);
     ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
     EXPECT_TRUE(Shows("Your return reached the e-file center")) << Shown();
+    EXPECT_TRUE(Shows("Print your California return for your records.")) << "California was sent";
     Keep("interview-efile-sent.png");
 
     // The e-file copy the server took: the return with both stamps, without the program's
@@ -336,6 +377,7 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     ASSERT_EQ(script.Count(), shown + 3);
     EXPECT_NE(script.Texts().back().find("The submission of the return(s) is complete."), std::string::npos);
     ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_FALSE(Shows("California")) << "the federal return alone was sent: " << Shown();
     CReturnDataFile copy;
     ASSERT_TRUE(ReadReceivedCopy(copy));
     EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL"));
@@ -357,4 +399,268 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     ASSERT_EQ(saved.Open(path), 1);
     EXPECT_TRUE(saved.HasEntry("MODEFILE_FEDERAL"));
     saved.Close();
+}
+
+// Cancel in the upload box, while a silent server holds the upload, ends the whole
+// filing: no other server is tried, nothing is recorded as sent, and the page says so.
+// Try Again then sends the return once.
+TEST_F(InterviewFilingTest, CancelInTheUploadBoxEndsTheFilingAndTryAgainSendsOnce)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+
+    // The source code's request is answered; the upload is heard and never answered,
+    // with no stall limit to end the wait first.
+    theApp.WriteSettingString("Online", "StallTimeout", "120");
+    Server().SetKnobs({"https_a.silent=", "https_a.silent=1"});
+    bool pressed = false;
+    auto next = std::chrono::steady_clock::now();
+    SetUploadWaitHookForTests([&](CUploadDlg& box) {
+        if (pressed || std::chrono::steady_clock::now() < next)
+            return;
+        next = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        for (const LoopbackRequest& r : Server().Requests("https_a", "PUT"))
+            if (r.note == "silent") {
+                pressed = true;
+                box.SendMessage(WM_COMMAND, 1163); // Cancel
+            }
+    });
+    const size_t shown = script.Count();
+    script.Answer(PressTransfer);
+    Press("File Now");
+    SetUploadWaitHookForTests({});
+    ASSERT_TRUE(pressed);
+    // The one box, and no question to try again, no message of success.
+    EXPECT_EQ(script.Count(), shown + 1) << ::testing::PrintToString(script.Texts());
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    EXPECT_FALSE(Server().HasReceived("https_a", "07_SSNRANGE02_FNL/" + TaxpayerTag(kSsn) + ".7ef"));
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("Your return was not sent: you cancelled the sending.")) << Shown();
+    EXPECT_FALSE(Shows("could not be reached")) << Shown();
+    // Nothing recorded as sent: not in the return, not on disk; no copy left behind.
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 0);
+    EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+    CReturnDataFile saved;
+    ASSERT_EQ(saved.Open(path), 1);
+    EXPECT_FALSE(saved.HasEntry("MODEFILE_FEDERAL"));
+    saved.Close();
+    EXPECT_FALSE(std::filesystem::exists(PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef")));
+    EXPECT_EQ(EFileLog().find("Successfully Submitted"), std::string::npos);
+
+    // Try Again sends it, once.
+    Server().Reset();
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("Try Again");
+    ASSERT_EQ(script.Count(), shown + 3);
+    EXPECT_NE(script.Texts().back().find("The submission of the return(s) is complete."), std::string::npos);
+    // No e-mail address was asked: no e-mail is promised.
+    EXPECT_EQ(script.Texts().back().find("E-mail"), std::string::npos) << script.Texts().back();
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+}
+
+// An untitled return is saved under a name before it is sent: cancelling that Save As
+// cancels the filing, and the filed return is the one on disk.
+TEST_F(InterviewFilingTest, AnUntitledReturnIsNamedBeforeItIsSent)
+{
+    PrepareJointReturn();
+    ToFileNowWithForm8453("");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    ASSERT_TRUE(IsUntitledPath(Doc()->GetPathName()));
+
+    // File Now asks for the name first; cancelled, nothing is sent and nothing changes.
+    size_t shown = script.Count();
+    script.Answer([](ModalRequest& r) {
+        EXPECT_EQ(r.kind, ModalKind::FileSave);
+        return IDCANCEL;
+    });
+    Press("File Now");
+    EXPECT_EQ(script.Count(), shown + 1) << ::testing::PrintToString(script.Texts());
+    EXPECT_TRUE(Uploads().empty());
+    EXPECT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_TRUE(IsUntitledPath(Doc()->GetPathName()));
+    EXPECT_TRUE(Doc()->IsModified()) << "New or Open still asks to save it";
+
+    // Named, it is saved and sent; the file on disk is the filed return.
+    const std::string path = TestPath("Reyes.bx7");
+    shown = script.Count();
+    script.AnswerFile(path).Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(script.Count(), shown + 3) << ::testing::PrintToString(script.Texts());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_FALSE(Doc()->IsModified());
+    CReturnDataFile saved;
+    ASSERT_EQ(saved.Open(path), 1);
+    EXPECT_TRUE(saved.HasEntry("MODEFILE_FEDERAL"));
+    saved.Close();
+    // The next New has nothing to ask: the filed return is kept under its name.
+    shown = script.Count();
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+    Pump();
+    EXPECT_EQ(script.Count(), shown) << ::testing::PrintToString(script.Texts());
+    EXPECT_TRUE(IsUntitledPath(Doc()->GetPathName()));
+}
+
+// A return the e-file centre accepted says so on the filing step, and File Now sends it
+// again only after a question that says it was sent.
+TEST_F(InterviewFilingTest, ASentReturnSaysSoAndIsSentAgainOnlyAfterAQuestion)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    Server().SetKnobs({kStatusReply});
+    script.Answer(IDOK);
+    Press("Check E-File Status");
+    ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    const std::string when = Federal()->GetFieldText("EFSentWhen");
+    ASSERT_FALSE(when.empty());
+
+    // Step 6 says when it went, where, and what the centre reported.
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_FALSE(Shows("ready to file")) << Shown();
+    EXPECT_TRUE(Shows("Your return was sent electronically on " + when + " to the e-file server " +
+                      Server().HostPort("https_a")))
+        << Shown();
+    EXPECT_TRUE(Shows("Federal E-File Status - Accepted")) << Shown();
+
+    // Through the step again to File Now, which asks first; No sends nothing.
+    Continue();
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+    ToFileNowWithForm8453(path);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    EXPECT_TRUE(Shows("Your return was already sent")) << Shown();
+    Server().Reset();
+    size_t shown = script.Count();
+    script.Answer(IDNO);
+    Press("File Now");
+    ASSERT_EQ(script.Count(), shown + 1);
+    const std::string question = script.Texts().back();
+    EXPECT_NE(question.find("This return was already sent on " + when + " to the e-file server " +
+                            Server().HostPort("https_a")),
+              std::string::npos)
+        << question;
+    EXPECT_NE(question.find("The e-file center last reported: Accepted."), std::string::npos) << question;
+    EXPECT_EQ(script.ShownModals().back().style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_TRUE(Uploads().empty());
+    EXPECT_EQ(Page(), "IV_USSTEP6_EFFILE");
+
+    // Yes sends it again.
+    shown = script.Count();
+    script.Answer(IDYES).Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(script.Count(), shown + 3);
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    EXPECT_EQ(Page(), "IV_USSTEP6_EFSENT");
+}
+
+// After File Later, Return > File Electronically offers the kept e-file: checked and sent
+// from there, or the step started again.
+TEST_F(InterviewFilingTest, FileElectronicallyOffersTheKeptEFile)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
+    script.Answer(IDOK);
+    Press("File Later");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSAVED");
+
+    // Elsewhere in the program, then the menu's command: the kept e-file.
+    ClickWindowAt(View().GetStepTab(3), CPoint(10, 10));
+    Pump();
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FILEELECTRONIC);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFKEPT");
+    EXPECT_TRUE(Shows("has not been sent yet")) << Shown();
+    Press("Start Again");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FILEELECTRONIC);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFKEPT");
+    Press("Check and Send");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    const size_t shown = script.Count();
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    // Sent, the kept e-file is gone, and the command walks the step again.
+    EXPECT_FALSE(std::filesystem::exists(KeptEFilePath()));
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FILEELECTRONIC);
+    Pump();
+    EXPECT_EQ(Page(), "IV_USSTEP6_REFUND");
+}
+
+// The page after a failed filing says what happened at the servers.
+TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
+{
+    PrepareJointReturn();
+    ToFileNowWithForm8453(TestPath("Reyes.bx7"));
+    theApp.WriteSettingString("Online", "StallTimeout", "1");
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> knobs;
+        bool closed; // the HTTPS servers point at a port nobody listens on
+        std::vector<std::string> said;
+        std::vector<std::string> notSaid;
+    };
+    const std::string reached = "an e-file server could not be reached";
+    const std::string answered = "an e-file server did not answer in time";
+    const std::string refused = "an e-file server refused it";
+    const std::vector<Case> cases = {
+        {"refused",
+         {"https_a.status=500", "https_a.status=500", "ftps_a.stor=550", "https_b.status=503", "https_b.status=503",
+          "ftps_b.stor=550"},
+         false,
+         {refused + ": it answered with the error 500, 550, 503;"},
+         {reached, answered}},
+        {"not reachable",
+         {"ftps_a.login=1", "ftps_b.login=1"},
+         true,
+         {reached, refused + ": it answered with the error 530;"},
+         {answered}},
+        {"not answered",
+         {"https_a.silent=", "https_a.silent=1", "https_a.silent=1", "ftps_a.stor=550", "https_b.silent=1",
+          "https_b.silent=1", "ftps_b.stor=550"},
+         false,
+         {answered, refused + ": it answered with the error 550;"},
+         {reached}},
+    };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string closed = Server().HostPort("closed");
+        theApp.WriteSettingString("Online", "EFileHttpServer1",
+                                  (c.closed ? closed : Server().HostPort("https_a")).c_str());
+        theApp.WriteSettingString("Online", "EFileHttpServer2",
+                                  (c.closed ? closed : Server().HostPort("https_b")).c_str());
+        Server().Reset();
+        Server().SetKnobs(c.knobs);
+        for (int n = 0; n < 6; ++n)
+            script.Answer(PressTransfer);
+        script.Answer(IDNO);
+        Press(first ? "File Now" : "Try Again");
+        first = false;
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+        for (const std::string& text : c.said)
+            EXPECT_TRUE(Shows(text)) << text << "\n" << Shown();
+        for (const std::string& text : c.notSaid)
+            EXPECT_FALSE(Shows(text)) << text << "\n" << Shown();
+        EXPECT_FALSE(Shows("cancelled")) << Shown();
+    }
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
 }

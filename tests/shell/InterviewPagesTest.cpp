@@ -397,6 +397,10 @@ TEST_F(InterviewPagesTest, EveryPageCommandIsOfferedByThePageThatNamesItOrLeftOu
         }
         if (!InTheInterview())
             Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+        // California sent with the federal return (the choice pages shown before clear
+        // it): the page of the sent return offers its print.
+        if (std::string(place.page) == "IV_USSTEP6_EFSENT")
+            field("USFInterview", "FedStateEF")->SetCheck(1);
         Show(place.page);
         ASSERT_EQ(Page(), place.page);
         bool offered = false;
