@@ -6,14 +6,19 @@
 // mapped; each run is a whole process, ended by closing its window as a window manager
 // would.
 //
-// The program starts twice per round: with the last return opened ("named", the return
-// saved by the preparation) and with a new one ("untitled"); the rounds interleave the
-// three starts, each round in another order. The counters are the medians of the
-// rounds (at least five, "--rounds=N"): the times, and how many times the empty
-// window's time each start takes (the aim: at most 2), and the same for the processor
-// time of each to its window (less disturbed by other work on the machine). A run of
-// each with the dynamic loader's statistics gives the shared objects mapped when the
-// window was and the relocations made by the end.
+// The program starts three times per round: with the last return opened ("named", the
+// return saved by the preparation), with a new one ("untitled", after a first start
+// that answered the first-run question), and as a new user's first start ("fresh": no
+// settings, no data folder, an empty home folder, a new return; once its window is
+// mapped it asks whether to check for updates at start-up, and the benchmark answers
+// No by closing the question, as a person may). The rounds interleave the four starts,
+// each round in another order. The counters are the medians of the rounds (at least
+// seven, "--rounds=N"): the times, and how many times the empty window's time each
+// start takes (the aim: at most 1.5), and the same for the processor time of each to
+// its window (less disturbed by other work on the machine, whose load average is
+// printed beside them), and for the fresh start the time to the first-run question. A
+// run of each with the dynamic loader's statistics gives the shared objects mapped when
+// the window was and the relocations made by the end.
 //
 // Without Xvfb, or when it does not start, the benchmark says so and ends with code 77
 // (skipped).
@@ -63,7 +68,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSkipped = 77;
-constexpr int kDefaultRounds = 5;
+constexpr int kDefaultRounds = 7;
 // A start that has not mapped its window by then has failed (the sanitizer build
 // takes a few seconds).
 constexpr auto kStartLimit = std::chrono::seconds(90);
@@ -244,9 +249,11 @@ public:
             std::free(event);
     }
 
-    // Waits until a top-level window whose title starts with title is mapped, or the
-    // child ends, or the limit passes; the window (0 when none) and when it was mapped.
-    std::pair<xcb_window_t, Clock::time_point> WaitForWindow(const std::string& title, pid_t child)
+    // Waits until a top-level window whose title starts with title is mapped (with
+    // besides set: any window but that one), or the child ends, or the limit passes; the
+    // window (0 when none) and when it was mapped.
+    std::pair<xcb_window_t, Clock::time_point> WaitForWindow(const std::string& title, pid_t child,
+                                                             xcb_window_t besides = 0)
     {
         const auto limit = Clock::now() + kStartLimit;
         while (Clock::now() < limit) {
@@ -259,7 +266,7 @@ public:
                         window = map->window;
                 }
                 std::free(event);
-                if (window && Title(window).rfind(title, 0) == 0)
+                if (window && (besides ? window != besides : Title(window).rfind(title, 0) == 0))
                     return {window, now};
             }
             if (xcb_connection_has_error(m_connection) || ::waitpid(child, nullptr, WNOHANG) == child)
@@ -337,10 +344,13 @@ std::string g_sessionBus;
 
 struct Kind
 {
-    std::string name;  // "empty", "named", "untitled"
+    std::string name;  // "empty", "named", "untitled", "fresh"
     std::string title; // of the window that ends the start
     StartFolders folders;
     std::string pristine; // the folders as the preparation left them
+    // A first start: its home folder is its own and empty, and a question follows the
+    // main window.
+    bool firstRun = false;
 };
 std::vector<Kind> g_kinds;
 
@@ -349,6 +359,7 @@ struct StartResult
     bool ok = false;
     double seconds = 0;
     double cpuSeconds = 0; // processor time of all its threads when the window was mapped
+    double questionSeconds = 0; // a first start: to its first-run question
     int objects = 0;       // shared objects mapped when the window was
     long relocations = 0;  // by the end, from the loader's statistics
     std::string error;
@@ -370,8 +381,8 @@ std::vector<std::string> ChildEnvironment(const Kind& kind, const std::string& l
     env.push_back("QT_QPA_PLATFORM=xcb");
     if (!g_sessionBus.empty())
         env.push_back("DBUS_SESSION_BUS_ADDRESS=" + g_sessionBus);
-    env.push_back("HOME=" + PathJoin(g_work, "home"));
     const StartFolders& f = kind.folders;
+    env.push_back("HOME=" + (kind.firstRun ? PathJoin(f.root, "home") : PathJoin(g_work, "home")));
     env.push_back("XDG_DATA_HOME=" + f.Data());
     env.push_back("XDG_CONFIG_HOME=" + f.Config());
     env.push_back("XDG_DOCUMENTS_DIR=" + f.Documents());
@@ -477,6 +488,16 @@ StartResult Start(const Kind& kind, bool statistics)
         result.seconds = std::chrono::duration<double>(mapped - start).count();
         result.cpuSeconds = CpuSeconds(pid);
         result.objects = CountSharedObjects(pid);
+        if (kind.firstRun) {
+            // The question whether to check for updates comes next: closed, it answers No.
+            const auto [question, asked] = g_server->WaitForWindow({}, pid, window);
+            if (!question) {
+                result.error = "no first-run question came (see " + log + ")";
+            } else {
+                result.questionSeconds = std::chrono::duration<double>(asked - start).count();
+                g_server->Close(question);
+            }
+        }
         g_server->Close(window);
     } else {
         result.error = "no window \"" + kind.title + "\" was mapped (see " + log + ")";
@@ -514,10 +535,21 @@ double Median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// The system's load average over 1, 5 and 15 minutes, as /proc/loadavg has it.
+std::string LoadAverage()
+{
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 void BM_StartUp(benchmark::State& state)
 {
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, std::vector<double>> cpu;
+    std::vector<double> question;
+    const std::string loadBefore = LoadAverage();
     size_t round = 0;
     for (auto _ : state) {
         // Each round in another order, so that no start always follows the same one.
@@ -530,6 +562,8 @@ void BM_StartUp(benchmark::State& state)
             }
             times[kind.name].push_back(r.seconds);
             cpu[kind.name].push_back(r.cpuSeconds);
+            if (kind.firstRun)
+                question.push_back(r.questionSeconds);
         }
         state.SetIterationTime(times["named"].back());
         ++round;
@@ -543,25 +577,34 @@ void BM_StartUp(benchmark::State& state)
     state.counters["untitled_ms"] = 1000 * Median(times["untitled"]);
     state.counters["named_x_empty"] = Median(times["named"]) / empty;
     state.counters["untitled_x_empty"] = Median(times["untitled"]) / empty;
+    state.counters["fresh_ms"] = 1000 * Median(times["fresh"]);
+    state.counters["fresh_x_empty"] = Median(times["fresh"]) / empty;
+    state.counters["fresh_question_ms"] = 1000 * Median(question);
     // The processor time to the window, less disturbed by other work on the machine.
     const double emptyCpu = Median(cpu["empty"]);
     state.counters["named_cpu_x_empty"] = Median(cpu["named"]) / emptyCpu;
     state.counters["untitled_cpu_x_empty"] = Median(cpu["untitled"]) / emptyCpu;
+    state.counters["fresh_cpu_x_empty"] = Median(cpu["fresh"]) / emptyCpu;
     for (const auto& [name, r] : loader) {
         state.counters[name + "_objects"] = r.objects;
         state.counters[name + "_relocations"] = static_cast<double>(r.relocations);
     }
+    std::printf("Load average before the rounds %s, after %s\n", loadBefore.c_str(), LoadAverage().c_str());
     std::printf("Start-up to the main window mapped, medians of %zu rounds: empty window %.0f ms; "
-                "last return %.0f ms (%.2fx); new return %.0f ms (%.2fx)\n",
+                "last return %.0f ms (%.2fx); new return %.0f ms (%.2fx); first start, fresh home %.0f ms (%.2fx)\n",
                 round, 1000 * empty, 1000 * Median(times["named"]), Median(times["named"]) / empty,
-                1000 * Median(times["untitled"]), Median(times["untitled"]) / empty);
-    std::printf("Processor time to the window: empty window %.0f ms; last return %.0f ms (%.2fx); new return %.0f ms "
-                "(%.2fx)\n",
+                1000 * Median(times["untitled"]), Median(times["untitled"]) / empty, 1000 * Median(times["fresh"]),
+                Median(times["fresh"]) / empty);
+    std::printf("Processor time to the window: empty window %.1f ms; last return %.1f ms (%.2fx); new return %.1f ms "
+                "(%.2fx); first start, fresh home %.1f ms (%.2fx)\n",
                 1000 * emptyCpu, 1000 * Median(cpu["named"]), Median(cpu["named"]) / emptyCpu,
-                1000 * Median(cpu["untitled"]), Median(cpu["untitled"]) / emptyCpu);
+                1000 * Median(cpu["untitled"]), Median(cpu["untitled"]) / emptyCpu, 1000 * Median(cpu["fresh"]),
+                Median(cpu["fresh"]) / emptyCpu);
+    std::printf("First start: the first-run question %.0f ms after the start\n", 1000 * Median(question));
     const auto least = [](const std::vector<double>& v) { return 1000 * *std::min_element(v.begin(), v.end()); };
-    std::printf("Least of the rounds: empty window %.0f ms; last return %.0f ms; new return %.0f ms\n",
-                least(times["empty"]), least(times["named"]), least(times["untitled"]));
+    std::printf("Least of the rounds: empty window %.0f ms; last return %.0f ms; new return %.0f ms; fresh home %.0f "
+                "ms\n",
+                least(times["empty"]), least(times["named"]), least(times["untitled"]), least(times["fresh"]));
     std::printf("Shared objects mapped: empty %d, program %d; relocations: empty %ld, program %ld\n",
                 loader["empty"].objects, loader["named"].objects, loader["empty"].relocations,
                 loader["named"].relocations);
@@ -639,6 +682,13 @@ int main(int argc, char** argv)
         fs::copy(kind.folders.root, kind.pristine, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
         g_kinds.push_back(kind);
     }
+    // A first start: nothing but an empty home and documents folder, started with the
+    // title of the new return's window.
+    Kind fresh{"fresh", g_kinds.back().title, StartFolders{PathJoin(g_work, "fresh")}, PathJoin(g_work, "fresh.prepared"),
+               true};
+    for (const char* folder : {"home", "documents"})
+        fs::create_directories(PathJoin(fresh.pristine, folder));
+    g_kinds.push_back(fresh);
 
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)

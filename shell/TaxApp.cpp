@@ -35,6 +35,7 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
+#include "platform/system/Registry.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCenter.h"
@@ -276,6 +277,10 @@ bool CTaxApp::StartUp()
     // A file system that refuses locks is told about once the main window is up, in one
     // message, however many files it refused.
     CLockNoticeHold lockNotices;
+    // The settings start-up writes (a first start's defaults, the file types, the
+    // return opened) reach the settings file in one write once the main window is up,
+    // not one write each (every write of the file waits for the disk twice).
+    Registry::WriteGroup settingWrites;
     // What a run of the program starts with.
     m_bStartupTasksDone = FALSE;
     m_bRestoringBackup = FALSE;
@@ -378,6 +383,7 @@ bool CTaxApp::StartUp()
     TrimHelpMenu();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    settingWrites.End();
     lockNotices.Release();
     // Once after an installation from the disc: the reminder to check for updates.
     if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -224,6 +225,8 @@ struct Cache
     };
     std::map<std::pair<std::string, std::string>, Deferred> deferred;
     std::string deferredPath;
+    int groups = 0; // Registry::WriteGroup objects alive: every Set is put off
+    std::set<std::pair<std::string, std::string>> grouped; // the values put off by them
     Store view; // the store with the deferred values in, for the listing reads
 } g_cache;
 
@@ -231,8 +234,10 @@ struct Cache
 // holds the mutex.
 void DropDeferredOfOtherStore(const std::string& path)
 {
-    if (!g_cache.deferred.empty() && g_cache.deferredPath != path)
+    if (!g_cache.deferred.empty() && g_cache.deferredPath != path) {
         g_cache.deferred.clear();
+        g_cache.grouped.clear();
+    }
 }
 
 // Brings the cache up to date with the file; the caller holds the mutex.
@@ -271,14 +276,18 @@ void Refresh()
 
 Key& EnsureKey(Store& store, const std::string& full);
 
-void ApplyDeferred(Store& store)
+// Puts the values put off into store: all of them, or (grouped set) only those a write
+// group put off or only the others.
+void ApplyDeferred(Store& store, std::optional<bool> grouped = std::nullopt)
 {
     for (const auto& [names, deferred] : g_cache.deferred) {
+        if (grouped && g_cache.grouped.count(names) != (*grouped ? 1u : 0u))
+            continue;
         Value& v = EnsureKey(store, deferred.keyPath).values[names.second];
         if (v.name.empty())
             v.name = deferred.value.name;
-        v.isDword = true;
-        v.text.clear();
+        v.isDword = deferred.value.isDword;
+        v.text = deferred.value.text;
         v.dword = deferred.value.dword;
     }
 }
@@ -317,6 +326,7 @@ template <typename Change> bool Modify(Change change, bool commitDeferred = fals
     if (withDeferred && updated == *withDeferred)
         return true;
     g_cache.deferred.clear();
+    g_cache.grouped.clear();
     if (updated == g_cache.store)
         return true;
     std::string error;
@@ -412,8 +422,45 @@ std::optional<uint32_t> Registry::GetDword(RegRoot root, std::string_view key, s
     return v->dword;
 }
 
+namespace {
+
+// Puts a value off for the next write (a number or a string); the caller holds the mutex.
+void PutOff(RegRoot root, std::string_view key, std::string_view value, const Value& data)
+{
+    const std::string path = Registry::StorePath();
+    DropDeferredOfOtherStore(path);
+    g_cache.deferredPath = path;
+    const std::string full = FullPath(root, key);
+    auto& deferred = g_cache.deferred[{MakeUpper(full), MakeUpper(value)}];
+    // Names stay as first written, as in the store.
+    if (deferred.keyPath.empty()) {
+        deferred.keyPath = full;
+        deferred.value.name = value;
+    }
+    deferred.value.isDword = data.isDword;
+    deferred.value.text = data.text;
+    deferred.value.dword = data.dword;
+}
+
+// True (and the value put off) while a write group is alive.
+bool PutOffInGroup(RegRoot root, std::string_view key, std::string_view value, const Value& data)
+{
+    std::lock_guard lock(g_cache.mutex);
+    if (g_cache.groups == 0)
+        return false;
+    PutOff(root, key, value, data);
+    g_cache.grouped.insert({MakeUpper(FullPath(root, key)), MakeUpper(value)});
+    return true;
+}
+
+} // namespace
+
 bool Registry::SetString(RegRoot root, std::string_view key, std::string_view value, std::string_view data)
 {
+    Value text;
+    text.text = data;
+    if (PutOffInGroup(root, key, value, text))
+        return true;
     return Modify([&](Store& store) {
         Key& k = EnsureKey(store, FullPath(root, key));
         Value& v = k.values[MakeUpper(value)];
@@ -428,6 +475,11 @@ bool Registry::SetString(RegRoot root, std::string_view key, std::string_view va
 
 bool Registry::SetDword(RegRoot root, std::string_view key, std::string_view value, uint32_t data)
 {
+    Value number;
+    number.isDword = true;
+    number.dword = data;
+    if (PutOffInGroup(root, key, value, number))
+        return true;
     return Modify([&](Store& store) {
         Key& k = EnsureKey(store, FullPath(root, key));
         Value& v = k.values[MakeUpper(value)];
@@ -443,18 +495,10 @@ bool Registry::SetDword(RegRoot root, std::string_view key, std::string_view val
 void Registry::SetDwordDeferred(RegRoot root, std::string_view key, std::string_view value, uint32_t data)
 {
     std::lock_guard lock(g_cache.mutex);
-    const std::string path = StorePath();
-    DropDeferredOfOtherStore(path);
-    g_cache.deferredPath = path;
-    const std::string full = FullPath(root, key);
-    auto& deferred = g_cache.deferred[{MakeUpper(full), MakeUpper(value)}];
-    // Names stay as first written, as in the store.
-    if (deferred.keyPath.empty()) {
-        deferred.keyPath = full;
-        deferred.value.name = value;
-    }
-    deferred.value.isDword = true;
-    deferred.value.dword = data;
+    Value number;
+    number.isDword = true;
+    number.dword = data;
+    PutOff(root, key, value, number);
 }
 
 bool Registry::CommitDeferred()
@@ -466,6 +510,44 @@ bool Registry::CommitDeferred()
             return true;
     }
     return Modify([](Store&) { return true; }, true);
+}
+
+Registry::WriteGroup::WriteGroup()
+{
+    std::lock_guard lock(g_cache.mutex);
+    ++g_cache.groups;
+}
+
+Registry::WriteGroup::~WriteGroup()
+{
+    End();
+}
+
+bool Registry::WriteGroup::End()
+{
+    if (!m_open)
+        return true;
+    m_open = false;
+    {
+        std::lock_guard lock(g_cache.mutex);
+        if (--g_cache.groups > 0 || g_cache.grouped.empty())
+            return true;
+        // Values that change nothing are not written, as a write of each alone would
+        // not be; numbers put off by SetDwordDeferred stay put off then.
+        Refresh();
+        DropDeferredOfOtherStore(StorePath());
+        Store without = g_cache.store;
+        ApplyDeferred(without, false);
+        Store with = without;
+        ApplyDeferred(with, true);
+        if (with == without) {
+            for (const auto& names : g_cache.grouped)
+                g_cache.deferred.erase(names);
+            g_cache.grouped.clear();
+            return true;
+        }
+    }
+    return CommitDeferred();
 }
 
 bool Registry::CreateKey(RegRoot root, std::string_view key)

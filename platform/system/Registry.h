@@ -41,6 +41,26 @@ public:
     // Writes the values put off, in one write; true when there were none or the write
     // was made. A write that fails drops them, as it would have dropped them at once.
     static bool CommitDeferred();
+
+    // The writes of this process while one is alive (groups nest) are put off as above,
+    // strings as well as numbers, and reach the file together, in one write, when the
+    // last group ends (or with a write of another kind, a delete or UpdateStrings, made
+    // meanwhile, ahead of it). For a run of writes that need not reach the disk one by
+    // one (start-up's: each write of the file waits for the disk twice).
+    class WriteGroup
+    {
+    public:
+        WriteGroup();
+        ~WriteGroup();
+        WriteGroup(const WriteGroup&) = delete;
+        WriteGroup& operator=(const WriteGroup&) = delete;
+        // Ends the group before its scope does; true when nothing was left to write or
+        // the write was made.
+        bool End();
+
+    private:
+        bool m_open = true;
+    };
     static bool CreateKey(RegRoot root, std::string_view key);
     // False when the value or key was not there.
     static bool DeleteValue(RegRoot root, std::string_view key, std::string_view value);

@@ -164,3 +164,73 @@ TEST(Registry, DeferredNumbersReachTheFileWithTheNextWriteInOrder)
     EXPECT_TRUE(Registry::CommitDeferred());
     EXPECT_EQ(Stamp(Registry::StorePath()).inode, written.inode);
 }
+
+// The writes made while a group is alive are read back at once and reach the file
+// together when the last group ends; a write of another kind made meanwhile carries
+// them first. Strings as well as numbers, a string over a number and back.
+TEST(Registry, AGroupsWritesReachTheFileInOneWriteWhenTheLastGroupEnds)
+{
+    const std::string data = std::string(kProduct) + "\\DATA";
+    const std::string types = "Brelix.Return\\shell\\open\\command";
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 0));
+    const std::string path = Registry::StorePath();
+    const FileStamp before = Stamp(path);
+    {
+        Registry::WriteGroup outer;
+        {
+            Registry::WriteGroup inner;
+            EXPECT_TRUE(Registry::SetString(RegRoot::ClassesRoot, types, "", "brelix \"%1\""));
+            EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, data, "LAST VIEW OPENED", "Interview"));
+            EXPECT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 1));
+            EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, data, "Mixed", "text"));
+            EXPECT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "mixed", 7));
+        }
+        EXPECT_EQ(Registry::GetString(RegRoot::ClassesRoot, "brelix.return\\SHELL\\open\\command", ""),
+                  "brelix \"%1\"");
+        EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, data, "last view opened"), "Interview");
+        EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "CLOSED"), 1u);
+        EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "MIXED"), 7u);
+        EXPECT_FALSE(Registry::GetString(RegRoot::CurrentUser, data, "MIXED"));
+        EXPECT_TRUE(Registry::KeyExists(RegRoot::ClassesRoot, "Brelix.Return\\shell"));
+        EXPECT_EQ(Stamp(path).inode, before.inode) << "the file was written while the group was alive";
+    }
+    const FileStamp after = Stamp(path);
+    EXPECT_NE(after.inode, before.inode);
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_NE(text.find("\"LAST VIEW OPENED\"=\"Interview\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"CLOSED\"=dword:00000001"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"Mixed\"=dword:00000007"), std::string::npos) << text;
+    EXPECT_NE(text.find("@=\"brelix \\\"%1\\\"\""), std::string::npos) << text;
+
+    // A delete in a group writes what was put off ahead of it: a value set and then
+    // deleted is gone; one set after the delete waits for the group's end.
+    Registry::WriteGroup group;
+    EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, data, "GONE", "soon"));
+    EXPECT_TRUE(Registry::DeleteValue(RegRoot::CurrentUser, data, "GONE"));
+    EXPECT_FALSE(Registry::GetString(RegRoot::CurrentUser, data, "GONE"));
+    EXPECT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 2));
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_NE(text.find("\"CLOSED\"=dword:00000001"), std::string::npos) << text;
+    EXPECT_TRUE(group.End());
+    EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "CLOSED"), 2u);
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_NE(text.find("\"CLOSED\"=dword:00000002"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GONE"), std::string::npos) << text;
+    EXPECT_TRUE(group.End());
+
+    // A group whose writes change nothing leaves the file alone, and a number put off
+    // by itself stays put off.
+    const FileStamp written = Stamp(path);
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 4);
+    {
+        Registry::WriteGroup unchanged;
+        EXPECT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 2));
+        EXPECT_TRUE(Registry::SetString(RegRoot::CurrentUser, data, "LAST VIEW OPENED", "Interview"));
+    }
+    EXPECT_EQ(Stamp(path).inode, written.inode);
+    EXPECT_EQ(Registry::GetDword(RegRoot::CurrentUser, data, "HISTORY INDEX"), 4u);
+    EXPECT_TRUE(Registry::CommitDeferred());
+    ASSERT_TRUE(ReadWholeFile(path, text));
+    EXPECT_NE(text.find("\"HISTORY INDEX\"=dword:00000004"), std::string::npos) << text;
+}

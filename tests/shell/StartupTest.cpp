@@ -30,6 +30,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -396,6 +398,39 @@ TEST_F(StartupTest, TheHistoryMirrorReachesTheSettingsFileAtIdleTimeNotDuringSta
     ASSERT_TRUE(Stop(IDNO));
     EXPECT_EQ(mirrored(), 0);
     EXPECT_EQ(theApp.GetSettingInt("DATA", "CLOSED", 0), 1);
+}
+
+// A first start (no settings file yet) writes its settings (the defaults, the file
+// types, the new return's) in one replacement of the file, once the main window is up:
+// each replacement waits for the disk twice.
+TEST_F(StartupTest, AFirstStartWritesItsSettingsFileOnceWhenTheMainWindowIsUp)
+{
+    const std::string store = Registry::StorePath();
+    std::filesystem::remove(store);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, PathFolder(store).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    script.Answer(IDNO); // the first start's question about update checks
+    ASSERT_TRUE(Start());
+    int replaced = 0;
+    alignas(inotify_event) char events[8192];
+    for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if ((event->mask & IN_MOVED_TO) && event->len && std::string(event->name) == PathFileName(store))
+                ++replaced;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(replaced, 1);
+    const std::string text = FileText(store);
+    EXPECT_NE(text.find("\\shell\\open\\command]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"LAST VIEW OPENED\"=\"Interview\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"CLOSED\"=dword:00000001"), std::string::npos) << text;
+    Pump();
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", 1), 0);
+    EXPECT_TRUE(Stop(IDNO));
 }
 
 // The user's returns are offered in the user's documents folder until one was saved,
