@@ -43,6 +43,23 @@ protected:
                 return copies->GetTree();
         return nullptr;
     }
+    // The texts of the list's items.
+    std::vector<std::string> Items()
+    {
+        std::vector<std::string> items;
+        CTaxTreeCtrl* list = List();
+        for (HTREEITEM item = list && list->GetRootItem() ? list->GetChildItem(list->GetRootItem()) : nullptr; item;
+             item = list->GetNextSiblingItem(item))
+            items.push_back(list->GetItemText(item));
+        return items;
+    }
+    // The program idle between two acts (the page prepared again with what it shows).
+    void Settle()
+    {
+        Pump();
+        theApp.OnIdle(0);
+        Pump();
+    }
     // The list's first copy chosen and opened with Enter.
     void OpenFirstWithEnter()
     {
@@ -52,7 +69,7 @@ protected:
         list->SelectItem(list->GetChildItem(list->GetRootItem()));
         Pump();
         SimulateKeystroke(*list, VK_RETURN);
-        Pump();
+        Settle();
     }
     ReportSample sample;
 };
