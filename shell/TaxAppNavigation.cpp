@@ -369,6 +369,10 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
                                     SWP_NOZORDER | SWP_NOREDRAW);
         if (auto* pane = dynamic_cast<CView*>(frame->GetUpperPane()))
             pane->OnInitialUpdate();
+        // The tree made with the view chooses the copy shown (a copy under another, or one
+        // the tree did not list yet, as well as the rest).
+        if (auto* forms = dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane()); forms && formsView)
+            forms->SendMessage(UWM_SELECTFORMINTREE, reinterpret_cast<WPARAM>(formsView->GetFormWnd().GetCopy()));
         splitter.SetRowInfo(0, rect.Height(), 0);
         splitter.RecalcLayout();
         frame->RecalcLayout();

@@ -1,12 +1,14 @@
 // A report shown in its dialog over an interview page: a link of the report (a copy's
 // form) closes the dialog first and is then followed, so nothing replaces the page
-// behind the modal dialog and the focus never goes back to a window that has gone.
+// behind the modal dialog and the focus never goes back to a window that has gone; the
+// forms view it opens has the copy chosen in its tree.
 
 #include "tests/shell/InterviewAppTesting.h"
 #include "tests/shell/ProgramCommands.h"
 
 #include "core/TaxModule.h"
 #include "forms/FormsSplitterView.h"
+#include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
 #include "print/HTMLPageDlg.h"
 #include "tests/print/ReportSample.h"
@@ -29,7 +31,7 @@ protected:
 
 } // namespace
 
-TEST_F(PageReportDialogTest, ALinkOfTheReportClosesItBeforeItOpensTheForm)
+TEST_F(PageReportDialogTest, ALinkOfTheReportClosesItBeforeItOpensTheFormChosenInTheTree)
 {
     QuestionRecord target;
     target.m_strScript = "IV_USInterview";
@@ -59,5 +61,15 @@ TEST_F(PageReportDialogTest, ALinkOfTheReportClosesItBeforeItOpensTheForm)
     const FormLocator shown = Frame()->m_pCurrentFormsView->GetLocator();
     EXPECT_EQ(shown.formId, sample.van->GetFormId());
     EXPECT_EQ(shown.copyNumber, sample.van->GetCopyNumber());
+    // The forms tree has the van's copy chosen, as the form shown.
+    auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane());
+    ASSERT_TRUE(splitter->GetTreeView());
+    CFormsTreeView& tree = *splitter->GetTreeView();
+    HTREEITEM chosen = tree.GetTree().GetSelectedItem();
+    ASSERT_TRUE(chosen);
+    const FormLocator* record = tree.RecordOf(chosen);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->formId, sample.van->GetFormId()) << tree.GetTree().GetItemText(chosen);
+    EXPECT_EQ(record->copyNumber, sample.van->GetCopyNumber()) << tree.GetTree().GetItemText(chosen);
     EXPECT_EQ(script.Count(), 1u);
 }

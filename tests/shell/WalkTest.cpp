@@ -25,6 +25,7 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "html/HelpDialog.h"
 #include "interview/TaxComboBox.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxMarkButtons.h"
@@ -682,26 +683,56 @@ protected:
             }
             if (HasFatalFailure() || !Frame())
                 return;
-            // On to the next page of the copy.
+            // On to the next page of the copy, from the page as this road reaches it.
+            if (walkControls)
+                route();
+            if (!OnPage(page))
+                return;
+            g_place = {road + " > " + page, "Continue", ""};
+            if (!ContinueLeadsOn(page))
+                return;
             route = [this, route] {
                 route();
-                if (InTheInterview() && View().GetContinueButton().IsWindowVisible() &&
-                    View().GetContinueButton().IsWindowEnabled()) {
+                if (ContinueShown()) {
                     ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
                     Settle();
                 }
             };
-            if (walkControls)
-                route();
-            else if (InTheInterview() && View().GetContinueButton().IsWindowVisible() &&
-                     View().GetContinueButton().IsWindowEnabled()) {
-                Act("Continue from " + page);
-                ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
-                Settle();
-            } else {
-                return;
-            }
         }
+    }
+
+    bool ContinueShown()
+    {
+        return InTheInterview() && View().GetContinueButton().IsWindowVisible() &&
+               View().GetContinueButton().IsWindowEnabled();
+    }
+    // Continue pressed on the page: it leads to another page, or says why not (a
+    // question or a message); a page where it does nothing has no way on. False when
+    // Continue is not offered (a gate whose own buttons lead on) or did not lead on.
+    bool ContinueLeadsOn(const std::string& page)
+    {
+        if (!ContinueShown())
+            return false;
+        // The Help Center a page opened (the tour) is closed first, as a person closes
+        // a window that lies over the button.
+        if (CHelpDialog* help = HelpCenterIfOpen()) {
+            Act("the Help Center closed");
+            help->SendMessage(WM_CLOSE);
+            Settle();
+            if (!OnPage(page) || !ContinueShown())
+                return false;
+        }
+        Act("pressed");
+        const int asked = answers->shown;
+        ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));
+        Settle();
+        if (!Frame()) {
+            ADD_FAILURE() << "the program ended at " << PlaceText();
+            return false;
+        }
+        const bool led = !InTheInterview() || Page() != page;
+        EXPECT_TRUE(led || answers->shown != asked || HintShown()) << "Continue did nothing at " << PlaceText();
+        return led;
     }
 
     void WalkButton(const std::string& page, const ControlKey& key)
@@ -742,6 +773,13 @@ protected:
         m_route();
         ASSERT_TRUE(OnPage(page)) << "not shown: " << page;
         WalkControls(page, page);
+        if (HasFatalFailure() || !Frame())
+            return;
+        // Shown afresh (no entry of the walk's left refused on it), then Continue.
+        g_place = {page, "Continue", ""};
+        m_route();
+        if (OnPage(page))
+            ContinueLeadsOn(page);
     }
 
     void WalkControls(const std::string& page, const std::string& where)
