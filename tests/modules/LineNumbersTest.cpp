@@ -386,8 +386,9 @@ TEST(LineNumbers, EveryNumberedFieldOfTheFormsStandsOnIts2007Line)
             const Line* line = LineOf(form, field.field);
             EXPECT_TRUE(line) << form << "." << field.field << " is numbered \"" << field.caption
                               << "\" but is not in the table";
-            if (line)
+            if (line) {
                 EXPECT_EQ(LeadingLine(field.caption), line->line) << form << "." << field.field;
+            }
             numbered.insert(form + "." + field.field);
         }
     }
@@ -407,8 +408,9 @@ TEST(LineNumbers, EveryNumberedFieldOfTheFormsStandsOnIts2007Line)
                 const Line* line = LineOf(formName, name);
                 EXPECT_TRUE(line) << formName << "." << name << " is numbered \"" << caption
                                   << "\" but is not in the table";
-                if (line)
+                if (line) {
                     EXPECT_EQ(number, line->line) << formName << "." << name;
+                }
             }
         }
     // Every numbered field of the table that a layout shows is numbered there.
@@ -886,8 +888,9 @@ TEST(LineNumbers, ThePagesNumberTheirEntriesByThe2007Lines)
                 const Line* line = LineOf((*it)[2].str(), (*it)[3].str());
                 ++rows;
                 EXPECT_TRUE(line) << file << ": " << it->str();
-                if (line)
+                if (line) {
                     EXPECT_EQ((*it)[1].str(), line->line) << file << ": " << it->str();
+                }
             }
         }
     EXPECT_GE(rows, 15);
