@@ -11,6 +11,25 @@ namespace {
 
 constexpr char kW2Form[] = "USDW2";
 
+std::string DigitsOf(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return digits;
+}
+
+std::string TextOf(CFormManager& forms, CFormCopy& copy, const char* fieldName)
+{
+    const WORD id = forms.FindField(copy.GetFormId(), fieldName, 0);
+    CFormField* field = id ? copy.GetField(id) : nullptr;
+    char text[kLongTextSize] = {};
+    if (field)
+        field->GetText(text, sizeof text);
+    return text;
+}
+
 std::string Cut(const std::string& text, size_t length)
 {
     return text.substr(0, length);
@@ -119,7 +138,26 @@ bool WriteW2Forms(CFormManager& forms, const W2Record& r, int n)
     return true;
 }
 
-W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& records)
+std::vector<CFormCopy*> FindSameW2Copies(CFormManager& forms, const W2Record& record)
+{
+    std::vector<CFormCopy*> same;
+    const WORD form = forms.FindForm(kW2Form);
+    const std::string ein = DigitsOf(record.employerEin);
+    const std::string ssn = DigitsOf(record.employeeSsn);
+    if (!form || ein.empty() || ssn.empty())
+        return same;
+    for (WORD position = 1; position <= forms.GetCopyCount(form); ++position) {
+        CFormCopy* copy = forms.GetCopyAt(form, position);
+        // The employee's number is the one the copy was downloaded for, else the
+        // taxpayer's or (marked) the spouse's, as the module works it out.
+        if (copy && DigitsOf(TextOf(forms, *copy, "EIN")) == ein && DigitsOf(TextOf(forms, *copy, "EmpSSN")) == ssn)
+            same.push_back(copy);
+    }
+    return same;
+}
+
+W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& records,
+                              const W2Replacements& replacements)
 {
     const WORD form = forms.FindForm(kW2Form);
     if (!form)
@@ -128,11 +166,34 @@ W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& 
     int needed = 0;
     for (const auto& record : records)
         needed += CopiesNeeded(record);
-    if (forms.GetCopyCount(form) + needed > forms.GetMaxCopies(form))
+    int replaced = 0;
+    for (const auto& copies : replacements.copies)
+        replaced += static_cast<int>(copies.size());
+    if (forms.GetCopyCount(form) - replaced + needed > forms.GetMaxCopies(form))
         return W2WriteResult::CopyLimit;
-    for (const auto& record : records)
-        for (int n = 1; n <= CopiesNeeded(record); ++n)
-            if (!WriteW2Forms(forms, record, n))
+    for (size_t i = 0; i < records.size(); ++i) {
+        bool spouse = false;
+        if (i < replacements.copies.size()) {
+            for (CFormCopy* copy : replacements.copies[i]) {
+                const WORD mark = forms.FindField(form, "Spouse", 0);
+                CFormField* field = mark ? copy->GetField(mark) : nullptr;
+                spouse = spouse || (field && field->GetInteger() != 0);
+                if (replacements.remove)
+                    replacements.remove(copy);
+                else
+                    forms.DeleteCopy(copy);
+            }
+        }
+        const WORD before = forms.GetCopyCount(form);
+        for (int n = 1; n <= CopiesNeeded(records[i]); ++n)
+            if (!WriteW2Forms(forms, records[i], n))
                 return W2WriteResult::NotWritten;
+        if (spouse)
+            for (WORD position = before + 1; position <= forms.GetCopyCount(form); ++position)
+                if (CFormCopy* copy = forms.GetCopyAt(form, position)) {
+                    SetImportedFieldValue(forms, *copy, "Spouse", "1");
+                    copy->Calculate();
+                }
+    }
     return W2WriteResult::Written;
 }

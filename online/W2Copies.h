@@ -4,6 +4,7 @@
 
 #include "online/W2Reply.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,25 @@ enum class W2WriteResult
     NotWritten, // the form is missing or a copy could not be made
 };
 
-// Checks that every copy fits under the form's maximum before writing any, then writes
-// all records in order.
-W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& records);
+// The copies of "USDW2" that hold a W-2 of the record's employer (EIN) for its employee
+// (SSN), both compared by their digits: a W-2 typed or downloaded before, with the
+// further copies of its entries. None when the record lacks either number.
+std::vector<CFormCopy*> FindSameW2Copies(CFormManager& forms, const W2Record& record);
+
+// For each record, the copies it replaces (empty: none), and how a copy is deleted (the
+// module's deletion, which tells the windows that show it; the manager's when empty).
+struct W2Replacements
+{
+    std::vector<std::vector<CFormCopy*>> copies;
+    std::function<void(CFormCopy*)> remove;
+};
+
+// Checks that every copy fits under the form's maximum (the replaced copies counted
+// out) before writing any, then writes all records in order, each in place of the
+// copies it replaces; a replaced W-2 marked as the spouse's leaves the mark on its
+// successor.
+W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& records,
+                              const W2Replacements& replacements = {});
 
 // Creates copy n (1 ..) of a record; false when no copy was made.
 bool WriteW2Forms(CFormManager& forms, const W2Record& record, int n);

@@ -73,6 +73,40 @@ std::string MaskedSsn(const std::string& ssn)
     return "***-" + (ssn.size() > 6 ? ssn.substr(ssn.size() - 6) : ssn);
 }
 
+namespace {
+
+std::string CopyText(CFormManager& forms, CFormCopy& copy, const char* name)
+{
+    const WORD field = forms.FindField(copy.GetFormId(), name, 0);
+    CFormField* f = field ? copy.GetField(field) : nullptr;
+    char buffer[kLongTextSize] = {};
+    if (f)
+        f->GetText(buffer, sizeof buffer);
+    return buffer;
+}
+
+// A downloaded W-2 of an employer and employee whose W-2 the return already holds: Yes
+// replaces the one in the return, No leaves the downloaded one out. The question names
+// both, as the user knows them.
+bool AskToReplaceW2(CFormManager& forms, const W2Record& record, CFormCopy& held)
+{
+    std::string employer = Trim(record.employerName1 + " " + record.employerName2);
+    if (employer.empty())
+        employer = CopyText(forms, held, "EmpName");
+    std::string employee = Trim(record.employeeFirstName + " " + record.employeeLastName);
+    if (employee.empty())
+        employee = CopyText(forms, held, "EmpeName");
+    if (employee.empty())
+        employee = "SSN " + MaskedSsn(record.employeeSsn);
+    const std::string text = "Your return already has the Form W-2 from " + employer + " (EIN " +
+                             record.employerEin + ") for " + employee +
+                             ".\n\nReplace it with the Form W-2 just downloaded? No keeps the one in your return "
+                             "and leaves the downloaded one out.";
+    return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+} // namespace
+
 CW2Import::CW2Import()
 {
     m_statusBox.m_pW2Import = this;
@@ -282,7 +316,20 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
     }
     const bool serviceRefused = failed && !signInError && !connectionError && !noW2Data && !damagedReply;
     if (!failed) {
-        switch (WriteAllW2Forms(*forms, m_records)) {
+        // A W-2 the return holds already is never added a second time: the user replaces
+        // it or leaves the downloaded one out.
+        std::vector<W2Record> taken;
+        W2Replacements replacements;
+        if (CTaxModule* federal = theModuleManager.GetFederal(); federal && federal->GetFormManager() == forms)
+            replacements.remove = [federal](CFormCopy* copy) { federal->DeleteFormCopy(copy); };
+        for (W2Record& record : m_records) {
+            std::vector<CFormCopy*> same = FindSameW2Copies(*forms, record);
+            if (!same.empty() && !AskToReplaceW2(*forms, record, *same.front()))
+                continue;
+            replacements.copies.push_back(std::move(same));
+            taken.push_back(std::move(record));
+        }
+        switch (WriteAllW2Forms(*forms, taken, replacements)) {
         case W2WriteResult::Written:
             break;
         case W2WriteResult::CopyLimit:

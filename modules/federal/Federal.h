@@ -17,6 +17,11 @@ extern const RuleDef* const k1040XRules;
 extern const FieldDef kW4Fields[];
 extern const RuleDef kFilingRules[];
 
+// Schedule D and Form 1040 line 13, made from one table of the schedule's lines
+// (FederalScheduleD.cpp).
+extern const FieldDef* const kScheduleDFields;
+extern const RuleDef* const kScheduleDRules;
+
 // Filing electronically: Form 8453, the direct deposit and the checks of the filing
 // step's bank account and PINs (FederalEFileForms.cpp).
 extern const FieldDef k8453Fields[];

@@ -326,7 +326,8 @@ const RuleDef kFederalRules[] = {
     {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
     {"USF1040", "L8a", [](CCalc& c) { return c.FormMoney("USSchB", "L4"); }},
     {"USF1040", "L12", [](CCalc& c) { return c.SumMoney("USSCHC", "L31"); }},
-    {"USF1040", "L22", [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L21"); }},
+    {"USF1040", "L22",
+     [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L13") + c.Money("L21"); }},
     {"USF1040", "L27",
      [](CCalc& c) {
          return MulDivRound(c.FormMoney("USWTAXCOMP", "SETaxTP"), 1, 2) +

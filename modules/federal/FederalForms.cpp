@@ -76,6 +76,7 @@ constexpr LinkDef kWagesLinks[] = {{.targetForm = "USDW2", .targetField = "wages
 constexpr LinkDef kWithholdingLinks[] = {{.targetForm = "USDW2", .targetField = "wh"}, {}};
 constexpr LinkDef kInterestLinks[] = {{.targetForm = "USSchB", .targetField = "L4", .kind = LINK_MAXCOPIESNOROW}, {}};
 constexpr LinkDef kBusinessLinks[] = {{.targetForm = "USSCHC", .targetField = "L31"}, {}};
+constexpr LinkDef kCapitalGainLinks[] = {{.targetForm = "USSchD", .targetField = "L16", .kind = LINK_MAXCOPIESNOROW}, {}};
 // One tax computation worksheet is expected.
 constexpr LinkDef kTaxLinks[] = {{.targetForm = "USWTAXCOMP", .targetField = "Tax", .kind = 1}, {}};
 // One Form 4562 under each business.
@@ -89,7 +90,9 @@ constexpr const char* kBusinessParents[] = {"USSCHC", nullptr};
 constexpr const char* kAssetParents[] = {"USF4562", nullptr};
 constexpr const char* kListedParents[] = {"USWDEPR", nullptr};
 constexpr const char* kDisposalParents[] = {"USWDEPR", nullptr};
-constexpr const char* k1040Sources[] = {"USDW2", "USSchA", "USSchB", "USSCHC", "USWTAXCOMP", "USF4868", nullptr};
+constexpr const char* k1040Sources[] = {"USDW2",      "USSchA",  "USSchB", "USSchD",
+                                        "USSCHC",     "USWTAXCOMP", "USF4868", nullptr};
+constexpr const char* kScheduleDSources[] = {"USDCAPGAIN", nullptr};
 constexpr const char* kScheduleCSources[] = {"USF4562", nullptr};
 constexpr const char* k4562Sources[] = {"USWDEPR", nullptr};
 
@@ -175,6 +178,11 @@ constexpr FieldDef k1040Fields[] = {
      .flags = kCalc | FLD_SUPPORTED,
      .caption = "Business income or (loss)",
      .links = kBusinessLinks},
+    {.name = "L13",
+     .type = FIELD_MONEY,
+     .flags = kCalc | FLD_SUPPORTED,
+     .caption = "Capital gain or (loss)",
+     .links = kCapitalGainLinks},
     {.name = "L21", .type = FIELD_MONEY, .flags = FLD_WHOLEDOLLARS, .caption = "Other income"},
     {.name = "L22", .type = FIELD_MONEY, .flags = kCalc, .caption = "Total income"},
     {.name = "L27", .type = FIELD_MONEY, .flags = kCalc, .caption = "One-half of self-employment tax"},
@@ -1104,6 +1112,20 @@ const FormDef kFederalForms[] = {
      .fields = kScheduleBFields,
      .helpTopic = "Schedule B",
      .interviewStart = "IV_USInvestment_Q10b"},
+    // Made with the return's first sale (madeWith), so that it is there to be printed and
+    // shown whenever the return has sales.
+    {.name = "USSchD",
+     .title = "Schedule D",
+     .description = "Capital Gains and Losses",
+     .kinds = FORMKIND_FORM,
+     .order = 9,
+     .maxCopies = 1,
+     .fields = kScheduleDFields,
+     .sources = kScheduleDSources,
+     .descriptionField = "Names",
+     .helpTopic = "Capital Gain or Loss",
+     .interviewStart = "IV_USInvestment_Q10b",
+     .madeWith = kScheduleDSources},
     {.name = "USSCHC",
      .title = "Schedule C",
      .description = "Profit or Loss From Business",

@@ -11,9 +11,9 @@ TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX
 namespace {
 
 // The forms of a return in the order they are filed.
-constexpr const char* kReturnOrder[] = {"USF1040", "USSchA",     "USSchB",  "USSCHC",    "USF4562", "USDW2",
-                                        "USDW2C",  "USWTAXCOMP", "USWDEPR", "USWLISTED", nullptr};
-constexpr const char* kFederalFormGroup[] = {"USF1040", "USSchA", "USSchB", "USSCHC", "USF4562", nullptr};
+constexpr const char* kReturnOrder[] = {"USF1040", "USSchA", "USSchB",     "USSCHC",  "USSchD",    "USF4562",
+                                        "USDW2",   "USDW2C", "USWTAXCOMP", "USWDEPR", "USWLISTED", nullptr};
+constexpr const char* kFederalFormGroup[] = {"USF1040", "USSchA", "USSchB", "USSCHC", "USSchD", "USF4562", nullptr};
 // The papers of an electronic return: Form 8453, which a filer who does not sign with a
 // PIN signs and mails, then the return and its Forms W-2 for the filer's records.
 constexpr const char* kEFileForms[] = {"USF8453", "USF1040", "USDW2", nullptr};

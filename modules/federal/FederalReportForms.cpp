@@ -29,7 +29,7 @@ template <const char* Field> int64_t ThisYear(CCalc& p)
     return p.FormMoney("USF1040", Field);
 }
 
-constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL21[] = "L21", kL36[] = "L36",
+constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL36[] = "L36",
                kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44", kL58[] = "L58",
                kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
 
@@ -247,9 +247,13 @@ template <bool Taxpayer> SeparateReturn Separately(CCalc& j)
     return FigureSeparately(j, Taxpayer, j.Check("SepItemize"));
 }
 
+// Interest and other income by the taxpayer's share; so is the net of the sales, each
+// separate return's loss then limited to $1,500 (Schedule D, line 21).
 template <bool Taxpayer> int64_t SeparateOther(CCalc& j)
 {
-    return Part(j, Taxpayer, j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21"));
+    const int64_t sales = j.SumOver("USDCAPGAIN", [](CCalc& g) { return g.Money("HTMLGAIN"); });
+    return Part(j, Taxpayer, j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21")) +
+           CapitalGainOrAllowedLoss(3, Part(j, Taxpayer, sales));
 }
 
 template <bool Taxpayer> int64_t SeparateAGI(CCalc& j)
@@ -281,8 +285,10 @@ struct JointSeparateRow
 constexpr JointSeparateRow kJointSeparateRows[] = {
     {"Wages", "Wages", IfJoint<ThisYear<kL7>>, IfJoint<[](CCalc& j) { return j.SumOver("USDW2", TaxpayerW2Wages); }>,
      IfJoint<[](CCalc& j) { return j.SumOver("USDW2", SpouseW2Wages); }>},
-    {"Other", "Interest and other income",
-     IfJoint<[](CCalc& j) { return j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21"); }>,
+    {"Other", "Interest, capital gains and other income",
+     IfJoint<[](CCalc& j) {
+         return j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L13") + j.FormMoney("USF1040", "L21");
+     }>,
      IfJoint<SeparateOther<true>>, IfJoint<SeparateOther<false>>},
     {"Business", "Business income", IfJoint<ThisYear<kL12>>,
      IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", TaxpayerProfit); }>,
@@ -487,7 +493,7 @@ const FieldDef kTaxCalculatorFields[] = {
     Amount("Wages08", kCalcEnter, "Wages, salaries, tips"),
     Amount("Interest08", kCalcEnter, "Taxable interest"),
     Amount("Business08", kCalcEnter, "Business income or (loss)"),
-    Amount("Other08", kCalcEnter, "Other income"),
+    Amount("Other08", kCalcEnter, "Capital gains and other income"),
     Amount("Income08", kShown, "Total income"),
     Amount("Adjust08", kCalcEnter, "Adjustments to income"),
     Amount("AGI08", kShown, "Adjusted gross income"),
@@ -627,7 +633,7 @@ const RuleDef kReportRules[] = {
     {"USWTAXCALC", "Wages08", ThisYear<kL7>},
     {"USWTAXCALC", "Interest08", ThisYear<kL8a>},
     {"USWTAXCALC", "Business08", ThisYear<kL12>},
-    {"USWTAXCALC", "Other08", ThisYear<kL21>},
+    {"USWTAXCALC", "Other08", [](CCalc& t) { return t.FormMoney("USF1040", "L13") + t.FormMoney("USF1040", "L21"); }},
     {"USWTAXCALC", "Income08",
      [](CCalc& t) { return t.Money("Wages08") + t.Money("Interest08") + t.Money("Business08") + t.Money("Other08"); }},
     {"USWTAXCALC", "Adjust08", ThisYear<kL36>},

@@ -77,6 +77,12 @@ int64_t Positive(int64_t cents)
     return std::max<int64_t>(0, cents);
 }
 
+int64_t CapitalGainOrAllowedLoss(int status, int64_t net)
+{
+    const int64_t limit = status == 3 ? kCapitalLossLimitSeparate : kCapitalLossLimit;
+    return std::max(net, -limit);
+}
+
 int64_t ScheduleIncomeTax(const TaxYearFigures& year, int status, int64_t taxable)
 {
     if (taxable <= 0)

@@ -67,6 +67,12 @@ int64_t ItemizedReduction(const TaxYearFigures& year, int status, int64_t agi, i
 // 92.35% of the net profit; nothing below $400.
 int64_t NetEarnings(int64_t profit);
 // 12.4% up to the wage base less social security wages already taxed, 2.9% of all.
+// Form 1040 line 13 from the net of Schedule D line 16 (2007 Schedule D, line 21): a gain
+// as it stands; a loss allowed up to $3,000, $1,500 married filing separately.
+inline constexpr int64_t kCapitalLossLimit = 3'000'00;
+inline constexpr int64_t kCapitalLossLimitSeparate = 1'500'00;
+int64_t CapitalGainOrAllowedLoss(int status, int64_t net);
+
 int64_t SelfEmploymentTax(const TaxYearFigures& year, int64_t netEarnings, int64_t socialSecurityWages);
 
 // ---- Readings of this year's return ----

@@ -70,6 +70,9 @@ struct FormDef
     const char* interviewReview = nullptr;
     const char* expertTopic = nullptr;
     DWORD copyFlags = 0; // flags of every new copy, besides those of its kinds
+    // Forms whose copies bring one copy of this form with them (a schedule that totals
+    // them): made with the first new copy of any of them, or at a load that finds one.
+    const char* const* madeWith = nullptr;
 };
 
 // A calculation: for every copy of the form, the field gets the rule's value (unless

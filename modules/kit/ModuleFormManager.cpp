@@ -106,6 +106,9 @@ BOOL CModuleFormManager::Initialize()
             for (const LinkDef* link = info.def->links; link && link->targetForm; ++link)
                 if (!link->federal && !FormId(link->targetForm))
                     return 0;
+        for (const char* const* with = state.def->madeWith; with && *with; ++with)
+            if (!FormId(*with))
+                return 0;
         if (CountList(state.def->parents) != 0)
             for (const char* const* parent = state.def->parents; *parent; ++parent)
                 if (!FormId(*parent))
@@ -292,11 +295,34 @@ CModuleFormCopy* CModuleFormManager::MakeCopy(WORD form, bool initialise, bool r
     return made;
 }
 
+void CModuleFormManager::MakeCompanions(WORD form)
+{
+    const FormState* made = State(form);
+    if (!made)
+        return;
+    for (WORD other = 1; other <= m_forms.size(); ++other) {
+        if (!m_forms[other - 1].copies.empty())
+            continue;
+        for (const char* const* with = m_forms[other - 1].def->madeWith; with && *with; ++with)
+            if (FormId(*with) == form) {
+                // Kept when its window closes, as a copy with entries is: it holds
+                // what the copies that brought it add up to.
+                if (CModuleFormCopy* companion = MakeCopy(other, true, false))
+                    companion->SetFlag(COPY_ENTERED, 1);
+                break;
+            }
+    }
+}
+
 CFormCopy* CModuleFormManager::CreateCopy(WORD form, BOOL initialise, int32_t)
 {
     // A copy made bare is where a load puts a saved copy's data.
     const bool loading = !initialise && IsLoadAsSaved();
-    CModuleFormCopy* made = MakeCopy(form, initialise != 0, initialise != 0);
+    CModuleFormCopy* made = MakeCopy(form, initialise != 0, false);
+    if (made && initialise) {
+        MakeCompanions(form);
+        Recalculate();
+    }
     if (loading && made)
         m_loadVersion = m_dataVersion;
     else
@@ -404,6 +430,10 @@ void CModuleFormManager::FinishLoad()
         if ((m_forms[form - 1].def->kinds & FORMKIND_REQUIRED) && m_forms[form - 1].copies.empty())
             MakeCopy(form, true, false);
     }
+    // A return saved before a form was made with the copies it holds gets it now.
+    for (WORD form = 1; form <= m_forms.size(); ++form)
+        if (!m_forms[form - 1].copies.empty())
+            MakeCompanions(form);
     // The load's calculation brings the values up to date: after copies refused, made,
     // renumbered or deleted, values cut or bounded as they were read, data converted or
     // imported, a return saved before its

@@ -166,6 +166,8 @@ public:
 
 protected:
     CModuleFormCopy* MakeCopy(WORD form, bool initialise, bool recalculate);
+    // The forms made with a copy of this one (FormDef::madeWith) that have no copy get one.
+    void MakeCompanions(WORD form);
     void ClearCopies();
     void RemoveCopy(CModuleFormCopy* copy);
     WORD NextCopyNumber(WORD form);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct Expected
@@ -357,4 +359,114 @@ TEST(FederalCalculation, CapitalGainTermAndTheBrokersMarks)
     wash->Changed();
     EXPECT_EQ(wash->GetCheck(), 0);
     EXPECT_EQ(FieldOf(sale, "HTMLGAIN")->GetMoney(), -150'00);
+}
+
+namespace {
+
+// One sale of a Capital Gain or Loss record.
+struct Sale
+{
+    const char* acquired;
+    const char* sold;
+    const char* price;
+    const char* basis;
+};
+
+void EnterSale(CFormManager* f, const Sale& sale)
+{
+    CFormCopy* copy = NewCopy(f, "USDCAPGAIN");
+    ASSERT_NE(copy, nullptr);
+    Enter(FieldOf(copy, "ACQUIRED"), sale.acquired);
+    Enter(FieldOf(copy, "SOLD"), sale.sold);
+    Enter(FieldOf(copy, "SALES"), sale.price);
+    Enter(FieldOf(copy, "BASIS"), sale.basis);
+}
+
+} // namespace
+
+// Schedule D (2007) against returns worked by hand from its instructions: line 7 the net
+// of the short-term sales (held one year or less), line 15 of the long-term ones, line
+// 16 their sum; a gain goes to Form 1040 line 13, a loss to line 21 limited to $3,000
+// ($1,500 married filing separately) and from there to line 13. The gain is taxed at
+// the ordinary rates (the Tax Table's middle of the line, as in the returns above).
+TEST(FederalCalculation, ScheduleDCarriesTheSalesToLine13)
+{
+    struct Row
+    {
+        const char* name;
+        const char* status;
+        const char* wages;
+        std::vector<Sale> sales;
+        int64_t shortSales, shortNet; // lines 3, 7
+        int64_t longSales, longNet;   // lines 10, 15
+        int64_t net, allowedLoss;     // lines 16, 21
+        int64_t line13, tax;          // Form 1040 lines 13, 44
+    };
+    const Row rows[] = {
+        // 2,001 - 1,235 = 766, held five months. Taxable 40,766 - 5,350 - 3,400 = 32,016;
+        // middle 32,025: 4,386.25 + 25% of 175 = 4,430.
+        {"a short-term gain", "FS1", "40,000.00", {{"1/10/2007", "6/15/2007", "2,001", "1,235"}},
+         2'001'00, 766'00, 0, 0, 766'00, 0, 766'00, 4'430'00},
+        // 5,000 - 12,000 = -7,000 held two years: 3,000 allowed. Taxable 37,000 - 8,750 =
+        // 28,250; middle 28,275: 782.50 + 15% of 20,450 = 3,850.
+        {"a long-term loss over the limit", "FS1", "40,000.00", {{"3/1/2005", "6/15/2007", "5,000", "12,000"}},
+         0, 0, 5'000'00, -7'000'00, -7'000'00, -3'000'00, -3'000'00, 3'850'00},
+        // Married filing separately: 1,000 - 4,000 = -3,000, 1,500 allowed. Taxable
+        // 38,500 - 5,350 - 3,400 = 29,750; middle 29,775: 782.50 + 15% of 21,950 = 4,075.
+        {"a loss married filing separately", "FS3", "40,000.00", {{"1/10/2007", "3/1/2007", "1,000", "4,000"}},
+         1'000'00, -3'000'00, 0, 0, -3'000'00, -1'500'00, -1'500'00, 4'075'00},
+        // A short-term loss of 500 against a long-term gain of 4,000 (held a year and a
+        // day): 3,500. Taxable 43,500 - 8,750 = 34,750; middle 34,775: 4,386.25 + 25% of
+        // 2,925 = 5,117.50 -> 5,118.
+        {"short and long term netted", "FS1", "40,000.00",
+         {{"2/1/2007", "8/1/2007", "2,000", "2,500"}, {"6/14/2006", "6/15/2007", "10,000", "6,000"}},
+         2'000'00, -500'00, 10'000'00, 4'000'00, 3'500'00, 0, 3'500'00, 5'118'00},
+        // Joint: two short-term sales, -1,200 and +200: a loss of 1,000, all allowed.
+        // Taxable 59,000 - 10,700 - 6,800 = 41,500; middle 41,525: 1,565 + 15% of 25,875
+        // = 5,446.25 -> 5,446.
+        {"a loss under the limit, joint", "FS2", "60,000.00",
+         {{"1/5/2007", "4/5/2007", "800", "2,000"}, {"2/5/2007", "5/5/2007", "1,200", "1,000"}},
+         2'000'00, -1'000'00, 0, 0, -1'000'00, -1'000'00, -1'000'00, 5'446'00},
+        // Held exactly one year (bought 6/15/2006, sold 6/15/2007) is short term; a loss of
+        // exactly 3,000 is allowed whole. Taxable 37,000 - 8,750 = 28,250: 3,850.
+        {"a loss at the limit, held one year", "FS1", "40,000.00", {{"6/15/2006", "6/15/2007", "2,000", "5,000"}},
+         2'000'00, -3'000'00, 0, 0, -3'000'00, -3'000'00, -3'000'00, 3'850'00},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", row.status);
+        EnterW2(f, row.wages, "0");
+        for (const Sale& sale : row.sales)
+            EnterSale(f, sale);
+        // The first sale brings the schedule with it.
+        ASSERT_EQ(f->GetCopyCount(f->FindForm("USSchD")), 1);
+        EXPECT_EQ(MoneyOf(f, "USSchD", "L3"), row.shortSales);
+        EXPECT_EQ(MoneyOf(f, "USSchD", "L7"), row.shortNet);
+        EXPECT_EQ(MoneyOf(f, "USSchD", "L10"), row.longSales);
+        EXPECT_EQ(MoneyOf(f, "USSchD", "L15"), row.longNet);
+        EXPECT_EQ(MoneyOf(f, "USSchD", "L16"), row.net);
+        EXPECT_EQ(MoneyOf(f, "USSchD", "L21"), row.allowedLoss);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L13"), row.line13);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L22"), MoneyOf(f, "USF1040", "L7") + row.line13);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), row.tax);
+    }
+}
+
+// A return without sales has no Schedule D and nothing on line 13; the first sale brings
+// the one schedule every sale is totalled on.
+TEST(FederalCalculation, ScheduleDComesWithTheFirstSale)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    EnterW2(f, "40,000.00", "0");
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USSchD")), 0);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L13"), 0);
+    EnterSale(f, {"1/10/2007", "6/15/2007", "2,001", "1,235"});
+    EnterSale(f, {"1/10/2007", "6/15/2007", "100", "50"});
+    EXPECT_EQ(f->GetCopyCount(f->FindForm("USSchD")), 1);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L13"), 816'00);
 }

@@ -75,11 +75,15 @@ TEST_F(DownloadTest, BothServicesBringEveryW2IntoTheReturn)
     s_server->SetKnobs({"w2.reply_file=" + FixturePath("online/w2-two.xml")});
     for (const char* service : {kW2Express, kPaylocity}) {
         SCOPED_TRACE(service);
-        const int before = W2Copies();
         TypeInputs(kSsn, kPin);
         AnswerProcessing(script);
+        // The second service sends the same two W-2s: each replaces its twin, asked.
+        const bool again = W2Copies() != 0;
+        if (again)
+            script.Answer(IDYES).Answer(IDYES);
         EXPECT_TRUE(Import(service));
-        EXPECT_EQ(W2Copies(), before + 3); // five box-12 codes take two copies
+        EXPECT_EQ(W2Copies(), 3); // five box-12 codes take two copies
+        EXPECT_EQ(script.Count(), again ? 4u : 1u);
         // Nothing of the exchange stays in the return.
         for (const char* input : {"W2IMPORTSSN", "W2IMPORTPIN", "W2IMPORTUSERNAME", "W2IMPORTCOMPANY"})
             EXPECT_EQ(InterviewText(input), "") << input;

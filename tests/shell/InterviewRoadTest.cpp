@@ -571,6 +571,77 @@ TEST_F(InterviewRoadTest, TheExtensionAndAmendedReturnQuestionsFillTheirFormsAnd
     EXPECT_EQ(Text("USF1040X", "Explain"), "A second Form W-2 came late.");
 }
 
+// The extension's questions answered as a new user answers them (an estimate of the tax
+// typed over the module's, a payment, Continue twice) after a look at the empty form in
+// the Forms view (its copy went, so the questions fill a copy of another number), then
+// Extension Form and the Forms Explorer's Open: from the last page of the questions,
+// from the step left, and from the return saved and opened again. Each time the copy
+// the questions filled opens, with what they filled.
+TEST_F(InterviewRoadTest, ExtensionFormOpensTheCopyTheExtensionQuestionsFilled)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD form4868 = forms->FindForm("USF4868");
+    const auto opensTheFilledCopy = [&](const char* from) {
+        SCOPED_TRACE(from);
+        const size_t shown = script.Count();
+        Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONFORM);
+        Pump();
+        ASSERT_EQ(script.Count(), shown) << script.Texts().back();
+        ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+        ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+        const FormLocator open = Frame()->m_pCurrentFormsView->GetLocator();
+        EXPECT_EQ(open.formId, form4868);
+        EXPECT_EQ(forms->GetCopyCount(form4868), 1);
+        ASSERT_NE(forms->GetCopy(form4868, open.copyNumber), nullptr);
+        EXPECT_EQ(Money("USF4868", "L4"), 9'500'00);
+        EXPECT_EQ(Money("USF4868", "L7"), 400'00);
+        EXPECT_EQ(Money("USF1040", "L69"), 400'00);
+        // Opened as a form rather than a copy (the Forms Explorer's Open): the same copy.
+        theApp.GoToForm(FormLocator{1, 0, form4868, 0, 0}, TRUE, 0, FALSE);
+        Pump();
+        ASSERT_EQ(script.Count(), shown) << script.Texts().back();
+        EXPECT_EQ(Frame()->m_pCurrentFormsView->GetLocator().copyNumber, open.copyNumber);
+        EXPECT_EQ(forms->GetCopyCount(form4868), 1);
+    };
+
+    theApp.GoToForm(FormLocator{1, 0, form4868, 0, 0}, TRUE, 0, FALSE);
+    Pump();
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    Pump();
+    ASSERT_EQ(forms->GetCopyCount(form4868), 0) << "the empty copy goes with its window";
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EXTENSIONQNA);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_Q1");
+    ClickWindowAt(*PageButton("Yes"), CPoint(5, 5));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USF4868_ESTIMATE");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF4868", "L4", "9500"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF4868_PAYMENT");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF4868", "L7", "400"));
+    Continue();
+    ASSERT_EQ(Page(), "IV_USF4868_DONE");
+    opensTheFilledCopy("from the last page of the questions");
+
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    Pump();
+    Continue();
+    opensTheFilledCopy("from the step left");
+
+    const std::string path = TestPath("Extension.bx7");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    Pump();
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    Pump();
+    forms = Federal()->GetFormManager();
+    opensTheFilledCopy("after the return was saved and opened again");
+}
+
 TEST_F(InterviewRoadTest, EachButtonOfTheW2ListShowsOneFaceOfItsStrip)
 {
     ToTheWagesQuestion("FS1");
