@@ -9,7 +9,7 @@ TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX
 
 namespace {
 const RuleDef* const kMoreRules[] = {kFilingRules,    k1040XRules,         kEFileRules, kReportRules,
-                                     kPriorYearRules, kJointSeparateRules, nullptr};
+                                     kPriorYearRules, kJointSeparateRules, kAuditRules, nullptr};
 } // namespace
 
 const ModuleDefinition kFederalModule = {
