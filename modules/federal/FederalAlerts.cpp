@@ -31,6 +31,7 @@ struct AlertRow
     NumberRule check;    // of the return: a mark (0 or 1) or a count of copies
     RowCheck rowCheck;   // or of each dependent of line 6c: one mark a row
     bool count = false;  // the return-level check counts copies
+    bool perDependent = false; // the check is rowCheck
 };
 
 bool Married(CCalc& c)
@@ -109,15 +110,15 @@ constexpr AlertRow kAlerts[] = {
     {"AlertBadSpouseSSN", "Your spouse's social security number cannot be valid",
      [](CCalc& c) -> int64_t { return ImpossibleSsn(c.FormText("USF1040", "SPSSN")); }, nullptr},
     {"AlertDepNoSSN", "A dependent's social security number is missing", nullptr,
-     [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepSSN", row).empty(); }},
+     [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepSSN", row).empty(); }, false, true},
     {"AlertDepBadSSN", "A dependent's social security number cannot be valid", nullptr,
-     [](CCalc& c, WORD row) { return ImpossibleSsn(c.FormText("USF1040", "DepSSN", row)); }},
+     [](CCalc& c, WORD row) { return ImpossibleSsn(c.FormText("USF1040", "DepSSN", row)); }, false, true},
     {"AlertDepNoRel", "A dependent's relationship to you is missing", nullptr,
-     [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepRel", row).empty(); }},
+     [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepRel", row).empty(); }, false, true},
     {"AlertDepNoDOB", "The date of birth of a child marked for the child tax credit is missing", nullptr,
      [](CCalc& c, WORD row) {
          return c.FormCheck("USF1040", "DepCTC", row) && c.FormNumber("USF1040", "DepDOB", row) == 0;
-     }},
+     }, false, true},
     {"AlertW2NoEIN", "Forms W-2 without the employer's identification number",
      [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return w.Text("EIN").empty(); }); },
      nullptr, true},
@@ -146,7 +147,7 @@ constexpr auto kAuditFieldTable = [] {
                              .type = FIELD_CHECK,
                              .flags = kShown,
                              .caption = row.caption,
-                             .rows = WORD(row.rowCheck ? kDependentRows : 0)};
+                             .rows = WORD(row.perDependent ? kDependentRows : 0)};
         if (row.count)
             fields[2 + i].max = 999;
     }
@@ -163,7 +164,7 @@ int64_t AlertTotal(CCalc& a)
 {
     int64_t total = 0;
     for (const AlertRow& row : kAlerts) {
-        if (!row.rowCheck) {
+        if (!row.perDependent) {
             total += a.Number(row.name);
             continue;
         }
@@ -177,7 +178,7 @@ template <size_t Alert> constexpr auto RulesOfAlert()
 {
     std::array<RuleDef, kDependentRows> rules{};
     if constexpr (Alert < kAlertCount) {
-        if (kAlerts[Alert].rowCheck) {
+        if (kAlerts[Alert].perDependent) {
             rules[0] = {"USFAudit", kAlerts[Alert].name, 1, &DependentRowRule<Alert, 1>};
             rules[1] = {"USFAudit", kAlerts[Alert].name, 2, &DependentRowRule<Alert, 2>};
             rules[2] = {"USFAudit", kAlerts[Alert].name, 3, &DependentRowRule<Alert, 3>};
