@@ -112,7 +112,8 @@ void OpenPublication(const std::string& name)
 }
 
 // "taxform:USF1040,1": copy 1 of the form, in the module its first two letters name;
-// "taxform:USDW2,2,EIN" goes to a field of the copy.
+// "taxform:USDW2,2,EIN" goes to a field of the copy, "taxform:USF1040,1,DepSSN(2)" to
+// a row of a repeated field.
 void GoToTaxForm(const std::string& link)
 {
     const std::string spec = MakeUpper(GetToken(link, 2, ':'));
@@ -132,8 +133,14 @@ void GoToTaxForm(const std::string& link)
         static_cast<BYTE>(module->GetFormManager()->IsFederal() ? 1 : theModuleManager.GetModuleIndex(code));
     locator.formId = form;
     locator.copyNumber = copy;
-    if (const std::string field = GetToken(spec, 3, ','); !field.empty())
-        locator.fieldId = module->GetFormManager()->FindField(form, field.c_str(), 0);
+    if (std::string field = GetToken(spec, 3, ','); !field.empty()) {
+        WORD row = 0; // "DEPSSN(2)": the second row of a repeated field
+        if (const size_t open = field.find('('); open != std::string::npos) {
+            row = static_cast<WORD>(std::strtoul(field.c_str() + open + 1, nullptr, 10));
+            field.erase(open);
+        }
+        locator.fieldId = module->GetFormManager()->FindField(form, field.c_str(), row);
+    }
     GoToLinkForm(locator);
 }
 

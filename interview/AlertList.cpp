@@ -48,6 +48,58 @@ bool IsRaised(CFormField* field)
     }
 }
 
+std::string AlertItem(CTaxModule& module, CFormCopy* copy, const std::string& form, const std::string& field,
+                      WORD row, const char* caption, size_t captionSize)
+{
+    std::string where = module.GetTitle() + " " + module.GetFormTitle(copy->GetFormId());
+    if (const std::string title = module.GetCopyTitle(copy); !title.empty())
+        where += " - " + title;
+    std::string target = field;
+    if (row) {
+        target += "(" + std::to_string(row) + ")";
+        where += ", row " + std::to_string(row);
+    }
+    return "<li><a href=\"taxform:" + form + "," + std::to_string(copy->GetCopyNumber()) + "," + target + "\">" +
+           EscapeHtml(std::string(caption, strnlen(caption, captionSize))) + "</a> (" + EscapeHtml(where) + ")</li>";
+}
+
+// A marked check: the field of copy 1 it marks, or each row of a repeated check that
+// is marked, the same row of the field.
+void AppendMarkedFields(CTaxModule& module, CFormManager& forms, const AlertSource& alert, WORD auditForm,
+                        CFormCopy& audit, const char* caption, size_t captionSize, std::string& items)
+{
+    const WORD form = forms.FindForm(alert.form.c_str());
+    CFormCopy* copy = form ? forms.GetCopyAt(form, 1) : nullptr;
+    if (!copy || !forms.FindField(form, alert.field.c_str(), 0))
+        return;
+    if (!forms.FindField(auditForm, alert.auditField.c_str(), 1)) {
+        if (IsRaised(audit.GetField(forms.FindField(auditForm, alert.auditField.c_str(), 0))))
+            items += AlertItem(module, copy, alert.form, alert.field, 0, caption, captionSize);
+        return;
+    }
+    for (WORD row = 1;; ++row) {
+        const WORD mark = forms.FindField(auditForm, alert.auditField.c_str(), row);
+        if (!mark)
+            break;
+        if (IsRaised(audit.GetField(mark)) && forms.FindField(form, alert.field.c_str(), row))
+            items += AlertItem(module, copy, alert.form, alert.field, row, caption, captionSize);
+    }
+}
+
+// Whether the check holds a mark or a count: any row of a repeated one.
+bool IsCheckRaised(CFormManager& forms, WORD auditForm, const std::string& auditField, CFormCopy& audit)
+{
+    if (IsRaised(audit.GetField(forms.FindField(auditForm, auditField.c_str(), 0))))
+        return true;
+    for (WORD row = 1;; ++row) {
+        const WORD mark = forms.FindField(auditForm, auditField.c_str(), row);
+        if (!mark)
+            return false;
+        if (IsRaised(audit.GetField(mark)))
+            return true;
+    }
+}
+
 void AppendModuleAlerts(CTaxModule& module, std::string& items)
 {
     CFormManager* forms = module.GetFormManager();
@@ -61,26 +113,41 @@ void AppendModuleAlerts(CTaxModule& module, std::string& items)
         if (!audit)
             continue;
         audit->Calculate();
-        if (!IsRaised(audit->GetField(auditField)))
+        if (!IsCheckRaised(*forms, auditForm, alert.auditField, *audit))
             continue;
         char caption[128] = {};
         forms->GetFieldCaption(caption, auditForm, auditField);
+        if (alert.marked) {
+            AppendMarkedFields(module, *forms, alert, auditForm, *audit, caption, sizeof caption, items);
+            continue;
+        }
         const WORD form = forms->FindForm(alert.form.c_str());
         const WORD field = form ? forms->FindField(form, alert.field.c_str(), 0) : 0;
         if (!field)
             continue;
         for (WORD position = 1; position <= forms->GetCopyCount(form); ++position) {
             CFormCopy* copy = forms->GetCopyAt(form, position);
-            if (!copy || !IsEmpty(copy->GetField(field)))
-                continue;
-            std::string where = module.GetTitle() + " " + module.GetFormTitle(form);
-            if (const std::string title = module.GetCopyTitle(copy); !title.empty())
-                where += " - " + title;
-            items += "<li><a href=\"taxform:" + alert.form + "," + std::to_string(copy->GetCopyNumber()) + "," +
-                     alert.field + "\">" + EscapeHtml(std::string(caption, strnlen(caption, sizeof caption))) +
-                     "</a> (" + EscapeHtml(where) + ")</li>";
+            if (copy && IsEmpty(copy->GetField(field)))
+                items += AlertItem(module, copy, alert.form, alert.field, 0, caption, sizeof caption);
         }
     }
+}
+
+// Whether a figure of the return (federal, or an attached state's) is overridden.
+bool HasOverride(CModuleManager& modules)
+{
+    for (int index = 1; index <= modules.GetModuleCount(); ++index) {
+        CTaxModule* module = modules.GetModule(index);
+        CFormManager* forms = module && (index == 1 || module->IsAttached()) ? module->GetFormManager() : nullptr;
+        for (WORD form = 1; forms && form <= forms->GetFormCount(); ++form)
+            for (WORD position = 1; position <= forms->GetCopyCount(form); ++position) {
+                CFormCopy* copy = forms->GetCopyAt(form, position);
+                for (WORD field = 1; copy && field <= forms->GetFieldCount(form); ++field)
+                    if (CFormField* value = copy->GetField(field); value && value->TestFlag(FLD_OVERRIDDEN))
+                        return true;
+            }
+    }
+    return false;
 }
 
 } // namespace
@@ -99,9 +166,17 @@ std::vector<AlertSource> ReadAlertsEntry(std::string_view bytes)
             break; // the list's end
         const size_t comma = line.find(',');
         AlertSource alert;
-        if (comma == std::string_view::npos ||
-            !SplitFieldReference(line.substr(0, comma), alert.auditForm, alert.auditField) ||
-            !SplitFieldReference(line.substr(comma + 1), alert.form, alert.field))
+        if (comma == std::string_view::npos)
+            continue;
+        std::string_view target = line.substr(comma + 1);
+        if (const size_t word = target.find(','); word != std::string_view::npos) {
+            if (MakeUpper(Trim(std::string(target.substr(word + 1)))) != "MARKED")
+                continue;
+            alert.marked = true;
+            target = target.substr(0, word);
+        }
+        if (!SplitFieldReference(line.substr(0, comma), alert.auditForm, alert.auditField) ||
+            !SplitFieldReference(target, alert.form, alert.field))
             continue;
         alerts.push_back(std::move(alert));
     }
@@ -117,6 +192,9 @@ std::string BuildAlertList(CModuleManager& modules)
             AppendModuleAlerts(*module, items);
     }
     if (items.empty())
-        return "<p>No errors or omissions were found in your return.</p>";
+        return HasOverride(modules)
+                   ? "<p>Nothing is missing from your return, but it has figures you overrode, which e-file "
+                     "refuses: the review of your return shows each, to clear it or keep it.</p>"
+                   : "<p>No errors or omissions were found in your return.</p>";
     return "<ul>" + items + "</ul>";
 }

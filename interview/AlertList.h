@@ -4,8 +4,12 @@
 // "AUDITFORM.AUDITFIELD,FORM.FIELD": the module's check (a mark or a count on its audit
 // form, copy 1) and the field it is about. While the check is set, every copy of FORM
 // whose FIELD is empty is listed, as a link to that field ("taxform:FORM,copy,FIELD"),
-// with the check's caption and the copy's title. Modules are taken in order, the
-// federal module first, attached ones only.
+// with the check's caption and the copy's title. A line ending in ",marked"
+// ("AUDITFORM.AUDITFIELD,FORM.FIELD,marked") is about what the field holds rather than
+// its being empty: the check marks the field itself (copy 1 of FORM), and a repeated
+// check marks the same rows of a repeated FIELD, each listed as a link to its row
+// ("taxform:FORM,1,FIELD(row)"). Modules are taken in order, the federal module first,
+// attached ones only.
 
 #include <string>
 #include <string_view>
@@ -19,10 +23,12 @@ struct AlertSource
     std::string auditField;
     std::string form;
     std::string field;
+    bool marked = false; // the check marks the field (and its rows), whatever it holds
 };
 
-// The alerts an "ALERTS" entry names (NUL-ended texts); lines that name no two fields
-// are passed over, and reading stops at the end of the bytes.
+// The alerts an "ALERTS" entry names (NUL-ended texts); lines that name no two fields,
+// or end in another word than "marked", are passed over, and reading stops at the end
+// of the bytes.
 std::vector<AlertSource> ReadAlertsEntry(std::string_view bytes);
 
 // The list as page mark-up: a bulleted list of links, or a sentence that nothing was

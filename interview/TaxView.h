@@ -220,6 +220,7 @@ private:
     // ---- TaxViewPageCommands.cpp ----
     void DeleteFormAfterConfirmation();
     void ClearSideFieldMark(bool estimate);
+    CFormField* ReviewQuestionField();
     void PostToMainWindow(UINT command);
     void SendToMainWindow(UINT command);
 

@@ -15,7 +15,9 @@
 #include "interview/InterviewHost.h"
 #include "interview/PageCommands.h"
 #include "interview/SiteMapItems.h"
+#include "interview/TaxControlBinder.h"
 #include "platform/system/Modal.h"
+#include "platform/system/Text.h"
 #include "ui/Messages.h"
 
 namespace {
@@ -152,9 +154,30 @@ void CTaxView::DeleteFormAfterConfirmation()
     m_bDeletePending = 0;
 }
 
+// The field a review question is about: its hidden input ("<input type=hidden ...
+// field=FORM.FIELD(n)>", as the review scripts write it), on the page's copy.
+CFormField* CTaxView::ReviewQuestionField()
+{
+    const QuestionRecord* current = m_engine.GetCurrentQuestion();
+    if (!current)
+        return nullptr;
+    const std::string text = MakeUpper(current->m_strText);
+    const size_t input = text.find("TYPE=HIDDEN");
+    const size_t field = input == std::string::npos ? input : text.find("FIELD=", input);
+    if (field == std::string::npos || text.find('>', input) < field)
+        return nullptr;
+    const size_t start = field + 6;
+    const size_t end = text.find_first_of(" \t\r\n>", start);
+    const CHTMLDocument& page = m_pageView.GetDocument();
+    return ResolveFieldBinding(text.substr(start, end - start), page.GetFormManager(), page.GetFormCopy()).object;
+}
+
 void CTaxView::ClearSideFieldMark(bool estimate)
 {
-    CFormField* field = InterviewHost().GetWindowViewField();
+    // The field the question names; the lower pane's field only on a page that names none.
+    CFormField* field = ReviewQuestionField();
+    if (!field)
+        field = InterviewHost().GetWindowViewField();
     if (!field)
         return;
     if (estimate) {

@@ -219,9 +219,16 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow)
     bool allowed = true;
     if (federal->GetFieldInt("EFAlerted") != 0)
         allowed = federal->GetFieldInt("EFByPass") != 0;
-    if (const QuestionRecord* current = view ? view->GetEngine().GetCurrentQuestion() : nullptr) {
+    const QuestionRecord* current = view ? view->GetEngine().GetCurrentQuestion() : nullptr;
+    const bool extension = current && current->m_strScript.find("4868") != std::string::npos;
+    // The return itself is sent only without alerts: each one is something e-file
+    // refuses (a missing or impossible number, no address ...).
+    const bool alerts = !extension && federal->GetFieldInt("HaveAlerts") != 0;
+    if (alerts)
+        allowed = false;
+    if (current) {
         const char* required = nullptr;
-        if (current->m_strScript.find("4868") != std::string::npos) {
+        if (extension) {
             if (submitNow)
                 SetFlagField(federal, "EFileExtension", 1);
             required = "Form4868";
@@ -235,6 +242,10 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow)
         SetFlagField(federal, "Otherma", 1);
         if (view)
             view->OnContinue();
+        else if (alerts)
+            AfxMessageBox("Your return was not sent: it has alerts that e-file refuses.\n\nReturn > Alerts lists "
+                          "each one with a link to its entry.",
+                          MB_OK | MB_ICONEXCLAMATION);
     }
     return allowed;
 }

@@ -38,6 +38,10 @@ extern const RuleDef* const kJointSeparateRules;
 extern const FieldDef kFinancialAidFields[];
 extern const FieldDef kTaxCalculatorFields[];
 extern const RuleDef kReportRules[];
+// The alerts of the return: the audit form's fields and rules, made from one table of
+// checks (FederalAlerts.cpp).
+extern const FieldDef* const kAuditFields;
+extern const RuleDef* const kAuditRules;
 extern const NamedDef kFederalNames[];
 extern const ModuleDefinition kFederalModule;
 extern const PrintDefinition kFederalPrint;

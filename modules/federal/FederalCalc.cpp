@@ -178,19 +178,6 @@ bool HeldLongTerm(CCalc& g)
     return g.Number("SOLD") > DayNumberOf(day, month, year + 1);
 }
 
-int64_t NoFilingStatus(CCalc& c)
-{
-    for (int status = 1; status <= 5; ++status)
-        if (c.FormCheck("USF1040", ("FS" + std::to_string(status)).c_str()))
-            return 0;
-    return 1;
-}
-
-int64_t MissingEmployerId(CCalc& w)
-{
-    return w.Text("EIN").empty() ? 1 : 0;
-}
-
 } // namespace
 
 const RuleDef kFederalRules[] = {
@@ -402,7 +389,7 @@ const RuleDef kFederalRules[] = {
     {"USF1040", "L73a", [](CCalc& c) { return c.Money("L72"); }},
     {"USF1040", "L75", [](CCalc& c) { return Positive(c.Money("L63") - c.Money("L71")); }},
     {"USF1040", "RefundOwe", [](CCalc& c) { return c.Money("L71") - c.Money("L63"); }},
-    // The interview's view of the return, and the alerts
+    // The interview's view of the return (the alerts: FederalAlerts.cpp)
     {"USFInterview", "CombNames", CombinedNames},
     {"USFInterview", "ClientState", [](CCalc& c) { return Upper(c.FormText("USF1040", "State")); }},
     {"USFInterview", "HaveRefund", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") > 0; }},
@@ -411,11 +398,6 @@ const RuleDef kFederalRules[] = {
     {"USFInterview", "HaveSETax", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L58") != 0; }},
     {"USFInterview", "TaxByWorksheet",
      [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L43") >= kTaxTableLimit; }},
-    {"USFAudit", "AlertNoSSN", [](CCalc& c) -> int64_t { return c.FormText("USF1040", "SSN").empty() ? 1 : 0; }},
-    {"USFAudit", "AlertNoFilingStatus", NoFilingStatus},
-    {"USFAudit", "AlertW2NoEIN", [](CCalc& c) { return c.SumOver("USDW2", MissingEmployerId); }},
-    {"USFAudit", "AlertCount",
-     [](CCalc& c) { return c.Number("AlertNoSSN") + c.Number("AlertNoFilingStatus") + c.Number("AlertW2NoEIN"); }},
     {},
 };
 
@@ -478,6 +460,7 @@ const NamedDef kFederalNames[] = {
     {"AskStateRpt", "USFInterview", "AskStateRpt"},
     {"STATEQNAY", "USFInterview", "STATEQNAY"},
     {"AllAlerts", "USFAudit", "AlertCount"},
+    {"HaveAlerts", "USFAudit", "HaveAlerts"},
     {"FedStateEF", "USFInterview", "FedStateEF"},
     {"StateEFOnly", "USFInterview", "StateEFOnly"},
     {"StoredValueCard", "USFInterview", "StoredValueCard"},

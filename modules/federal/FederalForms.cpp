@@ -154,6 +154,15 @@ constexpr FieldDef k1040Fields[] = {
      .choices = kRelationships,
      .carryForward = true},
     {.name = "DepCTC", .type = FIELD_CHECK, .caption = "Qualifying child for child tax credit", .rows = 4},
+    // The form has no column for it: the child tax credit needs the child's age, so a
+    // child marked for it is asked the date of birth (the alerts name a missing one).
+    {.name = "DepDOB",
+     .type = FIELD_DATE,
+     .caption = "Dependent's date of birth",
+     .rows = 4,
+     .min = DayNumberOf(1, 1, 1890),
+     .max = DayNumberOf(31, 12, 2007),
+     .carryForward = true},
     {.name = "L6d",
      .type = FIELD_INTEGER,
      .flags = kShown,
@@ -392,8 +401,17 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "FileLaterYes", .type = FIELD_GROUPCHECK, .caption = "Make the return and send it later", .group = 14},
     // The bank account of the direct deposit of a refund (Form 1040, lines 73b to 73d) or
     // of the electronic withdrawal of the amount owed, and what is missing from them.
-    {.name = "DirectDeposit", .type = FIELD_CHECK, .caption = "Deposit my refund into my bank account"},
-    {.name = "DebitYes", .type = FIELD_CHECK, .caption = "Withdraw the amount I owe from my bank account"},
+    // Each a choice of two, so that the paper check can be chosen again at any time.
+    {.name = "DirectDeposit",
+     .type = FIELD_GROUPCHECK,
+     .caption = "Deposit my refund into my bank account",
+     .group = 20},
+    {.name = "RefundByCheck", .type = FIELD_GROUPCHECK, .caption = "Mail my refund as a check", .group = 20},
+    {.name = "DebitYes",
+     .type = FIELD_GROUPCHECK,
+     .caption = "Withdraw the amount I owe from my bank account",
+     .group = 21},
+    {.name = "PayByCheck", .type = FIELD_GROUPCHECK, .caption = "I pay the amount I owe by check", .group = 21},
     {.name = "BankRouting", .type = FIELD_TEXT, .caption = "Routing number", .maxLength = 9},
     {.name = "BankAccount", .type = FIELD_TEXT, .caption = "Account number", .maxLength = 17},
     {.name = "BankChecking", .type = FIELD_GROUPCHECK, .caption = "Checking", .group = 15},
@@ -498,19 +516,6 @@ constexpr FieldDef kEFileWorksheetFields[] = {
 // The supplementary worksheet of Form 1040: the state whose planner the e-file pages sum up.
 constexpr FieldDef k1040SupplementFields[] = {
     {.name = "StateName", .type = FIELD_TEXT, .caption = "State", .maxLength = 40},
-    {},
-};
-
-constexpr FieldDef kAuditFields[] = {
-    {.name = "AlertCount", .type = FIELD_INTEGER, .flags = kShown, .min = 0, .max = 999},
-    {.name = "AlertNoSSN", .type = FIELD_CHECK, .flags = kShown, .caption = "Your social security number is missing"},
-    {.name = "AlertNoFilingStatus", .type = FIELD_CHECK, .flags = kShown, .caption = "No filing status is checked"},
-    {.name = "AlertW2NoEIN",
-     .type = FIELD_INTEGER,
-     .flags = kShown,
-     .caption = "Forms W-2 without the employer's identification number",
-     .min = 0,
-     .max = 999},
     {},
 };
 

@@ -8,8 +8,8 @@
 TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX_MODULE_VERSION_PATCH, 0);
 
 namespace {
-const RuleDef* const kMoreRules[] = {kScheduleDRules, kFilingRules,        k1040XRules, kEFileRules,
-                                     kReportRules,    kPriorYearRules,     kJointSeparateRules, nullptr};
+const RuleDef* const kMoreRules[] = {kScheduleDRules, kFilingRules,        k1040XRules, kEFileRules,  kReportRules,
+                                     kPriorYearRules, kJointSeparateRules, kAuditRules, nullptr};
 } // namespace
 
 const ModuleDefinition kFederalModule = {

@@ -65,28 +65,28 @@ int64_t CCalc::FormMoney(const char* form, const char* field)
     return f ? f->GetMoney() : 0;
 }
 
-int64_t CCalc::FormNumber(const char* form, const char* field)
+int64_t CCalc::FormNumber(const char* form, const char* field, WORD occurrence)
 {
-    CModuleFormField* f = FirstField(form, field);
+    CModuleFormField* f = FirstField(form, field, occurrence);
     return f ? f->Number() : 0;
 }
 
-bool CCalc::FormCheck(const char* form, const char* field)
+bool CCalc::FormCheck(const char* form, const char* field, WORD occurrence)
 {
-    CModuleFormField* f = FirstField(form, field);
+    CModuleFormField* f = FirstField(form, field, occurrence);
     return f && f->GetCheck();
 }
 
-std::string CCalc::FormText(const char* form, const char* field)
+std::string CCalc::FormText(const char* form, const char* field, WORD occurrence)
 {
-    CModuleFormField* f = FirstField(form, field);
+    CModuleFormField* f = FirstField(form, field, occurrence);
     return f ? f->ValueText() : std::string();
 }
 
-CModuleFormField* CCalc::FirstField(const char* form, const char* field)
+CModuleFormField* CCalc::FirstField(const char* form, const char* field, WORD occurrence)
 {
     CModuleFormCopy* copy = m_module.FirstCopy(form);
-    return copy ? copy->Field(field) : nullptr;
+    return copy ? copy->Field(field, occurrence) : nullptr;
 }
 
 int64_t CCalc::SumMoney(const char* form, const char* field)

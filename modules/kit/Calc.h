@@ -31,9 +31,9 @@ public:
 
     // ---- Other forms of this module ----
     int64_t FormMoney(const char* form, const char* field); // the copy at position 1
-    int64_t FormNumber(const char* form, const char* field);
-    bool FormCheck(const char* form, const char* field);
-    std::string FormText(const char* form, const char* field);
+    int64_t FormNumber(const char* form, const char* field, WORD occurrence = 0);
+    bool FormCheck(const char* form, const char* field, WORD occurrence = 0);
+    std::string FormText(const char* form, const char* field, WORD occurrence = 0);
     int64_t SumMoney(const char* form, const char* field); // over every copy
     int64_t SumOver(const char* form, NumberRule each);    // each copy, calculated as its own CCalc
     int CountCopies(const char* form);
@@ -53,7 +53,7 @@ public:
     std::string FederalNamedText(const char* name);
 
 private:
-    CModuleFormField* FirstField(const char* form, const char* field);
+    CModuleFormField* FirstField(const char* form, const char* field, WORD occurrence = 0);
 
     CModuleFormManager& m_module;
     CModuleFormCopy& m_copy;

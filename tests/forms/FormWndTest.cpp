@@ -105,8 +105,9 @@ TEST_F(FormWndTest, KeyboardNavigation)
         {"FS2", 0, VK_UP, false, "FS1"},
         {"FS2", 0, VK_TAB, true, "FS1"},
         {"DepSSN", 1, VK_TAB, false, "DepRel"},
-        {"DepRel", 0, VK_TAB, false, "DepCTC"},
-        {"DepRel", 0, VK_RETURN, false, "DepCTC"},
+        {"DepRel", 0, VK_TAB, false, "DepDOB"},
+        {"DepRel", 0, VK_RETURN, false, "DepDOB"},
+        {"DepDOB", 1, VK_TAB, false, "DepCTC"},
         {"DepRel", 0, VK_TAB, true, "DepSSN"},
         // The hidden "Modified" between the pages never takes the focus: it is passed
         // over both ways.

@@ -35,12 +35,12 @@ protected:
         const QuestionRecord* current = engine.GetCurrentQuestion();
         return current ? current->Identity() : "(none)";
     }
-    // Enters the taxpayer's number and a filing status: no alert is left, so the
-    // alert count (AllAlerts) is 0.
+    // Enters the taxpayer's number, name, address and a filing status: no alert is
+    // left, so the alert count (AllAlerts) is 0.
     void ClearAlerts()
     {
         Enter(FederalForms(), "USF1040", "SSN", "123-45-6789");
-        Select(FederalForms(), "USF1040", "FS1");
+        EnterFilerAndAddress(FederalForms());
         ASSERT_EQ(Federal()->GetFieldInt("AllAlerts"), 0);
     }
     void Switch(const char* name, bool on = true) { Check(FederalForms(), "USFInterview", name, on); }

@@ -158,9 +158,20 @@ TEST_F(InterviewWalkTest, AReturnWithTwoFormsW2PassesEveryStepToTheRefundPage)
     EXPECT_FALSE(Shows(walk.Page(), "spouse's social security number"));
     walk.Press("USF1040.FS1");
 
+    // The home address, occupation and phone, as Form 1040 has them.
+    ASSERT_TRUE(walk.Continue());
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_ADDRESS");
+    EXPECT_EQ(walk.Title(), "Your Address");
+    for (const char* field : {"Address", "Apt", "City", "State", "Zip", "TPOccupation", "DayPhone"})
+        EXPECT_TRUE(Shows(walk.Page(), std::string("<INPUT FIELD=USF1040.") + field + ">")) << field;
+    EXPECT_FALSE(Shows(walk.Page(), "SPOccupation")) << "a single return has no spouse";
+    walk.Type("USF1040.Address", "12 Elm Street");
+    walk.Type("USF1040.City", "Springfield");
+
     // No dependents: on through the life events to the federal questions.
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_DEPQUESTION");
+    EXPECT_EQ(TextOf(FieldOf(FederalForms(), "USF1040", "Address")), "12 Elm Street");
     walk.Press("USFInterview.HaveDepNo,1");
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Title(), "Life Events");
@@ -236,6 +247,9 @@ TEST_F(InterviewWalkTest, AReturnWithoutTheNumberOrFormsW2EndsOnTheBalanceDuePag
     ASSERT_TRUE(walk.Continue());
     // A separate return names the spouse.
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_SPOUSE");
+    ASSERT_TRUE(walk.Continue());
+    EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_ADDRESS");
+    EXPECT_FALSE(Shows(walk.Page(), "SPOccupation")) << "the spouse's occupation is a joint return's";
     ASSERT_TRUE(walk.Continue());
     EXPECT_EQ(walk.Identity(), "IV_USINTERVIEW_DEPQUESTION");
     AnswerNoUntil(walk, "IV_USSTEP6_BALDUE");

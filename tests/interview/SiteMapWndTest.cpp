@@ -64,7 +64,7 @@ TEST_F(SiteMapTest, TheFederalEntryMakesTheStepsAndTheirTopics)
 {
     Open();
     EXPECT_EQ(Outline(),
-              "1. Basic Information;.About you;.Filing status;.Your spouse;.Dependents;.Last year's return;"
+              "1. Basic Information;.About you;.Filing status;.Your spouse;.Your address;.Dependents;.Last year's return;"
               "2. Life Events;3. Federal Q&A;.Wages (Forms W-2);.Download Forms W-2;.Interest;"
               ".Sales of investments;.Business income;.Other income;.Adjustments to income;.Deductions;"
               ".Estimated tax payments;.Tax summary;4. State Q&A;5. Review;.Alerts;.Tax-saving ideas;6. Filing;"
@@ -104,6 +104,9 @@ TEST_F(SiteMapTest, ThePageOnScreenIsMarkedAndItsStepTabChecked)
     EXPECT_FALSE(Has(Find("About you"), TVIS_BOLD));
 
     Click("USF1040", "FS1");
+    Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
+    EXPECT_EQ(Tree().GetSelectedItem(), Find("Your address"));
     Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
     EXPECT_EQ(Tree().GetSelectedItem(), Find("Dependents"));

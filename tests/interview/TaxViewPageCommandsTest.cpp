@@ -184,11 +184,11 @@ TEST_F(TaxViewPageCommandsTest, AReviewedFieldsOverrideOrEstimateIsClearedAndThe
     Run("ID_CLEAR_ESTIMATE");
     EXPECT_FALSE(name->TestFlag(FLD_ESTIMATED));
     EXPECT_FALSE(name->TestFlag(FLD_USERENTERED));
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
-    // Without a field in the window view the review only goes on (no dependents).
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
+    // Without a field in the window view the review only goes on.
     host.windowViewField = nullptr;
     Run("ID_CLEAR_OVERRIDE");
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP2");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
 }
 
 TEST_F(TaxViewPageCommandsTest, EveryRowOfALaterPartReachesItsFamily)

@@ -26,6 +26,8 @@ TEST_F(TaxViewPictureTest, AQuestionWithChoicesTheW2EntryRefusedAndTheRefund)
     Keep("interview-view-filing-status.png");
 
     Continue();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
+    Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
     Click("USFInterview", "HaveDepNo");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP2");

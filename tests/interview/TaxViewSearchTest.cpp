@@ -58,7 +58,7 @@ TEST_F(TaxViewSearchTest, TheListFollowsTheTypingInSortedOrder)
     EXPECT_EQ(Selected(), "Filing status");
     // Sorted, each term once; the first pair of a term gives its target.
     EXPECT_EQ(List().GetText(0), "Adjustments to income");
-    EXPECT_EQ(List().GetCount(), 66);
+    EXPECT_EQ(List().GetCount(), 69);
     TypeSearch("x");
     EXPECT_EQ(Selected(), "Filing status"); // no term begins "filix": the selection stays
     Edit().SetWindowText("SOC");
@@ -130,8 +130,8 @@ TEST_F(TaxViewSearchTest, ATabsMenuListsItsStepsTopicsAndOpensTheOneChosen)
     CNavMenu& menu = View().GetNavMenu();
     ASSERT_NE(menu.GetSafeHwnd(), nullptr);
     EXPECT_EQ(menu.GetTag(), 1);
-    EXPECT_EQ(MenuCaptions(menu), (std::vector<std::string>{"About you", "Filing status", "Your spouse", "Dependents",
-                                                            "Last year's return"}));
+    EXPECT_EQ(MenuCaptions(menu), (std::vector<std::string>{"About you", "Filing status", "Your spouse", "Your address",
+                                                            "Dependents", "Last year's return"}));
     EXPECT_EQ(View().GetStepTab(1).GetAttachedPopup(), &menu);
     const CRect tab = View().GetStepTab(1).GetWindowRect();
     EXPECT_EQ(menu.GetWindowRect().left, tab.left);

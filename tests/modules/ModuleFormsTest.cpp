@@ -377,7 +377,11 @@ TEST(ModuleForms, NamedValues)
     EXPECT_EQ(f->GetNamedInt("FilingStatus"), 2);
     EXPECT_EQ(f->GetNamedInt("HaveMFJReturn"), 1);
     EXPECT_EQ(f->GetNamedInt("HaveDepreciation"), 0);
-    // No alerts while the SSN and the filing status are there; one when the SSN goes.
+    // No alerts while the numbers, names, address and filing status are there; one when
+    // the SSN goes.
+    Enter(f, "USF1040", "SPLName", "Reyes");
+    Enter(f, "USF1040", "SPSSN", "234-56-7890");
+    EnterFilerAndAddress(f);
     EXPECT_EQ(f->GetNamedInt("AllAlerts"), 0);
     Enter(f, "USF1040", "SSN", "");
     EXPECT_EQ(f->GetNamedInt("AllAlerts"), 1);

@@ -279,6 +279,20 @@ CFormCopy* EnterW2(CFormManager* federal, const char* wages, const char* withhel
     return w2;
 }
 
+void EnterFilerAndAddress(CFormManager* federal)
+{
+    Enter(federal, "USF1040", "TPFName", "Dana");
+    Enter(federal, "USF1040", "TPLName", "Reyes");
+    Enter(federal, "USF1040", "Address", "1200 Harbor Street");
+    Enter(federal, "USF1040", "City", "Sacramento");
+    Enter(federal, "USF1040", "State", "CA");
+    Enter(federal, "USF1040", "Zip", "95814");
+    for (const char* status : {"FS1", "FS2", "FS3", "FS4", "FS5"})
+        if (CFormField* chosen = FieldOf(federal, "USF1040", status); chosen && chosen->GetCheck())
+            return;
+    Select(federal, "USF1040", "FS1");
+}
+
 void EnterDependent(CFormManager* federal, WORD row, const char* name, bool childTaxCredit)
 {
     Enter(federal, "USF1040", "DepName", name, row);

@@ -107,3 +107,6 @@ CFormCopy* NewCopy(CFormManager* module, const char* form);
 CFormCopy* EnterW2(CFormManager* federal, const char* wages, const char* withheld, bool spouse = false);
 // A dependent on line 6c of Form 1040, a son, who may qualify for the child tax credit.
 void EnterDependent(CFormManager* federal, WORD row, const char* name, bool childTaxCredit = false);
+// What a return needs to be filed besides its figures and number: the filer's name, the
+// home address, and a filing status (single, unless one is chosen).
+void EnterFilerAndAddress(CFormManager* federal);

@@ -59,9 +59,10 @@ protected:
             return;
         LinkProgramResources();
         Set("USF1040", "SSN", kSsn);
-        Set("USF1040", "TPFName", "Dana");
+        EnterFilerAndAddress(Forms());
         CFormCopy* w2 = NewCopy(Forms(), "USDW2");
         ASSERT_NE(w2, nullptr);
+        Enter(FieldOf(w2, "EIN"), "12-3456789");
         Enter(FieldOf(w2, "wages"), "52,000.00");
         Enter(FieldOf(w2, "wh"), "9,100.00");
         Mark("FedEF");

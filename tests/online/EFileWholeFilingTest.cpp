@@ -60,8 +60,10 @@ TEST_F(EFileWholeFilingTest, FromTheInterviewsCommandToTheStampAndTheStatus)
     theModuleManager.FindModule("CA")->SetAttached(TRUE);
     Open();
     ASSERT_TRUE(Type("USF1040", "SSN", kSsn));
+    EnterFilerAndAddress(Forms());
     CFormCopy* w2 = NewCopy(Forms(), "USDW2");
     ASSERT_NE(w2, nullptr);
+    Enter(FieldOf(w2, "EIN"), "12-3456789");
     Enter(FieldOf(w2, "wages"), "52,000.00");
     Enter(FieldOf(w2, "wh"), "9,100.00");
     Check(Forms(), "USFInterview", "FedStateEF");

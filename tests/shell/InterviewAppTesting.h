@@ -99,6 +99,18 @@ protected:
         EXPECT_TRUE(TypeIntoPage(View(), form, field, text, row))
             << form << "." << field << " " << text << " on " << Page();
     }
+    // The home address page of step 1 filled in as the form asks it, then Continue.
+    void EnterAddress()
+    {
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
+        Type("USF1040", "Address", "1200 Harbor Street");
+        Type("USF1040", "City", "Sacramento");
+        Type("USF1040", "State", "CA");
+        Type("USF1040", "Zip", "95814");
+        Type("USF1040", "TPOccupation", "Pilot");
+        Type("USF1040", "DayPhone", "9165550142");
+        Continue();
+    }
     // On through the interview as a user in a hurry goes: the page's "No" where it asks,
     // Continue where it does not, until the page of the identity (upper-cased) is shown.
     // The pages passed on the way, at most sixty.

@@ -64,7 +64,7 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
     ClickPageField(View(), "USF1040", "FS1");
     Continue();
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
 
     // Back to the filing status, which kept the answer, and on again.
     ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
@@ -72,6 +72,7 @@ TEST_F(InterviewEndToEndTest, ANewReturnIsLedToItsRefundAndKeepsItsPagesWhenOpen
     ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
     EXPECT_EQ(Text("USF1040", "FS1"), "X");
     Continue();
+    EnterAddress();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
     AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");

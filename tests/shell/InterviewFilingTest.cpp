@@ -38,7 +38,7 @@
 namespace {
 
 constexpr char kSsn[] = "123-45-6789";
-constexpr char kSpouseSsn[] = "987-65-4321";
+constexpr char kSpouseSsn[] = "234-56-7890";
 // The status the e-file centre reports: the federal return accepted (8), California
 // rejected (9).
 constexpr char kStatusReply[] = "status.reply=STATUS:sealed|8|California|9||||||||||DCN-0001|";
@@ -77,8 +77,10 @@ protected:
         Continue();
         ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
         Type("USF1040", "SPFName", "Alex");
+        Type("USF1040", "SPLName", "Reyes");
         Type("USF1040", "SPSSN", kSpouseSsn);
         Continue();
+        EnterAddress();
         AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
         ClickPageField(View(), "USFInterview", "HaveW2Yes");
         const char* w2s[][4] = {{"Harbor Freightways", "12-3456789", "52000", "7100"},

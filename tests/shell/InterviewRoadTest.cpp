@@ -4,6 +4,7 @@
 // wages question is answered again; and the state returns page leading on.
 
 #include "tests/shell/InterviewAppTesting.h"
+#include "tests/shell/ProgramCommands.h"
 
 #include "core/Helpers.h"
 #include "core/ModuleManager.h"
@@ -16,6 +17,7 @@
 #include "html/PageViewSeams.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxPushButton.h"
+#include "interview/FieldOverride.h"
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
@@ -77,8 +79,10 @@ protected:
         ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
         ClickPageField(View(), "USF1040", status);
         Continue();
-        if (Page() != "IV_USINTERVIEW_SPOUSE")
-            AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+        if (Page() == "IV_USINTERVIEW_SPOUSE")
+            return;
+        EnterAddress();
+        AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
     }
     // A Form W-2 entered on its page, then No to another one: the result.
     void EnterW2(const std::string& employer, const std::string& ein, const std::string& wages)
@@ -102,6 +106,37 @@ protected:
         return nullptr;
     }
     int W2Count() { return Federal()->GetFormManager()->GetCopyCount(Federal()->GetFormManager()->FindForm("USDW2")); }
+    bool Shows(const std::string& text) { return View().GetPageView().GetDocument().FindText(0, text, true) >= 0; }
+    void GoTo(const char* script, const char* question)
+    {
+        theApp.GoToQuestion(script, question);
+        Pump();
+    }
+    CFormField* Field1040(const char* name)
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        const WORD form = forms->FindForm("USF1040");
+        return forms->GetCopyAt(form, 1)->GetField(forms->FindField(form, name, 0));
+    }
+    // A field of Form 1040 chosen in the form below the page, as a user clicks it there.
+    void ChooseBelow(const char* name)
+    {
+        auto* below = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+        ASSERT_TRUE(below);
+        CFormWnd& form = below->GetFormPane();
+        if (!form.IsWindowVisible()) {
+            ClickWindowAt(*below->GetButton(ID_VIEW_FORMSEXPLORER), CPoint(5, 5));
+            Pump();
+        }
+        const auto& items = form.GetLayout().items;
+        const auto record = std::find_if(items.begin(), items.end(),
+                                         [&](const LayoutItem& item) { return item.IsField() && item.name == name; });
+        ASSERT_NE(record, items.end());
+        form.FocusItem(static_cast<WORD>(record->item), TRUE);
+        Pump();
+        ASSERT_TRUE(form.GetCurrentField());
+        ASSERT_EQ(form.GetCurrentField(), Field1040(name));
+    }
 };
 
 } // namespace
@@ -169,7 +204,7 @@ TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPLName", "Reyes"));
     ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPSSN", "987654321"));
     Continue();
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
     EXPECT_EQ(Text("USF1040", "SPFName"), "Alex");
     EXPECT_FALSE(Text("USF1040", "SPSSN").empty());
 }
@@ -240,6 +275,7 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
     const std::map<std::string, int> steps = {
         {"IV_USINTERVIEW_STEP1", 1},        {"IV_USINTERVIEW_FILINGSTATUS", 1},
         {"IV_USINTERVIEW_SPOUSE", 1},       {"IV_USINTERVIEW_DEPQUESTION", 1},
+        {"IV_USINTERVIEW_ADDRESS", 1},
         {"IV_USINTERVIEW_STEP2", 2},        {"IV_USINTERVIEW_STEP3", 3},
         {"IV_USINTERVIEW_W2QUESTION", 3},   {"IV_USINTERVIEW_W2ENTRY", 3},
         {"IV_USINTERVIEW_W2MORE", 3},       {"IV_USINTERVIEW_W2LIST", 3},
@@ -690,4 +726,101 @@ TEST_F(InterviewRoadTest, EachButtonOfTheW2ListShowsOneFaceOfItsStrip)
         const CRect button = dynamic_cast<CTaxButtonFormControl*>(Button(name))->GetButton()->GetWindowRect();
         EXPECT_GE(button.top, below.bottom + 2) << name;
     }
+}
+
+// Step 5: Tax-Saving Ideas shows the ideas; Review My Return, with "figures you overrode"
+// chosen, asks about the override of line 22, and the alerts after it do not say that
+// nothing is wrong while it stands; Yes clears the override the question names, not the
+// field chosen in the form below.
+TEST_F(InterviewRoadTest, TheReviewStepsButtonsLeadWhereTheySayAndYesClearsTheOverrideAsked)
+{
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+    CFormField* total = Field1040("L22");
+    SetFieldOverride(total, TRUE);
+    ASSERT_TRUE(total->TestFlag(FLD_OVERRIDDEN));
+
+    GoTo("IV_USInterview", "Step5");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP5");
+    script.AnswerFile(TestPath("Reyes.bx7")); // the ideas save the return first
+    Press("Tax-Saving Ideas");
+    EXPECT_EQ(Page(), "IV_USSTEP5_TAXSAVING");
+
+    // While line 22 stands overridden, the alerts do not say that nothing is wrong.
+    GoTo("IV_USStep5", "Updates");
+    ASSERT_EQ(Page(), "IV_USSTEP5_UPDATES");
+    EXPECT_FALSE(Shows("No errors or omissions were found")) << "line 22 is overridden";
+    EXPECT_TRUE(Shows("it has figures you overrode"));
+
+    GoTo("IV_USInterview", "Step6");
+    GoTo("IV_USInterview", "Step5");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP5");
+    ClickPageField(View(), "USFInterview", "EFQualifiesAlerts");
+    Press("Review My Return");
+    ASSERT_EQ(Page(), "AD_USOVERRIDES_OVERRIDE0");
+    EXPECT_TRUE(Shows("Do you wish to clear the overridden value?"));
+    ChooseBelow("L8a");
+    Press("Yes");
+    EXPECT_FALSE(total->TestFlag(FLD_OVERRIDDEN));
+    ASSERT_EQ(Page(), "IV_USSTEP5_UPDATES");
+    EXPECT_TRUE(Shows("No errors or omissions were found"));
+}
+
+// The deposit of a refund once chosen can be given up for a check, and with the bank
+// fields left empty the options lead on to the fee, not to the bank's problem page.
+TEST_F(InterviewRoadTest, ARefundDepositedCanGoBackToACheck)
+{
+    InstallProgramCommands();
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "12-3456789", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    EnterMoney("USF1040", "L65", 9'000'00);
+    AnswerNoUntil("IV_USSTEP6_REFUND");
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+
+    GoTo("IV_USStep6", "EFOptions");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
+    ClickPageField(View(), "USFInterview", "DirectDeposit");
+    EXPECT_EQ(Text("USFInterview", "DirectDeposit"), "X");
+    ClickPageField(View(), "USFInterview", "RefundByCheck");
+    EXPECT_EQ(Text("USFInterview", "DirectDeposit"), "");
+    script.AnswerFile(TestPath("Reyes.bx7"));
+    Press("Save and Continue");
+    EXPECT_EQ(Page(), "IV_USSTEP6_EFFEE");
+    EXPECT_EQ(Text("USF1040", "L73b"), "");
+}
+
+// The e-file alerts, last before sending: a W-2 without its employer's number stops the
+// check (it does not go straight on), and File Now refuses to send the return.
+TEST_F(InterviewRoadTest, CheckForAlertsStopsAtAnAlertAndFileNowRefusesTheReturn)
+{
+    InstallProgramCommands();
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
+    ASSERT_EQ(Page(), "IV_USSTEP6_BALDUE");
+
+    GoTo("IV_USStep6", "EFAlerts");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTS");
+    script.AnswerFile(TestPath("Reyes.bx7"));
+    Press("Check for Alerts");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTLIST");
+    EXPECT_EQ(Links(), std::vector<std::string>{"taxform:USDW2,1,EIN"});
+
+    GoTo("IV_USStep6", "EFFile");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    const size_t shown = script.Count();
+    Press("File Now");
+    EXPECT_EQ(script.Count(), shown) << "no upload box: " << ::testing::PrintToString(script.Texts());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFREFUSED");
+    EXPECT_TRUE(Shows("it has alerts that e-file refuses"));
+    EXPECT_EQ(Links(), std::vector<std::string>{"taxform:USDW2,1,EIN"});
+    EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 0);
 }

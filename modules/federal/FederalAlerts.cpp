@@ -1,0 +1,212 @@
+// The checks of the return that the review and the e-file alerts list (the audit form
+// USFAudit): what a return needs before it can be filed. Each alert is a mark (or a
+// count) of one row of the table below, from which the audit form's fields, its rules
+// and the totals are made. The archive's entry ALERTS names the field each mark is
+// about (archive/interview/ALERTS.txt); every alert stops an electronic filing.
+
+#include "modules/federal/Federal.h"
+#include "modules/federal/FederalFields.h"
+
+#include "modules/kit/Calc.h"
+#include "modules/kit/ModuleFormCopy.h"
+#include "modules/kit/ModuleFormField.h"
+#include "modules/kit/ModuleFormManager.h"
+
+#include <array>
+#include <cctype>
+#include <utility>
+
+using namespace modulekit;
+
+namespace {
+
+constexpr WORD kDependentRows = 4; // Form 1040, line 6c
+
+using RowCheck = bool (*)(CCalc&, WORD row);
+
+struct AlertRow
+{
+    const char* name;
+    const char* caption;
+    NumberRule check;    // of the return: a mark (0 or 1) or a count of copies
+    RowCheck rowCheck;   // or of each dependent of line 6c: one mark a row
+    bool count = false;  // the return-level check counts copies
+    bool perDependent = false; // the check is rowCheck
+};
+
+bool Married(CCalc& c)
+{
+    return c.FormCheck("USF1040", "FS2") || c.FormCheck("USF1040", "FS3");
+}
+
+bool Empty(CCalc& c, const char* field)
+{
+    return c.FormText("USF1040", field).empty();
+}
+
+// A social security number that cannot have been issued: area 000, 666 or 900 to 999,
+// group 00 or serial 0000, or not nine digits at all. An empty number is another alert.
+bool ImpossibleSsn(const std::string& text)
+{
+    std::string digits;
+    for (const char c : text)
+        if (std::isdigit(static_cast<unsigned char>(c)))
+            digits += c;
+    if (text.empty())
+        return false;
+    if (digits.size() != 9)
+        return true;
+    const std::string_view number(digits);
+    const std::string_view area = number.substr(0, 3);
+    return area == "000" || area == "666" || area[0] == '9' || number.substr(3, 2) == "00" ||
+           number.substr(5) == "0000";
+}
+
+bool IsDependent(CCalc& c, WORD row)
+{
+    return !c.FormText("USF1040", "DepName", row).empty();
+}
+
+// Last year's adjusted gross income was entered (0 is an answer: no return was filed).
+bool PriorYearAgiEntered(CCalc& c)
+{
+    CModuleFormCopy* worksheet = c.Module().FirstCopy("USWPriorYr");
+    CModuleFormField* agi = worksheet ? worksheet->Field("PYAGI") : nullptr;
+    return agi && agi->TestFlag(FLD_HASENTRY);
+}
+
+bool SignsWithPin(CCalc& c)
+{
+    return c.FormCheck("USFInterview", "SignPINYes");
+}
+
+constexpr AlertRow kAlerts[] = {
+    {"AlertNoSSN", "Your social security number is missing",
+     [](CCalc& c) -> int64_t { return Empty(c, "SSN"); }, nullptr},
+    {"AlertBadSSN", "Your social security number cannot be valid",
+     [](CCalc& c) -> int64_t { return ImpossibleSsn(c.FormText("USF1040", "SSN")); }, nullptr},
+    {"AlertNoFilingStatus", "No filing status is checked",
+     [](CCalc& c) -> int64_t {
+         for (const char* status : {"FS1", "FS2", "FS3", "FS4", "FS5"})
+             if (c.FormCheck("USF1040", status))
+                 return 0;
+         return 1;
+     },
+     nullptr},
+    {"AlertNoAddress", "Your home address (number and street) is missing",
+     [](CCalc& c) -> int64_t { return Empty(c, "Address"); }, nullptr},
+    {"AlertNoCity", "The city of your home address is missing",
+     [](CCalc& c) -> int64_t { return Empty(c, "City"); }, nullptr},
+    {"AlertNoState", "The state of your home address is missing",
+     [](CCalc& c) -> int64_t { return Empty(c, "State"); }, nullptr},
+    {"AlertNoZip", "The ZIP code of your home address is missing",
+     [](CCalc& c) -> int64_t { return Empty(c, "Zip"); }, nullptr},
+    {"AlertNoSpouseFName", "Your spouse's first name is missing",
+     [](CCalc& c) -> int64_t { return Married(c) && Empty(c, "SPFName"); }, nullptr},
+    {"AlertNoSpouseLName", "Your spouse's last name is missing",
+     [](CCalc& c) -> int64_t { return Married(c) && Empty(c, "SPLName"); }, nullptr},
+    {"AlertNoSpouseSSN", "Your spouse's social security number is missing",
+     [](CCalc& c) -> int64_t { return Married(c) && Empty(c, "SPSSN"); }, nullptr},
+    {"AlertBadSpouseSSN", "Your spouse's social security number cannot be valid",
+     [](CCalc& c) -> int64_t { return ImpossibleSsn(c.FormText("USF1040", "SPSSN")); }, nullptr},
+    {"AlertDepNoSSN", "A dependent's social security number is missing", nullptr,
+     [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepSSN", row).empty(); }, false, true},
+    {"AlertDepBadSSN", "A dependent's social security number cannot be valid", nullptr,
+     [](CCalc& c, WORD row) { return ImpossibleSsn(c.FormText("USF1040", "DepSSN", row)); }, false, true},
+    {"AlertDepNoRel", "A dependent's relationship to you is missing", nullptr,
+     [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepRel", row).empty(); }, false, true},
+    {"AlertDepNoDOB", "The date of birth of a child marked for the child tax credit is missing", nullptr,
+     [](CCalc& c, WORD row) {
+         return c.FormCheck("USF1040", "DepCTC", row) && c.FormNumber("USF1040", "DepDOB", row) == 0;
+     }, false, true},
+    {"AlertW2NoEIN", "Forms W-2 without the employer's identification number",
+     [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return w.Text("EIN").empty(); }); },
+     nullptr, true},
+    {"AlertPINNoAGI", "Your self-select PIN needs last year's adjusted gross income",
+     [](CCalc& c) -> int64_t { return SignsWithPin(c) && !PriorYearAgiEntered(c); }, nullptr},
+    {"AlertPINNoBirth", "Your self-select PIN needs your date of birth",
+     [](CCalc& c) -> int64_t { return SignsWithPin(c) && c.FormCheck("USFInterview", "PINTPBirthMissing"); },
+     nullptr},
+    {"AlertPINNoSpouseBirth", "Your spouse's self-select PIN needs your spouse's date of birth",
+     [](CCalc& c) -> int64_t { return SignsWithPin(c) && c.FormCheck("USFInterview", "PINSPBirthMissing"); },
+     nullptr},
+};
+constexpr size_t kAlertCount = std::size(kAlerts);
+
+// The audit form: the totals, then one field a row.
+constexpr auto kAuditFieldTable = [] {
+    std::array<FieldDef, kAlertCount + 3> fields{};
+    fields[0] = {.name = "AlertCount", .type = FIELD_INTEGER, .flags = kShown, .min = 0, .max = 999};
+    fields[1] = {.name = "HaveAlerts", .type = FIELD_CHECK, .flags = kShown, .caption = "The return has alerts"};
+    for (size_t i = 0; i < kAlertCount; ++i) {
+        const AlertRow& row = kAlerts[i];
+        if (row.count)
+            fields[2 + i] = Count(row.name, kShown, row.caption);
+        else
+            fields[2 + i] = {.name = row.name,
+                             .type = FIELD_CHECK,
+                             .flags = kShown,
+                             .caption = row.caption,
+                             .rows = WORD(row.perDependent ? kDependentRows : 0)};
+        if (row.count)
+            fields[2 + i].max = 999;
+    }
+    return fields;
+}();
+
+template <size_t Alert, WORD Row> int64_t DependentRowRule(CCalc& c)
+{
+    return kAlerts[Alert].rowCheck(c, Row) ? 1 : 0;
+}
+
+// How many alerts the return has: each mark, each count, each dependent row marked.
+int64_t AlertTotal(CCalc& a)
+{
+    int64_t total = 0;
+    for (const AlertRow& row : kAlerts) {
+        if (!row.perDependent) {
+            total += a.Number(row.name);
+            continue;
+        }
+        for (WORD dependent = 1; dependent <= kDependentRows; ++dependent)
+            total += a.Check(row.name, dependent) ? 1 : 0;
+    }
+    return total;
+}
+
+template <size_t Alert> constexpr auto RulesOfAlert()
+{
+    std::array<RuleDef, kDependentRows> rules{};
+    if constexpr (Alert < kAlertCount) {
+        if (kAlerts[Alert].perDependent) {
+            rules[0] = {"USFAudit", kAlerts[Alert].name, 1, &DependentRowRule<Alert, 1>};
+            rules[1] = {"USFAudit", kAlerts[Alert].name, 2, &DependentRowRule<Alert, 2>};
+            rules[2] = {"USFAudit", kAlerts[Alert].name, 3, &DependentRowRule<Alert, 3>};
+            rules[3] = {"USFAudit", kAlerts[Alert].name, 4, &DependentRowRule<Alert, 4>};
+        } else {
+            rules[0] = {"USFAudit", kAlerts[Alert].name, kAlerts[Alert].check};
+        }
+    }
+    return rules;
+}
+
+template <size_t... Alert> constexpr auto AuditRules(std::index_sequence<Alert...>)
+{
+    static_assert(kDependentRows == 4, "a dependent row rule for each row of line 6c");
+    std::array<RuleDef, kDependentRows * sizeof...(Alert) + 3> rules{};
+    size_t at = 0;
+    for (const auto& ofAlert : {RulesOfAlert<Alert>()...})
+        for (const RuleDef& rule : ofAlert)
+            if (rule.form)
+                rules[at++] = rule;
+    rules[at++] = {"USFAudit", "AlertCount", AlertTotal};
+    rules[at++] = {"USFAudit", "HaveAlerts", [](CCalc& a) -> int64_t { return a.Number("AlertCount") != 0; }};
+    return rules;
+}
+
+constexpr auto kAuditRuleTable = AuditRules(std::make_index_sequence<kAlertCount>());
+
+} // namespace
+
+const FieldDef* const kAuditFields = kAuditFieldTable.data();
+const RuleDef* const kAuditRules = kAuditRuleTable.data();

@@ -1,0 +1,178 @@
+// The alerts of a return as the review and the e-file alerts list them (each with the
+// link to its field), and the e-file check that refuses to send a return that has one.
+// Each row is a complete return missing one thing.
+
+#include "core/ModuleHelpers.h"
+#include "core/TaxModule.h"
+#include "interview/AlertList.h"
+#include "online/EFileCopy.h"
+#include "tests/modules/ModuleHarness.h"
+#include "tests/online/EFileTesting.h"
+#include "tests/support/ModalScript.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ListedAlert
+{
+    std::string caption;
+    std::string link;
+    bool operator==(const ListedAlert&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListedAlert& alert)
+{
+    return out << "{" << alert.caption << " -> " << alert.link << "}";
+}
+
+class EFileAlertsTest : public EFileTest
+{
+public:
+    // The rows of the table change the return through these.
+    using EFileTest::Forms;
+    void Set(const char* form, const char* field, const std::string& text, WORD row = 0)
+    {
+        Enter(Forms(), form, field, text, row);
+    }
+
+protected:
+    void SetUp() override
+    {
+        EFileTest::SetUp();
+        LoadModules();
+    }
+    // A single return with everything e-file needs: names, a valid number, the home
+    // address, a W-2 with its employer's number, a dependent with number and relationship.
+    void CompleteReturn()
+    {
+        Set("USF1040", "SSN", "123-45-6789");
+        EnterFilerAndAddress(Forms());
+        EnterW2(Forms(), "41,250.00", "4,100.00");
+        EnterDependent(Forms(), 1, "Cara Reyes");
+        Set("USF1040", "DepSSN", "234-56-7890", 1);
+        Mark("FedEF");
+        Choose("FEDONLY");
+    }
+    // The list as the pages show it: each item's words and its link.
+    std::vector<ListedAlert> Listed()
+    {
+        std::vector<ListedAlert> alerts;
+        const std::string page = BuildAlertList(theModuleManager);
+        static const std::regex item(R"re(<li><a href="([^"]*)">([^<]*)</a>)re");
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), item); it != std::sregex_iterator(); ++it)
+            alerts.push_back({(*it)[2], (*it)[1]});
+        return alerts;
+    }
+};
+
+} // namespace
+
+TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsTheFiling)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(EFileAlertsTest&)> change;
+        std::vector<ListedAlert> listed;
+    };
+    const Row rows[] = {
+        {"a complete return", [](EFileAlertsTest&) {}, {}},
+        {"no number", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", ""); },
+         {{"Your social security number is missing", "taxform:USF1040,1,SSN"}}},
+        {"no street", [](EFileAlertsTest& t) { t.Set("USF1040", "Address", ""); },
+         {{"Your home address (number and street) is missing", "taxform:USF1040,1,ADDRESS"}}},
+        {"no city", [](EFileAlertsTest& t) { t.Set("USF1040", "City", ""); },
+         {{"The city of your home address is missing", "taxform:USF1040,1,CITY"}}},
+        {"no state", [](EFileAlertsTest& t) { t.Set("USF1040", "State", ""); },
+         {{"The state of your home address is missing", "taxform:USF1040,1,STATE"}}},
+        {"no ZIP code", [](EFileAlertsTest& t) { t.Set("USF1040", "Zip", ""); },
+         {{"The ZIP code of your home address is missing", "taxform:USF1040,1,ZIP"}}},
+        {"a joint return without the spouse",
+         [](EFileAlertsTest& t) { Select(t.Forms(), "USF1040", "FS2"); },
+         {{"Your spouse's first name is missing", "taxform:USF1040,1,SPFNAME"},
+          {"Your spouse's last name is missing", "taxform:USF1040,1,SPLNAME"},
+          {"Your spouse's social security number is missing", "taxform:USF1040,1,SPSSN"}}},
+        {"a joint return without the spouse's number",
+         [](EFileAlertsTest& t) {
+             Select(t.Forms(), "USF1040", "FS2");
+             t.Set("USF1040", "SPFName", "Sam");
+             t.Set("USF1040", "SPLName", "Reyes");
+         },
+         {{"Your spouse's social security number is missing", "taxform:USF1040,1,SPSSN"}}},
+        {"a dependent without a number", [](EFileAlertsTest& t) { t.Set("USF1040", "DepSSN", "", 1); },
+         {{"A dependent's social security number is missing", "taxform:USF1040,1,DEPSSN(1)"}}},
+        {"a second dependent without a relationship",
+         [](EFileAlertsTest& t) {
+             t.Set("USF1040", "DepName", "Eli Reyes", 2);
+             t.Set("USF1040", "DepSSN", "234-56-7891", 2);
+         },
+         {{"A dependent's relationship to you is missing", "taxform:USF1040,1,DEPREL(2)"}}},
+        {"a child marked for the credit without a date of birth",
+         [](EFileAlertsTest& t) { t.Set("USF1040", "DepCTC", "1", 1); },
+         {{"The date of birth of a child marked for the child tax credit is missing",
+           "taxform:USF1040,1,DEPDOB(1)"}}},
+        {"area 000", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "000-45-6789"); },
+         {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
+        {"area 666", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "666-45-6789"); },
+         {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
+        {"area 900 and above", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "912-45-6789"); },
+         {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
+        {"group 00", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "123-00-6789"); },
+         {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
+        {"serial 0000", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "123-45-0000"); },
+         {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
+        {"a spouse's number that cannot be valid",
+         [](EFileAlertsTest& t) {
+             Select(t.Forms(), "USF1040", "FS2");
+             t.Set("USF1040", "SPFName", "Sam");
+             t.Set("USF1040", "SPLName", "Reyes");
+             t.Set("USF1040", "SPSSN", "987-65-4321");
+         },
+         {{"Your spouse's social security number cannot be valid", "taxform:USF1040,1,SPSSN"}}},
+        {"a dependent's number that cannot be valid",
+         [](EFileAlertsTest& t) { t.Set("USF1040", "DepSSN", "234-56-0000", 1); },
+         {{"A dependent's social security number cannot be valid", "taxform:USF1040,1,DEPSSN(1)"}}},
+        {"a W-2 without its employer's number",
+         [](EFileAlertsTest& t) {
+             CFormCopy* w2 = EnterW2(t.Forms(), "1,000.00", "0.00");
+             Enter(FieldOf(w2, "EIN"), "");
+         },
+         {{"Forms W-2 without the employer's identification number", "taxform:USDW2,2,EIN"}}},
+        {"a PIN without last year's AGI",
+         [](EFileAlertsTest& t) {
+             Select(t.Forms(), "USFInterview", "SignPINYes");
+             t.Set("USFInterview", "eftpbdate", "03/14/1970");
+         },
+         {{"Your self-select PIN needs last year's adjusted gross income", "taxform:USWPRIORYR,1,PYAGI"}}},
+        {"a PIN without the date of birth",
+         [](EFileAlertsTest& t) {
+             Select(t.Forms(), "USFInterview", "SignPINYes");
+             t.Set("USWPriorYr", "PYAGI", "0");
+         },
+         {{"Your self-select PIN needs your date of birth", "taxform:USFINTERVIEW,1,EFTPBDATE"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(theModuleManager.NewReturn());
+        CompleteReturn();
+        row.change(*this);
+        EXPECT_EQ(Listed(), row.listed);
+        // The e-file check sends only the return without alerts; refused from a menu
+        // (no page to go on to), it says why.
+        ModalScript script;
+        if (!row.listed.empty())
+            script.Answer(IDOK);
+        EXPECT_EQ(CheckEFileAllowed(nullptr, true), row.listed.empty());
+        EXPECT_EQ(Federal()->GetFieldInt("Otherma"), row.listed.empty() ? 0 : 1);
+        if (!row.listed.empty()) {
+            ASSERT_EQ(script.Texts().size(), 1u);
+            EXPECT_NE(script.Texts()[0].find("alerts that e-file refuses"), std::string::npos);
+        }
+    }
+}
