@@ -54,6 +54,12 @@ std::string AlertItem(CTaxModule& module, CFormCopy* copy, const std::string& fo
     std::string where = module.GetTitle() + " " + module.GetFormTitle(copy->GetFormId());
     if (const std::string title = module.GetCopyTitle(copy); !title.empty())
         where += " - " + title;
+    // A form the Forms view cannot show (the interview's own answers) gets no link, which
+    // would only end in "Unable to create and open form": the item says where the entry
+    // is asked instead.
+    if (!module.GetFormLayout(copy->GetFormId()))
+        return "<li>" + EscapeHtml(std::string(caption, strnlen(caption, captionSize))) +
+               " (entered on the interview's pages)</li>";
     std::string target = field;
     if (row) {
         target += "(" + std::to_string(row) + ")";

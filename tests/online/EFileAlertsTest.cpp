@@ -64,9 +64,10 @@ protected:
     {
         std::vector<ListedAlert> alerts;
         const std::string page = BuildAlertList(theModuleManager);
-        static const std::regex item(R"re(<li><a href="([^"]*)">([^<]*)</a>)re");
+        // An item of a form the Forms view cannot show has no link: "-" stands for it.
+        static const std::regex item(R"re(<li>(?:<a href="([^"]*)">([^<]*)</a>|([^<]*) \(entered on the interview's pages\)))re");
         for (auto it = std::sregex_iterator(page.begin(), page.end(), item); it != std::sregex_iterator(); ++it)
-            alerts.push_back({(*it)[2], (*it)[1]});
+            alerts.push_back((*it)[3].matched ? ListedAlert{(*it)[3], "-"} : ListedAlert{(*it)[2], (*it)[1]});
         return alerts;
     }
 };
@@ -155,7 +156,7 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
              Select(t.Forms(), "USFInterview", "SignPINYes");
              t.Set("USWPriorYr", "PYAGI", "0");
          },
-         {{"Your self-select PIN needs your date of birth", "taxform:USFINTERVIEW,1,EFTPBDATE"}}},
+         {{"Your self-select PIN needs your date of birth", "-"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
