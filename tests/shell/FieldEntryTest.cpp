@@ -488,14 +488,14 @@ TEST_F(FieldEntryTest, PassingThroughAFieldLeavesItsStateAndStoresNothing)
         std::function<void(CFormField&)> set;
     };
     const State states[] = {
-        {"calculated", "L12", "L8b", "L21", [](CFormField&) {}},
-        {"entered", "L21", "L12", "L22", [](CFormField& f) { f.SetMoney(250000); }},
-        {"estimated", "L21", "L12", "L22",
+        {"calculated", "L12", "L8b", "L13", [](CFormField&) {}},
+        {"entered", "L21", "L13", "L22", [](CFormField& f) { f.SetMoney(250000); }},
+        {"estimated", "L21", "L13", "L22",
          [](CFormField& f) {
              f.SetMoney(250000);
              f.SetFlag(FLD_ESTIMATED, TRUE);
          }},
-        {"overridden", "L12", "L8b", "L21",
+        {"overridden", "L12", "L8b", "L13",
          [](CFormField& f) {
              SetFieldOverride(&f, TRUE);
              f.SetMoney(700000);

@@ -225,6 +225,7 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
     Type("USF1040", "SPLName", "Reyes");
     Type("USF1040", "SPSSN", "987654321");
     Continue();
+    EnterAddress();
 
     // Step 1: the two children.
     ASSERT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
