@@ -2,6 +2,8 @@
 
 #include "platform/window/Wnd.h"
 
+#include <string_view>
+
 namespace {
 PagePreprocessorFactory& Factory()
 {
@@ -62,9 +64,19 @@ std::string PageTitleText(const std::string& title)
         else if (!inTag)
             text += c;
     }
-    for (size_t at = text.find("&nbsp;"); at != std::string::npos; at = text.find("&nbsp;", at + 1))
-        text.replace(at, 6, " ");
-    return text;
+    // A non-breaking space entity reads as a space.
+    constexpr std::string_view kNbsp = "&nbsp;";
+    std::string spaced;
+    spaced.reserve(text.size());
+    for (size_t at = 0; at < text.size();) {
+        if (std::string_view(text).substr(at, kNbsp.size()) == kNbsp) {
+            spaced += ' ';
+            at += kNbsp.size();
+        } else {
+            spaced += text[at++];
+        }
+    }
+    return spaced;
 }
 
 void SetPageCalendarHooks(PageCalendarHooks hooks)
