@@ -393,6 +393,10 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         RefreshValues();
         return 1;
     case UWM_FIELDCHANGED:
+        if (wParam == kFieldStored) {
+            RefreshValues();
+            return 1;
+        }
         return OnFieldChanged(lParam);
     case UWM_LOCATEFIELD:
         return OnLocateField(lParam);

@@ -63,6 +63,13 @@ LRESULT CHTMLWnd::OnCommitField(WPARAM mode)
                 StoreFieldEntry(*field, entry);
                 editor->SetEditModified(false);
                 RecordFieldEntry(*field, copy, entry.blank);
+                // The form shown beside the page shows what the return now calculates.
+                if (CWnd* parent = GetParent()) {
+                    FieldChangedInfo stored;
+                    stored.formNumber = copy ? copy->GetFormId() : 0;
+                    stored.field = field;
+                    parent->SendMessage(UWM_FIELDCHANGED, kFieldStored, reinterpret_cast<LPARAM>(&stored));
+                }
                 // Changing the taxpayer's SSN once entered is worth a word, once a view.
                 if (field->GetType() == FIELD_SSN && !m_bSsnWarned && ssnBefore && field == FindTaxpayerSsnField()) {
                     m_bSsnWarned = true;

@@ -72,6 +72,9 @@ inline constexpr UINT UWM_FRAMESIZING = 0x813;
 // record: the form number rather than the form copy, so that a page control can say
 // which form it means before any copy is loaded.)
 inline constexpr UINT UWM_FIELDCHANGED = 0x814;
+// UWM_FIELDCHANGED's wParam when a page stored an entry (no text): whatever the return
+// calculates from it may have changed, so a form window shows its calculated lines anew.
+inline constexpr WPARAM kFieldStored = 2;
 // S (once P): give the focus to a field of the form shown; wParam the field number,
 // lParam the form number (both 1-based).
 inline constexpr UINT UWM_GOTOFIELD = 0x815;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
@@ -359,6 +360,35 @@ WindowImage CaptureWindow(CWnd& wnd)
         std::copy(line, line + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
     }
     return out;
+}
+
+namespace {
+
+WindowImage ImageOf(const QImage& grabbed)
+{
+    WindowImage out;
+    const QImage image = grabbed.convertToFormat(QImage::Format_ARGB32);
+    out.width = image.width();
+    out.height = image.height();
+    out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
+        std::copy(line, line + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
+    }
+    return out;
+}
+
+} // namespace
+
+WindowImage CapturePaintedWindow(CWnd& wnd)
+{
+    QWidget* frame = FrameWidget(&wnd);
+    QWidget* top = frame ? frame->window() : nullptr;
+    QScreen* screen = top ? top->screen() : nullptr;
+    if (!screen)
+        return {};
+    const QPoint at = frame->mapTo(top, QPoint(0, 0));
+    return ImageOf(screen->grabWindow(top->winId(), at.x(), at.y(), frame->width(), frame->height()).toImage());
 }
 
 int SimulateContextMenuRequest(CWnd& target, CPoint clientPoint)

@@ -65,3 +65,6 @@ struct WindowImage
     bool SavePng(const std::string& path) const;
 };
 WindowImage CaptureWindow(CWnd& wnd);
+// The window as its top-level window last showed it: what was painted, not drawn anew
+// (a part that was never asked to repaint shows what it showed before).
+WindowImage CapturePaintedWindow(CWnd& wnd);

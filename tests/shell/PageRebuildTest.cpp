@@ -5,9 +5,11 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "forms/FormWnd.h"
 #include "interview/TaxEdit.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
+#include "shell/WindowView.h"
 
 namespace {
 
@@ -74,4 +76,36 @@ TEST_F(PageRebuildTest, LeavingAFieldWhoseFiguresThePageShowsWithTabOrShiftTab)
         EXPECT_NE(focus, static_cast<CWnd*>(now->GetEdit()));
     }
     EXPECT_EQ(script.Count(), 0u);
+}
+
+// An entry stored on a page changes what the return calculates: the form below the page
+// shows the new figures once the entry is stored, not those it painted before it (the
+// calculator's total income, its wages and interest added).
+TEST_F(PageRebuildTest, TheFormBelowThePageShowsTheFiguresAnEntryChanged)
+{
+    Show("IV_USStep7", "TaxCalc");
+    ASSERT_EQ(Page(), "IV_USSTEP7_TAXCALC");
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_TRUE(windowView);
+    CFormWnd& pane = windowView->GetFormPane();
+    ASSERT_TRUE(pane.IsWindowVisible());
+    ASSERT_TRUE(pane.GetCopy());
+    for (const auto& [field, typed] : {std::pair{"Wages08", "1200"}, std::pair{"Interest08", "500"}}) {
+        auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(View(), "USWTAXCALC", field));
+        ASSERT_TRUE(control && control->GetEdit());
+        ClickWindowAt(*control->GetEdit(), CPoint(4, 4));
+        SimulateTyping(*control->GetEdit(), typed);
+        SimulateKeystroke(*control->GetEdit(), VK_TAB);
+        Pump();
+        theApp.OnIdle(0);
+        Pump();
+    }
+    ASSERT_EQ(Money("USWTAXCALC", "Income08"), 1'700'00);
+    // What the pane painted is what it draws from the return now.
+    const WindowImage painted = CapturePaintedWindow(pane);
+    const WindowImage drawn = CaptureWindow(pane);
+    ASSERT_GT(painted.width, 0);
+    ASSERT_EQ(painted.width, drawn.width);
+    ASSERT_EQ(painted.height, drawn.height);
+    EXPECT_TRUE(painted.argb == drawn.argb) << "the form below the page shows figures from before the entries";
 }
