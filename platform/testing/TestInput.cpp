@@ -345,23 +345,6 @@ bool WindowImage::SavePng(const std::string& path) const
     return image.save(PathToQt(path), "PNG");
 }
 
-WindowImage CaptureWindow(CWnd& wnd)
-{
-    WindowImage out;
-    QWidget* frame = FrameWidget(&wnd);
-    if (!frame)
-        return out;
-    const QImage image = frame->grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    out.width = image.width();
-    out.height = image.height();
-    out.argb.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) {
-        const auto* line = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-        std::copy(line, line + out.width, out.argb.begin() + static_cast<ptrdiff_t>(y) * out.width);
-    }
-    return out;
-}
-
 namespace {
 
 WindowImage ImageOf(const QImage& grabbed)
@@ -379,6 +362,14 @@ WindowImage ImageOf(const QImage& grabbed)
 }
 
 } // namespace
+
+WindowImage CaptureWindow(CWnd& wnd)
+{
+    QWidget* frame = FrameWidget(&wnd);
+    if (!frame)
+        return {};
+    return ImageOf(frame->grab().toImage());
+}
 
 WindowImage CapturePaintedWindow(CWnd& wnd)
 {
