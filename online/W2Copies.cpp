@@ -20,16 +20,6 @@ std::string DigitsOf(const std::string& text)
     return digits;
 }
 
-std::string TextOf(CFormManager& forms, CFormCopy& copy, const char* fieldName)
-{
-    const WORD id = forms.FindField(copy.GetFormId(), fieldName, 0);
-    CFormField* field = id ? copy.GetField(id) : nullptr;
-    char text[kLongTextSize] = {};
-    if (field)
-        field->GetText(text, sizeof text);
-    return text;
-}
-
 std::string Cut(const std::string& text, size_t length)
 {
     return text.substr(0, length);
@@ -43,6 +33,16 @@ std::string Joined(const std::string& a, const std::string& b)
 }
 
 } // namespace
+
+std::string CopyFieldText(CFormManager& forms, CFormCopy& copy, const char* fieldName)
+{
+    const WORD id = forms.FindField(copy.GetFormId(), fieldName, 0);
+    CFormField* field = id ? copy.GetField(id) : nullptr;
+    char text[kLongTextSize] = {};
+    if (field)
+        field->GetText(text, sizeof text);
+    return text;
+}
 
 void SetImportedFieldValue(CFormManager& forms, CFormCopy& copy, const char* fieldName, const std::string& text)
 {
@@ -150,7 +150,7 @@ std::vector<CFormCopy*> FindSameW2Copies(CFormManager& forms, const W2Record& re
         CFormCopy* copy = forms.GetCopyAt(form, position);
         // The employee's number is the one the copy was downloaded for, else the
         // taxpayer's or (marked) the spouse's, as the module works it out.
-        if (copy && DigitsOf(TextOf(forms, *copy, "EIN")) == ein && DigitsOf(TextOf(forms, *copy, "EmpSSN")) == ssn)
+        if (copy && DigitsOf(CopyFieldText(forms, *copy, "EIN")) == ein && DigitsOf(CopyFieldText(forms, *copy, "EmpSSN")) == ssn)
             same.push_back(copy);
     }
     return same;

@@ -41,6 +41,9 @@ W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& 
 // Creates copy n (1 ..) of a record; false when no copy was made.
 bool WriteW2Forms(CFormManager& forms, const W2Record& record, int n);
 
+// The text of the copy's field of that name; empty when the form lacks it.
+std::string CopyFieldText(CFormManager& forms, CFormCopy& copy, const char* fieldName);
+
 // Stores a text into the copy's field of that name by the field's type (amounts as
 // money, "Y"-style flags as 0/1, texts as they are); a name the form lacks is skipped.
 void SetImportedFieldValue(CFormManager& forms, CFormCopy& copy, const char* fieldName, const std::string& text);

@@ -75,16 +75,6 @@ std::string MaskedSsn(const std::string& ssn)
 
 namespace {
 
-std::string CopyText(CFormManager& forms, CFormCopy& copy, const char* name)
-{
-    const WORD field = forms.FindField(copy.GetFormId(), name, 0);
-    CFormField* f = field ? copy.GetField(field) : nullptr;
-    char buffer[kLongTextSize] = {};
-    if (f)
-        f->GetText(buffer, sizeof buffer);
-    return buffer;
-}
-
 // A downloaded W-2 of an employer and employee whose W-2 the return already holds: Yes
 // replaces the one in the return, No leaves the downloaded one out. The question names
 // both, as the user knows them.
@@ -92,10 +82,10 @@ bool AskToReplaceW2(CFormManager& forms, const W2Record& record, CFormCopy& held
 {
     std::string employer = Trim(record.employerName1 + " " + record.employerName2);
     if (employer.empty())
-        employer = CopyText(forms, held, "EmpName");
+        employer = CopyFieldText(forms, held, "EmpName");
     std::string employee = Trim(record.employeeFirstName + " " + record.employeeLastName);
     if (employee.empty())
-        employee = CopyText(forms, held, "EmpeName");
+        employee = CopyFieldText(forms, held, "EmpeName");
     if (employee.empty())
         employee = "SSN " + MaskedSsn(record.employeeSsn);
     const std::string text = "Your return already has the Form W-2 from " + employer + " (EIN " +
