@@ -346,26 +346,85 @@ const DataFileEntry* CDataFile::FindEntry(std::string_view name) const
     return index < 0 ? nullptr : &m_entries[static_cast<size_t>(index)];
 }
 
+namespace {
+
+uint32_t NameHash(std::string_view name)
+{
+    const size_t hash = std::hash<std::string_view>()(name);
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
+}
+
+} // namespace
+
+int CDataFile::IndexLookup(std::string_view upper) const
+{
+    if (m_index.empty())
+        return -1;
+    const size_t mask = m_index.size() - 1;
+    const uint32_t hash = NameHash(upper);
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot& slot = m_index[at];
+        if (slot.entry < 0)
+            return -1;
+        if (slot.hash == hash && m_entries[static_cast<size_t>(slot.entry)].name == upper)
+            return slot.entry;
+    }
+}
+
+void CDataFile::IndexRemoveLast() const
+{
+    const int last = static_cast<int>(m_indexed) - 1;
+    if (last < 0 || m_index.empty())
+        return;
+    --m_indexed;
+    const size_t mask = m_index.size() - 1;
+    size_t at = NameHash(m_entries[static_cast<size_t>(last)].name) & mask;
+    while (m_index[at].entry != last) {
+        if (m_index[at].entry < 0)
+            return; // a name indexed under an earlier entry
+        at = (at + 1) & mask;
+    }
+    // The slots after it that would no longer be reached move back into the gap.
+    for (size_t next = (at + 1) & mask; m_index[next].entry >= 0; next = (next + 1) & mask) {
+        const size_t home = m_index[next].hash & mask;
+        const bool reachable = at <= next ? (home > at && home <= next) : (home > at || home <= next);
+        if (!reachable) {
+            m_index[at] = m_index[next];
+            at = next;
+        }
+    }
+    m_index[at] = IndexSlot{};
+}
+
 int CDataFile::FindEntryIndex(std::string_view name) const
 {
-    if (!m_indexValid || m_indexed > m_entries.size()) {
-        m_index.clear();
+    if (!m_indexValid || m_indexed > m_entries.size() || m_index.size() < 2 * m_entries.size() + 2) {
+        size_t size = 64;
+        while (size < 2 * m_entries.size() + 2)
+            size *= 2;
+        m_index.assign(size, IndexSlot{});
         m_indexed = 0;
         m_indexValid = true;
     }
-    for (; m_indexed < m_entries.size(); ++m_indexed)
-        m_index.emplace(m_entries[m_indexed].name, static_cast<int>(m_indexed)); // the first of a name wins
+    const size_t mask = m_index.size() - 1;
+    for (; m_indexed < m_entries.size(); ++m_indexed) {
+        const std::string& entryName = m_entries[m_indexed].name;
+        const uint32_t hash = NameHash(entryName);
+        size_t at = hash & mask;
+        while (m_index[at].entry >= 0 &&
+               !(m_index[at].hash == hash && m_entries[static_cast<size_t>(m_index[at].entry)].name == entryName))
+            at = (at + 1) & mask;
+        if (m_index[at].entry < 0) // the first of a name wins
+            m_index[at] = IndexSlot{hash, static_cast<int32_t>(m_indexed)};
+    }
     // Names are upper case in the index: the name asked for is folded into a buffer of
     // the longest name a writer makes (a longer one read from a file, into a string).
-    if (name.size() > kMaxEntryNameLength) {
-        const auto found = m_index.find(MakeUpper(name));
-        return found == m_index.end() ? -1 : found->second;
-    }
+    if (name.size() > kMaxEntryNameLength)
+        return IndexLookup(MakeUpper(name));
     char upper[kMaxEntryNameLength];
     for (size_t i = 0; i < name.size(); ++i)
         upper[i] = ToUpper1252(name[i]);
-    const auto found = m_index.find(std::string_view(upper, name.size()));
-    return found == m_index.end() ? -1 : found->second;
+    return IndexLookup(std::string_view(upper, name.size()));
 }
 
 void CDataFile::FreeEntries()

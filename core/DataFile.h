@@ -14,7 +14,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 inline constexpr char kDataFileSignature[] = "Brelix Data File, by Halvornstead Software,Inc.";
@@ -98,16 +97,22 @@ protected:
     std::string m_path;
     CFile m_file;
     std::vector<DataFileEntry> m_entries;
+    // The entry of the name (upper case) in the index, or -1; the last entry taken out
+    // of the index.
+    int IndexLookup(std::string_view upper) const;
+    void IndexRemoveLast() const;
+
     // Where each name first occurs, for the entries up to m_indexed: a return holds
     // hundreds of entries, each looked up by name when it is read, replaced or deleted.
-    // Entries appended later are indexed when the next lookup comes.
-    // Looked up by a view of the name, so that a lookup allocates nothing.
-    struct NameHash
+    // Entries appended later are indexed when the next lookup comes. A table of entry
+    // numbers with open addressing (linear probing), at most half full: building it
+    // allocates once, not once an entry, and a lookup allocates nothing.
+    struct IndexSlot
     {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+        uint32_t hash = 0;
+        int32_t entry = -1; // -1: empty
     };
-    mutable std::unordered_map<std::string, int, NameHash, std::equal_to<>> m_index;
+    mutable std::vector<IndexSlot> m_index;
     mutable size_t m_indexed = 0;
     mutable bool m_indexValid = false;
     bool m_isOpen = false;

@@ -357,15 +357,24 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
                 return 0;
             names.push_back(MakeUpper(entry.name));
         }
-        std::vector<std::string_view> sorted(names.begin(), names.end());
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
-                // A name twice: entry by entry, the later one replacing the earlier.
-                for (const NewEntry& entry : entries)
-                    if (!AddEntry(entry.name, entry.bytes))
-                        return 0;
-                return 1;
-            }
+        // A name twice is found among names of the same hash (sorting the names
+        // themselves compared their long common beginnings again and again).
+        std::vector<std::pair<size_t, size_t>> byHash; // hash, place in names
+        byHash.reserve(names.size());
+        for (size_t k = 0; k < names.size(); ++k)
+            byHash.emplace_back(std::hash<std::string_view>()(names[k]), k);
+        std::sort(byHash.begin(), byHash.end());
+        bool twice = false;
+        for (size_t k = 0; k < byHash.size() && !twice; ++k)
+            for (size_t j = k + 1; j < byHash.size() && byHash[j].first == byHash[k].first && !twice; ++j)
+                twice = names[byHash[j].second] == names[byHash[k].second];
+        if (twice) {
+            // A name twice: entry by entry, the later one replacing the earlier.
+            for (const NewEntry& entry : entries)
+                if (!AddEntry(entry.name, entry.bytes))
+                    return 0;
+            return 1;
+        }
         // The entry each new one replaces: the first of its name, as AddEntry's.
         std::vector<int> replaced(entries.size(), -1);
         std::vector<char> goes(m_entries.size(), 0);
@@ -379,7 +388,8 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
         // entry replaced when it is large enough, else into storage of their own.
         std::vector<std::string> fresh(entries.size());
         for (size_t k = 0; k < entries.size(); ++k)
-            if (replaced[k] < 0 || m_entries[static_cast<size_t>(replaced[k])].bytes.capacity() < entries[k].bytes.size())
+            if (replaced[k] < 0 ||
+                m_entries[static_cast<size_t>(replaced[k])].bytes.capacity() < entries[k].bytes.size())
                 fresh[k].assign(entries[k].bytes.data(), entries[k].bytes.size());
         std::vector<DataFileEntry> result;
         result.reserve(m_entries.size() + entries.size());
@@ -421,9 +431,8 @@ int CReturnDataFile::DeleteEntry(std::string_view name)
         return 0;
     if (static_cast<size_t>(index) + 1 == m_entries.size() && m_indexValid && m_indexed == m_entries.size()) {
         // The last entry (a replaced one): the index stays good without it.
-        m_index.erase(m_entries.back().name);
+        IndexRemoveLast();
         m_entries.pop_back();
-        --m_indexed;
         return 1;
     }
     m_entries.erase(m_entries.begin() + index);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -298,6 +299,8 @@ BOOL CTaxModule::LoadFromReturn()
             const int count = file->GetEntryCount();
             std::string name;
             std::string bytes;
+            std::string lastFormName; // the copies of a form come one after another
+            WORD lastForm = 0;
             for (int i = 0; i < count && result; ++i) {
                 if (!file->GetEntryName(name, i))
                     break;
@@ -308,8 +311,8 @@ BOOL CTaxModule::LoadFromReturn()
                     continue;
                 // Only a whole saved block reaches the module: the operations that take
                 // one get no size, so a short entry would be read past its end.
-                bytes.assign(file->GetEntryBytes(i)); // by its place: the entry just named
-                if (!IsWholeSavedBlock(bytes.data(), uint32_t(bytes.size()))) {
+                const std::string_view entry = file->GetEntryBytes(i); // by its place: the entry just named
+                if (!IsWholeSavedBlock(entry.data(), uint32_t(entry.size()))) {
                     HostShell().Log(0x2, "The saved copy " + name + " is damaged");
                     result = FALSE;
                     break;
@@ -320,18 +323,23 @@ BOOL CTaxModule::LoadFromReturn()
                         result = FALSE;
                         break;
                     }
+                    bytes.assign(entry);
                     m_forms->ConvertFormData(formName.c_str(), savedDay, moduleMap.data(),
                                              m_forms->IsState() ? federalMap.data() : nullptr, formMap.data(),
                                              bytes.data());
                 } else {
-                    const WORD form = m_forms->FindForm(formName.c_str());
+                    if (formName != lastFormName) {
+                        lastForm = m_forms->FindForm(formName.c_str());
+                        lastFormName = formName;
+                    }
+                    const WORD form = lastForm;
                     CFormCopy* copy = form ? m_forms->CreateCopy(form, 0, 0) : nullptr;
                     if (!copy) {
                         HostShell().Log(0x2, "The " + m_name + " module does not take the saved copy " + name);
                         result = FALSE;
                         break;
                     }
-                    copy->LoadData(bytes.data());
+                    copy->LoadData(entry.data()); // the module reads the block and keeps nothing of it
                 }
             }
             if (result && convert) {
@@ -450,8 +458,10 @@ CTaxModule::CopyKeys CTaxModule::GetCopyKeys() const
         const WORD copies = m_forms->GetCopyCount(form);
         for (WORD position = 1; position <= copies; ++position)
             if (CFormCopy* copy = m_forms->GetCopyAt(form, position))
-                keys.emplace(form, copy->GetCopyNumber());
+                keys.emplace_back(form, copy->GetCopyNumber());
     }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     return keys;
 }
 
@@ -485,8 +495,7 @@ void CTaxModule::DeleteDetailsOfVanishedCopies(const CopyKeys& before)
 {
     const CopyKeys after = GetCopyKeys();
     CopyKeys vanished;
-    std::set_difference(before.begin(), before.end(), after.begin(), after.end(),
-                        std::inserter(vanished, vanished.end()));
+    std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(vanished));
     DeleteDetailsOf(vanished);
 }
 
@@ -531,7 +540,7 @@ void CTaxModule::PurgeOrphanCopies()
 {
     if (!m_forms)
         return;
-    const CopyKeys before = GetCopyKeys();
+    std::optional<CopyKeys> before; // taken before the first copy goes
     const WORD forms = m_forms->GetFormCount();
     for (WORD form = 1; form <= forms; ++form) {
         if (!m_forms->HasParentForms(form) && !m_forms->HasFederalParentForms(form))
@@ -543,18 +552,21 @@ void CTaxModule::PurgeOrphanCopies()
         for (WORD position = 1; position <= m_forms->GetCopyCount(form);) {
             CFormCopy* copy = m_forms->GetCopyAt(form, position);
             if (copy && !copy->GetParent()) {
-                const WORD before = m_forms->GetCopyCount(form);
+                if (!before)
+                    before = GetCopyKeys();
+                const WORD count = m_forms->GetCopyCount(form);
                 DeleteDetailsOf({{form, copy->GetCopyNumber()}});
                 TellCopyHolders(CopySubtree(copy));
                 m_forms->DeleteCopy(copy);
-                if (m_forms->GetCopyCount(form) >= before)
+                if (m_forms->GetCopyCount(form) >= count)
                     ++position; // the module kept or remade it: go on rather than loop
             } else {
                 ++position;
             }
         }
     }
-    DeleteDetailsOfVanishedCopies(before);
+    if (before)
+        DeleteDetailsOfVanishedCopies(*before);
 }
 
 std::string CTaxModule::ReadModuleMap() const

@@ -66,8 +66,8 @@ public:
     void PurgeOrphanCopies();
 
     // The module's copies by form and copy number, to learn which ones an operation of
-    // the module took away.
-    using CopyKeys = std::set<std::pair<WORD, WORD>>;
+    // the module took away: sorted, each once.
+    using CopyKeys = std::vector<std::pair<WORD, WORD>>;
     CopyKeys GetCopyKeys() const;
     // Deletes the line-item details ("DL_", "DN_") of every copy in before that the
     // module no longer has.

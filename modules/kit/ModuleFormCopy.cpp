@@ -3,7 +3,16 @@
 #include "modules/kit/ModuleFormManager.h"
 #include "modules/kit/SavedBlock.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if __has_include(<sanitizer/asan_interface.h>)
+#include <sanitizer/asan_interface.h> // the marking macros do nothing unless the address checker is built in
+#endif
+#ifndef ASAN_POISON_MEMORY_REGION
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
 
 using namespace modulekit;
 
@@ -16,9 +25,8 @@ constexpr DWORD kTransientCopyFlags = COPY_SHOWN;
 // A return whose copies all carry it, read back exactly, needs no calculation.
 constexpr DWORD kSavedCalculatedFlag = 0x80000000;
 // Flags a field takes from its form's table: what it is, not what was done to it.
-constexpr DWORD kDefinitionFlags =
-    FLD_PROTECTED | FLD_CALCULATED | FLD_ENTERABLE | FLD_NOFOCUS | FLD_SUPPORTED | FLD_WHOLEDOLLARS | FLD_NOTDIRTY |
-    FLD_STATECODE;
+constexpr DWORD kDefinitionFlags = FLD_PROTECTED | FLD_CALCULATED | FLD_ENTERABLE | FLD_NOFOCUS | FLD_SUPPORTED |
+                                   FLD_WHOLEDOLLARS | FLD_NOTDIRTY | FLD_STATECODE;
 } // namespace
 
 CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber)
@@ -28,6 +36,40 @@ CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD co
     m_fields.reserve(fields.size());
     for (const FieldInfo& info : fields)
         m_fields.emplace_back(*this, info); // reserved: the fields never move
+}
+
+void CModuleFormCopy::Retire()
+{
+    m_flags = 0;
+    m_parentModule.clear();
+    m_parentForm.clear();
+    m_parentCopy = 0;
+    m_refused = false;
+    for (const WORD id : m_stored)
+        m_fields[id - 1].Reset();
+    m_stored.clear();
+    m_storedInOrder = true;
+    ASAN_POISON_MEMORY_REGION(m_fields.data(), m_fields.capacity() * sizeof(CModuleFormField));
+    ASAN_POISON_MEMORY_REGION(this, sizeof *this);
+}
+
+void CModuleFormCopy::Unretire()
+{
+    ASAN_UNPOISON_MEMORY_REGION(this, sizeof *this);
+    ASAN_UNPOISON_MEMORY_REGION(m_fields.data(), m_fields.capacity() * sizeof(CModuleFormField));
+}
+
+void CModuleFormCopy::NoteFieldStored(WORD id)
+{
+    if (!m_stored.empty() && id < m_stored.back())
+        m_storedInOrder = false;
+    m_stored.push_back(id);
+}
+
+void CModuleFormCopy::Revive(WORD copyNumber)
+{
+    Unretire();
+    m_copyNumber = copyNumber;
 }
 
 const FormDef& CModuleFormCopy::Def() const
@@ -91,7 +133,13 @@ void CModuleFormCopy::SerializeInto(std::string& buffer)
     const size_t countAt = block.Position();
     block.U16(0);
     uint16_t count = 0;
-    for (auto& field : m_fields) {
+    // In field order; a field never stored holds what a new one does, and is left out.
+    if (!m_storedInOrder) {
+        std::sort(m_stored.begin(), m_stored.end());
+        m_storedInOrder = true;
+    }
+    for (const WORD id : m_stored) {
+        CModuleFormField& field = m_fields[id - 1];
         if (field.IsEmpty() && field.Flags() == field.Info().def->flags)
             continue;
         ++count;
@@ -126,18 +174,19 @@ bool ReadSavedCopy(CBlockReader& reader, SavedCopy& saved)
 {
     if (!reader.Ok())
         return false;
-    saved.form = reader.Text();
+    saved.form = reader.TextView();
     saved.copyNumber = reader.U16();
     saved.flags = reader.U32();
-    saved.parentModule = reader.Text();
-    saved.parentForm = reader.Text();
+    saved.parentModule = reader.TextView();
+    saved.parentForm = reader.TextView();
     saved.parentCopy = reader.U16();
     const uint16_t count = reader.U16();
     if (!reader.Ok())
         return false;
-    saved.values.assign(count, SavedValue{});
+    saved.values.resize(count);
     for (SavedValue& value : saved.values) {
-        value.name = reader.Text();
+        value = SavedValue{};
+        value.name = reader.TextView();
         value.occurrence = reader.U16();
         value.type = reader.U16();
         value.flags = reader.U32();
@@ -146,7 +195,7 @@ bool ReadSavedCopy(CBlockReader& reader, SavedCopy& saved)
         else if (IsNumericFieldType(value.type))
             value.number = reader.I64();
         else
-            value.text = reader.Text();
+            value.text = reader.TextView();
     }
     return reader.Ok() && reader.AtEnd();
 }
@@ -156,8 +205,8 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
     if (asSaved)
         *asSaved = false;
     // Read everything first: a block that turns out damaged half-way changes nothing.
-    SavedCopy saved;
-    if (!ReadSavedCopy(reader, saved) || !EqualNoCase(saved.form.c_str(), Def().name))
+    SavedCopy& saved = m_manager.ReadingBuffer();
+    if (!ReadSavedCopy(reader, saved) || !EqualNoCase(saved.form, Def().name))
         return false;
     // A copy an earlier release saved names some fields as that release did.
     const bool renamed = m_manager.ToCurrentFieldNames(saved, reader.Version());
@@ -172,10 +221,10 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
     // Whether the copy now holds exactly what was saved, in its place among the copies
     // of its form (the rules read some copies by place), by a module whose values were
     // calculated then.
-    bool exact = !onlyCarried && !renamed && (saved.flags & kSavedCalculatedFlag) && inOrder &&
-                 saved.copyNumber == m_copyNumber;
-    m_parentModule = std::move(saved.parentModule);
-    m_parentForm = std::move(saved.parentForm);
+    bool exact =
+        !onlyCarried && !renamed && (saved.flags & kSavedCalculatedFlag) && inOrder && saved.copyNumber == m_copyNumber;
+    m_parentModule.assign(saved.parentModule);
+    m_parentForm.assign(saved.parentForm);
     m_parentCopy = saved.parentCopy;
     if (!onlyCarried)
         m_flags = (saved.flags & ~(kTransientCopyFlags | kSavedCalculatedFlag)) | (m_flags & kTransientCopyFlags);
@@ -183,16 +232,21 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
     // for among the fields after the last one found, by its name as this module spells
     // it, before it is looked up by name.
     const bool byPlace = m_manager.HasDistinctFieldNames(m_form);
+    const std::vector<FieldInfo>& infos = m_manager.FieldsOf(m_form);
     size_t next = 0;
     for (const SavedValue& value : saved.values) {
         CModuleFormField* field = nullptr;
-        for (size_t at = next; byPlace && at < m_fields.size(); ++at)
-            if (m_fields[at].Info().occurrence == value.occurrence && value.name == m_fields[at].Name()) {
+        // The form's table of fields, not the copy's fields: one table for every copy.
+        for (size_t at = next; byPlace && at < infos.size(); ++at) {
+            const FieldInfo& info = infos[at];
+            if (info.occurrence == value.occurrence && info.nameLength == value.name.size() &&
+                std::memcmp(info.def->name, value.name.data(), value.name.size()) == 0) {
                 field = &m_fields[at];
                 break;
             }
+        }
         if (!field)
-            field = Field(value.name.c_str(), value.occurrence);
+            field = Field(value.name, value.occurrence);
         if (!field) {
             exact = false;
             continue;
@@ -312,6 +366,11 @@ CModuleFormField* CModuleFormCopy::Field(WORD id)
 CModuleFormField* CModuleFormCopy::Field(const char* name, WORD occurrence)
 {
     return Field(m_manager.FindField(m_form, name, occurrence));
+}
+
+CModuleFormField* CModuleFormCopy::Field(std::string_view name, WORD occurrence)
+{
+    return Field(m_manager.FieldIdOf(m_form, name, occurrence));
 }
 
 void CModuleFormCopy::ApplyInitialValues()

@@ -6,41 +6,57 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CBlockReader;
 class CModuleFormManager;
 
-// The contents of a copy's saved block, read whole before anything is stored.
+// The contents of a copy's saved block, read whole before anything is stored. The
+// texts are views into the block read (or, for a renamed field, the module's table) and
+// last as long as it does.
 struct SavedValue
 {
-    std::string name;
+    std::string_view name;
     WORD occurrence = 0;
     WORD type = 0;
     DWORD flags = 0;
     int64_t number = 0;
     double decimal = 0;
-    std::string text;
+    std::string_view text;
 };
 
 struct SavedCopy
 {
-    std::string form;
+    std::string_view form;
     WORD copyNumber = 0;
     DWORD flags = 0;
-    std::string parentModule;
-    std::string parentForm;
+    std::string_view parentModule;
+    std::string_view parentForm;
     WORD parentCopy = 0;
     std::vector<SavedValue> values;
 };
 
-// False when the block is damaged or does not end where its values do.
+// False when the block is damaged or does not end where its values do. A SavedCopy read
+// into again keeps its storage.
 bool ReadSavedCopy(CBlockReader& reader, SavedCopy& saved);
 
 class CModuleFormCopy final : public CFormCopy
 {
 public:
     CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber);
+    // A copy of a cleared return is kept to be made again by the next load, which saves
+    // allocating and freeing every copy's fields each time a return is opened. Retire
+    // empties it (and marks its memory unusable to the address checker meanwhile, so a
+    // pointer kept to it is still caught); Revive makes it a new copy with that number.
+    void Retire();
+    void Revive(WORD copyNumber);
+    // Before a retired copy is deleted.
+    void Unretire();
+    // A field's value or flags changed (once a field until the copy is retired): the
+    // fields that may differ from a new copy's are the ones listed, which is what a save
+    // writes and a retirement empties.
+    void NoteFieldStored(WORD id);
 
     WORD GetFormId() override { return m_form; }
     WORD GetCopyNumber() override { return m_copyNumber; }
@@ -70,6 +86,7 @@ public:
     const FormDef& Def() const;
     CModuleFormField* Field(WORD id);
     CModuleFormField* Field(const char* name, WORD occurrence = 0);
+    CModuleFormField* Field(std::string_view name, WORD occurrence);
     const std::vector<CModuleFormField>& Fields() const { return m_fields; }
     DWORD Flags() const { return m_flags; }
     // Gives every field of a new copy its initial value.
@@ -94,6 +111,8 @@ private:
     WORD m_copyNumber;
     DWORD m_flags = 0;
     std::vector<CModuleFormField> m_fields; // by id; never resized after the copy is made
+    std::vector<WORD> m_stored;             // NoteFieldStored, in id order when m_storedInOrder
+    bool m_storedInOrder = true;
     std::string m_parentModule;
     std::string m_parentForm;
     WORD m_parentCopy = 0;

@@ -118,10 +118,36 @@ bool modulekit::EqualNoCase(const char* a, const char* b)
     return a && b && strcasecmp(a, b) == 0;
 }
 
-CModuleFormField::CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info)
-    : m_copy(copy), m_info(info), m_flags(info.def->flags)
+bool modulekit::EqualNoCase(std::string_view a, const char* b)
 {
-    Clear();
+    return b && std::strlen(b) == a.size() && strncasecmp(a.data(), b, a.size()) == 0;
+}
+
+// Tens of thousands of fields are made for a large return.
+static_assert(sizeof(CModuleFormField) <= 48);
+
+CModuleFormField::CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info)
+    : m_copy(copy), m_info(&info), m_flags(info.def->flags)
+{
+    // Empty, as Clear leaves a field (the copy being made tells of the change itself).
+    if (info.def->type == FIELD_CHOICE || info.def->type == FIELD_CHOICELABEL)
+        m_number = -1;
+}
+
+void CModuleFormField::Reset()
+{
+    m_flags = m_info->def->flags;
+    const WORD type = m_info->def->type;
+    m_number = (type == FIELD_CHOICE || type == FIELD_CHOICELABEL) ? -1 : 0; // a decimal's 0 too
+    if (m_text)
+        m_text->clear(); // its storage kept for the next text
+    m_listed = false;
+}
+
+const std::string& CModuleFormField::NoText()
+{
+    static const std::string none;
+    return none;
 }
 
 CFormCopy* CModuleFormField::GetCopy()
@@ -139,7 +165,16 @@ void CModuleFormField::SetFlags(DWORD flags)
     if (flags == m_flags)
         return;
     m_flags = flags;
+    NoteStored();
+}
+
+void CModuleFormField::NoteStored()
+{
     m_copy.Manager().NoteDataChanged();
+    if (!m_listed) {
+        m_listed = true;
+        m_copy.NoteFieldStored(m_info->id);
+    }
 }
 
 void CModuleFormField::Changed()
@@ -165,51 +200,54 @@ bool modulekit::IsNumericFieldType(WORD type)
 
 bool CModuleFormField::IsNumeric() const
 {
-    return IsNumericFieldType(m_info.def->type);
+    return IsNumericFieldType(m_info->def->type);
 }
 
 bool CModuleFormField::IsTextual() const
 {
-    return !IsNumeric() && m_info.def->type != FIELD_DECIMAL;
+    return !IsNumeric() && m_info->def->type != FIELD_DECIMAL;
 }
 
 bool CModuleFormField::IsEmpty() const
 {
-    switch (m_info.def->type) {
+    switch (m_info->def->type) {
     case FIELD_DECIMAL:
         return m_decimal == 0;
     case FIELD_CHOICE:
     case FIELD_CHOICELABEL:
         return m_number < 0;
     default:
-        return IsNumeric() ? m_number == 0 : m_text.empty();
+        return IsNumeric() ? m_number == 0 : !m_text || m_text->empty();
     }
 }
 
 void CModuleFormField::Clear()
 {
     m_copy.Manager().NoteDataChanged();
-    const WORD type = m_info.def->type;
-    m_number = (type == FIELD_CHOICE || type == FIELD_CHOICELABEL) ? -1 : 0;
-    m_decimal = 0;
-    m_text.clear();
+    const WORD type = m_info->def->type;
+    if (type == FIELD_DECIMAL)
+        m_decimal = 0;
+    else
+        m_number = (type == FIELD_CHOICE || type == FIELD_CHOICELABEL) ? -1 : 0;
+    if (m_text)
+        m_text->clear();
 }
 
 int32_t CModuleFormField::GetInteger()
 {
-    switch (m_info.def->type) {
+    switch (m_info->def->type) {
     case FIELD_MONEY:
         return int32_t(m_number / 100);
     case FIELD_DECIMAL:
         return int32_t(m_decimal);
     default:
-        return IsNumeric() ? int32_t(m_number) : int32_t(std::atol(m_text.c_str()));
+        return IsNumeric() ? int32_t(m_number) : int32_t(std::atol(TextValue().c_str()));
     }
 }
 
 int64_t CModuleFormField::GetMoney()
 {
-    switch (m_info.def->type) {
+    switch (m_info->def->type) {
     case FIELD_MONEY:
         return m_number;
     case FIELD_INTEGER:
@@ -223,7 +261,7 @@ int64_t CModuleFormField::GetMoney()
 
 double CModuleFormField::GetDecimal()
 {
-    switch (m_info.def->type) {
+    switch (m_info->def->type) {
     case FIELD_DECIMAL:
         return m_decimal;
     case FIELD_MONEY:
@@ -237,18 +275,18 @@ double CModuleFormField::GetDecimal()
 
 int32_t CModuleFormField::GetCheck()
 {
-    const WORD type = m_info.def->type;
+    const WORD type = m_info->def->type;
     return (type == FIELD_CHECK || type == FIELD_GROUPCHECK) && m_number != 0 ? 1 : 0;
 }
 
 int32_t CModuleFormField::GetDate()
 {
-    return m_info.def->type == FIELD_DATE ? int32_t(m_number) : 0;
+    return m_info->def->type == FIELD_DATE ? int32_t(m_number) : 0;
 }
 
 std::string CModuleFormField::ValueText() const
 {
-    const FieldDef& def = *m_info.def;
+    const FieldDef& def = *m_info->def;
     switch (def.type) {
     case FIELD_MONEY:
         return FormatCents(m_number);
@@ -268,7 +306,7 @@ std::string CModuleFormField::ValueText() const
     case FIELD_CHOICELABEL:
         return m_number >= 0 && def.choices ? def.choices[m_number].value : "";
     default:
-        return m_text;
+        return TextValue();
     }
 }
 
@@ -284,61 +322,64 @@ int32_t CModuleFormField::GetTextLength()
 
 bool CModuleFormField::StoreNumber(int64_t value)
 {
-    if (m_info.def->type == FIELD_DECIMAL)
+    if (m_info->def->type == FIELD_DECIMAL)
         return StoreDecimal(double(value));
     if (!IsNumeric())
         return StoreText(std::to_string(value));
-    if ((m_info.def->type == FIELD_CHOICE || m_info.def->type == FIELD_CHOICELABEL) &&
+    if ((m_info->def->type == FIELD_CHOICE || m_info->def->type == FIELD_CHOICELABEL) &&
         (value < -1 || value >= GetChoiceCount()))
         value = -1;
-    if (m_info.def->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS))
+    if (m_info->def->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS))
         value = RoundToDollars(value);
-    if ((m_info.def->type == FIELD_CHECK || m_info.def->type == FIELD_GROUPCHECK) && value != 0)
+    if ((m_info->def->type == FIELD_CHECK || m_info->def->type == FIELD_GROUPCHECK) && value != 0)
         value = 1;
     const bool changed = value != m_number;
     m_number = value;
     if (changed)
-        m_copy.Manager().NoteDataChanged();
+        NoteStored();
     return changed;
 }
 
 bool CModuleFormField::StoreSavedNumber(int64_t value)
 {
-    if (m_info.def->type == FIELD_MONEY)
+    if (m_info->def->type == FIELD_MONEY)
         value = std::clamp(value, -kMoneyBound, kMoneyBound);
     return StoreNumber(value);
 }
 
 bool CModuleFormField::StoreDecimal(double value)
 {
-    if (m_info.def->type != FIELD_DECIMAL)
+    if (m_info->def->type != FIELD_DECIMAL)
         return StoreNumber(int64_t(std::llround(value)));
     if (!std::isfinite(value))
         value = 0;
     const bool changed = value != m_decimal;
     m_decimal = value;
     if (changed)
-        m_copy.Manager().NoteDataChanged();
+        NoteStored();
     return changed;
 }
 
-bool CModuleFormField::StoreText(const std::string& text)
+bool CModuleFormField::StoreText(std::string_view text)
 {
     if (!IsTextual())
-        return StoreTyped(text.c_str());
-    std::string value = text.substr(0, size_t(MaxLength()));
-    const bool changed = value != m_text;
-    m_text = std::move(value);
-    if (changed)
-        m_copy.Manager().NoteDataChanged();
-    return changed;
+        return StoreTyped(std::string(text).c_str());
+    const std::string_view value = text.substr(0, size_t(MaxLength()));
+    if (value == TextValue())
+        return false;
+    if (m_text)
+        m_text->assign(value);
+    else
+        m_text = std::make_unique<std::string>(value);
+    NoteStored();
+    return true;
 }
 
 bool CModuleFormField::StoreTyped(const char* text)
 {
     if (!text)
         text = "";
-    const FieldDef& def = *m_info.def;
+    const FieldDef& def = *m_info->def;
     switch (def.type) {
     case FIELD_MONEY: {
         int64_t cents = 0;
@@ -399,9 +440,9 @@ void CModuleFormField::SetInteger(int32_t value)
 
 void CModuleFormField::SetMoney(int64_t cents)
 {
-    if (m_info.def->type == FIELD_MONEY)
+    if (m_info->def->type == FIELD_MONEY)
         StoreNumber(cents);
-    else if (m_info.def->type == FIELD_DECIMAL)
+    else if (m_info->def->type == FIELD_DECIMAL)
         StoreDecimal(double(cents) / 100);
     else
         StoreNumber(cents / 100);
@@ -432,56 +473,56 @@ void CModuleFormField::SetText(const char* text)
 
 int32_t CModuleFormField::GetIntegerMin()
 {
-    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->min) : int32_t(-kIntegerBound);
+    return m_info->def->min || m_info->def->max ? int32_t(m_info->def->min) : int32_t(-kIntegerBound);
 }
 
 int32_t CModuleFormField::GetIntegerMax()
 {
-    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->max) : int32_t(kIntegerBound);
+    return m_info->def->min || m_info->def->max ? int32_t(m_info->def->max) : int32_t(kIntegerBound);
 }
 
 int64_t CModuleFormField::GetMoneyMin()
 {
-    return m_info.def->min || m_info.def->max ? m_info.def->min : -kMoneyBound;
+    return m_info->def->min || m_info->def->max ? m_info->def->min : -kMoneyBound;
 }
 
 int64_t CModuleFormField::GetMoneyMax()
 {
-    return m_info.def->min || m_info.def->max ? m_info.def->max : kMoneyBound;
+    return m_info->def->min || m_info->def->max ? m_info->def->max : kMoneyBound;
 }
 
 double CModuleFormField::GetDecimalMin()
 {
-    return m_info.def->decimalMin || m_info.def->decimalMax ? m_info.def->decimalMin : -kDecimalBound;
+    return m_info->def->decimalMin || m_info->def->decimalMax ? m_info->def->decimalMin : -kDecimalBound;
 }
 
 double CModuleFormField::GetDecimalMax()
 {
-    return m_info.def->decimalMin || m_info.def->decimalMax ? m_info.def->decimalMax : kDecimalBound;
+    return m_info->def->decimalMin || m_info->def->decimalMax ? m_info->def->decimalMax : kDecimalBound;
 }
 
 int32_t CModuleFormField::GetChoiceIndex()
 {
-    const WORD type = m_info.def->type;
+    const WORD type = m_info->def->type;
     return type == FIELD_CHOICE || type == FIELD_CHOICELABEL ? int32_t(m_number) : -1;
 }
 
 int32_t CModuleFormField::GetChoiceCount()
 {
     int32_t count = 0;
-    while (m_info.def->choices && m_info.def->choices[count].value)
+    while (m_info->def->choices && m_info->def->choices[count].value)
         ++count;
     return count;
 }
 
 void CModuleFormField::GetChoiceValue(int32_t index, char* buffer, int32_t size)
 {
-    CopyText(index >= 0 && index < GetChoiceCount() ? m_info.def->choices[index].value : "", buffer, size);
+    CopyText(index >= 0 && index < GetChoiceCount() ? m_info->def->choices[index].value : "", buffer, size);
 }
 
 void CModuleFormField::GetChoiceLabel(int32_t index, char* buffer, int32_t size)
 {
-    CopyText(index >= 0 && index < GetChoiceCount() ? m_info.def->choices[index].label : "", buffer, size);
+    CopyText(index >= 0 && index < GetChoiceCount() ? m_info->def->choices[index].label : "", buffer, size);
 }
 
 void CModuleFormField::SetChoiceIndex(int32_t index)
@@ -491,22 +532,22 @@ void CModuleFormField::SetChoiceIndex(int32_t index)
 
 int32_t CModuleFormField::GetDateMin()
 {
-    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->min) : DateToDayNumber(1, 1, 1900);
+    return m_info->def->min || m_info->def->max ? int32_t(m_info->def->min) : DateToDayNumber(1, 1, 1900);
 }
 
 int32_t CModuleFormField::GetDateMax()
 {
-    return m_info.def->min || m_info.def->max ? int32_t(m_info.def->max) : DateToDayNumber(31, 12, 2099);
+    return m_info->def->min || m_info->def->max ? int32_t(m_info->def->max) : DateToDayNumber(31, 12, 2099);
 }
 
 int32_t CModuleFormField::GetDefaultYear()
 {
-    return m_info.def->type == FIELD_DATE ? kTaxYear : 0;
+    return m_info->def->type == FIELD_DATE ? kTaxYear : 0;
 }
 
 int32_t CModuleFormField::MaxLength() const
 {
-    return m_info.def->maxLength > 0 ? m_info.def->maxLength : kDefaultMaxLength;
+    return m_info->def->maxLength > 0 ? m_info->def->maxLength : kDefaultMaxLength;
 }
 
 bool CModuleFormField::TakesCalculation() const

@@ -4,7 +4,9 @@
 
 #include "modules/kit/ModuleDefinition.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 class CModuleFormCopy;
 
@@ -14,6 +16,7 @@ struct FieldInfo
     const FieldDef* def;
     WORD id;
     WORD occurrence;
+    WORD nameLength; // of def->name
 };
 
 class CModuleFormField final : public CFormField
@@ -21,9 +24,9 @@ class CModuleFormField final : public CFormField
 public:
     CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info);
 
-    WORD GetFieldId() override { return m_info.id; }
-    WORD GetOccurrence() override { return m_info.occurrence; }
-    WORD GetType() override { return m_info.def->type; }
+    WORD GetFieldId() override { return m_info->id; }
+    WORD GetOccurrence() override { return m_info->occurrence; }
+    WORD GetType() override { return m_info->def->type; }
     CFormCopy* GetCopy() override;
     BOOL TestFlag(DWORD mask) override { return (m_flags & mask) != 0; }
     void SetFlag(DWORD mask, BOOL on) override;
@@ -60,22 +63,24 @@ public:
     int32_t GetDefaultYear() override;
 
     // ---- For the module itself ----
-    const FieldInfo& Info() const { return m_info; }
-    const char* Name() const { return m_info.def->name; }
+    const FieldInfo& Info() const { return *m_info; }
+    const char* Name() const { return m_info->def->name; }
     DWORD Flags() const { return m_flags; }
     void SetFlags(DWORD flags);
     bool IsEmpty() const;
     void Clear();
+    // Back to what a new field holds: empty, with its table's flags (nothing told).
+    void Reset();
     // The value as a whole number: cents, integers, marks, list indexes, day numbers.
-    int64_t Number() const { return m_number; }
-    double DecimalValue() const { return m_decimal; }
-    const std::string& TextValue() const { return m_text; }
+    int64_t Number() const { return m_info->def->type == FIELD_DECIMAL ? 0 : m_number; }
+    double DecimalValue() const { return m_info->def->type == FIELD_DECIMAL ? m_decimal : 0; }
+    const std::string& TextValue() const { return m_text ? *m_text : NoText(); }
     // The value as GetText gives it.
     std::string ValueText() const;
     // Stores a value worked out by a calculation; true when the value changed.
     bool StoreNumber(int64_t value);
     bool StoreDecimal(double value);
-    bool StoreText(const std::string& text);
+    bool StoreText(std::string_view text);
     // Stores a number read from saved data: an amount beyond what a money field can
     // hold either way ($999,999,999.99, a damaged or foreign block) is held at that
     // bound, so the module's sums of amounts cannot overflow.
@@ -90,13 +95,25 @@ public:
 
 private:
     int32_t MaxLength() const;
+    static const std::string& NoText();
+    // A value or flag changed: the module's data did, and the copy lists the field
+    // among those that may differ from a new one's.
+    void NoteStored();
 
+    // A large return holds tens of thousands of fields, made and freed on every load:
+    // a field is kept small (48 bytes). Its definition is the manager's, its value the
+    // one its type holds (a decimal, a whole number, or a text, kept apart since most
+    // fields hold numbers).
     CModuleFormCopy& m_copy;
-    FieldInfo m_info;
+    const FieldInfo* m_info;
     DWORD m_flags;
-    int64_t m_number = 0;
-    double m_decimal = 0;
-    std::string m_text;
+    bool m_listed = false; // in the copy's list of stored fields
+    union
+    {
+        int64_t m_number = 0;
+        double m_decimal;
+    };
+    std::unique_ptr<std::string> m_text; // none until a text is stored
 };
 
 namespace modulekit {
@@ -109,5 +126,6 @@ std::string FormatCents(int64_t cents);                             // "-1,234.5
 bool ParseCents(const char* text, int64_t& cents);                  // "$1,234.5" -> 123450
 void CopyText(const std::string& text, char* buffer, int32_t size); // NUL-terminated, at most size - 1
 bool EqualNoCase(const char* a, const char* b);
+bool EqualNoCase(std::string_view a, const char* b);
 
 } // namespace modulekit

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 using namespace modulekit;
 
@@ -58,7 +59,7 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
             for (WORD row = 0; row < rows; ++row) {
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
-                state.fields.push_back({field, id, occurrence});
+                state.fields.push_back({field, id, occurrence, WORD(std::strlen(field->name))});
                 if (!state.fieldIds.emplace(std::make_pair(std::string(field->name), occurrence), id).second)
                     state.distinctNames = false;
             }
@@ -161,13 +162,13 @@ bool CModuleFormManager::ToCurrentFieldNames(SavedCopy& saved, uint16_t blockVer
         return false;
     std::vector<const FieldRenameDef*> renames;
     for (const FieldRenameDef* rename = m_def.renamedFields; rename->form; ++rename)
-        if (EqualNoCase(rename->form, saved.form.c_str()))
+        if (EqualNoCase(saved.form, rename->form))
             renames.push_back(rename);
     bool renamed = false;
     // Each saved name is looked up as it was saved: a value renamed is not looked at again.
     for (SavedValue& value : saved.values)
         for (const FieldRenameDef* rename : renames)
-            if (EqualNoCase(rename->oldName, value.name.c_str())) {
+            if (EqualNoCase(value.name, rename->oldName)) {
                 value.name = rename->newName;
                 renamed = true;
                 break;
@@ -189,6 +190,12 @@ void CModuleFormManager::ClearCopies()
 {
     NoteDataChanged();
     for (FormState& state : m_forms) {
+        // Kept for the next load to make again (CModuleFormCopy::Retire).
+        state.retired.reserve(state.retired.size() + state.copies.size());
+        for (std::unique_ptr<CModuleFormCopy>& copy : state.copies) {
+            copy->Retire();
+            state.retired.emplace_back(copy.release());
+        }
         state.copies.clear();
         state.highestCopyNumber = 0;
     }
@@ -230,8 +237,13 @@ WORD CModuleFormManager::FindForm(const char* formName)
 
 WORD CModuleFormManager::FindField(WORD form, const char* fieldName, WORD occurrence)
 {
+    return fieldName ? FieldIdOf(form, fieldName, occurrence) : 0;
+}
+
+WORD CModuleFormManager::FieldIdOf(WORD form, std::string_view fieldName, WORD occurrence) const
+{
     const FormState* state = State(form);
-    if (!state || !fieldName)
+    if (!state)
         return 0;
     const auto it = state->fieldIds.find(FieldKey(fieldName, occurrence));
     return it == state->fieldIds.end() ? 0 : it->second;
@@ -282,7 +294,14 @@ CModuleFormCopy* CModuleFormManager::MakeCopy(WORD form, bool initialise, bool r
     const WORD number = NextCopyNumber(form);
     if (!number)
         return nullptr;
-    auto copy = std::make_unique<CModuleFormCopy>(*this, form, number);
+    std::unique_ptr<CModuleFormCopy> copy;
+    if (!state->retired.empty()) {
+        copy.reset(state->retired.back().release());
+        state->retired.pop_back();
+        copy->Revive(number);
+    } else {
+        copy = std::make_unique<CModuleFormCopy>(*this, form, number);
+    }
     copy->SetFlag(KindCopyFlags(state->def->kinds) | state->def->copyFlags, 1);
     if (initialise)
         copy->ApplyInitialValues();
@@ -839,7 +858,7 @@ bool CModuleFormManager::ReadCopy(WORD form, const void* copyData, bool onlyCarr
 {
     // The block is checked before any copy is made, so a refused block leaves nothing.
     CBlockReader probe(copyData, kMagicCopyData);
-    if (!probe.Ok() || !EqualNoCase(probe.Text().c_str(), FormDefOf(form)->name))
+    if (!probe.Ok() || !EqualNoCase(probe.TextView(), FormDefOf(form)->name))
         return false;
     CModuleFormCopy* copy = nullptr;
     bool made = false;
@@ -918,8 +937,7 @@ void CModuleFormManager::KeepPriorYearFigures(const char* formName, const void* 
         if (!EqualNoCase(kept->fromForm, formName))
             continue;
         for (const SavedValue& value : saved.values) {
-            if (value.occurrence != 0 || !EqualNoCase(value.name.c_str(), kept->fromField) ||
-                !IsNumericFieldType(value.type))
+            if (value.occurrence != 0 || !EqualNoCase(value.name, kept->fromField) || !IsNumericFieldType(value.type))
                 continue;
             CModuleFormCopy* copy = FirstCopy(kept->form);
             if (!copy)

@@ -155,6 +155,10 @@ public:
     // copy is serialised once a save (again only when something changed in between).
     // The buffer is kept from one copy and one save to the next.
     const std::string& SavedBlockOf(CModuleFormCopy& copy);
+    // Where a copy's saved block is read into, kept from one copy to the next.
+    SavedCopy& ReadingBuffer() { return m_reading; }
+    // A field's id by its name, as FindField without copying the name; 0 = none.
+    WORD FieldIdOf(WORD form, std::string_view fieldName, WORD occurrence) const;
     // A load since ClearReturnData that has read nothing but copies made for it
     // (CreateCopy without initialising) and their saved data exactly as a calculated
     // module saved it, and changed nothing else: the values are the ones the rules
@@ -190,12 +194,21 @@ private:
         bool operator()(const FieldKey& a, const FieldKey& b) const;
     };
 
+    struct RetiredDelete
+    {
+        void operator()(CModuleFormCopy* copy) const
+        {
+            copy->Unretire();
+            delete copy;
+        }
+    };
     struct FormState
     {
         const FormDef* def = nullptr;
         std::vector<FieldInfo> fields;
-        std::map<std::pair<std::string, WORD>, WORD, FieldKeyLess> fieldIds; // name and occurrence -> id
-        std::vector<std::unique_ptr<CModuleFormCopy>> copies;                // in position order
+        std::map<std::pair<std::string, WORD>, WORD, FieldKeyLess> fieldIds;  // name and occurrence -> id
+        std::vector<std::unique_ptr<CModuleFormCopy>> copies;                 // in position order
+        std::vector<std::unique_ptr<CModuleFormCopy, RetiredDelete>> retired; // of a cleared return
         WORD highestCopyNumber = 0;
         bool distinctNames = true; // no two fields' names differ only in case
     };
@@ -241,4 +254,5 @@ private:
         uint64_t version = 0;
         std::string bytes;
     } m_savedBlock;
+    SavedCopy m_reading;
 };

@@ -23,15 +23,41 @@ void Put32(std::string& s, size_t at, uint32_t v)
 }
 } // namespace
 
-uint32_t modulekit::SavedBlockChecksum(const unsigned char* data, size_t size)
+uint32_t modulekit::SavedBlockChecksum(const unsigned char* data, size_t size, uint16_t version)
 {
-    // FNV-1a: cheap, and any change of a byte changes the sum.
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size; ++i) {
-        hash ^= data[i];
-        hash *= 16777619u;
+    // The sum finds a block damaged on its way (the file's compression has a check of
+    // its own); it is no defence against a block made to fit it, and the reader bounds
+    // everything it reads whatever the sum says.
+    if (version < kWordChecksumBlockVersion) {
+        // FNV-1a, byte by byte.
+        uint32_t hash = 2166136261u;
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= data[i];
+            hash *= 16777619u;
+        }
+        return hash;
     }
-    return hash;
+    // FNV-1a's step on little-endian words of eight bytes, the last one filled with
+    // zeros, the length mixed in first; each step is turned by 31 bits so that a change
+    // in a word's high bits reaches every bit of the steps after it. A change confined
+    // to one word always changes the 64-bit state (each step is a bijection of it).
+    constexpr uint64_t kPrime = 0x100000001b3ull;
+    uint64_t hash = 0xcbf29ce484222325ull ^ size;
+    const auto step = [&hash](uint64_t word) {
+        hash = (hash ^ word) * kPrime;
+        hash = hash << 31 | hash >> 33;
+    };
+    size_t at = 0;
+    for (; size - at >= 8; at += 8) {
+        const unsigned char* p = data + at; // written out, so that it is one load
+        step(uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16 | uint64_t(p[3]) << 24 | uint64_t(p[4]) << 32 |
+             uint64_t(p[5]) << 40 | uint64_t(p[6]) << 48 | uint64_t(p[7]) << 56);
+    }
+    uint64_t last = 0;
+    for (size_t i = size; i > at; --i)
+        last = last << 8 | data[i - 1];
+    step(last);
+    return uint32_t(hash ^ hash >> 32);
 }
 
 CBlockWriter::CBlockWriter(uint32_t magic) : CBlockWriter(magic, m_own) {}
@@ -42,18 +68,6 @@ CBlockWriter::CBlockWriter(uint32_t magic, std::string& into) : m_data(into)
     Put32(m_data, 0, magic);
     m_data[4] = char(kSavedBlockVersion & 0xFF);
     m_data[5] = char(kSavedBlockVersion >> 8);
-}
-
-void CBlockWriter::U16(uint16_t v)
-{
-    const char bytes[2] = {char(v & 0xFF), char(v >> 8)};
-    m_data.append(bytes, 2);
-}
-
-void CBlockWriter::U32(uint32_t v)
-{
-    const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-    m_data.append(bytes, 4);
 }
 
 void CBlockWriter::I64(int64_t v)
@@ -67,13 +81,6 @@ void CBlockWriter::F64(double v)
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     I64(int64_t(bits));
-}
-
-void CBlockWriter::Text(std::string_view text)
-{
-    const size_t n = text.size() < 0xFFFF ? text.size() : 0xFFFF;
-    U16(uint16_t(n));
-    m_data.append(text.data(), n);
 }
 
 void CBlockWriter::PutU16At(size_t at, uint16_t v)
@@ -102,7 +109,7 @@ CBlockReader::CBlockReader(const void* block, uint32_t magic)
     const uint32_t length = Get32(p + 8);
     if (m_version == 0 || m_version > kSavedBlockVersion || length < kSavedBlockHeaderSize || length > kMaxBlockLength)
         return;
-    if (SavedBlockChecksum(p + kSavedBlockHeaderSize, length - kSavedBlockHeaderSize) != Get32(p + 12))
+    if (SavedBlockChecksum(p + kSavedBlockHeaderSize, length - kSavedBlockHeaderSize, m_version) != Get32(p + 12))
         return;
     m_data = p;
     m_size = length;
@@ -110,38 +117,11 @@ CBlockReader::CBlockReader(const void* block, uint32_t magic)
     m_ok = true;
 }
 
-bool CBlockReader::Take(size_t count)
-{
-    if (!m_ok || count > m_size - m_pos) {
-        m_ok = false;
-        return false;
-    }
-    return true;
-}
-
 uint8_t CBlockReader::U8()
 {
     if (!Take(1))
         return 0;
     return m_data[m_pos++];
-}
-
-uint16_t CBlockReader::U16()
-{
-    if (!Take(2))
-        return 0;
-    const uint16_t v = uint16_t(m_data[m_pos] | m_data[m_pos + 1] << 8);
-    m_pos += 2;
-    return v;
-}
-
-uint32_t CBlockReader::U32()
-{
-    if (!Take(4))
-        return 0;
-    const uint32_t v = Get32(m_data + m_pos);
-    m_pos += 4;
-    return v;
 }
 
 int64_t CBlockReader::I64()
@@ -161,10 +141,7 @@ double CBlockReader::F64()
 
 std::string CBlockReader::Text()
 {
-    const uint16_t n = U16();
-    if (!Take(n))
-        return {};
-    std::string text(reinterpret_cast<const char*>(m_data + m_pos), n);
-    m_pos += n;
-    return text;
+    return std::string(TextView());
 }
+
+

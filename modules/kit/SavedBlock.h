@@ -16,11 +16,15 @@ inline constexpr uint32_t kMagicCopyData = 0x44435842;  // "BXCD"
 // The version every block is written with. 2: the forms' fields carry the names of the
 // 2007 line numbers. The first release wrote 1; its copy blocks name some fields as it
 // did (ModuleDefinition::renamedFields), and are read with the names of this version.
-// The blocks are otherwise laid out alike, and both are read.
-inline constexpr uint16_t kSavedBlockVersion = 2;
+// 3: the checksum is taken eight bytes at a time (versions 1 and 2 took it byte by byte,
+// which cost a large part of every save and load). The blocks are otherwise laid out
+// alike, and all three are read.
+inline constexpr uint16_t kSavedBlockVersion = 3;
 inline constexpr uint16_t kCurrentNamesBlockVersion = 2;
+inline constexpr uint16_t kWordChecksumBlockVersion = 3;
 
-uint32_t SavedBlockChecksum(const unsigned char* data, size_t size);
+// The checksum of a block's body as a block of the given version carries it.
+uint32_t SavedBlockChecksum(const unsigned char* data, size_t size, uint16_t version = kSavedBlockVersion);
 
 } // namespace modulekit
 
@@ -33,12 +37,26 @@ public:
     CBlockWriter(uint32_t magic, std::string& into);
     CBlockWriter(const CBlockWriter&) = delete;
     CBlockWriter& operator=(const CBlockWriter&) = delete;
+    // Small and inline: a save writes a few of these for each of thousands of values.
     void U8(uint8_t v) { m_data.push_back(char(v)); }
-    void U16(uint16_t v);
-    void U32(uint32_t v);
+    void U16(uint16_t v)
+    {
+        const char bytes[2] = {char(v & 0xFF), char(v >> 8)};
+        m_data.append(bytes, 2);
+    }
+    void U32(uint32_t v)
+    {
+        const char bytes[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+        m_data.append(bytes, 4);
+    }
     void I64(int64_t v);
     void F64(double v);
-    void Text(std::string_view text); // u16 length, then the bytes
+    void Text(std::string_view text) // u16 length, then the bytes
+    {
+        const size_t n = text.size() < 0xFFFF ? text.size() : 0xFFFF;
+        U16(uint16_t(n));
+        m_data.append(text.data(), n);
+    }
     // Where the next byte goes, and a u16 written there earlier replaced (a count known
     // only once the items are written).
     size_t Position() const { return m_data.size(); }
@@ -61,14 +79,46 @@ public:
     bool AtEnd() const { return m_pos == m_size; }
 
     uint8_t U8();
-    uint16_t U16();
-    uint32_t U32();
+    uint16_t U16()
+    {
+        if (!Take(2))
+            return 0;
+        const uint16_t v = uint16_t(m_data[m_pos] | m_data[m_pos + 1] << 8);
+        m_pos += 2;
+        return v;
+    }
+    uint32_t U32()
+    {
+        if (!Take(4))
+            return 0;
+        const unsigned char* p = m_data + m_pos;
+        m_pos += 4;
+        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    }
     int64_t I64();
     double F64();
     std::string Text();
+    // The text where it lies in the block: valid as long as the block is.
+    std::string_view TextView()
+    {
+        const uint16_t n = U16();
+        if (!Take(n))
+            return {};
+        const std::string_view text(reinterpret_cast<const char*>(m_data + m_pos), n);
+        m_pos += n;
+        return text;
+    }
 
 private:
-    bool Take(size_t count);
+    // Whether count more bytes are there; a read past the end marks the block refused.
+    bool Take(size_t count)
+    {
+        if (!m_ok || count > m_size - m_pos) {
+            m_ok = false;
+            return false;
+        }
+        return true;
+    }
 
     const unsigned char* m_data = nullptr;
     size_t m_size = 0;

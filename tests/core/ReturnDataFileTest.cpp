@@ -216,72 +216,80 @@ TEST(ReturnDataFile, AddingReplacesAndMovesToTheEnd)
 // Lookups go through an index of the names: after any mix of adds, replacements,
 // deletions (at the end, in the middle, many at once) and reloads, every lookup must
 // answer as a plain search of the list would.
+// With few names, most changes touch the last entry and the same slots; with many,
+// the index grows and its probe runs get long.
 TEST(ReturnDataFile, LookupsAgreeWithTheListAfterEveryChange)
 {
-    CReturnDataFile file;
-    std::vector<std::pair<std::string, std::string>> model; // the list as it should be
-    uint32_t seed = 7;
-    const auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 8) % n;
-    };
-    for (int step = 0; step < 3000; ++step) {
-        const std::string name = "E" + std::to_string(next(40));
-        const uint32_t op = next(10);
-        if (op < 5) {
-            const std::string bytes = std::to_string(step);
-            ASSERT_EQ(file.AddEntry(name, bytes), 1);
-            std::erase_if(model, [&name](const auto& e) { return e.first == name; });
-            model.emplace_back(name, bytes);
-        } else if (op < 8) {
-            const bool there = std::find_if(model.begin(), model.end(),
-                                            [&name](const auto& e) { return e.first == name; }) != model.end();
-            EXPECT_EQ(file.DeleteEntry(name), there ? 1 : 0);
-            std::erase_if(model, [&name](const auto& e) { return e.first == name; });
-        } else if (op == 8) {
-            const char digit = char('0' + next(10));
-            const auto match = [digit](const std::string& n) { return n.back() == digit; };
-            const size_t expected =
-                std::count_if(model.begin(), model.end(), [&](const auto& e) { return match(e.first); });
-            EXPECT_EQ(file.DeleteEntries(match), int(expected));
-            std::erase_if(model, [&](const auto& e) { return match(e.first); });
-        } else if (next(2) == 0) {
-            const std::string image = file.BuildImage();
-            ASSERT_EQ(file.ParseImage(reinterpret_cast<const uint8_t*>(image.data()), image.size()), 1);
-        } else {
-            // Several at once, as that many adds would store them (a name twice
-            // included, the later bytes winning).
-            std::vector<std::string> names, values;
-            const uint32_t count = 1 + next(12);
-            for (uint32_t k = 0; k < count; ++k) {
-                names.push_back((next(2) ? "E" : "e") + std::to_string(next(40)));
-                values.push_back(std::string(next(40), char('a' + next(26))));
+    for (const uint32_t kinds : {40u, 900u}) {
+        SCOPED_TRACE(std::to_string(kinds) + " names");
+        CReturnDataFile file;
+        std::vector<std::pair<std::string, std::string>> model; // the list as it should be
+        uint32_t seed = 7;
+        const auto next = [&seed](uint32_t n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % n;
+        };
+        // Many names: adds come more often than deletions, so the list grows long.
+        const uint32_t adds = kinds > 40 ? 7 : 5;
+        for (int step = 0; step < 3000; ++step) {
+            const std::string name = "E" + std::to_string(next(kinds));
+            const uint32_t op = next(10);
+            if (op < adds) {
+                const std::string bytes = std::to_string(step);
+                ASSERT_EQ(file.AddEntry(name, bytes), 1);
+                std::erase_if(model, [&name](const auto& e) { return e.first == name; });
+                model.emplace_back(name, bytes);
+            } else if (op < 8) {
+                const bool there = std::find_if(model.begin(), model.end(),
+                                                [&name](const auto& e) { return e.first == name; }) != model.end();
+                EXPECT_EQ(file.DeleteEntry(name), there ? 1 : 0);
+                std::erase_if(model, [&name](const auto& e) { return e.first == name; });
+            } else if (op == 8) {
+                const char digit = char('0' + next(10));
+                const auto match = [digit](const std::string& n) { return n.back() == digit; };
+                const size_t expected =
+                    std::count_if(model.begin(), model.end(), [&](const auto& e) { return match(e.first); });
+                EXPECT_EQ(file.DeleteEntries(match), int(expected));
+                std::erase_if(model, [&](const auto& e) { return match(e.first); });
+            } else if (next(2) == 0) {
+                const std::string image = file.BuildImage();
+                ASSERT_EQ(file.ParseImage(reinterpret_cast<const uint8_t*>(image.data()), image.size()), 1);
+            } else {
+                // Several at once, as that many adds would store them (a name twice
+                // included, the later bytes winning).
+                std::vector<std::string> names, values;
+                const uint32_t count = 1 + next(12);
+                for (uint32_t k = 0; k < count; ++k) {
+                    names.push_back((next(2) ? "E" : "e") + std::to_string(next(kinds)));
+                    values.push_back(std::string(next(40), char('a' + next(26))));
+                }
+                std::vector<CReturnDataFile::NewEntry> batch;
+                for (uint32_t k = 0; k < count; ++k)
+                    batch.push_back({names[k], values[k]});
+                ASSERT_EQ(file.ReplaceEntries(batch), 1);
+                for (uint32_t k = 0; k < count; ++k) {
+                    const std::string upper = MakeUpperAscii(names[k]);
+                    std::erase_if(model, [&upper](const auto& e) { return e.first == upper; });
+                    model.emplace_back(upper, values[k]);
+                }
             }
-            std::vector<CReturnDataFile::NewEntry> batch;
-            for (uint32_t k = 0; k < count; ++k)
-                batch.push_back({names[k], values[k]});
-            ASSERT_EQ(file.ReplaceEntries(batch), 1);
-            for (uint32_t k = 0; k < count; ++k) {
-                const std::string upper = MakeUpperAscii(names[k]);
-                std::erase_if(model, [&upper](const auto& e) { return e.first == upper; });
-                model.emplace_back(upper, values[k]);
+            ASSERT_EQ(file.GetEntryCount(), int(model.size()));
+            for (int i = 0; i < file.GetEntryCount(); ++i) {
+                std::string name;
+                file.GetEntryName(name, i);
+                ASSERT_EQ(name, model[size_t(i)].first) << "at step " << step;
+                ASSERT_EQ(file.GetEntryBytes(i), model[size_t(i)].second) << "at step " << step;
             }
-        }
-        ASSERT_EQ(file.GetEntryCount(), int(model.size()));
-        for (int i = 0; i < file.GetEntryCount(); ++i) {
-            std::string name;
-            file.GetEntryName(name, i);
-            ASSERT_EQ(name, model[size_t(i)].first) << "at step " << step;
-            ASSERT_EQ(file.GetEntryBytes(i), model[size_t(i)].second) << "at step " << step;
-        }
-        for (int probe = 0; probe < 40; ++probe) {
-            const std::string probeName = "e" + std::to_string(probe); // found without regard to case
-            const auto it = std::find_if(model.begin(), model.end(),
-                                         [&](const auto& e) { return e.first == MakeUpperAscii(probeName); });
-            std::string bytes;
-            ASSERT_EQ(file.ReadEntry(probeName, bytes), it != model.end()) << probeName << " at step " << step;
-            if (it != model.end()) {
-                ASSERT_EQ(bytes, it->second);
+            for (uint32_t probe = 0; probe < 40; ++probe) {
+                // found without regard to case
+                const std::string probeName = "e" + std::to_string(kinds > 40 ? next(kinds) : probe);
+                const auto it = std::find_if(model.begin(), model.end(),
+                                             [&](const auto& e) { return e.first == MakeUpperAscii(probeName); });
+                std::string bytes;
+                ASSERT_EQ(file.ReadEntry(probeName, bytes), it != model.end()) << probeName << " at step " << step;
+                if (it != model.end()) {
+                    ASSERT_EQ(bytes, it->second);
+                }
             }
         }
     }

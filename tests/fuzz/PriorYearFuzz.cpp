@@ -36,9 +36,11 @@ void Seal(std::string& block)
             block[at + i] = static_cast<char>(value >> (8 * i));
     };
     put32(8, static_cast<uint32_t>(block.size()));
-    put32(12, modulekit::SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) +
-                                                kSavedBlockHeaderSize,
-                                            block.size() - kSavedBlockHeaderSize));
+    // As a block of the version it declares carries it.
+    const uint16_t version = uint16_t(uint8_t(block[4]) | uint8_t(block[5]) << 8);
+    put32(12,
+          modulekit::SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + kSavedBlockHeaderSize,
+                                        block.size() - kSavedBlockHeaderSize, version));
 }
 
 bool IsBlockEntry(const std::string& name)

@@ -66,7 +66,9 @@ std::unique_ptr<unsigned char[]> Sealed(const uint8_t* data, size_t size)
             block[at + i] = static_cast<unsigned char>(value >> (8 * i));
     };
     put32(8, static_cast<uint32_t>(size));
-    put32(12, SavedBlockChecksum(block.get() + kSavedBlockHeaderSize, size - kSavedBlockHeaderSize));
+    // As a block of the version it declares carries it.
+    const uint16_t version = uint16_t(block[4] | block[5] << 8);
+    put32(12, SavedBlockChecksum(block.get() + kSavedBlockHeaderSize, size - kSavedBlockHeaderSize, version));
     return block;
 }
 

@@ -196,6 +196,40 @@ TEST(SavedData, AReturnSavedAndLoadedBackIsTheSame)
     EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 41'000'00);
 }
 
+// A load makes its copies again out of those of the return it replaces: every copy then
+// holds what its block saved and nothing of the copy it was before, and every value a
+// return holds is in what it saves.
+TEST(SavedData, ALoadHoldsWhatWasSavedAndNothingOfBefore)
+{
+    SavedReturn full, small;
+    std::map<std::string, std::vector<std::string>> fullSnapshot, smallSnapshot;
+    {
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        FillEveryType(loaded.Federal());
+        full = Save(loaded.Federal());
+        fullSnapshot = Snapshot(loaded.Federal());
+    }
+    {
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        Enter(FieldOf(NewCopy(loaded.Federal(), "USDW2"), "EmpName"), "Beta Mills");
+        CopyOf(loaded.Federal(), "USF1040")->Calculate();
+        small = Save(loaded.Federal());
+        smallSnapshot = Snapshot(loaded.Federal());
+    }
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    for (const SavedReturn* saved : {&full, &small, &full}) {
+        f->ClearReturnData();
+        for (const SavedCopy& copy : saved->copies)
+            LoadCopy(f, copy.form, copy.data);
+        f->FinishLoad();
+        EXPECT_EQ(Snapshot(f), saved == &full ? fullSnapshot : smallSnapshot);
+    }
+}
+
 TEST(SavedData, DamagedBlocksAreRefused)
 {
     CLoadedReturn loaded;
@@ -270,6 +304,52 @@ TEST(SavedData, DamagedBlocksAreRefused)
     EXPECT_FALSE(IsWholeSavedBlock(good.data(), uint32_t(good.size() - 1)));
     EXPECT_FALSE(IsWholeSavedBlock(good.data(), 15));
     EXPECT_FALSE(IsWholeSavedBlock(nullptr, 100));
+}
+
+// Every version's block is read with the checksum that version carries: an older block
+// summed byte by byte loads, and a block whose sum is of another version is refused.
+TEST(SavedData, EachVersionIsCheckedWithItsOwnSum)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    CFormCopy* w2 = NewCopy(f, "USDW2");
+    Enter(FieldOf(w2, "wages"), "40,000.00");
+    const std::string good = Block(w2->GetDataSize(), [w2](void* b) { w2->SaveData(b); });
+    ASSERT_EQ(good[4], char(kSavedBlockVersion));
+    const auto as = [&](uint16_t version, uint16_t summedAs) {
+        std::string block = good;
+        block[4] = char(version);
+        const uint32_t sum =
+            SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16, summedAs);
+        for (int i = 0; i < 4; ++i)
+            block[12 + size_t(i)] = char(sum >> (8 * i));
+        return block;
+    };
+    struct Case
+    {
+        uint16_t version, summedAs;
+        bool loads;
+    };
+    for (const Case c : {Case{1, 1, true}, Case{2, 2, true}, Case{3, 3, true}, Case{3, 2, false}, Case{2, 3, false}}) {
+        SCOPED_TRACE("version " + std::to_string(c.version) + " summed as " + std::to_string(c.summedAs));
+        f->ClearReturnData();
+        LoadCopy(f, "USDW2", as(c.version, c.summedAs));
+        f->FinishLoad();
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), c.loads ? 40'000'00 : 0);
+    }
+    // The newer sum sees a change in any byte, a word's high bits included, and the
+    // length.
+    const auto* body = reinterpret_cast<const unsigned char*>(good.data()) + 16;
+    const size_t size = good.size() - 16;
+    const uint32_t sum = SavedBlockChecksum(body, size);
+    for (size_t at = 0; at < size; ++at)
+        for (const unsigned char bit : {0x01, 0x80}) {
+            std::string changed(good.data() + 16, size);
+            changed[at] = char(changed[at] ^ bit);
+            EXPECT_NE(SavedBlockChecksum(reinterpret_cast<const unsigned char*>(changed.data()), size), sum) << at;
+        }
+    EXPECT_NE(SavedBlockChecksum(body, size - 1), SavedBlockChecksum(body, size));
 }
 
 // An amount in saved data beyond what a money field holds (a damaged or crafted block
