@@ -315,6 +315,46 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     EXPECT_EQ(log.find("6789"), std::string::npos);
 }
 
+// The fee page names the fee of each return chosen to be sent, and only those.
+TEST_F(InterviewFilingTest, TheFeePageNamesTheFeesOfTheReturnsChosenAndNoOther)
+{
+    PrepareJointReturn();
+    ToTheChoiceOfReturns();
+    struct Case
+    {
+        const char* button;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {"Federal Only", "Filing your federal return electronically costs $7.95.", "California return"},
+        {"Both Returns", "Filing your federal return electronically costs $7.95, and your California return $7.95.",
+         nullptr},
+        {"California Only", "Filing your California return electronically costs $7.95.", "federal return"},
+    };
+    bool saved = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_EQ(Page(), "IV_USSTEP6_FEDCAOPTIONS");
+        Press(c.button);
+        if (saved) {
+            Press("Save and Continue");
+        } else {
+            SaveOptions(TestPath("Reyes.bx7"));
+            saved = true;
+        }
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFFEE");
+        EXPECT_TRUE(Shows(c.says)) << Shown();
+        if (c.never) {
+            EXPECT_FALSE(Shows(c.never)) << Shown();
+        }
+        for (int page = 0; page < 2; ++page) { // the pane's Back, to the choice of returns
+            ClickWindowAt(View().GetBackButton(), CPoint(10, 10));
+            Pump();
+        }
+    }
+}
+
 TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
 {
     PrepareJointReturn();
