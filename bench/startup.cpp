@@ -24,7 +24,8 @@
 // (skipped).
 //
 // The benchmark runs itself to prepare each start's folders: "--prepare KIND ROOT".
-// "--program=PATH" starts another build of the program in them, to compare two builds.
+// "--program=PATH" starts another build of the program in them too, in the same rounds
+// (its starts interleaved with this build's), to compare two builds side by side.
 
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
@@ -334,8 +335,8 @@ private:
 
 std::string g_self;
 std::string g_work;
-// The program started ("--program=PATH" names another build's, to compare two builds).
-std::string g_program = TAX_BENCH_PROGRAM;
+// Another build of the program started in the same rounds ("--program=PATH"), if any.
+std::string g_other;
 XServer* g_server = nullptr;
 // The session bus of the programs ("" when dbus-daemon is not there): the toolkit's
 // first shown window waits for a connection to it, which without one is a failed
@@ -351,6 +352,8 @@ struct Kind
     // A first start: its home folder is its own and empty, and a question follows the
     // main window.
     bool firstRun = false;
+    // The program started: this build's unless another's is named.
+    std::string program = TAX_BENCH_PROGRAM;
 };
 std::vector<Kind> g_kinds;
 
@@ -465,7 +468,7 @@ StartResult Start(const Kind& kind, bool statistics)
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = kind.name == "empty" ? TAX_BENCH_EMPTY : g_program;
+    std::string program = kind.name == "empty" ? TAX_BENCH_EMPTY : kind.program;
     std::string title = kind.title;
     std::vector<char*> argv{program.data()};
     if (kind.name == "empty")
@@ -548,7 +551,7 @@ void BM_StartUp(benchmark::State& state)
 {
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, std::vector<double>> cpu;
-    std::vector<double> question;
+    std::map<std::string, std::vector<double>> question;
     const std::string loadBefore = LoadAverage();
     size_t round = 0;
     for (auto _ : state) {
@@ -563,7 +566,7 @@ void BM_StartUp(benchmark::State& state)
             times[kind.name].push_back(r.seconds);
             cpu[kind.name].push_back(r.cpuSeconds);
             if (kind.firstRun)
-                question.push_back(r.questionSeconds);
+                question[kind.name].push_back(r.questionSeconds);
         }
         state.SetIterationTime(times["named"].back());
         ++round;
@@ -572,42 +575,56 @@ void BM_StartUp(benchmark::State& state)
     for (const Kind& kind : g_kinds)
         loader[kind.name] = Start(kind, true);
     const double empty = Median(times["empty"]);
-    state.counters["empty_ms"] = 1000 * empty;
-    state.counters["named_ms"] = 1000 * Median(times["named"]);
-    state.counters["untitled_ms"] = 1000 * Median(times["untitled"]);
-    state.counters["named_x_empty"] = Median(times["named"]) / empty;
-    state.counters["untitled_x_empty"] = Median(times["untitled"]) / empty;
-    state.counters["fresh_ms"] = 1000 * Median(times["fresh"]);
-    state.counters["fresh_x_empty"] = Median(times["fresh"]) / empty;
-    state.counters["fresh_question_ms"] = 1000 * Median(question);
     // The processor time to the window, less disturbed by other work on the machine.
     const double emptyCpu = Median(cpu["empty"]);
-    state.counters["named_cpu_x_empty"] = Median(cpu["named"]) / emptyCpu;
-    state.counters["untitled_cpu_x_empty"] = Median(cpu["untitled"]) / emptyCpu;
-    state.counters["fresh_cpu_x_empty"] = Median(cpu["fresh"]) / emptyCpu;
+    state.counters["empty_ms"] = 1000 * empty;
+    // This build's counters, and with "_other" after them another build's.
+    const auto count = [&](const std::string& suffix) {
+        for (const char* kind : {"named", "untitled", "fresh"}) {
+            const std::string name = kind + suffix;
+            state.counters[std::string(kind) + "_ms" + suffix] = 1000 * Median(times[name]);
+            state.counters[std::string(kind) + "_x_empty" + suffix] = Median(times[name]) / empty;
+            state.counters[std::string(kind) + "_cpu_x_empty" + suffix] = Median(cpu[name]) / emptyCpu;
+        }
+        state.counters["fresh_question_ms" + suffix] = 1000 * Median(question["fresh" + suffix]);
+    };
+    count("");
+    if (!g_other.empty())
+        count("_other");
     for (const auto& [name, r] : loader) {
         state.counters[name + "_objects"] = r.objects;
         state.counters[name + "_relocations"] = static_cast<double>(r.relocations);
     }
     std::printf("Load average before the rounds %s, after %s\n", loadBefore.c_str(), LoadAverage().c_str());
-    std::printf("Start-up to the main window mapped, medians of %zu rounds: empty window %.0f ms; "
-                "last return %.0f ms (%.2fx); new return %.0f ms (%.2fx); first start, fresh home %.0f ms (%.2fx)\n",
-                round, 1000 * empty, 1000 * Median(times["named"]), Median(times["named"]) / empty,
-                1000 * Median(times["untitled"]), Median(times["untitled"]) / empty, 1000 * Median(times["fresh"]),
-                Median(times["fresh"]) / empty);
-    std::printf("Processor time to the window: empty window %.1f ms; last return %.1f ms (%.2fx); new return %.1f ms "
-                "(%.2fx); first start, fresh home %.1f ms (%.2fx)\n",
-                1000 * emptyCpu, 1000 * Median(cpu["named"]), Median(cpu["named"]) / emptyCpu,
-                1000 * Median(cpu["untitled"]), Median(cpu["untitled"]) / emptyCpu, 1000 * Median(cpu["fresh"]),
-                Median(cpu["fresh"]) / emptyCpu);
-    std::printf("First start: the first-run question %.0f ms after the start\n", 1000 * Median(question));
     const auto least = [](const std::vector<double>& v) { return 1000 * *std::min_element(v.begin(), v.end()); };
-    std::printf("Least of the rounds: empty window %.0f ms; last return %.0f ms; new return %.0f ms; fresh home %.0f "
-                "ms\n",
-                least(times["empty"]), least(times["named"]), least(times["untitled"]), least(times["fresh"]));
-    std::printf("Shared objects mapped: empty %d, program %d; relocations: empty %ld, program %ld\n",
-                loader["empty"].objects, loader["named"].objects, loader["empty"].relocations,
-                loader["named"].relocations);
+    const auto report = [&](const std::string& suffix, const std::string& program) {
+        const auto ms = [&](const char* kind) { return 1000 * Median(times[kind + suffix]); };
+        const auto ratio = [&](const char* kind) { return Median(times[kind + suffix]) / empty; };
+        const auto cpuMs = [&](const char* kind) { return 1000 * Median(cpu[kind + suffix]); };
+        const auto cpuRatio = [&](const char* kind) { return Median(cpu[kind + suffix]) / emptyCpu; };
+        std::printf("%s\n", program.c_str());
+        std::printf("Start-up to the main window mapped, medians of %zu rounds: empty window %.0f ms; "
+                    "last return %.0f ms (%.2fx); new return %.0f ms (%.2fx); first start, fresh home %.0f ms "
+                    "(%.2fx)\n",
+                    round, 1000 * empty, ms("named"), ratio("named"), ms("untitled"), ratio("untitled"), ms("fresh"),
+                    ratio("fresh"));
+        std::printf("Processor time to the window: empty window %.1f ms; last return %.1f ms (%.2fx); new return "
+                    "%.1f ms (%.2fx); first start, fresh home %.1f ms (%.2fx)\n",
+                    1000 * emptyCpu, cpuMs("named"), cpuRatio("named"), cpuMs("untitled"), cpuRatio("untitled"),
+                    cpuMs("fresh"), cpuRatio("fresh"));
+        std::printf("First start: the first-run question %.0f ms after the start\n",
+                    1000 * Median(question["fresh" + suffix]));
+        std::printf("Least of the rounds: empty window %.0f ms; last return %.0f ms; new return %.0f ms; fresh home "
+                    "%.0f ms\n",
+                    least(times["empty"]), least(times["named" + suffix]), least(times["untitled" + suffix]),
+                    least(times["fresh" + suffix]));
+        std::printf("Shared objects mapped: empty %d, program %d; relocations: empty %ld, program %ld\n",
+                    loader["empty"].objects, loader["named" + suffix].objects, loader["empty"].relocations,
+                    loader["named" + suffix].relocations);
+    };
+    report("", std::string("This build: ") + TAX_BENCH_PROGRAM);
+    if (!g_other.empty())
+        report("_other", "The other build: " + g_other);
 }
 
 std::string ReadTitle(const std::string& root)
@@ -647,7 +664,7 @@ int main(int argc, char** argv)
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--program=", 10) == 0)
-            g_program = argv[i] + 10;
+            g_other = argv[i] + 10;
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0)
             rounds = std::max(1, std::atoi(argv[i] + 9));
         else
@@ -689,6 +706,15 @@ int main(int argc, char** argv)
     for (const char* folder : {"home", "documents"})
         fs::create_directories(PathJoin(fresh.pristine, folder));
     g_kinds.push_back(fresh);
+    // Another build's starts in the same folders, as prepared.
+    if (!g_other.empty()) {
+        for (size_t i = 1, n = g_kinds.size(); i < n; ++i) {
+            Kind other = g_kinds[i];
+            other.name += "_other";
+            other.program = g_other;
+            g_kinds.push_back(other);
+        }
+    }
 
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)

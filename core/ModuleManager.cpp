@@ -85,8 +85,14 @@ BOOL CModuleManager::LoadStateModules(BOOL& added)
     if (!m_federal)
         return TRUE;
     const std::string ini = ResolvePathNoCase(Places::Program(), kModuleIniFile);
+    // The INI is read for the states it lists, not once for every state (this runs at
+    // every start and whenever the program comes to the front).
+    const std::vector<std::string> listed = GetPrivateProfileKeys("Modules", ini);
     std::vector<std::string> codes;
     for (const char* code : kStateModuleCodes) {
+        const auto isCode = [code](const std::string& key) { return EqualsNoCase(key, code); };
+        if (std::none_of(listed.begin(), listed.end(), isCode))
+            continue;
         char value[260] = {};
         GetPrivateProfileString("Modules", code, "", value, sizeof value, ini);
         if (CompareNoCase(value, "1") == 0)

@@ -301,11 +301,6 @@ bool CTaxApp::StartUp()
     LoadStdProfileSettings(4);
     LoadSkinResources();
 
-    // For the programs outside this one that install modules and updates.
-    const std::string program = Places::Program();
-    WritePrivateProfileString("Brelix07", "1040_MAINDIR", program, "Brelix07.ini");
-    WritePrivateProfileString("Brelix07", "1040_FINAL", "1", PathJoin(Places::Data(), kModuleIniFile));
-
     ReadSettings();
     OpenLog();
 
@@ -383,6 +378,11 @@ bool CTaxApp::StartUp()
     TrimHelpMenu();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
+    // For the programs outside this one that install modules and updates (nothing in
+    // this one reads them): written once the window is up.
+    const std::string program = Places::Program();
+    WritePrivateProfileString("Brelix07", "1040_MAINDIR", program, "Brelix07.ini");
+    WritePrivateProfileString("Brelix07", "1040_FINAL", "1", PathJoin(Places::Data(), kModuleIniFile));
     settingWrites.End();
     lockNotices.Release();
     // Once after an installation from the disc: the reminder to check for updates.

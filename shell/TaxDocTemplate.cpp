@@ -13,6 +13,8 @@
 #include "shell/TaxApp.h"
 #include "ui/Messages.h"
 
+#include <optional>
+
 namespace {
 
 constexpr char kFirstScript[] = "IV_USInterview";
@@ -107,7 +109,12 @@ CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
             return nullptr;
         }
     } else {
-        CWaitCursor wait;
+        // The busy cursor stands over the window while the return is read. At start-up
+        // the window is not shown yet, and with only the splash up there is nothing to
+        // show it over: the start does not read the cursor's pictures for it.
+        std::optional<CWaitCursor> wait;
+        if (frame->IsWindowVisible())
+            wait.emplace();
         const bool wasModified = doc->IsModified();
         doc->SetModifiedFlag(false);
         theApp.SetReturnModified(FALSE);

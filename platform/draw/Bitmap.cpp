@@ -352,6 +352,7 @@ public:
         m_width = layout.width;
         m_height = layout.rows;
         m_bitsPerPixel = layout.bpp;
+        m_table = std::move(layout.table);
         m_examined = true;
         return true;
     }
@@ -359,6 +360,9 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int BitsPerPixel() const { return m_bitsPerPixel; }
+    // The colour table of a picture of up to 256 colours, as the header has it (the
+    // decoded picture's own): read without the pixels.
+    const QVector<QRgb>& ColorTable() const { return m_table; }
 
     // The pixels, decoded on the first call (after Examine). A file changed since its
     // header was read so that it no longer reads gives a black picture of the size read.
@@ -400,6 +404,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_bitsPerPixel = 0;
+    QVector<QRgb> m_table;
     QImage m_decoded;
 };
 
@@ -735,9 +740,15 @@ int CBitmap::GetBitsPerPixel() const
 std::vector<COLORREF> CBitmap::GetColorTable() const
 {
     std::vector<COLORREF> table;
-    if (IsCreated() && m_impl->Image()->format() == QImage::Format_Indexed8)
-        for (QRgb c : m_impl->image->colorTable())
-            table.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
+    if (!IsCreated())
+        return table;
+    // A picture not decoded yet gives the table of its header: a palette made when a
+    // picture is loaded (the splash's) does not decode pixels that are drawn only later.
+    const QVector<QRgb>& colors = m_impl->pending                                      ? m_impl->pending->ColorTable()
+                                  : m_impl->image->format() == QImage::Format_Indexed8 ? m_impl->image->colorTable()
+                                                                                       : QVector<QRgb>();
+    for (QRgb c : colors)
+        table.push_back(RGB(qRed(c), qGreen(c), qBlue(c)));
     return table;
 }
 

@@ -468,13 +468,14 @@ void FillMenu(QMenu* qmenu, HMENU menu, CWnd* owner, bool postCommands, UINT* ch
             sub->setEnabled(enabled);
             const HMENU subHandle = item.popup;
             const UINT index = static_cast<UINT>(i);
+            // The entries are made as the popup opens, by mouse or keyboard: a menu
+            // nobody opens costs nothing (the commands' keys are the accelerator
+            // table's, which needs no menu).
             QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, subHandle, ownerHandle, index, postCommands, chosen] {
                 CWnd* w = CWnd::FromHandle(ownerHandle);
                 PrepareToOpen(subHandle, w, index);
                 FillMenu(sub, subHandle, w, postCommands, chosen);
             });
-            // The entries are there before the first opening too (keyboard navigation, tests).
-            FillMenu(sub, subHandle, owner, postCommands, chosen);
             continue;
         }
         QAction* action = qmenu->addAction(ToQt(item.text));
@@ -527,7 +528,8 @@ void FillMenuBar(QMenuBar* bar, HMENU menu, CWnd* owner)
             // The menu closes: the prompt gives way to the idle message again.
             QObject::connect(sub, &QMenu::aboutToHide, sub,
                              [ownerHandle] { ::SendMessage(ownerHandle, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); });
-            FillMenu(sub, subHandle, owner, true, nullptr);
+            // Its entries are made when it opens (see FillMenu): the bar holds only the
+            // titles, which are all the first window shows and all Alt+letter needs.
         } else {
             // A command on the bar itself.
             QAction* action = bar->addAction(ToQt(item.text));

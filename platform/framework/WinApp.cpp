@@ -145,10 +145,19 @@ bool CWinApp::PreTranslateMessage(MSG*)
     return false;
 }
 
+namespace {
+
+// The heap a start of the program fills before its main window maps.
+constexpr size_t kStartHeapBytes = size_t{2} << 20;
+
+} // namespace
+
 int RunApplication(CWinApp& app, int argc, char** argv)
 {
     SetUpAllocator(); // before the first thread starts
     if (!HasGui()) {
+        // What the start allocates until its window is up, about 2 MB, faulted in at once.
+        PrefaultHeap(kStartHeapBytes);
         // The resource folder is read on a thread of its own while the toolkit connects
         // to the display: each takes a few milliseconds of every start, most of the
         // toolkit's spent waiting on the display server, and neither needs the other.

@@ -6,9 +6,12 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <clocale>
+#include <cstdint>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +87,9 @@ std::thread ReadFontConfiguration()
     return std::thread([init] { init(); });
 }
 
+// madvise's MADV_POPULATE_WRITE (Linux 5.14), which older headers lack.
+constexpr int kPopulateWrite = 23;
+
 } // namespace
 
 void SetUpAllocator()
@@ -103,6 +109,22 @@ void SetUpAllocator()
         return true;
     }();
     (void)done;
+}
+
+void PrefaultHeap(size_t bytes)
+{
+    // The top of the heap is made at least `bytes` long (a block that large, freed at
+    // once, stays there: the heap keeps its free top) and its pages are faulted in with
+    // one call; a kernel without the call leaves them to fault one by one, as before.
+    void* block = ::malloc(bytes);
+    if (!block)
+        return;
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    ::free(block);
+    const auto to = reinterpret_cast<uintptr_t>(::sbrk(0));
+    if (to > from && to - from <= 2 * bytes)
+        ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite);
 }
 
 void InitPlatform(int& argc, char** argv)

@@ -2,10 +2,16 @@
 // Bringing the platform up: the toolkit's application object for the program and for
 // tests (headless under QT_QPA_PLATFORM=offscreen).
 
+#include <cstddef>
+
 // Sets the C library's allocator for the program's work, once (later calls do
 // nothing): the first thing InitPlatform and the program's start do, and what a
 // program that never starts the toolkit calls itself. See Platform.cpp.
 void SetUpAllocator();
+// Faults in, in one call, the first `bytes` of free heap the program is about to use:
+// on a virtual machine a page's own fault can cost ten times what the call costs per
+// page (docs/platform.md, "The application"). After SetUpAllocator.
+void PrefaultHeap(size_t bytes);
 // Creates the toolkit's application object once; later calls do nothing. argc and
 // argv must outlive it (they are the program's own).
 void InitPlatform(int& argc, char** argv);

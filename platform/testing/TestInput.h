@@ -53,6 +53,10 @@ enum class MenuEntryState
     Missing,
 };
 MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path);
+// Opens a popup of the bar by the keyboard, Alt and the underlined letter of its title
+// as the bar takes them, and closes it again: the entries it showed (as shown, " >"
+// after a submenu's), none when no popup opened.
+std::vector<std::string> OpenMenuByKeyboard(CWnd& frame, char letter);
 
 // A picture of a window and its children as they are drawn.
 struct WindowImage

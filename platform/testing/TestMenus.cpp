@@ -7,6 +7,8 @@
 #include "platform/window/WndWidgets.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -70,4 +72,26 @@ MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& 
         actions = menu->actions();
     }
     return MenuEntryState::Missing;
+}
+
+std::vector<std::string> OpenMenuByKeyboard(CWnd& frame, char letter)
+{
+    std::vector<std::string> entries;
+    QMenuBar* bar = MenuBarOf(frame);
+    if (!bar)
+        return entries;
+    // Alt and the title's underlined letter, as the bar takes them: it opens the popup.
+    const QString text(QChar(letter).toLower());
+    QKeyEvent press(QEvent::KeyPress, QChar(letter).toUpper().unicode(), Qt::AltModifier, text);
+    QApplication::sendEvent(bar, &press);
+    QAction* active = bar->activeAction();
+    QMenu* menu = active ? active->menu() : nullptr;
+    if (!menu || !menu->isVisible())
+        return entries;
+    for (QAction* a : menu->actions()) {
+        if (!a->isSeparator())
+            entries.push_back(PlainMenuText(a->text()) + (a->menu() ? " >" : ""));
+    }
+    menu->hide();
+    return entries;
 }

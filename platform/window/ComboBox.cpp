@@ -27,15 +27,20 @@ public:
     int fieldHeight = 0; // CB_SETITEMHEIGHT -1 (0: the toolkit's)
     int itemHeight = 0;  // CB_SETITEMHEIGHT 0 (0: the toolkit's)
     int droppedWidth = 0;
+    // The list is made when it first drops down (the toolkit makes it when asked for
+    // it): a form's choice box is made at start-up and may never open.
+    bool listMade = false;
 
     void showPopup() override
     {
         Notify(CBN_DROPDOWN);
+        listMade = true;
+        view()->setMinimumWidth(droppedWidth);
         ControlWidget<QComboBox>::showPopup();
     }
     void hidePopup() override
     {
-        const bool was = view() && view()->isVisible();
+        const bool was = listMade && view()->isVisible();
         ControlWidget<QComboBox>::hidePopup();
         if (was)
             Notify(CBN_CLOSEUP);
@@ -49,7 +54,20 @@ public:
     {
         if (itemHeight > 0)
             return itemHeight;
+        TakeFont();
         return fontMetrics().height() + 2;
+    }
+    int FieldHeight() const
+    {
+        TakeFont();
+        return sizeHint().height();
+    }
+    // Measured, it is measured in the font it was given (which ApplyFont keeps for its
+    // showing while it is hidden).
+    void TakeFont() const
+    {
+        if (CWnd* w = WindowOfWidget(this))
+            ApplyPendingFont(WndAccess::Of(*w));
     }
 };
 
@@ -140,7 +158,7 @@ QWidget* CComboBox::CreateControlWidget(QWidget* parentClient, const CREATESTRUC
     });
     QObject::connect(c, &QComboBox::activated, c, [c](int) { c->Notify(CBN_SELENDOK); });
     WndAccess::Of(*this).geometryFilter = [c](const QRect& r) {
-        const int field = c->fieldHeight > 0 ? c->fieldHeight + kFieldFrame : c->sizeHint().height();
+        const int field = c->fieldHeight > 0 ? c->fieldHeight + kFieldFrame : c->FieldHeight();
         const int dropped = std::max(0, r.height() - field);
         c->setMaxVisibleItems(std::max(1, dropped / std::max(1, c->ItemHeight())));
         return QRect(r.x(), r.y(), r.width(), field);
@@ -238,7 +256,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case CB_SETDROPPEDWIDTH:
         c->droppedWidth = static_cast<int>(wParam);
-        if (c->view())
+        if (c->listMade)
             c->view()->setMinimumWidth(c->droppedWidth);
         return std::max(c->droppedWidth, c->width());
     case CB_GETDROPPEDWIDTH:
@@ -261,7 +279,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     case CB_GETITEMHEIGHT:
         if (static_cast<intptr_t>(wParam) == -1)
-            return c->fieldHeight > 0 ? c->fieldHeight : std::max(1, c->sizeHint().height() - kFieldFrame);
+            return c->fieldHeight > 0 ? c->fieldHeight : std::max(1, c->FieldHeight() - kFieldFrame);
         return c->ItemHeight();
     case CB_SETTOPINDEX:
         if (!valid(wParam))
@@ -282,7 +300,7 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             c->hidePopup();
         return 1;
     case CB_GETDROPPEDSTATE:
-        return c->view() && c->view()->isVisible() ? 1 : 0;
+        return c->listMade && c->view()->isVisible() ? 1 : 0;
     case CB_LIMITTEXT:
         if (CWnd* edit = GetDlgItem(kEditId))
             edit->SendMessage(EM_LIMITTEXT, wParam);

@@ -670,6 +670,9 @@ bool DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, unsigned roles, const 
     if (s.destroying)
         return def(e);
     switch (type) {
+    case QEvent::ShowToParent:
+        ApplyPendingFont(s);
+        break;
     case QEvent::Resize:
     case QEvent::Move:
         if (roles & RoleFrame) {
@@ -693,6 +696,7 @@ bool DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, unsigned roles, const 
         }
         break;
     case QEvent::Show:
+        ApplyPendingFont(s);
         if ((roles & RoleFrame) && widget->isWindow()) {
             ApplyMinMax(wnd, widget);
             return def(e);

@@ -9,6 +9,8 @@
 #include "platform/window/WndInternal.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPalette>
 
 namespace {
@@ -70,13 +72,31 @@ void ApplyFont(CWnd* wnd, CFont* font, bool redraw)
     s.font = font;
     if (s.isControl && s.frame) {
         // A control shows its text in the font it is given; the object stays the caller's.
-        if (font && font->IsCreated())
-            s.frame->setFont(ToQFont(font->LogFont(), 96));
-        else
-            s.frame->setFont(QFont());
+        QFont qfont = font && font->IsCreated() ? ToQFont(font->LogFont(), 96) : QFont();
+        // A hidden edit or combo box takes it when it is shown (or a combo box measured):
+        // the toolkit lays out an edit's text anew for every font and makes a combo box's
+        // list at once, which loads the font's face, while the form's field editor, say,
+        // stays hidden until a field is edited.
+        const bool deferred =
+            s.frame->isHidden() && (qobject_cast<QLineEdit*>(s.frame) || qobject_cast<QComboBox*>(s.frame));
+        if (deferred) {
+            s.pendingFont = std::move(qfont);
+        } else {
+            s.pendingFont.reset();
+            s.frame->setFont(qfont);
+        }
     }
     if (redraw && s.client)
         s.client->update();
+}
+
+void ApplyPendingFont(WndState& s)
+{
+    if (!s.pendingFont || !s.frame)
+        return;
+    const QFont font = *s.pendingFont;
+    s.pendingFont.reset();
+    s.frame->setFont(font);
 }
 
 CDC* CWnd::GetDC()

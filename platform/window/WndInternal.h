@@ -12,10 +12,12 @@
 #include "platform/window/Wnd.h"
 
 #include <QEventLoop>
+#include <QFont>
 #include <QPointer>
 #include <QRegion>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QEvent;
@@ -79,6 +81,8 @@ struct WndState
     bool wantsTabKey = false;     // the toolkit's own handling of Tab runs (multi-line edits)
     bool propagatesMouse = false; // clicks fall through to the parent (statics)
     CFont* font = nullptr;
+    // The toolkit font of a hidden control, which it takes when shown (ApplyFont).
+    std::optional<QFont> pendingFont;
     bool geometryKnown = false;
     CSize reportedSize;
     CPoint reportedPos;
@@ -212,6 +216,8 @@ bool EraseWithClassBackground(CWnd* wnd);
 CDC* BeginEraseDC(PaintContext& context);
 void EndEraseDC(CDC* dc);
 void ApplyFont(CWnd* wnd, CFont* font, bool redraw);
+// Gives a control the font ApplyFont kept for its showing, if any.
+void ApplyPendingFont(WndState& s);
 // Asks the parent for a control's colours with message (WM_CTLCOLOREDIT ...) and shows them.
 void ApplyCtlColor(CWnd* control, UINT message);
 void ApplyCursor(QWidget* widget, HCURSOR cursor);

@@ -297,9 +297,16 @@ TEST(Bitmap, AResourceIsDecodedWhenItsPixelsAreFirstNeededAndOnceForAllItsBitmap
     ASSERT_TRUE(later.LoadBitmap("idb_strip"));
     EXPECT_EQ(later.GetPixel(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(BitmapResourceDecodes(), before + 1);
-    // Its colour table is the other's first need of its pixels.
-    EXPECT_EQ(indexed.GetColorTable().at(0), RGB(0, 128, 0));
+    // The other's colour table (a palette made as the picture loads) comes from its
+    // header: its pixels are first needed when one is read, and are then those of the
+    // table.
+    const std::vector<COLORREF> table = indexed.GetColorTable();
+    ASSERT_EQ(table.size(), 256u);
+    EXPECT_EQ(table[0], RGB(0, 128, 0));
+    EXPECT_EQ(table[255], RGB(0, 0, 0));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 1);
     EXPECT_EQ(indexed.GetPixel(2, 2), RGB(0, 128, 0));
+    EXPECT_EQ(indexed.GetColorTable(), table);
     EXPECT_EQ(BitmapResourceDecodes(), before + 2);
     ClearBitmapResources();
 }

@@ -23,7 +23,9 @@
 #include "platform/window/WndInternal.h"
 #include "tests/support/ModalScript.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -1580,6 +1582,77 @@ TEST_F(ControlsTest, ControlsTakeTheFontTheyAreGiven)
         return n;
     };
     EXPECT_GT(ink(CaptureWindow(label)), ink(CaptureWindow(plain)));
+}
+
+// A combo box's list is made when it first drops down, as wide as it was asked to be
+// before (a form's choice box is made at start-up and may never open).
+TEST_F(ControlsTest, AComboBoxListIsMadeWhenItFirstDropsDownAsWideAsAsked)
+{
+    CComboBox box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL,
+                           CRect(10, 10, 110, 200), &parent, 11));
+    box.AddString("Refund");
+    box.SetDroppedWidth(300);
+    EXPECT_EQ(box.GetDroppedWidth(), 300);
+    EXPECT_FALSE(box.GetDroppedState());
+    auto* combo = qobject_cast<QComboBox*>(WndAccess::Of(box).frame.data());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->findChild<QAbstractItemView*>(), nullptr);
+    box.ShowDropDown(true);
+    PumpWaitingMessages();
+    EXPECT_TRUE(box.GetDroppedState());
+    EXPECT_GE(combo->view()->width(), 300);
+    box.ShowDropDown(false);
+    PumpWaitingMessages();
+    EXPECT_FALSE(box.GetDroppedState());
+}
+
+// An edit or a combo box given a font while hidden (a form's field editor, made at
+// start-up and shown when a field is edited) takes it when first shown or measured:
+// it draws and measures in that font, and one given afterwards applies at once.
+TEST_F(ControlsTest, HiddenEditsAndComboBoxesTakeTheirFontWhenShownOrMeasured)
+{
+    CFont big;
+    LOGFONT lf;
+    lf.lfHeight = -24;
+    lf.lfWeight = FW_BOLD;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "Courier New");
+    ASSERT_TRUE(big.CreateFontIndirect(lf));
+    CEdit edit, plainEdit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | ES_AUTOHSCROLL, CRect(10, 10, 300, 50), &parent, 7));
+    ASSERT_TRUE(plainEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 60, 300, 100), &parent, 8));
+    const UINT listStyle = WS_CHILD | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL;
+    CComboBox combo, plainCombo;
+    ASSERT_TRUE(combo.Create(listStyle, CRect(10, 110, 300, 300), &parent, 9));
+    ASSERT_TRUE(plainCombo.Create(listStyle, CRect(310, 110, 590, 300), &parent, 10));
+    for (CComboBox* box : {&combo, &plainCombo})
+        box->AddString("Refund");
+    edit.SetFont(&big, false);
+    combo.SetFont(&big, false);
+    EXPECT_EQ(edit.GetFont(), &big);
+
+    // Measured while still hidden: in its font.
+    EXPECT_GT(combo.GetItemHeight(0), plainCombo.GetItemHeight(0));
+    EXPECT_GT(combo.GetItemHeight(-1), plainCombo.GetItemHeight(-1));
+    combo.MoveWindow(CRect(10, 110, 300, 300));
+    EXPECT_GT(combo.GetWindowRect().Height(), plainCombo.GetWindowRect().Height());
+
+    // Shown: drawn in its font.
+    auto ink = [](const WindowImage& image) {
+        int n = 0;
+        for (uint32_t p : image.argb)
+            n += (p & 0xFFFFFF) < 0x404040 ? 1 : 0;
+        return n;
+    };
+    edit.SetWindowText("Refund");
+    plainEdit.SetWindowText("Refund");
+    edit.ShowWindow(SW_SHOW);
+    PumpWaitingMessages();
+    const int bigInk = ink(CaptureWindow(edit));
+    EXPECT_GT(bigInk, ink(CaptureWindow(plainEdit)));
+    // Once shown, a font given takes effect at once.
+    plainEdit.SetFont(&big, false);
+    EXPECT_EQ(ink(CaptureWindow(plainEdit)), bigInk);
 }
 
 // A control made from a dialog's definition is taken over by the program's own class.

@@ -22,14 +22,17 @@
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
+#include "platform/window/Cursor.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "shell/TaxDocTemplate.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -113,6 +116,71 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
     EXPECT_NE(LogText().find("Federal Version:  0.0 (S); Math:  7.0; Print:  7.0"), std::string::npos) << LogText();
     EXPECT_NE(LogText().find("California Version:  7.0.1 - Installed"), std::string::npos);
     SetTcpConnectForTests({});
+}
+
+// The menus' entries are made as each menu opens: right after start-up, before any menu
+// has opened, a command's key answers, and a menu opened by the keyboard (Alt and its
+// underlined letter) shows every entry, those a handler adds as it opens among them.
+TEST_F(StartupTest, RightAfterStartUpTheCommandKeysAnswerAndAMenuOpenedByKeyboardIsWhole)
+{
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    const auto page = [this] {
+        auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        return interview ? interview->GetQuestionName() : std::string();
+    };
+    ASSERT_EQ(page(), "Step1");
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*Frame(), 'L'); // Return > 2. Life Events
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    EXPECT_EQ(page(), "Step2");
+
+    EXPECT_EQ(
+        OpenMenuByKeyboard(*Frame(), 'F'),
+        (std::vector<std::string>{"New Return", "Open...", "Save", "Save As...", "Save As PDF...", "Print Center...",
+                                  "Print Return", "Custom Print", "Print Blank Forms", "Backup...", "Restore Backup...",
+                                  "Delete Return...", "Import >", "Password >", "Recent File", "Exit"}));
+    const std::vector<std::string> returnMenu = OpenMenuByKeyboard(*Frame(), 'U');
+    ASSERT_FALSE(returnMenu.empty());
+    EXPECT_EQ(returnMenu.front(), "1. Basic Information");
+    EXPECT_NE(std::find(returnMenu.begin(), returnMenu.end(), "4. State >"), returnMenu.end());
+    // Opened again, a menu is made again from what it holds now.
+    EXPECT_EQ(OpenMenuByKeyboard(*Frame(), 'U'), returnMenu);
+}
+
+// The busy cursor stands over the window while a return is read; at start-up, with the
+// window not shown yet and only the splash up, there is nothing to show it over.
+TEST_F(StartupTest, TheBusyCursorShowsWhileAReturnOpensInTheShownWindowNotOverTheSplash)
+{
+    const std::string first = SaveReturn("First.bx7", 12300);
+    const std::string last = SaveReturn("Last.bx7", 45600);
+    int deepest = -1;
+    std::function<void()> note = [&] {
+        deepest = std::max(deepest, WaitCursorDepth());
+        FileFaults::AfterNextRead(note);
+    };
+    struct Cleared
+    {
+        ~Cleared() { FileFaults::Clear(); }
+    } cleared;
+    // The box that says the return is opening goes by itself once it is drawn.
+    const auto opening = [](ModalRequest&) { return -1; };
+    FileFaults::AfterNextRead(note);
+    script.Answer(opening);
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(Doc()->GetPathName(), last);
+    EXPECT_EQ(deepest, 0);
+
+    Pump();
+    deepest = -1;
+    script.AnswerFile(first);
+    script.Answer(opening);
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Open..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(Doc()->GetPathName(), first);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(WaitCursorDepth(), 0);
 }
 
 TEST_F(StartupTest, ShutDownSavesThePlaceAndMarksACleanClose)
