@@ -125,7 +125,7 @@ TEST_F(StartupTest, RightAfterStartUpTheCommandKeysAnswerAndAMenuOpenedByKeyboar
 {
     StartAndSettle();
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
-    const auto page = [this] {
+    const auto page = [] {
         auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
         return interview ? interview->GetQuestionName() : std::string();
     };
