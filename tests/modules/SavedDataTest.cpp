@@ -46,6 +46,15 @@ std::string Block(int32_t size, const std::function<void(void*)>& fill)
     return bytes;
 }
 
+// The block's checksum made to fit its bytes, as a block of the given version sums them.
+void Resum(std::string& block, uint16_t summedAs = kSavedBlockVersion)
+{
+    const uint32_t sum =
+        SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16, summedAs);
+    for (int i = 0; i < 4; ++i)
+        block[12 + size_t(i)] = char(sum >> (8 * i));
+}
+
 // What the program writes when it saves a module's share of a return.
 SavedReturn Save(CFormManager* m)
 {
@@ -243,10 +252,6 @@ TEST(SavedData, DamagedBlocksAreRefused)
         for (int i = 0; i < 4; ++i)
             block[at + size_t(i)] = char(v >> (8 * i));
     };
-    const auto resum = [&](std::string& block) {
-        put32(block, 12,
-              SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16));
-    };
 
     std::vector<std::pair<std::string, std::string>> damaged;
     {
@@ -257,7 +262,7 @@ TEST(SavedData, DamagedBlocksAreRefused)
     {
         std::string b = good;
         b[0] = 'X';
-        resum(b);
+        Resum(b);
         damaged.emplace_back("another kind of block", b);
     }
     {
@@ -274,7 +279,7 @@ TEST(SavedData, DamagedBlocksAreRefused)
     for (size_t length = 16; length < good.size(); ++length) {
         std::string b = good.substr(0, length);
         put32(b, 8, uint32_t(length));
-        resum(b);
+        Resum(b);
         damaged.emplace_back("cut to " + std::to_string(length) + " bytes", b);
     }
     // A block of the copy data of another form.
@@ -320,10 +325,7 @@ TEST(SavedData, EachVersionIsCheckedWithItsOwnSum)
     const auto as = [&](uint16_t version, uint16_t summedAs) {
         std::string block = good;
         block[4] = char(version);
-        const uint32_t sum =
-            SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16, summedAs);
-        for (int i = 0; i < 4; ++i)
-            block[12 + size_t(i)] = char(sum >> (8 * i));
+        Resum(block, summedAs);
         return block;
     };
     struct Case
@@ -370,9 +372,7 @@ TEST(SavedData, AmountsBeyondTheBoundAreHeldAtIt)
         const size_t at = block.find(std::string(reinterpret_cast<const char*>(&typed), 8));
         EXPECT_NE(at, std::string::npos);
         std::memcpy(&block[at], &cents, 8);
-        const uint32_t sum =
-            SavedBlockChecksum(reinterpret_cast<const unsigned char*>(block.data()) + 16, block.size() - 16);
-        std::memcpy(&block[12], &sum, 4);
+        Resum(block);
         return block;
     };
 
