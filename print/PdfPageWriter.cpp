@@ -20,7 +20,9 @@ constexpr int kBodyTop = 50;
 
 } // namespace
 
-CPdfPageWriter::CPdfPageWriter() : m_pdf(std::make_unique<CPdfDocument>())
+// The document (a painter and its buffer) is made when a PDF is first opened: the
+// writer is made with the program, before the toolkit is up, and most runs print none.
+CPdfPageWriter::CPdfPageWriter()
 {
     m_barcode.Reset();
 }
@@ -99,22 +101,25 @@ void CPdfPageWriter::SetLetterMapping(CDC& dc, bool landscape)
 BOOL CPdfPageWriter::OpenPdf(const std::string& path, const std::string& title)
 {
     DiscardPdf();
+    if (!m_pdf)
+        m_pdf = std::make_unique<CPdfDocument>();
     return m_pdf->Open(path, title, kPdfAuthor) ? TRUE : FALSE;
 }
 
 void CPdfPageWriter::DeletePdf()
 {
-    m_pdf->Discard();
+    if (m_pdf)
+        m_pdf->Discard();
 }
 
 bool CPdfPageWriter::IsPdfOpen() const
 {
-    return m_pdf->IsOpen();
+    return m_pdf && m_pdf->IsOpen();
 }
 
 CDC* CPdfPageWriter::BeginPage(bool landscape)
 {
-    if (!m_pdf->IsOpen())
+    if (!IsPdfOpen())
         return nullptr;
     CDC* page = m_pdf->BeginPage(landscape);
     if (page)
@@ -124,14 +129,14 @@ CDC* CPdfPageWriter::BeginPage(bool landscape)
 
 BOOL CPdfPageWriter::EndPage(CDC* page)
 {
-    if (!m_pdf->IsOpen() || !page)
+    if (!IsPdfOpen() || !page)
         return FALSE;
     return m_pdf->EndPage() ? TRUE : FALSE;
 }
 
 BOOL CPdfPageWriter::ClosePdf()
 {
-    if (!m_pdf->IsOpen())
+    if (!IsPdfOpen())
         return FALSE;
     return m_pdf->Close() ? TRUE : FALSE;
 }

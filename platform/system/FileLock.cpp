@@ -4,6 +4,7 @@
 #include "platform/system/FileSeam.h"
 #include "platform/system/Modal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -56,9 +57,10 @@ LockBook& Book()
 }
 
 // The one message for what is used unprotected: "your settings", "your settings and
-// the return ..." and so on.
-std::string UnprotectedMessage(const std::vector<std::string>& names)
+// the return ..." and so on; the settings first, whichever was refused first.
+std::string UnprotectedMessage(std::vector<std::string> names)
 {
+    std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n == kSettingsLockKey; });
     std::string list;
     for (size_t i = 0; i < names.size(); ++i)
         list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];

@@ -560,6 +560,13 @@ bool Registry::CreateKey(RegRoot root, std::string_view key)
 
 bool Registry::DeleteValue(RegRoot root, std::string_view key, std::string_view value)
 {
+    {
+        // A value the store does not have (nor a write put off) is not there to delete:
+        // the file is neither locked nor read again for it, nor its folder made.
+        std::lock_guard lock(g_cache.mutex);
+        if (!FindValue(root, key, value) && g_cache.readError.empty())
+            return false;
+    }
     return Modify([&](Store& store) {
         const auto it = store.find(MakeUpper(FullPath(root, key)));
         return it != store.end() && it->second.values.erase(MakeUpper(value)) > 0;

@@ -1,5 +1,6 @@
 #include "platform/system/Registry.h"
 #include "platform/system/Path.h"
+#include "platform/system/Places.h"
 
 #include "platform/system/File.h"
 #include "tests/platform/ChildProcess.h"
@@ -66,6 +67,24 @@ TEST(Registry, DeletingValuesAndSubtrees)
     // A key whose name merely starts the same stays.
     EXPECT_TRUE(Registry::KeyExists(RegRoot::CurrentUser, print + "\\CUSTOMFORMSX"));
     EXPECT_FALSE(Registry::DeleteKey(RegRoot::CurrentUser, print + "\\CUSTOMFORMS"));
+}
+
+// Opening a return deletes settings that are mostly not there: a value that is not
+// there is not looked for in the file under its lock, and its folder is not made.
+TEST(Registry, DeletingAValueThatIsNotThereLeavesTheStoreAlone)
+{
+    Places::SetConfig(TestPath("settings-never-written"));
+    EXPECT_FALSE(Registry::DeleteValue(RegRoot::CurrentUser, kProduct, "ExpMod"));
+    EXPECT_FALSE(FolderExists(Places::Config()));
+
+    const std::string data = std::string(kProduct) + "\\DATA";
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CLOSED", 1));
+    const std::string lock = Registry::StorePath() + ".lock";
+    ::unlink(lock.c_str());
+    EXPECT_FALSE(Registry::DeleteValue(RegRoot::CurrentUser, data, "ExpMod"));
+    EXPECT_FALSE(PathExists(lock)) << "the store was locked to delete nothing";
+    EXPECT_TRUE(Registry::DeleteValue(RegRoot::CurrentUser, data, "closed"));
+    EXPECT_FALSE(Registry::GetDword(RegRoot::CurrentUser, data, "CLOSED"));
 }
 
 TEST(Registry, AnotherProcessSeesWritesAndNothingChangedWritesNothing)
