@@ -74,7 +74,7 @@ BOOL CDIBButton::CreateCheckBox(int x, int y, CWnd* parent, UINT id, const Resou
     m_checkBox = TRUE;
     if (!CreateButton(x, y, parent, id, bitmap, rowFlags, pressedFrames))
         return FALSE;
-    MakeBackBuffer();
+    m_buffered = TRUE;
     return TRUE;
 }
 
@@ -90,7 +90,7 @@ BOOL CDIBButton::CreateRadioButton(int x, int y, CWnd* parent, UINT id, const Re
         return FALSE;
     if (group)
         ModifyStyle(0, WS_GROUP);
-    MakeBackBuffer();
+    m_buffered = TRUE;
     return TRUE;
 }
 
@@ -104,6 +104,7 @@ BOOL CDIBButton::CreateButton(int x, int y, CWnd* parent, UINT id, const Resourc
     m_checked = FALSE;
     m_currentFrame = 0;
     m_backBuffer.reset();
+    m_buffered = FALSE;
 
     const CSize text = CaptionExtent();
     if (!m_image.LoadFromResource(bitmap))
@@ -260,10 +261,7 @@ void CDIBButton::SetFont(const std::string& faceName, int pointSize, BOOL bold, 
         const CSize text = CaptionExtent();
         SetWindowPos(nullptr, 0, 0, m_image.GetWidth() + text.cx, std::max(GetRowHeight(), static_cast<int>(text.cy)),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-        if (m_backBuffer) {
-            m_backBuffer.reset();
-            MakeBackBuffer();
-        }
+        m_backBuffer.reset(); // made again, to the new size, when next painted
     }
     Invalidate();
 }
@@ -633,6 +631,8 @@ void CDIBButton::OnPaint()
     CDC memory;
     CDC* dc = &paint;
     CBitmap* oldBitmap = nullptr;
+    if (m_buffered)
+        MakeBackBuffer();
     if (m_backBuffer) {
         if (!memory.CreateCompatibleDC(&paint))
             return;

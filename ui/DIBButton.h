@@ -156,6 +156,9 @@ private:
     int m_pressedFrames = 0;
     int m_currentFrame = 0;
     std::string m_caption;
+    // A check box or radio button paints through a picture of its own, made when it is
+    // first painted (many are made at start-up and shown later, or never).
+    BOOL m_buffered = FALSE;
     std::unique_ptr<CBitmap> m_backBuffer;
     std::unique_ptr<CFont> m_font;
     COLORREF m_textColor = 0;

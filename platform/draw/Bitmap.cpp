@@ -331,6 +331,9 @@ public:
     {
     }
 
+    // The file read when the picture is needed ("" for a picture of bytes).
+    const std::string& Path() const { return m_path; }
+
     // Reads the header once; false (and why) when the picture cannot be read or its
     // header does not describe what follows it.
     bool Examine(std::string& error)
@@ -899,7 +902,18 @@ void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes)
 
 void RegisterBitmapResourceFile(const ResourceId& id, const std::string& path)
 {
+    if (const ResourceEntry* entry = FindResource(id); entry && entry->picture->Path() == path)
+        return;
     AddResource(id, ResourceEntry{std::make_shared<ResourcePicture>(std::vector<uint8_t>(), path)});
+}
+
+void ExamineBitmapResources()
+{
+    std::string error; // a picture that does not read says so when it is loaded
+    for (const auto& [number, entry] : Resources().numbers)
+        entry.picture->Examine(error);
+    for (const auto& [name, entry] : Resources().names)
+        entry.picture->Examine(error);
 }
 
 int RegisterBitmapFolder(const std::string& folder)

@@ -101,11 +101,15 @@ private:
 
 // Registers the bytes of a .bmp file (with file header) or of a packed DIB.
 void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes);
-// Registers a .bmp file, read when first loaded.
+// Registers a .bmp file, read when first loaded. A resource already registered from
+// the same file keeps what was read of it.
 void RegisterBitmapResourceFile(const ResourceId& id, const std::string& path);
 // Registers every .bmp file of a folder: "251.bmp" as number 251, "IDB_WHITE.bmp" as
 // name "IDB_WHITE", "251-IDB_BACK.bmp" as both. Returns how many were registered.
 int RegisterBitmapFolder(const std::string& folder);
+// Reads the header of every registered file that is not read yet, as loading a bitmap
+// of it would (start-up does it on a thread of its own, while the toolkit starts).
+void ExamineBitmapResources();
 bool HasBitmapResource(const ResourceId& id);
 void ClearBitmapResources();
 // How many times the pixels of a bitmap resource have been decoded since start-up (each

@@ -864,6 +864,9 @@ const ToolBarTemplate* FindToolBarTemplate(int id)
 void PreloadResources()
 {
     Loaded();
+    // The first window's buttons and bars load some thirty pictures: their headers are
+    // read here, off the thread that starts the toolkit.
+    ExamineBitmapResources();
 }
 
 bool AfxLoadString(UINT id, std::string& text)

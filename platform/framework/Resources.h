@@ -95,8 +95,9 @@ struct ToolBarTemplate
 };
 
 // ---- Lookups (the resource folder is read on first use) ----
-// Reads the resource folder now, so that the first lookup finds it read. Safe on
-// another thread while nothing else looks up or registers resources.
+// Reads the resource folder now, and the headers of its pictures, so that the first
+// lookup finds them read. Safe on another thread while nothing else looks up or
+// registers resources.
 void PreloadResources();
 const DialogTemplate* FindDialogTemplate(int id);
 const MenuTemplate* FindMenuTemplate(int id);

@@ -297,6 +297,13 @@ TEST(Bitmap, AResourceIsDecodedWhenItsPixelsAreFirstNeededAndOnceForAllItsBitmap
     ASSERT_TRUE(later.LoadBitmap("idb_strip"));
     EXPECT_EQ(later.GetPixel(0, 0), RGB(255, 0, 0));
     EXPECT_EQ(BitmapResourceDecodes(), before + 1);
+    // The folder registered again (start-up's skin does, after the resource folder
+    // was read) keeps what was read of its files.
+    ASSERT_EQ(RegisterBitmapFolder(TestPath("lazy")), 1);
+    CBitmap reregistered;
+    ASSERT_TRUE(reregistered.LoadBitmap("IDB_STRIP"));
+    EXPECT_EQ(reregistered.GetPixel(0, 3), RGB(0, 0, 255));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 1);
     // The other's colour table (a palette made as the picture loads) comes from its
     // header: its pixels are first needed when one is read, and are then those of the
     // table.
