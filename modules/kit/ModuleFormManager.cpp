@@ -56,22 +56,27 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
         state.def = form;
         for (const FieldDef* field = form->fields; field && field->name; ++field) {
             const WORD rows = field->rows ? field->rows : 1;
+            const WORD length = WORD(std::strlen(field->name));
+            const std::string_view name(field->name, length);
             for (WORD row = 0; row < rows; ++row) {
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
-                state.fields.push_back({field, id, occurrence, WORD(std::strlen(field->name))});
-                if (!state.fieldIds.emplace(std::make_pair(std::string(field->name), occurrence), id).second)
-                    state.distinctNames = false;
+                state.fields.push_back({field, id, occurrence, length});
+                state.fieldIds.push_back({name, occurrence, id});
             }
             // Occurrence 0 of a repeated field names its first row, so that a layout
             // record that gives no occurrence (a list choice adds an offset to it) finds
             // the rows.
-            if (field->rows && !state.fieldIds
-                                    .emplace(std::make_pair(std::string(field->name), WORD(0)),
-                                             WORD(state.fields.size() - field->rows + 1))
-                                    .second)
-                state.distinctNames = false;
+            if (field->rows)
+                state.fieldIds.push_back({name, 0, WORD(state.fields.size() - field->rows + 1)});
         }
+        // A key given twice keeps its first field, and the form's names are not all
+        // distinct.
+        std::stable_sort(state.fieldIds.begin(), state.fieldIds.end(), FieldKeyLess);
+        const auto same = [](const FieldKey& a, const FieldKey& b) { return !FieldKeyLess(a, b); };
+        const auto end = std::unique(state.fieldIds.begin(), state.fieldIds.end(), same);
+        state.distinctNames = end == state.fieldIds.end();
+        state.fieldIds.erase(end, state.fieldIds.end());
         m_forms.push_back(std::move(state));
         m_formIds.emplace(form->name, WORD(m_forms.size()));
     }
@@ -245,8 +250,9 @@ WORD CModuleFormManager::FieldIdOf(WORD form, std::string_view fieldName, WORD o
     const FormState* state = State(form);
     if (!state)
         return 0;
-    const auto it = state->fieldIds.find(FieldKey(fieldName, occurrence));
-    return it == state->fieldIds.end() ? 0 : it->second;
+    const FieldKey key{fieldName, occurrence};
+    const auto it = std::lower_bound(state->fieldIds.begin(), state->fieldIds.end(), key, FieldKeyLess);
+    return it == state->fieldIds.end() || FieldKeyLess(key, *it) ? 0 : it->id;
 }
 
 bool CModuleFormManager::NameLess::operator()(std::string_view a, std::string_view b) const
@@ -254,10 +260,10 @@ bool CModuleFormManager::NameLess::operator()(std::string_view a, std::string_vi
     return CompareNoCase(a, b) < 0;
 }
 
-bool CModuleFormManager::FieldKeyLess::operator()(const FieldKey& a, const FieldKey& b) const
+bool CModuleFormManager::FieldKeyLess(const FieldKey& a, const FieldKey& b)
 {
-    const int names = CompareNoCase(a.first, b.first);
-    return names < 0 || (names == 0 && a.second < b.second);
+    const int names = CompareNoCase(a.name, b.name);
+    return names < 0 || (names == 0 && a.occurrence < b.occurrence);
 }
 
 WORD CModuleFormManager::NextCopyNumber(WORD form)

@@ -187,12 +187,14 @@ private:
         using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const;
     };
-    using FieldKey = std::pair<std::string_view, WORD>; // name and occurrence
-    struct FieldKeyLess
+    // A field's name (the module's own text) and occurrence, and its id.
+    struct FieldKey
     {
-        using is_transparent = void;
-        bool operator()(const FieldKey& a, const FieldKey& b) const;
+        std::string_view name;
+        WORD occurrence = 0;
+        WORD id = 0;
     };
+    static bool FieldKeyLess(const FieldKey& a, const FieldKey& b);
 
     struct RetiredDelete
     {
@@ -206,7 +208,9 @@ private:
     {
         const FormDef* def = nullptr;
         std::vector<FieldInfo> fields;
-        std::map<std::pair<std::string, WORD>, WORD, FieldKeyLess> fieldIds;  // name and occurrence -> id
+        // By name (without regard to case) and occurrence, each key once: one block,
+        // made as the module loads, where a tree would take a node for every field.
+        std::vector<FieldKey> fieldIds;
         std::vector<std::unique_ptr<CModuleFormCopy>> copies;                 // in position order
         std::vector<std::unique_ptr<CModuleFormCopy, RetiredDelete>> retired; // of a cleared return
         WORD highestCopyNumber = 0;
