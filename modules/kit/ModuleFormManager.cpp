@@ -35,6 +35,42 @@ int CompareNoCase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// A name's hash without regard to case, with its occurrence (FNV-1a).
+uint32_t NameHash(std::string_view name, WORD occurrence)
+{
+    uint32_t h = 2166136261u ^ occurrence;
+    for (const char c : name) {
+        h ^= static_cast<uint32_t>(FoldAscii(c));
+        h *= 16777619u;
+    }
+    return h;
+}
+
+// A table of slots for count names: a power of two, at least twice as many; a slot
+// holds 0 (empty) or 1 + the place of a name.
+std::vector<WORD> MakeSlots(size_t count)
+{
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    return std::vector<WORD>(size, 0);
+}
+
+// The slot that holds (name, occurrence), else the empty slot where it would go;
+// keyOf(place) gives the name and occurrence at a place.
+template <class Slots, class KeyOf>
+auto& SlotOf(Slots& slots, std::string_view name, WORD occurrence, KeyOf keyOf)
+{
+    const size_t mask = slots.size() - 1;
+    for (size_t at = NameHash(name, occurrence) & mask;; at = (at + 1) & mask) {
+        if (slots[at] == 0)
+            return slots[at];
+        const auto [otherName, otherOccurrence] = keyOf(size_t(slots[at] - 1));
+        if (otherOccurrence == occurrence && otherName.size() == name.size() && CompareNoCase(otherName, name) == 0)
+            return slots[at];
+    }
+}
+
 DWORD KindCopyFlags(DWORD kinds)
 {
     DWORD flags = 0;
@@ -72,14 +108,29 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
         }
         // A key given twice keeps its first field, and the form's names are not all
         // distinct.
-        std::stable_sort(state.fieldIds.begin(), state.fieldIds.end(), FieldKeyLess);
-        const auto same = [](const FieldKey& a, const FieldKey& b) { return !FieldKeyLess(a, b); };
-        const auto end = std::unique(state.fieldIds.begin(), state.fieldIds.end(), same);
-        state.distinctNames = end == state.fieldIds.end();
-        state.fieldIds.erase(end, state.fieldIds.end());
+        std::vector<FieldKey> keys = std::move(state.fieldIds);
+        state.fieldIds.clear();
+        state.fieldIds.reserve(keys.size());
+        state.fieldSlots = MakeSlots(keys.size());
+        const auto keyOf = [&state](size_t at) {
+            return std::pair<std::string_view, WORD>(state.fieldIds[at].name, state.fieldIds[at].occurrence);
+        };
+        for (const FieldKey& key : keys) {
+            WORD& slot = SlotOf(state.fieldSlots, key.name, key.occurrence, keyOf);
+            if (slot != 0) {
+                state.distinctNames = false;
+                continue;
+            }
+            state.fieldIds.push_back(key);
+            slot = WORD(state.fieldIds.size());
+        }
         m_forms.push_back(std::move(state));
-        m_formIds.emplace(form->name, WORD(m_forms.size()));
     }
+    m_formSlots = MakeSlots(m_forms.size());
+    const auto formKey = [this](size_t at) { return std::pair<std::string_view, WORD>(m_forms[at].def->name, 0); };
+    for (size_t at = 0; at < m_forms.size(); ++at)
+        if (WORD& slot = SlotOf(m_formSlots, m_forms[at].def->name, 0, formKey); slot == 0)
+            slot = WORD(at + 1); // a name given twice is the first form's
     for (const RuleDef* rule = definition.rules; rule && rule->form; ++rule)
         m_rules.push_back(rule);
     for (const RuleDef* const* table = definition.moreRules; table && *table; ++table)
@@ -231,8 +282,8 @@ const std::vector<FieldInfo>& CModuleFormManager::FieldsOf(WORD form) const
 
 WORD CModuleFormManager::FormId(const char* formName) const
 {
-    const auto it = m_formIds.find(std::string_view(formName ? formName : ""));
-    return it == m_formIds.end() ? 0 : it->second;
+    const auto formKey = [this](size_t at) { return std::pair<std::string_view, WORD>(m_forms[at].def->name, 0); };
+    return m_formSlots.empty() ? 0 : SlotOf(m_formSlots, formName ? formName : "", 0, formKey);
 }
 
 WORD CModuleFormManager::FindForm(const char* formName)
@@ -250,21 +301,13 @@ WORD CModuleFormManager::FieldIdOf(WORD form, std::string_view fieldName, WORD o
     const FormState* state = State(form);
     if (!state)
         return 0;
-    const FieldKey key{fieldName, occurrence};
-    const auto it = std::lower_bound(state->fieldIds.begin(), state->fieldIds.end(), key, FieldKeyLess);
-    return it == state->fieldIds.end() || FieldKeyLess(key, *it) ? 0 : it->id;
+    const auto keyOf = [state](size_t at) {
+        return std::pair<std::string_view, WORD>(state->fieldIds[at].name, state->fieldIds[at].occurrence);
+    };
+    const WORD slot = SlotOf(state->fieldSlots, fieldName, occurrence, keyOf);
+    return slot == 0 ? 0 : state->fieldIds[slot - 1].id;
 }
 
-bool CModuleFormManager::NameLess::operator()(std::string_view a, std::string_view b) const
-{
-    return CompareNoCase(a, b) < 0;
-}
-
-bool CModuleFormManager::FieldKeyLess(const FieldKey& a, const FieldKey& b)
-{
-    const int names = CompareNoCase(a.name, b.name);
-    return names < 0 || (names == 0 && a.occurrence < b.occurrence);
-}
 
 WORD CModuleFormManager::NextCopyNumber(WORD form)
 {

@@ -6,7 +6,6 @@
 
 #include "modules/kit/ModuleFormCopy.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -180,13 +179,6 @@ protected:
     void KeepPriorYearFigures(const char* formName, const void* copyData);
 
 private:
-    // Names compared without regard to case, found without building a key: the program
-    // and the rules look fields and forms up by name all the time.
-    struct NameLess
-    {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
     // A field's name (the module's own text) and occurrence, and its id.
     struct FieldKey
     {
@@ -194,7 +186,6 @@ private:
         WORD occurrence = 0;
         WORD id = 0;
     };
-    static bool FieldKeyLess(const FieldKey& a, const FieldKey& b);
 
     struct RetiredDelete
     {
@@ -208,9 +199,11 @@ private:
     {
         const FormDef* def = nullptr;
         std::vector<FieldInfo> fields;
-        // By name (without regard to case) and occurrence, each key once: one block,
-        // made as the module loads, where a tree would take a node for every field.
+        // Each name and occurrence once, the first field that has it; found through
+        // fieldSlots, a hash table of their places (the program and the rules look
+        // fields up by name all the time, without regard to case).
         std::vector<FieldKey> fieldIds;
+        std::vector<WORD> fieldSlots;
         std::vector<std::unique_ptr<CModuleFormCopy>> copies;                 // in position order
         std::vector<std::unique_ptr<CModuleFormCopy, RetiredDelete>> retired; // of a cleared return
         WORD highestCopyNumber = 0;
@@ -237,7 +230,7 @@ private:
     };
     std::vector<RuleTarget> m_ruleTargets;
     std::vector<FormState> m_forms;
-    std::map<std::string, WORD, NameLess> m_formIds; // name -> id
+    std::vector<WORD> m_formSlots; // the forms by name, as fieldSlots the fields
     CHostInterface* m_host = nullptr;
     CFormManager* m_federal = nullptr;
     std::vector<CFormManager*> m_states;
