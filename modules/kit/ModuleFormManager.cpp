@@ -58,8 +58,7 @@ std::vector<WORD> MakeSlots(size_t count)
 
 // The slot that holds (name, occurrence), else the empty slot where it would go;
 // keyOf(place) gives the name and occurrence at a place.
-template <class Slots, class KeyOf>
-auto& SlotOf(Slots& slots, std::string_view name, WORD occurrence, KeyOf keyOf)
+template <class Slots, class KeyOf> auto& SlotOf(Slots& slots, std::string_view name, WORD occurrence, KeyOf keyOf)
 {
     const size_t mask = slots.size() - 1;
     for (size_t at = NameHash(name, occurrence) & mask;; at = (at + 1) & mask) {
@@ -307,7 +306,6 @@ WORD CModuleFormManager::FieldIdOf(WORD form, std::string_view fieldName, WORD o
     const WORD slot = SlotOf(state->fieldSlots, fieldName, occurrence, keyOf);
     return slot == 0 ? 0 : state->fieldIds[slot - 1].id;
 }
-
 
 WORD CModuleFormManager::NextCopyNumber(WORD form)
 {

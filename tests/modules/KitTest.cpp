@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 using namespace modulekit;
@@ -142,6 +143,55 @@ TEST(ModuleKit, TablesAreCheckedWhenTheModuleStarts)
     EXPECT_FALSE(CModuleFormManager(badRule).Initialize());
     EXPECT_FALSE(CModuleFormManager(badForm).Initialize());
     EXPECT_FALSE(CModuleFormManager(badName).Initialize());
+}
+
+// Forms and fields are found by name without regard to case; a name given twice (or
+// differing only in case) is the first field's, and a repeated field's occurrence 0 is
+// its first row. A form of many fields finds each of them.
+TEST(ModuleKit, NamesAreFoundWithoutRegardToCaseAndANameGivenTwiceIsTheFirsts)
+{
+    static constexpr FieldDef kNamed[] = {{.name = "Amount", .type = FIELD_MONEY},
+                                          {.name = "Lines", .type = FIELD_MONEY, .rows = 3},
+                                          {.name = "amount", .type = FIELD_MONEY},
+                                          {}};
+    std::vector<std::string> names; // all made before their texts are taken
+    for (int i = 0; i < 700; ++i)
+        names.push_back("N" + std::to_string(i));
+    std::vector<FieldDef> many;
+    for (const std::string& name : names)
+        many.push_back({.name = name.c_str(), .type = FIELD_MONEY});
+    many.push_back({});
+    const FormDef forms[] = {
+        {.name = "F", .title = "F", .description = "F", .kinds = FORMKIND_FORM, .order = 1, .maxCopies = 1,
+         .fields = kNamed},
+        {.name = "Many", .title = "M", .description = "M", .kinds = FORMKIND_FORM, .order = 2, .maxCopies = 1,
+         .fields = many.data()},
+        {}};
+    const ModuleDefinition definition{.name = "XX",
+                                      .title = "X",
+                                      .version = "12/01/2007 1",
+                                      .federal = false,
+                                      .forms = forms,
+                                      .rules = nullptr,
+                                      .named = nullptr};
+    CModuleFormManager manager(definition);
+    ASSERT_TRUE(manager.Initialize());
+
+    const WORD f = manager.FindForm("f");
+    ASSERT_EQ(f, 1);
+    EXPECT_EQ(manager.FindForm("MANY"), 2);
+    EXPECT_EQ(manager.FindForm("G"), 0);
+    EXPECT_EQ(manager.FindField(f, "AMOUNT", 0), 1) << "the first of the two";
+    EXPECT_EQ(manager.FindField(f, "lines", 2), 3);
+    EXPECT_EQ(manager.FindField(f, "Lines", 0), 2) << "occurrence 0 is the first row";
+    EXPECT_EQ(manager.FindField(f, "Lines", 4), 0);
+    EXPECT_EQ(manager.FindField(f, "Amount", 1), 0);
+    EXPECT_EQ(manager.FindField(f, "Amoun", 0), 0);
+    EXPECT_FALSE(manager.HasDistinctFieldNames(f));
+    EXPECT_TRUE(manager.HasDistinctFieldNames(2));
+    for (int i = 0; i < 700; ++i)
+        ASSERT_EQ(manager.FindField(2, ("n" + std::to_string(i)).c_str(), 0), i + 1) << i;
+    EXPECT_EQ(manager.FindField(2, "N700", 0), 0);
 }
 
 namespace {
