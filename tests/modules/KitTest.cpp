@@ -161,12 +161,21 @@ TEST(ModuleKit, NamesAreFoundWithoutRegardToCaseAndANameGivenTwiceIsTheFirsts)
     for (const std::string& name : names)
         many.push_back({.name = name.c_str(), .type = FIELD_MONEY});
     many.push_back({});
-    const FormDef forms[] = {
-        {.name = "F", .title = "F", .description = "F", .kinds = FORMKIND_FORM, .order = 1, .maxCopies = 1,
-         .fields = kNamed},
-        {.name = "Many", .title = "M", .description = "M", .kinds = FORMKIND_FORM, .order = 2, .maxCopies = 1,
-         .fields = many.data()},
-        {}};
+    const FormDef forms[] = {{.name = "F",
+                              .title = "F",
+                              .description = "F",
+                              .kinds = FORMKIND_FORM,
+                              .order = 1,
+                              .maxCopies = 1,
+                              .fields = kNamed},
+                             {.name = "Many",
+                              .title = "M",
+                              .description = "M",
+                              .kinds = FORMKIND_FORM,
+                              .order = 2,
+                              .maxCopies = 1,
+                              .fields = many.data()},
+                             {}};
     const ModuleDefinition definition{.name = "XX",
                                       .title = "X",
                                       .version = "12/01/2007 1",
