@@ -398,6 +398,18 @@ void CDataFile::IndexRemoveLast() const
 
 int CDataFile::FindEntryIndex(std::string_view name) const
 {
+    // Names are upper case in the index: the name asked for is folded into a buffer of
+    // the longest name a writer makes (a longer one read from a file, into a string).
+    if (name.size() > kMaxEntryNameLength)
+        return FindUpperEntryIndex(MakeUpper(name));
+    char upper[kMaxEntryNameLength];
+    for (size_t i = 0; i < name.size(); ++i)
+        upper[i] = ToUpper1252(name[i]);
+    return FindUpperEntryIndex(std::string_view(upper, name.size()));
+}
+
+int CDataFile::FindUpperEntryIndex(std::string_view upper) const
+{
     if (!m_indexValid || m_indexed > m_entries.size() || m_index.size() < 2 * m_entries.size() + 2) {
         size_t size = 64;
         while (size < 2 * m_entries.size() + 2)
@@ -417,14 +429,7 @@ int CDataFile::FindEntryIndex(std::string_view name) const
         if (m_index[at].entry < 0) // the first of a name wins
             m_index[at] = IndexSlot{hash, static_cast<int32_t>(m_indexed)};
     }
-    // Names are upper case in the index: the name asked for is folded into a buffer of
-    // the longest name a writer makes (a longer one read from a file, into a string).
-    if (name.size() > kMaxEntryNameLength)
-        return IndexLookup(MakeUpper(name));
-    char upper[kMaxEntryNameLength];
-    for (size_t i = 0; i < name.size(); ++i)
-        upper[i] = ToUpper1252(name[i]);
-    return IndexLookup(std::string_view(upper, name.size()));
+    return IndexLookup(upper);
 }
 
 void CDataFile::FreeEntries()

@@ -88,6 +88,8 @@ protected:
     // The first entry of that name (compared in upper case), or null.
     const DataFileEntry* FindEntry(std::string_view name) const;
     int FindEntryIndex(std::string_view name) const;
+    // The same for a name already in upper case (as the index holds names).
+    int FindUpperEntryIndex(std::string_view upper) const;
     void FreeEntries();
     // Entries removed from the list other than at its end make the name index stale.
     void EntriesRemoved() { m_indexValid = false; }

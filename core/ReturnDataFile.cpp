@@ -379,7 +379,7 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
         std::vector<int> replaced(entries.size(), -1);
         std::vector<char> goes(m_entries.size(), 0);
         for (size_t k = 0; k < names.size(); ++k) {
-            replaced[k] = FindEntryIndex(names[k]);
+            replaced[k] = FindUpperEntryIndex(names[k]);
             if (replaced[k] >= 0)
                 goes[static_cast<size_t>(replaced[k])] = 1;
         }
