@@ -89,6 +89,7 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
     for (const FormDef* form = definition.forms; form && form->name; ++form) {
         FormState state;
         state.def = form;
+        std::vector<FieldKey> keys; // every field's, in order
         for (const FieldDef* field = form->fields; field && field->name; ++field) {
             const WORD rows = field->rows ? field->rows : 1;
             const WORD length = WORD(std::strlen(field->name));
@@ -97,18 +98,16 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
                 state.fields.push_back({field, id, occurrence, length});
-                state.fieldIds.push_back({name, occurrence, id});
+                keys.push_back({name, occurrence, id});
             }
             // Occurrence 0 of a repeated field names its first row, so that a layout
             // record that gives no occurrence (a list choice adds an offset to it) finds
             // the rows.
             if (field->rows)
-                state.fieldIds.push_back({name, 0, WORD(state.fields.size() - field->rows + 1)});
+                keys.push_back({name, 0, WORD(state.fields.size() - field->rows + 1)});
         }
         // A key given twice keeps its first field, and the form's names are not all
         // distinct.
-        std::vector<FieldKey> keys = std::move(state.fieldIds);
-        state.fieldIds.clear();
         state.fieldIds.reserve(keys.size());
         state.fieldSlots = MakeSlots(keys.size());
         const auto keyOf = [&state](size_t at) {
