@@ -70,6 +70,18 @@ template <class Slots, class KeyOf> auto& SlotOf(Slots& slots, std::string_view 
     }
 }
 
+// The name and occurrence at each place of a form's keys, for SlotOf.
+template <class Keys> auto KeysAt(const Keys& keys)
+{
+    return [&keys](size_t at) { return std::pair<std::string_view, WORD>(keys[at].name, keys[at].occurrence); };
+}
+
+// The name at each place of the forms (occurrence 0), for SlotOf.
+template <class Forms> auto FormNamesAt(const Forms& forms)
+{
+    return [&forms](size_t at) { return std::pair<std::string_view, WORD>(forms[at].def->name, WORD(0)); };
+}
+
 DWORD KindCopyFlags(DWORD kinds)
 {
     DWORD flags = 0;
@@ -110,11 +122,8 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
         // distinct.
         state.fieldIds.reserve(keys.size());
         state.fieldSlots = MakeSlots(keys.size());
-        const auto keyOf = [&state](size_t at) {
-            return std::pair<std::string_view, WORD>(state.fieldIds[at].name, state.fieldIds[at].occurrence);
-        };
         for (const FieldKey& key : keys) {
-            WORD& slot = SlotOf(state.fieldSlots, key.name, key.occurrence, keyOf);
+            WORD& slot = SlotOf(state.fieldSlots, key.name, key.occurrence, KeysAt(state.fieldIds));
             if (slot != 0) {
                 state.distinctNames = false;
                 continue;
@@ -125,9 +134,8 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
         m_forms.push_back(std::move(state));
     }
     m_formSlots = MakeSlots(m_forms.size());
-    const auto formKey = [this](size_t at) { return std::pair<std::string_view, WORD>(m_forms[at].def->name, 0); };
     for (size_t at = 0; at < m_forms.size(); ++at)
-        if (WORD& slot = SlotOf(m_formSlots, m_forms[at].def->name, 0, formKey); slot == 0)
+        if (WORD& slot = SlotOf(m_formSlots, m_forms[at].def->name, 0, FormNamesAt(m_forms)); slot == 0)
             slot = WORD(at + 1); // a name given twice is the first form's
     for (const RuleDef* rule = definition.rules; rule && rule->form; ++rule)
         m_rules.push_back(rule);
@@ -280,8 +288,7 @@ const std::vector<FieldInfo>& CModuleFormManager::FieldsOf(WORD form) const
 
 WORD CModuleFormManager::FormId(const char* formName) const
 {
-    const auto formKey = [this](size_t at) { return std::pair<std::string_view, WORD>(m_forms[at].def->name, 0); };
-    return m_formSlots.empty() ? 0 : SlotOf(m_formSlots, formName ? formName : "", 0, formKey);
+    return SlotOf(m_formSlots, formName ? formName : "", 0, FormNamesAt(m_forms));
 }
 
 WORD CModuleFormManager::FindForm(const char* formName)
@@ -299,10 +306,7 @@ WORD CModuleFormManager::FieldIdOf(WORD form, std::string_view fieldName, WORD o
     const FormState* state = State(form);
     if (!state)
         return 0;
-    const auto keyOf = [state](size_t at) {
-        return std::pair<std::string_view, WORD>(state->fieldIds[at].name, state->fieldIds[at].occurrence);
-    };
-    const WORD slot = SlotOf(state->fieldSlots, fieldName, occurrence, keyOf);
+    const WORD slot = SlotOf(state->fieldSlots, fieldName, occurrence, KeysAt(state->fieldIds));
     return slot == 0 ? 0 : state->fieldIds[slot - 1].id;
 }
 
