@@ -362,5 +362,5 @@ CTaxModule* CModuleManager::GetAttachedModule(int n) const
 
 bool CModuleManager::IsModuleDataKept(std::string_view name) const
 {
-    return m_keptModules.count(MakeUpper(name)) != 0;
+    return !m_keptModules.empty() && m_keptModules.count(MakeUpper(name)) != 0;
 }

@@ -348,14 +348,24 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
     if (!m_isInMemory)
         return 0;
     try {
-        // Checked and named first: a refused entry changes nothing.
-        std::vector<std::string> names;
-        names.reserve(entries.size());
+        // Checked and named first: a refused entry changes nothing. The names, folded to
+        // upper case, lie side by side in one buffer.
+        size_t length = 0;
         for (const NewEntry& entry : entries) {
             if (entry.name.empty() || entry.name.size() > kMaxEntryNameLength ||
                 entry.name.find('\0') != std::string_view::npos || entry.bytes.size() > kMaxOffset)
                 return 0;
-            names.push_back(MakeUpper(entry.name));
+            length += entry.name.size();
+        }
+        std::string folded(length, '\0');
+        std::vector<std::string_view> names;
+        names.reserve(entries.size());
+        for (size_t k = 0, at = 0; k < entries.size(); ++k) {
+            const std::string_view name = entries[k].name;
+            for (size_t i = 0; i < name.size(); ++i)
+                folded[at + i] = ToUpper1252(name[i]);
+            names.emplace_back(folded.data() + at, name.size());
+            at += name.size();
         }
         // A name twice is found among names of the same hash (sorting the names
         // themselves compared their long common beginnings again and again).
@@ -385,12 +395,17 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
         }
         // Every allocation comes before the first entry moves, so that running out of
         // memory leaves the container as it was: the bytes go into the storage of the
-        // entry replaced when it is large enough, else into storage of their own.
+        // entry replaced when it is large enough, else into storage of their own, and
+        // an entry replaced keeps its name (the same name, in upper case already).
         std::vector<std::string> fresh(entries.size());
-        for (size_t k = 0; k < entries.size(); ++k)
+        std::vector<std::string> freshNames(entries.size());
+        for (size_t k = 0; k < entries.size(); ++k) {
             if (replaced[k] < 0 ||
                 m_entries[static_cast<size_t>(replaced[k])].bytes.capacity() < entries[k].bytes.size())
                 fresh[k].assign(entries[k].bytes.data(), entries[k].bytes.size());
+            if (replaced[k] < 0)
+                freshNames[k].assign(names[k]);
+        }
         std::vector<DataFileEntry> result;
         result.reserve(m_entries.size() + entries.size());
         for (size_t i = 0; i < m_entries.size(); ++i)
@@ -400,7 +415,8 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
             DataFileEntry entry;
             if (replaced[k] >= 0)
                 entry = std::move(m_entries[static_cast<size_t>(replaced[k])]);
-            entry.name = std::move(names[k]);
+            else
+                entry.name = std::move(freshNames[k]);
             entry.offset = 0;
             entry.size = static_cast<int32_t>(entries[k].bytes.size());
             if (replaced[k] < 0 || !fresh[k].empty() || entries[k].bytes.empty())
