@@ -12,13 +12,17 @@
 #include "interview/InterviewHost.h"
 #include "interview/SiteMapWnd.h"
 #include "interview/TaxEdit.h"
+#include "interview/TaxComboBox.h"
 #include "interview/TaxFormControls.h"
+#include "interview/TaxMarkButtons.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/SplitterWnd.h"
 #include "platform/system/Text.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fmt/format.h>
 
 namespace {
@@ -388,12 +392,36 @@ void CTaxView::LoadPage(const QuestionRecord& record)
     // The title is this page's own: the preprocessor sets it while the page loads.
     m_strPageTitle.clear();
     m_pageView.LoadHTML(text, TRUE);
+    m_boundValues = BoundValues();
     // The page's history entry is captioned with it, now that the page is prepared.
     if (!m_strPageTitle.empty())
         InterviewHost().SetHistoryCaption(m_nPageHistoryId, script, question, m_strPageTitle);
 }
 
 // ---- A page prepared again ----
+
+std::vector<std::string> CTaxView::BoundValues()
+{
+    std::vector<std::string> values;
+    for (CFormControl* control : m_pageView.GetDocument().FormControls()) {
+        CFormField* field = nullptr;
+        if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control))
+            field = edit->GetEdit() ? edit->GetEdit()->GetField() : nullptr;
+        else if (auto* list = dynamic_cast<CTaxComboBoxFormControl*>(control))
+            field = list->GetCombo() ? list->GetCombo()->GetField() : nullptr;
+        else if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
+            field = radio->GetButton() ? radio->GetButton()->GetField() : nullptr;
+        else if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control))
+            field = check->GetButton() ? check->GetButton()->GetField() : nullptr;
+        if (!field)
+            continue;
+        std::string text(static_cast<size_t>(std::max(0, field->GetTextLength())) + 1, '\0');
+        field->GetText(text.data(), static_cast<int32_t>(text.size()));
+        text.resize(std::strlen(text.c_str()));
+        values.push_back(std::move(text));
+    }
+    return values;
+}
 
 void CTaxView::RefreshShownValues()
 {
@@ -408,12 +436,20 @@ void CTaxView::RefreshShownValues()
     if (CPageFieldEditor* editor = m_pageView.GetFocusedEditor();
         editor && (editor->IsEditModified() || editor->HasRefusedKey()))
         return;
-    if (!m_pageView.GetContext().ShownValuesChanged())
-        return;
-
     CWnd* focus = GetFocus();
     const HWND focusHandle = focus ? focus->GetSafeHwnd() : nullptr;
     const bool focusOnPage = focus && (focus == &m_pageView || m_pageView.IsChild(focus));
+    // A box of the page shows what was typed in it; a value it shows that changed off
+    // the page (in the form below, say) prepares the page again.
+    bool boundChanged = false;
+    if (std::vector<std::string> bound = BoundValues(); bound != m_boundValues) {
+        if (focusOnPage)
+            m_boundValues = std::move(bound);
+        else
+            boundChanged = true;
+    }
+    if (!boundChanged && !m_pageView.GetContext().ShownValuesChanged())
+        return;
     CPageFieldEditor* editor = focusOnPage ? m_pageView.GetFocusedEditor() : nullptr;
     const CFormField* focusField = editor ? editor->GetField() : nullptr;
     const int scroll = m_pageView.GetScrollPos(SB_VERT);

@@ -61,7 +61,8 @@ public:
     void UpdateInterface(QuestionRecord* record);
     // Prepares the page shown again when a value of the return it shows has changed
     // since it was prepared, wherever the change was made (the program asks while it
-    // is idle). Nothing happens under a dialog or while an entry on the page is being
+    // is idle); a value in a box, list or mark of the page, when it was changed off the
+    // page (an entry on the page is the box's own). Nothing happens under a dialog or while an entry on the page is being
     // typed; the scroll position and the focus stay.
     void RefreshShownValues();
     // Places every child window.
@@ -231,6 +232,10 @@ private:
     int m_bPageFormSet = 0;
     int m_bLayoutReady = 0;
     int m_bFirstSize = 1;
+    // The values of the fields the page's boxes, lists and marks show, in the page's
+    // order, as they stood when the page was made or last changed on the page itself.
+    std::vector<std::string> m_boundValues;
+    std::vector<std::string> BoundValues();
     BYTE m_nPageMode = kInterviewMode;
     CTaxModule* m_pFormModule = nullptr;
     int m_nPageHistoryId = 0;

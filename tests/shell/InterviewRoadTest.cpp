@@ -15,6 +15,7 @@
 #include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
 #include "html/PageViewSeams.h"
+#include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
 #include "interview/TaxPushButton.h"
 #include "interview/FieldOverride.h"
@@ -457,6 +458,53 @@ TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
     EXPECT_EQ(CWnd::GetFocus(), focus);
     // Nothing it shows changed since: the next idle pass leaves it alone.
     EXPECT_FALSE(View().GetPageView().GetContext().ShownValuesChanged());
+}
+
+// An entry the page shows in a box of its own, changed in the form below: once the
+// program is idle the page shows what the return holds (the box had kept the value of
+// when the page was made); the focus stays in the form.
+TEST_F(InterviewRoadTest, APageBoxFollowsAnEntryChangedInTheFormBelowIt)
+{
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPLName", "Reyes"));
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->SendMessage(WM_ACTIVATEAPP, 1, 0);
+    theApp.OnIdle(0);
+    Pump();
+    const auto shown = [&] {
+        auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(View(), "USF1040", "TPLName"));
+        return control && control->GetEdit() ? control->GetEdit()->GetWindowText() : std::string("(no box)");
+    };
+    ASSERT_EQ(shown(), "Reyes");
+
+    ChooseBelow("TPLName");
+    auto* below = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_TRUE(below);
+    CFormWnd& form = below->GetFormPane();
+    form.GetFieldEdit().SetFocus();
+    form.GetFieldEdit().SetSel(0, -1);
+    SimulateTyping(form.GetFieldEdit(), "Brown");
+    SimulateKeystroke(form.GetFieldEdit(), VK_TAB);
+    Pump();
+    char stored[kLongTextSize] = {};
+    Field1040("TPLName")->GetText(stored, sizeof stored);
+    ASSERT_STREQ(stored, "Brown");
+
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_TRUE(focus && (focus == &form || form.IsChild(focus)));
+    theApp.OnIdle(0);
+    Pump();
+    EXPECT_EQ(shown(), "Brown");
+    EXPECT_EQ(CWnd::GetFocus(), focus);
+
+    // An entry typed on the page itself leaves the page as it is at the next idle pass.
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "TPFName", "Dana"));
+    auto* first = dynamic_cast<CTaxEditFormControl*>(PageControlOf(View(), "USF1040", "TPFName"));
+    ASSERT_TRUE(first && first->GetEdit());
+    theApp.OnIdle(0);
+    Pump();
+    auto* firstAfter = dynamic_cast<CTaxEditFormControl*>(PageControlOf(View(), "USF1040", "TPFName"));
+    EXPECT_EQ(firstAfter, first);
 }
 
 TEST_F(InterviewRoadTest, TheStateReturnsPageLeadsOnUnderItsStep)
