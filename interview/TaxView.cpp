@@ -400,9 +400,9 @@ void CTaxView::LoadPage(const QuestionRecord& record)
 
 // ---- A page prepared again ----
 
-std::vector<std::string> CTaxView::BoundValues()
+std::vector<CTaxView::BoundValue> CTaxView::BoundValues()
 {
-    std::vector<std::string> values;
+    std::vector<BoundValue> values;
     for (CFormControl* control : m_pageView.GetDocument().FormControls()) {
         CFormField* field = nullptr;
         if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control))
@@ -418,7 +418,7 @@ std::vector<std::string> CTaxView::BoundValues()
         std::string text(static_cast<size_t>(std::max(0, field->GetTextLength())) + 1, '\0');
         field->GetText(text.data(), static_cast<int32_t>(text.size()));
         text.resize(std::strlen(text.c_str()));
-        values.push_back(std::move(text));
+        values.emplace_back(field, std::move(text));
     }
     return values;
 }
@@ -440,10 +440,13 @@ void CTaxView::RefreshShownValues()
     const HWND focusHandle = focus ? focus->GetSafeHwnd() : nullptr;
     const bool focusOnPage = focus && (focus == &m_pageView || m_pageView.IsChild(focus));
     // A box of the page shows what was typed in it; a value it shows that changed off
-    // the page (in the form below, say) prepares the page again.
+    // the page (in the form below, say) prepares the page again. Boxes that are gone or
+    // others (the page emptied when its copy was deleted) are taken as they are.
     bool boundChanged = false;
-    if (std::vector<std::string> bound = BoundValues(); bound != m_boundValues) {
-        if (focusOnPage)
+    if (std::vector<BoundValue> bound = BoundValues(); bound != m_boundValues) {
+        const bool sameBoxes = std::equal(bound.begin(), bound.end(), m_boundValues.begin(), m_boundValues.end(),
+                                          [](const BoundValue& a, const BoundValue& b) { return a.first == b.first; });
+        if (focusOnPage || !sameBoxes)
             m_boundValues = std::move(bound);
         else
             boundChanged = true;

@@ -29,6 +29,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMenu;
@@ -232,10 +233,12 @@ private:
     int m_bPageFormSet = 0;
     int m_bLayoutReady = 0;
     int m_bFirstSize = 1;
-    // The values of the fields the page's boxes, lists and marks show, in the page's
-    // order, as they stood when the page was made or last changed on the page itself.
-    std::vector<std::string> m_boundValues;
-    std::vector<std::string> BoundValues();
+    // The fields the page's boxes, lists and marks show, in the page's order, with
+    // their values as they stood when the page was made or last changed on the page
+    // itself. A field is only compared by its address, never read through an old one.
+    using BoundValue = std::pair<const CFormField*, std::string>;
+    std::vector<BoundValue> m_boundValues;
+    std::vector<BoundValue> BoundValues();
     BYTE m_nPageMode = kInterviewMode;
     CTaxModule* m_pFormModule = nullptr;
     int m_nPageHistoryId = 0;

@@ -160,3 +160,31 @@ TEST_F(CopyDeletionTest, APageWhoseCopyIsDeletedElsewhereLetsItGo)
     Pump();
     EXPECT_EQ(W2Count(), 0);
 }
+
+// The same with the focus off the page (the form below, the toolbar): the boxes the
+// page had go with the copy, and the next idle pass does not prepare the page again
+// (it would offer the boxes of no copy, or of whichever comes first now, to edit).
+TEST_F(CopyDeletionTest, APageWhoseCopyIsDeletedWhileTheFocusIsElsewhereStaysEmpty)
+{
+    const WORD form = Forms()->FindForm("USDW2");
+    CFormCopy* first = Forms()->CreateCopy(form, TRUE, 0);
+    CFormCopy* second = Forms()->CreateCopy(form, TRUE, 0);
+    ASSERT_TRUE(first && second);
+    first->GetField(Forms()->FindField(form, "EmpName", 0))->SetText("Harbor Freightways");
+    second->GetField(Forms()->FindField(form, "EmpName", 0))->SetText("Pier Nine");
+    OpenTheFirstW2FromItsList();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2EDIT");
+    ASSERT_EQ(View().GetPageView().GetDocument().GetFormCopy(), first);
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->SendMessage(WM_ACTIVATEAPP, 1, 0);
+    Frame()->SetFocus();
+    Pump();
+
+    Federal()->DeleteFormCopy(first);
+    ASSERT_EQ(W2Count(), 1);
+    EXPECT_TRUE(View().GetPageView().GetDocument().FormControls().empty());
+    theApp.OnIdle(0);
+    Pump();
+    EXPECT_TRUE(View().GetPageView().GetDocument().FormControls().empty());
+    EXPECT_NE(View().GetPageView().GetDocument().GetFormCopy(), second);
+}
