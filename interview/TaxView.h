@@ -63,8 +63,9 @@ public:
     // Prepares the page shown again when a value of the return it shows has changed
     // since it was prepared, wherever the change was made (the program asks while it
     // is idle); a value in a box, list or mark of the page, when it was changed off the
-    // page (an entry on the page is the box's own). Nothing happens under a dialog or while an entry on the page is being
-    // typed; the scroll position and the focus stay.
+    // page (an entry on the page is the box's own). Nothing happens under a dialog or
+    // while an entry on the page is being typed; the scroll position and the focus
+    // stay.
     void RefreshShownValues();
     // Places every child window.
     void RecalcLayout();
