@@ -12,6 +12,7 @@
 #include "core/ReturnDataFile.h"
 #include "core/TaxModule.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Platform.h"
 #include "print/PrintList.h"
 #include "print/PrintOptions.h"
 
@@ -262,6 +263,7 @@ int WritePdfs(const std::string& folder)
     static char name[] = "bench_scale";
     static char* qtArgv[] = {name, nullptr};
     InitPlatform(qtArgc, qtArgv);
+    FinishPlatformStart();
     // The print time on the pages is the same whichever build writes them.
     TestClock::SetLocal(2008, 4, 1, 10, 30);
     BuildReturns();

@@ -99,7 +99,9 @@ bool StartProgram(int argc, char** argv, const StartFolders& folders)
     InitPlatform(argc, argv);
     theApp.m_pszAppName = LoadString(AFX_IDS_APP_TITLE);
     SetAppTitle(theApp.m_pszAppName);
-    if (!theApp.InitInstance()) {
+    const bool started = theApp.InitInstance();
+    FinishPlatformStart();
+    if (!started) {
         theApp.ExitInstance();
         return false;
     }

@@ -23,6 +23,28 @@ const char* const kStateModuleCodes[44] = {"AL", "AZ", "AR", "CA", "CO", "CT", "
 
 namespace {
 
+// The states the module INI lists as installed ("1"), in plain character order, so AR
+// comes before AZ whatever order the INI lists them in. The INI is read for the states
+// it lists, not once for every state (this runs at every start and whenever the program
+// comes to the front).
+std::vector<std::string> InstalledStateModules()
+{
+    const std::string ini = ResolvePathNoCase(Places::Program(), kModuleIniFile);
+    const std::vector<std::string> listed = GetPrivateProfileKeys("Modules", ini);
+    std::vector<std::string> codes;
+    for (const char* code : kStateModuleCodes) {
+        const auto isCode = [code](const std::string& key) { return EqualsNoCase(key, code); };
+        if (std::none_of(listed.begin(), listed.end(), isCode))
+            continue;
+        char value[260] = {};
+        GetPrivateProfileString("Modules", code, "", value, sizeof value, ini);
+        if (CompareNoCase(value, "1") == 0)
+            codes.push_back(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
 bool IsModuleEntryKind(std::string_view kind)
 {
     return kind == "MODDATA" || kind == "FORMDATA" || kind == "MODMAP" || kind == "FORMMAP";
@@ -54,6 +76,7 @@ CModuleManager::CModuleManager() : m_returnFile(&theReturnFile)
 CModuleManager::~CModuleManager()
 {
     UnloadAll();
+    ReleasePreloaded();
     // A second manager (a test's, a tool's) gives the host services back to the one it
     // replaced.
     if (theHostServices.GetManager() == this)
@@ -70,13 +93,34 @@ BOOL CModuleManager::LoadModules()
         m_federal = federal.get(); // a state's load asks for it; cleared again on failure
         if (!federal->Load("FEDERAL")) {
             m_federal = nullptr;
+            ReleasePreloaded();
             return FALSE;
         }
         m_modules.insert(m_modules.begin(), std::move(federal));
     }
     BOOL added = FALSE;
     LoadStateModules(added);
+    ReleasePreloaded();
     return TRUE;
+}
+
+void CModuleManager::PreloadLibraries()
+{
+    std::vector<std::string> modules = InstalledStateModules();
+    modules.insert(modules.begin(), "FEDERAL");
+    for (const std::string& module : modules) {
+        for (const std::string& library : ModuleLibraryNames(module)) {
+            if (HMODULE loaded = LoadLibrary(ModuleLibraryPath(library)))
+                m_preloaded.push_back(loaded);
+        }
+    }
+}
+
+void CModuleManager::ReleasePreloaded()
+{
+    for (HMODULE library : m_preloaded)
+        FreeLibrary(library);
+    m_preloaded.clear();
 }
 
 BOOL CModuleManager::LoadStateModules(BOOL& added)
@@ -84,23 +128,7 @@ BOOL CModuleManager::LoadStateModules(BOOL& added)
     added = FALSE;
     if (!m_federal)
         return TRUE;
-    const std::string ini = ResolvePathNoCase(Places::Program(), kModuleIniFile);
-    // The INI is read for the states it lists, not once for every state (this runs at
-    // every start and whenever the program comes to the front).
-    const std::vector<std::string> listed = GetPrivateProfileKeys("Modules", ini);
-    std::vector<std::string> codes;
-    for (const char* code : kStateModuleCodes) {
-        const auto isCode = [code](const std::string& key) { return EqualsNoCase(key, code); };
-        if (std::none_of(listed.begin(), listed.end(), isCode))
-            continue;
-        char value[260] = {};
-        GetPrivateProfileString("Modules", code, "", value, sizeof value, ini);
-        if (CompareNoCase(value, "1") == 0)
-            codes.push_back(code);
-    }
-    // Plain character order, so AR comes before AZ whatever order the INI lists them in.
-    std::sort(codes.begin(), codes.end());
-    for (const std::string& code : codes) {
+    for (const std::string& code : InstalledStateModules()) {
         if (FindModule(code))
             continue;
         auto module = std::make_unique<CTaxModule>(this);

@@ -40,6 +40,10 @@ public:
     // Start-up: the federal module, then every installed state. FALSE when the federal
     // module does not load (the application then ends its start-up).
     BOOL LoadModules();
+    // Opens, ahead of LoadModules and on any thread, the libraries it will load (the
+    // federal module's and the installed states'), so that loading them then costs
+    // nothing; LoadModules lets them go again (a library it did not load with them).
+    void PreloadLibraries();
     // Loads the installed states that are not loaded yet (a state that fails is left
     // out silently); added tells whether any was. A state whose entries the open return
     // kept because its module was missing takes them now, as at opening (a failure
@@ -94,6 +98,7 @@ public:
     BOOL ImportModuleData(CReturnDataFile& priorYear);
 
 private:
+    void ReleasePreloaded();
     BOOL LoadFromReturn(bool quiet);
     // Deletes the module entries ("MODDATA", "FORMDATA", "MODMAP", "FORMMAP") of the
     // loaded modules whose data is not kept (of one module when it is named).
@@ -108,6 +113,7 @@ private:
     CReturnDataFile* m_returnFile = nullptr;
     std::vector<std::unique_ptr<CTaxModule>> m_modules;
     std::set<std::string> m_keptModules; // upper-case module names
+    std::vector<HMODULE> m_preloaded;
 };
 
 extern CModuleManager theModuleManager;

@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr char kFederalCalcLibrary[] = "FEDCALC.DLL";
+constexpr char kFederalPrintLibrary[] = "FEDPRINT.DLL";
+
 // A text the module wrote into a buffer of ours: up to its NUL, never past the buffer
 // (a module that forgot the NUL must not make us read on).
 std::string FromBuffer(const char* buffer, size_t size)
@@ -38,7 +41,7 @@ std::string ProgramFile(const std::string& name)
 // The file the platform loads for "X.DLL" is "X.so" beside it, spelled in any case.
 HMODULE LoadModuleLibrary(const std::string& name)
 {
-    const std::string path = ResolvePathNoCase(Places::Program(), LibraryFileName(name));
+    const std::string path = ModuleLibraryPath(name);
     HMODULE library = LoadLibrary(path);
     if (!library)
         HostShell().Log(0x2, "Unable to load the tax-module library " + path + ": " + LibraryError());
@@ -46,6 +49,18 @@ HMODULE LoadModuleLibrary(const std::string& name)
 }
 
 } // namespace
+
+std::string ModuleLibraryPath(const std::string& library)
+{
+    return ResolvePathNoCase(Places::Program(), LibraryFileName(library));
+}
+
+std::vector<std::string> ModuleLibraryNames(const std::string& module)
+{
+    if (module == "FEDERAL")
+        return {kFederalCalcLibrary, kFederalPrintLibrary};
+    return {module + "CALC.DLL"};
+}
 
 std::string ModuleDataEntryName(const std::string& module)
 {
@@ -112,7 +127,7 @@ BOOL CTaxModule::Load(const std::string& name)
     if (!federalName && (!federal || !federal->IsLoaded()))
         return FALSE; // a state is always loaded after the federal module
 
-    m_calcLibrary = LoadModuleLibrary(federalName ? "FEDCALC.DLL" : name + "CALC.DLL");
+    m_calcLibrary = LoadModuleLibrary(federalName ? kFederalCalcLibrary : name + "CALC.DLL");
     if (!m_calcLibrary)
         return FALSE;
     // From here on every failure releases what was loaded: a module that refused to
@@ -155,7 +170,7 @@ BOOL CTaxModule::Load(const std::string& name)
 
     HMODULE printSource = m_calcLibrary;
     if (federalName) {
-        m_printLibrary = LoadModuleLibrary("FEDPRINT.DLL");
+        m_printLibrary = LoadModuleLibrary(kFederalPrintLibrary);
         if (!m_printLibrary)
             return fail("no print library");
         printSource = m_printLibrary;

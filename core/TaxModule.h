@@ -159,6 +159,11 @@ private:
     std::vector<CReturnDataFile::NewEntry> m_saveViews;
 };
 
+// Where a module library ("FEDCALC.DLL") is, in the program folder.
+std::string ModuleLibraryPath(const std::string& library);
+// The libraries a module ("FEDERAL", "CA") loads.
+std::vector<std::string> ModuleLibraryNames(const std::string& module);
+
 // Entry names of a module's share of the return.
 std::string ModuleDataEntryName(const std::string& module);
 std::string ModuleVersionEntryName(const std::string& module);

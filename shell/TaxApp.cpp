@@ -262,6 +262,11 @@ void CTaxApp::CloseSplash()
         m_splash->DestroyWindow();
 }
 
+void CTaxApp::PrepareInBackground()
+{
+    theModuleManager.PreloadLibraries();
+}
+
 bool CTaxApp::InitInstance()
 {
     InstallSeams(true);

@@ -47,6 +47,7 @@ public:
     // line (or the last one, or a new one) in the main frame, the system report. False
     // ends the program (after its message).
     bool InitInstance() override;
+    void PrepareInBackground() override;
     // Shut-down: a clean close recorded, the history freed, the modules unloaded, the
     // log closed.
     int ExitInstance() override;

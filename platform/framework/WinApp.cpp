@@ -158,10 +158,14 @@ int RunApplication(CWinApp& app, int argc, char** argv)
     if (!HasGui()) {
         // What the start allocates until its window is up, about 2 MB, faulted in at once.
         PrefaultHeap(kStartHeapBytes);
-        // The resource folder is read on a thread of its own while the toolkit connects
-        // to the display: each takes a few milliseconds of every start, most of the
-        // toolkit's spent waiting on the display server, and neither needs the other.
-        std::thread resources(PreloadResources);
+        // The resource folder is read, and what the application prepares ahead is done,
+        // on a thread of its own while the toolkit connects to the display: each takes a
+        // few milliseconds of every start, most of the toolkit's spent waiting on the
+        // display server, and neither needs the other.
+        std::thread resources([&app] {
+            PreloadResources();
+            app.PrepareInBackground();
+        });
         InitPlatform(argc, argv);
         resources.join();
     }
@@ -180,7 +184,9 @@ int RunApplication(CWinApp& app, int argc, char** argv)
     if (app.m_pszProfileName.empty())
         app.m_pszProfileName = app.m_pszAppName;
     SetAppTitle(app.m_pszAppName);
-    if (!app.InitInstance()) {
+    const bool started = app.InitInstance();
+    FinishPlatformStart();
+    if (!started) {
         // The main window, if one was made, goes before the program ends.
         if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->GetSafeHwnd()))
             app.m_pMainWnd->DestroyWindow();

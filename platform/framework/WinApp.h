@@ -36,6 +36,10 @@ public:
 
     // ---- Life ----
     virtual bool InitInstance();
+    // Work of InitInstance that can be done ahead, on a thread of its own while the
+    // toolkit starts (reading files, loading libraries): it touches nothing the user
+    // interface uses, and InitInstance runs once it is done. The base does nothing.
+    virtual void PrepareInBackground() {}
     // Handles messages until the program quits, then runs ExitInstance; its result.
     virtual int Run();
     // Idle time: count 0, 1, ... until it returns false. The base updates the main

@@ -62,6 +62,15 @@ bool FreeLibrary(HMODULE library)
     return library && ::dlclose(reinterpret_cast<void*>(library)) == 0;
 }
 
+bool IsLibraryLoaded(const std::string& path)
+{
+    void* handle = ::dlopen(NativePath(path).c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return false;
+    ::dlclose(handle);
+    return true;
+}
+
 std::string GetModuleFileName(HMODULE library)
 {
     if (!library) {

@@ -19,6 +19,9 @@ HMODULE LoadSystemLibrary(const std::string& name);
 // The export of that name, or nullptr.
 void* GetProcAddress(HMODULE library, const char* name);
 bool FreeLibrary(HMODULE library);
+// Whether the library at that path is loaded in the process (by whoever loaded it),
+// without loading it.
+bool IsLibraryLoaded(const std::string& path);
 // The path of a loaded library; for nullptr, the running program.
 std::string GetModuleFileName(HMODULE library);
 // What the last failed load or lookup on this thread reported.

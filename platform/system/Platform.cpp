@@ -1,6 +1,7 @@
 #include "platform/system/Platform.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QIconEngine>
 #include <QPainter>
 #include <QProxyStyle>
@@ -8,6 +9,7 @@
 #include <clocale>
 #include <cstdint>
 #include <dlfcn.h>
+#include <future>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <thread>
@@ -74,17 +76,54 @@ public:
 };
 
 // Reads the font configuration of the system (fontconfig's files) on a thread of its
-// own, while the toolkit connects to the display: the first text measured (the splash,
-// the menu bar) needs it, and reading it takes a few milliseconds of every start. The
-// library is the toolkit's own, found among the loaded ones; the reading is safe on any
-// thread, and a second reader would only repeat it.
-std::thread ReadFontConfiguration()
+// own while the toolkit connects to the display, then, once the toolkit is up, has the
+// toolkit list the system's fonts while the program reads its settings and loads its
+// modules: the first text measured (the splash) needs both, and they take several
+// milliseconds of every start. The list serves every thread. Only the list: a face the
+// thread opened would be its own, and the first text would wait on the toolkit's font
+// lock while the thread opened it. The library is the toolkit's own, found among the
+// loaded ones; the reading is safe on any thread, and a second reader would only
+// repeat it.
+class FontWarmUp
 {
-    using InitFn = int (*)();
-    auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init)
-        return {};
-    return std::thread([init] { init(); });
+public:
+    void Start()
+    {
+        using InitFn = int (*)();
+        auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "FcInit"));
+        m_thread = std::thread([init, up = m_up.get_future()]() mutable {
+            if (init)
+                init();
+            if (up.get())
+                (void)QFontDatabase::families();
+        });
+    }
+    // Whether the toolkit is up (the thread lists the fonts) or will not be.
+    void Tell(bool up)
+    {
+        if (!m_told)
+            m_up.set_value(up);
+        m_told = true;
+    }
+    // Waits for the thread: before the program goes on to its event loop or ends.
+    void Finish()
+    {
+        Tell(false);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ~FontWarmUp() { Finish(); }
+
+private:
+    std::promise<bool> m_up;
+    bool m_told = false;
+    std::thread m_thread;
+};
+
+FontWarmUp& TheFontWarmUp()
+{
+    static FontWarmUp warmUp;
+    return warmUp;
 }
 
 // madvise's MADV_POPULATE_WRITE (Linux 5.14), which older headers lack.
@@ -132,14 +171,19 @@ void InitPlatform(int& argc, char** argv)
     SetUpAllocator();
     if (QCoreApplication::instance())
         return;
-    std::thread fonts = ReadFontConfiguration();
+    FontWarmUp& fonts = TheFontWarmUp();
+    fonts.Start();
     new QApplication(argc, argv); // lives until the process ends
     QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QApplication::style()->name())));
     // The toolkit sets the user's locale; the system's own formatting (numbers in
     // return files, log dates) relies on the C locale for the C library.
     std::setlocale(LC_NUMERIC, "C");
-    if (fonts.joinable())
-        fonts.join();
+    fonts.Tell(true);
+}
+
+void FinishPlatformStart()
+{
+    TheFontWarmUp().Finish();
 }
 
 bool HasGui()

@@ -696,6 +696,7 @@ int main(int argc, char** argv)
         return 2;
     }
     InitPlatform(argc, argv);
+    FinishPlatformStart();
     g_out = argv[1];
     for (const char* folder : {"bitmaps", "cursors"})
         std::filesystem::create_directories(g_out + "/" + folder);

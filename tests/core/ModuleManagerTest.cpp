@@ -149,6 +149,42 @@ TEST_F(ModuleManagerTest, StateModulesLoadInCodeOrderWhateverTheIniSays)
     EXPECT_EQ(ny->Calls(), "CreateFormManager,Initialize,Release");
 }
 
+// The libraries opened ahead while the toolkit starts are the ones the load takes, and
+// the load lets them go: unloading the modules unloads them, whether the load went
+// through or the federal module was missing.
+TEST_F(ModuleManagerTest, LibrariesOpenedAheadAreLetGoByTheLoad)
+{
+    struct Case
+    {
+        std::vector<std::string> leftOut;
+        bool loads;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{"FEDCALC.so"}, false}}) {
+        SCOPED_TRACE(c.loads ? "a whole program folder" : "no federal module");
+        const std::string folder = MakeProgramFolder(c.leftOut);
+        WriteModuleIni(folder, {"CA"});
+        std::vector<std::string> libraries;
+        for (const char* name : {"FEDCALC.so", "FEDPRINT.so", "CACALC.so"})
+            if (FileExists(PathJoin(folder, name)))
+                libraries.push_back(PathJoin(folder, name));
+        for (const std::string& library : libraries)
+            ASSERT_FALSE(IsLibraryLoaded(library)) << library;
+
+        theModuleManager.PreloadLibraries();
+        for (const std::string& library : libraries)
+            EXPECT_TRUE(IsLibraryLoaded(library)) << library;
+        EXPECT_EQ(theModuleManager.LoadModules(), c.loads ? TRUE : FALSE);
+        if (c.loads) {
+            ASSERT_EQ(theModuleManager.GetModuleCount(), 2);
+            EXPECT_EQ(theModuleManager.GetModule(2)->GetName(), "CA");
+        }
+        theModuleManager.UnloadAll();
+        for (const std::string& library : libraries)
+            EXPECT_FALSE(IsLibraryLoaded(library)) << library;
+        std::filesystem::remove_all(folder);
+    }
+}
+
 TEST_F(ModuleManagerTest, ANewReturnEmptiesEveryModuleAndDetachesTheStates)
 {
     LoadModules();

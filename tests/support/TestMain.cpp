@@ -160,6 +160,7 @@ int main(int argc, char** argv)
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
     InitPlatform(qtArgc, qtArgv);
+    FinishPlatformStart();
     testing::UnitTest::GetInstance()->listeners().Append(new PlacesListener);
     const std::string program = EnvOr("TAX_PROGRAM_DIR", "");
     const auto before = FolderState(program);
