@@ -26,6 +26,12 @@ namespace {
 constexpr char kFederalCalcLibrary[] = "FEDCALC.DLL";
 constexpr char kFederalPrintLibrary[] = "FEDPRINT.DLL";
 
+// The library that holds a module's forms and calculations.
+std::string CalcLibraryName(const std::string& module)
+{
+    return module == "FEDERAL" ? kFederalCalcLibrary : module + "CALC.DLL";
+}
+
 // A text the module wrote into a buffer of ours: up to its NUL, never past the buffer
 // (a module that forgot the NUL must not make us read on).
 std::string FromBuffer(const char* buffer, size_t size)
@@ -58,8 +64,8 @@ std::string ModuleLibraryPath(const std::string& library)
 std::vector<std::string> ModuleLibraryNames(const std::string& module)
 {
     if (module == "FEDERAL")
-        return {kFederalCalcLibrary, kFederalPrintLibrary};
-    return {module + "CALC.DLL"};
+        return {CalcLibraryName(module), kFederalPrintLibrary};
+    return {CalcLibraryName(module)};
 }
 
 std::string ModuleDataEntryName(const std::string& module)
@@ -127,7 +133,7 @@ BOOL CTaxModule::Load(const std::string& name)
     if (!federalName && (!federal || !federal->IsLoaded()))
         return FALSE; // a state is always loaded after the federal module
 
-    m_calcLibrary = LoadModuleLibrary(federalName ? kFederalCalcLibrary : name + "CALC.DLL");
+    m_calcLibrary = LoadModuleLibrary(CalcLibraryName(name));
     if (!m_calcLibrary)
         return FALSE;
     // From here on every failure releases what was loaded: a module that refused to
