@@ -173,6 +173,11 @@ void InitPlatform(int& argc, char** argv)
         return;
     FontWarmUp& fonts = TheFontWarmUp();
     fonts.Start();
+    // The menu bar stays in the window on every desktop (each bar is made with that
+    // asked of it), and the toolkit is told so before any is made: it otherwise asks the
+    // session bus, for each bar it makes and while the program waits, whether the
+    // desktop would show the menus elsewhere.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     new QApplication(argc, argv); // lives until the process ends
     QApplication::setStyle(new ApplicationStyle(QStyleFactory::create(QApplication::style()->name())));
     // The toolkit sets the user's locale; the system's own formatting (numbers in
