@@ -1,6 +1,7 @@
 #include "platform/system/Platform.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QIconEngine>
 #include <QPainter>
@@ -84,9 +85,22 @@ public:
 // lock while the thread opened it. The library is the toolkit's own, found among the
 // loaded ones; the reading is safe on any thread, and a second reader would only
 // repeat it.
+//
+// On a display server the thread then connects the toolkit to the session bus. The
+// first window shown (the splash) makes the toolkit's accessibility bridge, which asks
+// the bus whether an accessibility service is there; made there, the connection (a
+// socket, the bus's greeting, the toolkit's own thread for the bus) had the start wait
+// on the bus for a few milliseconds. The connection is the toolkit's one for the
+// process: the bridge finds it made, or waits for the thread to finish making it.
 class FontWarmUp
 {
 public:
+    struct Up
+    {
+        bool fonts = false;
+        bool sessionBus = false;
+    };
+
     void Start()
     {
         using InitFn = int (*)();
@@ -94,12 +108,15 @@ public:
         m_thread = std::thread([init, up = m_up.get_future()]() mutable {
             if (init)
                 init();
-            if (up.get())
+            const Up what = up.get();
+            if (what.fonts)
                 (void)QFontDatabase::families();
+            if (what.sessionBus)
+                (void)QDBusConnection::sessionBus();
         });
     }
-    // Whether the toolkit is up (the thread lists the fonts) or will not be.
-    void Tell(bool up)
+    // What the thread does now that the toolkit is up; nothing when it will not be.
+    void Tell(Up up)
     {
         if (!m_told)
             m_up.set_value(up);
@@ -108,14 +125,14 @@ public:
     // Waits for the thread: before the program goes on to its event loop or ends.
     void Finish()
     {
-        Tell(false);
+        Tell({});
         if (m_thread.joinable())
             m_thread.join();
     }
     ~FontWarmUp() { Finish(); }
 
 private:
-    std::promise<bool> m_up;
+    std::promise<Up> m_up;
     bool m_told = false;
     std::thread m_thread;
 };
@@ -183,7 +200,10 @@ void InitPlatform(int& argc, char** argv)
     // The toolkit sets the user's locale; the system's own formatting (numbers in
     // return files, log dates) relies on the C locale for the C library.
     std::setlocale(LC_NUMERIC, "C");
-    fonts.Tell(true);
+    // Only the display servers' integrations make an accessibility bridge; the others
+    // (the tests' off-screen one) need no bus.
+    const QString platform = QGuiApplication::platformName();
+    fonts.Tell({true, platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))});
 }
 
 void FinishPlatformStart()
