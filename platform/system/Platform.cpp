@@ -92,7 +92,7 @@ public:
 // socket, the bus's greeting, the toolkit's own thread for the bus) had the start wait
 // on the bus for a few milliseconds. The connection is the toolkit's one for the
 // process: the bridge finds it made, or waits for the thread to finish making it.
-class FontWarmUp
+class ToolkitWarmUp
 {
 public:
     struct Up
@@ -129,7 +129,7 @@ public:
         if (m_thread.joinable())
             m_thread.join();
     }
-    ~FontWarmUp() { Finish(); }
+    ~ToolkitWarmUp() { Finish(); }
 
 private:
     std::promise<Up> m_up;
@@ -137,9 +137,9 @@ private:
     std::thread m_thread;
 };
 
-FontWarmUp& TheFontWarmUp()
+ToolkitWarmUp& TheToolkitWarmUp()
 {
-    static FontWarmUp warmUp;
+    static ToolkitWarmUp warmUp;
     return warmUp;
 }
 
@@ -188,8 +188,8 @@ void InitPlatform(int& argc, char** argv)
     SetUpAllocator();
     if (QCoreApplication::instance())
         return;
-    FontWarmUp& fonts = TheFontWarmUp();
-    fonts.Start();
+    ToolkitWarmUp& warmUp = TheToolkitWarmUp();
+    warmUp.Start();
     // The menu bar stays in the window on every desktop (each bar is made with that
     // asked of it), and the toolkit is told so before any is made: it otherwise asks the
     // session bus, for each bar it makes and while the program waits, whether the
@@ -203,12 +203,12 @@ void InitPlatform(int& argc, char** argv)
     // Only the display servers' integrations make an accessibility bridge; the others
     // (the tests' off-screen one) need no bus.
     const QString platform = QGuiApplication::platformName();
-    fonts.Tell({true, platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))});
+    warmUp.Tell({true, platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))});
 }
 
 void FinishPlatformStart()
 {
-    TheFontWarmUp().Finish();
+    TheToolkitWarmUp().Finish();
 }
 
 bool HasGui()
