@@ -15,8 +15,9 @@ void PrefaultHeap(size_t bytes);
 // Creates the toolkit's application object once; later calls do nothing. argc and
 // argv must outlive it (they are the program's own).
 void InitPlatform(int& argc, char** argv);
-// Waits for the work InitPlatform leaves running on threads of its own (the font list):
-// once the first window is up, and before the program ends.
+// Waits for the work InitPlatform leaves running on a thread of its own (the font list,
+// the session bus's connection): once the first window is up, and before the program
+// ends.
 void FinishPlatformStart();
 // True once InitPlatform has run and there is a screen to draw on.
 bool HasGui();
