@@ -517,3 +517,62 @@ TEST(ReturnDataFile, OpensAReturnWrittenElsewhere)
     EXPECT_EQ(GetLE32(raw, 80), image.size());
     EXPECT_EQ(GetLE32(raw, 84), ComputeImageChecksum(image.data(), image.size()));
 }
+
+namespace {
+
+// The plain image of tests/fixtures/core/Public.bx7: entries of every byte value,
+// texts, amounts and runs of zeros, so that its compressed body makes the cipher meet
+// every feedback byte. Built the same way on every run.
+std::string PublicReturnImage()
+{
+    CReturnDataFile file;
+    file.SetHeaderText("Public,John,Q,123-45-6789,john@example.com");
+    file.AddEntry("APPDATA", std::string("2007 DELUXE FINAL 1040 ") + '\0');
+    uint32_t state = 2007;
+    const auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (int copy = 1; copy <= 24; ++copy) {
+        std::string bytes;
+        for (int field = 0; field < 120; ++field) {
+            const uint32_t kind = next() % 4;
+            if (kind == 0)
+                bytes.append(9, '\0');
+            else if (kind == 1)
+                bytes += "Acme Corporation " + std::to_string(next() % 100000);
+            else
+                for (int i = 0; i < 8; ++i)
+                    bytes += static_cast<char>(next() & 0xFF);
+        }
+        file.AddEntry("FORMDATA_FEDERAL_USDW2_" + std::to_string(copy), bytes);
+    }
+    return file.BuildImage();
+}
+
+} // namespace
+
+// A return saved by an earlier build (tests/fixtures/core/Public.bx7, saved before the
+// cipher was made to work on words) opens to the very image it was saved from, and its
+// compressed body enciphers again to the very bytes in the file: the file format the
+// returns already saved depend on has not changed.
+TEST(ReturnDataFile, AReturnSavedBeforeOpensByteForByte)
+{
+    const std::string image = PublicReturnImage();
+    const std::string raw = ReadAll(FixturePath("core/Public.bx7"));
+    CReturnDataFile file;
+    ASSERT_EQ(file.Open(FixturePath("core/Public.bx7")), 1) << file.GetLastError();
+    EXPECT_TRUE(file.BuildImage() == image);
+    EXPECT_EQ(GetLE32(raw, 80), image.size());
+    EXPECT_EQ(GetLE32(raw, 84), ComputeImageChecksum(image.data(), image.size()));
+
+    const std::string body = raw.substr(kEncryptedPrefixSize);
+    std::string compressed(body.size(), '\0');
+    PC1DecryptBuffer(ReturnFileKey(), body.data(), body.size(), compressed.data());
+    std::string expanded;
+    ASSERT_EQ(ZExpand(compressed.data(), compressed.size(), expanded, 1 << 30), 1);
+    EXPECT_TRUE(expanded == image);
+    std::string again(compressed.size(), '\0');
+    PC1EncryptBuffer(ReturnFileKey(), compressed.data(), compressed.size(), again.data());
+    EXPECT_TRUE(again == body);
+}
