@@ -18,6 +18,14 @@
 // form forms its key words from sign-extended bytes, as its first implementation did;
 // the 128-bit form takes them unsigned, as published. Both must stay so: files and
 // scrambled names written by earlier versions depend on it.
+//
+// Every plain byte is XORed into every key byte, so the key after n bytes is the
+// first key with the XOR of those n bytes (the feedback byte) in each of its bytes:
+// there are only 256 keys. The cipher's rounds over one key are a chain of 16-bit
+// multiplications and additions whose inputs from the bytes before are the last
+// round's two registers; what the key alone decides is worked out once per feedback
+// byte met (a row), and a byte's keystream is then one multiplication by each power of
+// the round's multiplier, added to the row's words.
 template <int Words, bool SignedKeyBytes> class CPC1Cipher
 {
 public:
@@ -26,16 +34,29 @@ public:
     CPC1Cipher(const CPC1Cipher&) = delete;
     CPC1Cipher& operator=(const CPC1Cipher&) = delete;
 
-    uint8_t Encipher(uint8_t plain);
-    uint8_t Decipher(uint8_t cipher);
+    // length bytes; out may be in (each byte is read before it is written).
+    void Encipher(const uint8_t* in, size_t length, uint8_t* out);
+    void Decipher(const uint8_t* in, size_t length, uint8_t* out);
 
 private:
-    uint16_t KeystreamWord();
-    void MixIntoKey(uint8_t plain);
+    // What the key with one feedback byte gives the rounds: the part of each round's
+    // register that does not depend on the bytes before, the XOR of the other words
+    // the rounds give, and the last round's second register.
+    struct Row
+    {
+        uint16_t offset[Words];
+        uint16_t mask;
+        uint16_t last;
+        bool made;
+    };
 
-    uint8_t m_key[Words * 2 + 1] = {};
-    uint16_t m_x1a0[Words] = {};
-    uint16_t m_x1a2 = 0;
+    const Row& RowFor(uint8_t feedback);
+    uint8_t KeystreamByte(const Row& row);
+
+    uint8_t m_key[Words * 2] = {};
+    Row m_rows[256] = {};
+    uint8_t m_feedback = 0; // the XOR of the plain bytes so far
+    uint16_t m_x1a2 = 0;    // the last round's registers
     uint16_t m_si = 0;
 };
 
