@@ -86,7 +86,7 @@ std::string CGainsKeeperImport::BuildRequest(const std::string& loginId, const s
 
 int CGainsKeeperImport::Run(CFormManager* forms)
 {
-    failed = written = cancelled = 0;
+    failed = written = cancelled = damagedReply = 0;
     m_records.clear();
     m_forms = forms;
     if (!forms)
@@ -99,6 +99,12 @@ int CGainsKeeperImport::Run(CFormManager* forms)
         WipeSecret(login.m_password);
         if (cancelled)
             return 0;
+        if (damagedReply) {
+            AfxMessageBox("The capital-gains information received from GainsKeeper was damaged: the reply "
+                          "was cut short or could not be read.\n\nNothing was imported. Please try again later.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
         if (failed) {
             AfxMessageBox("There was an Error in the process, your information was not imported!",
                           MB_OK | MB_ICONEXCLAMATION);
@@ -140,11 +146,12 @@ void CGainsKeeperImport::ParseResponse()
         (reply.loginAgain ? loginAgain : failed) = 1;
         return;
     }
-    // A reply that could not be read up to its first sale (cut short, malformed, or
-    // refused by the reader) says so; the sales read before a later fault are offered.
-    if (reply.records.empty() && !reply.readError.empty()) {
+    // A reply cut short, malformed or refused by the reader may have lost sales after
+    // the last whole one: none is offered, so that the return never holds a part of the
+    // year's sales as if it were all.
+    if (!reply.readError.empty()) {
         HostShell().Log(kLogError, "GainsKeeper reply: " + reply.readError);
-        failed = 1;
+        failed = damagedReply = 1;
         return;
     }
     m_records = std::move(reply.records);

@@ -77,6 +77,25 @@ void SetImportedFieldValue(CFormManager& forms, CFormCopy& copy, const char* fie
     field->SetFlag(FLD_ENTRYMARK, TRUE);
 }
 
+namespace {
+
+constexpr const char* kFirstCopyAmounts[] = {"wages",  "wh",     "sswages",       "sswh",    "medwages", "medwh",
+                                             "sstips", "AdvEic", "allocatedtips", "DepCare", "NonQual"};
+
+// Whether a copy holds any of the amounts only a W-2's first copy has (boxes 1 to 11).
+bool HoldsFirstCopyAmounts(CFormManager& forms, CFormCopy& copy)
+{
+    for (const char* name : kFirstCopyAmounts) {
+        const WORD id = forms.FindField(copy.GetFormId(), name, 0);
+        CFormField* field = id ? copy.GetField(id) : nullptr;
+        if (field && field->GetMoney() != 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool WriteW2Forms(CFormManager& forms, const W2Record& r, int n)
 {
     const WORD form = forms.FindForm(kW2Form);
@@ -138,20 +157,28 @@ bool WriteW2Forms(CFormManager& forms, const W2Record& r, int n)
     return true;
 }
 
-std::vector<CFormCopy*> FindSameW2Copies(CFormManager& forms, const W2Record& record)
+std::vector<std::vector<CFormCopy*>> FindSameW2Copies(CFormManager& forms, const W2Record& record)
 {
-    std::vector<CFormCopy*> same;
+    std::vector<std::vector<CFormCopy*>> same;
     const WORD form = forms.FindForm(kW2Form);
     const std::string ein = DigitsOf(record.employerEin);
     const std::string ssn = DigitsOf(record.employeeSsn);
     if (!form || ein.empty() || ssn.empty())
         return same;
+    WORD last = 0; // the position of the last copy taken
     for (WORD position = 1; position <= forms.GetCopyCount(form); ++position) {
         CFormCopy* copy = forms.GetCopyAt(form, position);
         // The employee's number is the one the copy was downloaded for, else the
         // taxpayer's or (marked) the spouse's, as the module works it out.
-        if (copy && DigitsOf(CopyFieldText(forms, *copy, "EIN")) == ein && DigitsOf(CopyFieldText(forms, *copy, "EmpSSN")) == ssn)
-            same.push_back(copy);
+        if (!copy || DigitsOf(CopyFieldText(forms, *copy, "EIN")) != ein ||
+            DigitsOf(CopyFieldText(forms, *copy, "EmpSSN")) != ssn)
+            continue;
+        // A further copy, written right after its W-2's first, holds entries only.
+        if (!same.empty() && last == position - 1 && !HoldsFirstCopyAmounts(forms, *copy))
+            same.back().push_back(copy);
+        else
+            same.push_back({copy});
+        last = position;
     }
     return same;
 }
@@ -162,27 +189,27 @@ W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& 
     const WORD form = forms.FindForm(kW2Form);
     if (!form)
         return W2WriteResult::NotWritten;
-    // Every copy must fit before any is written, so that an import is whole or not made.
-    int needed = 0;
-    for (const auto& record : records)
-        needed += CopiesNeeded(record);
-    int replaced = 0;
-    for (const auto& copies : replacements.copies)
-        replaced += static_cast<int>(copies.size());
-    if (forms.GetCopyCount(form) - replaced + needed > forms.GetMaxCopies(form))
-        return W2WriteResult::CopyLimit;
+    const auto replacedBy = [&](size_t i) {
+        static const std::vector<CFormCopy*> none;
+        return i < replacements.copies.size() ? replacements.copies[i] : none;
+    };
+    // Every copy must fit before any is written, so that an import is whole or not made;
+    // a record's copies are written while those it replaces still stand.
+    int count = forms.GetCopyCount(form);
+    for (size_t i = 0; i < records.size(); ++i) {
+        count += CopiesNeeded(records[i]);
+        if (count > forms.GetMaxCopies(form))
+            return W2WriteResult::CopyLimit;
+        count -= static_cast<int>(replacedBy(i).size());
+        if (!replacedBy(i).empty() && !replacements.remove)
+            return W2WriteResult::NotWritten;
+    }
+    const WORD mark = forms.FindField(form, "Spouse", 0);
     for (size_t i = 0; i < records.size(); ++i) {
         bool spouse = false;
-        if (i < replacements.copies.size()) {
-            for (CFormCopy* copy : replacements.copies[i]) {
-                const WORD mark = forms.FindField(form, "Spouse", 0);
-                CFormField* field = mark ? copy->GetField(mark) : nullptr;
-                spouse = spouse || (field && field->GetInteger() != 0);
-                if (replacements.remove)
-                    replacements.remove(copy);
-                else
-                    forms.DeleteCopy(copy);
-            }
+        for (CFormCopy* copy : replacedBy(i)) {
+            CFormField* field = mark ? copy->GetField(mark) : nullptr;
+            spouse = spouse || (field && field->GetInteger() != 0);
         }
         const WORD before = forms.GetCopyCount(form);
         for (int n = 1; n <= CopiesNeeded(records[i]); ++n)
@@ -194,6 +221,9 @@ W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& 
                     SetImportedFieldValue(forms, *copy, "Spouse", "1");
                     copy->Calculate();
                 }
+        // Only now that its successor stands does the old W-2 go.
+        for (CFormCopy* copy : replacedBy(i))
+            replacements.remove(copy);
     }
     return W2WriteResult::Written;
 }

@@ -18,23 +18,25 @@ enum class W2WriteResult
     NotWritten, // the form is missing or a copy could not be made
 };
 
-// The copies of "USDW2" that hold a W-2 of the record's employer (EIN) for its employee
-// (SSN), both compared by their digits: a W-2 typed or downloaded before, with the
-// further copies of its entries. None when the record lacks either number.
-std::vector<CFormCopy*> FindSameW2Copies(CFormManager& forms, const W2Record& record);
+// The W-2s of the record's employer (EIN) for its employee (SSN) that the return holds,
+// both numbers compared by their digits, in the order of their copies: each W-2 typed or
+// downloaded before as the copy that holds its amounts and the further copies of its
+// entries written right after it. None when the record lacks either number.
+std::vector<std::vector<CFormCopy*>> FindSameW2Copies(CFormManager& forms, const W2Record& record);
 
-// For each record, the copies it replaces (empty: none), and how a copy is deleted (the
-// module's deletion, which tells the windows that show it; the manager's when empty).
+// For each record, the copies of the one W-2 it replaces (empty: none), and how a copy
+// is deleted: the module's deletion, which tells every window that shows the copy.
 struct W2Replacements
 {
     std::vector<std::vector<CFormCopy*>> copies;
     std::function<void(CFormCopy*)> remove;
 };
 
-// Checks that every copy fits under the form's maximum (the replaced copies counted
-// out) before writing any, then writes all records in order, each in place of the
-// copies it replaces; a replaced W-2 marked as the spouse's leaves the mark on its
-// successor.
+// Checks that every copy fits under the form's maximum before writing any (a replaced
+// W-2's copies go once its successor is written, so each record's copies must fit
+// beside them), then writes the records in order: each record's copies first, then the
+// copies it replaces are deleted. A replaced W-2 marked as the spouse's leaves the mark on
+// its successor. Copies to replace without a way to delete them write nothing.
 W2WriteResult WriteAllW2Forms(CFormManager& forms, const std::vector<W2Record>& records,
                               const W2Replacements& replacements = {});
 

@@ -88,11 +88,29 @@ bool AskToReplaceW2(CFormManager& forms, const W2Record& record, CFormCopy& held
         employee = CopyFieldText(forms, held, "EmpeName");
     if (employee.empty())
         employee = "SSN " + MaskedSsn(record.employeeSsn);
-    const std::string text = "Your return already has the Form W-2 from " + employer + " (EIN " +
-                             record.employerEin + ") for " + employee +
+    const std::string text = "Your return already has the Form W-2 from " + employer + " (EIN " + record.employerEin +
+                             ") for " + employee +
                              ".\n\nReplace it with the Form W-2 just downloaded? No keeps the one in your return "
                              "and leaves the downloaded one out.";
     return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// The copies of the W-2 in the return that a downloaded one would replace: of those of
+// its employer and employee not paired with another downloaded W-2 yet, the first with
+// its employer's name, else the first. None when every such W-2 is paired already.
+std::vector<CFormCopy*> PairedW2(CFormManager& forms, const W2Record& record, const std::vector<CFormCopy*>& paired)
+{
+    const std::string name = Trim(record.employerName1 + " " + record.employerName2);
+    std::vector<CFormCopy*> chosen;
+    for (std::vector<CFormCopy*>& w2 : FindSameW2Copies(forms, record)) {
+        if (std::find(paired.begin(), paired.end(), w2.front()) != paired.end())
+            continue;
+        if (!name.empty() && CompareNoCase(CopyFieldText(forms, *w2.front(), "EmpName"), name.substr(0, 35)) == 0)
+            return w2;
+        if (chosen.empty())
+            chosen = std::move(w2);
+    }
+    return chosen;
 }
 
 } // namespace
@@ -310,10 +328,16 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
         // it or leaves the downloaded one out.
         std::vector<W2Record> taken;
         W2Replacements replacements;
-        if (CTaxModule* federal = theModuleManager.GetFederal(); federal && federal->GetFormManager() == forms)
-            replacements.remove = [federal](CFormCopy* copy) { federal->DeleteFormCopy(copy); };
+        // A replaced copy goes through its module, which tells every window showing it.
+        if (CTaxModule* module = theModuleManager.FindModuleByFormManager(forms))
+            replacements.remove = [module](CFormCopy* copy) { module->DeleteFormCopy(copy); };
+        // Each downloaded W-2 is paired with one W-2 of the return at most, so that an
+        // answer acts on that W-2 alone: two of one employer are told apart by name,
+        // else taken in order.
+        std::vector<CFormCopy*> paired;
         for (W2Record& record : m_records) {
-            std::vector<CFormCopy*> same = FindSameW2Copies(*forms, record);
+            std::vector<CFormCopy*> same = PairedW2(*forms, record, paired);
+            paired.insert(paired.end(), same.begin(), same.end());
             if (!same.empty() && !AskToReplaceW2(*forms, record, *same.front()))
                 continue;
             replacements.copies.push_back(std::move(same));

@@ -77,10 +77,11 @@ TEST_F(DownloadTest, BothServicesBringEveryW2IntoTheReturn)
         SCOPED_TRACE(service);
         TypeInputs(kSsn, kPin);
         AnswerProcessing(script);
-        // The second service sends the same two W-2s: each replaces its twin, asked.
+        // The second service sends the same two W-2s: each is asked about, and No keeps
+        // its twin (a replacement deletes through the module: InterviewDownloadTest).
         const bool again = W2Copies() != 0;
         if (again)
-            script.Answer(IDYES).Answer(IDYES);
+            script.Answer(IDNO).Answer(IDNO);
         EXPECT_TRUE(Import(service));
         EXPECT_EQ(W2Copies(), 3); // five box-12 codes take two copies
         EXPECT_EQ(script.Count(), again ? 4u : 1u);
@@ -235,7 +236,7 @@ TEST_F(DownloadTest, TheCopyLimitIsReportedBeforeAnyCopyIsWritten)
 
 TEST_F(DownloadTest, TheChosenSalesBecomeCapitalGainCopies)
 {
-    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-three.xml")});
+    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-whole.xml")});
     AnswerLogin(script, "gk-user", "gk-pass");
     AnswerProcessing(script);
     AnswerSummary(script, {0, 1});
@@ -265,7 +266,7 @@ TEST_F(DownloadTest, ADownloadedWashSaleShowsInTheCapitalGainsSummary)
 {
     theModuleManager.UnloadAll();
     ASSERT_TRUE(theModuleManager.LoadModules());
-    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-three.xml")});
+    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-whole.xml")});
     AnswerLogin(script, "gk-user", "gk-pass");
     AnswerProcessing(script);
     AnswerSummary(script, {1}); // the short-term wash sale acquired on various dates
@@ -311,9 +312,9 @@ TEST_F(DownloadTest, ARefusedPasswordAsksAgainAndOtherRefusalsEndTheImport)
     EXPECT_EQ(Forms()->GetCopyCount(Forms()->FindForm("USDCAPGAIN")), 0);
 }
 
-// A reply the reader refuses before its first sale (here a sale of 40 attributes, as a
-// hostile service could send megabytes of them) ends with the error message, at once,
-// and writes nothing.
+// A reply the reader refuses (here a sale of 40 attributes, as a hostile service could
+// send megabytes of them) ends with the message of a damaged reply, at once, and writes
+// nothing.
 TEST_F(DownloadTest, AReplyThatCannotBeReadEndsWithTheErrorMessage)
 {
     std::string attributes;
@@ -329,14 +330,14 @@ TEST_F(DownloadTest, AReplyThatCannotBeReadEndsWithTheErrorMessage)
     script.Answer(IDOK);
     EXPECT_EQ(CGainsKeeperImport().Run(Forms()), 0);
     ASSERT_EQ(script.Count(), 3u);
-    EXPECT_EQ(script.Texts().back(), "There was an Error in the process, your information was not imported!");
+    EXPECT_EQ(script.Texts().back(), kDamagedGainsReply);
     EXPECT_EQ(Forms()->GetCopyCount(Forms()->FindForm("USDCAPGAIN")), 0);
 }
 
 TEST_F(DownloadTest, NoWritesNothingAndTheFormsLimitStopsTheWriting)
 {
-    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-three.xml"),
-                        "gk.reply_file=" + FixturePath("online/gains-three.xml")});
+    s_server->SetKnobs({"gk.reply_file=" + FixturePath("online/gains-whole.xml"),
+                        "gk.reply_file=" + FixturePath("online/gains-whole.xml")});
     const WORD form = Forms()->FindForm("USDCAPGAIN");
     AnswerLogin(script, "gk-user", "gk-pass");
     AnswerProcessing(script);

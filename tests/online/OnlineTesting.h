@@ -44,6 +44,11 @@ void AnswerProcessing(ModalScript& script);
 void AnswerLogin(ModalScript& script, const std::string& id, const std::string& password);
 void AnswerSummary(ModalScript& script, std::vector<int> rows, int result = IDOK);
 
+// What the capital-gains download says of a reply cut short or unreadable.
+inline constexpr char kDamagedGainsReply[] =
+    "The capital-gains information received from GainsKeeper was damaged: the reply was cut short or could not be "
+    "read.\n\nNothing was imported. Please try again later.";
+
 // The bytes of the fixture "online/<name>"; the test fails when it cannot be read.
 std::string OnlineFixture(const std::string& name);
 

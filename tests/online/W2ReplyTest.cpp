@@ -208,4 +208,36 @@ TEST(W2Copies, TheCopyLimitIsCheckedBeforeAnyCopyIsWritten)
     EXPECT_EQ(forms->GetCopyCount(w2Form), max);
 }
 
+// The W-2s of a reply written before are found again, each with its further copy; a
+// replacement writes the new copies before the old go, and goes only through the
+// deletion it is given.
+TEST(W2Copies, AReplacedW2GoesOnlyOnceItsSuccessorIsWrittenAndOnlyThroughTheDeletionGiven)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* forms = loaded.Federal();
+    const WORD w2Form = forms->FindForm("USDW2");
+    const W2Reply read = ReadW2Reply(OnlineFixture("w2-two.xml"));
+    ASSERT_EQ(WriteAllW2Forms(*forms, read.records), W2WriteResult::Written);
+    const auto first = FindSameW2Copies(*forms, read.records[0]);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first[0], (std::vector<CFormCopy*>{CopyOf(forms, "USDW2", 1), CopyOf(forms, "USDW2", 2)}));
+    ASSERT_EQ(FindSameW2Copies(*forms, read.records[1]).size(), 1u);
+
+    W2Replacements replacements{.copies = {first[0]}, .remove = {}};
+    EXPECT_EQ(WriteAllW2Forms(*forms, {read.records[0]}, replacements), W2WriteResult::NotWritten);
+    EXPECT_EQ(forms->GetCopyCount(w2Form), 3);
+
+    std::vector<int> countsAtRemoval;
+    replacements.remove = [&](CFormCopy* copy) {
+        countsAtRemoval.push_back(forms->GetCopyCount(w2Form));
+        forms->DeleteCopy(copy);
+    };
+    EXPECT_EQ(WriteAllW2Forms(*forms, {read.records[0]}, replacements), W2WriteResult::Written);
+    EXPECT_EQ(countsAtRemoval, (std::vector<int>{5, 4}));
+    ASSERT_EQ(forms->GetCopyCount(w2Form), 3);
+    EXPECT_EQ(Text(CopyOf(forms, "USDW2", 1), "EmpName"), "Second Employer");
+    EXPECT_EQ(Money(CopyOf(forms, "USDW2", 2), "wages"), 5200050);
+}
+
 } // namespace

@@ -8,14 +8,18 @@
 #include "core/TaxModule.h"
 #include "core/TaxModuleInterface.h"
 #include "interview/TaxEdit.h"
+#include "interview/TaxTreeCtrl.h"
 #include "online/NetWaitBox.h"
 #include "platform/framework/Dialog.h"
-#include "interview/TaxTreeCtrl.h"
 #include "platform/testing/TestInput.h"
+#include "tests/modules/ModuleHarness.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSuite.h"
+#include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -34,8 +38,8 @@ protected:
         return forms->GetCopyCount(forms->FindForm(form));
     }
     // The W-2 download page reached from the File menu's command, filled for the
-    // taxpayer and sent; the question of a W-2 the return holds answered.
-    void DownloadW2s(int answer)
+    // taxpayer and sent; the questions of W-2s the return holds answered in turn.
+    void DownloadW2s(std::initializer_list<int> answers)
     {
         Frame()->SendMessage(WM_COMMAND, ID_FILE_IMPORT_W2);
         Pump();
@@ -44,8 +48,34 @@ protected:
         Type("USFINTERVIEWA", "W2IMPORTSSN", "123-45-6789");
         TypeAndStay("USFINTERVIEWA", "W2IMPORTPIN", "4321");
         AnswerProcessing(script);
-        script.Answer(answer);
+        for (int answer : answers)
+            script.Answer(answer);
         Press("Download");
+        EXPECT_EQ(script.Pending(), 0u) << "every question asked";
+    }
+    // Each copy of "USDW2" as "<employer> <wages>", in order.
+    std::vector<std::string> W2s()
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        const WORD form = forms->FindForm("USDW2");
+        std::vector<std::string> w2s;
+        for (WORD position = 1; position <= forms->GetCopyCount(form); ++position) {
+            CFormCopy* copy = forms->GetCopyAt(form, position);
+            w2s.push_back(TextOf(FieldOf(copy, "EmpName")) + " " +
+                          std::to_string(FieldOf(copy, "wages")->GetMoney() / 100));
+        }
+        return w2s;
+    }
+    // The user's own correction of a W-2's wages on its form, so that the copy in the
+    // return is told apart from a downloaded one.
+    void CorrectWages(const std::string& w2, int64_t wages)
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        const std::vector<std::string> w2s = W2s();
+        const auto found = std::find(w2s.begin(), w2s.end(), w2);
+        ASSERT_NE(found, w2s.end()) << w2;
+        CFormCopy* copy = forms->GetCopyAt(forms->FindForm("USDW2"), WORD(found - w2s.begin() + 1));
+        Enter(FieldOf(copy, "wages"), std::to_string(wages));
     }
     void StartDana()
     {
@@ -164,7 +194,7 @@ TEST_F(InterviewDownloadTest, AW2TheReturnHoldsIsReplacedAfterAQuestionOrLeftOut
     const std::string question = "Your return already has the Form W-2 from Loopback Employer (EIN 12-3456789) "
                                  "for Dana Reyes.\n\nReplace it with the Form W-2 just downloaded? No keeps the "
                                  "one in your return and leaves the downloaded one out.";
-    DownloadW2s(IDNO);
+    DownloadW2s({IDNO});
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_EQ(script.Texts()[1], question);
     EXPECT_EQ(Page(), "IV_USINTERVIEW_W2LIST") << "the download went through: nothing is wrong";
@@ -173,7 +203,7 @@ TEST_F(InterviewDownloadTest, AW2TheReturnHoldsIsReplacedAfterAQuestionOrLeftOut
     EXPECT_EQ(Money("USF1040", "L7"), 900'00);
 
     // Again, and Yes: the downloaded W-2 takes the typed one's place.
-    DownloadW2s(IDYES);
+    DownloadW2s({IDYES});
     ASSERT_EQ(script.Count(), 4u);
     EXPECT_EQ(script.Texts()[3], question);
     EXPECT_EQ(Copies("USDW2"), 1);
@@ -181,12 +211,86 @@ TEST_F(InterviewDownloadTest, AW2TheReturnHoldsIsReplacedAfterAQuestionOrLeftOut
     EXPECT_EQ(Money("USF1040", "L7"), 1'000'00);
 
     // Once more: the downloaded W-2 is in the return now, and is asked about as well.
-    DownloadW2s(IDYES);
+    DownloadW2s({IDYES});
     ASSERT_EQ(script.Count(), 6u);
     EXPECT_EQ(script.Texts()[5], question);
     EXPECT_EQ(Copies("USDW2"), 1);
     EXPECT_EQ(Money("USF1040", "L7"), 1'000'00);
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 3u);
+}
+
+// The service sends two W-2s of one employer number for the taxpayer, "First Employer"
+// (its fifth box-12 code on a further copy) and "Second Employer", and the return holds
+// both from a download before, their wages corrected by hand. Each answer to "Replace?"
+// acts on its own W-2: Yes puts the downloaded one in place of that W-2 and its further
+// copy, No keeps that W-2 as it is, and neither touches the other.
+TEST_F(InterviewDownloadTest, EachAnswerToReplaceActsOnItsOwnW2Only)
+{
+    StartDana();
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+    Server().SetKnobs({"w2.reply_file=" + FixturePath("online/w2-same-employer.xml")});
+    DownloadW2s({});
+    ASSERT_EQ(W2s(), (std::vector<std::string>{"First Employer 1000", "First Employer 0", "Second Employer 2000"}));
+    CorrectWages("First Employer 1000", 1100);
+    CorrectWages("Second Employer 2000", 2200);
+    const auto question = [](const std::string& employer) {
+        return "Your return already has the Form W-2 from " + employer + " (EIN 12-3456789) for Dana Reyes.";
+    };
+    const auto sorted = [](std::vector<std::string> w2s) {
+        std::sort(w2s.begin(), w2s.end());
+        return w2s;
+    };
+    const struct
+    {
+        int first, second;
+        std::vector<std::string> after; // sorted
+    } rounds[] = {
+        {IDYES, IDNO, {"First Employer 0", "First Employer 1000", "Second Employer 2200"}},
+        {IDNO, IDYES, {"First Employer 0", "First Employer 1100", "Second Employer 2000"}},
+        {IDYES, IDYES, {"First Employer 0", "First Employer 1000", "Second Employer 2000"}},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(std::to_string(round.first) + "/" + std::to_string(round.second));
+        const size_t shown = script.Count();
+        DownloadW2s({round.first, round.second});
+        ASSERT_EQ(script.Count(), shown + 3) << ::testing::PrintToString(script.Texts());
+        EXPECT_EQ(script.Texts()[shown + 1].substr(0, question("First Employer").size()), question("First Employer"));
+        EXPECT_EQ(script.Texts()[shown + 2].substr(0, question("Second Employer").size()), question("Second Employer"));
+        EXPECT_EQ(sorted(W2s()), round.after);
+        // The W-2s in the return again as the user had corrected them.
+        const std::vector<std::string> now = W2s();
+        if (std::count(now.begin(), now.end(), "First Employer 1000"))
+            CorrectWages("First Employer 1000", 1100);
+        if (std::count(now.begin(), now.end(), "Second Employer 2000"))
+            CorrectWages("Second Employer 2000", 2200);
+    }
+    EXPECT_EQ(Money("USF1040", "L7"), 3'300'00);
+}
+
+// A capital-gains reply cut inside its third sale: the two read before it are not
+// offered as if they were all, the page says why nothing was imported, and the user
+// stays on it to try again.
+TEST_F(InterviewDownloadTest, ACapitalGainsReplyCutShortIsRefusedWithItsReason)
+{
+    StartDana();
+    const std::string reply = OnlineFixture("gains-whole.xml");
+    size_t cut = 0;
+    for (int sale = 0; sale < 3; ++sale)
+        cut = reply.find("<PROCDET_V100>", cut + 1);
+    ASSERT_NE(cut, std::string::npos);
+    Server().SetKnobs(
+        {"gk.reply_file=" + FixturePath("online/gains-whole.xml"), "gk.truncate=" + std::to_string(cut + 40)});
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_IMPORT_GAINSKEEPER);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINVESTMENT_Q10B");
+    AnswerLogin(script, "gk-user", "gk-pass");
+    AnswerProcessing(script);
+    script.Answer(IDOK);
+    Press("Download");
+    ASSERT_EQ(script.Count(), 3u) << ::testing::PrintToString(script.Texts());
+    EXPECT_EQ(script.Texts()[2], kDamagedGainsReply);
+    EXPECT_EQ(Copies("USDCAPGAIN"), 0);
+    EXPECT_EQ(Page(), "IV_USINVESTMENT_Q10B");
 }
 
 // The service's sale: bought 3/1/2005 for 1,234.56, sold 6/15/2007 for 2,000.50; in
