@@ -642,7 +642,8 @@ constexpr FieldDef kScheduleAFields[] = {
      .flags = kCalcEnter,
      .caption = "State and local income taxes",
      .min = 0,
-     .max = kMaxAmount},
+     .max = kMaxAmount,
+     .carriedIn = true}, // the state and local income tax withheld on the Forms W-2
     {.name = "L6", .type = FIELD_MONEY, .caption = "Real estate taxes", .min = 0, .max = kMaxAmount},
     {.name = "L7", .type = FIELD_MONEY, .caption = "Personal property taxes", .min = 0, .max = kMaxAmount},
     {.name = "L8", .type = FIELD_MONEY, .caption = "Other taxes", .min = 0, .max = kMaxAmount},

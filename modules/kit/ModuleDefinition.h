@@ -48,6 +48,11 @@ struct FieldDef
     const char* help = nullptr;    // line-instructions topic
     bool carryForward = false;     // taken over from last year's return
     int32_t maxLength = 0;         // text fields: 0 = 255
+    // A calculated line that carries an amount in from other forms' copies into what this
+    // form adds up (not a figure it only compares with): once the calculation gives it
+    // an amount, its copy holds data as one with entries does, and is kept when its
+    // window closes.
+    bool carriedIn = false;
 };
 
 struct FormDef

@@ -1123,6 +1123,9 @@ bool CModuleFormManager::RunRules()
                 changed |= field->StoreDecimal(rule->decimal(calc));
             else if (rule->text)
                 changed |= field->StoreText(rule->text(calc));
+            // An amount carried in from other forms is data the copy holds, typed or not.
+            if (field->Info().def->carriedIn && !field->IsEmpty())
+                copy->SetFlag(COPY_ENTERED, 1);
         }
     }
     return changed;

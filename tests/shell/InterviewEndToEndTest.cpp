@@ -352,3 +352,115 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
                             "[S(Federal income tax withheld)][S($7,800.00)]"})
         EXPECT_NE(refund.find(row), std::string::npos) << row << " in " << refund;
 }
+
+namespace {
+
+// Single, one Form W-2 with state income tax withheld (box 17) and bank interest, led
+// through the deduction pages without a key typed on Schedule A, worked by hand:
+//   wages 42,000 + interest 5,000 = AGI 47,000; withheld 4,100
+//   itemized: Schedule A line 5 = box 17, the only deduction (line 29)
+//   box 17 6,000: itemized 6,000 over the standard 5,350; taxable 47,000 - 6,000 -
+//     3,400 = 37,600; Tax Table 37,600-37,650 at 37,625: 782.50 + 3,603.75 + 25% of
+//     5,775 = 5,830; owed 5,830 - 4,100 = 1,730
+//   box 17 1,260: the standard 5,350 is larger; taxable 38,250; at 38,275: 782.50 +
+//     3,603.75 + 1,606.25 = 5,992.50, 5,993; owed 1,893
+class InterviewDeductionTest : public InterviewJointReturnTest
+{
+protected:
+    struct Figures
+    {
+        const char* box17;
+        const char* itemizedShown; // "Your itemized deductions (Schedule A, line 29)"
+        int64_t deduction;         // line 40
+        const char* owed;          // on the refund/owe panel
+    };
+
+    // A new return entered through the interview's pages to "Your Deduction", Schedule A
+    // passed with Continue alone.
+    void EnterToTheDeduction(const Figures& figures)
+    {
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+        Type("USF1040", "TPFName", "Robin");
+        Type("USF1040", "TPLName", "Okafor");
+        Type("USF1040", "SSN", "234567891");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+        Click("USF1040", "FS1");
+        Continue();
+        EnterAddress();
+        AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2QUESTION");
+        Click("USFInterview", "HaveW2Yes");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+        Type("USDW2", "EmpName", "Harbor Freightways");
+        Type("USDW2", "EIN", "123456789");
+        Type("USDW2", "wages", "42000");
+        Type("USDW2", "wh", "4100");
+        Type("USDW2", "St1", "CA");
+        Type("USDW2", "STWages1", "42000");
+        Type("USDW2", "STWH1", figures.box17);
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_W2MORE");
+        Click("USFInterview", "MoreW2No");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+        Click("USFInterview", "HaveIntYes");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_INTEREST");
+        Type("USSchB", "PAYER", "First Bank", 1);
+        Type("USSchB", "INTAMT", "5000", 1);
+        Continue();
+        AnswerNoUntil("IV_USINTERVIEW_ITEMQUESTION");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_ITEMQUESTION");
+        Click("USFInterview", "ItemizeYes");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_MEDICAL");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_MORTGAGEGIFTS");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_CASUALTYJOB");
+        Continue();
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_DEDUCTION");
+    }
+
+    // What the deduction page, Schedule A, the worksheet, line 40 and the panel say.
+    void ExpectTheFigures(const Figures& figures, const std::string& when)
+    {
+        const int64_t box17 = std::stoll(figures.box17) * 100;
+        EXPECT_EQ(Money("USSchA", "L5"), box17) << when;
+        EXPECT_EQ(Money("USSchA", "L28"), box17) << when;
+        EXPECT_EQ(Money("USWTAXCOMP", "ItemDed"), box17) << when;
+        EXPECT_EQ(Money("USF1040", "L40"), figures.deduction) << when;
+        const std::string panel = Panel();
+        EXPECT_NE(panel.find("Federal Owed:"), std::string::npos) << when << ": " << panel;
+        EXPECT_NE(panel.find(figures.owed), std::string::npos) << when << ": " << panel;
+    }
+};
+
+} // namespace
+
+TEST_F(InterviewDeductionTest, TheStateTaxOfAW2StaysAnItemizedDeductionWhenNothingIsTypedOnScheduleA)
+{
+    const Figures cases[] = {{"6000", "$6,000.00", 6'000'00, "$1,730"}, {"1260", "$1,260.00", 5'350'00, "$1,893"}};
+    StartAndSettle();
+    for (const Figures& figures : cases) {
+        SCOPED_TRACE(figures.box17);
+        EnterToTheDeduction(figures);
+        const std::string shown = Shown();
+        EXPECT_NE(shown.find(std::string("[S(Your itemized deductions (Schedule A, line 29))][S(") +
+                             figures.itemizedShown + ")]"),
+                  std::string::npos)
+            << shown;
+        ExpectTheFigures(figures, "on the deduction page");
+
+        // Kept in the return as saved and opened again.
+        const std::string path = TestPath(std::string("Okafor") + figures.box17 + ".bx7");
+        script.AnswerFile(path);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+        ASSERT_FALSE(Doc()->IsModified());
+        ASSERT_TRUE(Stop());
+        script.Answer(IDOK); // the opening box
+        StartAndSettle();
+        ASSERT_EQ(Doc()->GetPathName(), path);
+        ExpectTheFigures(figures, "opened again");
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Pump();
+    }
+}
