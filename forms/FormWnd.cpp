@@ -6,6 +6,7 @@
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "forms/FormDrawing.h"
+#include "forms/FormFieldRules.h"
 #include "forms/FormMapping.h"
 #include "forms/FormTextLayout.h"
 #include "platform/draw/DC.h"
@@ -394,6 +395,7 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case UWM_FIELDCHANGED:
         if (wParam == kFieldStored) {
+            ShowStoredInEditor(reinterpret_cast<const FieldChangedInfo*>(lParam));
             RefreshValues();
             return 1;
         }
@@ -502,6 +504,19 @@ LRESULT CFormWnd::OnFieldChanged(LPARAM lParam)
         break;
     }
     return 1;
+}
+
+void CFormWnd::ShowStoredInEditor(const FieldChangedInfo* info)
+{
+    // The editor showed the typing of the field's own editor elsewhere (OnFieldChanged);
+    // stored, the value is shown as this form shows it, not as it was typed.
+    const int index = FocusableRecord(m_currentItem);
+    if (!info || !info->field || index < 0 || !m_fieldEdit.IsWindowVisible() || m_fieldEdit.GetField() != info->field ||
+        m_fieldEdit.GetModify())
+        return;
+    m_fieldEdit.SetText(MakeEditorSetup(*info->field, m_layout.items[size_t(index)]).text);
+    m_fieldEdit.SetModify(false);
+    FitEditorToText();
 }
 
 LRESULT CFormWnd::OnLocateField(LPARAM lParam) const

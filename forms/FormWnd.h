@@ -28,6 +28,7 @@
 
 class CFieldButtonPair;
 class CTaxModule;
+struct FieldChangedInfo;
 struct FormTextLayout;
 
 class CFormWnd : public CWnd, public CCalendarOwner, public CCopyHolder
@@ -183,6 +184,7 @@ private:
     CFieldButtonPair* FieldButtons() const;
     // The record that takes the focus for item n, or -1; `exists` tells whether any
     // record carries the number.
+    void ShowStoredInEditor(const FieldChangedInfo* info);
     int FocusableRecord(WORD item, bool* exists = nullptr) const;
     void FocusEntry(size_t index, WORD item);
     void FocusChoice(size_t index, WORD item);

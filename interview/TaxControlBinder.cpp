@@ -256,12 +256,12 @@ CFormControl* CTaxControlBinder::MakeControl(CSection& section, int tagId, CHTML
         SetUpPushButton(*control, binding, doc, section, attributes);
         return control;
     }
-    if (type == "radio" || fieldType == FIELD_CHECK || grouped) {
-        auto* control = static_cast<CTaxRadioButtonFormControl*>(
-            form->AddControl(std::make_unique<CTaxRadioButtonFormControl>(doc, position, attributes, form)));
-        if (CTaxRadioButton* button = control->GetButton()) {
-            if (StartsRadioGroup(*button, control->GetName()))
-                button->ModifyStyle(0, WS_GROUP);
+    // A mark the page draws as a check box is one, whatever its field: a yes-or-no mark on
+    // its own looks like one and takes its mark back as one does.
+    if (type == "check" || type == "checkbox" || (fieldType == FIELD_GROUPCHECK && !grouped && type != "radio")) {
+        auto* control = static_cast<CTaxCheckBoxFormControl*>(
+            form->AddControl(std::make_unique<CTaxCheckBoxFormControl>(doc, position, attributes, form)));
+        if (CTaxCheckBox* button = control->GetButton()) {
             if (binding.object) {
                 control->SetInitiallyChecked(binding.object->GetCheck() != 0);
                 button->Bind(binding.copy, binding.object);
@@ -271,10 +271,12 @@ CFormControl* CTaxControlBinder::MakeControl(CSection& section, int tagId, CHTML
         }
         return control;
     }
-    if (type == "check" || type == "checkbox" || fieldType == FIELD_GROUPCHECK) {
-        auto* control = static_cast<CTaxCheckBoxFormControl*>(
-            form->AddControl(std::make_unique<CTaxCheckBoxFormControl>(doc, position, attributes, form)));
-        if (CTaxCheckBox* button = control->GetButton()) {
+    if (type == "radio" || fieldType == FIELD_CHECK || grouped) {
+        auto* control = static_cast<CTaxRadioButtonFormControl*>(
+            form->AddControl(std::make_unique<CTaxRadioButtonFormControl>(doc, position, attributes, form)));
+        if (CTaxRadioButton* button = control->GetButton()) {
+            if (StartsRadioGroup(*button, control->GetName()))
+                button->ModifyStyle(0, WS_GROUP);
             if (binding.object) {
                 control->SetInitiallyChecked(binding.object->GetCheck() != 0);
                 button->Bind(binding.copy, binding.object);

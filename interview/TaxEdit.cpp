@@ -17,14 +17,16 @@
 
 namespace {
 
-// The field's value as an edit shows it: amounts and numbers empty for 0.
+// The field's value as an edit shows it: amounts and numbers empty for 0; an amount
+// with its cents, as every amount of a page is shown (a whole-dollar one's are .00).
 std::string DisplayText(CFormField& field, CFormCopy* copy)
 {
     switch (field.GetType()) {
     case FIELD_MONEY: {
         const int64_t cents = field.GetMoney();
-        return cents == 0 ? std::string()
-                          : FormatMoney(field.TestFlag(FLD_WHOLEDOLLARS) ? kMoneyWholeDollars : 0, cents);
+        return cents == 0
+                   ? std::string()
+                   : FormatMoney(field.TestFlag(FLD_WHOLEDOLLARS) ? kMoneyWholeDollars | kMoneyZeroCents : 0, cents);
     }
     case FIELD_INTEGER: {
         const int32_t value = field.GetInteger();

@@ -178,13 +178,13 @@ TEST_F(FieldEditTest, OverridingAFederalFieldAsksAboutElectronicFiling)
 
 TEST_F(FieldEditTest, EscSwitchesBetweenTheTextBeforeAndTheTextTyped)
 {
-    Field("USF1040", "L21")->SetMoney(700); // whole dollars: shown as "7"
+    Field("USF1040", "L21")->SetMoney(700); // whole dollars: shown as "7.00"
     LoadPage("USF1040", kPage);
     Edit(2)->SetFocus();
     Edit(2)->SetSel(0, -1);
     SimulateTyping(*Edit(2), "25");
     SimulateKeystroke(*Edit(2), VK_ESCAPE);
-    EXPECT_EQ(Edit(2)->GetWindowText(), "7");
+    EXPECT_EQ(Edit(2)->GetWindowText(), "7.00");
     SimulateKeystroke(*Edit(2), VK_ESCAPE);
     EXPECT_EQ(Edit(2)->GetWindowText(), "25");
     EXPECT_TRUE(Edit(2)->GetModify());

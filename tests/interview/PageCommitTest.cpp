@@ -45,7 +45,7 @@ TEST_F(PageCommitTest, LeavingTheFieldStoresRecalculatesAndShowsTheResult)
     EXPECT_TRUE(other->TestFlag(FLD_ENTRYMARK));
     EXPECT_TRUE(Copy("USF1040")->TestFlag(COPY_EDITMARK));
     EXPECT_GT(shell.modifiedCalls, before);
-    EXPECT_EQ(Edit(0)->GetWindowText(), "1,235"); // shown as stored
+    EXPECT_EQ(Edit(0)->GetWindowText(), "1,235.00"); // shown as stored, with cents as every amount
     // The module recalculated the total, and the total's edit, now focused, shows it.
     EXPECT_EQ(CWnd::GetFocus(), Edit(1));
     EXPECT_EQ(Field("USF1040", "L22")->GetMoney(), 123500);

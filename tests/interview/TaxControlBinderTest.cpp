@@ -55,7 +55,7 @@ TEST_F(TaxPageTest, EachInputBecomesTheControlOfItsTypeAndField)
     };
     const Row rows[] = {
         {"<input field=usf1040.ssn>", "edit", "###-##-####", FIELD_SSN, 11, "123-45-6789"},
-        {"<input field=USF1040.L21>", "edit", "###########", FIELD_MONEY, 11, "1,500"},
+        {"<input field=USF1040.L21>", "edit", "###########", FIELD_MONEY, 11, "1,500.00"}, // whole dollars
         {"<input field=USF1040.L8b>", "edit", "###########", FIELD_MONEY, 11, "123.45"},
         {"<input field=USF1040.L65>", "edit", "###########", FIELD_MONEY, 11, ""}, // 0 shows nothing
         {"<input field=USFINTERVIEW.StateInstructions>", "edit", "#########", FIELD_INTEGER, 9, ""},
@@ -66,9 +66,9 @@ TEST_F(TaxPageTest, EachInputBecomesTheControlOfItsTypeAndField)
         // Text: MAXLENGTH, else the length the view's form gives, else 25.
         {"<input field=USF1040.TPFName maxlength=7>", "edit", "", FIELD_TEXT, 7, ""},
         {"<input field=USF1040.TPLName>", "edit", "", FIELD_TEXT, 12, ""},
-        {"<input field=USF1040.FS2>", "radio", "", 0, 0, ""},  // a member of a choice group
-        {"<input field=USF1040.TP65>", "radio", "", 0, 0, ""}, // a mark on its own
-        {"<input type=checkbox field=USF1040.TP65>", "radio", "", 0, 0, ""},
+        {"<input field=USF1040.FS2>", "radio", "", 0, 0, ""},                // a member of a choice group
+        {"<input field=USF1040.TP65>", "radio", "", 0, 0, ""},               // a mark on its own
+        {"<input type=checkbox field=USF1040.TP65>", "check", "", 0, 0, ""}, // drawn as the page asks
         {"<input type=checkbox name=x>", "check", "", 0, 0, ""},
         {"<input type=radio name=y>", "radio", "", 0, 0, ""},
         {"<input field=USF1040.DepRel(2)>", "list", "", 0, 0, ""},

@@ -77,7 +77,7 @@ TEST_F(TaxPagePictureTest, AnInterviewPageWithBoundFields)
     Edit(8)->SetFocus(); // committed; the total is worked out by the module
     EXPECT_EQ(Field("USF1040", "L22")->GetMoney(), 1234600);
     EXPECT_EQ(Edit(8)->GetWindowText(), "12,346.00");
-    EXPECT_EQ(Edit(6)->GetWindowText(), "12,346");
+    EXPECT_EQ(Edit(6)->GetWindowText(), "12,346.00");
     EXPECT_EQ(Field("USF1040", "FS2")->GetCheck(), 1);
     Edit(9)->SetFocus(); // the worked-out total shows in the calculated fields' blue
     Keep("page-bound-fields.png");

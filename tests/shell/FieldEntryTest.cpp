@@ -710,9 +710,10 @@ TEST_F(FieldEntryTest, TheW2DownloadsPinIsMasked)
     EXPECT_EQ(CaptureWindow(*pin).argb, typed.argb) << "the digits show";
 }
 
-// A lone yes-or-no mark of a page is taken back as it was given, by a click or by Space:
-// "This is my spouse's Form W-2", "This is my spouse's business", 1040X's "Keep". A
-// member of a group (a filing status) stays marked: another member takes its place.
+// A lone yes-or-no mark of a page is a check box, taken back as it was given, by a click
+// or by Space: "This is my spouse's Form W-2", "This is my spouse's business", 1040X's
+// "Keep". A member of a group (a filing status) is a radio button and stays marked:
+// another member takes its place.
 TEST_F(FieldEntryTest, ALoneMarkOfAPageIsTakenBackByAClickOrSpace)
 {
     Select(Federal()->GetFormManager(), "USF1040", "FS2"); // the spouse's marks are asked of a joint return
@@ -738,12 +739,17 @@ TEST_F(FieldEntryTest, ALoneMarkOfAPageIsTakenBackByAClickOrSpace)
         Pump();
         auto* view = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
         ASSERT_TRUE(view);
-        CTaxRadioButton* mark = nullptr;
-        for (CFormControl* control : view->GetPageView().GetDocument().FormControls())
-            if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
-                if (radio->GetButton() && radio->GetButton()->GetText() == c.caption)
-                    mark = radio->GetButton();
-        ASSERT_TRUE(mark) << "no mark " << c.caption;
+        CTaxMarkButton* mark = nullptr;
+        for (CFormControl* control : view->GetPageView().GetDocument().FormControls()) {
+            CTaxMarkButton* button = nullptr;
+            if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control); check && c.lone)
+                button = check->GetButton();
+            else if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control); radio && !c.lone)
+                button = radio->GetButton();
+            if (button && button->GetText() == c.caption)
+                mark = button;
+        }
+        ASSERT_TRUE(mark) << "no " << (c.lone ? "check box " : "radio button ") << c.caption;
         CFormField* field = mark->GetField();
         ASSERT_TRUE(field);
         view->GetPageView().ScrollIntoView(mark);

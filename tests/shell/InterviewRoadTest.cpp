@@ -15,10 +15,11 @@
 #include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
 #include "html/PageViewSeams.h"
+#include "interview/FieldOverride.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
+#include "interview/TaxMarkButtons.h"
 #include "interview/TaxPushButton.h"
-#include "interview/FieldOverride.h"
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
 #include "interview/engine/QuestionRecord.h"
@@ -208,6 +209,68 @@ TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)
     EXPECT_EQ(Page(), "IV_USINTERVIEW_ADDRESS");
     EXPECT_EQ(Text("USF1040", "SPFName"), "Alex");
     EXPECT_FALSE(Text("USF1040", "SPSSN").empty());
+}
+
+// "This is my spouse's Form W-2" is a mark on its own: drawn as a check box, a click
+// ticks it and the next takes the tick back. An amount looks the same on the page and
+// in the editor of the form below it, whole-dollar lines ("Other income") as well.
+TEST_F(InterviewRoadTest, TheSpousesW2IsACheckBoxAndAnAmountLooksTheSameOnThePageAndInTheFormBelow)
+{
+    ToTheWagesQuestion("FS2");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPFName", "Alex"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPLName", "Reyes"));
+    ASSERT_TRUE(TypeIntoPage(View(), "USF1040", "SPSSN", "987654321"));
+    Continue();
+    EnterAddress();
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_W2ENTRY");
+
+    auto* spouse = dynamic_cast<CTaxCheckBoxFormControl*>(PageControlOf(View(), "USDW2", "Spouse"));
+    ASSERT_NE(spouse, nullptr) << "the spouse's mark is not drawn as a check box";
+    ASSERT_NE(spouse->GetButton(), nullptr);
+    for (const int expected : {1, 0, 1}) {
+        ClickWindowAt(*spouse->GetButton(), CPoint(5, 5));
+        Pump();
+        EXPECT_EQ(Text("USDW2", "Spouse") == "X", expected == 1) << Text("USDW2", "Spouse");
+    }
+
+    // Typed into the page's box and left for the page's buttons: the box, and the editor
+    // of the form below that followed the typing, show the amount as stored.
+    const auto typeAndLeave = [&](const char* form, const char* field, const std::string& text) {
+        auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(View(), form, field));
+        if (!control || !control->GetEdit())
+            return std::string("<no edit>");
+        control->GetEdit()->SetFocus();
+        Pump();
+        control->GetEdit()->SetSel(0, -1);
+        SimulateTyping(*control->GetEdit(), text);
+        Pump();
+        View().GetContinueButton().SetFocus();
+        Pump();
+        return control->GetEdit()->GetWindowText();
+    };
+    const auto below = [&](const char* form, const char* field) {
+        auto* view = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+        if (!view || !view->GetFormPane().IsWindowVisible())
+            return std::string("<no form below>");
+        CFieldEdit& editor = view->GetFormPane().GetFieldEdit();
+        CFormManager* forms = Federal()->GetFormManager();
+        const WORD formId = forms->FindForm(form);
+        if (!editor.IsWindowVisible() || !editor.GetField() ||
+            editor.GetField()->GetFieldId() != forms->FindField(formId, field, 0))
+            return std::string("<the editor below is not on ") + field + ">";
+        return editor.GetWindowText();
+    };
+    EXPECT_EQ(typeAndLeave("USDW2", "STWH1", "1260"), "1,260.00");
+    EXPECT_EQ(below("USDW2", "STWH1"), "1,260.00");
+
+    GoTo("IV_USInterview", "OtherIncome");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_OTHERINCOME");
+    EXPECT_EQ(typeAndLeave("USF1040", "L21", "500"), "500.00");
+    // Form 1040 shows its lines in whole dollars, as the paper form does, its editor too.
+    EXPECT_EQ(below("USF1040", "L21"), "500");
 }
 
 TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
