@@ -128,10 +128,38 @@ private:
         const EntryValue value = FormatEntryValue(field, item, FormSurface::Paper);
         if (value.text.empty())
             return;
-        CRect box = ValueBox(m_dc, item);
+        CRect box = FittingValueBox(item, value.text);
         if (!(value.format & DT_RIGHT))
             box.right += m_valueCharWidth / 2;
         m_dc.DrawText(value.text, box, value.format);
+    }
+
+    // The box a value is drawn in, with the value face selected at its size, or smaller
+    // where the text would be wider than the box: a printed value never runs out of its
+    // box (a date of birth in line 6c's narrow column did, at both ends).
+    CRect FittingValueBox(const LayoutItem& item, const std::string& text)
+    {
+        m_dc.SelectObject(&m_valueFont);
+        CRect box = ValueBox(m_dc, item);
+        const int room = box.Width();
+        int width = m_dc.GetTextExtent(text).cx;
+        if (room <= 0 || width <= room)
+            return box;
+        LOGFONT font = MakeValueFont(FormSurface::Paper, m_printing);
+        // The face's letters narrow with its height; hinting may round a size up, so
+        // each size is measured.
+        int height = std::max(1, std::abs(int(font.lfHeight)) * room / width);
+        for (;; --height) {
+            font.lfHeight = font.lfHeight < 0 ? -height : height;
+            m_dc.SelectObject(&m_valueFont);
+            m_fitFont.DeleteObject(); // never while selected
+            if (!m_fitFont.CreateFontIndirect(font))
+                return box;
+            m_dc.SelectObject(&m_fitFont);
+            if (height == 1 || m_dc.GetTextExtent(text).cx <= room)
+                break;
+        }
+        return ValueBox(m_dc, item);
     }
 
     void DrawCaption(const LayoutItem& item, int left, int average)
@@ -181,7 +209,7 @@ private:
         if (text.empty())
             return;
         // Centred across, and like an entry's value inside the box's margins.
-        CRect box = ValueBox(m_dc, item);
+        CRect box = FittingValueBox(item, text);
         m_dc.DrawText(text, box, DT_SINGLELINE | DT_CENTER | DT_NOPREFIX);
     }
 
@@ -197,6 +225,7 @@ private:
     CBrush* m_oldBrush = nullptr;
     int m_valueCharWidth = 0;
     CFont m_markFont;
+    CFont m_fitFont;
 };
 
 void DrawDateTimeStamp(CDC& dc)

@@ -6,9 +6,12 @@
 // from its own box's edges too), and no two words of a text are drawn without a gap
 // between them.
 
+#include "core/Helpers.h"
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
+#include "forms/FormDrawing.h"
+#include "forms/FormFieldRules.h"
 #include "forms/FormPageRenderer.h"
 #include "platform/draw/ImageDC.h"
 #include "platform/testing/TestDC.h"
@@ -17,6 +20,7 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -360,4 +364,125 @@ TEST_F(FormTextFitTest, ScheduleAsSectionHeadingsPrintAlike)
         }
     EXPECT_GE(lines.size(), 200u) << lines;
     EXPECT_EQ(heights.size(), 1u) << "headings printed in " << heights.size() << " sizes:" << lines;
+}
+
+namespace {
+
+// The longest value the field takes: a text as long as its editor lets it be typed,
+// the widest of its bounds, a full date, every choice's longest value.
+void FillLongest(CFormField& field, const LayoutItem& item)
+{
+    switch (field.GetType()) {
+    case FIELD_MONEY: {
+        const int64_t low = field.GetMoneyMin(), high = field.GetMoneyMax();
+        field.SetMoney(FormatMoney(0, low).size() > FormatMoney(0, high).size() ? low : high);
+        break;
+    }
+    case FIELD_INTEGER: {
+        const int32_t low = field.GetIntegerMin(), high = field.GetIntegerMax();
+        field.SetInteger(std::to_string(low).size() > std::to_string(high).size() ? low : high);
+        break;
+    }
+    case FIELD_DECIMAL:
+        field.SetDecimal(std::max(std::abs(field.GetDecimalMin()), field.GetDecimalMax()) == field.GetDecimalMax()
+                             ? field.GetDecimalMax()
+                             : field.GetDecimalMin());
+        break;
+    case FIELD_DATE:
+        field.SetDateText("09/30/2005");
+        break;
+    case FIELD_SSN:
+        field.SetText("888-88-8888");
+        break;
+    case FIELD_EIN:
+        field.SetText("88-8888888");
+        break;
+    case FIELD_PHONE:
+        field.SetText("(888)888-8888");
+        break;
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL: {
+        int32_t longest = -1;
+        size_t length = 0;
+        for (int32_t k = 0; k < field.GetChoiceCount(); ++k) {
+            char value[kChoiceValueSize] = {};
+            field.GetChoiceValue(k, value, sizeof value);
+            if (std::strlen(value) > length) {
+                length = std::strlen(value);
+                longest = k;
+            }
+        }
+        if (longest >= 0)
+            field.SetChoiceIndex(longest);
+        break;
+    }
+    case FIELD_TEXT:
+        field.SetText(std::string(size_t(MakeEditorSetup(field, item).limit), 'W').c_str());
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+// Every entry and list of every form holding the longest value its field takes, printed:
+// each value lies inside its box (a dependent's date of birth ran out of line 6c's
+// column at both ends).
+TEST_F(FormTextFitTest, EveryPrintedValueFitsItsBoxWithTheLongestEntryItsFieldTakes)
+{
+    for (const Form& form : LaidOutForms()) {
+        CTaxModule* module = theModuleManager.GetModule(form.module);
+        FormLayout layout;
+        ASSERT_TRUE(LoadFormLayout(module, form.id, layout));
+        const LayoutBinding binding = BindLayoutFields(layout, form.copy, form.id, module->GetFormManager());
+        for (size_t i = 0; i < layout.items.size(); ++i)
+            if (CFormField* field = binding.FieldOf(i);
+                field && (layout.items[i].type == kLayoutEntry || layout.items[i].type == kLayoutChoice))
+                FillLongest(*field, layout.items[i]);
+        const int pages = FormPageCount(nullptr, module, form.copy);
+        for (int page = 1; page <= pages; ++page) {
+            CTestDC calls(CTestDC::RealFonts{}, 2550, 3300, 300);
+            calls.SetMapMode(MM_ANISOTROPIC);
+            calls.SetViewportExt(2550, 3300);
+            // As filled: the calculation would put its own figures over the longest ones.
+            DrawCalculatedFormPage(&calls, module, form.copy, page, TRUE);
+            const std::vector<DrawCall> texts = calls.TextCalls();
+            const PageBand band = FormPageBand(layout, page);
+            size_t next = 0; // the values are drawn in the layout's order
+            std::string outside;
+            int checked = 0;
+            for (size_t i = 0; i < layout.items.size(); ++i) {
+                const LayoutItem& item = layout.items[i];
+                CFormField* field = binding.FieldOf(i);
+                if (!field || !item.visible || item.IsExitPlace() || !band.Holds(item.top) ||
+                    (item.type != kLayoutEntry && item.type != kLayoutChoice))
+                    continue;
+                const std::string text = item.type == kLayoutChoice
+                                             ? ChoiceValueText(field)
+                                             : FormatEntryValue(field, item, FormSurface::Paper).text;
+                if (text.empty())
+                    continue;
+                const auto drawn = std::find_if(texts.begin() + std::ptrdiff_t(next), texts.end(),
+                                                [&](const DrawCall& call) { return call.text == text; });
+                if (drawn == texts.end()) {
+                    ADD_FAILURE() << form.name << " page " << page << ": " << item.name << " \"" << text
+                                  << "\" is not printed";
+                    continue;
+                }
+                next = size_t(drawn - texts.begin()) + 1;
+                CPoint edges[2] = {CPoint(item.left, 0), CPoint(item.left + item.width, 0)};
+                calls.LPtoDP(edges, 2);
+                const int left = std::min(edges[0].x, edges[1].x), right = std::max(edges[0].x, edges[1].x);
+                ++checked;
+                if (drawn->bounds.left < left || drawn->bounds.right > right)
+                    outside += " " + item.name + " \"" + text + "\" at " + std::to_string(drawn->bounds.left) + ".." +
+                               std::to_string(drawn->bounds.right) + " in " + std::to_string(left) + ".." +
+                               std::to_string(right) + ";";
+            }
+            EXPECT_TRUE(outside.empty()) << form.name << " page " << page << ":" << outside;
+            if (form.name == "USF1040" && page == 1)
+                EXPECT_GE(checked, 40) << "values checked on Form 1040";
+        }
+    }
 }
