@@ -553,9 +553,12 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent,
     SetFocusObserver(&CDialog::OnFocusMoved);
     if (!child) {
         CenterWindow(owner && owner->IsWindowVisible() ? owner : nullptr);
-        if (modal && owner)
+        // A box that never takes the keyboard (WS_EX_NOACTIVATE: a notice that goes by
+        // itself) leaves the windows behind it the keys typed while it is up.
+        const bool takesKeyboard = !(definition.exStyle & WS_EX_NOACTIVATE);
+        if (modal && takesKeyboard && owner)
             FrameWidget(this)->setWindowModality(Qt::WindowModal);
-        else if (modal)
+        else if (modal && takesKeyboard)
             FrameWidget(this)->setWindowModality(Qt::ApplicationModal);
     }
     CWnd* first = GetNextDlgTabItem(nullptr);

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 namespace {
@@ -220,6 +221,23 @@ void SimulateTyping(CWnd& target, const std::string& text)
             QApplication::sendEvent(w, &press);
             QApplication::sendEvent(w, &release);
         }
+    }
+}
+
+void QueueTypingForWindow(CWnd& topLevel, const std::string& letters)
+{
+    QWidget* frame = FrameWidget(&topLevel);
+    QWindow* window = frame ? frame->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    // The window manager gives a window it maps the keyboard before any key reaches it.
+    if (!frame->window()->isActiveWindow())
+        QApplication::setActiveWindow(frame->window());
+    for (char c : letters) {
+        const int key = Qt::Key_A + (c - 'a');
+        const QString text(QChar(static_cast<char16_t>(c)));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
     }
 }
 

@@ -21,6 +21,13 @@ void SimulateKeystroke(CWnd& target, UINT vk); // down and up
 // Types Windows-1252 text character by character.
 void SimulateTyping(CWnd& target, const std::string& text);
 
+// Lower-case letters typed into topLevel as soon as it is shown: it becomes the active
+// window (as a window manager makes a window it maps) and the key events are queued for
+// it as the window system delivers them, handled when the program next handles what is
+// waiting, by whichever control has the focus then (or dropped, as the toolkit drops
+// keys for a window a modal one blocks).
+void QueueTypingForWindow(CWnd& topLevel, const std::string& letters);
+
 // Mouse input at a point of target's client area: WM_LBUTTONDOWN, WM_LBUTTONUP,
 // WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE. While a window holds the
 // capture, the input goes to it (the point is converted).

@@ -619,3 +619,39 @@ TEST_F(StartupTest, FailingStartsSayWhyAndEnd)
         SetScreenSizeForTests(0, 0);
     }
 }
+
+// Keys typed at the moment the main window shows, before the program has handled
+// anything: with a new return, and with the last return, whose opening box
+// ("Please Wait. Opening Return File...") is up while the keys are handled. Every key
+// reaches the box that has the focus on the first page.
+TEST_F(StartupTest, KeysTypedAsTheMainWindowShowsReachTheFirstPage)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the last return" : "a new return");
+        theApp.WriteSettingString("DATA", "LAST FILE OPENED", last ? smith.c_str() : "");
+        bool boxShown = false;
+        if (last) {
+            script.Answer([&](ModalRequest& r) {
+                EXPECT_EQ(r.resourceId, 666);
+                // Up as the user sees it, while the keys typed meanwhile are handled.
+                r.window->ShowWindow(SW_SHOW);
+                boxShown = true;
+                PumpWaitingMessages();
+                return -1;
+            });
+        }
+        ASSERT_TRUE(Start());
+        QueueTypingForWindow(*Frame(), "ann");
+        Pump();
+        EXPECT_EQ(boxShown, last);
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+        ASSERT_NE(interview, nullptr);
+        EXPECT_EQ(interview->GetQuestionName(), "Step1");
+        EXPECT_NE(interview->GetPageView().GetFocusedEditor(), nullptr);
+        EXPECT_EQ(focus->GetWindowText(), "ann");
+        ASSERT_TRUE(Stop(IDNO));
+    }
+}
