@@ -6,14 +6,6 @@
 #include <algorithm>
 #include <cstring>
 
-#if __has_include(<sanitizer/asan_interface.h>)
-#include <sanitizer/asan_interface.h> // the marking macros do nothing unless the address checker is built in
-#endif
-#ifndef ASAN_POISON_MEMORY_REGION
-#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
-#endif
-
 using namespace modulekit;
 
 namespace {
@@ -49,14 +41,6 @@ void CModuleFormCopy::Retire()
         m_fields[id - 1].Reset();
     m_stored.clear();
     m_storedInOrder = true;
-    ASAN_POISON_MEMORY_REGION(m_fields.data(), m_fields.capacity() * sizeof(CModuleFormField));
-    ASAN_POISON_MEMORY_REGION(this, sizeof *this);
-}
-
-void CModuleFormCopy::Unretire()
-{
-    ASAN_UNPOISON_MEMORY_REGION(this, sizeof *this);
-    ASAN_UNPOISON_MEMORY_REGION(m_fields.data(), m_fields.capacity() * sizeof(CModuleFormField));
 }
 
 void CModuleFormCopy::NoteFieldStored(WORD id)
@@ -68,7 +52,6 @@ void CModuleFormCopy::NoteFieldStored(WORD id)
 
 void CModuleFormCopy::Revive(WORD copyNumber)
 {
-    Unretire();
     m_copyNumber = copyNumber;
 }
 

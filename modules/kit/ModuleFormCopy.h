@@ -46,13 +46,11 @@ class CModuleFormCopy final : public CFormCopy
 public:
     CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber);
     // A copy of a cleared return is kept to be made again by the next load, which saves
-    // allocating and freeing every copy's fields each time a return is opened. Retire
-    // empties it (and marks its memory unusable to the address checker meanwhile, so a
-    // pointer kept to it is still caught); Revive makes it a new copy with that number.
+    // allocating and freeing every copy's fields each time a return is opened (not in a
+    // build with the address checker: see CModuleFormManager::ClearCopies). Retire
+    // empties it; Revive makes it a new copy with that number.
     void Retire();
     void Revive(WORD copyNumber);
-    // Before a retired copy is deleted.
-    void Unretire();
     // A field's value or flags changed (once a field until the copy is retired): the
     // fields that may differ from a new copy's are the ones listed, which is what a save
     // writes and a retirement empties.

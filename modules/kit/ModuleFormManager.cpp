@@ -16,6 +16,19 @@ namespace {
 constexpr int kMaxCalculationPasses = 4;
 constexpr WORD kTaxYear = 2007;
 
+// Whether the build has the address checker in it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressChecked = true;
+#else
+constexpr bool kAddressChecked = false;
+#endif
+#else
+constexpr bool kAddressChecked = false;
+#endif
+
 // Form and field names are ASCII; the comparison runs on every lookup, so it folds the
 // case itself rather than asking the locale for each character.
 inline int FoldAscii(char c)
@@ -252,11 +265,15 @@ void CModuleFormManager::ClearCopies()
 {
     NoteDataChanged();
     for (FormState& state : m_forms) {
-        // Kept for the next load to make again (CModuleFormCopy::Retire).
-        state.retired.reserve(state.retired.size() + state.copies.size());
-        for (std::unique_ptr<CModuleFormCopy>& copy : state.copies) {
-            copy->Retire();
-            state.retired.emplace_back(copy.release());
+        // Kept for the next load to make again (CModuleFormCopy::Retire), except under
+        // the address checker: there a pointer some window kept to a copy of the cleared
+        // return must point to freed memory, not to a copy the next load made again.
+        if constexpr (!kAddressChecked) {
+            state.retired.reserve(state.retired.size() + state.copies.size());
+            for (std::unique_ptr<CModuleFormCopy>& copy : state.copies) {
+                copy->Retire();
+                state.retired.push_back(std::move(copy));
+            }
         }
         state.copies.clear();
         state.highestCopyNumber = 0;

@@ -187,14 +187,6 @@ private:
         WORD id = 0;
     };
 
-    struct RetiredDelete
-    {
-        void operator()(CModuleFormCopy* copy) const
-        {
-            copy->Unretire();
-            delete copy;
-        }
-    };
     struct FormState
     {
         const FormDef* def = nullptr;
@@ -204,8 +196,8 @@ private:
         // fields up by name all the time, without regard to case).
         std::vector<FieldKey> fieldIds;
         std::vector<WORD> fieldSlots;
-        std::vector<std::unique_ptr<CModuleFormCopy>> copies;                 // in position order
-        std::vector<std::unique_ptr<CModuleFormCopy, RetiredDelete>> retired; // of a cleared return
+        std::vector<std::unique_ptr<CModuleFormCopy>> copies;  // in position order
+        std::vector<std::unique_ptr<CModuleFormCopy>> retired; // of a cleared return
         WORD highestCopyNumber = 0;
         bool distinctNames = true; // no two fields' names differ only in case
     };

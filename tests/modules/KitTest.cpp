@@ -431,3 +431,70 @@ TEST(ModuleKit, OnlyAReturnReadBackAsItWasSavedCalculatedSkipsTheLoadsCalculatio
         EXPECT_EQ(forms.GetCalculationCount(), c.federal ? after : after + 1);
     }
 }
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressChecked = true;
+#else
+constexpr bool kAddressChecked = false;
+#endif
+#else
+constexpr bool kAddressChecked = false;
+#endif
+
+} // namespace
+
+// A window that forgets to let go of a copy when its return is replaced is caught by
+// the address checker, even once the next return has copies of the same form: the
+// kit's reuse of cleared copies would otherwise hand the stale pointer a live copy.
+TEST(ModuleKitDeathTest, ACopyKeptPastANewOrOpenedReturnIsReportedByTheAddressChecker)
+{
+    if (!kAddressChecked)
+        GTEST_SKIP() << "only a build with the address checker sees a stale pointer";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const ModuleDefinition definition{.name = "FEDERAL",
+                                      .title = "Federal",
+                                      .version = "12/01/2007 1",
+                                      .federal = true,
+                                      .forms = kCountedForms,
+                                      .rules = kTotalRule,
+                                      .named = nullptr};
+    struct Case
+    {
+        const char* name;
+        std::function<void(CModuleFormManager&)> replace;
+    };
+    const Case cases[] = {
+        {"New",
+         [](CModuleFormManager& forms) {
+             forms.NewReturnData();
+             forms.CreateCopy(forms.FindForm("ITEM"), TRUE, 0);
+         }},
+        {"Open",
+         [](CModuleFormManager& forms) {
+             forms.ClearReturnData();
+             forms.CreateCopy(forms.FindForm("MAIN"), FALSE, 0);
+             forms.CreateCopy(forms.FindForm("ITEM"), FALSE, 0);
+             forms.FinishLoad();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(
+            {
+                CModuleFormManager forms(definition);
+                forms.Initialize();
+                forms.NewReturnData();
+                CFormCopy* kept = forms.CreateCopy(forms.FindForm("ITEM"), TRUE, 0);
+                c.replace(forms);
+                FieldOfCopy(kept, "Amount")->SetMoney(100);
+            },
+            // Through the copy's virtual calls, as a window would use it, the type check
+            // sees the freed copy first; a read of its memory is the address checker's.
+            "heap-use-after-free|invalid vptr");
+    }
+}
