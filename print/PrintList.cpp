@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -34,23 +35,21 @@ std::vector<HWND>& PrintPageWindows()
     return windows;
 }
 
-// The modules whose return this print job has calculated. A calculation runs over a
-// module's whole return, so it runs once a job, before the module's first form page:
-// nothing changes the return while its pages are drawn, and an entry made between two
-// jobs is in the next one, which calculates again.
-std::vector<CTaxModule*>& CalculatedModules()
+// The form copies this print job has calculated. Each copy is calculated before its
+// first page, as the module interface asks (Calculate brings the copy and what it
+// depends on up to date, nothing more); nothing changes the return while its pages are
+// drawn, and an entry made between two jobs is in the next one, which calculates
+// again. A module that finds nothing changed since its last calculation does nothing.
+std::unordered_set<CFormCopy*>& CalculatedCopies()
 {
-    static std::vector<CTaxModule*> modules;
-    return modules;
+    static std::unordered_set<CFormCopy*> copies;
+    return copies;
 }
 
-void CalculateOncePerJob(CTaxModule* module, CFormCopy* copy)
+void CalculateOncePerJob(CFormCopy* copy)
 {
-    std::vector<CTaxModule*>& done = CalculatedModules();
-    if (std::find(done.begin(), done.end(), module) != done.end())
-        return;
-    copy->Calculate();
-    done.push_back(module);
+    if (CalculatedCopies().insert(copy).second)
+        copy->Calculate();
 }
 
 CHTMLWnd* PageWindowOf(CPrintItem* item)
@@ -153,7 +152,7 @@ void EmptyPrintList()
 {
     Unprintable().clear();
     theHostServices.ClearPrintList();
-    CalculatedModules().clear();
+    CalculatedCopies().clear();
     for (HWND handle : PrintPageWindows())
         if (CWnd* window = IsWindow(handle) ? CWnd::FromHandle(handle) : nullptr)
             window->DestroyWindow();
@@ -189,7 +188,7 @@ int CountPrintPages()
 void BuildPrintPages(CDC* referenceDC)
 {
     // A new job: its form pages show the return as calculated now.
-    CalculatedModules().clear();
+    CalculatedCopies().clear();
     Unprintable().clear();
     for (int i = 0; i < CountPrintItems(); ++i) {
         const PrintItemLookup lookup = LookupPrintItem(i);
@@ -234,7 +233,7 @@ bool RenderPrintPage(CDC* dc, int pageNumber, BOOL preview)
         case PRINTITEM_FORM:
             if (!lookup.item->GetFormCopy() || !lookup.module)
                 return false;
-            CalculateOncePerJob(lookup.module, lookup.item->GetFormCopy());
+            CalculateOncePerJob(lookup.item->GetFormCopy());
             DrawCalculatedFormPage(dc, lookup.module, lookup.item->GetFormCopy(), page,
                                    PrintOptions::PdfOutput ? TRUE : FALSE);
             return true;

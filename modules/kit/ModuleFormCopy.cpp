@@ -301,7 +301,8 @@ void CModuleFormCopy::GetDescription(char* buffer256)
 
 void CModuleFormCopy::Calculate()
 {
-    m_manager.Recalculate();
+    // The kit's rules run over the whole module: a copy is up to date once the module is.
+    m_manager.RecalculateIfChanged();
 }
 
 BOOL CModuleFormCopy::IsGroupField(WORD field)

@@ -1112,7 +1112,7 @@ CFormManager* CModuleFormManager::ManagerNamed(const char* moduleName)
 
 void CModuleFormManager::RecalculateIfChanged()
 {
-    if (m_def.federal && m_calculatedVersion == m_dataVersion)
+    if (m_def.federal && m_settled && m_calculatedVersion == m_dataVersion)
         return;
     Recalculate();
 }

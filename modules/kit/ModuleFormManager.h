@@ -125,9 +125,10 @@ public:
     // What a calculation ends with: the values count as calculated, and the attached
     // states recalculate.
     void FinishCalculation(bool settled);
-    // What a field's Changed() runs: the federal module recalculates only when something
-    // the rules read changed since its last calculation (a state's rules also read the
-    // federal module's values, so a state always recalculates).
+    // What a field's Changed() and a copy's Calculate() run: the federal module
+    // recalculates only when something the rules read changed since its last
+    // calculation, or that calculation ended before the values settled (a state's rules
+    // also read the federal module's values, so a state always recalculates).
     void RecalculateIfChanged();
     // Every change the rules could see calls this: a value or flag stored, a copy made,
     // deleted, flagged or put under another parent, data read, a state attached.

@@ -310,10 +310,14 @@ TEST(ModuleKit, EveryChangeRecalculatesOnceAndNothingElseDoes)
         mark->Changed();
         EXPECT_EQ(forms.GetCalculationCount(), after);
     }
-    // A copy's Calculate() always recalculates.
+    // A copy's Calculate() is asked for each copy a print job draws: it recalculates
+    // after a change, and costs nothing while nothing changed.
+    amount->SetMoney(900);
     const int before = forms.GetCalculationCount();
-    main->Calculate();
+    for (CFormCopy* copy : {main, item, main})
+        copy->Calculate();
     EXPECT_EQ(forms.GetCalculationCount(), before + 1);
+    EXPECT_EQ(total->GetMoney(), 900);
 }
 
 namespace {

@@ -83,16 +83,17 @@ private:
 
 } // namespace
 
-TEST_F(PrintListTest, AJobCalculatesTheReturnOnceBeforeItsFirstFormPage)
+TEST_F(PrintListTest, AJobCalculatesEachCopyOnceBeforeItsFirstPage)
 {
     // Wages stored without the entry's own calculation: only the job's brings Form
     // 1040 up to date.
     CFormCopy* w2 = NewCopy(Forms(), "USDW2");
     ASSERT_NE(w2, nullptr);
     FieldOf(w2, "wages")->SetMoney(4321000);
-    int calculations = 0;
-    CCountingCopy w2Copy(w2, calculations);
-    CCountingCopy form1040(CopyOf(Forms(), "USF1040"), calculations);
+    int w2Calculations = 0;
+    int form1040Calculations = 0;
+    CCountingCopy w2Copy(w2, w2Calculations);
+    CCountingCopy form1040(CopyOf(Forms(), "USF1040"), form1040Calculations);
     std::vector<std::unique_ptr<CTestPrintItem>> items;
     for (CFormCopy* copy : {static_cast<CFormCopy*>(&w2Copy), static_cast<CFormCopy*>(&form1040)}) {
         items.push_back(std::make_unique<CTestPrintItem>(PRINTITEM_FORM, 0));
@@ -114,8 +115,86 @@ TEST_F(PrintListTest, AJobCalculatesTheReturnOnceBeforeItsFirstFormPage)
                 EXPECT_NE(dc.FindText("43,210."), nullptr) << "Form 1040 shows the wages calculated";
             }
         }
-        // Every page of a job is drawn from one calculation; the next job calculates again.
-        EXPECT_EQ(calculations, job);
+        // Every page of a copy is drawn from one calculation; the next job calculates again.
+        EXPECT_EQ(w2Calculations, job);
+        EXPECT_EQ(form1040Calculations, job);
+    }
+    EmptyPrintList();
+}
+
+namespace {
+
+// A copy of a module whose calculation works out the copy asked for and nothing else,
+// as the module interface allows: its wages are set when it is calculated.
+class CSelfCalculatingCopy final : public CFormCopy
+{
+public:
+    CSelfCalculatingCopy(CFormCopy* copy, CFormField* wages, int64_t cents)
+        : m_copy(copy), m_wages(wages), m_cents(cents)
+    {}
+    WORD GetFormId() override { return m_copy->GetFormId(); }
+    WORD GetCopyNumber() override { return m_copy->GetCopyNumber(); }
+    WORD GetPosition() override { return m_copy->GetPosition(); }
+    CFormCopy* GetParent() override { return m_copy->GetParent(); }
+    void SetParent(CFormCopy* parent, int32_t attach) override { m_copy->SetParent(parent, attach); }
+    int32_t GetDataSize() override { return m_copy->GetDataSize(); }
+    void SaveData(void* buffer) override { m_copy->SaveData(buffer); }
+    void LoadData(const void* buffer) override { m_copy->LoadData(buffer); }
+    BOOL TestFlag(DWORD mask) override { return m_copy->TestFlag(mask); }
+    void SetFlag(DWORD mask, BOOL on) override { m_copy->SetFlag(mask, on); }
+    void Placeholder10() override {}
+    CFormField* GetField(WORD field) override { return m_copy->GetField(field); }
+    void GetDescription(char* buffer256) override { m_copy->GetDescription(buffer256); }
+    void Calculate() override { m_wages->SetMoney(m_cents); }
+    void Placeholder14() override {}
+    void SelectGroupField(WORD field, int32_t select) override { m_copy->SelectGroupField(field, select); }
+    BOOL IsGroupField(WORD field) override { return m_copy->IsGroupField(field); }
+    CFormManager* GetFormManager() override { return m_copy->GetFormManager(); }
+    void Placeholder18() override {}
+    void Placeholder19() override {}
+    void OverrideGroup(WORD field) override { m_copy->OverrideGroup(field); }
+    void ClearGroupOverride(WORD field) override { m_copy->ClearGroupOverride(field); }
+
+private:
+    CFormCopy* m_copy;
+    CFormField* m_wages;
+    int64_t m_cents;
+};
+
+} // namespace
+
+// A job asks each copy for its calculation before drawing it, not only the first copy of
+// a module: a module that calculates only the copy asked for prints every copy's figures.
+TEST_F(PrintListTest, EveryCopyIsPrintedCalculatedByAModuleThatCalculatesOnlyTheCopyAskedFor)
+{
+    struct Wages
+    {
+        int64_t cents;
+        const char* shown;
+    };
+    const Wages wages[] = {{1111100, "11,111.00"}, {2222200, "22,222.00"}, {3333300, "33,333.00"}};
+    std::vector<std::unique_ptr<CSelfCalculatingCopy>> copies;
+    std::vector<std::unique_ptr<CTestPrintItem>> items;
+    for (const Wages& w : wages) {
+        CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+        ASSERT_NE(w2, nullptr);
+        copies.push_back(std::make_unique<CSelfCalculatingCopy>(w2, FieldOf(w2, "wages"), w.cents));
+        items.push_back(std::make_unique<CTestPrintItem>(PRINTITEM_FORM, 0));
+        items.back()->SetPrintManager(Federal()->GetPrintManager());
+        items.back()->SetFormCopy(copies.back().get());
+        theHostServices.AddPrintItem(items.back().get());
+    }
+    PrintOptions::PdfOutput = 1;
+    CTestDC reference(2550, 3300, 300, true);
+    CPdfPageWriter::SetLetterMapping(reference);
+    BuildPrintPages(&reference);
+    ASSERT_EQ(CountPrintPages(), 3);
+    for (const int page : {1, 2, 3}) {
+        SCOPED_TRACE(page);
+        CTestDC dc(2550, 3300, 300, true);
+        CPdfPageWriter::SetLetterMapping(dc);
+        EXPECT_TRUE(RenderPrintPage(&dc, page, FALSE));
+        EXPECT_NE(dc.FindText(wages[page - 1].shown), nullptr) << "the copy was printed uncalculated";
     }
     EmptyPrintList();
 }
