@@ -6,6 +6,7 @@
 #include "core/TaxModule.h"
 #include "interview/AlertList.h"
 #include "online/EFileCopy.h"
+#include "platform/system/Text.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileTesting.h"
 #include "tests/support/ModalScript.h"
@@ -14,7 +15,9 @@
 
 #include <functional>
 #include <regex>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -176,4 +179,39 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
             EXPECT_NE(script.Texts()[0].find("alerts that e-file refuses"), std::string::npos);
         }
     }
+}
+
+// The audit form's checks and the archive's table of what each check is about
+// (ALERTS) are one list: a check the table leaves out would stop an electronic filing
+// while the Alerts pages say nothing is wrong, and a line of the table without its
+// check, or about a field the module does not have, would list nothing.
+TEST_F(EFileAlertsTest, EveryCheckOfTheAuditFormIsInTheArchivesAlertTableAndNothingElse)
+{
+    CFormManager* forms = Forms();
+    const WORD audit = forms->FindForm("USFAudit");
+    ASSERT_NE(audit, 0);
+    std::set<std::string> checks; // a check of each dependent's row is a field a row, under one name
+    for (WORD field = 1; field <= forms->GetFieldCount(audit); ++field) {
+        char name[kModuleNameSize] = {};
+        forms->GetFieldName(name, audit, field);
+        // The totals of the checks are not checks themselves.
+        if (std::string_view(name) != "AlertCount" && std::string_view(name) != "HaveAlerts")
+            checks.insert(MakeUpper(name)); // the table's names are read in capitals
+    }
+    ASSERT_FALSE(checks.empty());
+
+    std::string bytes;
+    ASSERT_TRUE(Federal()->GetArchive().ReadEntry("ALERTS", bytes));
+    std::multiset<std::string> listed;
+    for (const AlertSource& alert : ReadAlertsEntry(bytes)) {
+        SCOPED_TRACE(alert.auditField);
+        EXPECT_EQ(alert.auditForm, "USFAUDIT");
+        listed.insert(alert.auditField);
+        const WORD form = forms->FindForm(alert.form.c_str());
+        EXPECT_NE(form, 0) << alert.form;
+        const bool found = form && (forms->FindField(form, alert.field.c_str(), 0) != 0 ||
+                                    forms->FindField(form, alert.field.c_str(), 1) != 0);
+        EXPECT_TRUE(found) << alert.form << "." << alert.field;
+    }
+    EXPECT_EQ(listed, std::multiset<std::string>(checks.begin(), checks.end()));
 }
