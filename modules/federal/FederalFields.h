@@ -3,6 +3,7 @@
 
 #include "modules/kit/ModuleDefinition.h"
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 
@@ -59,4 +60,33 @@ constexpr JoinedText NumberText(int number)
     for (int i = 0; i < count; ++i)
         digits.text[i] = reversed[count - 1 - i];
     return digits;
+}
+
+// A worksheet whose rows stand in three columns of amounts (last year, this year and the
+// change; the joint return and each spouse's separate one; as filed, the change and the
+// correct amount): each row's three fields, their names, captions and flags.
+struct ThreeColumnRow
+{
+    JoinedText name[3];
+    JoinedText caption[3];
+    DWORD flags[3] = {};
+};
+
+// The field table of a three-column worksheet: the fields before the rows, each row's
+// three amounts in column order, the fields after the rows, and the table's end.
+template <size_t Leading, size_t Rows, size_t Trailing>
+constexpr std::array<FieldDef, Leading + 3 * Rows + Trailing + 1>
+ThreeColumnFields(const std::array<FieldDef, Leading>& leading, const std::array<ThreeColumnRow, Rows>& rows,
+                  const std::array<FieldDef, Trailing>& trailing)
+{
+    std::array<FieldDef, Leading + 3 * Rows + Trailing + 1> fields{};
+    size_t at = 0;
+    for (const FieldDef& field : leading)
+        fields[at++] = field;
+    for (const ThreeColumnRow& row : rows)
+        for (size_t column = 0; column < 3; ++column)
+            fields[at++] = Amount(row.name[column].text, row.flags[column], row.caption[column].text);
+    for (const FieldDef& field : trailing)
+        fields[at++] = field;
+    return fields;
 }

@@ -139,28 +139,25 @@ constexpr AmendedLine kAmendedLines[] = {
 };
 constexpr int kAmendedLineCount = int(std::size(kAmendedLines));
 
-struct AmendedTexts
-{
-    JoinedText a, b, c;
-    JoinedText aCaption, bCaption, cCaption;
-};
-
-constexpr auto kAmendedTexts = [] {
-    std::array<AmendedTexts, kAmendedLineCount> texts{};
+// Column A is worked out on worked lines, else follows column C or is typed; column C
+// is worked out, taken from the return, or typed.
+constexpr auto kAmendedColumns = [] {
+    std::array<ThreeColumnRow, kAmendedLineCount> texts{};
     for (int i = 0; i < kAmendedLineCount; ++i) {
         const AmendedLine& line = kAmendedLines[i];
         const JoinedText number = NumberText(i + 1);
-        texts[i] = {Joined({"A", number.text}),
-                    Joined({"B", number.text}),
-                    Joined({"C", number.text}),
-                    Joined({number.text, " Column A: ", line.what, line.Worked() ? "" : ", as originally reported"}),
-                    Joined({number.text, " Column B: net change"}),
-                    Joined({number.text, " Column C: ", line.what, line.Worked() ? "" : ", correct amount"})};
+        texts[i] = {{Joined({"A", number.text}), Joined({"B", number.text}), Joined({"C", number.text})},
+                    {Joined({number.text, " Column A: ", line.what, line.Worked() ? "" : ", as originally reported"}),
+                     Joined({number.text, " Column B: net change"}),
+                     Joined({number.text, " Column C: ", line.what, line.Worked() ? "" : ", correct amount"})},
+                    {line.Worked() ? kShownPassed : kCalcEnter, kShownPassed,
+                     line.Worked() || line.correct ? kShownPassed : 0}};
     }
     return texts;
 }();
+constexpr size_t kColumnA = 0, kColumnB = 1, kColumnC = 2;
 
-constexpr FieldDef kAmendedLeading[] = {
+constexpr auto kAmendedLeading = std::to_array<FieldDef>({
     kNames,
     kAddress,
     kCityStateZip,
@@ -172,9 +169,9 @@ constexpr FieldDef kAmendedLeading[] = {
      .type = FIELD_CHECK,
      .flags = FLD_NOFOCUS,
      .caption = "Column A holds the return as originally filed"},
-};
+});
 
-constexpr FieldDef kAmendedTrailing[] = {
+constexpr auto kAmendedTrailing = std::to_array<FieldDef>({
     Amount("L17", kCalcEnter, "17 Tax paid with the original return and after it was filed"),
     Amount("L18", kShownPassed, "18 Total payments"),
     Amount("L19", kCalcEnter, "19 Overpayment shown on the original return"),
@@ -188,26 +185,9 @@ constexpr FieldDef kAmendedTrailing[] = {
      .min = 0,
      .max = kMaxAmount},
     {.name = "Explain", .type = FIELD_TEXT, .caption = "Explanation of changes", .maxLength = 255},
-};
+});
 
-constexpr auto kAmendedFieldTable = [] {
-    std::array<FieldDef, std::size(kAmendedLeading) + 3 * kAmendedLineCount + std::size(kAmendedTrailing) + 1> fields{};
-    size_t at = 0;
-    for (const FieldDef& field : kAmendedLeading)
-        fields[at++] = field;
-    for (int i = 0; i < kAmendedLineCount; ++i) {
-        const AmendedLine& line = kAmendedLines[i];
-        const AmendedTexts& t = kAmendedTexts[i];
-        // Column A is worked out on worked lines, else follows column C or is typed;
-        // column C is worked out, taken from the return, or typed.
-        fields[at++] = Amount(t.a.text, line.Worked() ? kShownPassed : kCalcEnter, t.aCaption.text);
-        fields[at++] = Amount(t.b.text, kShownPassed, t.bCaption.text);
-        fields[at++] = Amount(t.c.text, line.Worked() || line.correct ? kShownPassed : 0, t.cCaption.text);
-    }
-    for (const FieldDef& field : kAmendedTrailing)
-        fields[at++] = field;
-    return fields;
-}();
+constexpr auto kAmendedFieldTable = ThreeColumnFields(kAmendedLeading, kAmendedColumns, kAmendedTrailing);
 
 } // namespace
 
@@ -572,8 +552,8 @@ namespace {
 // Line L (from 1) of a column: A, B or C.
 int64_t AmendedAmount(CCalc& x, char column, int line)
 {
-    const AmendedTexts& t = kAmendedTexts[line - 1];
-    return x.Money(column == 'A' ? t.a.text : column == 'B' ? t.b.text : t.c.text);
+    const ThreeColumnRow& row = kAmendedColumns[line - 1];
+    return x.Money(row.name[column == 'A' ? kColumnA : column == 'B' ? kColumnB : kColumnC].text);
 }
 
 template <char Column, int Line> int64_t Worked(CCalc& x)
@@ -623,12 +603,14 @@ template <int... Line> constexpr auto AmendedRules(std::integer_sequence<int, Li
     for (int i = 0; i < kAmendedLineCount; ++i) {
         const AmendedLine& line = kAmendedLines[i];
         if (line.Worked() || line.correct)
-            rules[at++] = {"USF1040X", kAmendedTexts[i].c.text, line.Worked() ? workedC[i] : line.correct};
+            rules[at++] = {"USF1040X", kAmendedColumns[i].name[kColumnC].text,
+                           line.Worked() ? workedC[i] : line.correct};
     }
     for (int i = 0; i < kAmendedLineCount; ++i)
-        rules[at++] = {"USF1040X", kAmendedTexts[i].a.text, kAmendedLines[i].Worked() ? workedA[i] : asFiled[i]};
+        rules[at++] = {"USF1040X", kAmendedColumns[i].name[kColumnA].text,
+                       kAmendedLines[i].Worked() ? workedA[i] : asFiled[i]};
     for (int i = 0; i < kAmendedLineCount; ++i)
-        rules[at++] = {"USF1040X", kAmendedTexts[i].b.text, netChange[i]};
+        rules[at++] = {"USF1040X", kAmendedColumns[i].name[kColumnB].text, netChange[i]};
     // What the original return left to pay was paid with it; what it overpaid is line 19.
     rules[at++] = {"USF1040X", "L17", [](CCalc& x) { return Positive(x.Money("A10") - PaymentsOf(x, 'A')); }};
     rules[at++] = {"USF1040X", "L18", [](CCalc& x) { return PaymentsOf(x, 'C') + x.Money("L17"); }};

@@ -67,40 +67,27 @@ constexpr PriorYearRow kPriorYearRows[] = {
 };
 constexpr size_t kPriorYearRowCount = std::size(kPriorYearRows);
 
-struct PriorYearTexts
-{
-    JoinedText lastYear, thisYear, change;
-    JoinedText lastYearCaption, thisYearCaption, changeCaption;
-};
-
-constexpr auto kPriorYearTexts = [] {
-    std::array<PriorYearTexts, kPriorYearRowCount> texts{};
+// Last year's figures are typed (or imported); this year's and the change are worked out.
+constexpr auto kPriorYearColumns = [] {
+    std::array<ThreeColumnRow, kPriorYearRowCount> texts{};
     for (size_t i = 0; i < kPriorYearRowCount; ++i) {
         const PriorYearRow& row = kPriorYearRows[i];
-        texts[i] = {Joined({"PY", row.name}),    Joined({"CY", row.name}),    Joined({"CH", row.name}),
-                    Joined({"2006 ", row.what}), Joined({"2007 ", row.what}), Joined({"Change in ", row.what})};
+        texts[i] = {{Joined({"PY", row.name}), Joined({"CY", row.name}), Joined({"CH", row.name})},
+                    {Joined({"2006 ", row.what}), Joined({"2007 ", row.what}), Joined({"Change in ", row.what})},
+                    {0, kShownPassed, kShownPassed}};
     }
     return texts;
 }();
+constexpr size_t kLastYear = 0, kThisYear = 1, kChange = 2;
 
-// Last year's figures are typed (or imported); this year's and the change are worked out.
-constexpr auto kPriorYearFieldTable = [] {
-    std::array<FieldDef, 3 * kPriorYearRowCount + 2> fields{};
-    fields[0] = kNames;
-    for (size_t i = 0; i < kPriorYearRowCount; ++i) {
-        const PriorYearTexts& t = kPriorYearTexts[i];
-        fields[1 + 3 * i] = Amount(t.lastYear.text, 0, t.lastYearCaption.text);
-        fields[2 + 3 * i] = Amount(t.thisYear.text, kShownPassed, t.thisYearCaption.text);
-        fields[3 + 3 * i] = Amount(t.change.text, kShownPassed, t.changeCaption.text);
-    }
-    return fields;
-}();
+constexpr auto kPriorYearFieldTable =
+    ThreeColumnFields(std::to_array({kNames}), kPriorYearColumns, std::array<FieldDef, 0>{});
 
 // Last year's Form 1040 as the import reads it: its fields by this year's names.
 constexpr auto kPriorYearMap = [] {
     std::array<PriorYearDef, kPriorYearRowCount + 1> map{};
     for (size_t i = 0; i < kPriorYearRowCount; ++i)
-        map[i] = {"USF1040", kPriorYearRows[i].line, "USWPriorYr", kPriorYearTexts[i].lastYear.text};
+        map[i] = {"USF1040", kPriorYearRows[i].line, "USWPriorYr", kPriorYearColumns[i].name[kLastYear].text};
     return map;
 }();
 
@@ -112,7 +99,7 @@ template <size_t Row> int64_t PriorYearThisYear(CCalc& p)
 // The row's change: this year less last year.
 template <size_t Row> int64_t PriorYearChange(CCalc& p)
 {
-    return p.Money(kPriorYearTexts[Row].thisYear.text) - p.Money(kPriorYearTexts[Row].lastYear.text);
+    return p.Money(kPriorYearColumns[Row].name[kThisYear].text) - p.Money(kPriorYearColumns[Row].name[kLastYear].text);
 }
 
 template <size_t... Row> constexpr auto PriorYearRules(std::index_sequence<Row...>)
@@ -123,9 +110,9 @@ template <size_t... Row> constexpr auto PriorYearRules(std::index_sequence<Row..
     size_t at = 0;
     rules[at++] = {"USWPriorYr", "Names", CombinedNames};
     for (size_t i = 0; i < sizeof...(Row); ++i)
-        rules[at++] = {"USWPriorYr", kPriorYearTexts[i].thisYear.text, thisYear[i]};
+        rules[at++] = {"USWPriorYr", kPriorYearColumns[i].name[kThisYear].text, thisYear[i]};
     for (size_t i = 0; i < sizeof...(Row); ++i)
-        rules[at++] = {"USWPriorYr", kPriorYearTexts[i].change.text, change[i]};
+        rules[at++] = {"USWPriorYr", kPriorYearColumns[i].name[kChange].text, change[i]};
     return rules;
 }
 
@@ -318,28 +305,21 @@ constexpr JointSeparateRow kJointSeparateRows[] = {
 };
 constexpr size_t kJointSeparateRowCount = std::size(kJointSeparateRows);
 
-struct JointSeparateTexts
-{
-    JoinedText joint, taxpayer, spouse;
-    JoinedText jointCaption, taxpayerCaption, spouseCaption;
-};
-
-constexpr auto kJointSeparateTexts = [] {
-    std::array<JointSeparateTexts, kJointSeparateRowCount> texts{};
+constexpr auto kJointSeparateColumns = [] {
+    std::array<ThreeColumnRow, kJointSeparateRowCount> texts{};
     for (size_t i = 0; i < kJointSeparateRowCount; ++i) {
         const JointSeparateRow& row = kJointSeparateRows[i];
-        texts[i] = {Joined({"J", row.name}),
-                    Joined({"T", row.name}),
-                    Joined({"S", row.name}),
-                    Joined({row.what, ": joint return"}),
-                    Joined({row.what, ": your separate return"}),
-                    Joined({row.what, ": your spouse's separate return"})};
+        texts[i] = {{Joined({"J", row.name}), Joined({"T", row.name}), Joined({"S", row.name})},
+                    {Joined({row.what, ": joint return"}), Joined({row.what, ": your separate return"}),
+                     Joined({row.what, ": your spouse's separate return"})},
+                    {kShownPassed, kShownPassed, kShownPassed}};
     }
     return texts;
 }();
+constexpr size_t kJoint = 0, kTaxpayer = 1, kSpouse = 2;
 
 // The fields before the rows and after them.
-constexpr FieldDef kJointSeparateLeading[] = {
+constexpr auto kJointSeparateLeading = std::to_array<FieldDef>({
     kNames,
     {.name = "TPShare",
      .type = FIELD_INTEGER,
@@ -353,29 +333,16 @@ constexpr FieldDef kJointSeparateLeading[] = {
      .caption = "Dependents you claim on your separate return",
      .min = 0,
      .max = 99},
-};
-constexpr FieldDef kJointSeparateTrailing[] = {
+});
+constexpr auto kJointSeparateTrailing = std::to_array<FieldDef>({
     {.name = "SepItemize", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "The separate returns itemize"},
     Amount("SepTotalTax", kShownPassed, "Total tax of the two separate returns"),
     Amount("Savings", kShownPassed, "What filing jointly saves (negative: what it costs)"),
     {.name = "Result", .type = FIELD_TEXT, .flags = kShownPassed, .caption = "Which costs less"},
-};
+});
 
-constexpr auto kJointSeparateFieldTable = [] {
-    constexpr size_t leading = std::size(kJointSeparateLeading);
-    std::array<FieldDef, leading + 3 * kJointSeparateRowCount + std::size(kJointSeparateTrailing) + 1> fields{};
-    size_t at = 0;
-    for (const FieldDef& field : kJointSeparateLeading)
-        fields[at++] = field;
-    for (const JointSeparateTexts& t : kJointSeparateTexts) {
-        fields[at++] = Amount(t.joint.text, kShownPassed, t.jointCaption.text);
-        fields[at++] = Amount(t.taxpayer.text, kShownPassed, t.taxpayerCaption.text);
-        fields[at++] = Amount(t.spouse.text, kShownPassed, t.spouseCaption.text);
-    }
-    for (const FieldDef& field : kJointSeparateTrailing)
-        fields[at++] = field;
-    return fields;
-}();
+constexpr auto kJointSeparateFieldTable =
+    ThreeColumnFields(kJointSeparateLeading, kJointSeparateColumns, kJointSeparateTrailing);
 
 std::string Dollars(int64_t cents)
 {
@@ -423,11 +390,11 @@ constexpr auto JointSeparateRules()
     rules[at++] = {"USWJtVsSep", "TPDeps", DependentCount};
     rules[at++] = {"USWJtVsSep", "SepItemize", BothItemize};
     for (size_t i = 0; i < kJointSeparateRowCount; ++i)
-        rules[at++] = {"USWJtVsSep", kJointSeparateTexts[i].joint.text, kJointSeparateRows[i].joint};
+        rules[at++] = {"USWJtVsSep", kJointSeparateColumns[i].name[kJoint].text, kJointSeparateRows[i].joint};
     for (size_t i = 0; i < kJointSeparateRowCount; ++i)
-        rules[at++] = {"USWJtVsSep", kJointSeparateTexts[i].taxpayer.text, kJointSeparateRows[i].taxpayer};
+        rules[at++] = {"USWJtVsSep", kJointSeparateColumns[i].name[kTaxpayer].text, kJointSeparateRows[i].taxpayer};
     for (size_t i = 0; i < kJointSeparateRowCount; ++i)
-        rules[at++] = {"USWJtVsSep", kJointSeparateTexts[i].spouse.text, kJointSeparateRows[i].spouse};
+        rules[at++] = {"USWJtVsSep", kJointSeparateColumns[i].name[kSpouse].text, kJointSeparateRows[i].spouse};
     rules[at++] = {"USWJtVsSep", "SepTotalTax", SeparateTotalTax};
     rules[at++] = {"USWJtVsSep", "Savings", JointSaves};
     rules[at++] = {"USWJtVsSep", "Result", Verdict};
