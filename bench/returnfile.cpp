@@ -3,7 +3,7 @@
 // details), against the work that cannot be avoided: zlib compressing and expanding
 // the same image, and writing, flushing and reading back the compressed bytes. The
 // cipher, the container and the safe replace of the file should add little to that:
-// SaveAndOpen is meant to stay within 1.5 times ZlibWriteRead (the program ends with
+// SaveAndOpen is meant to stay within 1.3 times ZlibWriteRead (the program ends with
 // that ratio, by processor time, with the allocator set as the program sets it).
 
 #include "bench/BenchSupport.h"
@@ -172,7 +172,7 @@ BENCHMARK(ZlibWriteRead)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     SetUpAllocator(); // as the program has it
-    RatioReporter reporter("SaveAndOpen", "ZlibWriteRead", "save and open / zlib, write and read alone", 1.5);
+    RatioReporter reporter("SaveAndOpen", "ZlibWriteRead", "save and open / zlib, write and read alone", 1.3);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     return 0;

@@ -1,20 +1,26 @@
-// Start-up of the program as a person meets it: from starting the executable to its
-// main window mapped on a real X server, against an application of the toolkit's
-// widgets alone (bench_startup_empty, linked with nothing else) whose empty main window
-// is mapped on the same server. The benchmark starts its own X server (Xvfb, without a
-// window manager) and session bus, as a desktop session has, and watches the windows
-// mapped; each run is a whole process, ended by closing its window as a window manager
-// would.
+// Start-up of the program as a person meets it: from starting the executable to a
+// usable main window on a real X server (painted, and the first key typed into it
+// taken: Alt+F, typed the moment the window maps, has opened the File menu), against an
+// application of the toolkit's widgets alone with a menu bar and a text field
+// (bench_startup_field, linked with nothing else), measured to the same point, and
+// against an empty main window of the toolkit (bench_startup_empty) mapped on the same
+// server. The time to the program's window mapped is measured too. The benchmark starts
+// its own X server (Xvfb, without a window manager) and session bus, as a desktop session
+// has, and watches the windows mapped; it gives a window the keyboard as a window manager
+// does when it maps it. Each run is a whole process, ended by closing its window as a
+// window manager would.
 //
 // The program starts three times per round: with the last return opened ("named", the
 // return saved by the preparation), with a new one ("untitled", after a first start
 // that answered the first-run question), and as a new user's first start ("fresh": no
 // settings, no data folder, an empty home folder, a new return; once its window is
 // mapped it asks whether to check for updates at start-up, and the benchmark answers
-// No by closing the question, as a person may). The rounds interleave the four starts,
-// each round in another order. The counters are the medians of the rounds (at least
-// seven, "--rounds=N"): the times, and how many times the empty window's time each
-// start takes (the aim: at most 1.5), and the same for the processor time of each to
+// No by closing the question, as a person may; its usable point is that question, which
+// has the keyboard). The rounds interleave the five starts, each round in another order.
+// The counters are the medians of the rounds (at least seven, "--rounds=N"): the times
+// to a usable window and how many times the field window's (the aim: at most 1.3) and
+// the empty window's each start takes, the times to the window mapped and their ratio
+// to the empty window's, and the same for the processor time of each to
 // its window (less disturbed by other work on the machine, whose load average is
 // printed beside them), and for the fresh start the time to the first-run question. A
 // run of each with the dynamic loader's statistics gives the shared objects mapped when
@@ -238,6 +244,10 @@ public:
         m_netWmName = Atom("_NET_WM_NAME");
         m_protocols = Atom("WM_PROTOCOLS");
         m_deleteWindow = Atom("WM_DELETE_WINDOW");
+        m_keyF = KeyOf('f');
+        m_keyEscape = KeyOf(0xFF1B);
+        if (!m_keyF || !m_keyEscape)
+            return "the X server " + m_display + " has no keys for F and Esc";
         xcb_flush(m_connection);
         return std::nullopt;
     }
@@ -253,10 +263,11 @@ public:
     }
 
     // Waits until a top-level window whose title starts with title is mapped (with
-    // besides set: any window but that one), or the child ends, or the limit passes; the
-    // window (0 when none) and when it was mapped.
+    // besides set: any window but that one; with popup set: any pop-up window, a menu),
+    // or the child ends, or the limit passes; the window (0 when none) and when it was
+    // mapped.
     std::pair<xcb_window_t, Clock::time_point> WaitForWindow(const std::string& title, pid_t child,
-                                                             xcb_window_t besides = 0)
+                                                             xcb_window_t besides = 0, bool popup = false)
     {
         const auto limit = Clock::now() + kStartLimit;
         while (Clock::now() < limit) {
@@ -265,11 +276,11 @@ public:
                 xcb_window_t window = 0;
                 if ((event->response_type & 0x7F) == XCB_MAP_NOTIFY) {
                     auto* map = reinterpret_cast<xcb_map_notify_event_t*>(event);
-                    if (!map->override_redirect)
+                    if (static_cast<bool>(map->override_redirect) == popup)
                         window = map->window;
                 }
                 std::free(event);
-                if (window && (besides ? window != besides : Title(window).rfind(title, 0) == 0))
+                if (window && (popup || (besides ? window != besides : Title(window).rfind(title, 0) == 0)))
                     return {window, now};
             }
             if (xcb_connection_has_error(m_connection) || ::waitpid(child, nullptr, WNOHANG) == child)
@@ -279,6 +290,17 @@ public:
         }
         return {0, Clock::now()};
     }
+
+    // Gives the window the keyboard, as a window manager does with a window it maps, and
+    // types Alt+F into it (the key goes where the window's focus is).
+    void TypeAltF(xcb_window_t window)
+    {
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+        SendKey(window, m_keyF, XCB_MOD_MASK_1);
+    }
+
+    // Esc, which closes an open menu.
+    void TypeEscape(xcb_window_t window) { SendKey(window, m_keyEscape, 0); }
 
     // Asks the window to close, as a window manager does for its close button.
     void Close(xcb_window_t window)
@@ -295,6 +317,44 @@ public:
     }
 
 private:
+    void SendKey(xcb_window_t window, xcb_keycode_t key, uint16_t state)
+    {
+        for (const uint8_t type : {XCB_KEY_PRESS, XCB_KEY_RELEASE}) {
+            xcb_key_press_event_t event{};
+            event.response_type = type;
+            event.detail = key;
+            event.time = XCB_CURRENT_TIME;
+            event.root = m_root;
+            event.event = window;
+            event.state = state;
+            event.same_screen = 1;
+            xcb_send_event(m_connection, 0, window,
+                           type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&event));
+        }
+        xcb_flush(m_connection);
+    }
+
+    // The key that types keysym (without Shift), from the server's keyboard map.
+    xcb_keycode_t KeyOf(uint32_t keysym)
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        const uint8_t first = setup->min_keycode;
+        const uint8_t count = static_cast<uint8_t>(setup->max_keycode - first + 1);
+        xcb_get_keyboard_mapping_reply_t* reply =
+            xcb_get_keyboard_mapping_reply(m_connection, xcb_get_keyboard_mapping(m_connection, first, count), nullptr);
+        xcb_keycode_t key = 0;
+        if (reply) {
+            const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
+            const int perKey = reply->keysyms_per_keycode;
+            for (int i = 0; i < count && !key; ++i)
+                if (perKey > 0 && syms[i * perKey] == keysym)
+                    key = static_cast<xcb_keycode_t>(first + i);
+        }
+        std::free(reply);
+        return key;
+    }
+
     xcb_atom_t Atom(const char* name)
     {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
@@ -331,6 +391,8 @@ private:
     xcb_atom_t m_netWmName = 0;
     xcb_atom_t m_protocols = 0;
     xcb_atom_t m_deleteWindow = 0;
+    xcb_keycode_t m_keyF = 0;
+    xcb_keycode_t m_keyEscape = 0;
 };
 
 // ---- The starts ----
@@ -347,7 +409,7 @@ std::string g_sessionBus;
 
 struct Kind
 {
-    std::string name;  // "empty", "named", "untitled", "fresh"
+    std::string name;  // "empty", "field", "named", "untitled", "fresh"
     std::string title; // of the window that ends the start
     StartFolders folders;
     std::string pristine; // the folders as the preparation left them
@@ -363,10 +425,13 @@ struct StartResult
 {
     bool ok = false;
     double seconds = 0;
-    double cpuSeconds = 0; // processor time of all its threads when the window was mapped
+    double cpuSeconds = 0;      // processor time of all its threads when the window was mapped
     double questionSeconds = 0; // a first start: to its first-run question
-    int objects = 0;       // shared objects mapped when the window was
-    long relocations = 0;  // by the end, from the loader's statistics
+    // To a usable window: its menu opened by Alt+F typed as it mapped (a first start: its
+    // first-run question, which has the keyboard); the empty window's is its map.
+    double usableSeconds = 0;
+    int objects = 0;      // shared objects mapped when the window was
+    long relocations = 0; // by the end, from the loader's statistics
     std::string error;
 };
 
@@ -470,10 +535,13 @@ StartResult Start(const Kind& kind, bool statistics)
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    std::string program = kind.name == "empty" ? TAX_BENCH_EMPTY : kind.program;
+    const bool reference = kind.name == "empty" || kind.name == "field";
+    std::string program = kind.name == "empty"   ? TAX_BENCH_EMPTY
+                          : kind.name == "field" ? TAX_BENCH_FIELD
+                                                 : kind.program;
     std::string title = kind.title;
     std::vector<char*> argv{program.data()};
-    if (kind.name == "empty")
+    if (reference)
         argv.push_back(title.data());
     argv.push_back(nullptr);
     const std::string log = PathJoin(g_work, kind.name + ".log");
@@ -493,6 +561,19 @@ StartResult Start(const Kind& kind, bool statistics)
         result.seconds = std::chrono::duration<double>(mapped - start).count();
         result.cpuSeconds = CpuSeconds(pid);
         result.objects = CountSharedObjects(pid);
+        result.usableSeconds = result.seconds;
+        if (kind.name != "empty" && !kind.firstRun) {
+            // Alt+F typed the moment the window maps: the window is usable once it has
+            // painted and the key has opened the menu.
+            g_server->TypeAltF(window);
+            const auto [menu, opened] = g_server->WaitForWindow({}, pid, 0, true);
+            if (!menu) {
+                result.error = "Alt+F opened no menu (see " + log + ")";
+            } else {
+                result.usableSeconds = std::chrono::duration<double>(opened - start).count();
+                g_server->TypeEscape(window);
+            }
+        }
         if (kind.firstRun) {
             // The question whether to check for updates comes next: closed, it answers No.
             const auto [question, asked] = g_server->WaitForWindow({}, pid, window);
@@ -500,6 +581,7 @@ StartResult Start(const Kind& kind, bool statistics)
                 result.error = "no first-run question came (see " + log + ")";
             } else {
                 result.questionSeconds = std::chrono::duration<double>(asked - start).count();
+                result.usableSeconds = result.questionSeconds;
                 g_server->Close(question);
             }
         }
@@ -554,6 +636,7 @@ void BM_StartUp(benchmark::State& state)
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, std::vector<double>> cpu;
     std::map<std::string, std::vector<double>> question;
+    std::map<std::string, std::vector<double>> usable;
     const std::string loadBefore = LoadAverage();
     size_t round = 0;
     for (auto _ : state) {
@@ -567,10 +650,11 @@ void BM_StartUp(benchmark::State& state)
             }
             times[kind.name].push_back(r.seconds);
             cpu[kind.name].push_back(r.cpuSeconds);
+            usable[kind.name].push_back(r.usableSeconds);
             if (kind.firstRun)
                 question[kind.name].push_back(r.questionSeconds);
         }
-        state.SetIterationTime(times["named"].back());
+        state.SetIterationTime(usable["named"].back());
         ++round;
     }
     std::map<std::string, StartResult> loader;
@@ -579,11 +663,18 @@ void BM_StartUp(benchmark::State& state)
     const double empty = Median(times["empty"]);
     // The processor time to the window, less disturbed by other work on the machine.
     const double emptyCpu = Median(cpu["empty"]);
+    // To a usable window: the toolkit's window with a menu bar and a text field is the
+    // reference, the empty window the least any window takes.
+    const double field = Median(usable["field"]);
     state.counters["empty_ms"] = 1000 * empty;
+    state.counters["field_usable_ms"] = 1000 * field;
     // This build's counters, and with "_other" after them another build's.
     const auto count = [&](const std::string& suffix) {
         for (const char* kind : {"named", "untitled", "fresh"}) {
             const std::string name = kind + suffix;
+            state.counters[std::string(kind) + "_usable_ms" + suffix] = 1000 * Median(usable[name]);
+            state.counters[std::string(kind) + "_usable_x_field" + suffix] = Median(usable[name]) / field;
+            state.counters[std::string(kind) + "_usable_x_empty" + suffix] = Median(usable[name]) / empty;
             state.counters[std::string(kind) + "_ms" + suffix] = 1000 * Median(times[name]);
             state.counters[std::string(kind) + "_x_empty" + suffix] = Median(times[name]) / empty;
             state.counters[std::string(kind) + "_cpu_x_empty" + suffix] = Median(cpu[name]) / emptyCpu;
@@ -604,7 +695,17 @@ void BM_StartUp(benchmark::State& state)
         const auto ratio = [&](const char* kind) { return Median(times[kind + suffix]) / empty; };
         const auto cpuMs = [&](const char* kind) { return 1000 * Median(cpu[kind + suffix]); };
         const auto cpuRatio = [&](const char* kind) { return Median(cpu[kind + suffix]) / emptyCpu; };
+        const auto usableMs = [&](const char* kind) { return 1000 * Median(usable[kind + suffix]); };
+        const auto usableField = [&](const char* kind) { return Median(usable[kind + suffix]) / field; };
+        const auto usableEmpty = [&](const char* kind) { return Median(usable[kind + suffix]) / empty; };
         std::printf("%s\n", program.c_str());
+        std::printf("Start-up to a usable window (painted, Alt+F typed at the map has opened the menu; a first start: "
+                    "its question), medians of %zu rounds: the toolkit's window with a menu and a field %.0f ms, the "
+                    "empty window mapped %.0f ms; last return %.0f ms (%.2fx the field window, %.2fx the empty); new "
+                    "return %.0f ms (%.2fx, %.2fx); first start, fresh home %.0f ms (%.2fx, %.2fx)\n",
+                    round, 1000 * field, 1000 * empty, usableMs("named"), usableField("named"), usableEmpty("named"),
+                    usableMs("untitled"), usableField("untitled"), usableEmpty("untitled"), usableMs("fresh"),
+                    usableField("fresh"), usableEmpty("fresh"));
         std::printf("Start-up to the main window mapped, medians of %zu rounds: empty window %.0f ms; "
                     "last return %.0f ms (%.2fx); new return %.0f ms (%.2fx); first start, fresh home %.0f ms "
                     "(%.2fx)\n",
@@ -616,10 +717,12 @@ void BM_StartUp(benchmark::State& state)
                     cpuMs("fresh"), cpuRatio("fresh"));
         std::printf("First start: the first-run question %.0f ms after the start\n",
                     1000 * Median(question["fresh" + suffix]));
-        std::printf("Least of the rounds: empty window %.0f ms; last return %.0f ms; new return %.0f ms; fresh home "
-                    "%.0f ms\n",
-                    least(times["empty"]), least(times["named" + suffix]), least(times["untitled" + suffix]),
-                    least(times["fresh" + suffix]));
+        std::printf("Least of the rounds, usable: field window %.0f ms; last return %.0f ms; new return %.0f ms; "
+                    "fresh home %.0f ms; mapped: empty window %.0f ms; last return %.0f ms; new return %.0f ms; fresh "
+                    "home %.0f ms\n",
+                    least(usable["field"]), least(usable["named" + suffix]), least(usable["untitled" + suffix]),
+                    least(usable["fresh" + suffix]), least(times["empty"]), least(times["named" + suffix]),
+                    least(times["untitled" + suffix]), least(times["fresh" + suffix]));
         std::printf("Shared objects mapped: empty %d, program %d; relocations: empty %ld, program %ld\n",
                     loader["empty"].objects, loader["named" + suffix].objects, loader["empty"].relocations,
                     loader["named" + suffix].relocations);
@@ -690,6 +793,7 @@ int main(int argc, char** argv)
     g_sessionBus = bus.Start({"dbus-daemon", "--session", "--nofork", "--print-address={fd}"});
 
     g_kinds.push_back({"empty", "Empty main window", StartFolders{PathJoin(g_work, "empty")}, {}});
+    g_kinds.push_back({"field", "Menu and field window", StartFolders{PathJoin(g_work, "field")}, {}});
     for (const char* name : {"named", "untitled"}) {
         Kind kind{name, {}, StartFolders{PathJoin(g_work, name)}, PathJoin(g_work, std::string(name) + ".prepared")};
         if (RunChild({"--prepare", name, kind.folders.root}) != 0) {
@@ -703,14 +807,14 @@ int main(int argc, char** argv)
     }
     // A first start: nothing but an empty home and documents folder, started with the
     // title of the new return's window.
-    Kind fresh{"fresh", g_kinds.back().title, StartFolders{PathJoin(g_work, "fresh")}, PathJoin(g_work, "fresh.prepared"),
-               true};
+    Kind fresh{"fresh", g_kinds.back().title, StartFolders{PathJoin(g_work, "fresh")},
+               PathJoin(g_work, "fresh.prepared"), true};
     for (const char* folder : {"home", "documents"})
         fs::create_directories(PathJoin(fresh.pristine, folder));
     g_kinds.push_back(fresh);
     // Another build's starts in the same folders, as prepared.
     if (!g_other.empty()) {
-        for (size_t i = 1, n = g_kinds.size(); i < n; ++i) {
+        for (size_t i = 2, n = g_kinds.size(); i < n; ++i) {
             Kind other = g_kinds[i];
             other.name += "_other";
             other.program = g_other;
