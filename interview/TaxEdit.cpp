@@ -50,6 +50,15 @@ std::string DisplayText(CFormField& field, CFormCopy* copy)
     }
 }
 
+// The dialog, pop-up or main window a window lies in (itself when it is one); null for
+// none (the focus in another program's window).
+const CWnd* OuterWindow(const CWnd* window)
+{
+    while (window && (window->GetStyle() & WS_CHILD) && window->GetParent())
+        window = window->GetParent();
+    return window;
+}
+
 } // namespace
 
 void CTaxEdit::UpdateFromField()
@@ -108,9 +117,15 @@ void CTaxEdit::OnSetFocus(CWnd* oldWnd)
     if (GetField() && GetField()->GetType() == FIELD_DATE && page &&
         !(page->GetHint().GetSafeHwnd() && page->GetHint().IsWindowVisible()))
         ShowPageCalendar(page, this, false);
-    // An accepted value is selected whole, to be typed over; a refused one is left as it
-    // is, to be corrected.
-    if (m_lastCommitAccepted)
+    // The focus back from another window (a dialog, a message box, a menu, the calendar,
+    // another program) finds the entry as it was left: its caret where it was, nothing
+    // selected that was not. Otherwise an accepted value is selected whole, to be typed
+    // over; a refused one is left as it is, to be corrected.
+    const bool back = m_left.forAnotherWindow && OuterWindow(oldWnd) != OuterWindow(this);
+    m_left.forAnotherWindow = false;
+    if (back && GetWindowText() == m_left.text)
+        SetSel(m_left.start, m_left.end);
+    else if (m_lastCommitAccepted)
         SetSel(0, -1);
     else
         SetSel(-1, 0);
@@ -118,6 +133,9 @@ void CTaxEdit::OnSetFocus(CWnd* oldWnd)
 
 void CTaxEdit::OnKillFocus(CWnd* newWnd)
 {
+    m_left.forAnotherWindow = OuterWindow(newWnd) != OuterWindow(this);
+    GetSel(m_left.start, m_left.end);
+    m_left.text = GetWindowText();
     CFieldEdit::OnKillFocus(newWnd);
     if (newWnd && !IsPageCalendarWindow(newWnd) && IsPageCalendarOpen())
         ClosePageCalendar();
@@ -133,6 +151,11 @@ void CTaxEdit::OnKillFocus(CWnd* newWnd)
         return;
     m_lastCommitAccepted = accepted;
     UpdateFromField();
+    // The value shown as it was stored (an amount with its commas) has its caret at the end.
+    if (const std::string shown = GetWindowText(); shown != m_left.text) {
+        m_left.text = shown;
+        m_left.start = m_left.end = static_cast<int>(shown.size());
+    }
 }
 
 void CTaxEdit::OnTextChanged()

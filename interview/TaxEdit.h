@@ -9,6 +9,8 @@
 #include "interview/FieldEdit.h"
 #include "platform/draw/GdiObjects.h"
 
+#include <string>
+
 class CFormCopy;
 class CTaxEditFormControl;
 
@@ -53,6 +55,16 @@ private:
     // A key was refused while an entry was being typed: the commit waits for an accepted
     // key (a refused key over the field's own value holds nothing: nothing changed).
     bool m_keyRefused = false;
+    // How the entry stood when the focus left it, and whether it left for another window
+    // (a dialog, a message box, another program): the focus coming back from there finds
+    // the caret where it was.
+    struct LeftEntry
+    {
+        bool forAnotherWindow = false;
+        int start = 0;
+        int end = 0;
+        std::string text;
+    } m_left;
     CBrush m_focusBrush;
     CBrush m_windowBrush;
 };

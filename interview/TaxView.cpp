@@ -18,6 +18,7 @@
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/SplitterWnd.h"
+#include "platform/system/Modal.h"
 #include "platform/system/Text.h"
 #include "ui/Messages.h"
 
@@ -413,14 +414,25 @@ std::vector<CTaxView::BoundValue> CTaxView::BoundValues()
             field = radio->GetButton() ? radio->GetButton()->GetField() : nullptr;
         else if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control))
             field = check->GetButton() ? check->GetButton()->GetField() : nullptr;
-        if (!field)
-            continue;
-        std::string text(static_cast<size_t>(std::max(0, field->GetTextLength())) + 1, '\0');
-        field->GetText(text.data(), static_cast<int32_t>(text.size()));
-        text.resize(std::strlen(text.c_str()));
-        values.emplace_back(field, std::move(text));
+        if (field)
+            values.emplace_back(field, BoundText(*field));
     }
     return values;
+}
+
+std::string CTaxView::BoundText(CFormField& field)
+{
+    std::string text(static_cast<size_t>(std::max(0, field.GetTextLength())) + 1, '\0');
+    field.GetText(text.data(), static_cast<int32_t>(text.size()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+void CTaxView::TakeBoundValue(CFormField* field)
+{
+    for (BoundValue& bound : m_boundValues)
+        if (field && bound.first == field)
+            bound.second = BoundText(*field);
 }
 
 void CTaxView::RefreshShownValues()
@@ -428,10 +440,10 @@ void CTaxView::RefreshShownValues()
     const QuestionRecord* record = m_engine.GetCurrentQuestion();
     if (!record || !m_bLayoutReady || !m_pageView.IsWindowVisible())
         return;
-    // Under a dialog a commit may be waiting for it; an entry still being typed on the
-    // page (or refused there) is the user's and goes first.
+    // Under a dialog or message box a commit may be waiting for it; an entry still being
+    // typed on the page (or refused there) is the user's and goes first.
     CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow());
-    if (main && !main->IsWindowEnabled())
+    if (IsModalRunning() || (main && !main->IsWindowEnabled()))
         return;
     if (CPageFieldEditor* editor = m_pageView.GetFocusedEditor();
         editor && (editor->IsEditModified() || editor->HasRefusedKey()))

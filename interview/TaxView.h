@@ -240,6 +240,9 @@ private:
     using BoundValue = std::pair<const CFormField*, std::string>;
     std::vector<BoundValue> m_boundValues;
     std::vector<BoundValue> BoundValues();
+    static std::string BoundText(CFormField& field);
+    // A box of the page stored its entry in field: the value it shows is its own.
+    void TakeBoundValue(CFormField* field);
     BYTE m_nPageMode = kInterviewMode;
     CTaxModule* m_pFormModule = nullptr;
     int m_nPageHistoryId = 0;

@@ -539,6 +539,10 @@ void CTaxView::OnEditDelete()
 
 LRESULT CTaxView::OnFieldChanged(WPARAM wParam, LPARAM lParam)
 {
+    // What a box of the page stored is its own entry, wherever the focus went as it was
+    // stored (a dialog opening over the page): the page is not prepared again for it.
+    if (const auto* stored = reinterpret_cast<const FieldChangedInfo*>(lParam); wParam == kFieldStored && stored)
+        TakeBoundValue(stored->field);
     if (wParam == 3) {
         if (m_pWindowView) {
             m_pWindowView->InvalidateRect(nullptr, true);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <utility>
@@ -17,6 +18,7 @@ ModalHandler g_handler;
 std::function<void()> g_startHook;
 std::string g_title = "Brelix 2007";
 int g_deferring = 0;
+std::atomic<int> g_modalDepth = 0;
 struct DeferredMessage
 {
     std::string text;
@@ -152,9 +154,21 @@ int RunModal(ModalRequest& request, const std::function<int()>& realRun)
     }
     if (startHook)
         startHook();
+    struct Running
+    {
+        Running() { ++g_modalDepth; }
+        ~Running() { --g_modalDepth; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running;
     if (handler)
         return handler(request);
     return realRun ? realRun() : IDCANCEL;
+}
+
+bool IsModalRunning()
+{
+    return g_modalDepth > 0;
 }
 
 void SetAppTitle(const std::string& title)

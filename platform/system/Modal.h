@@ -81,6 +81,9 @@ std::function<void()> SetModalStartHook(std::function<void()> hook);
 // Runs one modal interaction: the start hook runs first; then the handler answers when
 // one is installed, else realRun shows it.
 int RunModal(ModalRequest& request, const std::function<int()>& realRun);
+// True while a modal interaction is shown or answered (the messages handled meanwhile
+// run under it).
+bool IsModalRunning();
 
 // The application's title: the caption of message boxes and the main window.
 void SetAppTitle(const std::string& title);

@@ -162,6 +162,27 @@ bool ShowAndActivateForTests(CWnd& topLevel)
     return frame->isActiveWindow();
 }
 
+void ShowForeignWindowForTests(CWnd& returnTo, const std::function<void()>& whileShown)
+{
+    QWidget foreign;
+    foreign.setWindowTitle("stand-in");
+    foreign.resize(200, 100);
+    foreign.show();
+    QApplication::setActiveWindow(&foreign);
+    QElapsedTimer timer;
+    timer.start();
+    while (!foreign.isActiveWindow() && timer.elapsed() < 2000) {
+        PumpWaitingMessages();
+        QApplication::setActiveWindow(&foreign);
+    }
+    PumpWaitingMessages();
+    if (whileShown)
+        whileShown();
+    foreign.hide();
+    PumpWaitingMessages();
+    ShowAndActivateForTests(*returnTo.GetTopLevelParent());
+}
+
 void SimulateKeyDown(CWnd& target, UINT vk, bool autoRepeat)
 {
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {

@@ -6,12 +6,19 @@
 #include "platform/window/Wnd.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // Shows a top-level window and makes it the active one (focus works only there);
 // false when it did not become active.
 bool ShowAndActivateForTests(CWnd& topLevel);
+
+// A window of the toolkit's own, outside the program's windows (a message box as the
+// platform shows one), is shown and made active while whileShown runs, then closed; the
+// window manager then hands the activation back to returnTo, as it does when such a
+// window closes.
+void ShowForeignWindowForTests(CWnd& returnTo, const std::function<void()>& whileShown = {});
 
 // Keys go to the window with the focus when it is target or inside it, else to target.
 // Letters type lower case unless Shift is down (SetKeyStateForTests).

@@ -1487,7 +1487,7 @@ void NoteActivation(CWnd* wnd)
 
 CWnd* CWnd::GetFocus()
 {
-    return WindowContaining(QApplication::focusWidget());
+    return FocusWindow();
 }
 
 CWnd* CWnd::SetFocus()

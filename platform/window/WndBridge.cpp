@@ -13,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -1225,7 +1226,19 @@ void WndFrameWidget::paintEvent(QPaintEvent*)
 
 namespace {
 void (*g_focusObserver)(CWnd* focus) = nullptr;
+// The window that had the focus when a menu bar took the keyboard (Alt, or Alt and a
+// title's letter), while it holds it.
+HWND g_focusBehindMenuBar = nullptr;
+bool g_menuBarHasKeyboard = false;
 } // namespace
+
+CWnd* FocusWindow()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (g_menuBarHasKeyboard && qobject_cast<QMenuBar*>(focus))
+        return CWnd::FromHandle(g_focusBehindMenuBar);
+    return WindowContaining(focus);
+}
 
 void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
 {
@@ -1236,6 +1249,21 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
     if (newWidget)
         newWidget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     CWnd* from = WindowContaining(oldWidget);
+    // A menu bar working by the keyboard takes the toolkit's focus and gives it back when
+    // it is done; on the platform the focus stays where it is while a menu is used, so
+    // the window with it hears nothing (a field keeps its entry, and its caret).
+    if (qobject_cast<QMenuBar*>(newWidget)) {
+        if (!g_menuBarHasKeyboard) {
+            g_menuBarHasKeyboard = true;
+            g_focusBehindMenuBar = from ? from->GetSafeHwnd() : nullptr;
+        }
+        return;
+    }
+    if (g_menuBarHasKeyboard && qobject_cast<QMenuBar*>(oldWidget)) {
+        g_menuBarHasKeyboard = false;
+        from = CWnd::FromHandle(g_focusBehindMenuBar);
+        g_focusBehindMenuBar = nullptr;
+    }
     CWnd* to = WindowContaining(newWidget);
     if (from == to)
         return;

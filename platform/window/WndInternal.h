@@ -252,6 +252,9 @@ QWidget* ClientWidget(const CWnd* wnd);
 CWnd* WindowOfWidget(const QObject* widget);
 // The window of the nearest widget at or above w that stands for one.
 CWnd* WindowContaining(const QWidget* widget);
+// The window with the keyboard focus: while a menu bar holds the toolkit's focus (worked
+// by the keyboard), the window that had it before.
+CWnd* FocusWindow();
 void RegisterWidget(const QWidget* widget, CWnd* wnd);
 void UnregisterWidget(const QWidget* widget);
 // Tells the window that its geometry may have changed: WM_MOVE and WM_SIZE when it did.

@@ -1,0 +1,95 @@
+// The keyboard comes back where it was: a box of a page holding an entry not yet left,
+// a dialog, a message box or a menu opened over it and closed again, and the next key
+// typed goes on with that entry, in that box, with nothing selected to be typed over.
+
+#include "tests/shell/InterviewAppTesting.h"
+
+#include "platform/testing/TestInput.h"
+#include "platform/window/Edit.h"
+#include "ui/Messages.h"
+
+#include <functional>
+
+namespace {
+
+class FocusReturnTest : public InterviewAppTest
+{
+protected:
+    CEdit* PageEdit(const char* field)
+    {
+        return dynamic_cast<CEdit*>(WindowOf(PageControlOf(View(), "USF1040", field)));
+    }
+};
+
+struct Interruption
+{
+    const char* name;
+    // Opens something over the page and closes it again, as a person does.
+    std::function<void(FocusReturnTest&, ModalScript&)> run;
+};
+
+} // namespace
+
+TEST_F(FocusReturnTest, AnEntryNotYetLeftGoesOnAfterADialogAMessageBoxOrAMenu)
+{
+    const Interruption interruptions[] = {
+        {"the About box, shown and closed",
+         [](FocusReturnTest& test, ModalScript& script) {
+             script.Answer([](ModalRequest& request) {
+                 EXPECT_TRUE(ShowAndActivateForTests(*request.window));
+                 Frame()->SendMessage(UWM_FIELDCOMMITTED); // the program idles while the box is up
+                 return IDCANCEL;
+             });
+             EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Help", "About Brelix 2007..."}), MenuEntryState::Chosen);
+             test.Pump();
+             ShowAndActivateForTests(*Frame()); // the window manager activates the main window again
+         }},
+        {"a message box, shown and answered",
+         [](FocusReturnTest& test, ModalScript& script) {
+             // File > Backup of a return never saved asks to save it first.
+             script.Answer([](ModalRequest& request) {
+                 EXPECT_EQ(request.kind, ModalKind::MessageBox);
+                 ShowForeignWindowForTests(*Frame(), [] { Pump(); });
+                 return IDNO;
+             });
+             EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Backup..."}), MenuEntryState::Chosen);
+             test.Pump();
+         }},
+        {"the menu bar taken by Alt and left with Esc",
+         [](FocusReturnTest& test, ModalScript&) {
+             // The keys go where the keyboard is, in the main window.
+             SimulateKeystroke(*Frame(), VK_MENU);
+             test.Pump();
+             SimulateKeystroke(*Frame(), VK_ESCAPE); // the bar lets the keyboard go
+             test.Pump();
+         }},
+    };
+    StartAndSettle();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Type("USF1040", "TPFName", "Dana");
+    for (const Interruption& interruption : interruptions) {
+        SCOPED_TRACE(interruption.name);
+        CEdit* last = PageEdit("TPLName");
+        ASSERT_NE(last, nullptr);
+        ClickWindowAt(*last, CPoint(5, 5));
+        Pump();
+        last->SetSel(0, -1);
+        SimulateTyping(*last, "Re");
+        ASSERT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(last));
+
+        interruption.run(*this, script);
+        EXPECT_EQ(script.Pending(), 0U);
+        Frame()->SendMessage(UWM_FIELDCOMMITTED); // and idles once it is gone
+
+        // The same box has the keyboard, its caret after what was typed, nothing selected.
+        CEdit* now = PageEdit("TPLName");
+        ASSERT_NE(now, nullptr);
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus, static_cast<CWnd*>(now));
+        SimulateTyping(*Frame(), "yes");
+        EXPECT_EQ(now->GetWindowText(), "Reyes");
+        EXPECT_EQ(PageEdit("TPFName")->GetWindowText(), "Dana");
+    }
+}
