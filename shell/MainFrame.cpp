@@ -16,8 +16,10 @@
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/RuntimeClass.h"
+#include "platform/system/Clock.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
+#include "platform/window/MessageLoop.h"
 #include "shell/TaxApp.h"
 #include "shell/WindowView.h"
 #include "ui/AddStates.h"
@@ -174,6 +176,12 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs)
     if (!CreateFormsToolBar())
         return -1;
     StartAutoSaveTimer(kAutoSaveMs);
+    m_nKeyWatcher = AddInputWatcher([this](const MSG& msg) {
+        if (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) {
+            m_lastKeyAt = GetTickCount();
+            m_bKeySeen = true;
+        }
+    });
 
     UINT id = 0;
     UINT style = 0;
@@ -436,6 +444,10 @@ void CMainFrame::OnDestroy()
         KillTimer(m_nAutoSaveTimer);
         m_nAutoSaveTimer = 0;
     }
+    if (m_nKeyWatcher) {
+        RemoveInputWatcher(m_nKeyWatcher);
+        m_nKeyWatcher = 0;
+    }
     theReturnFile.Close();
     m_imgBackground.Free();
 }
@@ -457,8 +469,9 @@ void CMainFrame::OnTimer(UINT_PTR)
         KillTimer(kAutoSaveTimer);
         m_nAutoSaveTimer = 0;
         // Never over another window, while minimised or while another program is in
-        // front: the question waits ten seconds and is tried again.
-        if (!m_bAppActive || IsIconic() || GetLastActivePopup() != this) {
+        // front, nor while the user is typing: the question waits ten seconds and is
+        // tried again.
+        if (!CanAskAboutAutoSave()) {
             StartAutoSaveTimer(kAutoSaveRetryMs);
             m_bAutoSaveBusy = FALSE;
             return;
@@ -484,6 +497,16 @@ void CMainFrame::OnTimer(UINT_PTR)
         theApp.AutoSave();
         m_bAutoSaveBusy = FALSE;
     }
+}
+
+bool CMainFrame::CanAskAboutAutoSave() const
+{
+    // Any dialog, message box or menu of the program's is up (another question being
+    // answered, a file being chosen), or a key went down a moment ago: the question
+    // would take the keys meant for what the user is doing.
+    if (!m_bAppActive || IsIconic() || GetLastActivePopup() != this || IsModalRunning() || IsPopupOpen())
+        return false;
+    return !m_bKeySeen || GetTickCount() - m_lastKeyAt >= kTypingPauseMs;
 }
 
 // ---- The program's activation and its states ----

@@ -24,6 +24,8 @@ public:
     // ten seconds later.
     static constexpr UINT kAutoSaveMs = 180000;
     static constexpr UINT kAutoSaveRetryMs = 10000;
+    // The autosave question waits for a pause of this long in the typing.
+    static constexpr uint32_t kTypingPauseMs = 3000;
     static constexpr UINT kFormsToolBarId = 59404;
     // The window class the frame registers.
     static constexpr char kWindowClass[] = "Brelix 2007 Main Window";
@@ -108,6 +110,11 @@ private:
     UINT m_nAutoSaveTimer = 0;
     BOOL m_bAutoSaveBusy = FALSE;
     BOOL m_bAutoSaveAsked = FALSE;
+    // When the user last pressed a key anywhere in the program (the tick count).
+    int m_nKeyWatcher = 0;
+    uint32_t m_lastKeyAt = 0;
+    bool m_bKeySeen = false;
+    bool CanAskAboutAutoSave() const;
     CSize m_sizeDefault{0, 0};
     // The place the window was made for, applied again once it is first shown.
     CRect m_rcPlacement;

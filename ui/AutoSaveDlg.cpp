@@ -43,6 +43,9 @@ bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
         // question came repeats: as key-downs marked already down (bit 30), or, on some
         // displays, as a release and a new press at the same moment.
         const size_t key = msg->wParam & 0xFF;
+        // Space is typed in a field's text: it presses no button here.
+        if (key == VK_SPACE && msg->message == WM_KEYDOWN)
+            return true;
         const bool repeat = (msg->lParam & (1 << 30)) != 0;
         const bool pressedAgainAtOnce = m_releasedUnseen[key] && GetTickCount() - m_releasedAt[key] < kRepeatGapMs;
         m_releasedUnseen[key] = false;
@@ -51,6 +54,12 @@ bool CAutoSaveDlg::PreTranslateMessage(MSG* msg)
         m_keysSeen[key] = true;
         break;
     }
+    case WM_CHAR:
+        // A letter, a digit or a space is text meant for a field: it answers nothing
+        // (the buttons' letters answer with Alt).
+        if (msg->wParam >= ' ')
+            return true;
+        break;
     case WM_KEYUP:
     case WM_SYSKEYUP: {
         const size_t key = msg->wParam & 0xFF;

@@ -7,7 +7,9 @@
 // before (Continue, a field), so it is ignored, and so is the release of a press
 // the question never saw. Keys likewise: a key pressed in those first moments (Enter
 // typed as it appears), the repeats of a key held down from before, and the release
-// of a key the question did not see go down answer nothing.
+// of a key the question did not see go down answer nothing. Text typed for a field
+// (letters, digits, spaces) answers nothing either: the answer is a click, Enter, Esc,
+// or Alt with a button's letter.
 
 #include "platform/framework/Dialog.h"
 

@@ -254,6 +254,11 @@ int RunMessageLoop()
     return g_quitCode;
 }
 
+bool IsPopupOpen()
+{
+    return QApplication::activePopupWidget() != nullptr;
+}
+
 bool PumpWaitingMessages()
 {
     EnsureApplicationHooks();

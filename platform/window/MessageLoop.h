@@ -27,6 +27,10 @@ void SetMessageFilter(std::function<bool(MSG&)> filter);
 int AddInputWatcher(std::function<void(const MSG&)> watcher);
 void RemoveInputWatcher(int id);
 
+// True while a pop-up of the toolkit's own is open: a menu of the menu bar or a
+// context menu, a drop-down list.
+bool IsPopupOpen();
+
 // Runs the event loop until PostQuitMessage; returns the exit code. Only the program's
 // outermost loop runs here.
 int RunMessageLoop();

@@ -20,8 +20,10 @@
 #include "ui/StatusDialog.h"
 #include "ui/SummaryDlg.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -82,9 +84,10 @@ TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoClickMeantForWhatLayUnderIt)
     }
 }
 
-// The same holds for the keys that answer it: Enter (Yes, its default), Space (the
-// button with the focus) and Esc (No). A key typed as it appears, a key held down
-// from before (its repeats) and the release of a key pressed before answer nothing.
+// The same holds for the keys that answer it: Enter (Yes, its default), Esc (No) and
+// Alt with a button's letter. A key typed as it appears, a key held down from before
+// (its repeats) and the release of a key pressed before answer nothing; nor does text
+// typed for a field, letters (a button's too) and spaces, however late.
 TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoKeyPressedBeforeItWasSeen)
 {
     constexpr int kUnanswered = 4242;
@@ -102,6 +105,16 @@ TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoKeyPressedBeforeItWasSeen)
             TestClock::Advance(CAutoSaveDlg::kRepeatGapMs / 2);
         }
         SimulateKeyUp(dialog, vk);
+    };
+    const auto withAlt = [](CWnd& dialog, UINT vk) {
+        SetKeyStateForTests(VK_MENU, true);
+        SimulateKeystroke(dialog, vk);
+        SetKeyStateForTests(VK_MENU, false);
+        // The toolkit shows the button pressed for a moment before it clicks.
+        for (int i = 0; i < 50 && dialog.IsWindowVisible(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            PumpWaitingMessages();
+        }
     };
     const auto pressedAgain = [](CWnd& dialog, UINT vk) {
         SimulateKeyUp(dialog, vk);
@@ -124,17 +137,21 @@ TEST_F(SmallDialogsTest, TheAutoSaveQuestionTakesNoKeyPressedBeforeItWasSeen)
         {"the release of an earlier Space", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, released, kUnanswered},
         {"Space held from before, repeated as presses", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, heldAsPresses,
          kUnanswered},
-        {"Space let go and pressed again", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, pressedAgain, IDOK},
+        {"Enter let go and pressed again", CAutoSaveDlg::kClickGuardMs + 100, VK_RETURN, pressedAgain, IDOK},
         {"Enter once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_RETURN, press, IDOK},
-        {"Space once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, press, IDOK},
         {"Esc once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_ESCAPE, press, IDCANCEL},
+        {"Alt+N once it was seen", CAutoSaveDlg::kClickGuardMs + 100, 'N', withAlt, IDCANCEL},
+        {"Space once it was seen", CAutoSaveDlg::kClickGuardMs + 100, VK_SPACE, press, kUnanswered},
+        {"N once it was seen", CAutoSaveDlg::kClickGuardMs + 100, 'N', press, kUnanswered},
+        {"Y once it was seen", CAutoSaveDlg::kClickGuardMs + 100, 'Y', press, kUnanswered},
+        {"a digit once it was seen", CAutoSaveDlg::kClickGuardMs + 100, '7', press, kUnanswered},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         ModalScript script;
         script.Answer([&](ModalRequest& r) {
             EXPECT_TRUE(ShowAndActivateForTests(*r.window));
-            EXPECT_EQ(CWnd::GetFocus(), r.window->GetDlgItem(IDOK)); // Space presses Yes
+            EXPECT_EQ(CWnd::GetFocus(), r.window->GetDlgItem(IDOK)); // Space would press Yes
             TestClock::Advance(row.msAfterShown);
             row.input(*r.window, row.key);
             PumpWaitingMessages();

@@ -1,0 +1,112 @@
+// The first-time autosave question in the running program comes when the user is not in
+// the middle of something: not while a key went down a moment ago (the keys typed for a
+// field stay in the field), not over another dialog or message box, and once shown it
+// still takes no letter typed for a field.
+
+#include "tests/shell/InterviewAppTesting.h"
+
+#include "core/TaxDoc.h"
+#include "platform/system/Clock.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/Edit.h"
+#include "shell/MainFrame.h"
+
+namespace {
+
+constexpr int kAutoSaveQuestion = 155;
+
+class AutoSaveQuestionTest : public InterviewAppTest
+{
+protected:
+    void SetUp() override
+    {
+        InterviewAppTest::SetUp();
+        TestClock::SetLocal(2008, 3, 3, 10, 0, 0);
+        theApp.WriteSettingInt("DATA", "AUTOSAVE", 1);
+        theApp.WriteSettingInt("DATA", "AUTOSAVEDLG", 0);
+    }
+    void TearDown() override
+    {
+        InterviewAppTest::TearDown();
+        TestClock::Reset();
+    }
+    static void Wait(int64_t ms)
+    {
+        TestClock::Advance(ms);
+        Pump();
+    }
+    // The first page's box of the field, clicked into.
+    CEdit& StartTyping(const char* field)
+    {
+        auto* edit = dynamic_cast<CEdit*>(WindowOf(PageControlOf(View(), "USF1040", field)));
+        EXPECT_NE(edit, nullptr);
+        ClickWindowAt(*edit, CPoint(5, 5));
+        Pump();
+        return *edit;
+    }
+    size_t QuestionsAsked() const
+    {
+        size_t asked = 0;
+        for (const ModalScript::Shown& shown : script.ShownModals())
+            asked += shown.resourceId == kAutoSaveQuestion ? 1 : 0;
+        return asked;
+    }
+};
+
+} // namespace
+
+TEST_F(AutoSaveQuestionTest, WaitsForAPauseInTheTypingAndTheKeysStayInTheField)
+{
+    StartAndSettle();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    EnterMoney("USF1040", "L65", 100000); // the return is modified
+    CEdit& name = StartTyping("TPFName");
+
+    // The question falls due while a name is being typed, a key every second or so,
+    // through two tries: it is not shown, and every key lands in the box.
+    Wait(CMainFrame::kAutoSaveMs - 4000);
+    const std::string typed = "Alexandrina Maria";
+    for (char c : typed) {
+        SimulateTyping(*Frame(), std::string(1, c));
+        Wait(900);
+    }
+    EXPECT_EQ(QuestionsAsked(), 0U);
+    EXPECT_EQ(name.GetWindowText(), typed);
+
+    // The typing pauses: the next try asks.
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.resourceId, kAutoSaveQuestion);
+        return IDCANCEL;
+    });
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(QuestionsAsked(), 1U);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "AUTOSAVEDLG", 0), 1);
+}
+
+TEST_F(AutoSaveQuestionTest, WaitsWhileAMessageBoxIsUpAndAsksOnceItIsAnswered)
+{
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    EnterMoney("USF1040", "L65", 100000);
+    Wait(CMainFrame::kAutoSaveMs - 1000);
+
+    // File > Backup of a return never saved asks to save it first; the user leaves the
+    // question open past the autosave's time, and past its next try.
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.kind, ModalKind::MessageBox);
+        Wait(2000);
+        Wait(CMainFrame::kAutoSaveRetryMs);
+        return IDNO;
+    });
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Backup..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(script.Count(), 1U);
+    EXPECT_EQ(QuestionsAsked(), 0U);
+    EXPECT_TRUE(Doc()->IsModified()); // nothing saved behind the box's back
+
+    // Answered, the box is gone: the next try asks.
+    script.Answer(IDCANCEL);
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(QuestionsAsked(), 1U);
+}
