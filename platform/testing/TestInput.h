@@ -67,6 +67,9 @@ enum class MenuEntryState
     Missing,
 };
 MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path);
+// The key an entry shows beside its title ("Ctrl+S"), found as SimulateMenuCommand
+// finds it; "" when it shows none or is not there.
+std::string MenuEntryKeyText(CWnd& frame, const std::vector<std::string>& path);
 // Opens a popup of the bar by the keyboard, Alt and the underlined letter of its title
 // as the bar takes them, and closes it again: the entries it showed (as shown, " >"
 // after a submenu's), none when no popup opened.

@@ -40,11 +40,16 @@ std::vector<std::string> MenuBarTitles(CWnd& frame)
     return out;
 }
 
-MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path)
+namespace {
+
+// The entry at the end of path, each popup on the way opened (its owner updates its
+// entries, which are then read afresh); null when a step is missing or greyed.
+QAction* FindMenuEntry(CWnd& frame, const std::vector<std::string>& path, MenuEntryState& state)
 {
+    state = MenuEntryState::Missing;
     QMenuBar* bar = MenuBarOf(frame);
     if (!bar || path.empty())
-        return MenuEntryState::Missing;
+        return nullptr;
     QList<QAction*> actions = bar->actions();
     for (size_t level = 0; level < path.size(); ++level) {
         QAction* found = nullptr;
@@ -53,25 +58,46 @@ MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& 
                 found = a;
         }
         if (!found)
-            return MenuEntryState::Missing;
+            return nullptr;
         if (level + 1 == path.size()) {
             if (found->menu())
-                return MenuEntryState::Missing;
-            if (!found->isEnabled())
-                return MenuEntryState::Disabled;
-            found->trigger();
-            return MenuEntryState::Chosen;
+                return nullptr;
+            state = found->isEnabled() ? MenuEntryState::Chosen : MenuEntryState::Disabled;
+            return found;
         }
         QMenu* menu = found->menu();
         if (!menu)
-            return MenuEntryState::Missing;
-        if (!found->isEnabled())
-            return MenuEntryState::Disabled;
-        // Opening the popup: its owner updates the entries, which are then read afresh.
+            return nullptr;
+        if (!found->isEnabled()) {
+            state = MenuEntryState::Disabled;
+            return nullptr;
+        }
         emit menu->aboutToShow();
         actions = menu->actions();
     }
-    return MenuEntryState::Missing;
+    return nullptr;
+}
+
+} // namespace
+
+MenuEntryState SimulateMenuCommand(CWnd& frame, const std::vector<std::string>& path)
+{
+    MenuEntryState state = MenuEntryState::Missing;
+    QAction* entry = FindMenuEntry(frame, path, state);
+    if (entry && state == MenuEntryState::Chosen)
+        entry->trigger();
+    return state;
+}
+
+std::string MenuEntryKeyText(CWnd& frame, const std::vector<std::string>& path)
+{
+    MenuEntryState state = MenuEntryState::Missing;
+    QAction* entry = FindMenuEntry(frame, path, state);
+    if (!entry)
+        return {};
+    const std::string text = FromQt(entry->text());
+    const size_t tab = text.find('\t');
+    return tab == std::string::npos ? std::string() : Trim(text.substr(tab + 1));
 }
 
 std::vector<std::string> OpenMenuByKeyboard(CWnd& frame, char letter)
