@@ -218,6 +218,8 @@ std::string EntryHint(const FieldLimits& limits)
     case FIELD_TEXT:
         if (limits.stateCode)
             return "Please enter a state as its two-letter postal code, such as CA";
+        if (limits.zipCode)
+            return "Please enter a ZIP code as ##### or #####-####";
         return {};
     default:
         return {};
@@ -231,6 +233,7 @@ FieldLimits GetFieldLimits(CFormField& field, int decimals)
     limits.wholeDollars = field.TestFlag(FLD_WHOLEDOLLARS) != 0;
     limits.decimals = decimals;
     limits.stateCode = limits.type == FIELD_TEXT && field.TestFlag(FLD_STATECODE);
+    limits.zipCode = limits.type == FIELD_TEXT && field.TestFlag(FLD_ZIPCODE);
     switch (limits.type) {
     case FIELD_MONEY:
         limits.moneyMin = field.GetMoneyMin();
@@ -290,6 +293,20 @@ FieldEntry CheckFieldEntry(std::string_view typed, const FieldLimits& limits)
             entry.store = FieldStore::Text;
             entry.text = {char(std::toupper(static_cast<unsigned char>(trimmed[0]))),
                           char(std::toupper(static_cast<unsigned char>(trimmed[1])))};
+            return entry;
+        }
+        if (limits.zipCode) {
+            if (trimmed.empty()) {
+                entry.store = FieldStore::Clear;
+                entry.blank = true;
+                return entry;
+            }
+            if (!IsZipCode(trimmed))
+                return Refused(0, EntryHint(limits));
+            // Nine digits are kept as ZIP+4 is written, with the dash.
+            entry.store = FieldStore::Text;
+            entry.text = trimmed.size() == 9 ? std::string(trimmed.substr(0, 5)) + "-" + std::string(trimmed.substr(5))
+                                             : std::string(trimmed);
             return entry;
         }
         entry.store = FieldStore::Text;
@@ -394,7 +411,8 @@ bool MatchesEntryMask(std::string_view text, std::string_view mask)
 
 bool IsZipCode(std::string_view text)
 {
-    return MatchesEntryMask(text, "#####") || MatchesEntryMask(text, "#####-####");
+    return MatchesEntryMask(text, "#####") || MatchesEntryMask(text, "#########") ||
+           MatchesEntryMask(text, "#####-####");
 }
 
 bool IsStateCode(std::string_view text)

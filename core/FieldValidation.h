@@ -27,6 +27,7 @@ struct FieldLimits
     int32_t dateMax = 0;
     int32_t defaultYear = 0; // completes a date typed without a year; 0: none
     bool stateCode = false;  // FLD_STATECODE: a text that is a state's two-letter postal code
+    bool zipCode = false;    // FLD_ZIPCODE: a text that is a ZIP code of 5 or 9 digits
 };
 // The limits of a field object; decimals from the form's layout (GetFieldDecimals).
 FieldLimits GetFieldLimits(CFormField& field, int decimals);
@@ -77,7 +78,7 @@ void RecordFieldEntry(CFormField& field, CFormCopy* copy, bool blank);
 
 // What a field of these limits takes, as the hint under a refused entry or a refused
 // character says it: the range of an amount or number, the shape of an SSN, EIN or
-// phone number, a state's postal code; "" for dates (DateRefusalText) and other texts.
+// phone number, a state's postal code, a ZIP code; "" for dates (DateRefusalText) and other texts.
 std::string EntryHint(const FieldLimits& limits);
 
 // The hint of a refused date: 0 "Enter a date as mm/dd/yyyy.", 1 month, 2 day, 3 the
@@ -91,7 +92,7 @@ bool MatchesEntryMask(std::string_view text, std::string_view mask);
 inline constexpr char kSsnMask[] = "###-##-####";
 inline constexpr char kEinMask[] = "##-#######";
 inline constexpr char kPhoneMask[] = "(###)###-####";
-// Five digits, or five, a dash and four.
+// Five digits, or nine (ZIP+4) with or without the dash after the fifth.
 bool IsZipCode(std::string_view text);
 // A two-letter postal code of a state, the District of Columbia, a territory or an armed
 // forces post, in either case.

@@ -61,6 +61,7 @@ inline constexpr DWORD FLD_SUPPORTED = 0x10;     // has supporting forms
 inline constexpr DWORD FLD_WHOLEDOLLARS = 0x40;  // amounts are whole dollars
 inline constexpr DWORD FLD_NOTDIRTY = 0x100;     // an entry does not mark the return modified
 inline constexpr DWORD FLD_STATECODE = 0x200;    // a text field that holds a state's postal code
+inline constexpr DWORD FLD_ZIPCODE = 0x400;      // a text field that holds a ZIP code
 inline constexpr DWORD FLD_OVERRIDDEN = 0x10000; // a calculated value overridden by the user
 inline constexpr DWORD FLD_HASENTRY = 0x20000;   // holds an entry (a date 0 with it is still shown)
 inline constexpr DWORD FLD_ESTIMATED = 0x40000;  // marked as an estimate

@@ -76,7 +76,8 @@ constexpr LinkDef kWagesLinks[] = {{.targetForm = "USDW2", .targetField = "wages
 constexpr LinkDef kWithholdingLinks[] = {{.targetForm = "USDW2", .targetField = "wh"}, {}};
 constexpr LinkDef kInterestLinks[] = {{.targetForm = "USSchB", .targetField = "L4", .kind = LINK_MAXCOPIESNOROW}, {}};
 constexpr LinkDef kBusinessLinks[] = {{.targetForm = "USSCHC", .targetField = "L31"}, {}};
-constexpr LinkDef kCapitalGainLinks[] = {{.targetForm = "USSchD", .targetField = "L16", .kind = LINK_MAXCOPIESNOROW}, {}};
+constexpr LinkDef kCapitalGainLinks[] = {{.targetForm = "USSchD", .targetField = "L16", .kind = LINK_MAXCOPIESNOROW},
+                                         {}};
 // One tax computation worksheet is expected.
 constexpr LinkDef kTaxLinks[] = {{.targetForm = "USWTAXCOMP", .targetField = "Tax", .kind = 1}, {}};
 // One Form 4562 under each business.
@@ -90,8 +91,8 @@ constexpr const char* kBusinessParents[] = {"USSCHC", nullptr};
 constexpr const char* kAssetParents[] = {"USF4562", nullptr};
 constexpr const char* kListedParents[] = {"USWDEPR", nullptr};
 constexpr const char* kDisposalParents[] = {"USWDEPR", nullptr};
-constexpr const char* k1040Sources[] = {"USDW2",      "USSchA",  "USSchB", "USSchD",
-                                        "USSCHC",     "USWTAXCOMP", "USF4868", nullptr};
+constexpr const char* k1040Sources[] = {"USDW2",  "USSchA",     "USSchB",  "USSchD",
+                                        "USSCHC", "USWTAXCOMP", "USF4868", nullptr};
 constexpr const char* kScheduleDSources[] = {"USDCAPGAIN", nullptr};
 constexpr const char* kScheduleCSources[] = {"USF4562", nullptr};
 constexpr const char* k4562Sources[] = {"USWDEPR", nullptr};
@@ -115,7 +116,12 @@ constexpr FieldDef k1040Fields[] = {
      .caption = "State",
      .carryForward = true,
      .maxLength = 2},
-    {.name = "Zip", .type = FIELD_TEXT, .caption = "ZIP code", .carryForward = true, .maxLength = 10},
+    {.name = "Zip",
+     .type = FIELD_TEXT,
+     .flags = FLD_ZIPCODE,
+     .caption = "ZIP code",
+     .carryForward = true,
+     .maxLength = 10},
     {.name = "Email", .type = FIELD_TEXT, .caption = "E-mail address", .carryForward = true, .maxLength = 60},
     {.name = "PresElecTP", .type = FIELD_CHECK, .caption = "Presidential Election Campaign: you"},
     {.name = "PresElecSP", .type = FIELD_CHECK, .caption = "Presidential Election Campaign: spouse"},
@@ -539,8 +545,18 @@ constexpr FieldDef kW2Fields[] = {
     {.name = "EmpName", .type = FIELD_TEXT, .caption = "c Employer's name", .carryForward = true, .maxLength = 35},
     {.name = "EmpAdd", .type = FIELD_TEXT, .caption = "Employer's address", .carryForward = true, .maxLength = 35},
     {.name = "EmpCity", .type = FIELD_TEXT, .caption = "Employer's city", .carryForward = true, .maxLength = 22},
-    {.name = "EmpState", .type = FIELD_TEXT, .caption = "Employer's state", .carryForward = true, .maxLength = 20},
-    {.name = "EmpZip", .type = FIELD_TEXT, .caption = "Employer's ZIP code", .carryForward = true, .maxLength = 12},
+    {.name = "EmpState",
+     .type = FIELD_TEXT,
+     .flags = FLD_STATECODE,
+     .caption = "Employer's state",
+     .carryForward = true,
+     .maxLength = 20},
+    {.name = "EmpZip",
+     .type = FIELD_TEXT,
+     .flags = FLD_ZIPCODE,
+     .caption = "Employer's ZIP code",
+     .carryForward = true,
+     .maxLength = 12},
     {.name = "Spouse", .type = FIELD_CHECK, .caption = "This is your spouse's W-2", .carryForward = true},
     {.name = "EmpSSN", .type = FIELD_SSN, .flags = kCalcEnter, .caption = "a Employee's social security number"},
     {.name = "EmpeName", .type = FIELD_TEXT, .flags = kShown, .caption = "e Employee's name"},

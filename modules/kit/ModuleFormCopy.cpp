@@ -18,7 +18,7 @@ constexpr DWORD kTransientCopyFlags = COPY_SHOWN;
 constexpr DWORD kSavedCalculatedFlag = 0x80000000;
 // Flags a field takes from its form's table: what it is, not what was done to it.
 constexpr DWORD kDefinitionFlags = FLD_PROTECTED | FLD_CALCULATED | FLD_ENTERABLE | FLD_NOFOCUS | FLD_SUPPORTED |
-                                   FLD_WHOLEDOLLARS | FLD_NOTDIRTY | FLD_STATECODE;
+                                   FLD_WHOLEDOLLARS | FLD_NOTDIRTY | FLD_STATECODE | FLD_ZIPCODE;
 } // namespace
 
 CModuleFormCopy::CModuleFormCopy(CModuleFormManager& manager, WORD form, WORD copyNumber)

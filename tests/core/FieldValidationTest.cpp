@@ -54,6 +54,13 @@ FieldLimits StateCode()
     return limits;
 }
 
+FieldLimits ZipCode()
+{
+    FieldLimits limits = Limits(FIELD_TEXT);
+    limits.zipCode = true;
+    return limits;
+}
+
 FieldLimits DatesFrom2000()
 {
     FieldLimits limits = Limits(FIELD_DATE);
@@ -150,6 +157,17 @@ TEST(FieldValidation, EveryTypeAcceptsOrRefusesItsEntries)
         {"state name", StateCode(), "Ohio", false, 0, "Please enter a state as its two-letter postal code, such as CA",
          FieldStore::Nothing, "", false},
         {"state blank", StateCode(), "  ", true, 0, "", FieldStore::Clear, "", true},
+        // A ZIP code of five or nine digits; nine are kept with the dash.
+        {"zip", ZipCode(), " 94110 ", true, 0, "", FieldStore::Text, "94110", false},
+        {"zip+4", ZipCode(), "94110-1234", true, 0, "", FieldStore::Text, "94110-1234", false},
+        {"zip nine digits", ZipCode(), "941101234", true, 0, "", FieldStore::Text, "94110-1234", false},
+        {"zip word", ZipCode(), "Walk", false, 0, "Please enter a ZIP code as ##### or #####-####", FieldStore::Nothing,
+         "", false},
+        {"zip four digits", ZipCode(), "9411", false, 0, "Please enter a ZIP code as ##### or #####-####",
+         FieldStore::Nothing, "", false},
+        {"zip six digits", ZipCode(), "941101", false, 0, "Please enter a ZIP code as ##### or #####-####",
+         FieldStore::Nothing, "", false},
+        {"zip blank", ZipCode(), " ", true, 0, "", FieldStore::Clear, "", true},
         // SSN, EIN, phone: the whole shape.
         {"ssn", Limits(FIELD_SSN), "123-45-6789", true, 0, "", FieldStore::Text, "123-45-6789", false},
         {"ssn died", Limits(FIELD_SSN), "died", true, 0, "", FieldStore::Text, "died", false},
@@ -236,6 +254,7 @@ TEST(FieldValidation, DateHintsAndShapes)
     EXPECT_FALSE(MatchesEntryMask("AB-123", "cc-##"));
     EXPECT_TRUE(IsZipCode("94110"));
     EXPECT_TRUE(IsZipCode("94110-1234"));
+    EXPECT_TRUE(IsZipCode("941101234"));
     EXPECT_FALSE(IsZipCode("9411"));
     EXPECT_FALSE(IsZipCode("94110 1234"));
 }

@@ -635,12 +635,14 @@ TEST_F(FieldEntryTest, ARefusedKeyOverASelectedValueChangesNothing)
 
 // What would be stored otherwise than it shows is refused with the reason, in the
 // interview and on the forms: a tenth digit of an SSN, a second decimal point, a state
-// that is none, a day the month does not have. The field keeps what it had.
+// that is none, a ZIP code that is none, a day the month does not have. The field keeps
+// what it had.
 TEST_F(FieldEntryTest, EntriesThatWouldBeTakenWronglyAreRefusedWithTheReason)
 {
     const std::string money = "Please enter a dollar amount between $";
     const std::string ssn = "Please enter a SSN as ###-##-####";
     const std::string state = "Please enter a state as its two-letter postal code, such as CA";
+    const std::string zip = "Please enter a ZIP code as ##### or #####-####";
     struct Case
     {
         const char* page; // in the interview, else in the forms view
@@ -658,6 +660,10 @@ TEST_F(FieldEntryTest, EntriesThatWouldBeTakenWronglyAreRefusedWithTheReason)
         {nullptr, "USF1040", "L8b", "1.2.", false, "1.2", money},
         {"W2Entry", "USDW2", "St1", "zz", true, "zz", state},
         {nullptr, "USDW2", "St1", "zz", true, "zz", state},
+        {"Address", "USF1040", "Zip", "Walk", true, "Walk", zip},
+        {nullptr, "USF1040", "Zip", "9411", true, "9411", zip},
+        {nullptr, "USDW2", "EmpState", "Walk", true, "Walk", state},
+        {nullptr, "USDW2", "EmpZip", "1234567", true, "1234567", zip},
         {nullptr, "USF1040", "TPSignDate", "02302009", true, "02/30/2009",
          "There is no 02/30/2009: February 2009 has 28 days."},
     };
