@@ -1,6 +1,7 @@
 #include "forms/MaskEdit.h"
 
 #include "core/TaxModuleInterface.h"
+#include "forms/PopupCalendar.h"
 #include "interview/FieldMask.h"
 #include "ui/Messages.h"
 
@@ -120,6 +121,10 @@ void CMaskEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CMaskEdit::OnKillFocus(CWnd* newWnd)
 {
     CEdit::OnKillFocus(newWnd);
+    // A calendar dropped under this cell goes with the focus (unless into the calendar).
+    CPopupCalendar& calendar = ThePopupCalendar();
+    if (newWnd && calendar.IsOpen() && calendar.GetField() == this && newWnd != &calendar && !calendar.IsChild(newWnd))
+        calendar.Close();
     if (CWnd* parent = GetParent())
         parent->SendMessage(UWM_COMMITFIELD, reinterpret_cast<WPARAM>(GetSafeHwnd()), 0);
 }

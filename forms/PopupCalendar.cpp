@@ -2,12 +2,14 @@
 
 #include "html/PageViewSeams.h"
 #include "platform/draw/GdiObjects.h"
+#include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
 #include "platform/window/Edit.h"
 #include "ui/AppServices.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,20 @@ int TwoDigits(const std::string& text, size_t at)
         !std::isdigit(static_cast<unsigned char>(text[at + 1])))
         return -1;
     return (text[at] - '0') * 10 + (text[at + 1] - '0');
+}
+
+// Where a calendar of this size goes for a field: under it from its left edge, moved in
+// from the screen's right edge, and above the field where there is no room below, so
+// that the whole calendar (its month arrows too) is on the screen.
+CPoint PlaceOnScreen(const CRect& field, CSize size)
+{
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const int x = std::max(0, std::min(static_cast<int>(field.left), screenWidth - static_cast<int>(size.cx)));
+    int y = field.bottom;
+    if (y + size.cy > screenHeight)
+        y = std::max(0, static_cast<int>(field.top - size.cy));
+    return CPoint(x, y);
 }
 
 } // namespace
@@ -71,16 +87,18 @@ void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
     if (IsOpen() || (!AppServices().IsCalendarOptionOn() && !force) || m_suppressed)
         return;
 
-    // Owned by the main frame, so that it floats over every pane; without one (a
-    // window on its own) by the field's owner, which hands its notifications back.
-    CWnd* frame = AfxGetMainWnd();
-    CWnd* ownerWindow = frame && frame->GetSafeHwnd() ? frame : owner;
+    // Owned by the window the field is in (the main frame, a dialog), so that it floats
+    // over every pane of that window and above it, never behind a dialog that asked.
+    CWnd* ownerWindow = owner;
+    while ((ownerWindow->GetStyle() & WS_CHILD) && ownerWindow->GetParent())
+        ownerWindow = ownerWindow->GetParent();
     const DWORD style = WS_POPUP | WS_BORDER | MCS_NOTODAY | MCS_NOTODAYCIRCLE;
     if (!CreateEx(0, "SysMonthCal32", "calendar", style, CRect(fieldRect.left, fieldRect.bottom, 1, 1), ownerWindow, 0))
         return;
     CRect size;
     GetMinReqRect(&size);
-    SetWindowPos(nullptr, fieldRect.left, fieldRect.bottom, size.Width(), size.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    const CPoint place = PlaceOnScreen(fieldRect, size.Size());
+    SetWindowPos(nullptr, place.x, place.y, size.Width(), size.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (OwnerKind() == CalendarOwnerKind::InterviewPage)
         SetColor(MCSC_MONTHBK, kLightBlue);
     SetColor(MCSC_TITLEBK, kTitleBlue);
@@ -129,8 +147,8 @@ void CPopupCalendar::TrackField()
         Close();
         return;
     }
-    const CRect fieldRect = field->GetWindowRect();
-    SetWindowPos(nullptr, fieldRect.left, fieldRect.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CPoint place = PlaceOnScreen(field->GetWindowRect(), GetWindowRect().Size());
+    SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (kind == CalendarOwnerKind::DetailsDialog || kind == CalendarOwnerKind::FormsView)
         field->SetFocus();
 }

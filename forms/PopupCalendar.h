@@ -31,8 +31,9 @@ public:
     CPopupCalendar();
     ~CPopupCalendar() override;
 
-    // Opens the calendar under the field (the owner shows the field and hears Tab and
-    // Enter): not while the field is scrolled out of the owner, already open, suppressed,
+    // Opens the calendar under the field, inside the screen (above the field where there
+    // is no room below), over the window the field is in (the owner shows the field and
+    // hears Tab and Enter): not while the field is scrolled out of the owner, already open, suppressed,
     // or with the calendar option off unless forced. A field text of 10 characters that
     // is no date leaves the calendar made but hidden.
     void ShowForField(CWnd* owner, CEdit* field, BOOL force);

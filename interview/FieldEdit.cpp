@@ -226,6 +226,11 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             parent->SendMessage(WM_VSCROLL, SB_PAGEUP, 0);
         return;
     case VK_ESCAPE:
+        // The first Esc closes the field's open calendar, as the calendar's own Esc does.
+        if (IsPageCalendarOpen()) {
+            ClosePageCalendar();
+            return;
+        }
         EscToggle();
         return;
     case VK_DELETE: {
@@ -372,6 +377,13 @@ void CFieldEdit::OnUpdate()
         SetModify(true);
     }
     SetSel(result.caret, result.caret, true);
+}
+
+void CFieldEdit::OnKillFocus(CWnd* newWnd)
+{
+    CEdit::OnKillFocus(newWnd);
+    if (newWnd && !IsPageCalendarWindow(newWnd) && IsPageCalendarOpen())
+        ClosePageCalendar();
 }
 
 void CFieldEdit::OnMove(int x, int y)

@@ -63,6 +63,8 @@ protected:
     UINT OnGetDlgCode() override;
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The drop-down calendar goes with the focus (unless the focus went into it).
+    void OnKillFocus(CWnd* newWnd) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnMove(int x, int y) override;
@@ -103,6 +105,6 @@ private:
     bool m_skipMask = false;
     bool m_hintShown = false;
     bool m_dropNextChar = false;
-    std::string m_textBefore; // the text when typing began
+    std::string m_textBefore;                // the text when typing began
     std::optional<std::string> m_editedText; // the text Esc put aside, none before the first Esc
 };

@@ -137,8 +137,6 @@ void CTaxEdit::OnKillFocus(CWnd* newWnd)
     GetSel(m_left.start, m_left.end);
     m_left.text = GetWindowText();
     CFieldEdit::OnKillFocus(newWnd);
-    if (newWnd && !IsPageCalendarWindow(newWnd) && IsPageCalendarOpen())
-        ClosePageCalendar();
     CHTMLWnd* page = PageViewOf(this);
     if (!page)
         return;

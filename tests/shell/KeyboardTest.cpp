@@ -5,6 +5,7 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FormCopyNames.h"
@@ -13,6 +14,7 @@
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
 #include "forms/FormsViewToolBar.h"
+#include "forms/PopupCalendar.h"
 #include "html/HTMLUrlWnd.h"
 #include "html/HTMLWnd.h"
 #include "html/HelpDialog.h"
@@ -24,6 +26,7 @@
 #include "platform/framework/Dialog.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestScreen.h"
 #include "platform/window/Button.h"
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCommands.h"
@@ -201,6 +204,61 @@ TEST_F(KeyboardTest, EachDialogTabsThroughItsControlsShowsTheFocusAndAnswersEnte
         Frame()->SendMessage(WM_COMMAND, c.command);
         Pump();
         EXPECT_EQ(endCode, c.enterPresses);
+    }
+}
+
+// A window of pages closes on Esc wherever its focus is: the Print Center on the link
+// it starts on, What's New for 2008 on its page, which Shift+Tab reaches from Print and
+// which Tab and Shift+Tab leave again.
+TEST_F(KeyboardTest, AWindowOfPagesClosesOnEscWhereverItsFocusIs)
+{
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        bool toPage; // Shift+Tab from where the focus starts gives it the page
+    };
+    const Case cases[] = {
+        {"Print Center", ID_FILE_PRINTCENTER, false},
+        {"What's New for 2008", ID_REPORTS_TRENDORA, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript modals;
+        int endCode = 0;
+        modals.Answer([&](ModalRequest& r) {
+            auto& dialog = dynamic_cast<CDialog&>(*r.window);
+            EXPECT_TRUE(ShowAndActivateForTests(dialog));
+            PumpWaitingMessages();
+            CWnd* start = CWnd::GetFocus();
+            EXPECT_TRUE(start && dialog.IsChild(start));
+            if (c.toPage) {
+                SetKeyStateForTests(VK_SHIFT, true);
+                Press(VK_TAB);
+                SetKeyStateForTests(VK_SHIFT, false);
+                CWnd* page = CWnd::GetFocus();
+                EXPECT_NE(dynamic_cast<CHTMLWnd*>(page), nullptr) << "Shift+Tab did not reach the page";
+                Press(VK_TAB);
+                EXPECT_EQ(CWnd::GetFocus(), start) << "Tab stayed on the page";
+                SetKeyStateForTests(VK_SHIFT, true);
+                Press(VK_TAB);
+                Press(VK_TAB);
+                SetKeyStateForTests(VK_SHIFT, false);
+                EXPECT_NE(CWnd::GetFocus(), page) << "Shift+Tab stayed on the page";
+                Press(VK_TAB);
+                EXPECT_EQ(CWnd::GetFocus(), page);
+            } else {
+                EXPECT_NE(dynamic_cast<CHTMLUrlWnd*>(start), nullptr) << "it starts on a link";
+            }
+            Press(VK_ESCAPE);
+            endCode = dialog.GetEndCode();
+            return 0;
+        });
+        Frame()->SendMessage(WM_COMMAND, c.command);
+        Pump();
+        ASSERT_EQ(modals.Count(), 1u);
+        EXPECT_EQ(modals.ShownModals()[0].title, c.name);
+        EXPECT_EQ(endCode, IDCANCEL);
     }
 }
 
@@ -483,6 +541,103 @@ TEST_F(KeyboardTest, TabReachesTheFormsBarsWhoseButtonsStepBetweenCopies)
     pressBarButton(ID_FORM_NEXTCOPY, [&] { return form.GetCopy() == CopyOf(forms, "USDW2", 2); });
     pressBarButton(ID_FORM_PREVCOPY, [&] { return form.GetCopy() == first; });
     pressBarButton(ID_FORM_NEWCOPY, [&] { return forms->GetCopyCount(forms->FindForm("USDW2")) == 3; });
+}
+
+// The drop-down calendar of a date field opens over the window that asked for it and
+// inside the screen, closes on Esc and closes when its field loses the focus: in
+// Detailed Information on the date cell the dialog starts in, and in the forms view on a
+// field near the screen's corner, before the Print Center opens over it.
+TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWithItsField)
+{
+    theApp.m_bCalendar = TRUE;
+    CPopupCalendar& calendar = ThePopupCalendar();
+    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+    Pump();
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    const auto focusField = [&form](const char* name) {
+        const auto& items = form.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].name == name)
+                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+        Pump();
+    };
+    // The test screen activates every window it shows; a desktop leaves the keyboard in
+    // the window under a calendar shown without activation, as here.
+    const auto focusDate = [&] {
+        focusField("TPSignDate");
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+        Pump();
+    };
+    const auto pressCtrl = [](UINT vk) {
+        SetKeyStateForTests(VK_CONTROL, true);
+        SimulateKeystroke(*CWnd::GetFocus(), vk);
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+    };
+
+    ModalScript modals;
+    int endCode = 0;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        EXPECT_EQ(dialog.GetGrid().GetPlace().column, 0);
+        EXPECT_TRUE(calendar.IsOpen() && calendar.IsWindowVisible()) << "no calendar on the date cell it starts in";
+        EXPECT_EQ(calendar.GetOwner(), &dialog) << "the calendar is not over the dialog";
+        Press(VK_ESCAPE);
+        EXPECT_FALSE(calendar.IsOpen()) << "Esc left the calendar open";
+        EXPECT_EQ(dialog.GetEndCode(), -1) << "the first Esc closed the dialog, not its calendar";
+        Press(VK_ESCAPE);
+        endCode = dialog.GetEndCode();
+        return 0;
+    });
+    focusField("L21");
+    pressCtrl('D');
+    ASSERT_EQ(modals.Count(), 1u);
+    EXPECT_EQ(endCode, IDCANCEL);
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+
+    // On a screen whose lower right corner is close to the date field.
+    focusDate();
+    ASSERT_TRUE(calendar.IsOpen());
+    focusField("L21");
+    EXPECT_FALSE(calendar.IsOpen()) << "the calendar stayed after its field";
+    focusDate();
+    const CRect date = form.GetFieldEdit().GetWindowRect();
+    const CSize screen(date.left + 60, date.bottom + 10);
+    SetScreenSizeForTests(screen.cx, screen.cy); // the fixture puts the screen back
+    focusField("L21");
+    focusDate();
+    ASSERT_TRUE(calendar.IsOpen());
+    EXPECT_EQ(calendar.GetOwner(), Frame());
+    const CRect field = form.GetFieldEdit().GetWindowRect();
+    const CRect shown = calendar.GetWindowRect();
+    EXPECT_GE(shown.left, 0);
+    EXPECT_GE(shown.top, 0);
+    EXPECT_LE(shown.right, screen.cx) << "the calendar runs off the screen's right edge";
+    EXPECT_LE(shown.bottom, screen.cy) << "the calendar runs off the screen's lower edge";
+    EXPECT_TRUE(shown.top >= field.bottom || shown.bottom <= field.top) << "the calendar covers its field";
+
+    Press(VK_ESCAPE);
+    EXPECT_FALSE(calendar.IsOpen()) << "Esc left the calendar open";
+    EXPECT_EQ(CWnd::GetFocus(), &form.GetFieldEdit());
+
+    focusField("L21");
+    focusDate();
+    ASSERT_TRUE(calendar.IsOpen());
+    bool openOverPrintCenter = true;
+    modals.Answer([&](ModalRequest& r) {
+        EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+        PumpWaitingMessages();
+        openOverPrintCenter = calendar.IsOpen() && calendar.IsWindowVisible();
+        return IDCANCEL;
+    });
+    pressCtrl('P');
+    ASSERT_EQ(modals.Count(), 2u);
+    EXPECT_EQ(modals.ShownModals()[1].resourceId, static_cast<int>(ID_FILE_PRINTCENTER));
+    EXPECT_FALSE(openOverPrintCenter) << "the calendar stayed over the Print Center";
 }
 
 // Detailed Information (Ctrl+D on a field of the forms) is worked and left by the
@@ -774,6 +929,40 @@ TEST_F(KeyboardTest, BackForwardAndThePrintCenterHaveKeysAndMenuItems)
     ASSERT_EQ(modals.Count(), 2u);
     for (const auto& shown : modals.ShownModals())
         EXPECT_EQ(shown.resourceId, static_cast<int>(ID_FILE_PRINTCENTER));
+}
+
+// Ctrl+O and Ctrl+S open and save a return from wherever the keyboard is, and the File
+// menu shows them beside Open and Save.
+TEST_F(KeyboardTest, CtrlOAndCtrlSOpenAndSaveAReturn)
+{
+    EXPECT_EQ(MenuEntryKeyText(*Frame(), {"File", "Open..."}), "Ctrl+O");
+    EXPECT_EQ(MenuEntryKeyText(*Frame(), {"File", "Save"}), "Ctrl+S");
+    Pump();
+    auto* name = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    ASSERT_NE(name, nullptr);
+    const auto pressCtrl = [](UINT vk) {
+        SetKeyStateForTests(VK_CONTROL, true);
+        PressAndLeave(vk);
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+    };
+    ModalScript modals;
+    modals.Answer(IDCANCEL);
+    pressCtrl('O');
+    ASSERT_EQ(modals.Count(), 1u);
+    EXPECT_EQ(modals.ShownModals()[0].kind, ModalKind::FileOpen);
+
+    // Typed and not yet stored: the save takes it.
+    SimulateTyping(*name, "Pat");
+    const std::string path = TestPath("Pat.bx7");
+    modals.AnswerFile(path);
+    pressCtrl('S');
+    ASSERT_EQ(modals.Count(), 2u);
+    EXPECT_EQ(modals.ShownModals()[1].kind, ModalKind::FileSave);
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Text("USF1040", "TPFName"), "Pat");
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
 }
 
 // Ctrl+A in a text field selects its whole text, on a page and in the Q&A search; with
