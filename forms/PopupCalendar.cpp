@@ -229,5 +229,6 @@ void InstallPopupCalendarHooks()
         const CPopupCalendar& calendar = ThePopupCalendar();
         return wnd && calendar.IsOpen() && (wnd == &calendar || calendar.IsChild(wnd));
     };
+    hooks.field = []() -> CWnd* { return ThePopupCalendar().GetField(); };
     SetPageCalendarHooks(std::move(hooks));
 }

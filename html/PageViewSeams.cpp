@@ -112,6 +112,11 @@ bool IsPageCalendarWindow(const CWnd* wnd)
     return wnd && Calendar().isCalendarWindow && Calendar().isCalendarWindow(wnd);
 }
 
+CWnd* PageCalendarField()
+{
+    return IsPageCalendarOpen() && Calendar().field ? Calendar().field() : nullptr;
+}
+
 void SetDetailsButtonHooks(DetailsButtonHooks hooks)
 {
     Details() = std::move(hooks);

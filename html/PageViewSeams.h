@@ -73,6 +73,8 @@ struct PageCalendarHooks
     std::function<void()> trackField;
     // The window is the calendar (or inside it).
     std::function<bool(const CWnd* wnd)> isCalendarWindow;
+    // The date edit the open calendar is under.
+    std::function<CWnd*()> field;
 };
 void SetPageCalendarHooks(PageCalendarHooks hooks);
 bool IsPageCalendarOpen();
@@ -80,6 +82,8 @@ void ClosePageCalendar();
 void ShowPageCalendar(CWnd* owner, CWnd* edit, bool forced);
 void TrackPageCalendar();
 bool IsPageCalendarWindow(const CWnd* wnd);
+// The edit the open calendar drops down from (null when it is closed).
+CWnd* PageCalendarField();
 
 // The line-item-details button beside the focused field of an interview page: made as a
 // hidden child of the page view's parent (id 1003), and given the field it stands for.

@@ -382,7 +382,8 @@ void CFieldEdit::OnUpdate()
 void CFieldEdit::OnKillFocus(CWnd* newWnd)
 {
     CEdit::OnKillFocus(newWnd);
-    if (newWnd && !IsPageCalendarWindow(newWnd) && IsPageCalendarOpen())
+    // Only this field's calendar: a dialog opened from the field may have one of its own.
+    if (newWnd && !IsPageCalendarWindow(newWnd) && PageCalendarField() == this)
         ClosePageCalendar();
 }
 

@@ -63,7 +63,7 @@ protected:
     UINT OnGetDlgCode() override;
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    // The drop-down calendar goes with the focus (unless the focus went into it).
+    // The field's drop-down calendar goes with the focus (unless the focus went into it).
     void OnKillFocus(CWnd* newWnd) override;
     void OnRButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
