@@ -212,6 +212,12 @@ Typing TypingFor(CFormField& field)
         return {"12-3456789", "12"};
     case FIELD_PHONE:
         return {"5551234567", "55"};
+    case FIELD_TEXT:
+        if (field.TestFlag(FLD_STATECODE))
+            return {"CA", "zz"};
+        if (field.TestFlag(FLD_ZIPCODE))
+            return {"94110", "Walk"};
+        return {"Walk", ""};
     default:
         return {"Walk", ""};
     }
