@@ -44,9 +44,20 @@ bool Empty(CCalc& c, const char* field)
     return c.FormText("USF1040", field).empty();
 }
 
-// A social security number that cannot have been issued: area 000, 666 or 900 to 999,
-// group 00 or serial 0000, or not nine digits at all. An empty number is another alert.
-bool ImpossibleSsn(const std::string& text)
+// Whose number it is: an adoption taxpayer identification number is issued for a
+// dependent only.
+enum class SsnPlace
+{
+    Filer,
+    Dependent,
+};
+
+// A taxpayer number the IRS cannot have issued for its place, or not nine digits at all.
+// Area 000 and 666, group 00 and serial 0000 are never issued. Area 900-999 holds no
+// social security number, only the IRS's own numbers: an individual taxpayer
+// identification number (group 70-89) for anyone, an adoption taxpayer identification
+// number (group 93) for a dependent. An empty number is another alert.
+bool ImpossibleSsn(const std::string& text, SsnPlace place = SsnPlace::Filer)
 {
     std::string digits;
     for (const char c : text)
@@ -58,8 +69,14 @@ bool ImpossibleSsn(const std::string& text)
         return true;
     const std::string_view number(digits);
     const std::string_view area = number.substr(0, 3);
-    return area == "000" || area == "666" || area[0] == '9' || number.substr(3, 2) == "00" ||
-           number.substr(5) == "0000";
+    const std::string_view group = number.substr(3, 2);
+    if (area == "000" || area == "666" || group == "00" || number.substr(5) == "0000")
+        return true;
+    if (area[0] != '9')
+        return false;
+    const bool itin = group[0] == '7' || group[0] == '8';
+    const bool atin = group == "93";
+    return !(itin || (atin && place == SsnPlace::Dependent));
 }
 
 bool IsDependent(CCalc& c, WORD row)
@@ -112,7 +129,8 @@ constexpr AlertRow kAlerts[] = {
     {"AlertDepNoSSN", "A dependent's social security number is missing", nullptr,
      [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepSSN", row).empty(); }, false, true},
     {"AlertDepBadSSN", "A dependent's social security number cannot be valid", nullptr,
-     [](CCalc& c, WORD row) { return ImpossibleSsn(c.FormText("USF1040", "DepSSN", row)); }, false, true},
+     [](CCalc& c, WORD row) { return ImpossibleSsn(c.FormText("USF1040", "DepSSN", row), SsnPlace::Dependent); }, false,
+     true},
     {"AlertDepNoRel", "A dependent's relationship to you is missing", nullptr,
      [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepRel", row).empty(); }, false, true},
     {"AlertDepNoDOB", "The date of birth of a child marked for the child tax credit is missing", nullptr,

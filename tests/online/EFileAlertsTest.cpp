@@ -81,11 +81,11 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
 {
     struct Row
     {
-        const char* name;
+        std::string name;
         std::function<void(EFileAlertsTest&)> change;
         std::vector<ListedAlert> listed;
     };
-    const Row rows[] = {
+    std::vector<Row> rows = {
         {"a complete return", [](EFileAlertsTest&) {}, {}},
         {"no number", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", ""); },
          {{"Your social security number is missing", "taxform:USF1040,1,SSN"}}},
@@ -125,7 +125,8 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
          {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
         {"area 666", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "666-45-6789"); },
          {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
-        {"area 900 and above", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "912-45-6789"); },
+        {"area 900 and above outside the IRS's groups",
+         [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "912-45-6789"); },
          {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
         {"group 00", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "123-00-6789"); },
          {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
@@ -161,6 +162,50 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
          },
          {{"Your self-select PIN needs your date of birth", "-"}}},
     };
+    // The IRS's own numbers in area 9XX: an individual taxpayer identification number
+    // (groups 70-89) at each place, an adoption taxpayer identification number (group 93)
+    // for a dependent only.
+    struct Place
+    {
+        const char* name;
+        std::function<void(EFileAlertsTest&, const std::string&)> enter;
+        ListedAlert alert;
+        bool adoption;
+    };
+    const Place places[] = {
+        {"you",
+         [](EFileAlertsTest& t, const std::string& n) { t.Set("USF1040", "SSN", n); },
+         {"Your social security number cannot be valid", "taxform:USF1040,1,SSN"},
+         false},
+        {"your spouse",
+         [](EFileAlertsTest& t, const std::string& n) {
+             Select(t.Forms(), "USF1040", "FS2");
+             t.Set("USF1040", "SPFName", "Sam");
+             t.Set("USF1040", "SPLName", "Reyes");
+             t.Set("USF1040", "SPSSN", n);
+         },
+         {"Your spouse's social security number cannot be valid", "taxform:USF1040,1,SPSSN"},
+         false},
+        {"a dependent",
+         [](EFileAlertsTest& t, const std::string& n) { t.Set("USF1040", "DepSSN", n, 1); },
+         {"A dependent's social security number cannot be valid", "taxform:USF1040,1,DEPSSN(1)"},
+         true},
+    };
+    const struct
+    {
+        const char* kind;
+        const char* number;
+        bool adoption;
+    } kinds[] = {{"ITIN 9XX-7X", "912-73-4567", false},
+                 {"ITIN 9XX-8X", "987-88-1234", false},
+                 {"ATIN 9XX-93", "934-93-5678", true}};
+    for (const Place& place : places)
+        for (const auto& kind : kinds) {
+            const bool issued = !kind.adoption || place.adoption;
+            rows.push_back({std::string(kind.kind) + " for " + place.name,
+                            [&place, number = std::string(kind.number)](EFileAlertsTest& t) { place.enter(t, number); },
+                            issued ? std::vector<ListedAlert>{} : std::vector<ListedAlert>{place.alert}});
+        }
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(theModuleManager.NewReturn());
