@@ -202,5 +202,9 @@ std::string BuildAlertList(CModuleManager& modules)
                    ? "<p>Nothing is missing from your return, but it has figures you overrode, which e-file "
                      "refuses: the review of your return shows each, to clear it or keep it.</p>"
                    : "<p>No errors or omissions were found in your return.</p>";
-    return "<ul>" + items + "</ul>";
+    // Figures overridden are told beside the alerts only when the return has one.
+    return "<ul>" + items + "</ul>" +
+           (HasOverride(modules) ? "<p>Your return also has figures you overrode, which e-file refuses: the review "
+                                   "of your return shows each, to clear it or keep it.</p>"
+                                 : "");
 }

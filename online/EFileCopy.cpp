@@ -148,6 +148,18 @@ bool SaveOpenReturn()
     return document->OnSaveDocument(document->GetPathName());
 }
 
+bool OpenReturnModified()
+{
+    CTaxDoc* document = g_document ? g_document : AppServices().GetActiveDocument();
+    return document && document->IsModified();
+}
+
+bool OpenReturnNamed()
+{
+    CTaxDoc* document = g_document ? g_document : AppServices().GetActiveDocument();
+    return document && !document->GetPathName().empty() && !IsUntitledPath(document->GetPathName());
+}
+
 bool NameOpenReturn()
 {
     CTaxDoc* document = g_document ? g_document : AppServices().GetActiveDocument();
@@ -302,8 +314,12 @@ BOOL SaveEFileForLater(CTaxView* view)
             proceed = true;
         }
     }
-    if (federal)
+    if (federal) {
         SetModuleFieldInt(federal, "EFileFTPOK", ok, 1);
+        // The pages of a returning user and of the filing step say that it waits.
+        if (ok)
+            SetModuleFieldInt(federal, "EFKept", 1, 1);
+    }
     SaveOpenReturn();
     if (proceed && view)
         view->OnContinue();

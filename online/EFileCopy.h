@@ -40,6 +40,10 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow);
 void StoreEFileBaseline();
 // Saves the open return to its own file; false (reported) when it could not be.
 bool SaveOpenReturn();
+// Whether the open return has changes not saved (false without one).
+bool OpenReturnModified();
+// Whether the open return has a file of its own (not an untitled return's).
+bool OpenReturnNamed();
 // A return is filed only under a name: an untitled one is saved first through Save As
 // (the name proposed from the taxpayer's). False when the user cancelled that, or it
 // could not be saved: then nothing is filed.

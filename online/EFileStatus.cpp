@@ -2,8 +2,12 @@
 
 #include "core/HostShell.h"
 #include "core/LogFile.h"
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
+#include "online/EFileCopy.h"
+#include "online/EFileLog.h"
+#include "online/EFileProducts.h"
 #include "online/EFileStatusReply.h"
 #include "online/ModuleFieldSetters.h"
 #include "online/NetWaitBox.h"
@@ -86,21 +90,58 @@ int RequestEFileStatus(BOOL extension, const std::string& body)
     return kEFileStatusStored;
 }
 
+void RecordUnknownSendingAsSent()
+{
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    if (!federal || federal->GetFieldInt("EFNotSentUnknown") == 0)
+        return;
+    SetFlagField(federal, "EFiledFinal", 1);
+    SetModuleFieldInt(federal, "EFileFTPOK", 1, 1);
+    SetModuleFieldText(federal, "EFSentWhen", federal->GetFieldText("EFUnknownWhen").c_str(), 1);
+    SetModuleFieldText(federal, "EFSentServer", federal->GetFieldText("EFUnknownServer").c_str(), 1);
+    SetModuleFieldInt(federal, "EFNotSentUnknown", 0, 1);
+    SetModuleFieldText(federal, "EFUnknownWhen", "", 1);
+    SetModuleFieldText(federal, "EFUnknownServer", "", 1);
+    MarkModulesEFiled(&theModuleManager);
+    WriteEFileLog(kLogEFile, "The e-file center reported the return whose sending had no answer: recorded as sent.");
+}
+
+void ClearEFileStatuses(bool extension)
+{
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    if (!federal)
+        return;
+    if (extension) {
+        SetModuleFieldInt(federal, "ExtensionEFStatus", 0, 1);
+        return;
+    }
+    for (const char* field :
+         {"FedEFStatus", "State1EFStatus", "State2EFStatus", "State3EFStatus", "AmendedEFStatus", "SpecialEFStatus"})
+        SetModuleFieldInt(federal, field, 0, 1);
+}
+
 void DownloadEFileStatus(const std::string& ssn, int64_t refundOweCents)
 {
     CTaxModule* federal = theModuleManager.GetModule(1);
     if (!federal)
         return;
+    const bool hadChanges = OpenReturnModified();
     const std::string body = BuildEFileStatusRequest(ssn, refundOweCents);
+    const bool unknown = federal->GetFieldInt("EFNotSentUnknown") != 0;
     int ext = 0;
     int final = 0;
     {
         CHostWaitCursor wait;
         if (federal->GetFieldInt("EFileExtension") != 0)
             ext = RequestEFileStatus(TRUE, body);
-        if (federal->GetFieldInt("EFiledFinal") != 0 && ext != kEFileStatusCancelled)
+        if ((federal->GetFieldInt("EFiledFinal") != 0 || unknown) && ext != kEFileStatusCancelled)
             final = RequestEFileStatus(FALSE, body);
     }
+    if (unknown && final == kEFileStatusStored)
+        RecordUnknownSendingAsSent();
+    // What came is kept with the return without leaving it changed.
+    if (!hadChanges && (ext == kEFileStatusStored || final == kEFileStatusStored) && OpenReturnNamed())
+        SaveOpenReturn();
     if (ext == kEFileStatusCancelled || final == kEFileStatusCancelled)
         return;
     if (ext == kEFileStatusError || final == kEFileStatusError)

@@ -15,8 +15,18 @@ inline constexpr int kEFileStatusNotFound = 3;
 inline constexpr int kEFileStatusError = 4;
 inline constexpr int kEFileStatusCancelled = 5; // the user cancelled the wait; nothing written
 
-// Both requests as filed, then one message box with the outcome (none after a cancel).
+// Both requests as filed (the final return's too when a sending of it ended without an
+// answer), then one message box with the outcome (none after a cancel). A status found
+// for such a sending records it as sent. The status is kept in the return: a return
+// that had nothing unsaved is saved with it, so the download leaves nothing to save.
 void DownloadEFileStatus(const std::string& ssn, int64_t refundOweCents);
+// Records a sending that ended without an answer as sent, once the e-file centre's status
+// shows that it reached it: its time and server become the sent return's, with the
+// filing stamps.
+void RecordUnknownSendingAsSent();
+// Forgets what the e-file centre reported of the final return (its federal and state
+// statuses) or of the extension, when it is sent anew.
+void ClearEFileStatuses(bool extension);
 // One request, while the wait box shows; body is BuildEFileStatusRequest's text (the
 // "1|" or "0|" is added).
 int RequestEFileStatus(BOOL extension, const std::string& body);

@@ -16,6 +16,7 @@
 #include "online/EFileProducts.h"
 #include "online/EFileServers.h"
 #include "online/EFileStates.h"
+#include "online/EFileStatus.h"
 #include "online/EFileStatusReply.h"
 #include "online/FtpTransferDlg.h"
 #include "online/HttpUploadDlg.h"
@@ -56,11 +57,15 @@ struct SeriesResult
     std::vector<int> refusals; // the servers' answers, each once, in order
     bool noAnswer = false;
     bool unreachable = false;
+    // A server took the whole file and gave no answer (server names it).
+    bool unknown = false;
 };
 
 // One series of attempts: primary then backup, each HTTPS on two fresh connections
 // (1 and 2), then FTPS (3). An attempt without a configured server fails without a box.
-// A Cancel in a box (or the program quitting) ends the series at once.
+// A Cancel in a box (or the program quitting) ends the series at once, and so does a
+// server that took the whole file without an answer: another server would file it a
+// second time if that one stored it.
 SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, const EFileServerSet& ftp,
                           const std::string& tag)
 {
@@ -89,6 +94,13 @@ SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, c
                 series.server = server;
                 return series;
             }
+            if (outcome.result == UploadResult::Unknown) {
+                WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) +
+                                             " of 6 had no answer after the whole file for SSN: " + tag + ": " + error);
+                series.unknown = true;
+                series.server = server;
+                return series;
+            }
             if (outcome.result == UploadResult::Cancelled) {
                 WriteEFileLog(kLogError,
                               "ERROR: Upload attempt " + std::to_string(number) + " of 6 cancelled for SSN: " + tag);
@@ -111,17 +123,26 @@ SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, c
     return series;
 }
 
-// What the pages after the filing say of a return that was not sent.
+// What the pages after the filing say of a return that was not sent, or whose sending
+// ended with its outcome unknown (when, to which server, and the refund sent, by which
+// its status is asked).
 void RecordNotSent(CTaxModule* federal, const SeriesResult& series)
 {
     std::string codes;
     for (const int code : series.refusals)
         codes += (codes.empty() ? "" : ", ") + std::to_string(code);
+    const bool failed = !series.cancelled && !series.unknown;
     SetModuleFieldInt(federal, "EFNotSentCancelled", series.cancelled ? 1 : 0, 1);
-    SetModuleFieldInt(federal, "EFNotSentRefused", !series.cancelled && !codes.empty() ? 1 : 0, 1);
-    SetModuleFieldText(federal, "EFNotSentCodes", series.cancelled ? "" : codes.c_str(), 1);
-    SetModuleFieldInt(federal, "EFNotSentNoAnswer", !series.cancelled && series.noAnswer ? 1 : 0, 1);
-    SetModuleFieldInt(federal, "EFNotSentUnreachable", !series.cancelled && series.unreachable ? 1 : 0, 1);
+    SetModuleFieldInt(federal, "EFNotSentRefused", failed && !codes.empty() ? 1 : 0, 1);
+    SetModuleFieldText(federal, "EFNotSentCodes", failed ? codes.c_str() : "", 1);
+    SetModuleFieldInt(federal, "EFNotSentNoAnswer", failed && series.noAnswer ? 1 : 0, 1);
+    SetModuleFieldInt(federal, "EFNotSentUnreachable", failed && series.unreachable ? 1 : 0, 1);
+    SetModuleFieldInt(federal, "EFNotSentUnknown", series.unknown ? 1 : 0, 1);
+    const std::string when = series.unknown ? FormatLocalTime("%m/%d/%Y %I:%M %p", CurrentTime()) : "";
+    SetModuleFieldText(federal, "EFUnknownWhen", when.c_str(), 1);
+    SetModuleFieldText(federal, "EFUnknownServer", series.unknown ? series.server.c_str() : "", 1);
+    if (series.unknown)
+        SetModuleFieldMoney(federal, "RefundOweEFiled", federal->GetFieldMoney("RefundOwe"), 1);
 }
 
 // The filing stamps ("MODEFILE_<module>") as they are before a filing, so that a filing
@@ -159,6 +180,35 @@ bool FilesExtension(CTaxView* view)
     return current && current->m_strScript.find("4868") != std::string::npos;
 }
 
+// A sending whose outcome is not known is looked up before the return is sent again:
+// the e-file centre's status tells whether it reached it (then it is recorded as sent,
+// and the question below asks). Without a status, the user is asked. False: nothing is
+// sent.
+bool UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
+{
+    if (federal->GetFieldInt("EFNotSentUnknown") == 0)
+        return true;
+    const int found = RequestEFileStatus(
+        FilesExtension(view) ? TRUE : FALSE,
+        BuildEFileStatusRequest(federal->GetFieldText("TPSSN"), federal->GetFieldMoney("RefundOweEFiled")));
+    if (found == kEFileStatusCancelled)
+        return false;
+    if (found == kEFileStatusStored) {
+        RecordUnknownSendingAsSent();
+        SaveOpenReturn();
+        return true;
+    }
+    std::string question =
+        "This return was sent on " + federal->GetFieldText("EFUnknownWhen") + " to the e-file server " +
+        federal->GetFieldText("EFUnknownServer") +
+        ", which took it and gave no answer: whether it reached the e-file center is not known.\r\n\r\n";
+    question += found == kEFileStatusNotFound
+                    ? "The e-file center has no record of it yet (allow at least 2 hours after sending)."
+                    : "Its e-file status could not be checked now.";
+    question += "\r\n\r\nSending it again may file the same return a second time. Send it again?";
+    return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+}
+
 // A return the e-file centre took already is sent again only when the user says so.
 bool SendAgainAsked(CTaxModule* federal, CTaxView* view)
 {
@@ -189,7 +239,7 @@ void SubmitEFile(CTaxView* view)
     CTaxModule* federal = theModuleManager.GetModule(1);
     if (!federal)
         return;
-    if (!SendAgainAsked(federal, view))
+    if (!UnknownSendingResolved(federal, view) || !SendAgainAsked(federal, view))
         return;
     // A return is filed under a name, never as an untitled return that a New or an
     // Open would drop: cancelling the Save As cancels the filing.
@@ -239,6 +289,10 @@ void SubmitEFile(CTaxView* view)
             SetModuleFieldText(federal, "EFSentWhen", FormatLocalTime("%m/%d/%Y %I:%M %p", CurrentTime()).c_str(), 1);
             SetModuleFieldText(federal, "EFSentServer", series.server.c_str(), 1);
             RecordNotSent(federal, {});
+            // What the e-file centre reported was of the sending before: this one has
+            // no status yet.
+            ClearEFileStatuses(FilesExtension(view));
+            SetModuleFieldInt(federal, "EFKept", 0, 1);
             // Only a return that reached the server counts as sent with the bank product.
             if (!bankState.empty())
                 RecordHSBCStateSubmit(&theModuleManager, ssn, bankState);
@@ -253,12 +307,13 @@ void SubmitEFile(CTaxView* view)
             uploaded = 1;
             break;
         }
+        if (series.unknown) {
+            WriteEFileLog(kLogError, "ERROR: No answer after the whole Efile was sent for SSN: " + tag);
+            RecordNotSent(federal, series);
+            break;
+        }
         if (series.cancelled) {
-            // Nothing of this filing stays: not its copy, not its stamps; the pages say
-            // it was not sent and send it again.
             WriteEFileLog(kLogEFile, "Submission cancelled by the user for SSN: " + tag);
-            DeleteFile(path);
-            RestoreStamps(stamps);
             RecordNotSent(federal, series);
             break;
         }
@@ -267,6 +322,13 @@ void SubmitEFile(CTaxView* view)
             RecordNotSent(federal, series);
             break;
         }
+    }
+    // Only a server that said it stored the return makes it filed: any other end (a
+    // Cancel, refusals given up, no answer) leaves nothing of this filing, neither its
+    // copy nor its stamps, and the pages say why it was not sent.
+    if (!uploaded) {
+        DeleteFile(path);
+        RestoreStamps(stamps);
     }
     SetModuleFieldInt(federal, "EFileFTPOK", uploaded, 1);
     SaveOpenReturn();

@@ -21,16 +21,23 @@ std::function<void(CUploadDlg&)>& WaitHook()
 }
 
 // What a finished exchange came to. A final answer from the server itself counts as a
-// refusal whatever went wrong after it; without one, a wait that ran out (or a connection
-// that ended before any answer) is no answer, and everything else never reached it.
-UploadOutcome OutcomeOf(const NetReply& reply, bool accepted, bool cancelled)
+// refusal whatever went wrong after it. Without one, a file that went whole may have been
+// stored: a wait that ran out, a connection that ended or a Cancel after its last byte
+// leaves that unknown. Before that, a Cancel stopped it, a wait that ran out (or a
+// connection that ended before any answer) is no answer, and everything else never
+// reached it.
+UploadOutcome OutcomeOf(const NetReply& reply, bool accepted, bool cancelled, bool wholeFileSent)
 {
     if (accepted)
         return {UploadResult::Stored, reply.status};
-    if (cancelled || reply.failure == NetFailure::Cancelled)
-        return {UploadResult::Cancelled, reply.status};
     // An interim "100 Continue" is no answer: the server went silent after it.
     const int status = reply.status >= 200 ? reply.status : 0;
+    const bool ended = cancelled || reply.failure == NetFailure::Cancelled || reply.failure == NetFailure::Timeout ||
+                       reply.failure == NetFailure::Dropped;
+    if (status == 0 && wholeFileSent && ended)
+        return {UploadResult::Unknown, 0};
+    if (cancelled || reply.failure == NetFailure::Cancelled)
+        return {UploadResult::Cancelled, reply.status};
     if (status != 0 || reply.failure == NetFailure::Refused || reply.failure == NetFailure::Protocol)
         return {UploadResult::Refused, status};
     if (reply.failure == NetFailure::Timeout || reply.failure == NetFailure::Dropped)
@@ -111,6 +118,7 @@ void CUploadDlg::Transfer()
     UpdateData(false);
     request.keepAlive = [this] { return !PumpMessages(); };
     request.progress = [this](uint64_t done, uint64_t total) {
+        m_total = total;
         if (total > 0)
             m_progress.SetPos(static_cast<int>(done * 100 / total));
         return !PumpMessages();
@@ -118,9 +126,11 @@ void CUploadDlg::Transfer()
     const NetReply reply = NetExchange(request, OnlineNetSettings());
     // A cancel that came after the server answered changes nothing.
     m_result = Accepts(reply) ? TRUE : FALSE;
-    m_outcome = OutcomeOf(reply, m_result != FALSE, m_cancel);
+    m_outcome = OutcomeOf(reply, m_result != FALSE, m_cancel, m_total > 0 && reply.sent >= m_total);
     if (!m_result)
         m_error = reply.error.empty() ? "The server answered " + std::to_string(reply.status) + "." : reply.error;
+    if (m_outcome.result == UploadResult::Unknown)
+        m_error = "The whole file was sent and no answer came: " + m_error;
     EndDialog(IDOK);
 }
 

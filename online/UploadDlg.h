@@ -14,7 +14,9 @@
 
 // What an upload came to, as the user is told it: the file stored; the user's Cancel (or
 // the program quitting) stopped it; the server answered and refused it (its code in
-// status); it did not answer in time; it could not be reached at all.
+// status); it did not answer in time; it could not be reached at all; or the whole file
+// went and no answer came (no answer in time, the connection ended, or a Cancel after
+// the last byte), so whether the server stored it is not known.
 enum class UploadResult
 {
     Stored,
@@ -22,6 +24,7 @@ enum class UploadResult
     Refused,
     NoAnswer,
     Unreachable,
+    Unknown,
 };
 
 struct UploadOutcome
@@ -71,6 +74,8 @@ private:
     CProgressCtrl m_progress;
     bool m_started = false;
     bool m_cancel = false;
+    // The size of the file being sent, as the transfer reports it.
+    uint64_t m_total = 0;
     BOOL m_result = FALSE;
     std::string m_error;
     UploadOutcome m_outcome;

@@ -393,6 +393,13 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "EFNotSentCodes", .type = FIELD_TEXT, .caption = "The servers' answers", .maxLength = 40},
     {.name = "EFNotSentNoAnswer", .type = FIELD_CHECK, .caption = "A server did not answer in time"},
     {.name = "EFNotSentUnreachable", .type = FIELD_CHECK, .caption = "A server could not be reached"},
+    // A server that took the whole return and gave no answer: whether it stored it is
+    // not known until the e-file center's status says so (when, and which server).
+    {.name = "EFNotSentUnknown", .type = FIELD_CHECK, .caption = "A server took the return and did not answer"},
+    {.name = "EFUnknownWhen", .type = FIELD_TEXT, .caption = "Taken on", .maxLength = 30},
+    {.name = "EFUnknownServer", .type = FIELD_TEXT, .caption = "Taken by", .maxLength = 80},
+    // An e-file made with File Later waits to be sent.
+    {.name = "EFKept", .type = FIELD_CHECK, .caption = "An e-file waits to be sent"},
     {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},
     {.name = "HaveBalDue", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in an amount owed"},
     // The filing step's answers: how the return is filed, how it is signed, when an
@@ -403,8 +410,18 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "HaveInvNo", .type = FIELD_GROUPCHECK, .caption = "I sold no stocks, bonds or funds", .group = 12},
     {.name = "SignPINYes", .type = FIELD_GROUPCHECK, .caption = "I sign with a self-select PIN", .group = 13},
     {.name = "Sign8453Yes", .type = FIELD_GROUPCHECK, .caption = "I sign Form 8453 and mail it", .group = 13},
-    {.name = "FileNowYes", .type = FIELD_GROUPCHECK, .caption = "Send the return now", .group = 14},
-    {.name = "FileLaterYes", .type = FIELD_GROUPCHECK, .caption = "Make the return and send it later", .group = 14},
+    // When to send is the moment's answer, not an entry of the return: a File Now that
+    // sends nothing leaves nothing to save.
+    {.name = "FileNowYes",
+     .type = FIELD_GROUPCHECK,
+     .flags = FLD_NOTDIRTY,
+     .caption = "Send the return now",
+     .group = 14},
+    {.name = "FileLaterYes",
+     .type = FIELD_GROUPCHECK,
+     .flags = FLD_NOTDIRTY,
+     .caption = "Make the return and send it later",
+     .group = 14},
     // The bank account of the direct deposit of a refund (Form 1040, lines 73b to 73d) or
     // of the electronic withdrawal of the amount owed, and what is missing from them.
     // Each a choice of two, so that the paper check can be chosen again at any time.

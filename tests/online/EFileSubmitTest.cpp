@@ -219,9 +219,11 @@ TEST_F(EFileSubmitTest, AFailedSeriesIsReportedAndMayBeTriedAgain)
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
     EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 0);
     EXPECT_EQ(Federal()->GetFieldMoney("RefundOweEfiled"), 0);
-    // Nothing was sent, so nothing is recorded as sent; the copy waits for the next try.
+    // Nothing was sent, so nothing is recorded as sent: no filing stamp, no copy left.
     EXPECT_FALSE(IsHSBCStateSubmitted(kSsn, "CA"));
-    EXPECT_TRUE(FileExists(CopyPath()));
+    EXPECT_FALSE(FileExists(CopyPath()));
+    EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+    EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_CA"));
     EXPECT_NE(EFileLog().find("ERROR: Failed to Submit Efile for SSN: " + Tag()), std::string::npos);
     // What the page after it says: the servers refused, each answer once.
     EXPECT_EQ(Federal()->GetFieldInt("EFNotSentRefused"), 1);
@@ -401,10 +403,15 @@ TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
 TEST_F(EFileSubmitTest, AProxyOnlyTunnelsAndItsOwnAnswersFileNothing)
 {
     const std::string name = Tag() + ".7ef";
+    std::string copy; // as the first box sends it
     {
         ProxyEnvironment environment({{"all_proxy", "http://" + Server().HostPort("proxy_answers")}});
         ModalScript script;
-        Boxes(script, 6);
+        script.Answer([&](ModalRequest& request) {
+            EXPECT_TRUE(ReadWholeFile(CopyPath(), copy));
+            return PressTransfer(request);
+        });
+        Boxes(script, 5);
         script.Answer(IDNO); // the series failed: no new try
         SubmitEFile(nullptr);
         ASSERT_EQ(script.Count(), 7u);
@@ -412,9 +419,8 @@ TEST_F(EFileSubmitTest, AProxyOnlyTunnelsAndItsOwnAnswersFileNothing)
     }
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
     EXPECT_EQ(Federal()->GetFieldInt("EFileFTPOK"), 0);
-    EXPECT_TRUE(FileExists(CopyPath()));
-    std::string copy;
-    ASSERT_TRUE(ReadWholeFile(CopyPath(), copy));
+    EXPECT_FALSE(FileExists(CopyPath()));
+    ASSERT_GE(copy.size(), 64u);
     size_t tunnels = 0;
     for (const LoopbackRequest& r : Server().Requests()) {
         EXPECT_EQ(r.listener, "proxy_answers") << r.method << " " << r.path; // no server heard anything

@@ -155,6 +155,52 @@ TEST_F(UploadDlgTest, OnlyAnAcceptedFileIsASuccess)
     }
 }
 
+// A server that took the whole file and never answered may have stored it: a wait that
+// runs out, or a Cancel after the last byte, leaves the outcome unknown. A Cancel while
+// the server has not taken the file stops it.
+TEST_F(UploadDlgTest, AFileTakenWholeWithoutAnAnswerHasAnUnknownOutcome)
+{
+    settings.WriteSettingString("Online", "StallTimeout", "1");
+    struct Case
+    {
+        const char* name;
+        const char* knob;
+        const char* cancelOn; // the server's note that the Cancel waits for; null: no Cancel
+        UploadResult outcome;
+    };
+    const Case cases[] = {
+        {"silent after the file, the wait runs out", "https_a.silent=1", nullptr, UploadResult::Unknown},
+        {"silent after the file, Cancel", "https_a.silent=1", "silent", UploadResult::Unknown},
+        {"held before the file, Cancel", "https_a.hold=1", "held", UploadResult::Cancelled},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Server().Reset();
+        Server().SetKnobs({c.knob});
+        bool pressed = false;
+        auto next = std::chrono::steady_clock::now();
+        SetUploadWaitHookForTests([&](CUploadDlg& box) {
+            if (!c.cancelOn || pressed || std::chrono::steady_clock::now() < next)
+                return;
+            next = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+            for (const LoopbackRequest& r : Server().Requests("https_a", "PUT"))
+                if (r.note == c.cancelOn) {
+                    pressed = true;
+                    box.SendMessage(WM_COMMAND, kCancel);
+                }
+        });
+        ModalScript script;
+        script.Answer(PressTransfer);
+        std::string error;
+        UploadOutcome outcome;
+        EXPECT_FALSE(Http("https_a", "x/unknown.7ef", &error, &outcome));
+        SetUploadWaitHookForTests({});
+        EXPECT_EQ(pressed, c.cancelOn != nullptr);
+        EXPECT_EQ(outcome.result, c.outcome) << error;
+        EXPECT_EQ(outcome.status, 0);
+    }
+}
+
 TEST_F(UploadDlgTest, EmptyFilesAndCancel)
 {
     // An empty file: the HTTPS server may take it; FTPS never sends it.

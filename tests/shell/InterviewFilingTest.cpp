@@ -16,6 +16,7 @@
 #include "core/TaxModule.h"
 #include "html/HTMLUrlWnd.h"
 #include "online/EFileCopy.h"
+#include "online/EFileStatusDlg.h"
 #include "online/OnlineConfig.h"
 #include "online/UploadDlg.h"
 #include "platform/system/File.h"
@@ -443,9 +444,9 @@ TEST_F(InterviewFilingTest, AReturnMadeWithFileLaterIsSentAfterwards)
     saved.Close();
 }
 
-// Cancel in the upload box, while a silent server holds the upload, ends the whole
-// filing: no other server is tried, nothing is recorded as sent, and the page says so.
-// Try Again then sends the return once.
+// Cancel in the upload box, while a server holds the upload before taking the file, ends
+// the whole filing: no other server is tried, nothing is recorded as sent, and the page
+// says so. Try Again then sends the return once.
 TEST_F(InterviewFilingTest, CancelInTheUploadBoxEndsTheFilingAndTryAgainSendsOnce)
 {
     PrepareJointReturn();
@@ -453,10 +454,10 @@ TEST_F(InterviewFilingTest, CancelInTheUploadBoxEndsTheFilingAndTryAgainSendsOnc
     ToFileNowWithForm8453(path);
     ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
 
-    // The source code's request is answered; the upload is heard and never answered,
-    // with no stall limit to end the wait first.
+    // The source code's request is answered; the upload's head is heard and nothing
+    // more, with no stall limit to end the wait first.
     theApp.WriteSettingString("Online", "StallTimeout", "120");
-    Server().SetKnobs({"https_a.silent=", "https_a.silent=1"});
+    Server().SetKnobs({"https_a.hold=", "https_a.hold=1"});
     bool pressed = false;
     auto next = std::chrono::steady_clock::now();
     SetUploadWaitHookForTests([&](CUploadDlg& box) {
@@ -464,7 +465,7 @@ TEST_F(InterviewFilingTest, CancelInTheUploadBoxEndsTheFilingAndTryAgainSendsOnc
             return;
         next = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
         for (const LoopbackRequest& r : Server().Requests("https_a", "PUT"))
-            if (r.note == "silent") {
+            if (r.note == "held") {
                 pressed = true;
                 box.SendMessage(WM_COMMAND, 1163); // Cancel
             }
@@ -596,14 +597,36 @@ TEST_F(InterviewFilingTest, ASentReturnSaysSoAndIsSentAgainOnlyAfterAQuestion)
     EXPECT_EQ(script.ShownModals().back().style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
     EXPECT_TRUE(Uploads().empty());
     EXPECT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    EXPECT_FALSE(Doc()->IsModified()) << "No changed nothing";
 
-    // Yes sends it again.
+    // Yes sends it again: step 6 tells this sending, which has no status yet.
     shown = script.Count();
     script.Answer(IDYES).Answer(PressTransfer).Answer(IDOK);
     Press("File Now");
     ASSERT_EQ(script.Count(), shown + 3);
     EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
     EXPECT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_TRUE(Shows("Your return was sent electronically on " + Federal()->GetFieldText("EFSentWhen"))) << Shown();
+    EXPECT_FALSE(Shows("Accepted")) << Shown();
+    EXPECT_TRUE(Shows("Submitted")) << Shown();
+
+    // The status downloaded from the E-File Center is kept without leaving the return
+    // changed.
+    ASSERT_FALSE(Doc()->IsModified());
+    Server().SetKnobs({kStatusReply});
+    script.Answer([](ModalRequest& r) {
+        if (r.window)
+            r.window->SendMessage(WM_COMMAND, CEFileStatusDlg::kCheckId);
+        return IDOK;
+    });
+    script.Answer(IDOK); // the message of the check
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_DOWNLOADEFSTATUS);
+    Pump();
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 // After File Later, Return > File Electronically offers the kept e-file: checked and sent
@@ -649,7 +672,8 @@ TEST_F(InterviewFilingTest, FileElectronicallyOffersTheKeptEFile)
 TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
 {
     PrepareJointReturn();
-    ToFileNowWithForm8453(TestPath("Reyes.bx7"));
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
     theApp.WriteSettingString("Online", "StallTimeout", "1");
     struct Case
     {
@@ -675,8 +699,8 @@ TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
          {reached, refused + ": it answered with the error 530;"},
          {answered}},
         {"not answered",
-         {"https_a.silent=", "https_a.silent=1", "https_a.silent=1", "ftps_a.stor=550", "https_b.silent=1",
-          "https_b.silent=1", "ftps_b.stor=550"},
+         {"https_a.drop=", "https_a.drop=1", "https_a.drop=1", "ftps_a.stor=550", "https_b.drop=1", "https_b.drop=1",
+          "ftps_b.stor=550"},
          false,
          {answered, refused + ": it answered with the error 550;"},
          {reached}},
@@ -703,6 +727,150 @@ TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
         for (const std::string& text : c.notSaid)
             EXPECT_FALSE(Shows(text)) << text << "\n" << Shown();
         EXPECT_FALSE(Shows("cancelled")) << Shown();
+        // Given up, nothing says it was filed: no stamp in the return or on disk, no
+        // copy left behind.
+        EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+        CReturnDataFile saved;
+        ASSERT_EQ(saved.Open(path), 1);
+        EXPECT_FALSE(saved.HasEntry("MODEFILE_FEDERAL"));
+        saved.Close();
+        EXPECT_FALSE(std::filesystem::exists(PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef")));
     }
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+}
+
+// "You can sign on paper instead" on the PIN agreement signs the return on Form 8453, as
+// the "Form 8453" button of "Sign Your Return" does: the PIN's alerts no longer stand.
+TEST_F(InterviewFilingTest, PaperChosenOnThePinAgreementSignsOnForm8453)
+{
+    PrepareJointReturn();
+    ToTheChoiceOfReturns();
+    Press("Federal Only");
+    SaveOptions(TestPath("Reyes.bx7"));
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFEE");
+    Press("From My Refund");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSIGN");
+    Press("Self-Select PIN");
+    ASSERT_EQ(Page(), "IV_USSTEP6_PINAGREE");
+    Press("Form 8453");
+    ASSERT_EQ(Page(), "IV_USSTEP6_FORM8453");
+    Continue();
+    CheckForAlerts();
+    EXPECT_TRUE(Shows("signed on Form 8453, which you mail.")) << Shown();
+    EXPECT_FALSE(Shows("self-select PIN")) << Shown();
+}
+
+// A server that took the whole return and never answered leaves the outcome unknown: the
+// pages say so, nothing is recorded as filed, and no other server is tried. Try Again
+// asks the e-file centre first and, with no record there, asks before sending again;
+// once the centre reports the return, it is recorded as sent to that server.
+TEST_F(InterviewFilingTest, AServerThatTookTheReturnWithoutAnAnswerLeavesTheOutcomeUnknown)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
+    const std::string unknown = "Whether your return reached the IRS is not known";
+    const std::string copy = PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef");
+
+    // The wait for the answer runs out: one box, no question to try again.
+    theApp.WriteSettingString("Online", "StallTimeout", "1");
+    Server().SetKnobs({"https_a.silent=", "https_a.silent=1"});
+    size_t shown = script.Count();
+    script.Answer(PressTransfer);
+    Press("File Now");
+    EXPECT_EQ(script.Count(), shown + 1) << ::testing::PrintToString(script.Texts());
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows(unknown)) << Shown();
+    EXPECT_TRUE(Shows(Server().HostPort("https_a") + " took all of it and gave no answer")) << Shown();
+    EXPECT_FALSE(Shows("did not answer in time")) << Shown();
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1);
+    EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+    EXPECT_FALSE(std::filesystem::exists(copy));
+
+    // Try Again asks the centre, which has no record yet: a question, No the default;
+    // Yes sends it, and a Cancel pressed after the whole file went is unknown too.
+    theApp.WriteSettingString("Online", "StallTimeout", "120");
+    Server().Reset();
+    Server().SetKnobs({"https_a.silent=", "https_a.silent=", "https_a.silent=1"}); // status, code, upload
+    bool pressed = false;
+    SetUploadWaitHookForTests([&](CUploadDlg& box) {
+        for (const LoopbackRequest& r : Server().Requests("https_a", "PUT"))
+            if (!pressed && r.note == "silent") {
+                pressed = true;
+                box.SendMessage(WM_COMMAND, 1163); // Cancel
+            }
+    });
+    shown = script.Count();
+    script.Answer(IDYES).Answer(PressTransfer);
+    Press("Try Again");
+    SetUploadWaitHookForTests({});
+    ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+    const std::string question = script.Texts()[shown];
+    EXPECT_NE(question.find("which took it and gave no answer"), std::string::npos) << question;
+    EXPECT_NE(question.find("The e-file center has no record of it yet"), std::string::npos) << question;
+    EXPECT_EQ(script.ShownModals()[shown].style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u) << "the status was asked";
+    EXPECT_TRUE(pressed);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows(unknown)) << Shown();
+    EXPECT_FALSE(Shows("you cancelled")) << Shown();
+    EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+
+    // Step 6 says so, with the status check; the centre reports the return: it is
+    // recorded as sent to that server.
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_TRUE(Shows("which took it and gave no answer")) << Shown();
+    EXPECT_FALSE(Shows("ready to file")) << Shown();
+    Server().SetKnobs({kStatusReply});
+    script.Answer(IDOK);
+    Press("Check E-File Status");
+    EXPECT_EQ(script.Texts().back(), "E-File Status Successfully Updated.");
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 0);
+    EXPECT_EQ(Federal()->GetFieldText("EFSentServer"), Server().HostPort("https_a"));
+    EXPECT_TRUE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    EXPECT_TRUE(Shows("Your return was sent electronically on")) << Shown();
+    EXPECT_TRUE(Shows("Federal E-File Status - Accepted")) << Shown();
+}
+
+// After File Later and a new start, the welcome-back page and step 6 say that the e-file
+// waits to be sent, with the way to send it.
+TEST_F(InterviewFilingTest, AKeptEFileIsNamedAfterTheReturnIsOpenedAgain)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
+    script.Answer(IDOK);
+    Press("File Later");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSAVED");
+
+    // The program started again: it opens the return it left.
+    ASSERT_TRUE(Stop());
+    script.Answer(IDOK); // the opening box
+    StartAndSettle();
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    const std::string waits = "Your electronic return, made with File Later, waits to be sent";
+    EXPECT_TRUE(Shows(waits)) << Shown();
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_TRUE(Shows(waits)) << Shown();
+    Press("Send My E-File");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFKEPT");
+    Press("Check and Send");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    // Sent, it no longer waits.
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    EXPECT_FALSE(Shows(waits)) << Shown();
 }

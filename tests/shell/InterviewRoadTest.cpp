@@ -881,6 +881,41 @@ TEST_F(InterviewRoadTest, TheReviewStepsButtonsLeadWhereTheySayAndYesClearsTheOv
     EXPECT_TRUE(Shows("No errors or omissions were found"));
 }
 
+// With an alert open, step 6 does not say the return is ready to file, and the alerts
+// page speaks of figures overridden only when the return has one (after a command of the
+// menus it asks for the check again).
+TEST_F(InterviewRoadTest, Step6AndTheAlertsPageSayWhatStands)
+{
+    InstallProgramCommands();
+    ToTheWagesQuestion("FS1");
+    ClickPageField(View(), "USFInterview", "HaveW2Yes");
+    EnterW2("Harbor Freightways", "", "41250");
+    ClickPageField(View(), "USFInterview", "MoreW2No");
+    AnswerNoUntil("IV_USSTEP6_BALDUE");
+    GoTo("IV_USInterview", "Step6");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_FALSE(Shows("ready to file")) << "a W-2 has no employer's number";
+    EXPECT_TRUE(Shows("it has alerts that e-file refuses"));
+
+    GoTo("IV_USStep6", "EFAlerts");
+    script.AnswerFile(TestPath("Reyes.bx7"));
+    Press("Check for Alerts");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTLIST");
+    EXPECT_FALSE(Shows("overrode"));
+    // A command of the menus after the check: the check is asked again, no override named.
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    Pump();
+    GoTo("IV_USStep6", "EFAlertList");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTLIST");
+    EXPECT_FALSE(Shows("overrode"));
+    EXPECT_TRUE(Shows("choose Check Again"));
+    // With a figure overridden, the page says so beside the alert.
+    SetFieldOverride(Field1040("L22"), TRUE);
+    GoTo("IV_USStep6", "EFAlertList");
+    EXPECT_TRUE(Shows("Your return also has figures you overrode"));
+    EXPECT_EQ(Links(), std::vector<std::string>{"taxform:USDW2,1,EIN"});
+}
+
 // The deposit of a refund once chosen can be given up for a check, and with the bank
 // fields left empty the options lead on to the fee, not to the bank's problem page.
 TEST_F(InterviewRoadTest, ARefundDepositedCanGoBackToACheck)

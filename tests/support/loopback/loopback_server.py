@@ -33,6 +33,9 @@ Knobs of the core, per listener L:
                      announced), until it ends or the client hangs up
     L.silent=1       HTTPS: the next request is heard and never answered; the connection
                      stays open until the client hangs up
+    L.hold=1         HTTPS: the next request's head is heard and nothing more: no "100
+                     Continue", its body is not read, no answer; the connection stays open
+                     until the client hangs up
 The account (--account) is required by every FTPS login and by the HTTPS routes that ask for it.
 
 Handlers: every handlers/*.py is loaded in name order and its register(server) called;
@@ -201,6 +204,11 @@ class Handler(BaseHTTPRequestHandler):
             path, _ = self._path()
             core.recorder.add(name, self.command, path, '', 0, b'', 'dropped')
             self.close_connection = True
+            return False
+        if core.knobs.take(name + '.hold'):
+            path, _ = self._path()
+            core.recorder.add(name, self.command, path, '', 0, b'', 'held')
+            self._hold()
             return False
         if core.knobs.take(name + '.challenge'):
             self._refuse(401, 'challenged', close=True)
