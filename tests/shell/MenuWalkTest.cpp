@@ -7,6 +7,7 @@
 // view: none may end in an error box or a pane that shows nothing.
 
 #include "tests/shell/AppTesting.h"
+#include "tests/shell/MenuItems.h"
 #include "tests/shell/ProgramCommands.h"
 
 #include "core/TaxDoc.h"
@@ -34,49 +35,16 @@
 
 namespace {
 
-struct Item
-{
-    std::vector<std::string> path;
-    UINT id;
-};
-
-std::string Shown(const std::string& text)
-{
-    std::string out;
-    const std::string item = text.substr(0, text.find('\t'));
-    for (size_t i = 0; i < item.size(); ++i) {
-        if (item[i] != '&')
-            out += item[i];
-        else if (i + 1 < item.size() && item[i + 1] == '&')
-            out += item[++i];
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
+using Item = MenuItemPath;
 
 void Collect(CMenu& menu, std::vector<std::string> path, std::vector<Item>& items)
 {
-    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
-        const std::string text = Shown(menu.GetMenuString(static_cast<UINT>(i), MF_BYPOSITION));
-        if (CMenu* sub = menu.GetSubMenu(i)) {
-            auto inner = path;
-            inner.push_back(text);
-            Collect(*sub, inner, items);
-        } else if (const UINT id = menu.GetMenuItemID(i); id != 0 && !text.empty()) {
-            auto whole = path;
-            whole.push_back(text);
-            items.push_back({whole, id});
-        }
-    }
+    CollectMenuItems(menu, path, items);
 }
 
 std::string Joined(const std::vector<std::string>& path)
 {
-    std::string out;
-    for (const std::string& part : path)
-        out += (out.empty() ? "" : " > ") + part;
-    return out;
+    return JoinedMenuPath(path);
 }
 
 // What a person could see of the program.

@@ -1,17 +1,29 @@
 // The walk: every page of every interview script the modules ship, and every form of the
 // forms view, used through the running program's windows as a person uses them, under
 // the sanitizers of the test build. On each page every field is given a good value and
-// a refused one and left with Tab and with Shift+Tab, every check box and radio button
-// is clicked, every list's copies are opened and a new one asked for, and every page
-// button is pressed twice, its questions answered yes the first time and no the second.
-// On each form every field is given a value and left with Tab, and a form that takes
-// more copies gets one, which is then deleted from the forms tree.
+// a refused one (a text too long for it, a state or ZIP that is not one) and left with
+// Tab and with Shift+Tab, every check box is ticked and cleared, every radio button
+// chosen and the choice taken back, every list's copies are opened and a new one asked
+// for, every page button is pressed twice, its questions answered yes the first time
+// and no the second, and every link on the page is followed. On each form every field
+// that takes the focus, reached by Tab or else by a click, is given a refused value and
+// a good one and left with Tab, then given a good one again and left with Shift+Tab; a
+// calculated field is overridden (the question answered with Override), the override
+// cleared again and an entry marked as an estimate and unmarked through the field's
+// menu; a form that takes more copies gets one, which is then deleted from the forms
+// tree; a form made only under a parent copy is opened under its parent. The roads of
+// their own: the review of the overrides left standing, the save question at Exit, New
+// and Open answered Save and Don't Save, and every command of every menu and toolbar
+// with its dialogs answered both ways.
 //
 // A fault fails the test with the page or form, the control and what was done: a failed
-// expectation names them, and a sanitizer that ends the run prints them first.
+// expectation names them, and a sanitizer that ends the run prints them first. What the
+// walk reached and what it passed over are counted by kind and printed at the end of
+// each part; a skip fails the walk unless kListedSkips names it with its reason.
 //
 // The walk is split into parts (pages and forms by their place in the list, modulo the
-// number of parts), each a test of its own, so that CTest runs them side by side.
+// number of parts; the roads one a part), each a test of its own, so that CTest runs
+// them side by side.
 
 #include "tests/shell/InterviewAppTesting.h"
 #include "tests/shell/ProgramCommands.h"
@@ -25,6 +37,8 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "forms/FormsViewToolBar.h"
+#include "html/HTMLUrlWnd.h"
 #include "html/HelpDialog.h"
 #include "interview/TaxComboBox.h"
 #include "interview/TaxEdit.h"
@@ -37,12 +51,19 @@
 #include "platform/window/MessageLoop.h"
 #include "tests/forms/FormsTesting.h"
 #include "tests/print/ReportSample.h"
+#include "tests/shell/MenuItems.h"
+#include "tests/support/TempFolder.h"
+#include "ui/DIBButton.h"
+#include "ui/FormsToolBar.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -78,6 +99,93 @@ std::string PlaceText()
            (g_place.action.empty() ? "" : ": " + g_place.action);
 }
 
+// ---- What the walk reached, and what it passed over ----
+
+// The skips the walk allows: a kind and the start of the skipped thing's name (the road
+// to its page or form first), with the reason it cannot be reached there. Any other skip
+// fails the walk.
+struct ListedSkip
+{
+    const char* kind;
+    const char* name;
+    const char* reason;
+};
+constexpr ListedSkip kListedSkips[] = {
+    {"field", "the review of overrides > AD_USOVERRIDES",
+     "the review's page binds the field it names to a hidden input, for its Yes to clear: nothing to type"},
+    {"button", "IV_USINTERVIEW_BUSASSETS: NEWFORM",
+     "reached by a jump the asset page has no business: its list is empty and Add greyed (pressed on the "
+     "road through the business list)"},
+    {"button", "IV_USINTERVIEW_BUSASSETS: REVIEWFORM",
+     "reached by a jump the asset page has no business: no asset to edit (pressed on the road through the "
+     "business list)"},
+    {"menu command", "from the interview: File > Password > Change", "greyed: the walk's return has no password"},
+    {"menu command", "from the interview: File > Password > Delete", "greyed: the walk's return has no password"},
+    {"menu command", "from the forms view: File > Password > Change", "greyed: the walk's return has no password"},
+    {"menu command", "from the forms view: File > Password > Delete", "greyed: the walk's return has no password"},
+    {"menu command", "from the interview: File > Recent File",
+     "the placeholder gives way to the returns' names once the walk saved one (those are chosen)"},
+    {"menu command", "from the forms view: File > Recent File",
+     "the placeholder gives way to the returns' names once the walk saved one (those are chosen)"},
+    {"menu command", "from the interview: Tools > Forward", "greyed: no place lies ahead after a jump"},
+    {"menu command", "from the forms view: Tools > Forward", "greyed: no place lies ahead after a jump"},
+    {"toolbar button", "from the interview: 32862", "Forward, greyed: no place lies ahead after a jump"},
+    {"toolbar button", "from the forms view: 32862", "Forward, greyed: no place lies ahead after a jump"},
+    {"toolbar button", "from the interview: 32785", "Q&A, greyed in the interview itself"},
+    // Found by the walk, not yet explained: after the first press (answered yes) the
+    // button stays greyed when the middle W-2 is shown again and chosen in the tree.
+    {"toolbar button", "from the forms view: 32824",
+     "Previous Copy, greyed at its second press though a copy lies before (under study)"},
+    {"toolbar button", "from the forms view: 291", "the tree's Open, greyed at its second press (under study)"},
+    {"toolbar button", "from the forms view: 292", "the tree's Q&A, greyed at its second press (under study)"},
+    {"toolbar button", "from the forms view: 293", "the tree's Delete, greyed at its second press (under study)"},
+};
+
+// Counts by kind ("field", "button", "link", "override", "form", "menu command" ...):
+// reached, and skipped by reason.
+struct WalkCounts
+{
+    std::map<std::string, int> reached;
+    std::map<std::string, std::map<std::string, int>> skipped;
+};
+WalkCounts g_counts;
+
+void Reached(const std::string& kind, int count = 1)
+{
+    g_counts.reached[kind] += count;
+}
+
+// A thing the walk could not reach: counted with its reason, and a failure unless the
+// skip is listed.
+void Skipped(const std::string& kind, const std::string& name, const std::string& reason)
+{
+    for (const ListedSkip& listed : kListedSkips)
+        if (kind == listed.kind && name.starts_with(listed.name)) {
+            ++g_counts.skipped[kind][listed.reason];
+            return;
+        }
+    ++g_counts.skipped[kind]["NOT LISTED: " + reason];
+    ADD_FAILURE() << "the walk skipped the " << kind << " " << name << ": " << reason;
+}
+
+// The counts as one line per kind, for the log.
+void PrintCounts(const char* part)
+{
+    std::set<std::string> kinds;
+    for (const auto& [kind, n] : g_counts.reached)
+        kinds.insert(kind);
+    for (const auto& [kind, reasons] : g_counts.skipped)
+        kinds.insert(kind);
+    std::printf("walk counts of %s:\n", part);
+    for (const std::string& kind : kinds) {
+        std::printf("  %s: %d reached", kind.c_str(), g_counts.reached[kind]);
+        for (const auto& [reason, n] : g_counts.skipped[kind])
+            std::printf("; %d skipped (%s)", n, reason.c_str());
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+}
+
 #ifdef TAX_WALK_SANITIZED
 void SayWhereTheWalkWas()
 {
@@ -87,10 +195,15 @@ void SayWhereTheWalkWas()
 
 // ---- Answers ----
 
-// The walk's answer to every question: yes (OK, Yes) or no (Cancel, No). The question
-// before closing or replacing the return is always cancelled, so that the program and
-// the return stay for the rest of the walk; file, print and colour dialogs are
-// cancelled (nothing is written or printed outside the test's folder).
+// The walk's answer to every question: yes (OK, Yes) or no (Cancel, No); the question
+// before overriding a calculated field is answered with Override (and the e-file
+// warning after it Yes) when yes, Cancel when no. The question before closing or
+// replacing the return is cancelled, so that the program and the return stay for the
+// rest of the walk, except where a save road sets saveAnswer. The program's print
+// dialogs are answered OK: the machine has no printer, so they print into PDF files in
+// the test's own folder. The system's file, print and colour dialogs are cancelled
+// unless a road gives the file to answer with (nothing is written outside the test's
+// folder). A pop-up menu is answered with popupCommand when it offers it.
 class WalkAnswers
 {
 public:
@@ -101,6 +214,12 @@ public:
     ~WalkAnswers() { SetModalHandler(m_previous); }
     bool answerYes = true;
     int shown = 0;
+    int overrideQuestions = 0;
+    int saveAnswer = IDCANCEL; // the save question at Exit, New and Open
+    std::string fileToAnswer;  // a file dialog's answer (empty: cancelled)
+    std::string fileToOpen;    // an open dialog's answer, when not fileToAnswer
+    UINT popupCommand = 0;     // the command a pop-up menu is answered with
+    bool popupOffered = false; // the last pop-up menu offered popupCommand
     // A new act of the walk: its dialogs are new ones.
     void NewAct()
     {
@@ -109,7 +228,7 @@ public:
     }
 
 private:
-    int Answer(const ModalRequest& request)
+    int Answer(ModalRequest& request)
     {
         ++shown;
         // A question asked again and again in one act (a retry answered yes) is given up
@@ -117,13 +236,14 @@ private:
         const bool giveUp = ++m_thisAct > 30;
         if (std::getenv("TAX_WALK_LOG"))
             std::fprintf(stderr, "walk question: %d %d \"%s\" %s\n", static_cast<int>(request.kind), request.resourceId,
-                         request.title.c_str(), request.text.substr(0, 100).c_str());
+                         request.title.c_str(),
+                         request.text.substr(0, request.kind == ModalKind::PopupMenu ? 1000 : 100).c_str());
         switch (request.kind) {
         case ModalKind::MessageBox: {
             const UINT type = request.style & MB_TYPEMASK;
             const bool yes = answerYes && !giveUp;
             if (request.text.find("Do you wish to save the changes?") != std::string::npos)
-                return IDCANCEL;
+                return saveAnswer;
             if (type == MB_YESNO || type == MB_YESNOCANCEL)
                 return yes ? IDYES : IDNO;
             if (type == MB_OKCANCEL || type == MB_RETRYCANCEL)
@@ -151,10 +271,29 @@ private:
             // A dialog asked again (its OK refused a value, or printed and stayed) is
             // cancelled the second time.
             const bool again = request.window && !m_answered.insert(request.window).second;
+            if (request.resourceId == kOverrideQuestion) {
+                ++overrideQuestions;
+                return yes && !again ? kOverrideButton : IDCANCEL;
+            }
             return yes && !again ? IDOK : IDCANCEL;
         }
-        case ModalKind::PopupMenu:
-            return 0;
+        case ModalKind::FileOpen:
+        case ModalKind::FileSave: {
+            const std::string& file =
+                request.kind == ModalKind::FileOpen && !fileToOpen.empty() ? fileToOpen : fileToAnswer;
+            if (file.empty() || giveUp)
+                return IDCANCEL;
+            request.files = {file};
+            request.fileName = file;
+            return IDOK;
+        }
+        case ModalKind::PopupMenu: {
+            popupOffered = false;
+            const std::string id = "\t" + std::to_string(popupCommand);
+            for (const std::string& item : request.menuItems)
+                popupOffered |= popupCommand && item.size() >= id.size() && item.ends_with(id);
+            return popupOffered ? static_cast<int>(popupCommand) : 0;
+        }
         default:
             return IDCANCEL;
         }
@@ -165,17 +304,23 @@ private:
     static constexpr int kFtpBox = 734;
     static constexpr int kHttpBox = 735;
     static constexpr int kProcessingBox = 737;
-    static constexpr int kTransferButton = 1165; // the upload boxes' hidden Transfer
+    static constexpr int kOverrideQuestion = 242; // "Warning": the field is calculated
+    static constexpr int kOverrideButton = 1027;  // its Override
+    static constexpr int kTransferButton = 1165;  // the upload boxes' hidden Transfer
 };
 
 // ---- Values ----
 
 // What is typed into a field: a value it takes, and one it refuses (empty when no typed
-// text is refused, as in a plain text field).
+// text is refused). A plain text field refuses the characters past its length; a state
+// or ZIP field a code that is not one (a refusal counted, not yet required: the fields
+// are being taught to refuse).
 struct Typing
 {
     std::string good;
     std::string refused;
+    bool tooLong = false;   // refused: only the characters past the field's length
+    bool countOnly = false; // refused: counted when taken, no failure
 };
 
 std::string DateText(int dayNumber)
@@ -212,12 +357,17 @@ Typing TypingFor(CFormField& field)
         return {"12-3456789", "12"};
     case FIELD_PHONE:
         return {"5551234567", "55"};
-    case FIELD_TEXT:
+    case FIELD_TEXT: {
+        // A state or ZIP field refuses a word; a plain one the characters past its length.
         if (field.TestFlag(FLD_STATECODE))
             return {"CA", "zz"};
         if (field.TestFlag(FLD_ZIPCODE))
             return {"94110", "Walk"};
+        const int length = field.GetTextLength();
+        if (length > 0 && length < 200)
+            return {"Walk", std::string(static_cast<size_t>(length) + 3, 'W'), true};
         return {"Walk", ""};
+    }
     default:
         return {"Walk", ""};
     }
@@ -332,6 +482,7 @@ protected:
         __sanitizer_set_death_callback(SayWhereTheWalkWas);
 #endif
         g_place = {};
+        g_counts = {};
         InstallProgramCommands();
         // Nothing leaves the machine: every service is a closed port on this machine,
         // and the browser, viewers and helpers are taken as started.
@@ -493,18 +644,32 @@ protected:
         return control ? control->GetEdit() : nullptr;
     }
 
+    // The control clicked, or the skip said: hidden or greyed when its turn came.
+    bool ClickOrSkip(const ControlKey& key)
+    {
+        if (ClickControl(key))
+            return true;
+        CWnd* window = WindowOfControl(key);
+        Skipped(KindName(key.kind), g_place.where + ": " + key.name,
+                !window ? "gone from the page" : (!window->IsWindowVisible() ? "hidden" : "greyed"));
+        return false;
+    }
+
     // Types into a field and leaves it with Tab or Shift+Tab; a refused value is then
     // given up with Esc, as a person does, and the field left again.
-    void TypeAndLeave(const std::string& page, const ControlKey& key, const std::string& text, bool refused,
+    void TypeAndLeave(const std::string& page, const ControlKey& key, const Typing& typing, bool refused,
                       bool backwards)
     {
+        const std::string& text = refused ? typing.refused : typing.good;
         const std::string leave = backwards ? "Shift+Tab" : "Tab";
         Act((refused ? "refused \"" : "\"") + text + "\", " + leave);
-        if (!BackOn(page) || !ClickControl(key))
+        if (!BackOn(page) || !ClickOrSkip(key))
             return;
         CTaxEdit* edit = EditOf(key);
-        if (!edit || CWnd::GetFocus() != edit)
+        if (!edit || CWnd::GetFocus() != edit) {
+            Reached("page field taking no entry (the focus stayed off it)");
             return; // a protected field, or a question that took the focus away
+        }
         CFormField* field = edit->GetField();
         const bool takesEntry = field && !field->TestFlag(FLD_PROTECTED) &&
                                 !(field->TestFlag(FLD_CALCULATED) && !field->TestFlag(FLD_ENTERABLE));
@@ -515,6 +680,8 @@ protected:
         Pump();
         Press(VK_TAB, backwards);
         Settle();
+        Reached(refused ? "page field: refused value typed" : "page field: good value typed");
+        Reached(backwards ? "page field left with Shift+Tab" : "page field left with Tab");
         if (!InTheInterview() || Page() != page)
             return;
         CTaxEdit* now = EditOf(key);
@@ -530,35 +697,138 @@ protected:
             Settle();
         }
         // What was refused (a key the field does not take, or an entry of the wrong
-        // shape) is not stored: the field reads as it did.
+        // shape) is not stored: the field reads as it did. A text too long keeps the
+        // characters that fit.
         if (takesEntry && refused && InTheInterview() && Page() == page && (now = EditOf(key)) &&
             now->GetField() == field) {
-            EXPECT_EQ(ValueText(*field), before) << "a refused value was stored at " << PlaceText();
+            const std::string after = ValueText(*field);
+            if (typing.countOnly)
+                Reached(after == before ? "page state or ZIP field: a wrong code refused"
+                                        : "page state or ZIP field: a wrong code taken (refusal not yet made)");
+            else if (typing.tooLong)
+                EXPECT_LE(after.size(), static_cast<size_t>(field->GetTextLength()))
+                    << "a text longer than the field was stored at " << PlaceText();
+            else
+                EXPECT_EQ(after, before) << "a refused value was stored at " << PlaceText();
         }
     }
 
     void WalkField(const std::string& page, const ControlKey& key)
     {
         CTaxEdit* edit = EditOf(key);
-        if (!edit || !edit->GetField())
+        if (!edit || !edit->GetField()) {
+            Skipped("field", g_place.where + ": " + key.name, "no field behind it");
             return;
+        }
+        Reached("page field");
         const Typing typing = TypingFor(*edit->GetField());
         for (const bool backwards : {false, true}) {
-            TypeAndLeave(page, key, typing.good, false, backwards);
+            TypeAndLeave(page, key, typing, false, backwards);
             if (!typing.refused.empty())
-                TypeAndLeave(page, key, typing.refused, true, backwards);
+                TypeAndLeave(page, key, typing, true, backwards);
         }
+    }
+
+    // The radio buttons of the page that are chosen now.
+    std::vector<ControlKey> ChosenRadios()
+    {
+        std::vector<ControlKey> chosen;
+        for (const ControlKey& key : Controls())
+            if (key.kind == Kind::Radio)
+                if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(Find(key));
+                    radio && radio->GetButton() && radio->GetButton()->GetCheck())
+                    chosen.push_back(key);
+        return chosen;
+    }
+    static bool SameKey(const ControlKey& a, const ControlKey& b)
+    {
+        return a.kind == b.kind && a.name == b.name && a.nth == b.nth;
     }
 
     void WalkMark(const std::string& page, const ControlKey& key)
     {
-        // A check box is ticked and cleared again; a radio button chosen (a page's answer
-        // may lead on to another page).
-        for (int click = 0; click < (key.kind == Kind::Check ? 2 : 1); ++click) {
-            Act(click ? "clicked again" : "clicked");
-            if (!BackOn(page) || !ClickControl(key))
+        if (key.kind == Kind::Check) {
+            // A check box is ticked and cleared again.
+            Reached("check box");
+            for (int click = 0; click < 2; ++click) {
+                Act(click ? "clicked again" : "clicked");
+                if (!BackOn(page) || !ClickOrSkip(key))
+                    return;
+                Settle();
+            }
+            return;
+        }
+        // A radio button is chosen (a page's answer may lead on to another page), then
+        // the choice taken back: the button of its group chosen before is clicked again
+        // (one alone in its group takes its own mark back).
+        Reached("radio button");
+        Act("clicked");
+        if (!BackOn(page))
+            return;
+        const std::vector<ControlKey> before = ChosenRadios();
+        const bool wasChosen =
+            std::any_of(before.begin(), before.end(), [&](const ControlKey& k) { return SameKey(k, key); });
+        if (!ClickOrSkip(key))
+            return;
+        Settle();
+        Act("the choice taken back");
+        if (!BackOn(page))
+            return;
+        std::vector<ControlKey> back;
+        const std::vector<ControlKey> after = ChosenRadios();
+        for (const ControlKey& k : before)
+            if (!SameKey(k, key) &&
+                std::none_of(after.begin(), after.end(), [&](const ControlKey& a) { return SameKey(a, k); }))
+                back.push_back(k);
+        auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(Find(key));
+        if (back.empty() && !wasChosen && radio && radio->GetButton() && radio->GetButton()->TakesBackItsMark())
+            back.push_back(key);
+        if (back.empty()) {
+            Reached("radio button with no earlier choice to take back");
+            return;
+        }
+        for (const ControlKey& k : back) {
+            g_place.control = KindName(k.kind) + " " + k.name + " (taking back " + key.name + ")";
+            if (!BackOn(page) || !ClickOrSkip(k))
                 return;
             Settle();
+        }
+        Reached("radio choice taken back");
+    }
+
+    // Every link of the page followed with Enter, as a person follows one with the
+    // keyboard; the Help Center a link opens is closed again.
+    void WalkLinks(const std::string& page)
+    {
+        if (!BackOn(page))
+            return;
+        const size_t links = View().GetPageView().LinkWindows().size();
+        for (size_t n = 0; n < links; ++n) {
+            if (!BackOn(page))
+                return;
+            const auto& windows = View().GetPageView().LinkWindows();
+            if (n >= windows.size()) {
+                Skipped("link", g_place.where + " link " + std::to_string(n + 1), "gone when the page was shown again");
+                continue;
+            }
+            CHTMLUrlWnd& link = *windows[n];
+            g_place.control = "link " + link.m_strUrl;
+            Act("Enter");
+            View().GetPageView().ScrollIntoView(&link);
+            Pump();
+            link.SetFocus();
+            Pump();
+            SimulateKeyDown(link, VK_RETURN); // the page and its link may go with the key
+            Settle();
+            if (!Frame()) {
+                ADD_FAILURE() << "the program ended at " << PlaceText();
+                return;
+            }
+            Reached("link");
+            if (CHelpDialog* help = HelpCenterIfOpen()) {
+                help->SendMessage(WM_CLOSE);
+                Settle();
+            }
         }
     }
 
@@ -569,8 +839,11 @@ protected:
             if (!BackOn(page))
                 return;
             CWnd* window = WindowOfControl(key);
-            if (!window || !window->IsWindowEnabled())
+            if (!window || !window->IsWindowEnabled()) {
+                Skipped("list", g_place.where + ": " + key.name, !window ? "gone from the page" : "greyed");
                 return;
+            }
+            Reached(vk == VK_DOWN ? "page list: next choice, Tab" : "page list: previous choice, Shift+Tab");
             View().GetPageView().ScrollIntoView(window);
             window->SetFocus();
             Pump();
@@ -624,8 +897,11 @@ protected:
     // copy), lists on them included; the other copies lead through the same pages.
     void WalkList(const std::string& page, const ControlKey& key)
     {
-        if (m_listDepth >= 2)
+        if (m_listDepth >= 2) {
+            Skipped("copy list", g_place.where + ": " + key.name, "a list three lists deep");
             return; // the property of a business's copy, but no deeper
+        }
+        Reached("copy list");
         const Route listRoute = m_route;
         const WalkPlace listPlace = g_place;
         // The items as the list stands now: walking the new copy's pages adds copies.
@@ -646,6 +922,7 @@ protected:
             const std::string text = ListItemText(key, item);
             if (!OpenListItem(key, item))
                 break;
+            Reached("copy list item opened");
             if (!Frame())
                 return;
             if (InTheInterview() && Page() != page) {
@@ -741,6 +1018,27 @@ protected:
         return led;
     }
 
+    // A list's first copy chosen, for its Edit and Delete: false when no list of the
+    // page holds a copy.
+    bool ChooseAListsCopy()
+    {
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (auto* list = dynamic_cast<CTaxCopyListFormControl*>(control); list && list->GetTree()) {
+                CTaxTreeCtrl& tree = *list->GetTree();
+                HTREEITEM root = tree.GetRootItem();
+                for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item;
+                     item = tree.GetNextSiblingItem(item))
+                    if (tree.GetItemText(item) != "New Copy") {
+                        View().GetPageView().ScrollIntoView(&tree);
+                        tree.SetFocus();
+                        tree.SelectItem(item);
+                        Pump();
+                        return true;
+                    }
+            }
+        return false;
+    }
+
     void WalkButton(const std::string& page, const ControlKey& key)
     {
         for (const bool yes : {true, false}) {
@@ -749,23 +1047,17 @@ protected:
                 return;
             // A list's Edit and Delete wait for a copy to be chosen.
             if (CWnd* window = WindowOfControl(key); window && !window->IsWindowEnabled())
-                for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
-                    if (auto* list = dynamic_cast<CTaxCopyListFormControl*>(control); list && list->GetTree()) {
-                        CTaxTreeCtrl& tree = *list->GetTree();
-                        if (HTREEITEM root = tree.GetRootItem(); root && tree.GetChildItem(root)) {
-                            tree.SelectItem(tree.GetChildItem(root));
-                            Pump();
-                        }
-                    }
+                ChooseAListsCopy();
             // Leaving the program is answered by keeping it: the return stays modified so
             // that the close asks (and is cancelled).
             Doc()->SetModifiedFlag(true);
             answers->answerYes = yes;
-            const bool pressed = ClickControl(key);
+            const bool pressed = ClickOrSkip(key);
             Settle();
             answers->answerYes = true;
             if (!pressed)
                 return;
+            Reached(yes ? "button: questions answered yes" : "button: questions answered no");
             ASSERT_TRUE(Frame()) << "the program ended at " << PlaceText();
         }
     }
@@ -793,8 +1085,9 @@ protected:
         g_place = {where, "", "shown"};
         SCOPED_TRACE(where);
         const std::vector<ControlKey> controls = Controls();
-        // Fields and marks first, then the lists and buttons that lead elsewhere.
-        for (const Kind kind : {Kind::Edit, Kind::Combo, Kind::Check, Kind::Radio, Kind::List, Kind::Button})
+        // Fields and marks first, then the buttons and lists that lead elsewhere (the
+        // buttons first: a list's Edit wants a copy the roads of its copies may delete).
+        for (const Kind kind : {Kind::Edit, Kind::Combo, Kind::Check, Kind::Radio, Kind::Button, Kind::List})
             for (const ControlKey& key : controls) {
                 if (key.kind != kind)
                     continue;
@@ -820,6 +1113,8 @@ protected:
                 if (HasFatalFailure() || !Frame() || m_lost)
                     return;
             }
+        g_place.control = "";
+        WalkLinks(page);
     }
 
     // ---- Forms ----
@@ -844,61 +1139,234 @@ protected:
                 return static_cast<int>(i);
         return -1;
     }
-    // Every field of the copy shown, from the first on with Tab: a value typed into an
-    // entry, the next choice of a list, a mark ticked.
+    // The field records of the copy shown that can take the focus.
+    std::vector<size_t> FocusableRecords(CFormWnd& wnd)
+    {
+        std::vector<size_t> records;
+        const auto& items = wnd.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].type != kLayoutHidden && wnd.GetBinding().FieldOf(i) &&
+                !wnd.GetBinding().FieldOf(i)->TestFlag(FLD_NOFOCUS))
+                records.push_back(i);
+        return records;
+    }
+    // The record clicked (scrolled into view first): true when it has the focus then.
+    bool ClickRecord(size_t index)
+    {
+        CFormWnd* wnd = FormWindow();
+        if (!wnd)
+            return false;
+        const WORD item = static_cast<WORD>(wnd->GetLayout().items[index].item);
+        wnd->FocusItem(item, TRUE);
+        Pump();
+        SimulateClick(*wnd, wnd->ClientRectOfRecord(index).CenterPoint());
+        Settle();
+        wnd = FormWindow();
+        return wnd && wnd->GetCurrentItem() == item;
+    }
+    void TypeIntoForm(CFormWnd& wnd, const std::string& text)
+    {
+        Press(VK_HOME);
+        Press(VK_END, true);
+        SimulateTyping(wnd.GetFieldEdit(), text);
+        Pump();
+    }
+    // The field the form window has the focus on, used and left with Tab or Shift+Tab:
+    // an entry given a refused value first when refusedToo (not stored: given up with
+    // Esc, the field clicked again), then a good one; a list its next choice (the one
+    // before, backwards); a mark Space. A calculated field asks before it is
+    // overridden, and is.
+    void ActOnFormField(const std::string& where, bool backwards, bool refusedToo)
+    {
+        CFormWnd* wnd = FormWindow();
+        const int index = wnd ? CurrentRecord(*wnd) : -1;
+        if (index < 0)
+            return;
+        const LayoutItem record = wnd->GetLayout().items[static_cast<size_t>(index)];
+        CFormField* field = wnd->GetBinding().FieldOf(static_cast<size_t>(index));
+        CFormCopy* copy = wnd->GetCopy();
+        const WORD item = wnd->GetCurrentItem();
+        g_place = {where, "field " + FieldName(field), ""};
+        const std::string leave = backwards ? "Shift+Tab" : "Tab";
+        const bool wasOverridden = field->TestFlag(FLD_OVERRIDDEN) != FALSE;
+        if (record.type == kLayoutEntry && CWnd::GetFocus() == &wnd->GetFieldEdit()) {
+            const Typing typing = TypingFor(*field);
+            if (refusedToo && !typing.refused.empty()) {
+                const std::string before = ValueText(*field);
+                Act("refused \"" + typing.refused + "\", " + leave);
+                TypeIntoForm(*wnd, typing.refused);
+                Press(VK_TAB, backwards);
+                Settle();
+                wnd = FormWindow();
+                if (!wnd || wnd->GetCopy() != copy)
+                    return;
+                if (wnd->GetCurrentItem() == item) {
+                    Press(VK_ESCAPE);
+                    Pump();
+                }
+                Reached("form field: refused value typed");
+                const std::string after = ValueText(*field);
+                if (typing.countOnly)
+                    Reached(after == before ? "form state or ZIP field: a wrong code refused"
+                                            : "form state or ZIP field: a wrong code taken (refusal not yet made)");
+                else if (typing.tooLong)
+                    EXPECT_LE(after.size(), static_cast<size_t>(field->GetTextLength()))
+                        << "a text longer than the field was stored at " << PlaceText();
+                else
+                    EXPECT_EQ(after, before) << "a refused value was stored at " << PlaceText();
+                g_place.action = "clicked again";
+                if (!ClickRecord(static_cast<size_t>(index)))
+                    return;
+                wnd = FormWindow();
+                if (CWnd::GetFocus() != &wnd->GetFieldEdit())
+                    return;
+            }
+            Act("\"" + typing.good + "\", " + leave);
+            TypeIntoForm(*wnd, typing.good);
+            Reached("form field: good value typed");
+        } else if (record.type == kLayoutChoice && wnd->GetChoiceBox().IsWindowVisible()) {
+            Act(std::string(backwards ? "Up, " : "Down, ") + leave);
+            Press(backwards ? VK_UP : VK_DOWN);
+            Reached("form list: a choice made");
+        } else if (record.type == kLayoutCheck || record.type == kLayoutRadio) {
+            Act("Space, " + leave);
+            SimulateKeystroke(*wnd, VK_SPACE);
+            Reached("form mark: Space");
+        } else {
+            Act(leave);
+            Reached("form field taking no entry");
+        }
+        Settle();
+        Press(VK_TAB, backwards);
+        Settle();
+        Reached(backwards ? "form field left with Shift+Tab" : "form field left with Tab");
+        wnd = FormWindow();
+        if (wnd && wnd->GetCopy() == copy && !wasOverridden && field->TestFlag(FLD_OVERRIDDEN)) {
+            Reached("override");
+            m_overridden.push_back(static_cast<size_t>(index));
+        }
+    }
+    // The field's right-button menu, answered with a command: false when the menu did
+    // not offer it.
+    bool FieldMenuCommand(UINT command)
+    {
+        CFormWnd* wnd = FormWindow();
+        if (!wnd || CWnd::GetFocus() != &wnd->GetFieldEdit())
+            return false;
+        answers->popupCommand = command;
+        // The field's menu opens as the right button goes down.
+        SimulateMouse(wnd->GetFieldEdit(), WM_RBUTTONDOWN, CPoint(3, 3));
+        SimulateMouse(wnd->GetFieldEdit(), WM_RBUTTONUP, CPoint(3, 3));
+        answers->popupCommand = 0;
+        Settle();
+        return answers->popupOffered;
+    }
+    // The overrides the walk made on the copy shown cleared through the field's menu,
+    // and the first field that takes an entry marked as an estimate and unmarked.
+    void UndoOverridesAndEstimate(const std::string& where)
+    {
+        CFormWnd* wnd = FormWindow();
+        if (!wnd)
+            return;
+        CFormCopy* copy = wnd->GetCopy();
+        for (const size_t index : std::vector<size_t>(m_overridden)) {
+            wnd = FormWindow();
+            if (!wnd || wnd->GetCopy() != copy)
+                return;
+            CFormField* field = wnd->GetBinding().FieldOf(index);
+            g_place = {where, "field " + FieldName(field), "Clear Override from its menu"};
+            Act(g_place.action);
+            if (!ClickRecord(index) || !FieldMenuCommand(ID_EDIT_CLEAROVERRIDE)) {
+                Skipped("override undo", where + " " + FieldName(field), "the field's menu offered no Clear Override");
+                continue;
+            }
+            EXPECT_FALSE(field->TestFlag(FLD_OVERRIDDEN)) << "the override stayed at " << PlaceText();
+            Reached("override cleared");
+        }
+        m_overridden.clear();
+        wnd = FormWindow();
+        if (!wnd || wnd->GetCopy() != copy)
+            return;
+        for (const size_t index : FocusableRecords(*wnd)) {
+            CFormField* field = wnd->GetBinding().FieldOf(index);
+            if (wnd->GetLayout().items[index].type != kLayoutEntry || field->TestFlag(FLD_PROTECTED) ||
+                field->TestFlag(FLD_CALCULATED))
+                continue;
+            g_place = {where, "field " + FieldName(field), "Mark as Estimate from its menu, twice"};
+            Act(g_place.action);
+            if (!ClickRecord(index))
+                return;
+            if (!FieldMenuCommand(ID_EDIT_MARKESTIMATE)) {
+                Skipped("estimate", where + " " + FieldName(field), "the field's menu offered no Mark as Estimate");
+                return;
+            }
+            EXPECT_TRUE(field->TestFlag(FLD_ESTIMATED)) << "not marked at " << PlaceText();
+            FieldMenuCommand(ID_EDIT_MARKESTIMATE);
+            EXPECT_FALSE(field->TestFlag(FLD_ESTIMATED)) << "still marked at " << PlaceText();
+            Reached("estimate marked and unmarked");
+            return;
+        }
+    }
+    // Every field of the copy shown: from the first on with Tab, then those Tab passed
+    // over reached with a click, each given a refused and a good value and left with
+    // Tab; then from the first on with Shift+Tab, each given a good value again. Then
+    // the overrides made are cleared and an estimate marked.
     void WalkFormFields(const std::string& where)
     {
         CFormWnd* wnd = FormWindow();
         if (!wnd)
             return;
-        const auto& items = wnd->GetLayout().items;
-        WORD first = 0;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].IsField() && items[i].type != kLayoutHidden && wnd->GetBinding().FieldOf(i) &&
-                !wnd->GetBinding().FieldOf(i)->TestFlag(FLD_NOFOCUS) && (!first || items[i].item < first))
-                first = static_cast<WORD>(items[i].item);
-        if (!first)
+        m_overridden.clear();
+        const std::vector<size_t> records = FocusableRecords(*wnd);
+        if (records.empty()) {
+            Reached("form with no field taking the focus");
             return;
-        g_place = {where, "", "first field"};
-        Act("the first field clicked");
-        wnd->FocusItem(first, TRUE);
-        Pump();
-        const int start = CurrentRecord(*wnd);
-        if (start < 0)
-            return;
-        SimulateClick(*wnd, wnd->ClientRectOfRecord(static_cast<size_t>(start)).CenterPoint());
-        Settle();
-        std::set<WORD> visited;
-        for (size_t step = 0; step <= items.size(); ++step) {
-            wnd = FormWindow();
-            if (!wnd)
-                return;
-            const int index = CurrentRecord(*wnd);
-            if (index < 0 || !visited.insert(wnd->GetCurrentItem()).second)
-                return;
-            const LayoutItem& record = wnd->GetLayout().items[static_cast<size_t>(index)];
-            CFormField* field = wnd->GetBinding().FieldOf(static_cast<size_t>(index));
-            g_place.control = "field " + FieldName(field);
-            if (record.type == kLayoutEntry && CWnd::GetFocus() == &wnd->GetFieldEdit()) {
-                const std::string text = TypingFor(*field).good;
-                Act("\"" + text + "\", Tab");
-                Press(VK_HOME);
-                Press(VK_END, true);
-                SimulateTyping(wnd->GetFieldEdit(), text);
-                Pump();
-            } else if (record.type == kLayoutChoice && wnd->GetChoiceBox().IsWindowVisible()) {
-                Act("Down, Tab");
-                Press(VK_DOWN);
-            } else if (record.type == kLayoutCheck || record.type == kLayoutRadio) {
-                Act("Space, Tab");
-                SimulateKeystroke(*wnd, VK_SPACE);
-            } else {
-                Act("Tab");
-            }
-            Settle();
-            Press(VK_TAB);
-            Settle();
         }
+        const auto& items = wnd->GetLayout().items;
+        const size_t first = *std::min_element(records.begin(), records.end(),
+                                               [&](size_t a, size_t b) { return items[a].item < items[b].item; });
+        std::set<WORD> byTab;
+        size_t last = first; // the last field Tab reached: the backward pass starts there
+        for (const bool backwards : {false, true}) {
+            g_place = {where, "", backwards ? "the last field Tab reached clicked" : "the first field clicked"};
+            Act(g_place.action);
+            if (!ClickRecord(backwards ? last : first))
+                return;
+            std::set<WORD> visited;
+            for (size_t step = 0; step <= items.size(); ++step) {
+                wnd = FormWindow();
+                if (!wnd)
+                    return;
+                const int index = CurrentRecord(*wnd);
+                if (index < 0 || !visited.insert(wnd->GetCurrentItem()).second)
+                    break;
+                Reached(backwards ? "form field reached by Shift+Tab" : "form field reached by Tab");
+                if (!backwards)
+                    last = static_cast<size_t>(index);
+                ActOnFormField(where, backwards, !backwards);
+            }
+            if (!backwards) {
+                byTab = visited;
+                // The fields Tab passes over, reached with a click.
+                for (const size_t index : records) {
+                    wnd = FormWindow();
+                    if (!wnd)
+                        return;
+                    if (byTab.count(static_cast<WORD>(items[index].item)))
+                        continue;
+                    g_place = {where, "field " + FieldName(wnd->GetBinding().FieldOf(index)), "clicked"};
+                    Act("clicked");
+                    if (!ClickRecord(index)) {
+                        Skipped("form field", where + " " + FieldName(wnd->GetBinding().FieldOf(index)),
+                                "reached neither by Tab nor by a click");
+                        continue;
+                    }
+                    Reached("form field reached by a click (Tab passes it over)");
+                    ActOnFormField(where, false, true);
+                }
+            }
+        }
+        UndoOverridesAndEstimate(where);
     }
     // A new copy made with the bar's New Copy button and given a value; the copy before
     // shown; the new copy deleted from the forms tree, the question answered no, then yes.
@@ -955,6 +1423,46 @@ protected:
         }
         EXPECT_EQ(forms->GetCopy(locator.formId, locator.copyNumber), nullptr) << "not deleted: " << PlaceText();
     }
+    // The first copy of one of the form's parent forms shown, then the form asked for
+    // under it (a new child copy): false when the return holds no parent copy.
+    bool OpenUnderParent(CTaxModule* module, WORD form)
+    {
+        CFormManager* forms = module->GetFormManager();
+        const bool federalParents = forms->HasFederalParentForms(form);
+        CTaxModule* parentModule = federalParents ? Federal() : module;
+        CFormManager* parentForms = parentModule->GetFormManager();
+        const WORD parents = federalParents ? forms->GetFederalParentFormCount(form) : forms->GetParentFormCount(form);
+        for (WORD n = 1; n <= parents; ++n) {
+            const WORD parent = federalParents ? forms->GetFederalParentForm(form, n) : forms->GetParentForm(form, n);
+            CFormCopy* parentCopy = parentForms->GetCopyAt(parent, 1);
+            if (!parentCopy)
+                continue;
+            const auto parentIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex(parentModule->GetName()));
+            g_place.action = "its parent " + parentModule->GetFormName(parent) + " shown";
+            theApp.GoToForm(FormLocator{parentIndex, 0, parent, parentCopy->GetCopyNumber(), 0}, TRUE, 0, TRUE);
+            Settle();
+            const auto moduleIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex(module->GetName()));
+            if (federalParents) {
+                // No command makes a state's copy under a federal one (the forms view's
+                // relation road knows only the federal children): it is made as an
+                // imported return holds it, and opened.
+                g_place.action = "made as an imported return holds it";
+                CFormCopy* made = forms->CreateCopy(form, 1, 0);
+                if (!made)
+                    return false;
+                made->SetParent(parentCopy, 1);
+                Reached("form made as an imported return holds it (no command makes it)");
+                theApp.GoToForm(FormLocator{moduleIndex, 0, form, made->GetCopyNumber(), 0}, TRUE, 0, TRUE);
+            } else {
+                g_place.action = "asked for under its parent";
+                theApp.GoToForm(FormLocator{moduleIndex, 0, form, 0, 0}, TRUE, 1, TRUE);
+                Reached("form made under its parent copy");
+            }
+            Settle();
+            return true;
+        }
+        return false;
+    }
     void WalkForm(CTaxModule* module, WORD form)
     {
         const BYTE moduleIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex(module->GetName()));
@@ -963,15 +1471,26 @@ protected:
         g_place = {where, "", "opened"};
         SCOPED_TRACE(where);
         CFormCopy* copy = forms->GetCopyAt(form, 1);
-        // A form that lives only under a parent is opened where a copy exists.
-        if (!copy && (forms->HasParentForms(form) || forms->HasFederalParentForms(form)))
-            return;
-        theApp.GoToForm(FormLocator{moduleIndex, 0, form, WORD(copy ? copy->GetCopyNumber() : 0), 0}, TRUE, 0, TRUE);
-        Settle();
+        const bool underParent = forms->HasParentForms(form) || forms->HasFederalParentForms(form);
+        if (!copy && underParent) {
+            // A form made only under a parent: the parent's first copy shown, and the
+            // form asked for under it, as the form's link from its parent asks.
+            if (!OpenUnderParent(module, form)) {
+                Skipped("form", where, "no parent copy to make it under");
+                return;
+            }
+        } else {
+            theApp.GoToForm(FormLocator{moduleIndex, 0, form, WORD(copy ? copy->GetCopyNumber() : 0), 0}, TRUE, 0,
+                            TRUE);
+            Settle();
+        }
         CFormWnd* wnd = FormWindow();
         ASSERT_TRUE(wnd && wnd->GetCopy()) << "not opened: " << where;
-        if (wnd->GetCopy()->GetFormId() != form)
-            return; // shown as another form (the return's main one)
+        if (wnd->GetCopy()->GetFormId() != form) {
+            Skipped("form", where, "shown as another form");
+            return;
+        }
+        Reached("form");
         WalkFormFields(where);
         if (HasFatalFailure())
             return;
@@ -979,6 +1498,7 @@ protected:
     }
 
     std::optional<WalkAnswers> answers;
+    std::vector<size_t> m_overridden; // the records of the copy shown the walk overrode
     int acts = 0;
     int m_listDepth = 0;
 };
@@ -1016,6 +1536,8 @@ TEST_P(PageWalkTest, EveryControlOfThePages)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("walked %d pages in %.1f s: %d acts, %d questions answered\n", walked, seconds, acts, answers->shown);
+    Reached("override question", answers->overrideQuestions);
+    PrintCounts(testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 namespace {
@@ -1055,6 +1577,8 @@ TEST_P(FormWalkTest, EveryFieldAndCopyOfTheForms)
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("walked %d forms in %.1f s: %d acts, %d questions answered\n", walked, seconds, acts, answers->shown);
+    Reached("override question", answers->overrideQuestions);
+    PrintCounts(testing::UnitTest::GetInstance()->current_test_info()->name());
 }
 
 INSTANTIATE_TEST_SUITE_P(Walk, FormWalkTest, testing::Range(0, kFormParts),
@@ -1062,3 +1586,310 @@ INSTANTIATE_TEST_SUITE_P(Walk, FormWalkTest, testing::Range(0, kFormParts),
 
 INSTANTIATE_TEST_SUITE_P(Walk, PageWalkTest, testing::Range(0, kPageParts),
                          [](const testing::TestParamInfo<int>& info) { return "Part" + std::to_string(info.param); });
+
+// ---- The roads of their own ----
+
+namespace {
+
+class RoadWalkTest : public WalkTest
+{
+protected:
+    // The Form 1040 in the forms view, its field clicked, the text typed and Tab.
+    void TypeInto1040(const char* name, const std::string& text)
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        const WORD form = forms->FindForm("USF1040");
+        theApp.GoToForm(FormLocator{1, 1, form, 1, 0}, TRUE, 0, TRUE);
+        Settle();
+        CFormWnd* wnd = FormWindow();
+        ASSERT_TRUE(wnd && wnd->GetCopy());
+        CFormField* field = wnd->GetCopy()->GetField(forms->FindField(form, name, 0));
+        ASSERT_TRUE(field);
+        const auto& items = wnd->GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && wnd->GetBinding().FieldOf(i) == field) {
+                ASSERT_TRUE(ClickRecord(i)) << name;
+                TypeIntoForm(*FormWindow(), text);
+                Press(VK_TAB);
+                Settle();
+                return;
+            }
+        FAIL() << "no record of " << name;
+    }
+    // The program ended by the road's Exit brought to its end, and started again.
+    void StartAgain()
+    {
+        answers.reset();
+        if (!Frame()) {
+            running = false;
+            if (IsQuitRequested())
+                theApp.Run();
+            else
+                theApp.ExitInstance();
+            PumpWaitingMessages();
+        }
+        script.Answer(IDOK); // the wait box over the return opened again at start-up
+        StartAndSettle();
+        answers.emplace();
+    }
+    // The return at path opened with File > Open (the current one unchanged).
+    void OpenWithTheMenu(const std::string& path)
+    {
+        answers->fileToAnswer = path;
+        answers->saveAnswer = IDNO;
+        SimulateMenuCommand(*Frame(), {"File", "Open..."});
+        Settle();
+        answers->fileToAnswer.clear();
+        answers->saveAnswer = IDCANCEL;
+    }
+};
+
+} // namespace
+
+// Exit, New Return and Open each ask whether to save the changes: Save keeps what was
+// typed in the file (asked for a name first when the return has none), Don't Save
+// leaves the file as it was; the return is opened again and read.
+TEST_F(RoadWalkTest, TheSaveQuestionAnsweredSaveAndDontSave)
+{
+    CTempFolder folder("walk-save");
+    const std::string path = folder.Path() + "/Walk.bx7";
+    // Open's file: another return (the one open, opened again, is not read anew).
+    const std::string other = folder.Path() + "/Other.bx7";
+    const std::vector<std::vector<std::string>> commands = {
+        {"File", "Exit"}, {"File", "New Return"}, {"File", "Open..."}};
+    int n = 0;
+    for (const std::vector<std::string>& command : commands)
+        for (const int answer : {IDYES, IDNO}) {
+            const std::string road = JoinedMenuPath(command) + (answer == IDYES ? ", Save" : ", Don't Save");
+            SCOPED_TRACE(road);
+            g_place = {road, "", ""};
+            // The file holds what the road before saved; the return open is that file
+            // (the first road: the walk's untitled return).
+            const std::string before = n == 0 ? std::string() : Text("USF1040", "TPFName");
+            const std::string typed = "Road" + std::string(1, static_cast<char>('A' + n++));
+            TypeInto1040("TPFName", typed);
+            ASSERT_EQ(Text("USF1040", "TPFName"), typed);
+            ASSERT_TRUE(Doc()->IsModified());
+            Act("chosen");
+            if (command[1] == "Open..." && answer == IDYES)
+                std::filesystem::copy_file(path, other, std::filesystem::copy_options::overwrite_existing);
+            answers->saveAnswer = answer;
+            // The Save As of an untitled return, and Open's file.
+            answers->fileToAnswer = command[1] == "Open..." ? other : path;
+            SimulateMenuCommand(*Frame(), command);
+            Settle();
+            answers->saveAnswer = IDCANCEL;
+            answers->fileToAnswer.clear();
+            Reached(answer == IDYES ? "save question answered Save" : "save question answered Don't Save");
+            if (command[1] == "Exit") {
+                ASSERT_FALSE(Frame()) << "the program stayed after Exit";
+                StartAgain();
+                OpenWithTheMenu(path);
+            } else if (command[1] == "New Return") {
+                ASSERT_TRUE(Frame());
+                EXPECT_EQ(Text("USF1040", "TPFName"), "") << "New Return kept the return";
+                OpenWithTheMenu(path);
+            } else {
+                ASSERT_TRUE(Doc());
+                EXPECT_EQ(Doc()->GetPathName(), other) << "Open did not open the other return";
+                OpenWithTheMenu(path);
+            }
+            ASSERT_TRUE(Frame() && Doc());
+            EXPECT_EQ(Doc()->GetPathName(), path);
+            EXPECT_EQ(Text("USF1040", "TPFName"), answer == IDYES ? typed : before)
+                << "the return as opened again after " << road;
+            EXPECT_FALSE(Doc()->IsModified());
+        }
+    PrintCounts("the save roads");
+}
+
+// Three calculated lines of Form 1040 overridden in the form (the question answered with
+// Override), then Review My Return with the overridden figures chosen: every page of the
+// review is walked as it is reached (its Yes clears the override it names, its No keeps
+// it) and each leads on with Continue; the overrides whose Yes was pressed are gone.
+TEST_F(RoadWalkTest, TheReviewOfOverrides)
+{
+    const std::vector<const char*> lines = {"L22", "L37", "L44"};
+    for (const char* line : lines) {
+        g_place = {"FEDERAL USF1040", std::string("field USF1040.") + line, "\"1234\", Tab"};
+        Act(g_place.action);
+        TypeInto1040(line, "1234");
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    CFormManager* forms = Federal()->GetFormManager();
+    CFormCopy* form1040 = forms->GetCopyAt(forms->FindForm("USF1040"), 1);
+    const auto overridden = [&] {
+        int count = 0;
+        for (const char* line : lines)
+            count +=
+                form1040->GetField(forms->FindField(form1040->GetFormId(), line, 0))->TestFlag(FLD_OVERRIDDEN) != 0;
+        return count;
+    };
+    ASSERT_EQ(overridden(), 3) << "the override question was not answered with Override";
+    Reached("override", 3);
+
+    // The road to the review: step 5, the overridden figures chosen, Review My Return.
+    const std::string step5 = "IV_USINTERVIEW_STEP5";
+    const Route road = [this, step5] {
+        Show(step5);
+        if (!OnPage(step5))
+            return;
+        ClickControl(ControlKey{Kind::Radio, "USFInterview.EFQualifiesAlerts"});
+        Settle();
+        if (OnPage(step5))
+            ClickControl(ControlKey{Kind::Button, "IDC_STARTAUDITS \"Review My Return\""});
+        Settle();
+    };
+    g_place = {step5, "button IDC_STARTAUDITS \"Review My Return\"", "pressed"};
+    Act(g_place.action);
+    road();
+    ASSERT_TRUE(InTheInterview());
+    ASSERT_TRUE(Page().starts_with("AD_USOVERRIDES")) << Page();
+    std::set<std::string> walked;
+    for (int step = 0; step < 10 && InTheInterview() && Page().starts_with("AD_USOVERRIDES"); ++step) {
+        const std::string page = Page();
+        if (!walked.insert(page).second)
+            break;
+        Reached("override review page");
+        m_route = road;
+        m_routeIsJump = false;
+        m_lost = false;
+        WalkControls(page, "the review of overrides > " + page);
+        ASSERT_FALSE(HasFatalFailure());
+        // The review taken again from its start: the next page it shows is walked.
+        road();
+    }
+    EXPECT_GE(walked.size(), 1u);
+    EXPECT_LT(overridden(), 3) << "no Yes of the review cleared its override";
+    Reached("override cleared by the review", 3 - overridden());
+    PrintCounts("the review of overrides");
+}
+
+// Every command of every menu, from the interview and from the forms view, with the
+// return open, chosen twice: its questions and dialogs answered yes (OK, Yes; a file
+// dialog with a file of the test's folder, a print into a PDF file) and then no (Cancel,
+// No). Then every toolbar button the same way. Exit and New Return are left to the save
+// roads above; what each command shows is looked at by tests/shell/MenuWalkTest.cpp
+// (which cancels every dialog): here nothing may end the program or a sanitizer's run.
+TEST_F(RoadWalkTest, EveryMenuCommandAndToolbarButtonAnsweredBothWays)
+{
+    CTempFolder folder("walk-menus");
+    std::vector<MenuItemPath> items;
+    CollectMenuItems(*Frame()->GetMenu(), {}, items);
+    ASSERT_GT(items.size(), 80u);
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    // The menus are used from the interview and from Form 1040 in the forms view; the
+    // toolbars from the interview and from a W-2 in the forms view, chosen in
+    // the forms tree (the copy buttons and the tree's own want a form with copies and
+    // an item chosen).
+    const auto goTo = [this](bool forms, bool forToolbar = false) {
+        if (CHelpDialog* help = HelpCenterIfOpen())
+            help->DestroyWindow();
+        if (!Frame()->GetMainToolBar().IsVisible())
+            Frame()->SendMessage(WM_COMMAND, ID_TOOLS_TOOLBAR);
+        if (!forms) {
+            Frame()->SendMessage(WM_COMMAND, ID_RETURN_LIFEEVENTS);
+            Settle();
+            return;
+        }
+        CFormManager* federal = Federal()->GetFormManager();
+        const WORD form = federal->FindForm(forToolbar ? "USDW2" : "USF1040");
+        // The middle one of three W-2s: Previous Copy and Next Copy both lead somewhere.
+        while (forToolbar && federal->GetCopyCount(form) < 3)
+            federal->CreateCopy(form, TRUE, 0);
+        CFormCopy* copy = federal->GetCopyAt(form, forToolbar ? 2 : 1);
+        const FormLocator locator{1, 1, form, WORD(copy ? copy->GetCopyNumber() : 1), 0};
+        theApp.GoToForm(locator, TRUE, 0, TRUE);
+        Settle();
+        if (CFormsTreeView* tree = forToolbar ? FormsTree() : nullptr)
+            if (HTREEITEM item = tree->FindItem(locator)) {
+                // Chosen afresh, as a click chooses it, so that the tree's bar hears of it.
+                tree->GetTree().SetFocus();
+                tree->GetTree().SelectItem(nullptr);
+                Pump();
+                tree->GetTree().SelectItem(item);
+                Settle(); // the buttons are brought up to date when the program is idle
+            }
+    };
+    // A file dialog's answer when yes: a new file of the test's folder for a save (a
+    // return under another name, a backup, an export); for an open, a copy of the return
+    // open, made anew (Open, Restore and Delete Return each get a file that is there).
+    int file = 0;
+    const auto answerFiles = [&](bool yes) {
+        answers->fileToAnswer = yes ? folder.Path() + "/Walk" + std::to_string(++file) + ".bx7" : "";
+        answers->fileToOpen.clear();
+        if (yes && Doc() && std::filesystem::exists(Doc()->GetPathName())) {
+            answers->fileToOpen = folder.Path() + "/Open" + std::to_string(file) + ".bx7";
+            std::filesystem::copy_file(Doc()->GetPathName(), answers->fileToOpen,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+    };
+    // The toolbars in view: the main one, the frame's forms toolbar, and the forms
+    // view's and the forms tree's own.
+    const auto toolbars = [] {
+        std::vector<CWnd*> bars = {&Frame()->GetMainToolBar(), &Frame()->GetFormsToolBar()};
+        if (auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane())) {
+            if (CFormsView* view = splitter->GetFormsView())
+                bars.push_back(&view->GetToolBar());
+            if (CFormsTreeView* tree = splitter->GetTreeView())
+                bars.push_back(&tree->GetToolBar());
+        }
+        return bars;
+    };
+    for (const bool forms : {false, true}) {
+        const std::string from = forms ? "from the forms view" : "from the interview";
+        for (const MenuItemPath& item : items) {
+            if (item.id == ID_APP_EXIT || item.id == ID_FILE_NEW)
+                continue;
+            for (const bool yes : {true, false}) {
+                goTo(forms);
+                g_place = {from, JoinedMenuPath(item.path), std::string("chosen, answered ") + (yes ? "yes" : "no")};
+                Act(g_place.action);
+                answers->answerYes = yes;
+                answerFiles(yes);
+                const MenuEntryState state = SimulateMenuCommand(*Frame(), item.path);
+                Settle();
+                answers->answerYes = true;
+                answerFiles(false);
+                ASSERT_TRUE(Frame()) << "the program ended at " << PlaceText();
+                if (state == MenuEntryState::Chosen)
+                    Reached(yes ? "menu command answered yes" : "menu command answered no");
+                else if (!yes)
+                    Skipped("menu command", from + ": " + JoinedMenuPath(item.path),
+                            state == MenuEntryState::Disabled ? "greyed" : "missing");
+            }
+        }
+        goTo(forms, true);
+        std::vector<int> ids;
+        for (CWnd* bar : toolbars())
+            for (CWnd* child = bar->GetTopWindow(); child; child = child->GetNextWindow())
+                if (auto* button = dynamic_cast<CDIBButton*>(child); button && button->IsWindowVisible())
+                    ids.push_back(button->GetDlgCtrlID());
+        for (const int id : ids)
+            for (const bool yes : {true, false}) {
+                goTo(forms, true);
+                g_place = {from, "toolbar button " + std::to_string(id),
+                           std::string("clicked, answered ") + (yes ? "yes" : "no")};
+                Act(g_place.action);
+                CDIBButton* button = nullptr;
+                for (CWnd* bar : toolbars())
+                    for (CWnd* child = bar->GetTopWindow(); child && !button; child = child->GetNextWindow())
+                        if (auto* b = dynamic_cast<CDIBButton*>(child); b && b->GetDlgCtrlID() == id)
+                            button = b;
+                if (!button || !button->IsWindowVisible() || !button->IsWindowEnabled()) {
+                    if (!yes)
+                        Skipped("toolbar button", from + ": " + std::to_string(id), !button ? "gone" : "greyed");
+                    continue;
+                }
+                answers->answerYes = yes;
+                answerFiles(yes);
+                ClickWindowAt(*button, CPoint(5, 5));
+                Settle();
+                answers->answerYes = true;
+                answerFiles(false);
+                ASSERT_TRUE(Frame()) << "the program ended at " << PlaceText();
+                Reached(yes ? "toolbar button answered yes" : "toolbar button answered no");
+            }
+    }
+    PrintCounts("the menus and toolbars");
+}
