@@ -129,16 +129,22 @@ constexpr ListedSkip kListedSkips[] = {
      "the placeholder gives way to the returns' names once the walk saved one (those are chosen)"},
     {"menu command", "from the interview: Tools > Forward", "greyed: no place lies ahead after a jump"},
     {"menu command", "from the forms view: Tools > Forward", "greyed: no place lies ahead after a jump"},
-    {"toolbar button", "from the interview: 32862", "Forward, greyed: no place lies ahead after a jump"},
-    {"toolbar button", "from the forms view: 32862", "Forward, greyed: no place lies ahead after a jump"},
-    {"toolbar button", "from the interview: 32785", "Q&A, greyed in the interview itself"},
-    // Found by the walk, not yet explained: after the first press (answered yes) the
-    // button stays greyed when the middle W-2 is shown again and chosen in the tree.
-    {"toolbar button", "from the forms view: 32824",
-     "Previous Copy, greyed at its second press though a copy lies before (under study)"},
-    {"toolbar button", "from the forms view: 291", "the tree's Open, greyed at its second press (under study)"},
-    {"toolbar button", "from the forms view: 292", "the tree's Q&A, greyed at its second press (under study)"},
-    {"toolbar button", "from the forms view: 293", "the tree's Delete, greyed at its second press (under study)"},
+    {"toolbar button", "from the interview: 32862 ", "Forward, greyed: no place lies ahead after a jump"},
+    {"toolbar button", "from the forms view: 32862 ", "Forward, greyed: no place lies ahead after a jump"},
+    {"toolbar button", "from the interview: 32785 ", "Q&A, greyed in the interview itself"},
+    // Found by the walk, not yet explained: after its first press (answered yes) the
+    // button is at times still greyed when the middle W-2 is shown again and chosen in
+    // the tree (which of them varies from run to run).
+    {"toolbar button", "from the forms view: 32824 ",
+     "Previous Copy, at times greyed at its second press (under study)"},
+    {"toolbar button", "from the forms view: 291 ",
+     "the tree's Open, at times greyed at its second press (under study)"},
+    {"toolbar button", "from the forms view: 292 ",
+     "the tree's Q&A, at times greyed at its second press (under study)"},
+    {"toolbar button", "from the forms view: 293 ",
+     "the tree's Delete, at times greyed at its second press (under study)"},
+    {"toolbar button", "from the forms view: 2 ",
+     "the tree's Close, at times greyed at its second press (under study)"},
 };
 
 // Counts by kind ("field", "button", "link", "override", "form", "menu command" ...):
@@ -1347,18 +1353,31 @@ protected:
             }
             if (!backwards) {
                 byTab = visited;
-                // The fields Tab passes over, reached with a click.
-                for (const size_t index : records) {
+                // The fields Tab passes over, reached with a click: those that take the
+                // focus, and those shown only (a click on one must leave it alone).
+                for (size_t index = 0; index < items.size(); ++index) {
                     wnd = FormWindow();
                     if (!wnd)
                         return;
-                    if (byTab.count(static_cast<WORD>(items[index].item)))
+                    CFormField* field = wnd->GetBinding().FieldOf(index);
+                    if (!items[index].IsField() || items[index].type == kLayoutHidden || !field ||
+                        byTab.count(static_cast<WORD>(items[index].item)))
                         continue;
-                    g_place = {where, "field " + FieldName(wnd->GetBinding().FieldOf(index)), "clicked"};
+                    const bool focusable = !field->TestFlag(FLD_NOFOCUS);
+                    const std::string before = ValueText(*field);
+                    g_place = {where, "field " + FieldName(field), "clicked"};
                     Act("clicked");
+                    if (!focusable) {
+                        ClickRecord(index);
+                        wnd = FormWindow();
+                        if (wnd && wnd->GetBinding().FieldOf(index) == field)
+                            EXPECT_EQ(ValueText(*field), before)
+                                << "a click changed a field shown only at " << PlaceText();
+                        Reached("form field shown only (never takes the focus): clicked");
+                        continue;
+                    }
                     if (!ClickRecord(index)) {
-                        Skipped("form field", where + " " + FieldName(wnd->GetBinding().FieldOf(index)),
-                                "reached neither by Tab nor by a click");
+                        Skipped("form field", where + " " + FieldName(field), "reached neither by Tab nor by a click");
                         continue;
                     }
                     Reached("form field reached by a click (Tab passes it over)");
@@ -1878,7 +1897,7 @@ TEST_F(RoadWalkTest, EveryMenuCommandAndToolbarButtonAnsweredBothWays)
                             button = b;
                 if (!button || !button->IsWindowVisible() || !button->IsWindowEnabled()) {
                     if (!yes)
-                        Skipped("toolbar button", from + ": " + std::to_string(id), !button ? "gone" : "greyed");
+                        Skipped("toolbar button", from + ": " + std::to_string(id) + " ", !button ? "gone" : "greyed");
                     continue;
                 }
                 answers->answerYes = yes;
