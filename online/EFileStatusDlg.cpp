@@ -9,6 +9,7 @@
 #include "platform/draw/DC.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/WinApp.h"
+#include "platform/system/Text.h"
 #include "platform/window/PaintDC.h"
 #include "print/PrintEntryPoints.h"
 #include "ui/Messages.h"
@@ -109,6 +110,14 @@ void CEFileStatusDlg::OnPaint()
 
 LRESULT CEFileStatusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // The page's own Check E-File Status button does what the dialog's does, once its
+    // click has ended (the check loads the page anew, and the button with it).
+    if (message == UWM_PAGECOMMAND) {
+        const std::string command = wParam ? reinterpret_cast<const char*>(wParam) : "";
+        if (MakeUpper(command) == "IDC_GETEFSTATUS")
+            PostMessage(WM_COMMAND, kCheckId, 0);
+        return 1;
+    }
     if (message == UWM_LINKCLICKED) {
         const std::string target = wParam ? reinterpret_cast<const char*>(wParam) : "";
         FollowLink(target, nullptr, nullptr);

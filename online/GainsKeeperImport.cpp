@@ -86,7 +86,7 @@ std::string CGainsKeeperImport::BuildRequest(const std::string& loginId, const s
 
 int CGainsKeeperImport::Run(CFormManager* forms)
 {
-    failed = written = cancelled = damagedReply = 0;
+    failed = written = cancelled = damagedReply = tooLargeReply = 0;
     m_records.clear();
     m_forms = forms;
     if (!forms)
@@ -99,6 +99,13 @@ int CGainsKeeperImport::Run(CFormManager* forms)
         WipeSecret(login.m_password);
         if (cancelled)
             return 0;
+        if (tooLargeReply) {
+            AfxMessageBox("The capital-gains information received from GainsKeeper was too large: a reply of more "
+                          "than " +
+                              std::to_string(kLargestOfxReply >> 20) + " MB is not read.\n\nNothing was imported.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
         if (damagedReply) {
             AfxMessageBox("The capital-gains information received from GainsKeeper was damaged: the reply "
                           "was cut short or could not be read.\n\nNothing was imported. Please try again later.",
@@ -127,6 +134,7 @@ void CGainsKeeperImport::Exchange(const std::string& loginId, const std::string&
     request.headers = {"Accept: application/x-ofx"};
     if (!PostOfxRequest(request, m_download, "Downloading Gainskeeper data\r\n\r\nPlease wait...")) {
         (m_download.cancelled ? cancelled : failed) = 1;
+        tooLargeReply = m_download.tooLarge ? 1 : 0;
         return;
     }
     m_statusBox.DoModal();

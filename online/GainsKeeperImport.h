@@ -29,8 +29,9 @@ public:
     int failed = 0;
     int loginAgain = 0;
     int written = 0;
-    int cancelled = 0;    // the user cancelled the wait: nothing written, nothing reported
-    int damagedReply = 0; // the reply was cut short or could not be read: nothing offered
+    int cancelled = 0;     // the user cancelled the wait: nothing written, nothing reported
+    int damagedReply = 0;  // the reply was cut short or could not be read: nothing offered
+    int tooLargeReply = 0; // the reply was larger than a download keeps: nothing offered
 
 private:
     void Exchange(const std::string& loginId, const std::string& password);

@@ -15,19 +15,12 @@
 #include <algorithm>
 #include <climits>
 
-namespace {
-
-// A reply is a few kilobytes a W-2 or a sale.
-constexpr size_t kLargestReply = size_t(4) << 20;
-
-} // namespace
-
 bool PostOfxRequest(NetRequest& request, OfxDownload& download, const std::string& waitText)
 {
-    download.cancelled = false;
+    download.cancelled = download.tooLarge = false;
     request.method = NetMethod::Post;
     request.agent = GetAppTitle();
-    request.maxReplyBytes = kLargestReply;
+    request.maxReplyBytes = kLargestOfxReply;
     const NetSettings settings = OnlineNetSettings();
     request.retries = std::clamp(settings.retries, 0, 2); // three sends at most
     NetReply reply;
@@ -39,6 +32,7 @@ bool PostOfxRequest(NetRequest& request, OfxDownload& download, const std::strin
     WipeSecret(request.body);
     WipeSecret(request.password);
     download.cancelled = reply.failure == NetFailure::Cancelled;
+    download.tooLarge = reply.failure == NetFailure::TooLarge;
     if (reply.failure != NetFailure::None || reply.status != 200) {
         WipeSecret(reply.body);
         return false;

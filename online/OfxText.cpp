@@ -33,20 +33,48 @@ bool StartsReference(std::string_view text, size_t at)
 
 void AppendEscapedText(std::string& out, std::string_view text)
 {
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && !StartsReference(text, i))
-            out += "&amp;";
-        else
-            out += text[i];
+    size_t from = 0;
+    for (size_t amp = text.find('&'); amp != std::string_view::npos; amp = text.find('&', amp + 1)) {
+        if (StartsReference(text, amp))
+            continue;
+        out.append(text.substr(from, amp - from));
+        out += "&amp;";
+        from = amp + 1;
     }
+    out.append(text.substr(from));
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Whether text starts with "</name>", the name compared without regard to case.
+bool StartsWithEndTag(std::string_view text, std::string_view name)
+{
+    if (text.size() < name.size() + 3 || text[0] != '<' || text[1] != '/' || text[name.size() + 2] != '>')
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i + 2])) != std::tolower(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+// One pass, nothing made for each element but the end tags written: a reply of
+// megabytes of elements of a few bytes costs little more than its copy. Past the
+// tags the XML reader reads at most, the rest is copied as it stands: the reader
+// refuses the reply before it.
 std::string SgmlToXml(std::string_view body)
 {
     std::string out;
     out.reserve(body.size() + body.size() / 4);
     size_t pos = 0;
+    size_t tags = 0;
     while (pos < body.size()) {
+        if (++tags > CXmlReader::kMostElements + 1) {
+            out += body.substr(pos);
+            break;
+        }
         const size_t open = body.find('<', pos);
         if (open == std::string_view::npos) {
             AppendEscapedText(out, body.substr(pos));
@@ -72,15 +100,22 @@ std::string SgmlToXml(std::string_view body)
         const size_t next = body.find('<', pos);
         const std::string_view value =
             body.substr(pos, next == std::string_view::npos ? body.size() - pos : next - pos);
-        if (Trim(value).empty())
+        if (std::all_of(value.begin(), value.end(), IsBlank))
             continue;
         AppendEscapedText(out, value);
         pos += value.size();
-        const std::string endTag = "</" + std::string(name) + ">";
-        if (!StartsWithNoCase(body.substr(pos), endTag)) {
+        if (!StartsWithEndTag(body.substr(pos), name)) {
             // Trailing blanks and line ends stay outside the element.
             const size_t trailing = value.size() - value.find_last_not_of(" \t\r\n") - 1;
-            out.insert(out.size() - trailing, endTag);
+            const size_t at = out.size() - trailing;
+            out.append(name.size() + 3, ' ');
+            std::copy_backward(out.begin() + static_cast<std::ptrdiff_t>(at),
+                               out.begin() + static_cast<std::ptrdiff_t>(at + trailing), out.end());
+            std::string::iterator tagAt = out.begin() + static_cast<std::ptrdiff_t>(at);
+            *tagAt++ = '<';
+            *tagAt++ = '/';
+            tagAt = std::copy(name.begin(), name.end(), tagAt);
+            *tagAt = '>';
         }
     }
     return out;

@@ -5,6 +5,7 @@
 #include "core/TaxModule.h"
 #include "html/HelpCommands.h"
 #include "html/LinkTargets.h"
+#include "interview/preprocessor/PageContext.h"
 #include "online/DownloadState.h"
 #include "online/UpdateCheck.h"
 #include "online/WebPage.h"
@@ -33,7 +34,6 @@ void InstallOnlineCommands(CCmdTarget& app)
         {ID_ONLINE_SUPPORT, "Support"},
         {ID_ONLINE_SUGGESTION, "Suggestion"},
         {ID_ONLINE_RELEASEDATES, "ReleaseDates"},
-        {ID_RETURN_EFSTATUSONLINE, "EFStatus"},
         {ID_RETURN_IRSREFUNDSTATUS, "IRSRefundStatus"},
     };
     for (const auto& page : pages)
@@ -41,6 +41,9 @@ void InstallOnlineCommands(CCmdTarget& app)
             OpenWebPage(Settings().GetSettingString("Online", key, kDefaultOnlineAddress));
         });
 
+    // The e-file centre's status page of this return (on "EFileStatusHost"), the one the
+    // status summary links to.
+    app.MapCommand(ID_RETURN_EFSTATUSONLINE, [] { OpenWebPage(CPageContext::StatusPageAddress()); });
     app.MapCommand(ID_ONLINE_CHECKUPDATES, [] { CheckForProgramUpdates(""); });
     app.MapCommand(ID_ONLINE_UPDATES, [] { CheckForProgramUpdates("FED"); });
     app.MapCommand(ID_ONLINE_UPDATECHECK, [] { RunAutomaticUpdateCheck("Yes"); });

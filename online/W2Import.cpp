@@ -265,7 +265,7 @@ void CW2Import::Exchange(const std::string& hostKey, const std::string& path, co
     request.headers.push_back("Accept: application/x-ofx, text/xml; charset=utf-8");
     if (!PostOfxRequest(request, m_download, "Downloading W2 data\r\n\r\nPlease wait...")) {
         failed = 1;
-        (m_download.cancelled ? cancelled : connectionError) = 1;
+        (m_download.cancelled ? cancelled : m_download.tooLarge ? tooLargeReply : connectionError) = 1;
         return;
     }
     m_statusBox.DoModal();
@@ -298,7 +298,8 @@ void CW2Import::ParseResponse()
 BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const std::string& ssnText,
                        const std::string& pinText, const std::string& userName, const std::string& company)
 {
-    failed = signInError = connectionError = copyLimitError = generalError = noW2Data = damagedReply = cancelled = 0;
+    failed = signInError = connectionError = copyLimitError = generalError = noW2Data = damagedReply = tooLargeReply =
+        cancelled = 0;
     m_service = service;
     Reset();
     m_forms = forms;
@@ -322,7 +323,8 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
         Reset();
         return FALSE;
     }
-    const bool serviceRefused = failed && !signInError && !connectionError && !noW2Data && !damagedReply;
+    const bool serviceRefused =
+        failed && !signInError && !connectionError && !noW2Data && !damagedReply && !tooLargeReply;
     if (!failed) {
         // A W-2 the return holds already is never added a second time: the user replaces
         // it or leaves the downloaded one out.
@@ -394,6 +396,13 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
         AfxMessageBox("The W-2 information received from " + service + " for SSN=" + masked +
                           " was damaged: the reply was cut short or could not be read.\n\nNothing was "
                           "imported. Please try again later.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (tooLargeReply) {
+        SetW2ImportFlag(*forms, "GeneralError", 1);
+        AfxMessageBox("The W-2 information received from " + service + " for SSN=" + masked +
+                          " was too large: a reply of more than " + std::to_string(kLargestOfxReply >> 20) +
+                          " MB is not read.\n\nNothing was imported.",
                       MB_OK | MB_ICONEXCLAMATION);
     }
     Reset();

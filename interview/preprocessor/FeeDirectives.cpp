@@ -156,14 +156,14 @@ bool CPageContext::TestFee(Directive directive) const
     }
 }
 
-std::string CPageContext::StatusSummary(bool extension)
+std::string CPageContext::StatusPageAddress()
 {
     CTaxModule* federal = theModuleManager.GetModule(1);
-    if (!federal || federal->GetFieldInt(extension ? "EFiledExtension" : "EFiledFinal") == 0)
-        return {};
+    const std::string page = InterviewHost().GetEFileStatusPage();
+    if (!federal)
+        return page;
     // Whole dollars, truncated toward zero, without the sign.
     const std::string refund = std::to_string(std::llabs(federal->GetFieldMoney("RefundOweEfiled") / 100));
-    const std::string page = InterviewHost().GetEFileStatusPage();
     // The status page finds the return by the e-file centre's own identifier, which its
     // status reply gave ("EncryptedSSN", opaque: never the number). Without one the
     // address has no "ssn=" at all. It is percent-encoded whole, so no character of it
@@ -176,7 +176,15 @@ std::string CPageContext::StatusSummary(bool extension)
         else
             query += {'%', hex[c >> 4], hex[c & 15]};
     }
-    query = (query.empty() ? "?" : "?ssn=" + query + "&") + "refund=" + refund;
+    return page + (query.empty() ? "?" : "?ssn=" + query + "&") + "refund=" + refund;
+}
+
+std::string CPageContext::StatusSummary(bool extension)
+{
+    CTaxModule* federal = theModuleManager.GetModule(1);
+    if (!federal || federal->GetFieldInt(extension ? "EFiledExtension" : "EFiledFinal") == 0)
+        return {};
+    const std::string address = StatusPageAddress();
     std::string summary = std::string("<h4>") +
                           (extension ? "Extension E-File Return Summary" : "E-File Return Summary") + "</h4><br><UL>";
     bool any = false;
@@ -184,8 +192,8 @@ std::string CPageContext::StatusSummary(bool extension)
         const int32_t status = federal->GetFieldInt(code);
         if (status == 0)
             return;
-        summary += "<LI>" + label + "<A HREF=\"" + page + query + "\">" +
-                   InterviewHost().GetEFileStatusText(status) + "</a></LI><br>";
+        summary += "<LI>" + label + "<A HREF=\"" + address + "\">" + InterviewHost().GetEFileStatusText(status) +
+                   "</a></LI><br>";
         any = true;
     };
     const auto name = [&](const char* field) { return federal->GetFieldText(field); };

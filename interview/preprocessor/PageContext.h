@@ -62,6 +62,11 @@ public:
     // own copy of that form answers, else the form's first copy.
     BOOL ResolveFieldRef(const char* reference, CFormCopy** copy, CFormField** field);
 
+    // The e-file centre's status page for the return the federal module holds, as the
+    // status summary links to it: the centre's identifier of the return (when its status
+    // reply gave one) and the refund filed.
+    static std::string StatusPageAddress();
+
     enum class Directive;
 
 private:

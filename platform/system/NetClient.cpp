@@ -582,7 +582,7 @@ TryTask SendOnce(const CurlApi& c, const NetRequest& request, const NetSettings&
     } else if (source.readFailed) {
         reply.failure = NetFailure::LocalFile;
     } else if (sink.overflow) {
-        reply.failure = NetFailure::Protocol;
+        reply.failure = NetFailure::TooLarge;
         std::snprintf(errorText, sizeof errorText, "the reply is larger than %zu bytes", request.maxReplyBytes);
     } else {
         reply.failure = Classify(code, target.ftp);
@@ -659,6 +659,8 @@ const char* NetFailureText(NetFailure failure)
         return "The server closed the connection";
     case NetFailure::Protocol:
         return "The server's reply could not be read";
+    case NetFailure::TooLarge:
+        return "The server's reply was larger than allowed";
     case NetFailure::Refused:
         return "The server refused the request";
     case NetFailure::Cancelled:

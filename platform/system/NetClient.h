@@ -45,17 +45,18 @@ enum class NetMethod
 
 enum class NetFailure
 {
-    None,      // a whole reply was read (any HTTP status: see NetReply::status)
-    Address,   // not an https:// or ftps:// address with a host
-    Connect,   // no connection: refused, unreachable, unknown host
-    Tls,       // the secure channel failed: handshake, untrusted certificate, wrong host name
-    Timeout,   // connecting, a stalled transfer or the whole request took too long
-    Dropped,   // the connection ended before the whole reply
-    Protocol,  // the reply could not be read, or was larger than allowed
-    Refused,   // an FTP server refused (login, folder, file, or the reply after the data)
-    Cancelled, // the keep-alive or progress callback asked to stop
-    LocalFile, // the file to send could not be read
-    Proxy,     // the proxy could not be used or did not open a tunnel to the server
+    None,        // a whole reply was read (any HTTP status: see NetReply::status)
+    Address,     // not an https:// or ftps:// address with a host
+    Connect,     // no connection: refused, unreachable, unknown host
+    Tls,         // the secure channel failed: handshake, untrusted certificate, wrong host name
+    Timeout,     // connecting, a stalled transfer or the whole request took too long
+    Dropped,     // the connection ended before the whole reply
+    Protocol,    // the reply could not be read
+    TooLarge,    // the reply was larger than the request allows (maxReplyBytes)
+    Refused,     // an FTP server refused (login, folder, file, or the reply after the data)
+    Cancelled,   // the keep-alive or progress callback asked to stop
+    LocalFile,   // the file to send could not be read
+    Proxy,       // the proxy could not be used or did not open a tunnel to the server
     Unavailable, // the network library could not be loaded: nothing was sent
 };
 

@@ -145,6 +145,7 @@ Refusal LookOverMarkup(std::string_view x, size_t longest, std::vector<Section>&
 {
     size_t depth = 0;
     size_t namespaces = 0;
+    size_t elements = 0;
     std::vector<size_t> declared; // the namespace declarations of each open element
     const auto tooLong = [](size_t at) {
         return Refusal{at, "markup longer than " + std::to_string(CXmlReader::kLongestTag) + " bytes"};
@@ -215,6 +216,8 @@ Refusal LookOverMarkup(std::string_view x, size_t longest, std::vector<Section>&
             // around it, as every other does: the toolkit reads it as a start and an end.
             if (depth + 1 > CXmlReader::kDeepest)
                 return {at, "elements nested more than " + std::to_string(CXmlReader::kDeepest) + " deep"};
+            if (++elements > CXmlReader::kMostElements)
+                return {at, "more than " + std::to_string(CXmlReader::kMostElements) + " elements"};
             if (!tag.empty) {
                 ++depth;
                 namespaces += tag.namespaces;

@@ -13,8 +13,11 @@
 // could hold the program for minutes. The text is first looked over in one pass, and
 // the toolkit reads only what comes before the first piece of markup longer than
 // kLongestTag, a start tag with more than kMostAttributes attributes, an element deeper
-// than kDeepest, or more than kMostNamespaces namespace declarations in force at once;
-// that piece is then the error. No reply of the services comes near these limits.
+// than kDeepest, more than kMostNamespaces namespace declarations in force at once, or
+// the element after the first kMostElements; that piece is then the error. No reply of
+// the services comes near these limits. The toolkit's time for each element is small
+// but adds up: a reply of megabytes of elements of a few bytes each would hold the
+// window for a second, and the limit keeps the reading of any reply to a fraction of that.
 //
 // The toolkit is given the text a piece at a time. It reads a comment or CDATA section
 // that goes on past the end of what it was given again from its start with each new
@@ -34,6 +37,8 @@ public:
     static constexpr size_t kMostAttributes = 32;
     static constexpr size_t kDeepest = 64;
     static constexpr size_t kMostNamespaces = 32;
+    // Elements in the whole text: a few hundred W-2s at their fullest.
+    static constexpr size_t kMostElements = 50000;
 
     enum class Token
     {

@@ -195,7 +195,7 @@ TEST_F(NetClientTest, RepliesAreReadWithTheirHeadersAndBounded)
     post.method = NetMethod::Post;
     post.url = Https("https_a", "secure_ef/2007/dl07efstatus_consumer.asp");
     post.maxReplyBytes = 100;
-    EXPECT_EQ(NetExchange(post, settings).failure, NetFailure::Protocol);
+    EXPECT_EQ(NetExchange(post, settings).failure, NetFailure::TooLarge);
 
     Server().SetKnobs({"status.http=500"});
     reply = NetExchange(post, settings);

@@ -5,17 +5,22 @@
 #include "online/EFileStatus.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
+#include "html/HTMLUrlWnd.h"
+#include "online/EFileCenterDlg.h"
 #include "online/EFileCommands.h"
 #include "online/EFileStatusDlg.h"
 #include "platform/system/Path.h"
+#include "platform/system/Process.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "tests/html/PageTestSupport.h"
+#include "tests/interview/TaxViewTesting.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/EFileTesting.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/shell/AppTesting.h"
+#include "tests/shell/ProgramCommands.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -307,6 +312,80 @@ TEST_F(EFileStatusDialogTest, TheStatusLinksCarryTheCentresOwnIdentifier)
     for (const std::string& link : links)
         EXPECT_EQ(link, statusPage + "?refund=1234");
     EXPECT_EQ(server.Requests("https_a", "POST").size(), 2u);
+}
+
+// The page's own "Check E-File Status" button, clicked as a user clicks it, asks the
+// e-file centre and shows the page anew, as the dialog's button below it does.
+TEST_F(EFileStatusDialogTest, ThePagesOwnCheckButtonAsksTheStatusAsTheDialogsDoes)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Started()) << server.Error();
+    PointOnlineAt(theApp, server);
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    Enter(Forms(), "USFInterview", "RefundOweEfiled", "896.00");
+    server.SetKnobs({std::string("status.reply=") + kFound});
+    std::string page;
+    bool clicked = false;
+    script.Answer([&](ModalRequest& request) {
+        auto* dialog = dynamic_cast<CEFileStatusDlg*>(request.window);
+        if (!dialog)
+            return IDCANCEL;
+        ShowAndActivateForTests(*dialog);
+        PumpWaitingMessages();
+        for (CWnd* child = dialog->GetPage().GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+            if (child->GetWindowText() == "Check E-File Status" && (child->GetStyle() & WS_VISIBLE)) {
+                ClickWindowAt(*child, CPoint(5, 5));
+                clicked = true;
+                break;
+            }
+        PumpWaitingMessages();
+        page = Describe(dialog->GetPage().GetDocument());
+        return IDOK;
+    });
+    script.Answer(IDOK); // the message of the check
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_DOWNLOADEFSTATUS);
+    ASSERT_TRUE(clicked) << "the page shows its button";
+    EXPECT_EQ(server.Requests("https_a", "POST").size(), 1u);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.Texts()[1], kUpdated);
+    ExpectShown(page, {"Federal E-File Status - Accepted", "California E-File Status - Rejected"});
+}
+
+// The E-File Center's "Check Electronic Filing Return Status" opens the status page of
+// the return, the address the status summary of step 6 links to, not the home page.
+TEST_F(EFileStatusDialogTest, TheCentersStatusLinkOpensTheStatusPageTheSummaryLinksTo)
+{
+    InstallProgramCommands();
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Started()) << server.Error();
+    PointOnlineAt(theApp, server);
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    Enter(Forms(), "USFInterview", "RefundOweEfiled", "1,234.00");
+    Enter(Forms(), "USFInterview", "EncryptedSSN", "Zk9v");
+    Status("FedEFStatus", "8");
+    ShownPage("");
+    ASSERT_FALSE(links.empty());
+    const std::string summaryLink = links.front();
+    ASSERT_EQ(summaryLink, "https://" + server.HostPort("https_a") + "/secure_ef/xt_efstatus.asp?ssn=Zk9v&refund=1234");
+    std::vector<std::string> opened;
+    SetShellHandlerForTests([&](const std::string&, const std::string& target, const std::vector<std::string>&) {
+        opened.push_back(target);
+        return true;
+    });
+    script.Answer([](ModalRequest& request) {
+        auto& center = dynamic_cast<CEFileCenterDlg&>(*request.window);
+        PumpWaitingMessages();
+        for (const auto& link : center.m_page.LinkWindows())
+            if (link->m_strUrl == "Check Electronic Filing Status") {
+                link->SetFocus();
+                link->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+            }
+        return IDCANCEL;
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_EFILECENTER);
+    Pump();
+    SetShellHandlerForTests({});
+    EXPECT_EQ(opened, std::vector<std::string>{summaryLink});
 }
 
 } // namespace

@@ -10,7 +10,9 @@
 #include "interview/TaxEdit.h"
 #include "interview/TaxTreeCtrl.h"
 #include "online/NetWaitBox.h"
+#include "online/OfxDownload.h"
 #include "platform/framework/Dialog.h"
+#include "platform/system/File.h"
 #include "platform/testing/TestInput.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/online/OnlineTesting.h"
@@ -291,6 +293,31 @@ TEST_F(InterviewDownloadTest, ACapitalGainsReplyCutShortIsRefusedWithItsReason)
     EXPECT_EQ(script.Texts()[2], kDamagedGainsReply);
     EXPECT_EQ(Copies("USDCAPGAIN"), 0);
     EXPECT_EQ(Page(), "IV_USINVESTMENT_Q10B");
+}
+
+// A reply larger than a download keeps (4 MB) is refused as too large, not as a
+// connection that failed, and nothing is imported.
+TEST_F(InterviewDownloadTest, AW2ReplyTooLargeToReadSaysSoAndImportsNothing)
+{
+    StartDana();
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+    std::string reply = OnlineFixture("w2-two.xml");
+    reply.insert(reply.find("<OFX>") + 5, "<!--" + std::string(kLargestOfxReply + 300'000, 'x') + "-->");
+    const std::string path = TestPath("large.ofx");
+    ASSERT_TRUE(WriteFileAtomically(path, reply));
+    Server().SetKnobs({"w2.reply_file=" + path});
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_IMPORT_W2);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USSTEP3_IMPORTWAGES");
+    ClickPageField(View(), "USFINTERVIEWA", "W2IMPORTEXPRESS");
+    Type("USFINTERVIEWA", "W2IMPORTSSN", "123-45-6789");
+    TypeAndStay("USFINTERVIEWA", "W2IMPORTPIN", "4321");
+    script.Answer(IDOK).Answer(IDOK); // why, then the page's own "not imported"
+    Press("Download");
+    ASSERT_EQ(script.Count(), 2u) << ::testing::PrintToString(script.Texts());
+    EXPECT_EQ(script.Texts()[0], "The W-2 information received from W2Express for SSN=***-5-6789 was too large: a "
+                                 "reply of more than 4 MB is not read.\n\nNothing was imported.");
+    EXPECT_EQ(Copies("USDW2"), 0);
 }
 
 // The service's sale: bought 3/1/2005 for 1,234.56, sold 6/15/2007 for 2,000.50; in
