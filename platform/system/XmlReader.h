@@ -37,8 +37,9 @@ public:
     static constexpr size_t kMostAttributes = 32;
     static constexpr size_t kDeepest = 64;
     static constexpr size_t kMostNamespaces = 32;
-    // Elements in the whole text: a few hundred W-2s at their fullest.
-    static constexpr size_t kMostElements = 50000;
+    // Elements in the whole text: more than a return's 200 copies of W-2s or sales could
+    // take from a reply, each at its fullest.
+    static constexpr size_t kMostElements = 20000;
 
     enum class Token
     {

@@ -39,7 +39,7 @@ inline std::vector<HostileReply> HostileReplies(size_t wholeSize)
         {"empty sales", BulkText(wholeSize, head, Repeated("<PROCDET_V100/>"), tail), nullptr},
         {"OFX 1 elements of a few bytes",
          BulkText(kLargestReply, "OFXHEADER:100\r\nDATA:OFXSGML\r\n\r\n<OFX>", Repeated("<A>x"), "</OFX>"),
-         "more than 50000 elements"},
+         "more than 20000 elements"},
         {"OFX 1 leaf elements without end tags",
          BulkText(wholeSize, "OFXHEADER:100\r\nDATA:OFXSGML\r\n\r\n<OFX><TAXW2_V200><EMPLOYER>", Repeated("<NAME1>x"),
                   "</OFX>"),
