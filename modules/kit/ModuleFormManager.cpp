@@ -2,6 +2,7 @@
 
 #include "modules/kit/Calc.h"
 #include "modules/kit/SavedBlock.h"
+#include "platform/system/AddressChecker.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,19 +16,6 @@ namespace {
 // value a later rule writes); the tables are ordered so that one pass normally settles.
 constexpr int kMaxCalculationPasses = 4;
 constexpr WORD kTaxYear = 2007;
-
-// Whether the build has the address checker in it.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressChecked = true;
-#else
-constexpr bool kAddressChecked = false;
-#endif
-#else
-constexpr bool kAddressChecked = false;
-#endif
 
 // Form and field names are ASCII; the comparison runs on every lookup, so it folds the
 // case itself rather than asking the locale for each character.

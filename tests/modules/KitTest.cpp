@@ -7,6 +7,7 @@
 #include "modules/kit/ModuleFormField.h"
 #include "modules/kit/ModuleFormManager.h"
 #include "modules/kit/TaxSchedule.h"
+#include "platform/system/AddressChecker.h"
 
 #include <gtest/gtest.h>
 
@@ -435,22 +436,6 @@ TEST(ModuleKit, OnlyAReturnReadBackAsItWasSavedCalculatedSkipsTheLoadsCalculatio
         EXPECT_EQ(forms.GetCalculationCount(), c.federal ? after : after + 1);
     }
 }
-
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressChecked = true;
-#else
-constexpr bool kAddressChecked = false;
-#endif
-#else
-constexpr bool kAddressChecked = false;
-#endif
-
-} // namespace
 
 // A window that forgets to let go of a copy when its return is replaced is caught by
 // the address checker, even once the next return has copies of the same form: the

@@ -2,6 +2,8 @@
 // tests/asan.supp): what is let through for the system's libraries is only what they
 // do by design, so a fault of this program's that reaches them is still reported.
 
+#include "platform/system/AddressChecker.h"
+
 #include <gtest/gtest.h>
 
 #include <curl/curl.h>
@@ -12,18 +14,6 @@
 #include <string>
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressChecked = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressChecked = true;
-#else
-constexpr bool kAddressChecked = false;
-#endif
-#else
-constexpr bool kAddressChecked = false;
-#endif
 
 // Hands the network library a text that was freed, as a caller that kept a pointer too
 // long would; the library reads it to copy it.
