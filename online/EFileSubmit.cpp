@@ -57,6 +57,7 @@ struct SeriesResult
     std::vector<int> refusals; // the servers' answers, each once, in order
     bool noAnswer = false;
     bool unreachable = false;
+    bool unverified = false;
     // A server took the whole file and gave no answer (server names it).
     bool unknown = false;
 };
@@ -116,6 +117,7 @@ SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, c
             series.noAnswer = series.noAnswer || outcome.result == UploadResult::NoAnswer ||
                               (outcome.result == UploadResult::Refused && !refused);
             series.unreachable = series.unreachable || outcome.result == UploadResult::Unreachable;
+            series.unverified = series.unverified || outcome.result == UploadResult::Unverified;
             WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) +
                                          " of 6 failed for SSN: " + tag + ": " + error);
         }
@@ -137,6 +139,7 @@ void RecordNotSent(CTaxModule* federal, const SeriesResult& series)
     SetModuleFieldText(federal, "EFNotSentCodes", failed ? codes.c_str() : "", 1);
     SetModuleFieldInt(federal, "EFNotSentNoAnswer", failed && series.noAnswer ? 1 : 0, 1);
     SetModuleFieldInt(federal, "EFNotSentUnreachable", failed && series.unreachable ? 1 : 0, 1);
+    SetModuleFieldInt(federal, "EFNotSentUnverified", failed && series.unverified ? 1 : 0, 1);
     SetModuleFieldInt(federal, "EFNotSentUnknown", series.unknown ? 1 : 0, 1);
     const std::string when = series.unknown ? FormatLocalTime("%m/%d/%Y %I:%M %p", CurrentTime()) : "";
     SetModuleFieldText(federal, "EFUnknownWhen", when.c_str(), 1);

@@ -42,6 +42,8 @@ UploadOutcome OutcomeOf(const NetReply& reply, bool accepted, bool cancelled, bo
         return {UploadResult::Refused, status};
     if (reply.failure == NetFailure::Timeout || reply.failure == NetFailure::Dropped)
         return {UploadResult::NoAnswer, 0};
+    if (reply.failure == NetFailure::Certificate)
+        return {UploadResult::Unverified, 0};
     return {UploadResult::Unreachable, 0};
 }
 

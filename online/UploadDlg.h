@@ -14,7 +14,8 @@
 
 // What an upload came to, as the user is told it: the file stored; the user's Cancel (or
 // the program quitting) stopped it; the server answered and refused it (its code in
-// status); it did not answer in time; it could not be reached at all; or the whole file
+// status); it did not answer in time; it could not be reached at all; its certificate was
+// refused, so nothing was sent to it; or the whole file
 // went and no answer came (no answer in time, the connection ended, or a Cancel after
 // the last byte), so whether the server stored it is not known.
 enum class UploadResult
@@ -24,6 +25,7 @@ enum class UploadResult
     Refused,
     NoAnswer,
     Unreachable,
+    Unverified,
     Unknown,
 };
 

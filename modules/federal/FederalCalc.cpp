@@ -489,6 +489,7 @@ const NamedDef kFederalNames[] = {
     {"EFNotSentCodes", "USFInterview", "EFNotSentCodes"},
     {"EFNotSentNoAnswer", "USFInterview", "EFNotSentNoAnswer"},
     {"EFNotSentUnreachable", "USFInterview", "EFNotSentUnreachable"},
+    {"EFNotSentUnverified", "USFInterview", "EFNotSentUnverified"},
     {"EFNotSentUnknown", "USFInterview", "EFNotSentUnknown"},
     {"EFUnknownWhen", "USFInterview", "EFUnknownWhen"},
     {"EFUnknownServer", "USFInterview", "EFUnknownServer"},

@@ -393,6 +393,7 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "EFNotSentCodes", .type = FIELD_TEXT, .caption = "The servers' answers", .maxLength = 40},
     {.name = "EFNotSentNoAnswer", .type = FIELD_CHECK, .caption = "A server did not answer in time"},
     {.name = "EFNotSentUnreachable", .type = FIELD_CHECK, .caption = "A server could not be reached"},
+    {.name = "EFNotSentUnverified", .type = FIELD_CHECK, .caption = "A server's identity could not be verified"},
     // A server that took the whole return and gave no answer: whether it stored it is
     // not known until the e-file center's status says so (when, and which server).
     {.name = "EFNotSentUnknown", .type = FIELD_CHECK, .caption = "A server took the return and did not answer"},

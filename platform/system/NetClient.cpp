@@ -263,14 +263,15 @@ NetFailure Classify(CURLcode code, bool ftp)
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_FTP_ACCEPT_TIMEOUT:
         return NetFailure::Timeout;
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
+        return NetFailure::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
     case CURLE_USE_SSL_FAILED:
     case CURLE_SSL_SHUTDOWN_FAILED:
         return NetFailure::Tls;
@@ -653,6 +654,8 @@ const char* NetFailureText(NetFailure failure)
         return "Unable to connect to the server";
     case NetFailure::Tls:
         return "Unable to make a secure connection to the server";
+    case NetFailure::Certificate:
+        return "The server's identity could not be verified";
     case NetFailure::Timeout:
         return "The server did not answer in time";
     case NetFailure::Dropped:

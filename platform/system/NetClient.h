@@ -48,7 +48,8 @@ enum class NetFailure
     None,        // a whole reply was read (any HTTP status: see NetReply::status)
     Address,     // not an https:// or ftps:// address with a host
     Connect,     // no connection: refused, unreachable, unknown host
-    Tls,         // the secure channel failed: handshake, untrusted certificate, wrong host name
+    Tls,         // the secure channel failed: handshake, cipher, the channel itself
+    Certificate, // the server's certificate was refused (untrusted, expired, another host's): nothing was sent
     Timeout,     // connecting, a stalled transfer or the whole request took too long
     Dropped,     // the connection ended before the whole reply
     Protocol,    // the reply could not be read

@@ -291,12 +291,16 @@ TEST_F(EFileSubmitTest, ChannelsThatCannotBeCheckedAreRefusedAndReported)
     EXPECT_EQ(script.Count(), 7u);
     EXPECT_TRUE(Attempts().empty());
     const std::string log = EFileLog();
-    EXPECT_NE(log.find("Upload attempt 1 of 6 failed for SSN: " + Tag() + ": Unable to make a secure connection"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("Upload attempt 1 of 6 failed for SSN: " + Tag() + ": The server's identity could not be verified"),
+        std::string::npos)
         << log;
-    EXPECT_NE(log.find("Upload attempt 4 of 6 failed for SSN: " + Tag() + ": Unable to make a secure connection"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find("Upload attempt 4 of 6 failed for SSN: " + Tag() + ": The server's identity could not be verified"),
+        std::string::npos);
     EXPECT_NE(log.find("Upload attempt 3 of 6 failed for SSN: " + Tag() + ": Unable to connect"), std::string::npos);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnverified"), 1);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnreachable"), 1);
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
 }
 

@@ -133,7 +133,7 @@ TEST_F(UploadDlgTest, OnlyAnAcceptedFileIsASuccess)
         {"HTTPS 204", {"https_a.status=204"}, false, "https_a", false, UploadResult::Refused, 204},
         {"HTTPS 500", {"https_a.status=500"}, false, "https_a", false, UploadResult::Refused, 500},
         {"HTTPS dropped", {"https_a.drop=1"}, false, "https_a", false, UploadResult::NoAnswer, 0},
-        {"HTTPS untrusted", {}, false, "https_untrusted", false, UploadResult::Unreachable, 0},
+        {"HTTPS untrusted", {}, false, "https_untrusted", false, UploadResult::Unverified, 0},
         {"HTTPS nobody listening", {}, false, "closed", false, UploadResult::Unreachable, 0},
         {"FTPS stored", {}, true, "ftps_a", true, UploadResult::Stored, 226},
         {"FTPS 452 after the data", {"ftps_a.after=452"}, true, "ftps_a", false, UploadResult::Refused, 452},

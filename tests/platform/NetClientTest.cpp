@@ -99,12 +99,13 @@ TEST_F(NetClientTest, ChannelsThatAreNotCheckedAreRefused)
         {"plain HTTP", "http://" + Server().HostPort("https_a") + "/x", NetFailure::Address},
         {"plain FTP", "ftp://" + Server().HostPort("ftps_a") + "/x", NetFailure::Address},
         {"an account in the address", "https://u:p@" + Server().HostPort("https_a") + "/x", NetFailure::Address},
-        {"an untrusted certificate", Https("https_untrusted", "x"), NetFailure::Tls},
-        {"a certificate for another host", Https("https_wronghost", "x"), NetFailure::Tls},
-        {"an expired certificate", Https("https_expired", "x"), NetFailure::Tls},
+        {"an untrusted certificate", Https("https_untrusted", "x"), NetFailure::Certificate},
+        {"a certificate for another host", Https("https_wronghost", "x"), NetFailure::Certificate},
+        {"an expired certificate", Https("https_expired", "x"), NetFailure::Certificate},
         {"FTPS with an untrusted certificate", "ftps://" + Server().HostPort("ftps_untrusted") + "/x/y",
-         NetFailure::Tls},
-        {"FTPS with an expired certificate", "ftps://" + Server().HostPort("ftps_expired") + "/x/y", NetFailure::Tls},
+         NetFailure::Certificate},
+        {"FTPS with an expired certificate", "ftps://" + Server().HostPort("ftps_expired") + "/x/y",
+         NetFailure::Certificate},
         {"a closed port", Https("closed", "x"), NetFailure::Connect},
     };
     for (const Case& c : cases) {

@@ -679,40 +679,51 @@ TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
     {
         const char* name;
         std::vector<std::string> knobs;
-        bool closed; // the HTTPS servers point at a port nobody listens on
+        const char* https; // both HTTPS servers are this listener (else https_a and https_b)
         std::vector<std::string> said;
         std::vector<std::string> notSaid;
     };
     const std::string reached = "an e-file server could not be reached";
     const std::string answered = "an e-file server did not answer in time";
     const std::string refused = "an e-file server refused it";
+    const std::string unverified = "an e-file server's identity could not be verified";
     const std::vector<Case> cases = {
         {"refused",
          {"https_a.status=500", "https_a.status=500", "ftps_a.stor=550", "https_b.status=503", "https_b.status=503",
           "ftps_b.stor=550"},
-         false,
+         nullptr,
          {refused + ": it answered with the error 500, 550, 503;"},
-         {reached, answered}},
+         {reached, answered, unverified}},
         {"not reachable",
          {"ftps_a.login=1", "ftps_b.login=1"},
-         true,
+         "closed",
          {reached, refused + ": it answered with the error 530;"},
-         {answered}},
+         {answered, unverified}},
         {"not answered",
          {"https_a.drop=", "https_a.drop=1", "https_a.drop=1", "ftps_a.stor=550", "https_b.drop=1", "https_b.drop=1",
           "ftps_b.stor=550"},
-         false,
+         nullptr,
          {answered, refused + ": it answered with the error 550;"},
-         {reached}},
+         {reached, unverified}},
+        // A refused certificate is no lost connection: nothing went to that server.
+        {"expired certificate",
+         {"ftps_a.stor=550", "ftps_b.stor=550"},
+         "https_expired",
+         {unverified, "so nothing was sent to it", refused + ": it answered with the error 550;"},
+         {reached, answered}},
+        {"certificate for another host",
+         {"ftps_a.stor=550", "ftps_b.stor=550"},
+         "https_wronghost",
+         {unverified, "so nothing was sent to it"},
+         {reached, answered}},
     };
     bool first = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string closed = Server().HostPort("closed");
         theApp.WriteSettingString("Online", "EFileHttpServer1",
-                                  (c.closed ? closed : Server().HostPort("https_a")).c_str());
+                                  Server().HostPort(c.https ? c.https : "https_a").c_str());
         theApp.WriteSettingString("Online", "EFileHttpServer2",
-                                  (c.closed ? closed : Server().HostPort("https_b")).c_str());
+                                  Server().HostPort(c.https ? c.https : "https_b").c_str());
         Server().Reset();
         Server().SetKnobs(c.knobs);
         for (int n = 0; n < 6; ++n)
