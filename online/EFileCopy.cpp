@@ -14,8 +14,6 @@
 #include "online/EFileProducts.h"
 #include "online/EFileStates.h"
 #include "online/ModuleFieldSetters.h"
-#include "online/OnlineConfig.h"
-#include "online/WebPage.h"
 #include "platform/system/File.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
@@ -24,7 +22,6 @@
 #include "platform/system/Text.h"
 #include "ui/AppServices.h"
 
-#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -56,19 +53,6 @@ bool MakeOwnerOnlyFolder(const std::string& folder)
         return false;
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, code);
     return !code;
-}
-
-std::string PercentEncode(const std::string& text)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/' || c == '~')
-            out += static_cast<char>(c);
-        else
-            out += {'%', kHex[c >> 4], kHex[c & 15]};
-    }
-    return out;
 }
 
 } // namespace
@@ -324,19 +308,4 @@ BOOL SaveEFileForLater(CTaxView* view)
     if (proceed && view)
         view->OnContinue();
     return TRUE;
-}
-
-void OpenAlternateUploadSite(int site)
-{
-    const char* key = site == 2 ? "ASPUpload2_Final" : "ASPUpload_Final";
-    std::string address = Settings().GetSettingString(
-        "Online", key, OnlineUrl("WebServer", std::string("tax_redirect.asp?link=") + key + "_07").c_str());
-    CTaxModule* federal = Federal();
-    const std::string tag = EFileTaxpayerTag();
-    // The page is told where the copy is, by its tag: never the SSN, not even scrambled.
-    if (federal && !tag.empty())
-        address += "&path=" + PercentEncode(PathJoin(EFileFolder(), EFileName(federal)));
-    OpenWebPage(address);
-    WriteEFileLog(kLogEFile, std::string("Attempted to Launch Browser to Alternate Upload Site #") +
-                                 (site == 2 ? "2" : "1") + " for SSN: " + tag);
 }

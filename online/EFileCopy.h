@@ -3,8 +3,7 @@
 // entries of the program's own history, named by the taxpayer's tag, the digit 7 and
 // the type code ("<tag>.7ef"), made readable by its owner only in the EFiles folder
 // of the data place; the preparation steps the submit-now and submit-later flows
-// share; the submit-later flow that leaves a copy in the SEND folder; and the
-// alternate upload web page.
+// share; and the submit-later flow that leaves a copy in the SEND folder.
 
 #include "platform/system/Constants.h"
 
@@ -55,4 +54,3 @@ std::string EFileTaxpayerTag();
 
 // FALSE only when the SEND folder could not be made (the page command then returns 0).
 BOOL SaveEFileForLater(CTaxView* view);
-void OpenAlternateUploadSite(int site);

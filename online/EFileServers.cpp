@@ -24,7 +24,7 @@ void Fill(std::string_view ssn, const char* server1, const char* server2, EFileS
     const int range = EFileSsnRange(ssn);
     // Ranges 1-6 go first to server 1, ranges 7-12 to server 2; the backup holds the
     // partner range's folder (n + 6 or n - 6).
-    const bool first = range <= 6;
+    const bool first = EFileServer1IsPrimary(ssn);
     out.primaryServer = OnlineHost(first ? server1 : server2);
     out.backupServer = OnlineHost(first ? server2 : server1);
     out.primaryFolder = Folder(range);
@@ -52,6 +52,11 @@ int EFileSsnRange(std::string_view ssn)
         if (SsnNotLess(ssn, boundary))
             ++range;
     return range;
+}
+
+bool EFileServer1IsPrimary(std::string_view ssn)
+{
+    return EFileSsnRange(ssn) <= 6;
 }
 
 void GetEFileFtpServers(std::string_view ssn, EFileServerSet& out)

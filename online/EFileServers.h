@@ -31,3 +31,6 @@ bool SsnNotLess(std::string_view ssn, std::string_view boundary);
 // (EFileHttpServer1, EFileHttpServer2) for the SSN, with the account.
 void GetEFileFtpServers(std::string_view ssn, EFileServerSet& out);
 void GetEFileHttpServers(std::string_view ssn, EFileServerSet& out);
+// Whether server 1 (EFileHttpServer1, EFileFtpServer1) is the SSN's primary (ranges 1-6)
+// rather than its backup.
+bool EFileServer1IsPrimary(std::string_view ssn);

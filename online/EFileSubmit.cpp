@@ -62,18 +62,19 @@ struct SeriesResult
     bool unknown = false;
 };
 
-// One series of attempts: primary then backup, each HTTPS on two fresh connections
-// (1 and 2), then FTPS (3). An attempt without a configured server fails without a box.
-// A Cancel in a box (or the program quitting) ends the series at once, and so does a
-// server that took the whole file without an answer: another server would file it a
-// second time if that one stored it.
+// One series of attempts: primary then backup (or the one of them the user chose),
+// each HTTPS on two fresh connections (1 and 2), then FTPS (3). An attempt without a
+// configured server fails without a box. A Cancel in a box (or the program quitting)
+// ends the series at once, and so does a server that took the whole file without an
+// answer: another server would file it a second time if that one stored it.
 SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, const EFileServerSet& ftp,
-                          const std::string& tag)
+                          const std::string& tag, const std::vector<bool>& servers)
 {
     SeriesResult series;
     const std::string name = PathFileName(path);
+    const std::string attempts = " of " + std::to_string(3 * servers.size());
     int number = 0;
-    for (const bool backup : {false, true}) {
+    for (const bool backup : servers) {
         for (const int connection : {1, 2, 3}) {
             const EFileServerSet& set = connection == 3 ? ftp : http;
             const std::string& server = backup ? set.backupServer : set.primaryServer;
@@ -96,15 +97,15 @@ SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, c
                 return series;
             }
             if (outcome.result == UploadResult::Unknown) {
-                WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) +
-                                             " of 6 had no answer after the whole file for SSN: " + tag + ": " + error);
+                WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) + attempts +
+                                             " had no answer after the whole file for SSN: " + tag + ": " + error);
                 series.unknown = true;
                 series.server = server;
                 return series;
             }
             if (outcome.result == UploadResult::Cancelled) {
-                WriteEFileLog(kLogError,
-                              "ERROR: Upload attempt " + std::to_string(number) + " of 6 cancelled for SSN: " + tag);
+                WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) + attempts +
+                                             " cancelled for SSN: " + tag);
                 series.cancelled = true;
                 return series;
             }
@@ -118,8 +119,8 @@ SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, c
                               (outcome.result == UploadResult::Refused && !refused);
             series.unreachable = series.unreachable || outcome.result == UploadResult::Unreachable;
             series.unverified = series.unverified || outcome.result == UploadResult::Unverified;
-            WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) +
-                                         " of 6 failed for SSN: " + tag + ": " + error);
+            WriteEFileLog(kLogError, "ERROR: Upload attempt " + std::to_string(number) + attempts +
+                                         " failed for SSN: " + tag + ": " + error);
         }
     }
     return series;
@@ -235,7 +236,7 @@ bool SendAgainAsked(CTaxModule* federal, CTaxView* view)
 
 } // namespace
 
-void SubmitEFile(CTaxView* view)
+void SubmitEFile(CTaxView* view, int site)
 {
     if (!CheckEFileAllowed(view, true))
         return;
@@ -259,6 +260,10 @@ void SubmitEFile(CTaxView* view)
     EFileServerSet http;
     GetEFileFtpServers(ssn, ftp);
     GetEFileHttpServers(ssn, http);
+    // Both servers, the primary first; or the one site chosen, whichever it is for this SSN.
+    std::vector<bool> servers = {false, true};
+    if (site == 1 || site == 2)
+        servers = {(site == 1) != EFileServer1IsPrimary(ssn)};
     // The code is asked first, so that a cancelled wait leaves the return as it was.
     bool cancelled = false;
     const std::string code = DownloadSourceCode(&cancelled);
@@ -284,7 +289,7 @@ void SubmitEFile(CTaxView* view)
 
     int uploaded = 0;
     for (;;) {
-        const SeriesResult series = UploadSeries(path, http, ftp, tag);
+        const SeriesResult series = UploadSeries(path, http, ftp, tag, servers);
         if (series.stored) {
             WriteEFileLog(kLogEFile, "Successfully Submitted Efile for SSN: " + tag);
             SetFlagField(federal, "EFiledFinal", 1);

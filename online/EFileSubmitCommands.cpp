@@ -42,7 +42,8 @@ bool RunEFileSubmitCommand(CTaxView& view, CModuleManager* modules, const std::s
         // 0 when the folder of copies to send could not be made.
         result = SaveEFileForLater(&view) ? 1 : 0;
     } else if (command == "IDC_ASPUPLOAD" || command == "IDC_ASPUPLOAD2") {
-        OpenAlternateUploadSite(command == "IDC_ASPUPLOAD" ? 1 : 2);
+        // Upload Site 1 or 2: the same filing as File Now, sent to that e-file site alone.
+        SubmitEFile(&view, command == "IDC_ASPUPLOAD" ? 1 : 2);
     } else if (command == "IDC_GETEFSTATUS") {
         CTaxModule* federal = modules ? modules->GetModule(1) : nullptr;
         if (!federal)

@@ -1,8 +1,8 @@
 #pragma once
 // The interview's page commands that file electronically: submit the return now
 // (IDC_CREATEEFFILE, IDC_CREATETRANSEFFILE), make the filing copy for a later submission
-// (IDC_TRANSEFFILELATER), open an alternate upload page (IDC_ASPUPLOAD, IDC_ASPUPLOAD2)
-// and download the status of a filed return (IDC_GETEFSTATUS), which then shows the
+// (IDC_TRANSEFFILELATER), submit it to one e-file site alone (IDC_ASPUPLOAD: site 1,
+// IDC_ASPUPLOAD2: site 2) and download the status of a filed return (IDC_GETEFSTATUS), which then shows the
 // welcome-back page and saves a return that has a name.
 
 #include "platform/system/Constants.h"

@@ -16,7 +16,6 @@
 #include "online/EFileCopy.h"
 #include "online/EFileStatus.h"
 #include "online/NetWaitBox.h"
-#include "online/WebPage.h"
 #include "platform/framework/Dialog.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
@@ -338,24 +337,9 @@ TEST_F(EFileSubmitTest, ALaterSubmissionLeavesAnOwnerOnlyCopyToSend)
     EXPECT_TRUE(Attempts().empty());
 }
 
-// The alternate upload pages open in the browser the user named, the address one argument.
-TEST_F(EFileSubmitTest, TheAlternatePageOpensInTheChosenBrowser)
-{
-    SetShellHandlerForTests({}); // the stand-in browser really runs
-    const std::string browser = TestPath("browser");
-    MakeRecorderProgram(browser);
-    settings.WriteSettingInt("Settings", "Browser", kBrowserOther);
-    settings.WriteSettingString("Settings", "BrowserOther", (browser + " %URL").c_str());
-    OpenAlternateUploadSite(2);
-    const std::vector<std::string> args = RecordedArguments(browser);
-    ASSERT_EQ(args.size(), 1u);
-    EXPECT_EQ(args[0].rfind("https://", 0), 0u) << args[0];
-    EXPECT_NE(args[0].find("ASPUpload2_Final_07&path="), std::string::npos) << args[0];
-}
-
 TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
 {
-    // A filing with failures and a success, a status request, the alternate page.
+    // A filing with failures and a success, and a status request.
     Server().SetKnobs({"https_a.status=500", "https_a.status=503", "ftps_a.after=452",
                        "status.reply=STATUS:enc|8|California|9|||||||||0|DCN1|"});
     ModalScript script;
@@ -365,15 +349,6 @@ TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
     ASSERT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
     script.Answer(IDOK);
     DownloadEFileStatus(Federal()->GetFieldText("TPSSN"), Federal()->GetFieldMoney("RefundOweEfiled"));
-    std::vector<std::string> opened;
-    SetShellHandlerForTests([&](const std::string&, const std::string& target, const std::vector<std::string>&) {
-        opened.push_back(target);
-        return true;
-    });
-    OpenAlternateUploadSite(1);
-    OpenAlternateUploadSite(2);
-    ASSERT_EQ(opened.size(), 2u);
-    EXPECT_NE(opened[0].find(Tag() + ".7ef"), std::string::npos) << opened[0];
 
     // Every form the number could take: as typed, its digits, and the reversible scramble.
     const std::vector<std::string> forms = {kSsn, kDigits, PC1EncodeText(TextScramblerKey(), kDigits),
@@ -381,8 +356,6 @@ TEST_F(EFileSubmitTest, NoSsnInAnyAddressFileNameOrLogLine)
     std::vector<std::pair<std::string, std::string>> seen; // what, text
     for (const LoopbackRequest& r : Server().Requests())
         seen.emplace_back("the path of a request to " + r.listener, r.path);
-    for (const std::string& url : opened)
-        seen.emplace_back("an opened address", url);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(Places::Data()))
         seen.emplace_back("a file name", entry.path().string());
     for (const auto& entry : std::filesystem::directory_iterator(CLogFile::Folder())) {

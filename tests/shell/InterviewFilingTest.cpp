@@ -750,6 +750,71 @@ TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
 }
 
+// After a refused series given up, Upload Site 1 and Upload Site 2 each file the return
+// as File Now does, to that site alone: its copy made again, its stamps kept only when
+// the site stored it. A site that refuses leaves it not filed, with no copy behind.
+TEST_F(InterviewFilingTest, EachUploadSiteSendsTheReturnToThatSiteAloneAsFileNowDoes)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    const std::string copyPath = PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef");
+    ToFileNowWithForm8453(path);
+    const auto notFiled = [&] {
+        EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+        EXPECT_FALSE(theReturnFile.HasEntry("MODEFILE_FEDERAL"));
+        CReturnDataFile saved;
+        ASSERT_EQ(saved.Open(path), 1);
+        EXPECT_FALSE(saved.HasEntry("MODEFILE_FEDERAL"));
+        saved.Close();
+        EXPECT_FALSE(std::filesystem::exists(copyPath));
+    };
+    const std::vector<std::string> site1 = {"https_a.status=500", "https_a.status=500", "ftps_a.stor=550"};
+    const std::vector<std::string> site2 = {"https_b.status=503", "https_b.status=503", "ftps_b.stor=550"};
+    std::vector<std::string> both = site1;
+    both.insert(both.end(), site2.begin(), site2.end());
+    Server().SetKnobs(both);
+    for (int n = 0; n < 6; ++n)
+        script.Answer(PressTransfer);
+    script.Answer(IDNO);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    notFiled();
+
+    // Site 2 refuses: only its three attempts, the question, and nothing filed.
+    Server().Reset();
+    Server().SetKnobs(site2);
+    for (int n = 0; n < 3; ++n)
+        script.Answer(PressTransfer);
+    script.Answer(IDNO);
+    Press("Upload Site 2");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Uploads(), (std::vector<std::string>{"https_b", "https_b", "ftps_b"}));
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("an e-file server refused it: it answered with the error 503, 550;")) << Shown();
+    notFiled();
+
+    // Site 1 takes it: the copy made again, with its stamp, is the one stored there.
+    Server().Reset();
+    const size_t shown = script.Count();
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("Upload Site 1");
+    ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+    EXPECT_NE(script.Texts().back().find("The submission of the return(s) is complete."), std::string::npos);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    CReturnDataFile copy;
+    ASSERT_TRUE(ReadReceivedCopy(copy));
+    EXPECT_TRUE(copy.HasEntry("MODEFILE_FEDERAL"));
+    copy.Close();
+    EXPECT_FALSE(std::filesystem::exists(copyPath));
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    EXPECT_EQ(Federal()->GetFieldText("EFSentServer"), Server().HostPort("https_a"));
+    CReturnDataFile saved;
+    ASSERT_EQ(saved.Open(path), 1);
+    EXPECT_TRUE(saved.HasEntry("MODEFILE_FEDERAL"));
+    saved.Close();
+}
+
 // "You can sign on paper instead" on the PIN agreement signs the return on Form 8453, as
 // the "Form 8453" button of "Sign Your Return" does: the PIN's alerts no longer stand.
 TEST_F(InterviewFilingTest, PaperChosenOnThePinAgreementSignsOnForm8453)
