@@ -38,6 +38,10 @@ void StoreName(CTaxModule* federal, const char* field, const std::string& value)
 
 } // namespace
 
+const char kEFileStatusUnverifiedText[] =
+    "Your e-file status was not updated: the e-file center's identity could not be verified (its certificate was "
+    "refused), so nothing was sent to it.";
+
 int RequestEFileStatus(BOOL extension, const std::string& body)
 {
     CTaxModule* federal = theModuleManager.GetModule(1);
@@ -60,7 +64,7 @@ int RequestEFileStatus(BOOL extension, const std::string& body)
         HostShell().Log(
             kLogError, "The e-file status could not be read: " +
                            (reply.error.empty() ? "the server answered " + std::to_string(reply.status) : reply.error));
-        return kEFileStatusError;
+        return reply.failure == NetFailure::Certificate ? kEFileStatusUnverified : kEFileStatusError;
     }
     const EFileStatusReply parsed = ParseEFileStatusReply(reply.body);
     if (parsed.kind == EFileStatusReply::Kind::NotFound)
@@ -144,7 +148,10 @@ void DownloadEFileStatus(const std::string& ssn, int64_t refundOweCents)
         SaveOpenReturn();
     if (ext == kEFileStatusCancelled || final == kEFileStatusCancelled)
         return;
-    if (ext == kEFileStatusError || final == kEFileStatusError)
+    // A refused certificate is no failed exchange: nothing reached that server.
+    if (ext == kEFileStatusUnverified || final == kEFileStatusUnverified)
+        AfxMessageBox(kEFileStatusUnverifiedText, MB_OK | MB_ICONWARNING);
+    else if (ext == kEFileStatusError || final == kEFileStatusError)
         AfxMessageBox("An error occurred when attempting to update your e-file status. Please try again later.",
                       MB_OK | MB_ICONWARNING);
     else if (ext == kEFileStatusNotFound || final == kEFileStatusNotFound || (ext == 0 && final == 0))

@@ -14,6 +14,11 @@ inline constexpr int kEFileStatusStored = 1;
 inline constexpr int kEFileStatusNotFound = 3;
 inline constexpr int kEFileStatusError = 4;
 inline constexpr int kEFileStatusCancelled = 5; // the user cancelled the wait; nothing written
+// The server's certificate was refused (untrusted, expired, another host's): nothing was
+// sent to it.
+inline constexpr int kEFileStatusUnverified = 6;
+// What the status check says of a server whose certificate was refused.
+extern const char kEFileStatusUnverifiedText[];
 
 // Both requests as filed (the final return's too when a sending of it ended without an
 // answer), then one message box with the outcome (none after a cancel). A status found

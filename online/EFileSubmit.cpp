@@ -208,6 +208,9 @@ bool UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
         ", which took it and gave no answer: whether it reached the e-file center is not known.\r\n\r\n";
     question += found == kEFileStatusNotFound
                     ? "The e-file center has no record of it yet (allow at least 2 hours after sending)."
+                : found == kEFileStatusUnverified
+                    ? "Its e-file status could not be checked: the e-file center's identity could not be verified "
+                      "(its certificate was refused), so nothing was sent to it."
                     : "Its e-file status could not be checked now.";
     question += "\r\n\r\nSending it again may file the same return a second time. Send it again?";
     return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;

@@ -86,7 +86,7 @@ std::string CGainsKeeperImport::BuildRequest(const std::string& loginId, const s
 
 int CGainsKeeperImport::Run(CFormManager* forms)
 {
-    failed = written = cancelled = damagedReply = tooLargeReply = 0;
+    failed = written = cancelled = damagedReply = tooLargeReply = unverifiedServer = 0;
     m_records.clear();
     m_forms = forms;
     if (!forms)
@@ -99,6 +99,12 @@ int CGainsKeeperImport::Run(CFormManager* forms)
         WipeSecret(login.m_password);
         if (cancelled)
             return 0;
+        if (unverifiedServer) {
+            AfxMessageBox("The identity of the GainsKeeper server could not be verified (its certificate was "
+                          "refused), so nothing was sent to it.\n\nNothing was imported.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return 0;
+        }
         if (tooLargeReply) {
             AfxMessageBox("The capital-gains information received from GainsKeeper was too large: a reply of more "
                           "than " +
@@ -135,6 +141,7 @@ void CGainsKeeperImport::Exchange(const std::string& loginId, const std::string&
     if (!PostOfxRequest(request, m_download, "Downloading Gainskeeper data\r\n\r\nPlease wait...")) {
         (m_download.cancelled ? cancelled : failed) = 1;
         tooLargeReply = m_download.tooLarge ? 1 : 0;
+        unverifiedServer = m_download.unverified ? 1 : 0;
         return;
     }
     m_statusBox.DoModal();

@@ -29,9 +29,10 @@ public:
     int failed = 0;
     int loginAgain = 0;
     int written = 0;
-    int cancelled = 0;     // the user cancelled the wait: nothing written, nothing reported
-    int damagedReply = 0;  // the reply was cut short or could not be read: nothing offered
-    int tooLargeReply = 0; // the reply was larger than a download keeps: nothing offered
+    int cancelled = 0;        // the user cancelled the wait: nothing written, nothing reported
+    int damagedReply = 0;     // the reply was cut short or could not be read: nothing offered
+    int tooLargeReply = 0;    // the reply was larger than a download keeps: nothing offered
+    int unverifiedServer = 0; // the service's certificate was refused: nothing was sent to it
 
 private:
     void Exchange(const std::string& loginId, const std::string& password);

@@ -17,7 +17,7 @@
 
 bool PostOfxRequest(NetRequest& request, OfxDownload& download, const std::string& waitText)
 {
-    download.cancelled = download.tooLarge = false;
+    download.cancelled = download.tooLarge = download.unverified = false;
     request.method = NetMethod::Post;
     request.agent = GetAppTitle();
     request.maxReplyBytes = kLargestOfxReply;
@@ -33,6 +33,7 @@ bool PostOfxRequest(NetRequest& request, OfxDownload& download, const std::strin
     WipeSecret(request.password);
     download.cancelled = reply.failure == NetFailure::Cancelled;
     download.tooLarge = reply.failure == NetFailure::TooLarge;
+    download.unverified = reply.failure == NetFailure::Certificate;
     if (reply.failure != NetFailure::None || reply.status != 200) {
         WipeSecret(reply.body);
         return false;

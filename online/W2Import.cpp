@@ -265,7 +265,10 @@ void CW2Import::Exchange(const std::string& hostKey, const std::string& path, co
     request.headers.push_back("Accept: application/x-ofx, text/xml; charset=utf-8");
     if (!PostOfxRequest(request, m_download, "Downloading W2 data\r\n\r\nPlease wait...")) {
         failed = 1;
-        (m_download.cancelled ? cancelled : m_download.tooLarge ? tooLargeReply : connectionError) = 1;
+        (m_download.cancelled    ? cancelled
+         : m_download.tooLarge   ? tooLargeReply
+         : m_download.unverified ? unverifiedServer
+                                 : connectionError) = 1;
         return;
     }
     m_statusBox.DoModal();
@@ -299,7 +302,7 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
                        const std::string& pinText, const std::string& userName, const std::string& company)
 {
     failed = signInError = connectionError = copyLimitError = generalError = noW2Data = damagedReply = tooLargeReply =
-        cancelled = 0;
+        unverifiedServer = cancelled = 0;
     m_service = service;
     Reset();
     m_forms = forms;
@@ -324,7 +327,7 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
         return FALSE;
     }
     const bool serviceRefused =
-        failed && !signInError && !connectionError && !noW2Data && !damagedReply && !tooLargeReply;
+        failed && !signInError && !connectionError && !noW2Data && !damagedReply && !tooLargeReply && !unverifiedServer;
     if (!failed) {
         // A W-2 the return holds already is never added a second time: the user replaces
         // it or leaves the downloaded one out.
@@ -396,6 +399,13 @@ BOOL CW2Import::Import(CFormManager* forms, const std::string& service, const st
         AfxMessageBox("The W-2 information received from " + service + " for SSN=" + masked +
                           " was damaged: the reply was cut short or could not be read.\n\nNothing was "
                           "imported. Please try again later.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    }
+    if (unverifiedServer) {
+        SetW2ImportFlag(*forms, "GeneralError", 1);
+        AfxMessageBox("The identity of the W-2 import server of " + service +
+                          " could not be verified (its certificate was refused), so nothing was sent to it for SSN=" +
+                          masked + ".\n\nNothing was imported.",
                       MB_OK | MB_ICONEXCLAMATION);
     }
     if (tooLargeReply) {

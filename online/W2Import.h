@@ -43,10 +43,11 @@ public:
     int connectionError = 0;
     int copyLimitError = 0;
     int generalError = 0;
-    int noW2Data = 0;      // the service answered with no W-2
-    int damagedReply = 0;  // the reply was cut short or could not be read: nothing is written
-    int tooLargeReply = 0; // the reply was larger than a download keeps: nothing is written
-    int cancelled = 0;     // the user cancelled the wait: nothing is written or reported
+    int noW2Data = 0;         // the service answered with no W-2
+    int damagedReply = 0;     // the reply was cut short or could not be read: nothing is written
+    int tooLargeReply = 0;    // the reply was larger than a download keeps: nothing is written
+    int unverifiedServer = 0; // the service's certificate was refused: nothing was sent to it
+    int cancelled = 0;        // the user cancelled the wait: nothing is written or reported
 
 private:
     void Exchange(const std::string& hostKey, const std::string& path, const std::string& ssn, const std::string& pin,

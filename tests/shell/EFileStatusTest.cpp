@@ -147,9 +147,9 @@ TEST_F(EFileStatusTest, TheMessageSaysHowTheRequestsFared)
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 2u);
     EXPECT_EQ(Int("ExtensionEFStatus"), 3);
     EXPECT_EQ(Int("FedEFStatus"), 4);
-    // A server whose certificate is refused hears nothing.
+    // A server whose certificate is refused hears nothing, and is no failed exchange.
     settings.values["Online/EFileStatusHost"] = Server().HostPort("https_untrusted");
-    EXPECT_EQ(Download("123-45-6789", 0), kError);
+    EXPECT_EQ(Download("123-45-6789", 0), kEFileStatusUnverifiedText);
     EXPECT_TRUE(Server().Requests("https_untrusted", "POST").empty());
     EXPECT_EQ(Int("FedEFStatus"), 4);
 }
@@ -349,6 +349,31 @@ TEST_F(EFileStatusDialogTest, ThePagesOwnCheckButtonAsksTheStatusAsTheDialogsDoe
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_EQ(script.Texts()[1], kUpdated);
     ExpectShown(page, {"Federal E-File Status - Accepted", "California E-File Status - Rejected"});
+}
+
+// Checking the status with a centre whose certificate is refused (expired, or another
+// host's) says that its identity could not be verified and nothing was sent, not that
+// the exchange failed; the status already shown stays.
+TEST_F(EFileStatusDialogTest, ACentreWhoseCertificateIsRefusedIsNotVerifiedAndHearsNothing)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Started()) << server.Error();
+    PointOnlineAt(theApp, server);
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    Status("FedEFStatus", "4");
+    for (const char* listener : {"https_expired", "https_wronghost"}) {
+        SCOPED_TRACE(listener);
+        theApp.WriteSettingString("Online", "EFileStatusHost", server.HostPort(listener).c_str());
+        const size_t shown = script.Count();
+        const std::string page = ShownPage("", true);
+        ASSERT_EQ(script.Count(), shown + 2);
+        EXPECT_EQ(script.Texts().back(),
+                  "Your e-file status was not updated: the e-file center's identity could not be verified (its "
+                  "certificate was refused), so nothing was sent to it.");
+        EXPECT_TRUE(server.Requests(listener, "POST").empty());
+        EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 4);
+        ExpectShown(page, {"Federal E-File Status - Awaiting Acceptance"});
+    }
 }
 
 // The E-File Center's "Check Electronic Filing Return Status" opens the status page of

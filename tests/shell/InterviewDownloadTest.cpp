@@ -320,6 +320,48 @@ TEST_F(InterviewDownloadTest, AW2ReplyTooLargeToReadSaysSoAndImportsNothing)
     EXPECT_EQ(Copies("USDW2"), 0);
 }
 
+// A download service whose certificate is refused (expired, or another host's) is not
+// a connection that failed: the page's download says the server's identity could not
+// be verified and nothing was sent to it, and nothing is imported.
+TEST_F(InterviewDownloadTest, AServiceWhoseCertificateIsRefusedIsNotVerifiedAndHearsNothing)
+{
+    StartDana();
+    AnswerNoUntil("IV_USINTERVIEW_W2QUESTION");
+    for (const char* listener : {"https_expired", "https_wronghost"}) {
+        SCOPED_TRACE(listener);
+        theApp.WriteSettingString("Online", "W2ExpressHost", Server().HostPort(listener).c_str());
+        theApp.WriteSettingString("Online", "GainsKeeperHost", Server().HostPort(listener).c_str());
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_IMPORT_W2);
+        Pump();
+        ASSERT_EQ(Page(), "IV_USSTEP3_IMPORTWAGES");
+        ClickPageField(View(), "USFINTERVIEWA", "W2IMPORTEXPRESS");
+        Type("USFINTERVIEWA", "W2IMPORTSSN", "123-45-6789");
+        TypeAndStay("USFINTERVIEWA", "W2IMPORTPIN", "4321");
+        size_t shown = script.Count();
+        script.Answer(IDOK).Answer(IDOK); // why, then the page's own "not imported"
+        Press("Download");
+        ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+        EXPECT_EQ(script.Texts()[shown],
+                  "The identity of the W-2 import server of W2Express could not be verified (its certificate was "
+                  "refused), so nothing was sent to it for SSN=***-5-6789.\n\nNothing was imported.");
+        EXPECT_EQ(Copies("USDW2"), 0);
+
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_IMPORT_GAINSKEEPER);
+        Pump();
+        ASSERT_EQ(Page(), "IV_USINVESTMENT_Q10B");
+        AnswerLogin(script, "gk-user", "gk-pass");
+        script.Answer(IDOK);
+        shown = script.Count();
+        Press("Download");
+        ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+        EXPECT_EQ(script.Texts().back(), "The identity of the GainsKeeper server could not be verified (its "
+                                         "certificate was refused), so nothing was sent to it.\n\nNothing was "
+                                         "imported.");
+        EXPECT_EQ(Copies("USDCAPGAIN"), 0);
+        EXPECT_TRUE(Server().Requests(listener, "POST").empty());
+    }
+}
+
 // The service's sale: bought 3/1/2005 for 1,234.56, sold 6/15/2007 for 2,000.50; in
 // whole dollars 1,235 and 2,001, a long-term gain of 766. With $1,000 of wages and
 // $20,000 of other income, single: taxable 21,766 - 5,350 - 3,400 = 13,016, taxed at the
