@@ -2,6 +2,7 @@
 
 #include "core/Helpers.h"
 #include "core/TaxDate.h"
+#include "forms/FormFieldRules.h"
 #include "platform/draw/DC.h"
 
 #include <algorithm>
@@ -50,8 +51,9 @@ EntryValue FormatEntryValue(CFormField* field, const LayoutItem& item, FormSurfa
         value.format = base | item.align;
         break;
     case FIELD_MONEY:
-        value.text = FormatMoney(item.moneyFormat, field->GetMoney());
-        // Whole-dollar amounts print with a period after them, as the paper forms want.
+        // On screen an amount looks as it does on a page and in the editor; whole-dollar
+        // amounts print with a period after them, as the paper forms want.
+        value.text = FormatMoney(paper ? item.moneyFormat : ScreenMoneyFormat(item), field->GetMoney());
         if (paper && value.text.find('.') == std::string::npos)
             value.text += '.';
         value.format = base | DT_RIGHT;

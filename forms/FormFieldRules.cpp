@@ -41,6 +41,11 @@ std::string DollarBound(int64_t cents)
     return bound;
 }
 
+unsigned ScreenMoneyFormat(const LayoutItem& item)
+{
+    return (item.moneyFormat & kMoneyWholeDollars) ? kMoneyWholeDollars | kMoneyZeroCents : 0;
+}
+
 EditorSetup MakeEditorSetup(CFormField& field, const LayoutItem& item)
 {
     EditorSetup setup;
@@ -52,7 +57,7 @@ EditorSetup MakeEditorSetup(CFormField& field, const LayoutItem& item)
         setup = {"##-#######", FIELD_EIN, 10, FieldText(field)};
         break;
     case FIELD_MONEY:
-        setup = {"###########", FIELD_MONEY, 11, FormatMoney(item.moneyFormat, field.GetMoney())};
+        setup = {"###########", FIELD_MONEY, 11, FormatMoney(ScreenMoneyFormat(item), field.GetMoney())};
         break;
     case FIELD_DECIMAL:
         setup = {"#######", FIELD_DECIMAL, 8, {}};

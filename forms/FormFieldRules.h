@@ -19,6 +19,11 @@ struct EditorSetup
 };
 EditorSetup MakeEditorSetup(CFormField& field, const LayoutItem& item);
 
+// The FormatMoney flags of an amount shown on screen, in its box and in its editor: with
+// its cents, as a page shows amounts; a record of whole dollars shows them rounded, with
+// .00 ("500.00"). Paper keeps the record's own format.
+unsigned ScreenMoneyFormat(const LayoutItem& item);
+
 // Checks an entry typed into a form: the shared checks of every typed entry, with the
 // form's own rules on top. Amounts are whole dollars when the record says so; an SSN is
 // stored in capitals ("DIED"); a date with a three-digit year, or one that cannot be

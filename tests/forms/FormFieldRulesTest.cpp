@@ -122,7 +122,7 @@ TEST(FormFieldRules, TheEditorIsSetUpByType)
 
     CFakeFormField money(FIELD_MONEY);
     money.money = 123456;
-    EXPECT_EQ(MakeEditorSetup(money, Record(1)).text, "1,235"); // whole dollars, rounded
+    EXPECT_EQ(MakeEditorSetup(money, Record(1)).text, "1,235.00"); // whole dollars, rounded, as a page shows them
     EXPECT_EQ(MakeEditorSetup(money, Record(0)).text, "1,234.56");
     CFakeFormField date(FIELD_DATE);
     EXPECT_EQ(MakeEditorSetup(date, Record()).text, "");

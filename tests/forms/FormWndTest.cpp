@@ -34,9 +34,10 @@ std::string Text(CFormField* field)
     return TextOf(field);
 }
 
+// An amount as Form 1040 (whole dollars) shows it on screen.
 std::string FormatMoneyText(int64_t cents)
 {
-    return FormatMoney(1, cents);
+    return FormatMoney(kMoneyWholeDollars | kMoneyZeroCents, cents);
 }
 
 } // namespace
@@ -317,9 +318,9 @@ TEST_F(FormWndTest, TheModulesRecalculatedValuesAreDrawn)
     EXPECT_EQ(Field(copy, "L22")->GetMoney(), 123400);
     Press(VK_TAB);
     ASSERT_EQ(CurrentName(), "L22");
-    EXPECT_EQ(EditorText(), "1,234");
+    EXPECT_EQ(EditorText(), "1,234.00");
     const std::vector<std::string> texts = DrawnTexts();
-    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1,234"), 3) << "lines 21, 37 and 38 (22 is in the editor)";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "1,234.00"), 3) << "lines 21, 37 and 38 (22 is in the editor)";
 
     // An emptied amount counts as no entry again.
     ClickField("L21");
@@ -416,7 +417,7 @@ TEST_F(FormWndTest, ACalculatedFieldIsOverriddenOnlyWhenTheUserSaysSo)
     CTestDC dc(1200, 2000);
     wnd.PrepareMapping(dc);
     wnd.DrawRecords(dc);
-    const DrawCall* value = dc.FindText("5,000");
+    const DrawCall* value = dc.FindText("5,000.00");
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->color, RGB(255, 0, 0));
 

@@ -26,6 +26,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
 #include "platform/system/Text.h"
+#include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "shell/MainFrame.h"
 #include "shell/MainToolBar.h"
@@ -212,9 +213,10 @@ TEST_F(InterviewRoadTest, AJointReturnAsksForTheSpouse)
 }
 
 // "This is my spouse's Form W-2" is a mark on its own: drawn as a check box, a click
-// ticks it and the next takes the tick back. An amount looks the same on the page and
-// in the editor of the form below it, whole-dollar lines ("Other income") as well.
-TEST_F(InterviewRoadTest, TheSpousesW2IsACheckBoxAndAnAmountLooksTheSameOnThePageAndInTheFormBelow)
+// ticks it and the next takes the tick back. An amount looks the same on the page, in
+// the form below it and on the form in the Forms view, in its box and in its editor:
+// whole-dollar lines ("Other income" on Form 1040) as well, rounded to whole dollars.
+TEST_F(InterviewRoadTest, TheSpousesW2IsACheckBoxAndAnAmountLooksTheSameOnThePageTheFormBelowAndTheFormsView)
 {
     ToTheWagesQuestion("FS2");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_SPOUSE");
@@ -268,9 +270,38 @@ TEST_F(InterviewRoadTest, TheSpousesW2IsACheckBoxAndAnAmountLooksTheSameOnThePag
 
     GoTo("IV_USInterview", "OtherIncome");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_OTHERINCOME");
-    EXPECT_EQ(typeAndLeave("USF1040", "L21", "500"), "500.00");
-    // Form 1040 shows its lines in whole dollars, as the paper form does, its editor too.
-    EXPECT_EQ(below("USF1040", "L21"), "500");
+    EXPECT_EQ(typeAndLeave("USF1040", "L21", "1234.56"), "1,235.00");
+    EXPECT_EQ(below("USF1040", "L21"), "1,235.00");
+    // Form 1040's boxes, below the page and in the Forms view: line 21 and line 22's total
+    // income, rounded to whole dollars and shown with their cents.
+    const auto drawnAmounts = [](CFormWnd& form) {
+        CTestDC dc(1600, 3200);
+        form.PrepareMapping(dc, false);
+        form.DrawRecords(dc);
+        std::vector<std::string> amounts;
+        for (const DrawCall& call : dc.TextCalls())
+            if (call.text.find("1,23") == 0)
+                amounts.push_back(call.text);
+        return amounts;
+    };
+    auto* lower = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(lower, nullptr);
+    // Lines 22, 37 and 38 (21 is in the editor).
+    EXPECT_EQ(drawnAmounts(lower->GetFormPane()), std::vector<std::string>(3, "1,235.00"));
+    ClickWindowAt(*Frame()->GetMainToolBar().GetButton(ID_VIEW_FORMS), CPoint(5, 5));
+    Pump();
+    ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    ASSERT_NE(form.GetCopy(), nullptr);
+    EXPECT_EQ(Federal()->GetFormName(form.GetCopy()->GetFormId()), "USF1040");
+    EXPECT_EQ(drawnAmounts(form), std::vector<std::string>(4, "1,235.00")); // lines 21, 22, 37 and 38
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD f1040 = forms->FindForm("USF1040");
+    form.SendMessage(UWM_GOTOFIELD, forms->FindField(f1040, "L21", 0), f1040);
+    Pump();
+    ASSERT_TRUE(form.GetFieldEdit().IsWindowVisible());
+    EXPECT_EQ(form.GetFieldEdit().GetWindowText(), "1,235.00");
 }
 
 TEST_F(InterviewRoadTest, WagesAnsweredAgainListTheFormsW2ToEditOrAdd)
@@ -337,21 +368,35 @@ TEST_F(InterviewRoadTest, TheStepTabShowsTheStepOfThePageOnScreen)
 {
     // Every page of the road, with the step it belongs to.
     const std::map<std::string, int> steps = {
-        {"IV_USINTERVIEW_STEP1", 1},        {"IV_USINTERVIEW_FILINGSTATUS", 1},
-        {"IV_USINTERVIEW_SPOUSE", 1},       {"IV_USINTERVIEW_DEPQUESTION", 1},
+        {"IV_USINTERVIEW_STEP1", 1},
+        {"IV_USINTERVIEW_FILINGSTATUS", 1},
+        {"IV_USINTERVIEW_SPOUSE", 1},
+        {"IV_USINTERVIEW_DEPQUESTION", 1},
         {"IV_USINTERVIEW_ADDRESS", 1},
-        {"IV_USINTERVIEW_STEP2", 2},        {"IV_USINTERVIEW_STEP3", 3},
-        {"IV_USINTERVIEW_W2QUESTION", 3},   {"IV_USINTERVIEW_W2ENTRY", 3},
-        {"IV_USINTERVIEW_W2MORE", 3},       {"IV_USINTERVIEW_W2LIST", 3},
-        {"IV_USINTERVIEW_INTQUESTION", 3},  {"IV_USINTERVIEW_BUSQUESTION", 3},
-        {"IV_USINTERVIEW_INVQUESTION", 3},  {"IV_USINTERVIEW_WELCOMEBACKDESKTOP", 1},
-        {"IV_USINTERVIEW_OTHERINCOME", 3},  {"IV_USINTERVIEW_ADJUSTMENTS", 3},
-        {"IV_USINTERVIEW_ITEMQUESTION", 3}, {"IV_USINTERVIEW_DEDUCTION", 3},
-        {"IV_USINTERVIEW_ESTIMATED", 3},    {"IV_USINTERVIEW_STATEQNA", 4},
-        {"IV_USINTERVIEW_STEP4NOSTATE", 4}, {"IV_CAINTERVIEW_Q1", 4},
-        {"IV_CAINTERVIEW_WITHHOLDING", 4},  {"IV_CAINTERVIEW_RESULT", 4},
-        {"IV_USINTERVIEW_STEP5", 5},        {"IV_USSTEP5_UPDATES", 5},
-        {"IV_USINTERVIEW_STEP6", 6},        {"IV_USSTEP6_BALDUE", 6},
+        {"IV_USINTERVIEW_STEP2", 2},
+        {"IV_USINTERVIEW_STEP3", 3},
+        {"IV_USINTERVIEW_W2QUESTION", 3},
+        {"IV_USINTERVIEW_W2ENTRY", 3},
+        {"IV_USINTERVIEW_W2MORE", 3},
+        {"IV_USINTERVIEW_W2LIST", 3},
+        {"IV_USINTERVIEW_INTQUESTION", 3},
+        {"IV_USINTERVIEW_BUSQUESTION", 3},
+        {"IV_USINTERVIEW_INVQUESTION", 3},
+        {"IV_USINTERVIEW_WELCOMEBACKDESKTOP", 1},
+        {"IV_USINTERVIEW_OTHERINCOME", 3},
+        {"IV_USINTERVIEW_ADJUSTMENTS", 3},
+        {"IV_USINTERVIEW_ITEMQUESTION", 3},
+        {"IV_USINTERVIEW_DEDUCTION", 3},
+        {"IV_USINTERVIEW_ESTIMATED", 3},
+        {"IV_USINTERVIEW_STATEQNA", 4},
+        {"IV_USINTERVIEW_STEP4NOSTATE", 4},
+        {"IV_CAINTERVIEW_Q1", 4},
+        {"IV_CAINTERVIEW_WITHHOLDING", 4},
+        {"IV_CAINTERVIEW_RESULT", 4},
+        {"IV_USINTERVIEW_STEP5", 5},
+        {"IV_USSTEP5_UPDATES", 5},
+        {"IV_USINTERVIEW_STEP6", 6},
+        {"IV_USSTEP6_BALDUE", 6},
         {"IV_USSTEP6_REFUND", 6},
     };
     std::vector<std::string> seen;

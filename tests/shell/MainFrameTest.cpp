@@ -246,8 +246,8 @@ TEST_F(MainFrameTest, WholeDollarsAgreeOnTheFormThePanelAndTheBalanceDuePage)
         SCOPED_TRACE(c.dollars);
         EnterMoney("USDW2", "wages", c.wages);
         ASSERT_EQ(Money("USF1040", "L43"), c.taxable);
-        EXPECT_EQ(formText("L44"), c.dollars);
-        EXPECT_EQ(formText("L75"), c.dollars);
+        EXPECT_EQ(formText("L44"), std::string(c.dollars) + ".00");
+        EXPECT_EQ(formText("L75"), std::string(c.dollars) + ".00");
         theApp.OnIdle(0);
         EXPECT_NE(Frame()->GetMainToolBar().GetPanelPage().find(std::string("$") + c.dollars + "</b>"),
                   std::string::npos)
