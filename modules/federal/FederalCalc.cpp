@@ -43,6 +43,15 @@ int64_t ExemptionDeduction(CCalc& c)
     return ExemptionAmount(k2007, FilingStatus(c), ExemptionCount(c), c.FormMoney("USF1040", "L38"));
 }
 
+// Whether line 40 is the itemized deduction: the user chose to itemize, a separate
+// return whose spouse itemizes must, otherwise when it is the larger.
+bool Itemizes(CCalc& c)
+{
+    const bool mustItemize = FilingStatus(c) == 3 && c.FormCheck("USF1040", "SpouseItemizes");
+    return c.FormCheck("USF1040", "ForceItemize") || mustItemize ||
+           c.FormMoney("USWTAXCOMP", "ItemDed") > c.FormMoney("USWTAXCOMP", "StdDed");
+}
+
 int64_t ItemizedLimitation(CCalc& a)
 {
     return ItemizedReduction(k2007, FilingStatus(a), a.Money("L2"), a.Money("TotalBeforeLimit"),
@@ -353,13 +362,7 @@ const RuleDef kFederalRules[] = {
     {"USWTAXCOMP", "StdDed", StandardDeduction2007},
     {"USWTAXCOMP", "ItemDed", [](CCalc& w) { return w.FormMoney("USSchA", "L28"); }},
     {"USWTAXCOMP", "Exemptions", ExemptionDeduction},
-    {"USF1040", "L40",
-     [](CCalc& c) {
-         const int64_t standard = c.FormMoney("USWTAXCOMP", "StdDed");
-         const int64_t itemized = c.FormMoney("USWTAXCOMP", "ItemDed");
-         const bool mustItemize = FilingStatus(c) == 3 && c.Check("SpouseItemizes");
-         return c.Check("ForceItemize") || mustItemize ? itemized : std::max(standard, itemized);
-     }},
+    {"USF1040", "L40", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", Itemizes(c) ? "ItemDed" : "StdDed"); }},
     {"USF1040", "L41", [](CCalc& c) { return c.Money("L38") - c.Money("L40"); }},
     {"USF1040", "L42", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Exemptions"); }},
     {"USF1040", "L43", [](CCalc& c) { return Positive(c.Money("L41") - c.Money("L42")); }},
@@ -576,6 +579,15 @@ const NamedDef kFederalNames[] = {
              if (CModuleFormField* f = worksheet->Field(product); f && f->GetCheck())
                  return 1;
          return 0;
+     }},
+    // Whether the return takes the itemized deduction (Schedule A is filed with it).
+    {"Itemizes",
+     [](CModuleFormManager& m) -> int64_t {
+         CModuleFormCopy* copy = m.FirstCopy("USF1040");
+         if (!copy || !m.FirstCopy("USSchA"))
+             return 0;
+         CCalc c(m, *copy);
+         return Itemizes(c) ? 1 : 0;
      }},
     {"ItemizedBeforeLimit", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "TotalBeforeLimit"); }},
     // Schedule A amounts the itemized deduction limits leave alone: medical, investment

@@ -94,6 +94,8 @@ constexpr const char* kDisposalParents[] = {"USWDEPR", nullptr};
 constexpr const char* k1040Sources[] = {"USDW2",  "USSchA",     "USSchB",  "USSchD",
                                         "USSCHC", "USWTAXCOMP", "USF4868", nullptr};
 constexpr const char* kScheduleDSources[] = {"USDCAPGAIN", nullptr};
+// The W-2s' state and local income tax is carried to line 5.
+constexpr const char* kScheduleASources[] = {"USDW2", nullptr};
 constexpr const char* kScheduleCSources[] = {"USF4562", nullptr};
 constexpr const char* k4562Sources[] = {"USWDEPR", nullptr};
 
@@ -1142,6 +1144,7 @@ const FormDef kFederalForms[] = {
      .order = 2,
      .maxCopies = 1,
      .fields = kScheduleAFields,
+     .sources = kScheduleASources,
      .helpTopic = "Schedule A"},
     {.name = "USSchB",
      .title = "Schedule B",

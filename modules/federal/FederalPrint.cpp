@@ -18,6 +18,9 @@ constexpr const char* kFederalFormGroup[] = {"USF1040", "USSchA", "USSchB", "USS
 // PIN signs and mails, then the return and its Forms W-2 for the filer's records.
 constexpr const char* kEFileForms[] = {"USF8453", "USF1040", "USDW2", nullptr};
 constexpr const char* kNoForms[] = {nullptr};
+// Schedule A goes with the return only when line 40 is the itemized deduction; it may
+// hold the W-2s' state tax without being used.
+constexpr FiledWhenDef kFiledWhen[] = {{"USSchA", "Itemizes"}, {}};
 
 constexpr PrintGroupDef kGroups[] = {
     {.name = "PrintFedForms", .forms = kFederalFormGroup},
@@ -60,6 +63,7 @@ const PrintDefinition kFederalPrint = {
     .blankForms = kBlankForms,
     .resources = kResources,
     .summaryTitle = "2007 Federal Income Tax Return Summary",
+    .filedWhen = kFiledWhen,
 };
 
 TAX_MODULE_EXPORT CPrintManager* CreatePrintManager()

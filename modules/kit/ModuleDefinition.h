@@ -51,7 +51,8 @@ struct FieldDef
     // A calculated line that carries an amount in from other forms' copies into what this
     // form adds up (not a figure it only compares with): once the calculation gives it
     // an amount, its copy holds data as one with entries does, and is kept when its
-    // window closes.
+    // window closes. A form with no copy (and no parent form) gets one as soon as the
+    // line would carry an amount in, whether or not the user ever opened it.
     bool carriedIn = false;
 };
 
@@ -145,13 +146,22 @@ struct ResourceDef
     int32_t size;
 };
 
+// A form printed with the return (and its groups) only while a named value of the
+// module is not 0: a schedule filed only when the return uses it.
+struct FiledWhenDef
+{
+    const char* form;
+    const char* named;
+};
+
 struct PrintDefinition
 {
     const char* const* returnOrder; // the forms of a whole return, in print order
     const PrintGroupDef* groups;
     const BlankFormDef* blankForms;
     const ResourceDef* resources;
-    const char* summaryTitle; // heading of the module-drawn summary page
+    const char* summaryTitle;                // heading of the module-drawn summary page
+    const FiledWhenDef* filedWhen = nullptr; // ended by a row without a form
 };
 
 // A figure of last year's return that this year's return keeps: the prior-year import

@@ -188,6 +188,7 @@ void CModuleFormManager::Release()
 
 BOOL CModuleFormManager::NewReturnData()
 {
+    m_loading = false;
     m_loadAsSaved = false;
     ClearCopies();
     for (WORD form = 1; form <= m_forms.size(); ++form)
@@ -201,6 +202,7 @@ void CModuleFormManager::ClearReturnData()
 {
     ClearCopies();
     // What comes next may be a load of saved copies (see IsLoadAsSaved).
+    m_loading = true;
     m_loadAsSaved = true;
     m_loadVersion = m_dataVersion;
 }
@@ -504,10 +506,13 @@ void CModuleFormManager::FinishLoad()
         if ((m_forms[form - 1].def->kinds & FORMKIND_REQUIRED) && m_forms[form - 1].copies.empty())
             MakeCopy(form, true, false);
     }
-    // A return saved before a form was made with the copies it holds gets it now.
+    // A return saved before a form was made with the copies it holds gets it now, and
+    // one saved before a form was made for what its lines carry in.
     for (WORD form = 1; form <= m_forms.size(); ++form)
         if (!m_forms[form - 1].copies.empty())
             MakeCompanions(form);
+    m_loading = false;
+    MakeCarriedInCopies();
     // The load's calculation brings the values up to date: after copies refused, made,
     // renumbered or deleted, values cut or bounded as they were read, data converted or
     // imported, a return saved before its
@@ -1105,16 +1110,21 @@ void CModuleFormManager::RecalculateIfChanged()
     Recalculate();
 }
 
+void CModuleFormManager::FindRuleTargets()
+{
+    if (m_ruleTargets.size() == m_rules.size())
+        return;
+    m_ruleTargets.clear();
+    for (const RuleDef* rule : m_rules) {
+        const WORD form = FormId(rule->form);
+        m_ruleTargets.push_back({form, form ? FindField(form, rule->field, rule->occurrence) : WORD(0)});
+    }
+}
+
 bool CModuleFormManager::RunRules()
 {
     bool changed = false;
-    if (m_ruleTargets.size() != m_rules.size()) {
-        m_ruleTargets.clear();
-        for (const RuleDef* rule : m_rules) {
-            const WORD form = FormId(rule->form);
-            m_ruleTargets.push_back({form, form ? FindField(form, rule->field, rule->occurrence) : WORD(0)});
-        }
-    }
+    FindRuleTargets();
     for (size_t i = 0; i < m_rules.size(); ++i) {
         const RuleDef* rule = m_rules[i];
         for (CModuleFormCopy* copy : Copies(m_ruleTargets[i].form)) {
@@ -1136,6 +1146,32 @@ bool CModuleFormManager::RunRules()
     return changed;
 }
 
+bool CModuleFormManager::MakeCarriedInCopies()
+{
+    if (m_loading)
+        return false;
+    FindRuleTargets();
+    bool made = false;
+    for (size_t i = 0; i < m_rules.size(); ++i) {
+        const RuleTarget target = m_ruleTargets[i];
+        const FormState* state = State(target.form);
+        if (!state || !state->copies.empty() || !m_rules[i]->number || CountList(state->def->parents) != 0 ||
+            target.field < 1 || target.field > state->fields.size() || !state->fields[target.field - 1].def->carriedIn)
+            continue;
+        // What the line would carry in, asked of a copy that is not in the return: the
+        // rule reads the other forms' copies, and nothing is stored.
+        CModuleFormCopy trial(*this, target.form, 0);
+        CCalc calc(*this, trial);
+        if (m_rules[i]->number(calc) == 0)
+            continue;
+        if (CModuleFormCopy* copy = MakeCopy(target.form, true, false)) {
+            copy->SetFlag(COPY_ENTERED, 1);
+            made = true;
+        }
+    }
+    return made;
+}
+
 void CModuleFormManager::Recalculate()
 {
     if (m_calculating)
@@ -1145,6 +1181,12 @@ void CModuleFormManager::Recalculate()
     bool settled = false;
     for (int pass = 0; pass < kMaxCalculationPasses && !settled; ++pass)
         settled = !RunRules();
+    // A copy made for an amount carried in is calculated with the rest.
+    if (settled && MakeCarriedInCopies()) {
+        settled = false;
+        for (int pass = 0; pass < kMaxCalculationPasses && !settled; ++pass)
+            settled = !RunRules();
+    }
     m_calculating = false;
     FinishCalculation(settled);
 }

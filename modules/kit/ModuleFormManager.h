@@ -211,6 +211,11 @@ private:
     std::string ModuleMapBlock() const;
     std::string FormMapBlock(WORD form) const;
     bool RunRules();
+    // The rules' targets found by id (once, not on every run of the rules).
+    void FindRuleTargets();
+    // A form without a copy whose carried-in line (FieldDef::carriedIn) would be given
+    // an amount gets its copy, held as one with entries; true when one was made.
+    bool MakeCarriedInCopies();
 
     const ModuleDefinition& m_def;
     std::vector<const RuleDef*> m_rules; // every table's, in the order they run
@@ -238,6 +243,9 @@ private:
     int m_calculations = 0;
     bool m_loadAsSaved = false;
     uint64_t m_loadVersion = 0; // the data version the load left
+    // Between ClearReturnData and the end of a load (or a new return): copies are read,
+    // and none is made for what the rules would carry in.
+    bool m_loading = false;
     struct SavedBlock
     {
         const CModuleFormCopy* copy = nullptr;

@@ -83,6 +83,11 @@ void CModulePrintManager::QueueForm(CFormCopy* copy)
 
 void CModulePrintManager::QueueFormCopies(const char* formName)
 {
+    // A form filed only when the return uses it stays out of the return's pages otherwise
+    // (a copy asked for by itself still prints).
+    for (const FiledWhenDef* when = m_def.filedWhen; m_forms && when && when->form; ++when)
+        if (EqualNoCase(when->form, formName) && m_forms->GetNamedMoney(when->named) == 0)
+            return;
     const WORD form = m_forms ? m_forms->FindForm(formName) : 0;
     for (WORD position = 1; form && position <= m_forms->GetCopyCount(form); ++position)
         QueueCopy(m_forms->GetCopyAt(form, position));

@@ -179,7 +179,9 @@ void EnterSampleReturn(bool withCalifornia)
     Enter(FieldOf(listed, "TOTALMILES"), "10000");
     Enter(FieldOf(listed, "BUSMILES"), "8000");
 
-    CFormCopy* scheduleA = NewCopy(f, "USSchA");
+    // Schedule A is there already: the W-2's state income tax is carried to its line 5.
+    CFormCopy* scheduleA = CopyOf(f, "USSchA");
+    ASSERT_NE(scheduleA, nullptr);
     Enter(FieldOf(scheduleA, "CASHCON"), "700.00");
 
     if (withCalifornia) {

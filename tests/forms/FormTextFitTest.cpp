@@ -343,7 +343,7 @@ TEST_F(FormTextFitTest, TextsKeepTheirRoomAndTheirWordGapsAtEveryZoomLevelAndInP
 TEST_F(FormTextFitTest, ScheduleAsSectionHeadingsPrintAlike)
 {
     EnterSampleReturn(Forms());
-    CFormCopy* scheduleA = NewCopy(Forms(), "USSchA");
+    CFormCopy* scheduleA = Copy("USSchA"); // made for the W-2's state income tax
     ASSERT_TRUE(scheduleA);
     CTaxModule* federal = theModuleManager.GetModule(1);
     CTestDC calls(CTestDC::RealFonts{}, 2550, 3300, 300);

@@ -58,7 +58,7 @@ TEST_F(FormWndPictureTest, TheStandInFormsAtEachZoomLevel)
         wnd.SendMessage(UWM_UNLOADFORM, 1);
     }
     // Schedule A at fit width: its section headings wrap in their narrow column.
-    CFormCopy* scheduleA = NewCopy(Forms(), "USSchA");
+    CFormCopy* scheduleA = Copy("USSchA"); // made for the W-2's state income tax
     ASSERT_TRUE(scheduleA);
     Show(scheduleA);
     Keep("form-scha-zoom2.png");
@@ -277,8 +277,8 @@ TEST_F(FormEditorPlaceTest, TheFieldButtonsHideNoOtherBoxsText)
                     CRect hidden;
                     EXPECT_FALSE(hidden.IntersectRect(ink, covered))
                         << form << " at zoom " << level << " " << c.width << " wide, editing " << item.name
-                        << ": the buttons at "
-                        << covered.left << "," << covered.top << " lie on a text at " << ink.left << "," << ink.top;
+                        << ": the buttons at " << covered.left << "," << covered.top << " lie on a text at " << ink.left
+                        << "," << ink.top;
                 }
             }
             EXPECT_GT(entries, 20) << form;

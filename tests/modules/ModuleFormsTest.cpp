@@ -193,6 +193,33 @@ TEST(ModuleForms, CopiesKeepTheirNumbersAndTheFormsRules)
     f->DeleteCopy(nullptr);
 }
 
+// Schedule A is made as soon as a W-2's state income tax would be carried to its line 5,
+// never for a W-2 without it, and a deleted one is made again (with Form W-2 named as
+// the form that transfers information to it), what was typed on it gone.
+TEST(ModuleForms, ScheduleAIsMadeForTheStateTaxAW2CarriesToIt)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    const WORD scheduleA = f->FindForm("USSchA");
+    CFormCopy* w2 = EnterW2(f, "42,000.00", "4,100.00");
+    ASSERT_NE(w2, nullptr);
+    EXPECT_EQ(f->GetCopyCount(scheduleA), 0);
+    Enter(FieldOf(w2, "St1"), "CA");
+    Enter(FieldOf(w2, "STWH1"), "6,000.00");
+    ASSERT_EQ(f->GetCopyCount(scheduleA), 1);
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 6'000'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L40"), 6'000'00);
+
+    Enter(f, "USSchA", "L6", "800.00");
+    f->DeleteCopy(f->GetCopyAt(scheduleA, 1));
+    ASSERT_EQ(f->GetCopyCount(scheduleA), 1);
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L6"), 0);
+    EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 6'000'00);
+    ASSERT_EQ(f->GetSourceFormCount(scheduleA), 1);
+    EXPECT_EQ(f->GetSourceForm(scheduleA, 1), f->FindForm("USDW2"));
+}
+
 TEST(ModuleForms, SupportingFormLinks)
 {
     CLoadedReturn loaded(true);

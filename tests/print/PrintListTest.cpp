@@ -363,3 +363,32 @@ TEST_F(PrintListTest, PageFilesPrintInHiddenWindowsThatGoWithTheList)
         EXPECT_FALSE(IsWindow(handle));
     SetFollowLinkHandler({});
 }
+
+// Schedule A goes with the return only when line 40 is the itemized deduction: the
+// sample's W-2 carries 1,900 of state tax to it, less than the standard 10,700, so it is
+// kept but not filed until the user chooses to itemize; a copy asked for alone prints.
+TEST_F(PrintListTest, ScheduleAIsPrintedWithTheReturnOnlyWhenTheReturnItemizes)
+{
+    EnterSampleReturn();
+    CFormCopy* scheduleA = CopyOf(Forms(), "USSchA");
+    ASSERT_NE(scheduleA, nullptr);
+    ASSERT_EQ(MoneyOf(Forms(), "USSchA", "L5"), 1'900'00);
+    const auto queuedWithTheReturn = [&] {
+        EmptyPrintList();
+        Federal()->GetPrintManager()->QueueReturn();
+        bool queued = false;
+        for (int i = 0; i < CountPrintItems(); ++i)
+            queued |= LookupPrintItem(i).item->GetFormCopy() == scheduleA;
+        EmptyPrintList();
+        return queued;
+    };
+    EXPECT_FALSE(queuedWithTheReturn());
+    Enter(Forms(), "USF1040", "ForceItemize", "X");
+    ASSERT_EQ(MoneyOf(Forms(), "USF1040", "L40"), 1'900'00);
+    EXPECT_TRUE(queuedWithTheReturn());
+    Enter(Forms(), "USF1040", "ForceItemize", "");
+    ASSERT_EQ(MoneyOf(Forms(), "USF1040", "L40"), 10'700'00);
+    Federal()->GetPrintManager()->QueueCopy(scheduleA);
+    EXPECT_EQ(CountPrintItems(), 1);
+    EmptyPrintList();
+}

@@ -356,7 +356,8 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
 namespace {
 
 // Single, one Form W-2 with state income tax withheld (box 17) and bank interest, led
-// through the deduction pages without a key typed on Schedule A, worked by hand:
+// through the deduction pages without a key typed on Schedule A, or past them by No to
+// the deductions question, worked by hand:
 //   wages 42,000 + interest 5,000 = AGI 47,000; withheld 4,100
 //   itemized: Schedule A line 5 = box 17, the only deduction (line 29)
 //   box 17 6,000: itemized 6,000 over the standard 5,350; taxable 47,000 - 6,000 -
@@ -370,13 +371,14 @@ protected:
     struct Figures
     {
         const char* box17;
+        bool itemizeAnswer;        // Yes or No to "Do you have any of these to enter?"
         const char* itemizedShown; // "Your itemized deductions (Schedule A, line 29)"
         int64_t deduction;         // line 40
         const char* owed;          // on the refund/owe panel
     };
 
     // A new return entered through the interview's pages to "Your Deduction", Schedule A
-    // passed with Continue alone.
+    // passed with Continue alone or never opened.
     void EnterToTheDeduction(const Figures& figures)
     {
         ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
@@ -410,13 +412,17 @@ protected:
         Continue();
         AnswerNoUntil("IV_USINTERVIEW_ITEMQUESTION");
         ASSERT_EQ(Page(), "IV_USINTERVIEW_ITEMQUESTION");
-        Click("USFInterview", "ItemizeYes");
-        ASSERT_EQ(Page(), "IV_USINTERVIEW_MEDICAL");
-        Continue();
-        ASSERT_EQ(Page(), "IV_USINTERVIEW_MORTGAGEGIFTS");
-        Continue();
-        ASSERT_EQ(Page(), "IV_USINTERVIEW_CASUALTYJOB");
-        Continue();
+        if (figures.itemizeAnswer) {
+            Click("USFInterview", "ItemizeYes");
+            ASSERT_EQ(Page(), "IV_USINTERVIEW_MEDICAL");
+            Continue();
+            ASSERT_EQ(Page(), "IV_USINTERVIEW_MORTGAGEGIFTS");
+            Continue();
+            ASSERT_EQ(Page(), "IV_USINTERVIEW_CASUALTYJOB");
+            Continue();
+        } else {
+            Click("USFInterview", "ItemizeNo");
+        }
         ASSERT_EQ(Page(), "IV_USINTERVIEW_DEDUCTION");
     }
 
@@ -438,10 +444,15 @@ protected:
 
 TEST_F(InterviewDeductionTest, TheStateTaxOfAW2StaysAnItemizedDeductionWhenNothingIsTypedOnScheduleA)
 {
-    const Figures cases[] = {{"6000", "$6,000.00", 6'000'00, "$1,730"}, {"1260", "$1,260.00", 5'350'00, "$1,893"}};
+    const Figures cases[] = {
+        {"6000", true, "$6,000.00", 6'000'00, "$1,730"},
+        {"1260", true, "$1,260.00", 5'350'00, "$1,893"},
+        {"6000", false, "$6,000.00", 6'000'00, "$1,730"},
+        {"1260", false, "$1,260.00", 5'350'00, "$1,893"},
+    };
     StartAndSettle();
     for (const Figures& figures : cases) {
-        SCOPED_TRACE(figures.box17);
+        SCOPED_TRACE(std::string(figures.box17) + (figures.itemizeAnswer ? " Yes" : " No"));
         EnterToTheDeduction(figures);
         const std::string shown = Shown();
         EXPECT_NE(shown.find(std::string("[S(Your itemized deductions (Schedule A, line 29))][S(") +
@@ -451,7 +462,8 @@ TEST_F(InterviewDeductionTest, TheStateTaxOfAW2StaysAnItemizedDeductionWhenNothi
         ExpectTheFigures(figures, "on the deduction page");
 
         // Kept in the return as saved and opened again.
-        const std::string path = TestPath(std::string("Okafor") + figures.box17 + ".bx7");
+        const std::string path =
+            TestPath(std::string("Okafor") + figures.box17 + (figures.itemizeAnswer ? "Yes" : "No") + ".bx7");
         script.AnswerFile(path);
         Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
         ASSERT_FALSE(Doc()->IsModified());
