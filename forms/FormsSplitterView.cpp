@@ -111,9 +111,13 @@ LRESULT CFormsSplitterView::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         return tree ? tree->SendMessage(UWM_SELECTFORMINTREE, wParam, lParam) : 0;
     case UWM_REFRESHFORMSTREE:
         if (tree)
-            tree->PruneDeletedCopies();
+            tree->SyncCopyItems();
         return 1;
     case UWM_FORMCOPYCHANGED:
+        // An entry may have made or removed copies of other forms (a schedule made for
+        // an amount carried to it) besides retitling its own.
+        if (tree)
+            tree->SyncCopyItems();
         if (tree && wParam)
             tree->OnFormCopyChanged(reinterpret_cast<CFormCopy*>(wParam));
         return 1;

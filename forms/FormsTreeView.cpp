@@ -314,22 +314,39 @@ void CFormsTreeView::RebuildFormItem(FormLocator locator)
     m_tree.SetRedraw(true);
 }
 
-void CFormsTreeView::PruneDeletedCopies()
+bool CFormsTreeView::CopyItemsMatch(HTREEITEM formItem) const
+{
+    const FormLocator* form = RecordOf(formItem);
+    CTaxModule* module = form ? theModuleManager.GetModule(form->moduleIndex) : nullptr;
+    CFormManager* forms = module ? module->GetFormManager() : nullptr;
+    if (!forms)
+        return true;
+    WORD listed = 0;
+    for (HTREEITEM child = m_tree.GetChildItem(formItem); child; child = m_tree.GetNextSiblingItem(child)) {
+        int image = -1, selected = 0;
+        m_tree.GetItemImage(child, image, selected);
+        const FormLocator* record = RecordOf(child);
+        if (image != kImageCopy || !record)
+            continue;
+        if (!FindFormCopy(*record))
+            return false;
+        ++listed;
+    }
+    return listed == forms->GetCopyCount(form->formId);
+}
+
+void CFormsTreeView::SyncCopyItems()
 {
     m_tree.SetRedraw(false);
-    HTREEITEM item = GetNextTreeItem(m_tree.GetRootItem());
-    while (item) {
+    for (HTREEITEM item = GetNextTreeItem(m_tree.GetRootItem()); item; item = GetNextTreeItem(item)) {
         int image = -1, selected = 0;
         m_tree.GetItemImage(item, image, selected);
         const FormLocator* record = RecordOf(item);
-        if (image == kImageCopy && record && record->copyNumber > 0 && !FindFormCopy(*record)) {
-            HTREEITEM formItem = m_tree.GetParentItem(item);
-            const FormLocator form = *record;
-            RebuildFormItem(form);
-            item = GetNextTreeItem(formItem);
+        if (!record || record->formId == 0 || record->copyNumber != 0 || image == kImageNewCopy ||
+            image == kImageCopy || CopyItemsMatch(item))
             continue;
-        }
-        item = GetNextTreeItem(item);
+        // The form's item stays; its copy items are made again (which may move the records).
+        RebuildFormItem(*record);
     }
     m_tree.SetRedraw(true);
 }
@@ -339,7 +356,7 @@ void CFormsTreeView::OnSelectFormInTree(CFormCopy* copy)
     if (!copy)
         return;
     const FormLocator locator = LocatorOfCopy(copy);
-    PruneDeletedCopies();
+    SyncCopyItems();
     HTREEITEM item = FindItem(locator);
     if (!item) {
         RebuildFormItem(locator);
@@ -452,7 +469,7 @@ void CFormsTreeView::OnDelete()
     }
     m_bOpenQnA = any;
     m_tree.SetFocus();
-    PruneDeletedCopies();
+    SyncCopyItems();
     if (outcome.recreated)
         RelabelCopies();
 }

@@ -30,7 +30,10 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
 
     // ---- Keeping copies in step ----
-    void PruneDeletedCopies();
+    // Lists each form's copies again where the tree no longer matches them: a copy
+    // deleted elsewhere, or one made elsewhere (a schedule the calculation made for an
+    // amount carried to it).
+    void SyncCopyItems();
     void RebuildFormItem(FormLocator locator);
     void OnSelectFormInTree(CFormCopy* copy);
     void OnFormCopyChanged(CFormCopy* copy);
@@ -73,6 +76,8 @@ private:
     // The form taken by value: it may be a record of the tree, which adding items moves.
     void AddCopyItems(HTREEITEM formItem, FormLocator form);
     void UpdateFormItemImage(HTREEITEM formItem, const FormLocator& form);
+    // Whether a form's copy items name exactly the copies the form has.
+    bool CopyItemsMatch(HTREEITEM formItem) const;
     void FreeLocators();
     void ExpandAncestors(HTREEITEM item);
     const FormLocator* FocusLocator() const;

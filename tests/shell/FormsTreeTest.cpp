@@ -132,10 +132,46 @@ TEST_F(FormsTreeTest, TheTreeListsAttachedModulesTheirFormsAndCopies)
     // A deleted one goes on the next pruning, and the form's picture follows.
     Federal()->DeleteFormCopy(second);
     Federal()->DeleteFormCopy(CopyOf(Forms(), "USDW2"));
-    Tree()->PruneDeletedCopies();
+    Tree()->SyncCopyItems();
     EXPECT_EQ(Children(Item({fed, "Documents Received", w2})), (std::vector<std::string>{"New Copy"}));
     Tree()->GetTree().GetItemImage(Item({fed, "Documents Received", w2}), image, selected);
     EXPECT_EQ(image, kImageFolder);
+}
+
+// A schedule the calculation makes for an amount carried to it is listed as soon as the
+// entry that carries the amount is committed: a W-2's state tax typed on the W-2 in the
+// forms view makes Schedule A, whose tree item then lists its copy instead of only a
+// new-copy item (which would open the one copy there is).
+TEST_F(FormsTreeTest, AScheduleMadeByAnEntryIsListedOnceTheEntryIsCommitted)
+{
+    NewCopy(Forms(), "USDW2");
+    ShowForm("USDW2");
+    ASSERT_NE(Tree(), nullptr);
+    ASSERT_EQ(Forms()->GetCopyCount(FormId("USSchA")), 0);
+    const std::string fed = Federal()->GetTitle();
+    const std::string scheduleA =
+        Federal()->GetFormTitle(FormId("USSchA")) + " -  " + Federal()->GetFormDescription(FormId("USSchA"));
+    ASSERT_EQ(Children(Item({fed, "Forms and Schedules", scheduleA})), (std::vector<std::string>{"New Copy"}));
+
+    auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane());
+    ASSERT_NE(splitter, nullptr);
+    CFormWnd& form = splitter->GetFormsView()->GetFormWnd();
+    const auto& items = form.GetLayout().items;
+    size_t record = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].IsField() && items[i].name == "STWH1")
+            record = i;
+    ASSERT_LT(record, items.size()) << "the W-2 shows box 17";
+    SimulateClick(form, form.ClientRectOfRecord(record).CenterPoint());
+    PumpWaitingMessages();
+    SimulateTyping(form, "6000");
+    SimulateKeystroke(form, VK_TAB);
+    PumpWaitingMessages();
+
+    ASSERT_EQ(Forms()->GetCopyCount(FormId("USSchA")), 1);
+    const std::vector<std::string> listed = Children(Item({fed, "Forms and Schedules", scheduleA}));
+    ASSERT_EQ(listed.size(), 1u) << "Schedule A has its one copy and no new-copy item";
+    EXPECT_EQ(listed[0], CopyTreeLabel(Forms()->GetCopyAt(FormId("USSchA"), 1)));
 }
 
 // A form's copies listed again after one went: the tree's records grow while the form's
@@ -151,7 +187,7 @@ TEST_F(FormsTreeTest, ACopyDeletedElsewhereLeavesTheFormsOtherCopiesListed)
     const std::string fed = Federal()->GetTitle();
     for (int left = 11; left >= 0; --left) {
         Federal()->DeleteFormCopy(Forms()->GetCopyAt(FormId("USDW2"), 1));
-        Tree()->PruneDeletedCopies();
+        Tree()->SyncCopyItems();
         // The copies left and the new-copy item.
         EXPECT_EQ(Children(Item({fed, "Documents Received", w2})).size(), static_cast<size_t>(left) + 1);
     }
