@@ -248,12 +248,18 @@ void SimulateTyping(CWnd& target, const std::string& text)
 void QueueTypingForWindow(CWnd& topLevel, const std::string& letters)
 {
     QWidget* frame = FrameWidget(&topLevel);
+    // The window manager gives a window it maps the keyboard before any key reaches it.
+    if (frame && frame->window()->windowHandle() && !frame->window()->isActiveWindow())
+        QApplication::setActiveWindow(frame->window());
+    QueueKeysForWindow(topLevel, letters);
+}
+
+void QueueKeysForWindow(CWnd& topLevel, const std::string& letters)
+{
+    QWidget* frame = FrameWidget(&topLevel);
     QWindow* window = frame ? frame->window()->windowHandle() : nullptr;
     if (!window)
         return;
-    // The window manager gives a window it maps the keyboard before any key reaches it.
-    if (!frame->window()->isActiveWindow())
-        QApplication::setActiveWindow(frame->window());
     for (char c : letters) {
         const int key = Qt::Key_A + (c - 'a');
         const QString text(QChar(static_cast<char16_t>(c)));

@@ -34,6 +34,10 @@ void SimulateTyping(CWnd& target, const std::string& text);
 // waiting, by whichever control has the focus then (or dropped, as the toolkit drops
 // keys for a window a modal one blocks).
 void QueueTypingForWindow(CWnd& topLevel, const std::string& letters);
+// The same keys queued for topLevel as they come from the keyboard before the window
+// manager has made it active (its window is mapped and given the keyboard; the toolkit
+// has not yet heard of its activation).
+void QueueKeysForWindow(CWnd& topLevel, const std::string& letters);
 
 // Mouse input at a point of target's client area: WM_LBUTTONDOWN, WM_LBUTTONUP,
 // WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE. While a window holds the

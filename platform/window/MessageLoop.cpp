@@ -185,6 +185,7 @@ void EnsureApplicationHooks()
                          [](Qt::ApplicationState state) { SendActivateApp(state == Qt::ApplicationActive); });
     }
     QCoreApplication::instance()->installEventFilter(new InputWatcher);
+    InstallKeyHold();
     if (!HasWindowSystem())
         g_previousMessageHandler = qInstallMessageHandler(QuietHeadlessWarnings);
     if (auto* dispatcher = QAbstractEventDispatcher::instance())

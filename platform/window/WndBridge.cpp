@@ -1248,6 +1248,7 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
     // window's activation).
     if (newWidget)
         newWidget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    ReleaseHeldKeysAfterFocus(newWidget);
     CWnd* from = WindowContaining(oldWidget);
     // A menu bar working by the keyboard takes the toolkit's focus and gives it back when
     // it is done; on the platform the focus stays where it is while a menu is used, so

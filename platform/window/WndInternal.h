@@ -87,6 +87,9 @@ struct WndState
     CSize reportedSize;
     CPoint reportedPos;
     uint64_t activationStamp = 0;
+    // A top-level window: a window inside it has had the focus since it was made (until
+    // then keys that reach it are held for the control that gets the focus).
+    bool hadFocus = false;
     std::vector<ReflectEntry> reflected;
     // The modal loop running for the window (RunModalLoop), if any.
     ModalRun* modal = nullptr;
@@ -172,6 +175,18 @@ bool DeliverRaw(QWidget* widget, QEvent* event);
 // A key message that a program sends to a control: the control acts on it as typed.
 LRESULT SynthesizeKeyInput(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam);
 void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget);
+
+// ---- Keys typed before a window takes them (KeyHold.cpp) ----
+// Keys that reach a top-level window itself (no window inside it is chosen for the
+// focus yet: the window manager gave it the keyboard as it mapped it, before it was
+// made active or its first control took the focus) while it has never had the focus are
+// held; so are the keys that reach a window of the program after them, in order. Once the focus has come to a window of
+// the program and what was waiting has been handled, they go in order to the window
+// with the focus. Held keys wait at most a few seconds for it: then they go where they
+// were typed.
+void InstallKeyHold();
+// The focus came to newWidget (OnToolkitFocusChanged).
+void ReleaseHeldKeysAfterFocus(QWidget* newWidget);
 // Told of the window that took the focus, after it heard WM_SETFOCUS (the dialogs move
 // their default button's look with the focus).
 void SetFocusObserver(void (*observer)(CWnd* focus));

@@ -716,6 +716,84 @@ TEST_F(WindowTest, FocusMessagesNameTheOtherWindow)
     EXPECT_EQ(CWnd::GetFocus(), top.get());
 }
 
+// Keys typed as a window maps reach it before the window manager's activation is
+// handled and before the program has given a control the focus: as a program's main
+// window does, this one gives the focus, once active, by a message it posts itself,
+// first to a pane that passes it on to the first field. Every key reaches that field,
+// in order and once; the pane and the window hear none.
+TEST_F(WindowTest, KeysTypedAsAWindowMapsGoToTheFieldThatGetsTheFocus)
+{
+    constexpr UINT UWM_TEST_FIRST_FOCUS = 0x802;
+    class MainWnd : public LogWnd
+    {
+    public:
+        using LogWnd::LogWnd;
+        CWnd* pane = nullptr;
+        CWnd* field = nullptr;
+        bool focusOnActivate = true;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && focusOnActivate)
+                PostMessage(UWM_TEST_FIRST_FOCUS);
+            if (message == UWM_TEST_FIRST_FOCUS) {
+                pane->SetFocus();
+                field->SetFocus();
+                return 0;
+            }
+            return LogWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        bool activeFirst;      // the activation is handled before the keys, the focus given after them
+        bool focusChosenFirst; // the field is chosen for the focus before the window is active
+    };
+    const Case cases[] = {
+        {"keys before the activation", false, false},
+        {"keys in the active window before its field has the focus", true, false},
+        {"keys before the activation, the field chosen for the focus", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log heard;
+        MainWnd main(heard, "main");
+        ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(150, 150, 450, 350), nullptr, 0));
+        LogWnd pane(heard, "pane");
+        LogWnd field(heard, "field");
+        ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &main, 1));
+        ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &pane, 2));
+        main.pane = &pane;
+        main.field = &field;
+        if (c.focusChosenFirst)
+            field.SetFocus();
+        main.ShowWindow(SW_SHOWNOACTIVATE);
+        if (c.activeFirst) {
+            main.focusOnActivate = false;
+            ASSERT_TRUE(ShowAndActivateForTests(main));
+        }
+        QueueKeysForWindow(main, "ab");
+        PumpWaitingMessages();
+        QueueKeysForWindow(main, "c");
+        if (c.activeFirst)
+            main.PostMessage(UWM_TEST_FIRST_FOCUS);
+        else
+            ASSERT_TRUE(ShowAndActivateForTests(main));
+        PumpWaitingMessages();
+        QueueKeysForWindow(main, "d");
+        PumpWaitingMessages();
+        EXPECT_EQ(CWnd::GetFocus(), &field);
+        Log keys;
+        for (const std::string& entry : heard)
+            if (entry.find(":char ") != std::string::npos || entry.find(":keydown ") != std::string::npos)
+                keys.push_back(entry);
+        EXPECT_EQ(keys, (Log{"field:keydown 65", "field:char a", "field:keydown 66", "field:char b", "field:keydown 67",
+                             "field:char c", "field:keydown 68", "field:char d"}));
+    }
+}
+
 TEST_F(WindowTest, WheelThatAChildDoesNotTakeGoesToItsParent)
 {
     struct Plain : CWnd

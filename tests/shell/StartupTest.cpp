@@ -622,13 +622,16 @@ TEST_F(StartupTest, FailingStartsSayWhyAndEnd)
 
 // Keys typed at the moment the main window shows, before the program has handled
 // anything: with a new return, and with the last return, whose opening box
-// ("Please Wait. Opening Return File...") is up while the keys are handled. Every key
-// reaches the box that has the focus on the first page.
+// ("Please Wait. Opening Return File...") is up while the keys are handled; the window
+// made active as it maps, or the keys reaching it before its activation is handled.
+// Every key reaches the box that has the focus on the first page.
 TEST_F(StartupTest, KeysTypedAsTheMainWindowShowsReachTheFirstPage)
 {
     const std::string smith = SaveReturn("Smith.bx7", 150000);
-    for (const bool last : {false, true}) {
+    for (const auto& [last, activeFirst] :
+         {std::pair{false, true}, std::pair{true, true}, std::pair{false, false}, std::pair{true, false}}) {
         SCOPED_TRACE(last ? "the last return" : "a new return");
+        SCOPED_TRACE(activeFirst ? "active as it maps" : "keys before the activation");
         theApp.WriteSettingString("DATA", "LAST FILE OPENED", last ? smith.c_str() : "");
         bool boxShown = false;
         if (last) {
@@ -642,7 +645,14 @@ TEST_F(StartupTest, KeysTypedAsTheMainWindowShowsReachTheFirstPage)
             });
         }
         ASSERT_TRUE(Start());
-        QueueTypingForWindow(*Frame(), "ann");
+        if (activeFirst) {
+            QueueTypingForWindow(*Frame(), "ann");
+        } else {
+            QueueKeysForWindow(*Frame(), "an");
+            PumpWaitingMessages();
+            QueueKeysForWindow(*Frame(), "n");
+            ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+        }
         Pump();
         EXPECT_EQ(boxShown, last);
         CWnd* focus = CWnd::GetFocus();
@@ -652,6 +662,9 @@ TEST_F(StartupTest, KeysTypedAsTheMainWindowShowsReachTheFirstPage)
         EXPECT_EQ(interview->GetQuestionName(), "Step1");
         EXPECT_NE(interview->GetPageView().GetFocusedEditor(), nullptr);
         EXPECT_EQ(focus->GetWindowText(), "ann");
+        // Left, the field keeps the entry, which the return then offers to save.
+        SimulateKeystroke(*focus, VK_TAB);
+        Pump();
         ASSERT_TRUE(Stop(IDNO));
     }
 }

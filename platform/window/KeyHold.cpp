@@ -1,0 +1,145 @@
+// Keys typed as a window appears: a window manager gives a window it maps the keyboard
+// before the program has activated it or given a control of it the focus, and the
+// toolkit hands such keys to the window itself, where nothing takes them. They are held
+// here and go to the control that gets the focus.
+
+#include "platform/window/WndInternal.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QTimer>
+#include <QWindow>
+#include <deque>
+#include <memory>
+
+namespace {
+
+// How long held keys wait for a focus at most: then they go where they were typed, as
+// they would have without holding (a window that never gives any control the focus).
+constexpr int kHoldLimitMs = 3000;
+
+// A top-level window of the program, or null.
+CWnd* ProgramWindow(const QWidget* top)
+{
+    CWnd* wnd = top ? WindowOfWidget(top) : nullptr;
+    return wnd && FrameWidget(wnd) == top ? wnd : nullptr;
+}
+
+class KeyHold : public QObject
+{
+public:
+    explicit KeyHold(QObject* parent) : QObject(parent)
+    {
+        m_limit.setSingleShot(true);
+        m_limit.setInterval(kHoldLimitMs);
+        connect(&m_limit, &QTimer::timeout, this, [this] { DeliverWhereTyped(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if ((e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) || m_delivering > 0 ||
+            !watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* top = widget->window();
+        CWnd* wnd = ProgramWindow(top);
+        // A window that has gone (the splash) may still be where the window system sends
+        // keys, for a moment after it was taken down; nothing there takes them.
+        const bool gone = widget == top && !top->isVisible();
+        if (!wnd && !gone)
+            return false; // the toolkit's own windows (a message box) take their keys
+        // Behind held keys a key waits its turn; otherwise a key is held when it reached
+        // the window itself (no window inside it is chosen for the focus) while the
+        // window has never had the focus.
+        if (m_held.empty() && !gone && (widget != top || WndAccess::Of(*wnd).hadFocus))
+            return false;
+        m_held.push_back({widget, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(e)->clone())});
+        m_limit.start();
+        return true;
+    }
+
+    void FocusCame(QWidget* widget)
+    {
+        if (CWnd* wnd = widget ? ProgramWindow(widget->window()) : nullptr)
+            WndAccess::Of(*wnd).hadFocus = true;
+        if (m_held.empty() || m_releasePosted)
+            return;
+        // The focus may move on in the same turn (a frame passes it to its view, the view
+        // to its page's first field): the keys go once what is waiting has been handled.
+        m_releasePosted = true;
+        QTimer::singleShot(0, this, [this] { Release(); });
+    }
+
+private:
+    struct HeldKey
+    {
+        QPointer<QWidget> typedInto;
+        std::unique_ptr<QKeyEvent> event;
+    };
+
+    // Each key in turn to the window with the focus then, through its top-level window
+    // as the window system delivers keys (a key may move the focus, or open a drop-down
+    // list that takes the next). A key that opens a dialog runs it: keys typed meanwhile
+    // go to the dialog, and the keys held behind it follow once it has closed.
+    void Release()
+    {
+        m_releasePosted = false;
+        while (!m_held.empty()) {
+            QWidget* focus = QApplication::focusWidget();
+            QWidget* top = focus ? focus->window() : nullptr;
+            if (!top || !ProgramWindow(top) || !top->isActiveWindow() || !top->windowHandle() ||
+                qobject_cast<QMenuBar*>(focus))
+                return; // until the focus comes to a window of the program
+            const HeldKey key = TakeFirst();
+            Deliver(top->windowHandle(), key.event.get());
+        }
+        m_limit.stop();
+    }
+
+    void DeliverWhereTyped()
+    {
+        while (!m_held.empty()) {
+            const HeldKey key = TakeFirst();
+            if (key.typedInto)
+                Deliver(key.typedInto.data(), key.event.get());
+        }
+    }
+
+    HeldKey TakeFirst()
+    {
+        HeldKey key = std::move(m_held.front());
+        m_held.pop_front();
+        return key;
+    }
+
+    void Deliver(QObject* to, QKeyEvent* e)
+    {
+        ++m_delivering;
+        QCoreApplication::sendEvent(to, e);
+        --m_delivering;
+    }
+
+    std::deque<HeldKey> m_held;
+    bool m_releasePosted = false;
+    int m_delivering = 0;
+    QTimer m_limit;
+};
+
+KeyHold* g_hold = nullptr;
+
+} // namespace
+
+void InstallKeyHold()
+{
+    if (g_hold || !QCoreApplication::instance())
+        return;
+    g_hold = new KeyHold(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(g_hold);
+}
+
+void ReleaseHeldKeysAfterFocus(QWidget* newWidget)
+{
+    if (g_hold)
+        g_hold->FocusCame(newWidget);
+}
