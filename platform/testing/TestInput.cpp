@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointingDevice>
 #include <QScreen>
+#include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -332,6 +333,54 @@ void SimulateClick(CWnd& target, CPoint clientPoint)
     SimulateMouse(target, WM_LBUTTONDOWN, clientPoint);
     if (CWnd* w = CWnd::FromHandle(h))
         SimulateMouse(*w, WM_LBUTTONUP, clientPoint);
+}
+
+void SimulateWindowSystemClick(CWnd& topLevel, CPoint screenPoint)
+{
+    QWidget* frame = FrameWidget(&topLevel);
+    QWindow* window = frame ? frame->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    TellToolkitTheModifiers();
+    const QPointF global(screenPoint.x, screenPoint.y);
+    const QPointF local = window->mapFromGlobal(global.toPoint());
+    QCursor::setPos(global.toPoint());
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, local, local, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Modifiers());
+        QCoreApplication::sendEvent(window, &e);
+    }
+}
+
+CPoint MonthCalendarDayOnScreen(CWnd& calendar, int day)
+{
+    QWidget* control = FrameWidget(&calendar);
+    auto* table = control ? control->findChild<QTableView*>() : nullptr;
+    QAbstractItemModel* model = table ? table->model() : nullptr;
+    if (!model)
+        return CPoint(-1, -1);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex cell = model->index(row, column);
+            if (model->data(cell).toString() != QString::number(day))
+                continue;
+            const QPoint p = table->viewport()->mapToGlobal(table->visualRect(cell).center());
+            return CPoint(p.x(), p.y());
+        }
+    }
+    return CPoint(-1, -1);
+}
+
+CWnd* TransientParentForTests(CWnd& topLevel)
+{
+    QWidget* frame = FrameWidget(&topLevel);
+    QWindow* window = frame ? frame->windowHandle() : nullptr;
+    QWindow* parent = window ? window->transientParent() : nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (parent && w->windowHandle() == parent)
+            return WindowOfWidget(w);
+    }
+    return nullptr;
 }
 
 void SimulateWheel(CWnd& target, int delta, CPoint clientPoint)

@@ -44,6 +44,16 @@ void QueueKeysForWindow(CWnd& topLevel, const std::string& letters);
 // capture, the input goes to it (the point is converted).
 void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint);
 void SimulateClick(CWnd& target, CPoint clientPoint);
+// A click at a point of the screen in a top-level window, as the window system delivers
+// it to that window: it reaches whatever is there, unless a modal dialog blocks the
+// window (then nothing hears it, as on the screen).
+void SimulateWindowSystemClick(CWnd& topLevel, CPoint screenPoint);
+// Where a day of the month shown by a month calendar is on the screen (the middle of its
+// cell); a day from 8 to 21 is shown once. (-1, -1) when the calendar does not show it.
+CPoint MonthCalendarDayOnScreen(CWnd& calendar, int day);
+// The window the window system keeps topLevel above and with (its transient parent), or
+// null.
+CWnd* TransientParentForTests(CWnd& topLevel);
 void SimulateWheel(CWnd& target, int delta, CPoint clientPoint);
 // The toolkit's request for a context menu at a point, as it follows a right click (or
 // the menu key). Menus the program opens pass the modal seam as usual; the result is the

@@ -398,10 +398,19 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
     s.geometryKnown = false;
 
     QWidget* parentWidget = nullptr;
-    if (child)
+    if (child) {
         parentWidget = ClientWidget(parentWnd);
-    else if (parentWnd)
+    } else if (parentWnd && (cs.style & WS_POPUP) && (cs.style & WS_CAPTION) != WS_CAPTION) {
+        // A pop-up without a caption (a calendar, a menu, a tip) stands over the window
+        // its owner is in, a dialog as well as the main frame: the window system keeps it
+        // above that window, and a modal dialog does not block its own pop-ups.
+        CWnd* ownerWindow = parentWnd;
+        while ((WndAccess::Of(*ownerWindow).style & WS_CHILD) && ownerWindow->GetParent())
+            ownerWindow = ownerWindow->GetParent();
+        parentWidget = FrameWidget(ownerWindow);
+    } else if (parentWnd) {
         parentWidget = FrameWidget(parentWnd->GetTopLevelParent());
+    }
 
     QWidget* control = CreateControlWidget(child ? parentWidget : nullptr, cs);
     if (control) {

@@ -433,9 +433,24 @@ bool DispatchPaint(CWnd* wnd, QWidget* widget, QPaintEvent* pe, const ToolkitDef
     return true;
 }
 
+// A pop-up stays above the window it belongs to, as on the platform. The window manager
+// puts one shown without the keyboard below the window that has it: a calendar that
+// opens as its dialog appears, before the dialog has the keyboard, would stay behind the
+// dialog. So the window's shown pop-ups are raised again when it is activated.
+void RaiseOwnPopups(QWidget* frame)
+{
+    for (QObject* child : frame->children()) {
+        auto* popup = qobject_cast<QWidget*>(child);
+        if (popup && popup->isWindow() && popup->isVisible() && popup->windowType() == Qt::Tool)
+            RaiseTopLevel(popup);
+    }
+}
+
 bool DispatchActivation(CWnd* wnd, QEvent* e, const ToolkitDefault& def)
 {
     const bool active = e->type() == QEvent::WindowActivate;
+    if (active)
+        RaiseOwnPopups(FrameWidget(wnd));
     if (active && IsBlockedByModal(FrameWidget(wnd))) {
         // The window manager made a window active that the modal dialog in front keeps
         // from the keyboard: the dialog takes it back once this activation is done.

@@ -640,6 +640,55 @@ TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWi
     EXPECT_FALSE(openOverPrintCenter) << "the calendar stayed over the Print Center";
 }
 
+// Detailed Information is a modal dialog: the calendar of its date cell is kept above
+// the dialog's window by the window system (not with the main window, behind the
+// dialog that blocks it), shows, takes a click on a day as the window system delivers
+// it while the dialog runs, and closes on Esc.
+TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicksAndKeys)
+{
+    theApp.m_bCalendar = TRUE;
+    CPopupCalendar& calendar = ThePopupCalendar();
+    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+    Pump();
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    const auto& items = form.GetLayout().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].IsField() && items[i].name == "L21")
+            form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+    Pump();
+
+    ModalScript modals;
+    std::string picked;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        if (!calendar.IsOpen() || !calendar.GetField()) {
+            ADD_FAILURE() << "no calendar on the date cell the dialog starts in";
+            return IDCANCEL;
+        }
+        EXPECT_TRUE(calendar.IsWindowVisible());
+        EXPECT_EQ(TransientParentForTests(calendar), &dialog) << "the calendar is not kept above the dialog";
+        const CPoint day = MonthCalendarDayOnScreen(calendar, 15);
+        SimulateWindowSystemClick(calendar, day);
+        PumpWaitingMessages();
+        if (CWnd* field = calendar.GetField())
+            picked = field->GetWindowText();
+        Press(VK_ESCAPE);
+        EXPECT_FALSE(calendar.IsOpen()) << "Esc left the calendar open";
+        EXPECT_EQ(dialog.GetEndCode(), -1) << "the first Esc closed the dialog, not its calendar";
+        return IDCANCEL;
+    });
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*CWnd::GetFocus(), 'D');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    ASSERT_EQ(modals.Count(), 1u);
+    EXPECT_NE(picked.find("/15/"), std::string::npos) << "the click on the 15th picked nothing: \"" << picked << "\"";
+}
+
 // Detailed Information (Ctrl+D on a field of the forms) is worked and left by the
 // keyboard alone: Tab walks the grid's cells and, past the line after the last one that
 // holds anything, goes on to the total, the comments and the buttons and round to the
