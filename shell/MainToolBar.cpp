@@ -49,6 +49,7 @@ int CMainToolBar::OnCreate(CREATESTRUCT* cs)
         {m_help, ID_HELP, "IDB_MTHELP"},
     };
     for (const auto& b : buttons) {
+        b.button.SetFocusOnClick(FALSE); // the keyboard stays where the user was typing
         if (!b.button.Create(0, 0, this, b.id, ResourceId(b.bitmap), kButtonRows))
             return -1;
     }

@@ -482,7 +482,8 @@ void CDIBButton::OnLButtonDown(UINT, CPoint point)
         return;
     WatchForLeaving();
     SetCapture();
-    SetFocus();
+    if (m_focusOnClick)
+        SetFocus();
     m_mouseDown = TRUE;
     if (!m_radio && !m_checkBox)
         SetCheck(TRUE);

@@ -69,6 +69,10 @@ public:
     BOOL IsHoverNotify() const { return m_hoverNotify; }
     // Whether the button is created with WS_TABSTOP (before Create).
     void SetTabStop(BOOL on) { m_tabStop = on; }
+    // Whether a click gives the button the keyboard (a toolbar's buttons leave it where
+    // the user was typing, so that it is there again when the dialog they open closes).
+    void SetFocusOnClick(BOOL on) { m_focusOnClick = on; }
+    BOOL IsFocusOnClick() const { return m_focusOnClick; }
     // A popup that belongs to this button (the navigation menu opened from it): while
     // that window exists a hover-notify button keeps its hover look.
     void SetAttachedPopup(CWnd* popup) { m_attachedPopup = popup; }
@@ -152,6 +156,7 @@ private:
     BOOL m_keyDown = FALSE;
     BOOL m_checked = FALSE;
     BOOL m_tabStop = TRUE;
+    BOOL m_focusOnClick = TRUE;
     BOOL m_hoverNotify = FALSE;
     int m_pressedFrames = 0;
     int m_currentFrame = 0;

@@ -1,11 +1,15 @@
 // The keyboard comes back where it was: a box of a page holding an entry not yet left,
-// a dialog, a message box or a menu opened over it and closed again, and the next key
-// typed goes on with that entry, in that box, with nothing selected to be typed over.
+// a dialog, a message box or a menu opened over it (a dialog by a click on a toolbar
+// button too, which takes no focus) and closed again, and the next key typed goes on
+// with that entry, in that box, with nothing selected to be typed over.
 
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
+#include "print/PrintCommands.h"
+#include "shell/MainToolBar.h"
+#include "ui/DIBButton.h"
 #include "ui/Messages.h"
 
 #include <functional>
@@ -15,6 +19,12 @@ namespace {
 class FocusReturnTest : public InterviewAppTest
 {
 protected:
+    void SetUp() override
+    {
+        InterviewAppTest::SetUp();
+        InstallPrintCommands(theApp); // as the program's main does
+    }
+
     CEdit* PageEdit(const char* field)
     {
         return dynamic_cast<CEdit*>(WindowOf(PageControlOf(View(), "USF1040", field)));
@@ -54,6 +64,24 @@ TEST_F(FocusReturnTest, AnEntryNotYetLeftGoesOnAfterADialogAMessageBoxOrAMenu)
              });
              EXPECT_EQ(SimulateMenuCommand(*Frame(), {"File", "Backup..."}), MenuEntryState::Chosen);
              test.Pump();
+         }},
+        {"the Print Center, opened by a click on the toolbar's Print and closed with Esc",
+         [](FocusReturnTest& test, ModalScript& script) {
+             script.Answer([](ModalRequest& request) {
+                 EXPECT_EQ(request.title, "Print Center");
+                 EXPECT_TRUE(ShowAndActivateForTests(*request.window));
+                 FocusReturnTest::Pump();
+                 CWnd* focus = CWnd::GetFocus();
+                 EXPECT_TRUE(focus && request.window->IsChild(focus));
+                 if (focus)
+                     SimulateKeystroke(*focus, VK_ESCAPE);
+                 return 0;
+             });
+             CDIBButton* print = Frame()->GetMainToolBar().GetButton(ID_FILE_PRINTCENTER);
+             ASSERT_NE(print, nullptr);
+             ClickWindowAt(*print, CPoint(5, 5));
+             test.Pump();
+             ShowAndActivateForTests(*Frame());
          }},
         {"the menu bar taken by Alt and left with Esc",
          [](FocusReturnTest& test, ModalScript&) {
