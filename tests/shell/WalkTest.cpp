@@ -50,6 +50,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
 #include "tests/forms/FormsTesting.h"
+#include "tests/modules/ModuleHarness.h"
 #include "tests/print/ReportSample.h"
 #include "tests/shell/MenuItems.h"
 #include "tests/support/TempFolder.h"
@@ -132,19 +133,6 @@ constexpr ListedSkip kListedSkips[] = {
     {"toolbar button", "from the interview: 32862 ", "Forward, greyed: no place lies ahead after a jump"},
     {"toolbar button", "from the forms view: 32862 ", "Forward, greyed: no place lies ahead after a jump"},
     {"toolbar button", "from the interview: 32785 ", "Q&A, greyed in the interview itself"},
-    // Found by the walk, not yet explained: after its first press (answered yes) the
-    // button is at times still greyed when the middle W-2 is shown again and chosen in
-    // the tree (which of them varies from run to run).
-    {"toolbar button", "from the forms view: 32824 ",
-     "Previous Copy, at times greyed at its second press (under study)"},
-    {"toolbar button", "from the forms view: 291 ",
-     "the tree's Open, at times greyed at its second press (under study)"},
-    {"toolbar button", "from the forms view: 292 ",
-     "the tree's Q&A, at times greyed at its second press (under study)"},
-    {"toolbar button", "from the forms view: 293 ",
-     "the tree's Delete, at times greyed at its second press (under study)"},
-    {"toolbar button", "from the forms view: 2 ",
-     "the tree's Close, at times greyed at its second press (under study)"},
 };
 
 // Counts by kind ("field", "button", "link", "override", "form", "menu command" ...):
@@ -1798,10 +1786,15 @@ TEST_F(RoadWalkTest, EveryMenuCommandAndToolbarButtonAnsweredBothWays)
     ASSERT_GT(items.size(), 80u);
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
     // The menus are used from the interview and from Form 1040 in the forms view; the
-    // toolbars from the interview and from a W-2 in the forms view, chosen in
-    // the forms tree (the copy buttons and the tree's own want a form with copies and
-    // an item chosen).
-    const auto goTo = [this](bool forms, bool forToolbar = false) {
+    // toolbars from the interview and from the middle one of three W-2s in the forms
+    // view, with the last one chosen in the forms tree: the copy buttons want copies on
+    // both sides, the tree's own an item chosen (its Delete one not shown: a copy is not
+    // deleted while it is open). The tree is 140 pixels wide in the walk's window (under
+    // 1,002 pixels): its bar shows Open, and Q&A and Delete lie past its edge, where a
+    // click lands on the forms view's bar. For the tree's buttons it is widened as a user
+    // drags its edge (the test's screen, 800 pixels, has no room for both bars whole).
+    const auto goTo = [this](bool forms, bool forToolbar = false, bool wideTree = false) {
+        Settings().WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", wideTree ? 250 : 0);
         if (CHelpDialog* help = HelpCenterIfOpen())
             help->DestroyWindow();
         if (!Frame()->GetMainToolBar().IsVisible())
@@ -1814,14 +1807,42 @@ TEST_F(RoadWalkTest, EveryMenuCommandAndToolbarButtonAnsweredBothWays)
         CFormManager* federal = Federal()->GetFormManager();
         const WORD form = federal->FindForm(forToolbar ? "USDW2" : "USF1040");
         // The middle one of three W-2s: Previous Copy and Next Copy both lead somewhere.
-        while (forToolbar && federal->GetCopyCount(form) < 3)
-            federal->CreateCopy(form, TRUE, 0);
-        CFormCopy* copy = federal->GetCopyAt(form, forToolbar ? 2 : 1);
-        const FormLocator locator{1, 1, form, WORD(copy ? copy->GetCopyNumber() : 1), 0};
-        theApp.GoToForm(locator, TRUE, 0, TRUE);
-        Settle();
-        if (CFormsTreeView* tree = forToolbar ? FormsTree() : nullptr)
-            if (HTREEITEM item = tree->FindItem(locator)) {
+        // The first two hold an entry: an empty copy goes when the view leaves it, and
+        // the middle one would be the first by the time it is shown. The last is empty,
+        // as the tree's Q&A opens the interview only for an empty W-2 (a copy holding
+        // entries opens its form's review page, which the W-2 has not); when it was the
+        // copy shown, it went as the view left it, and another is made.
+        CFormCopy* last = nullptr;
+        for (int round = 0; round < 2; ++round) {
+            WORD lastNumber = 0;
+            if (forToolbar) {
+                while (federal->GetCopyCount(form) < 3)
+                    federal->CreateCopy(form, TRUE, 0);
+                for (WORD at = 1; at <= 2; ++at)
+                    if (CFormCopy* w2 = federal->GetCopyAt(form, at);
+                        !w2->TestFlag(COPY_ENTERED) && !w2->TestFlag(COPY_REQUIRED))
+                        Enter(FieldOf(w2, "EmpName"), "Walk Employer " + std::to_string(at));
+                last = federal->GetCopyAt(form, federal->GetCopyCount(form));
+                if (last->TestFlag(COPY_ENTERED) || last->TestFlag(COPY_REQUIRED))
+                    last = federal->CreateCopy(form, TRUE, 0);
+                lastNumber = last->GetCopyNumber();
+            }
+            CFormCopy* copy = federal->GetCopyAt(form, forToolbar ? 2 : 1);
+            const FormLocator locator{1, 1, form, WORD(copy ? copy->GetCopyNumber() : 1), 0};
+            theApp.GoToForm(locator, TRUE, 0, TRUE);
+            Settle();
+            last = lastNumber ? federal->GetCopy(form, lastNumber) : nullptr;
+            if (!forToolbar || last)
+                break;
+        }
+        if (CFormsTreeView* tree = last ? FormsTree() : nullptr) {
+            // The copies made here, past the forms view, are listed as the tree lists a
+            // copy made elsewhere.
+            if (!tree->FindItem(LocatorOfCopy(last)))
+                tree->RebuildFormItem(LocatorOfCopy(last));
+            HTREEITEM item = tree->FindItem(LocatorOfCopy(last));
+            EXPECT_NE(item, nullptr) << "the last W-2 is not in the forms tree";
+            if (item) {
                 // Chosen afresh, as a click chooses it, so that the tree's bar hears of it.
                 tree->GetTree().SetFocus();
                 tree->GetTree().SelectItem(nullptr);
@@ -1829,6 +1850,7 @@ TEST_F(RoadWalkTest, EveryMenuCommandAndToolbarButtonAnsweredBothWays)
                 tree->GetTree().SelectItem(item);
                 Settle(); // the buttons are brought up to date when the program is idle
             }
+        }
     };
     // A file dialog's answer when yes: a new file of the test's folder for a save (a
     // return under another name, a backup, an export); for an open, a copy of the return
@@ -1879,25 +1901,42 @@ TEST_F(RoadWalkTest, EveryMenuCommandAndToolbarButtonAnsweredBothWays)
             }
         }
         goTo(forms, true);
-        std::vector<int> ids;
-        for (CWnd* bar : toolbars())
-            for (CWnd* child = bar->GetTopWindow(); child; child = child->GetNextWindow())
+        // Each button by its bar and id: the frame's forms toolbar, hidden here, holds
+        // buttons of the same ids as the forms tree's.
+        struct BarButton
+        {
+            size_t bar;
+            int id;
+            bool onTree;
+        };
+        std::vector<BarButton> ids;
+        const std::vector<CWnd*> bars = toolbars();
+        for (size_t bar = 0; bar < bars.size(); ++bar)
+            for (CWnd* child = bars[bar]->GetTopWindow(); child; child = child->GetNextWindow())
                 if (auto* button = dynamic_cast<CDIBButton*>(child); button && button->IsWindowVisible())
-                    ids.push_back(button->GetDlgCtrlID());
-        for (const int id : ids)
+                    ids.push_back(
+                        {bar, button->GetDlgCtrlID(), FormsTree() && bars[bar] == &FormsTree()->GetToolBar()});
+        for (const auto& [bar, id, onTree] : ids)
             for (const bool yes : {true, false}) {
-                goTo(forms, true);
+                goTo(forms, true, onTree);
                 g_place = {from, "toolbar button " + std::to_string(id),
                            std::string("clicked, answered ") + (yes ? "yes" : "no")};
                 Act(g_place.action);
                 CDIBButton* button = nullptr;
-                for (CWnd* bar : toolbars())
-                    for (CWnd* child = bar->GetTopWindow(); child && !button; child = child->GetNextWindow())
+                if (const std::vector<CWnd*> now = toolbars(); bar < now.size())
+                    for (CWnd* child = now[bar]->GetTopWindow(); child && !button; child = child->GetNextWindow())
                         if (auto* b = dynamic_cast<CDIBButton*>(child); b && b->GetDlgCtrlID() == id)
                             button = b;
                 if (!button || !button->IsWindowVisible() || !button->IsWindowEnabled()) {
                     if (!yes)
                         Skipped("toolbar button", from + ": " + std::to_string(id) + " ", !button ? "gone" : "greyed");
+                    continue;
+                }
+                // The click lands on the button, not on a window over it.
+                CPoint at(5, 5);
+                button->ClientToScreen(&at);
+                if (CWnd::WindowFromPoint(at) != button) {
+                    Skipped("toolbar button", from + ": " + std::to_string(id) + " ", "covered");
                     continue;
                 }
                 answers->answerYes = yes;
