@@ -36,6 +36,15 @@ CTaxDocTemplate::CTaxDocTemplate(UINT resourceId, const CRuntimeClass* docClass,
     : CSingleDocTemplate(resourceId, docClass, frameClass, viewClass)
 {}
 
+CDocTemplate::Confidence CTaxDocTemplate::MatchDocType(const std::string& path, CDocument*& match)
+{
+    // What the user asks of File > Open (or a recent file) is the file: entries typed
+    // since it was saved and answered Don't Save must go.
+    const Confidence confidence = CSingleDocTemplate::MatchDocType(path, match);
+    match = nullptr;
+    return confidence == yesAlreadyOpen ? yesAttemptNative : confidence;
+}
+
 CDocument* CTaxDocTemplate::OpenDocumentFile(const char* path, bool makeVisible)
 {
     CWinApp* app = AfxGetApp();

@@ -18,6 +18,9 @@ public:
 
     // path null or empty: a new untitled return.
     CDocument* OpenDocumentFile(const char* path, bool makeVisible = true) override;
+    // The return on screen opened again is read from its file again (after the save
+    // question), never merely shown as it stands.
+    Confidence MatchDocType(const std::string& path, CDocument*& match) override;
 
     // How many times the views of the return on screen went (a return opened or made,
     // or an open that failed once the return before had gone); an open the user

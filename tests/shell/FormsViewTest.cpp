@@ -7,6 +7,7 @@
 #include "core/HostServices.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
+#include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FieldButtonPair.h"
@@ -275,4 +276,54 @@ TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
     Pump();
     EXPECT_EQ(view.GetFormWnd().GetCopy(), CopyOf(Forms(), "USDW2", 2));
     EXPECT_TRUE(view.GetToolBar().GetButton(ID_FORM_PREVCOPY)->IsWindowEnabled());
+}
+
+// File > Open of the return already open reads it from its file again, after the save
+// question: Don't Save drops what was typed since the save, Save writes it first (so the
+// file opened holds it), Cancel keeps the return on screen as it stands.
+TEST_F(FormsViewTest, OpeningTheOpenReturnAgainReadsItsFileAfterTheSaveQuestion)
+{
+    const std::string path = TestPath("Reyes.bx7");
+    NavigateToForm({1, 1, FormId("USF1040"), 1, 0}, TRUE, 0);
+    Pump();
+    TypeInto("TPFName", "Maria");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    ASSERT_FALSE(Doc()->IsModified());
+    struct Case
+    {
+        const char* road;
+        int answer;        // to "Do you wish to save the changes?"
+        const char* typed; // typed before the open
+        const char* after; // the name the return holds after it
+        bool modified;
+    };
+    for (const Case& c :
+         {Case{"Don't Save", IDNO, "Rosa", "Maria", false}, Case{"Cancel", IDCANCEL, "Rosa", "Rosa", true},
+          Case{"Save", IDYES, "Lucia", "Lucia", false}}) {
+        SCOPED_TRACE(c.road);
+        NavigateToForm({1, 1, FormId("USF1040"), 1, 0}, TRUE, 0);
+        Pump();
+        TypeInto("TPFName", c.typed);
+        ASSERT_TRUE(Doc()->IsModified());
+        script.AnswerFile(path).Answer([c](ModalRequest& r) {
+            EXPECT_NE(r.text.find("Do you wish to save the changes?"), std::string::npos) << r.text;
+            return c.answer;
+        });
+        if (c.answer != IDCANCEL)
+            script.Answer(IDOK); // the box of the opening
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        Pump();
+        ASSERT_EQ(script.Pending(), 0u) << "not asked, or not opened";
+        EXPECT_EQ(Doc()->GetPathName(), path);
+        EXPECT_EQ(Text("USF1040", "TPFName"), c.after);
+        EXPECT_EQ(Doc()->IsModified(), c.modified);
+        // The forms view shows what the return holds.
+        NavigateToForm({1, 1, FormId("USF1040"), 1, 0}, TRUE, 0);
+        Pump();
+        ASSERT_NE(View(), nullptr);
+        Focus("TPFName");
+        EXPECT_EQ(View()->GetFormWnd().GetFieldEdit().GetWindowText(), c.after);
+    }
 }

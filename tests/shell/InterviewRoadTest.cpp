@@ -827,7 +827,7 @@ TEST_F(InterviewRoadTest, ExtensionFormOpensTheCopyTheExtensionQuestionsFilled)
     script.AnswerFile(path);
     Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
     Pump();
-    script.AnswerFile(path);
+    script.AnswerFile(path).Answer(IDOK); // the box of the opening: the file is read again
     Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
     Pump();
     forms = Federal()->GetFormManager();

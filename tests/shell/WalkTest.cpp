@@ -1655,19 +1655,22 @@ protected:
 
 // Exit, New Return and Open each ask whether to save the changes: Save keeps what was
 // typed in the file (asked for a name first when the return has none), Don't Save
-// leaves the file as it was; the return is opened again and read.
+// leaves the file as it was; the return is opened again and read. Open opens the
+// return open itself, which is read from its file again.
 TEST_F(RoadWalkTest, TheSaveQuestionAnsweredSaveAndDontSave)
 {
     CTempFolder folder("walk-save");
     const std::string path = folder.Path() + "/Walk.bx7";
-    // Open's file: another return (the one open, opened again, is not read anew).
-    const std::string other = folder.Path() + "/Other.bx7";
     const std::vector<std::vector<std::string>> commands = {
         {"File", "Exit"}, {"File", "New Return"}, {"File", "Open..."}};
     int n = 0;
     for (const std::vector<std::string>& command : commands)
-        for (const int answer : {IDYES, IDNO}) {
-            const std::string road = JoinedMenuPath(command) + (answer == IDYES ? ", Save" : ", Don't Save");
+        for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+            // Cancel only at Open: it is the last road, and keeps the return as it stands.
+            if (answer == IDCANCEL && command[1] != "Open...")
+                continue;
+            const std::string road =
+                JoinedMenuPath(command) + (answer == IDYES ? ", Save" : (answer == IDNO ? ", Don't Save" : ", Cancel"));
             SCOPED_TRACE(road);
             g_place = {road, "", ""};
             // The file holds what the road before saved; the return open is that file
@@ -1678,16 +1681,22 @@ TEST_F(RoadWalkTest, TheSaveQuestionAnsweredSaveAndDontSave)
             ASSERT_EQ(Text("USF1040", "TPFName"), typed);
             ASSERT_TRUE(Doc()->IsModified());
             Act("chosen");
-            if (command[1] == "Open..." && answer == IDYES)
-                std::filesystem::copy_file(path, other, std::filesystem::copy_options::overwrite_existing);
             answers->saveAnswer = answer;
             // The Save As of an untitled return, and Open's file.
-            answers->fileToAnswer = command[1] == "Open..." ? other : path;
+            answers->fileToAnswer = path;
             SimulateMenuCommand(*Frame(), command);
             Settle();
             answers->saveAnswer = IDCANCEL;
             answers->fileToAnswer.clear();
-            Reached(answer == IDYES ? "save question answered Save" : "save question answered Don't Save");
+            Reached(answer == IDYES  ? "save question answered Save"
+                    : answer == IDNO ? "save question answered Don't Save"
+                                     : "save question answered Cancel");
+            if (answer == IDCANCEL) {
+                ASSERT_TRUE(Frame() && Doc());
+                EXPECT_EQ(Text("USF1040", "TPFName"), typed) << "Cancel did not keep what was typed";
+                EXPECT_TRUE(Doc()->IsModified());
+                continue;
+            }
             if (command[1] == "Exit") {
                 ASSERT_FALSE(Frame()) << "the program stayed after Exit";
                 StartAgain();
@@ -1695,10 +1704,6 @@ TEST_F(RoadWalkTest, TheSaveQuestionAnsweredSaveAndDontSave)
             } else if (command[1] == "New Return") {
                 ASSERT_TRUE(Frame());
                 EXPECT_EQ(Text("USF1040", "TPFName"), "") << "New Return kept the return";
-                OpenWithTheMenu(path);
-            } else {
-                ASSERT_TRUE(Doc());
-                EXPECT_EQ(Doc()->GetPathName(), other) << "Open did not open the other return";
                 OpenWithTheMenu(path);
             }
             ASSERT_TRUE(Frame() && Doc());
