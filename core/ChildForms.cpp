@@ -84,6 +84,35 @@ bool ListHolds(std::string_view list, std::string_view name)
     return false;
 }
 
+// The parent copy belongs to another module's forms (a federal copy over a state form).
+bool InOtherModule(CFormManager* forms, CFormCopy* parent)
+{
+    return parent->GetFormManager() && parent->GetFormManager() != forms;
+}
+
+// The pair as the module's own tables have it, for a form the spawn tables do not
+// know: a federal parent form of a state form, or a parent form of its own module.
+bool ModuleAllowsSpawn(CFormManager* forms, CFormCopy* parent, WORD childForm)
+{
+    const WORD parentForm = parent->GetFormId();
+    if (!InOtherModule(forms, parent))
+        return forms->IsChildFormOf(parentForm, childForm) != FALSE;
+    const WORD count = forms->GetFederalParentFormCount(childForm);
+    for (WORD i = 1; i <= count; ++i)
+        if (forms->GetFederalParentForm(childForm, i) == parentForm)
+            return true;
+    return false;
+}
+
+// The pair may be made: by the spawn tables for the forms they know, else by the
+// module's own tables.
+bool SpawnAllowed(CFormManager* forms, CFormCopy* parent, WORD childForm)
+{
+    if (!InOtherModule(forms, parent) && IsChildFormId(forms, childForm))
+        return IsValidSpawn(forms, parent->GetFormId(), childForm) != FALSE;
+    return ModuleAllowsSpawn(forms, parent, childForm);
+}
+
 } // namespace
 
 BOOL IsChildFormId(CFormManager* forms, WORD form)
@@ -108,9 +137,18 @@ BOOL IsValidSpawn(CFormManager* forms, WORD parentForm, WORD childForm)
     return FALSE;
 }
 
+WORD MaxChildCopiesUnder(CFormManager* forms, CFormCopy* parent, WORD childForm)
+{
+    if (!forms || !parent || !childForm || !SpawnAllowed(forms, parent, childForm))
+        return 0;
+    if (InOtherModule(forms, parent))
+        return forms->GetMaxChildCopiesAt(parent->GetFormId(), parent->GetPosition());
+    return forms->GetMaxChildCopies(parent->GetFormId(), childForm);
+}
+
 CFormCopy* CreateChildForm(CFormManager* forms, CFormCopy* parent, int spawnType, WORD childForm)
 {
-    if (!forms || !childForm || !parent || spawnType < 1 || !IsValidSpawn(forms, parent->GetFormId(), childForm))
+    if (!forms || !childForm || !parent || spawnType < 1 || !SpawnAllowed(forms, parent, childForm))
         return nullptr;
     CFormCopy* copy = forms->CreateCopy(childForm, 1, 0);
     if (!copy)

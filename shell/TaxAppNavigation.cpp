@@ -81,8 +81,7 @@ bool CanOpenForm(CTaxModule& module, const FormLocator& target, CFormCopy* paren
     if (target.copyNumber && forms->GetCopy(target.formId, target.copyNumber))
         return true;
     if (parent && createFlags > 0)
-        return forms->GetMaxChildCopies(parent->GetFormId(), target.formId) >
-               forms->GetChildCopyCount(parent, target.formId);
+        return MaxChildCopiesUnder(forms, parent, target.formId) > forms->GetChildCopyCount(parent, target.formId);
     if (forms->HasParentForms(target.formId) || forms->HasFederalParentForms(target.formId))
         return true;
     return forms->GetCopyCount(target.formId) < forms->GetMaxCopies(target.formId);
@@ -250,7 +249,8 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
     const CRect rect = splitter.GetClientRect();
 
     // The copy a new child goes under: the parent of the copy asked for when it exists,
-    // else the copy being shown (createFlags 1) or its parent (2).
+    // else the copy being shown (createFlags 1) or its parent (2). It may be of another
+    // module: a state's form goes under the federal copy its module names as its parent.
     CFormCopy* parent = nullptr;
     if (createFlags > 0) {
         if (CFormCopy* copy = FindFormCopy(target)) {
@@ -326,8 +326,7 @@ void CTaxApp::GoToForm(const FormLocator& requested, BOOL addToHistory, int crea
     bool numbered = false; // the target takes the copy number of the copy found or made
     const auto makeCopy = [&](int spawnType) {
         if (parent && createFlags > 0) {
-            if (forms->GetMaxChildCopies(parent->GetFormId(), target.formId) >
-                forms->GetChildCopyCount(parent, target.formId))
+            if (MaxChildCopiesUnder(forms, parent, target.formId) > forms->GetChildCopyCount(parent, target.formId))
                 copy = CreateChildForm(forms, parent, spawnType, target.formId);
         } else if (!forms->HasParentForms(target.formId) && !forms->HasFederalParentForms(target.formId)) {
             copy = CreateRootForm(forms, target.formId);

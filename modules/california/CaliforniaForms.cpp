@@ -83,7 +83,8 @@ constexpr FieldDef k3885AFields[] = {
      .type = FIELD_MONEY,
      .flags = kCalc | FLD_SUPPORTED,
      .caption = "California depreciation",
-     .links = kDepreciationLinks},
+     .links = kDepreciationLinks,
+     .carriedIn = true}, // the worksheets' California depreciation
     {},
 };
 

@@ -3,6 +3,7 @@
 // from the forms tree with its details, and the return saved and opened again.
 
 #include "forms/FormsView.h"
+#include "core/ChildForms.h"
 #include "core/DetailList.h"
 #include "core/HostServices.h"
 #include "core/ModuleManager.h"
@@ -325,5 +326,68 @@ TEST_F(FormsViewTest, OpeningTheOpenReturnAgainReadsItsFileAfterTheSaveQuestion)
         ASSERT_NE(View(), nullptr);
         Focus("TPFName");
         EXPECT_EQ(View()->GetFormWnd().GetFieldEdit().GetWindowText(), c.after);
+    }
+}
+
+// A California form is made under the federal copy it belongs to as a federal child form
+// is made under its parent: the parent shown in the forms view, the form asked for
+// under it. Its figures come down from the federal worksheet and go up to Form 3885A.
+TEST_F(FormsViewTest, AStateFormIsMadeUnderTheFederalCopyShownAndItsFiguresFlow)
+{
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_TRUE(california && california->IsAttached());
+    CFormManager* ca = california->GetFormManager();
+    const auto caIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex("CA"));
+    const WORD worksheetForm = ca->FindForm("CAWDEPR");
+    const WORD form3885A = ca->FindForm("CA3885A");
+    // A business with its Form 4562 and an asset: $10,000, five years, the first 20%.
+    CFormCopy* business = NewCopy(Forms(), "USSCHC");
+    Enter(FieldOf(business, "BUSNAME"), "Reyes Design");
+    CFormCopy* form4562 = CreateChildForm(Forms(), business, 1, FormId("USF4562"));
+    ASSERT_NE(form4562, nullptr);
+    CFormCopy* asset = CreateChildForm(Forms(), form4562, 1, FormId("USWDEPR"));
+    ASSERT_NE(asset, nullptr);
+    Enter(FieldOf(asset, "ASSETNAME"), "Plotter");
+    Enter(FieldOf(asset, "DPIS"), "6/1/2007");
+    Enter(FieldOf(asset, "BASIS"), "10,000.00");
+    Enter(FieldOf(asset, "LIFE"), "5");
+
+    // The asset's worksheet shown, California's worksheet asked for under it.
+    NavigateToForm(LocatorOfCopy(asset), TRUE, 0);
+    Pump();
+    NavigateToForm({caIndex, 0, worksheetForm, 0, 0}, TRUE, 1);
+    Pump();
+    ASSERT_NE(View(), nullptr);
+    CFormCopy* worksheet = View()->GetFormWnd().GetCopy();
+    ASSERT_TRUE(worksheet && worksheet->GetFormManager() == ca && worksheet->GetFormId() == worksheetForm)
+        << "no California worksheet shown";
+    EXPECT_EQ(worksheet->GetParent(), asset);
+    EXPECT_EQ(TextOf(FieldOf(worksheet, "ASSETNAME")), "Plotter");
+    EXPECT_EQ(FieldOf(worksheet, "FEDDEPR")->GetMoney(), 2'000'00);
+    TypeInto("DEPR", "1500");
+    EXPECT_EQ(FieldOf(worksheet, "DEPR")->GetMoney(), 1'500'00);
+
+    // Form 4562 shown, Form 3885A asked for under it: its total is the worksheet's.
+    NavigateToForm(LocatorOfCopy(form4562), TRUE, 0);
+    Pump();
+    NavigateToForm({caIndex, 0, form3885A, 0, 0}, TRUE, 1);
+    Pump();
+    CFormCopy* made = View()->GetFormWnd().GetCopy();
+    ASSERT_TRUE(made && made->GetFormManager() == ca && made->GetFormId() == form3885A) << "no Form 3885A shown";
+    EXPECT_EQ(made->GetParent(), form4562);
+    EXPECT_EQ(TextOf(FieldOf(made, "BUSNAME")), "Reyes Design");
+    EXPECT_EQ(FieldOf(made, "TOTALDEPR")->GetMoney(), 1'500'00);
+
+    // Under a copy it does not belong to (the business), or a second one under the same
+    // Form 4562, it is not made, and the user is told.
+    for (CFormCopy* parent : {business, form4562}) {
+        NavigateToForm(LocatorOfCopy(parent), TRUE, 0);
+        Pump();
+        script.Answer(IDOK);
+        NavigateToForm({caIndex, 0, form3885A, 0, 0}, TRUE, 1);
+        Pump();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.Texts().back().rfind("Unable to create and open form", 0), 0u) << script.Texts().back();
+        EXPECT_EQ(ca->GetCopyCount(form3885A), 1);
     }
 }

@@ -1449,22 +1449,11 @@ protected:
             theApp.GoToForm(FormLocator{parentIndex, 0, parent, parentCopy->GetCopyNumber(), 0}, TRUE, 0, TRUE);
             Settle();
             const auto moduleIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex(module->GetName()));
-            if (federalParents) {
-                // No command makes a state's copy under a federal one (the forms view's
-                // relation road knows only the federal children): it is made as an
-                // imported return holds it, and opened.
-                g_place.action = "made as an imported return holds it";
-                CFormCopy* made = forms->CreateCopy(form, 1, 0);
-                if (!made)
-                    return false;
-                made->SetParent(parentCopy, 1);
-                Reached("form made as an imported return holds it (no command makes it)");
-                theApp.GoToForm(FormLocator{moduleIndex, 0, form, made->GetCopyNumber(), 0}, TRUE, 0, TRUE);
-            } else {
-                g_place.action = "asked for under its parent";
-                theApp.GoToForm(FormLocator{moduleIndex, 0, form, 0, 0}, TRUE, 1, TRUE);
-                Reached("form made under its parent copy");
-            }
+            // A state's form goes under its federal parent copy as a federal child goes
+            // under its parent: asked for with the parent shown.
+            g_place.action = "asked for under its parent";
+            theApp.GoToForm(FormLocator{moduleIndex, 0, form, 0, 0}, TRUE, 1, TRUE);
+            Reached(federalParents ? "form made under its federal parent copy" : "form made under its parent copy");
             Settle();
             return true;
         }
