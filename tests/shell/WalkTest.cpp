@@ -13,8 +13,9 @@
 // menu; a form that takes more copies gets one, which is then deleted from the forms
 // tree; a form made only under a parent copy is opened under its parent. The roads of
 // their own: the review of the overrides left standing, the save question at Exit, New
-// and Open answered Save and Don't Save, and every command of every menu and toolbar
-// with its dialogs answered both ways.
+// and Open answered Save and Don't Save, the W-2 download's replace question answered
+// both ways, and every command of every menu and toolbar with its dialogs answered
+// both ways.
 //
 // A fault fails the test with the page or form, the control and what was done: a failed
 // expectation names them, and a sanitizer that ends the run prints them first. What the
@@ -51,9 +52,12 @@
 #include "platform/window/MessageLoop.h"
 #include "tests/forms/FormsTesting.h"
 #include "tests/modules/ModuleHarness.h"
+#include "tests/online/OnlineTesting.h"
 #include "tests/print/ReportSample.h"
 #include "tests/shell/MenuItems.h"
+#include "tests/support/LoopbackServer.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestEnvironment.h"
 #include "ui/DIBButton.h"
 #include "ui/FormsToolBar.h"
 #include "ui/Messages.h"
@@ -62,6 +66,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -214,6 +219,10 @@ public:
     std::string fileToOpen;    // an open dialog's answer, when not fileToAnswer
     UINT popupCommand = 0;     // the command a pop-up menu is answered with
     bool popupOffered = false; // the last pop-up menu offered popupCommand
+    // The answers to a W-2 download's "Your return already has the Form W-2 from ..."
+    // questions, in turn, and the questions asked.
+    std::deque<int> replaceAnswers;
+    std::vector<std::string> replaceQuestions;
     // A new act of the walk: its dialogs are new ones.
     void NewAct()
     {
@@ -238,6 +247,13 @@ private:
             const bool yes = answerYes && !giveUp;
             if (request.text.find("Do you wish to save the changes?") != std::string::npos)
                 return saveAnswer;
+            if (request.text.starts_with(kReplaceQuestion)) {
+                replaceQuestions.push_back(request.text);
+                const int answer = replaceAnswers.empty() ? IDNO : replaceAnswers.front();
+                if (!replaceAnswers.empty())
+                    replaceAnswers.pop_front();
+                return answer;
+            }
             if (type == MB_YESNO || type == MB_YESNOCANCEL)
                 return yes ? IDYES : IDNO;
             if (type == MB_OKCANCEL || type == MB_RETRYCANCEL)
@@ -301,6 +317,7 @@ private:
     static constexpr int kOverrideQuestion = 242; // "Warning": the field is calculated
     static constexpr int kOverrideButton = 1027;  // its Override
     static constexpr int kTransferButton = 1165;  // the upload boxes' hidden Transfer
+    static constexpr char kReplaceQuestion[] = "Your return already has the Form W-2 from ";
 };
 
 // ---- Values ----
@@ -483,14 +500,7 @@ protected:
         SetShellHandlerForTests(
             [](const std::string&, const std::string&, const std::vector<std::string>&) { return true; });
         StartAndSettle();
-        for (const char* host :
-             {"EFileHttpServer1", "EFileHttpServer2", "EFileFtpServer1", "EFileFtpServer2", "EFileStatusHost",
-              "WebServer", "W2ExpressHost", "PaylocityHost", "GainsKeeperHost", "ProbeAddress", "UpdateHost"})
-            Settings().WriteSettingString("Online", host, "127.0.0.1:9");
-        Settings().WriteSettingString("Online", "Proxy", "none");
-        Settings().WriteSettingString("Online", "ConnectTimeout", "1");
-        Settings().WriteSettingString("Online", "TotalTimeout", "2");
-        Settings().WriteSettingString("Online", "Retries", "0");
+        PointOnlineAtAClosedPort();
         // A return with something on every list: taxpayers, a dependent and a W-2 (the
         // sample of the pictures), a second W-2, two businesses with their property,
         // sales and capital gains.
@@ -510,6 +520,18 @@ protected:
 #ifdef TAX_WALK_SANITIZED
         __sanitizer_set_death_callback(nullptr);
 #endif
+    }
+
+    static void PointOnlineAtAClosedPort()
+    {
+        for (const char* host :
+             {"EFileHttpServer1", "EFileHttpServer2", "EFileFtpServer1", "EFileFtpServer2", "EFileStatusHost",
+              "WebServer", "W2ExpressHost", "PaylocityHost", "GainsKeeperHost", "ProbeAddress", "UpdateHost"})
+            Settings().WriteSettingString("Online", host, "127.0.0.1:9");
+        Settings().WriteSettingString("Online", "Proxy", "none");
+        Settings().WriteSettingString("Online", "ConnectTimeout", "1");
+        Settings().WriteSettingString("Online", "TotalTimeout", "2");
+        Settings().WriteSettingString("Online", "Retries", "0");
     }
 
     // The program is idle between two of the user's acts: posted messages, the idle
@@ -1764,6 +1786,123 @@ TEST_F(RoadWalkTest, TheReviewOfOverrides)
     EXPECT_LT(overridden(), 3) << "no Yes of the review cleared its override";
     Reached("override cleared by the review", 3 - overridden());
     PrintCounts("the review of overrides");
+}
+
+// The W-2 download's replace road against a W-2 service on this machine, reached from
+// the W-2 question's "Download Forms W-2" as a user reaches it. The service sends two
+// W-2s of one EIN for the taxpayer: "First Employer" (its fifth box-12 code on a further
+// copy) and "Second Employer". The first download writes them without a question; each
+// later one asks of each whether to replace the W-2 the return has, answered Yes and
+// Yes, No and No, Yes and No, No and Yes. After each, the return holds its other W-2s as
+// they were, each downloaded W-2 replaced by Yes and kept by No (the wages the user
+// corrected tell the kept one apart), and its W-2s are shown in the forms tree.
+TEST_F(RoadWalkTest, TheW2DownloadsReplaceQuestionAnsweredYesAndNo)
+{
+    CLoopbackServer server;
+    ASSERT_TRUE(server.Started()) << server.Error();
+    PointOnlineAt(Settings(), server);
+    Settings().WriteSettingString("Online", "TotalTimeout", "60");
+    server.SetKnobs({"w2.reply_file=" + FixturePath("online/w2-same-employer.xml")});
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD w2Form = forms->FindForm("USDW2");
+    // The walk's own W-2 of the taxpayer is of another employer's EIN, so that only the
+    // downloaded ones are asked about.
+    Enter(FieldOf(CopyOf(forms, "USDW2"), "EIN"), "98-7654321");
+    // Each W-2 copy as "<employer> <wages>", sorted.
+    const auto w2s = [&] {
+        std::vector<std::string> all;
+        for (WORD position = 1; position <= forms->GetCopyCount(w2Form); ++position) {
+            CFormCopy* copy = forms->GetCopyAt(w2Form, position);
+            all.push_back(TextOf(FieldOf(copy, "EmpName")) + " " +
+                          std::to_string(FieldOf(copy, "wages")->GetMoney() / 100));
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto withTheReturns = [&, before = w2s()](std::vector<std::string> downloaded) {
+        downloaded.insert(downloaded.end(), before.begin(), before.end());
+        std::sort(downloaded.begin(), downloaded.end());
+        return downloaded;
+    };
+    // The wages of a downloaded W-2 corrected on its copy, as a user corrects them.
+    const auto correct = [&](const std::string& w2, int64_t wages) {
+        for (WORD position = 1; position <= forms->GetCopyCount(w2Form); ++position) {
+            CFormCopy* copy = forms->GetCopyAt(w2Form, position);
+            if (TextOf(FieldOf(copy, "EmpName")) + " " + std::to_string(FieldOf(copy, "wages")->GetMoney() / 100) == w2)
+                Enter(FieldOf(copy, "wages"), std::to_string(wages));
+        }
+    };
+
+    // The taxpayer's number on step 1, then the download from the W-2 question's button.
+    const std::string question = "IV_USINTERVIEW_W2QUESTION";
+    const std::string download = "IV_USSTEP3_IMPORTWAGES";
+    Show("IV_USINTERVIEW_STEP1");
+    Type("USF1040", "SSN", "123-45-6789");
+    const auto downloadW2s = [&](std::deque<int> answers) {
+        g_place = {question, "button RUNSCRIPT \"Download Forms W-2\"", "pressed"};
+        Act(g_place.action);
+        Show(question);
+        ASSERT_TRUE(OnPage(question));
+        ASSERT_TRUE(ClickControl(ControlKey{Kind::Button, "RUNSCRIPT \"Download Forms W-2\""}));
+        Settle();
+        ASSERT_TRUE(OnPage(download)) << Page();
+        g_place = {download, "button Download", "W2 Express, SSN, PIN, pressed"};
+        Act(g_place.action);
+        ClickPageField(View(), "USFINTERVIEWA", "W2IMPORTEXPRESS");
+        Type("USFINTERVIEWA", "W2IMPORTSSN", "123-45-6789");
+        Type("USFINTERVIEWA", "W2IMPORTPIN", "4321");
+        this->answers->replaceAnswers = answers;
+        this->answers->replaceQuestions.clear();
+        InterviewAppTest::Press("Download");
+        Settle();
+        ASSERT_TRUE(Frame()) << "the program ended at " << PlaceText();
+        Reached("W-2 download");
+    };
+    ASSERT_NO_FATAL_FAILURE(downloadW2s({}));
+    EXPECT_TRUE(answers->replaceQuestions.empty()) << answers->replaceQuestions.front();
+    ASSERT_EQ(w2s(), withTheReturns({"First Employer 0", "First Employer 1000", "Second Employer 2000"}));
+    correct("First Employer 1000", 1100);
+    correct("Second Employer 2000", 2200);
+
+    const struct
+    {
+        int first, second;
+        std::vector<std::string> after;
+    } rounds[] = {
+        {IDYES, IDYES, {"First Employer 0", "First Employer 1000", "Second Employer 2000"}},
+        {IDNO, IDNO, {"First Employer 0", "First Employer 1100", "Second Employer 2200"}},
+        {IDYES, IDNO, {"First Employer 0", "First Employer 1000", "Second Employer 2200"}},
+        {IDNO, IDYES, {"First Employer 0", "First Employer 1100", "Second Employer 2000"}},
+    };
+    for (const auto& round : rounds) {
+        const std::string answered =
+            std::string(round.first == IDYES ? "Yes" : "No") + "/" + (round.second == IDYES ? "Yes" : "No");
+        SCOPED_TRACE(answered);
+        ASSERT_NO_FATAL_FAILURE(downloadW2s({round.first, round.second}));
+        ASSERT_EQ(answers->replaceQuestions.size(), 2u);
+        EXPECT_TRUE(answers->replaceQuestions[0].starts_with(
+            "Your return already has the Form W-2 from First Employer (EIN 12-3456789)"))
+            << answers->replaceQuestions[0];
+        EXPECT_TRUE(answers->replaceQuestions[1].starts_with(
+            "Your return already has the Form W-2 from Second Employer (EIN 12-3456789)"))
+            << answers->replaceQuestions[1];
+        Reached("W-2 download: replace answered " + answered);
+        EXPECT_EQ(w2s(), withTheReturns(round.after));
+        // The W-2s listed in the forms tree beside Form 1040.
+        g_place = {"the forms view", "Form 1040 and its tree", "shown after " + answered};
+        Act(g_place.action);
+        theApp.GoToForm(FormLocator{1, 1, forms->FindForm("USF1040"), 1, 0}, TRUE, 0, TRUE);
+        Settle();
+        ASSERT_TRUE(FormsTree());
+        for (WORD position = 1; position <= forms->GetCopyCount(w2Form); ++position)
+            EXPECT_TRUE(FormsTree()->FindItem(LocatorOfCopy(forms->GetCopyAt(w2Form, position))))
+                << "no tree item for the W-2 at " << position;
+        // The downloaded W-2s in the return again as the user had corrected them.
+        correct("First Employer 1000", 1100);
+        correct("Second Employer 2000", 2200);
+    }
+    PointOnlineAtAClosedPort();
+    PrintCounts("the W-2 download's replace road");
 }
 
 // Every command of every menu, from the interview and from the forms view, with the
