@@ -1,5 +1,6 @@
 #include "forms/FormItemCommands.h"
 
+#include "core/ChildForms.h"
 #include "core/CopyTree.h"
 #include "core/HostShell.h"
 #include "core/ModuleHelpers.h"
@@ -93,6 +94,17 @@ void OpenFormLocator(FormLocator locator, CFormCopy* copy, CWnd* formsPane, int 
     if (!copy && locator.formId > 0 && locator.copyNumber > 0)
         copy = forms->GetCopy(locator.formId, locator.copyNumber);
     if (!copy && HasParentForms(forms, locator.formId)) {
+        // A form made only under a parent: its new copy goes under the copy the forms
+        // view shows when that copy may hold one more (its module's tables say so),
+        // else the notice names the forms to complete first.
+        const auto* shownLocator =
+            formsPane ? reinterpret_cast<const FormLocator*>(formsPane->SendMessage(UWM_GETFOCUSFIELD)) : nullptr;
+        CFormCopy* shown = shownLocator ? FindFormCopy(*shownLocator) : nullptr;
+        if (locator.copyNumber == 0 && shown &&
+            MaxChildCopiesUnder(forms, shown, locator.formId) > forms->GetChildCopyCount(shown, locator.formId)) {
+            NavigateToForm(locator, TRUE, 1);
+            return;
+        }
         ShowParentFormsNotice(locator);
         return;
     }

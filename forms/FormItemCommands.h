@@ -43,7 +43,8 @@ bool HasParentForms(CFormManager* forms, WORD form);
 void ShowParentFormsNotice(const FormLocator& locator);
 
 // Goes to the copy the locator names (copy 0: a new one); copy is the one found so far
-// (null: looked up). A form only parents make shows the parent-form notice; the capital
+// (null: looked up). A new copy of a form only parents make goes under the copy shown
+// in formsPane when that copy may hold it, else shows the parent-form notice; the capital
 // gains summaries open as reports. With formsPane (the tree's forms splitter), an empty
 // copy shown in the forms view stays, and its children wait until it holds data.
 // With explorerHistory (0 or more), the explorer's history entry opens at the form next

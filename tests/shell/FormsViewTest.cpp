@@ -330,8 +330,9 @@ TEST_F(FormsViewTest, OpeningTheOpenReturnAgainReadsItsFileAfterTheSaveQuestion)
 }
 
 // A California form is made under the federal copy it belongs to as a federal child form
-// is made under its parent: the parent shown in the forms view, the form asked for
-// under it. Its figures come down from the federal worksheet and go up to Form 3885A.
+// is made under its parent: the parent shown in the forms view, the form's New Copy
+// opened in the forms tree. Its figures come down from the federal worksheet and go up
+// to Form 3885A.
 TEST_F(FormsViewTest, AStateFormIsMadeUnderTheFederalCopyShownAndItsFiguresFlow)
 {
     CTaxModule* california = theModuleManager.FindModule("CA");
@@ -351,12 +352,24 @@ TEST_F(FormsViewTest, AStateFormIsMadeUnderTheFederalCopyShownAndItsFiguresFlow)
     Enter(FieldOf(asset, "DPIS"), "6/1/2007");
     Enter(FieldOf(asset, "BASIS"), "10,000.00");
     Enter(FieldOf(asset, "LIFE"), "5");
+    // The copy shown, then the form's New Copy opened in the forms tree.
+    const auto newCopyUnder = [&](CFormCopy* parent, BYTE category, WORD form) {
+        NavigateToForm(LocatorOfCopy(parent), TRUE, 0);
+        Pump();
+        ASSERT_NE(Tree(), nullptr);
+        CTreeCtrl& tree = Tree()->GetTree();
+        HTREEITEM item = Tree()->FindItem({caIndex, category, form, 0, 0});
+        ASSERT_NE(item, nullptr);
+        for (item = tree.GetChildItem(item); item && tree.GetItemText(item) != "New Copy";)
+            item = tree.GetNextSiblingItem(item);
+        ASSERT_NE(item, nullptr) << "no New Copy of form " << form;
+        tree.SelectItem(item);
+        Tree()->OnOpen();
+        Pump();
+    };
 
-    // The asset's worksheet shown, California's worksheet asked for under it.
-    NavigateToForm(LocatorOfCopy(asset), TRUE, 0);
-    Pump();
-    NavigateToForm({caIndex, 0, worksheetForm, 0, 0}, TRUE, 1);
-    Pump();
+    // The asset's worksheet shown, California's worksheet made under it.
+    newCopyUnder(asset, 3, worksheetForm);
     ASSERT_NE(View(), nullptr);
     CFormCopy* worksheet = View()->GetFormWnd().GetCopy();
     ASSERT_TRUE(worksheet && worksheet->GetFormManager() == ca && worksheet->GetFormId() == worksheetForm)
@@ -367,11 +380,9 @@ TEST_F(FormsViewTest, AStateFormIsMadeUnderTheFederalCopyShownAndItsFiguresFlow)
     TypeInto("DEPR", "1500");
     EXPECT_EQ(FieldOf(worksheet, "DEPR")->GetMoney(), 1'500'00);
 
-    // Form 4562 shown, Form 3885A asked for under it: its total is the worksheet's.
-    NavigateToForm(LocatorOfCopy(form4562), TRUE, 0);
-    Pump();
-    NavigateToForm({caIndex, 0, form3885A, 0, 0}, TRUE, 1);
-    Pump();
+    // Form 4562 shown, Form 3885A made under it: its total is the worksheet's, and the
+    // copy stays when the forms view shows another.
+    newCopyUnder(form4562, 1, form3885A);
     CFormCopy* made = View()->GetFormWnd().GetCopy();
     ASSERT_TRUE(made && made->GetFormManager() == ca && made->GetFormId() == form3885A) << "no Form 3885A shown";
     EXPECT_EQ(made->GetParent(), form4562);
@@ -379,15 +390,12 @@ TEST_F(FormsViewTest, AStateFormIsMadeUnderTheFederalCopyShownAndItsFiguresFlow)
     EXPECT_EQ(FieldOf(made, "TOTALDEPR")->GetMoney(), 1'500'00);
 
     // Under a copy it does not belong to (the business), or a second one under the same
-    // Form 4562, it is not made, and the user is told.
+    // Form 4562, it is not made: the notice names the forms to complete.
     for (CFormCopy* parent : {business, form4562}) {
-        NavigateToForm(LocatorOfCopy(parent), TRUE, 0);
-        Pump();
         script.Answer(IDOK);
-        NavigateToForm({caIndex, 0, form3885A, 0, 0}, TRUE, 1);
-        Pump();
+        newCopyUnder(parent, 1, form3885A);
         EXPECT_EQ(script.Pending(), 0u);
-        EXPECT_EQ(script.Texts().back().rfind("Unable to create and open form", 0), 0u) << script.Texts().back();
+        EXPECT_EQ(script.ShownModals().back().resourceId, 536);
         EXPECT_EQ(ca->GetCopyCount(form3885A), 1);
     }
 }

@@ -1471,11 +1471,25 @@ protected:
             theApp.GoToForm(FormLocator{parentIndex, 0, parent, parentCopy->GetCopyNumber(), 0}, TRUE, 0, TRUE);
             Settle();
             const auto moduleIndex = static_cast<BYTE>(theModuleManager.GetModuleIndex(module->GetName()));
-            // A state's form goes under its federal parent copy as a federal child goes
-            // under its parent: asked for with the parent shown.
-            g_place.action = "asked for under its parent";
-            theApp.GoToForm(FormLocator{moduleIndex, 0, form, 0, 0}, TRUE, 1, TRUE);
-            Reached(federalParents ? "form made under its federal parent copy" : "form made under its parent copy");
+            // With the parent shown, the form's New Copy opened in the forms tree makes it
+            // under the parent (a state's form under its federal parent as well).
+            g_place.action = "its New Copy opened in the forms tree";
+            CFormsTreeView* tree = FormsTree();
+            HTREEITEM item =
+                tree ? tree->FindItem(FormLocator{moduleIndex, CategoryOfForm(forms, form), form, 0, 0}) : nullptr;
+            for (item = item ? tree->GetTree().GetChildItem(item) : nullptr;
+                 item && tree->GetTree().GetItemText(item) != "New Copy";)
+                item = tree->GetTree().GetNextSiblingItem(item);
+            if (!item) {
+                ADD_FAILURE() << "no New Copy in the forms tree at " << PlaceText();
+                return true;
+            }
+            tree->GetTree().SetFocus();
+            tree->GetTree().SelectItem(item);
+            Pump();
+            tree->OnOpen();
+            Reached(federalParents ? "form made under its federal parent copy from the forms tree"
+                                   : "form made under its parent copy from the forms tree");
             Settle();
             return true;
         }
