@@ -10,13 +10,15 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 #include <memory>
 
 namespace {
 
-// How long held keys wait for a focus at most: then they go where they were typed, as
-// they would have without holding (a window that never gives any control the focus).
+// How long held keys wait for a focus at most, unless a question or dialog in front
+// keeps it: then they go where they were typed, as they would have without holding (a
+// window that never gives any control the focus).
 constexpr int kHoldLimitMs = 3000;
 
 // A top-level window of the program, or null.
@@ -33,7 +35,7 @@ public:
     {
         m_limit.setSingleShot(true);
         m_limit.setInterval(kHoldLimitMs);
-        connect(&m_limit, &QTimer::timeout, this, [this] { DeliverWhereTyped(); });
+        connect(&m_limit, &QTimer::timeout, this, [this] { LimitReached(); });
     }
 
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -80,8 +82,9 @@ private:
 
     // Each key in turn to the window with the focus then, through its top-level window
     // as the window system delivers keys (a key may move the focus, or open a drop-down
-    // list that takes the next). A key that opens a dialog runs it: keys typed meanwhile
-    // go to the dialog, and the keys held behind it follow once it has closed.
+    // list that takes the next). A key that opens a dialog runs it: the keys held behind
+    // it go to the dialog once it has the focus, as keys typed ahead do, and keys typed
+    // meanwhile go straight there.
     void Release()
     {
         m_releasePosted = false;
@@ -89,12 +92,28 @@ private:
             QWidget* focus = QApplication::focusWidget();
             QWidget* top = focus ? focus->window() : nullptr;
             if (!top || !ProgramWindow(top) || !top->isActiveWindow() || !top->windowHandle() ||
-                qobject_cast<QMenuBar*>(focus))
-                return; // until the focus comes to a window of the program
+                qobject_cast<QMenuBar*>(focus) || IsBlockedByModal(top))
+                return; // until the focus comes to a window of the program that takes keys
             const HeldKey key = TakeFirst();
             Deliver(top->windowHandle(), key.event.get());
         }
         m_limit.stop();
+    }
+
+    // Keys typed behind a question or a dialog (the first start's question comes up as
+    // the window appears) wait for it to be answered and for the focus to come back; keys
+    // typed into it go there.
+    void LimitReached()
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        const bool behindModal =
+            modal && std::none_of(m_held.begin(), m_held.end(), [modal](const HeldKey& key) {
+                return key.typedInto && (key.typedInto->window() == modal || modal->isAncestorOf(key.typedInto));
+            });
+        if (behindModal)
+            m_limit.start();
+        else
+            DeliverWhereTyped();
     }
 
     void DeliverWhereTyped()

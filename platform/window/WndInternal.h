@@ -182,7 +182,8 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget);
 // made active or its first control took the focus) while it has never had the focus are
 // held; so are the keys that reach a window of the program after them, in order. Once the focus has come to a window of
 // the program and what was waiting has been handled, they go in order to the window
-// with the focus. Held keys wait at most a few seconds for it: then they go where they
+// with the focus. Held keys wait at most a few seconds for it, or until a question or
+// dialog in front of the window they were typed into has gone: then they go where they
 // were typed.
 void InstallKeyHold();
 // The focus came to newWidget (OnToolkitFocusChanged).

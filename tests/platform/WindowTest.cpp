@@ -11,7 +11,9 @@
 #include "platform/window/WndInternal.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QPixmap>
+#include <QThread>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -792,6 +794,44 @@ TEST_F(WindowTest, KeysTypedAsAWindowMapsGoToTheFieldThatGetsTheFocus)
         EXPECT_EQ(keys, (Log{"field:keydown 65", "field:char a", "field:keydown 66", "field:char b", "field:keydown 67",
                              "field:char c", "field:keydown 68", "field:char d"}));
     }
+}
+
+// Keys typed as a window maps wait behind a question of the toolkit's own that comes up
+// as the window gives its field the focus (a first start's question), however long it
+// is up, and reach the field once it has been answered.
+TEST_F(WindowTest, KeysTypedAsAWindowMapsWaitBehindAQuestion)
+{
+    Log heard;
+    LogWnd main(heard, "main");
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(150, 150, 450, 350), nullptr, 0));
+    LogWnd field(heard, "field");
+    ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &main, 1));
+    main.ShowWindow(SW_SHOWNOACTIVATE);
+    QueueKeysForWindow(main, "ab");
+    PumpWaitingMessages();
+    ASSERT_TRUE(ShowAndActivateForTests(main));
+    {
+        // The window gives its field the focus as the question comes up.
+        QWidget question;
+        question.setWindowModality(Qt::ApplicationModal);
+        question.resize(200, 100);
+        field.SetFocus();
+        question.show();
+        QElapsedTimer up;
+        up.start();
+        while (up.elapsed() < 3500) { // longer than keys wait for a focus otherwise
+            PumpWaitingMessages();
+            QThread::msleep(20);
+        }
+    }
+    ASSERT_TRUE(ShowAndActivateForTests(main));
+    field.SetFocus();
+    PumpWaitingMessages();
+    Log chars;
+    for (const std::string& entry : heard)
+        if (entry.find(":char ") != std::string::npos)
+            chars.push_back(entry);
+    EXPECT_EQ(chars, (Log{"field:char a", "field:char b"}));
 }
 
 TEST_F(WindowTest, WheelThatAChildDoesNotTakeGoesToItsParent)
