@@ -35,8 +35,7 @@ void LogSystemInfo(CLogFile& log, int fullLogging, const SystemReport& report)
     log.Write(kLogReport,
               GetWindowsVersionName(os) ? "Operating System: " + os : "Unable to determine Operating System.");
 
-    const ScreenSize screen = GetScreenSize();
-    std::snprintf(line, sizeof line, "Current Screen Resolution: %dx%d", screen.width, screen.height);
+    std::snprintf(line, sizeof line, "Current Screen Resolution: %dx%d", report.screenWidth, report.screenHeight);
     log.Write(kLogReport, line);
 
     std::string installed = GetProgramDir();

@@ -1,7 +1,8 @@
 #pragma once
 // The system report written into the application's log at start-up: the logging
 // banner, memory, operating system, screen, installation folder, and the versions of
-// the program and of the loaded modules.
+// the program and of the loaded modules. LogSystemInfo reads nothing of the toolkit's
+// and may run on any thread.
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,10 @@ struct SystemReport
         bool attached = false;  // attached to the open return
     };
     std::vector<Module> modules; // the loaded modules, in list order
+    // The screen's size, read where the toolkit lives (the report may be written on
+    // another thread).
+    int screenWidth = 0;
+    int screenHeight = 0;
 };
 
 void LogSystemInfo(CLogFile& log, int fullLogging, const SystemReport& report);

@@ -36,6 +36,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Profile.h"
 #include "platform/system/Registry.h"
+#include "platform/system/SystemInfo.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
 #include "print/PrintCenter.h"
@@ -272,6 +273,8 @@ bool CTaxApp::InitInstance()
     InstallSeams(true);
     if (!StartUp()) {
         CloseSplash();
+        m_startUpSettings.reset();
+        m_startUpNotices.reset();
         return false;
     }
     return true;
@@ -281,11 +284,11 @@ bool CTaxApp::StartUp()
 {
     // A file system that refuses locks is told about once the main window is up, in one
     // message, however many files it refused.
-    CLockNoticeHold lockNotices;
+    m_startUpNotices.emplace();
     // The settings start-up writes (a first start's defaults, the file types, the
-    // return opened) reach the settings file in one write once the main window is up,
-    // not one write each (every write of the file waits for the disk twice).
-    Registry::WriteGroup settingWrites;
+    // return opened) reach the settings file in one write once the main window is
+    // drawn, not one write each (every write of the file waits for the disk twice).
+    m_startUpSettings.emplace();
     // What a run of the program starts with.
     m_bStartupTasksDone = FALSE;
     m_bRestoringBackup = FALSE;
@@ -383,23 +386,85 @@ bool CTaxApp::StartUp()
     TrimHelpMenu();
     frame->ShowWindow(SW_SHOW);
     frame->UpdateWindow();
-    // For the programs outside this one that install modules and updates (nothing in
-    // this one reads them): written once the window is up.
+    // The modules the system report names, as the start leaves them (the start-up tasks
+    // may attach states before the report is written).
+    m_startUpReport = {};
+    for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
+        if (CTaxModule* module = theModuleManager.GetModule(i))
+            m_startUpReport.modules.push_back({module->GetName(), {}, module->IsAttached() != FALSE});
+    }
+    m_startUpTail = StartUpTail::Waiting;
+    // Once after an installation from the disc the update reminder comes now, before the
+    // start-up tasks, with what comes before it.
+    if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0)
+        CompleteStartUp();
+    else
+        CallAfterFirstPaint(frame->GetSafeHwnd(), [] { theApp.FinishStartUp(); });
+    return true;
+}
+
+void CTaxApp::FinishStartUp()
+{
+    if (m_startUpTail != StartUpTail::Waiting)
+        return;
+    m_startUpTail = StartUpTail::Writing;
+    const int run = ++m_startUpRun;
+    // What the report says is read here, where the toolkit and the modules live.
+    SystemReport report = std::move(m_startUpReport);
+    ProgramVersions versions;
+    GetProgramVersions(versions, theModuleManager);
+    const auto split = [](uint32_t v) { return SystemReport::Version{uint16_t(v >> 16), uint16_t(v & 0xFFFF)}; };
+    report.program = split(versions.program);
+    report.math = split(versions.federalCalc);
+    report.print = split(versions.federalPrint);
+    for (SystemReport::Module& module : report.modules)
+        module.iniVersion = GetModuleIniVersion(module.name);
+    const ScreenSize screen = GetScreenSize();
+    report.screenWidth = screen.width;
+    report.screenHeight = screen.height;
     const std::string program = Places::Program();
-    WritePrivateProfileString("Brelix07", "1040_MAINDIR", program, "Brelix07.ini");
-    WritePrivateProfileString("Brelix07", "1040_FINAL", "1", PathJoin(Places::Data(), kModuleIniFile));
-    settingWrites.End();
-    lockNotices.Release();
+    const std::string moduleIni = PathJoin(Places::Data(), kModuleIniFile);
+    // Every write waits for the disk: the thread does them while the window takes keys.
+    // The settings file's locks and the log are shared safely between threads; what the
+    // main thread writes to the settings meanwhile joins the start's write or follows it.
+    m_startUpWriter = std::thread([this, run, report = std::move(report), program, moduleIni] {
+        // For the programs outside this one that install modules and updates (nothing in
+        // this one reads them).
+        WritePrivateProfileString("Brelix07", "1040_MAINDIR", program, "Brelix07.ini");
+        WritePrivateProfileString("Brelix07", "1040_FINAL", "1", moduleIni);
+        m_startUpSettings->End();
+        // The numbers put off since (the history mirror) go in the same write or now.
+        Registry::CommitDeferred();
+        if (m_pLog)
+            LogSystemInfo(*m_pLog, m_fullLogging ? 1 : 0, report);
+        CallOnMainThread([run] { theApp.StartUpWritten(run, false); });
+    });
+}
+
+void CTaxApp::StartUpWritten(int run, bool exiting)
+{
+    if (m_startUpTail != StartUpTail::Writing || run != m_startUpRun)
+        return;
+    m_startUpWriter.join();
+    m_startUpTail = StartUpTail::Done;
+    m_startUpSettings.reset();
+    m_startUpNotices.reset(); // what the file system refused, told now
+    if (exiting)
+        return;    // the reminder waits for the next start; the font is not needed
+    RequestIdle(); // for the settings put off since the thread's write
     // Once after an installation from the disc: the reminder to check for updates.
     if (!m_bRestoringBackup && GetSettingInt("DATA", "DW_ISCDVERSION", 0) != 0) {
         RunUpdateReminder();
         WriteSettingInt("DATA", "DW_ISCDVERSION", 0);
     }
-
-    WriteSystemReport();
-    if (!AddFontResource(PathJoin(program, kOcrFontFile)))
+    if (!AddFontResource(PathJoin(Places::Program(), kOcrFontFile)))
         WriteLog(kLogError, "Unable to load OCRA font.");
-    return true;
+}
+
+void CTaxApp::CompleteStartUp()
+{
+    FinishStartUp();
+    StartUpWritten(m_startUpRun, false);
 }
 
 void CTaxApp::TrimHelpMenu()
@@ -413,25 +478,6 @@ void CTaxApp::TrimHelpMenu()
         bar->DeleteMenu(ID_HELP_IRSPUBS, MF_BYCOMMAND);
 }
 
-void CTaxApp::WriteSystemReport()
-{
-    if (!m_pLog)
-        return;
-    SystemReport report;
-    ProgramVersions versions;
-    GetProgramVersions(versions, theModuleManager);
-    const auto split = [](uint32_t v) { return SystemReport::Version{uint16_t(v >> 16), uint16_t(v & 0xFFFF)}; };
-    report.program = split(versions.program);
-    report.math = split(versions.federalCalc);
-    report.print = split(versions.federalPrint);
-    for (int i = 1; i <= theModuleManager.GetModuleCount(); ++i) {
-        if (CTaxModule* module = theModuleManager.GetModule(i))
-            report.modules.push_back(
-                {module->GetName(), GetModuleIniVersion(module->GetName()), module->IsAttached() != FALSE});
-    }
-    LogSystemInfo(*m_pLog, m_fullLogging ? 1 : 0, report);
-}
-
 // ---- Shut-down ----
 
 bool CTaxApp::PrintFromCommandLine()
@@ -441,6 +487,9 @@ bool CTaxApp::PrintFromCommandLine()
 
 int CTaxApp::ExitInstance()
 {
+    // A program ended right after its start still writes what the start put off.
+    FinishStartUp();
+    StartUpWritten(m_startUpRun, true);
     // A clean close: the next start does not look for an unfinished save.
     WriteSettingInt("DATA", "CLOSED", 1);
     FreeHistory();
@@ -479,8 +528,10 @@ CTaxDoc* CTaxApp::GetActiveDocument()
 
 bool CTaxApp::OnIdle(long count)
 {
-    // The settings put off until now (the history mirror).
-    CommitDeferredSettings();
+    // The settings put off until now (the history mirror); start-up's own write takes
+    // them while it is still to come.
+    if (m_startUpTail == StartUpTail::Done)
+        CommitDeferredSettings();
     if (CMainFrame* frame = GetMainFrame(); frame && frame->IsAppActive())
         frame->SendMessage(UWM_FIELDCOMMITTED);
     return CWinApp::OnIdle(count);

@@ -10,11 +10,15 @@
 // read sees the last write of any part of the system.
 
 #include "core/SettingsStore.h"
+#include "core/SystemReport.h"
 #include "platform/framework/WinApp.h"
+#include "platform/system/FileLock.h"
+#include "platform/system/Registry.h"
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CAboutDlg;
@@ -237,6 +241,9 @@ public:
     // A line for the application's log (nothing without a log).
     void WriteLog(int type, const char* text);
     CLogFile* GetLog() const { return m_pLog.get(); }
+    // Does what is left of start-up's work put off until the main window is drawn (see
+    // FinishStartUp), waiting for its files to be written; nothing once it is done.
+    void CompleteStartUp();
 
     // ---- Members many parts read ----
     BOOL m_bAutoSave = TRUE;
@@ -263,7 +270,13 @@ private:
     void ShowSplash();
     void CloseSplash();
     void TrimHelpMenu();
-    void WriteSystemReport();
+    // Start-up's work that neither the first page nor the first key needs, put off until
+    // the main window has been drawn: FinishStartUp writes the files on a thread of its
+    // own (the INI values, the settings start-up changed, the system report in the
+    // log), then StartUpWritten, on the main thread, tells the lock notices held since
+    // the start, shows the disc installation's reminder and adds the OCR-A font.
+    void FinishStartUp();
+    void StartUpWritten(int run, bool exiting);
     void InstallSeams(bool install);
     void MapNavigationCommands();
     void MapApplicationCommands();
@@ -296,6 +309,19 @@ private:
     // The autosave switch as it was before a state's electronic filing turned it off.
     std::optional<BOOL> m_autoSaveBeforeStateEFile;
     bool m_fullLogging = false;
+    // Start-up's lock notices and settings writes, held until its files are written.
+    std::optional<CLockNoticeHold> m_startUpNotices;
+    std::optional<Registry::WriteGroup> m_startUpSettings;
+    enum class StartUpTail
+    {
+        Done,
+        Waiting, // for the main window's first paint
+        Writing, // m_startUpWriter writes the files
+    };
+    StartUpTail m_startUpTail = StartUpTail::Done;
+    int m_startUpRun = 0;         // which start the thread's word of its end is about
+    SystemReport m_startUpReport; // the modules as the start left them
+    std::thread m_startUpWriter;
     std::unique_ptr<CAboutDlg> m_splash;
     std::unique_ptr<CApplicationSeams> m_seams;
 };

@@ -185,15 +185,23 @@ int RunApplication(CWinApp& app, int argc, char** argv)
         app.m_pszProfileName = app.m_pszAppName;
     SetAppTitle(app.m_pszAppName);
     const bool started = app.InitInstance();
-    FinishPlatformStart();
     if (!started) {
+        FinishPlatformStart();
         // The main window, if one was made, goes before the program ends.
         if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->GetSafeHwnd()))
             app.m_pMainWnd->DestroyWindow();
         PumpWaitingMessages();
         return app.ExitInstance();
     }
-    return app.Run();
+    // The platform's start-up threads are waited for once the main window has been drawn,
+    // not on the way to it.
+    if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->GetSafeHwnd()))
+        CallAfterFirstPaint(app.m_pMainWnd->GetSafeHwnd(), FinishPlatformStart);
+    else
+        FinishPlatformStart();
+    const int exitCode = app.Run();
+    FinishPlatformStart();
+    return exitCode;
 }
 
 // ---- Documents ----

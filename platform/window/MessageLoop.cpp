@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -258,6 +259,85 @@ int RunMessageLoop()
 bool IsPopupOpen()
 {
     return QApplication::activePopupWidget() != nullptr;
+}
+
+void CallOnMainThread(std::function<void()> task)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+}
+
+namespace {
+
+// How long a window's first paint is waited for before the work put off until it runs
+// anyway (a window started where it is not seen).
+constexpr int kFirstPaintWaitMs = 2000;
+
+// Runs a task once after a top-level window's first exposure has been handled: the
+// toolkit paints and shows a window's contents as it handles its exposure, so what is
+// posted then runs after the paint. A child of the window, it goes with it.
+class FirstPaintWatch final : public QObject
+{
+public:
+    FirstPaintWatch(QWindow* window, std::function<void()> task)
+        : QObject(window), m_window(window), m_task(std::move(task))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(kFirstPaintWaitMs, this, [this] { Run(); });
+        if (window->isExposed())
+            RunWhenExposed();
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose)
+            RunWhenExposed();
+        return false;
+    }
+
+private:
+    // Posted: it runs once the exposure at hand has been handled, painting included.
+    void RunWhenExposed()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_window->isExposed())
+                    Run();
+            },
+            Qt::QueuedConnection);
+    }
+    void Run()
+    {
+        if (!m_task)
+            return;
+        m_window->removeEventFilter(this);
+        std::function<void()> task = std::move(m_task);
+        m_task = nullptr;
+        deleteLater();
+        task();
+    }
+
+    QWindow* m_window;
+    std::function<void()> m_task;
+};
+
+} // namespace
+
+void CallAfterFirstPaint(HWND hwnd, std::function<void()> task)
+{
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!wnd)
+        return;
+    const WndState& state = WndAccess::Of(*wnd);
+    QWidget* widget = state.frame ? state.frame.data() : state.client.data();
+    QWidget* top = widget ? widget->window() : nullptr;
+    if (!top || !task)
+        return;
+    if (QWindow* window = top->windowHandle())
+        new FirstPaintWatch(window, std::move(task));
+    else // never shown: nothing to wait for
+        CallOnMainThread(std::move(task));
 }
 
 bool PumpWaitingMessages()

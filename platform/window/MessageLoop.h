@@ -35,6 +35,17 @@ bool IsPopupOpen();
 // outermost loop runs here.
 int RunMessageLoop();
 
+// Runs task on the main thread, from its event loop (also a modal loop's), after what
+// is waiting there; callable from any thread. Nothing runs once the toolkit is gone.
+void CallOnMainThread(std::function<void()> task);
+
+// Runs task once, from the event loop, after the top-level window has been painted on
+// the screen for the first time, that is once the toolkit has handled its first
+// exposure; or after two seconds when it is not on the screen by then (at once, from
+// the loop, for a window never shown). Nothing runs when the window goes first. For
+// work a window's first sight does not need.
+void CallAfterFirstPaint(HWND window, std::function<void()> task);
+
 // Handles everything that is waiting (posted messages, due timers, input, painting)
 // without waiting for more. False once the program has been asked to quit.
 bool PumpWaitingMessages();

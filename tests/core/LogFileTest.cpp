@@ -108,6 +108,8 @@ TEST(SystemReport, WritesTheReportLines)
     report.math = {7, 12};
     report.print = {7, 3};
     report.modules = {{"FEDERAL", "7.12", true}, {"CA", "7.2", true}, {"NY", "", false}};
+    report.screenWidth = 1280;
+    report.screenHeight = 1024;
     LogSystemInfo(log, 0, report);
     const std::string stamp = "06/15/2007 Friday 02:05:09 PM - ";
     // A normal run's mask drops the details (0x800).
@@ -121,7 +123,7 @@ TEST(SystemReport, WritesTheReportLines)
     const std::string text = ReadLog("full.log");
     EXPECT_NE(text.find("Full Logging ON"), std::string::npos);
     EXPECT_NE(text.find(" - Total Memory: "), std::string::npos);
-    EXPECT_NE(text.find(" - Current Screen Resolution: "), std::string::npos);
+    EXPECT_NE(text.find(" - Current Screen Resolution: 1280x1024\r\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" - Installed: " + Places::Program() + "/\r\n"), std::string::npos) << text;
     std::string os;
     EXPECT_EQ(GetWindowsVersionName(os), 1);

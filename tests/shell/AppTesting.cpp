@@ -55,6 +55,8 @@ void AppTest::StartAndSettle(const std::vector<std::string>& args)
 {
     ASSERT_TRUE(Start(args));
     Pump();
+    theApp.CompleteStartUp();
+    Pump();
 }
 
 void AppTest::Pump()

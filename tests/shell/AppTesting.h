@@ -26,8 +26,9 @@ protected:
     // question of a first start is not asked (DATA/INITIALSTARTUP is 0) unless a test
     // sets it back.
     bool Start(const std::vector<std::string>& args = {});
-    // Start-up, then the messages it posted (the start-up tasks); fails the test when
-    // the program does not start.
+    // Start-up, then the messages it posted (the start-up tasks) and the work it put
+    // off until the main window is drawn, its files written; fails the test when the
+    // program does not start.
     void StartAndSettle(const std::vector<std::string>& args = {});
     // Handles what is waiting (posted messages, due timers).
     static void Pump();

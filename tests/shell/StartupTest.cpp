@@ -106,6 +106,7 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
 
     // What start-up wrote for the programs outside: the program folder, and the
     // release flag where the program writes.
+    theApp.CompleteStartUp();
     EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_MAINDIR", "", "Brelix07.ini"), Places::Program());
     EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_FINAL", "", PathJoin(Places::Data(), kModuleIniFile)), "1");
     for (const char* folder : {"Auto-Backup", "EFiles", "Logs", "PDF"})
@@ -428,9 +429,10 @@ TEST_F(StartupTest, ADiscardedNewReturnLeavesTheLastSavedReturnForTheNextStart)
 
 // DATA/HISTORY INDEX mirrors the history index for other programs. Each write of the
 // settings file waits for the disk, so neither the start nor a page pushed rewrites the
-// file: idle time writes the latest index, as does any setting changed before then, and
-// shut-down leaves the file with the index it ends with.
-TEST_F(StartupTest, TheHistoryMirrorReachesTheSettingsFileAtIdleTimeNotDuringStartUp)
+// file: the start's own write once the window is drawn, then idle time, writes the
+// latest index, as does any setting changed before then, and shut-down leaves the file
+// with the index it ends with.
+TEST_F(StartupTest, TheHistoryMirrorReachesTheSettingsFileOnceTheWindowIsDrawnNotDuringStartUp)
 {
     const auto mirrored = [] {
         const std::string text = FileText(Registry::StorePath());
@@ -449,8 +451,10 @@ TEST_F(StartupTest, TheHistoryMirrorReachesTheSettingsFileAtIdleTimeNotDuringSta
     ASSERT_GT(started, 0);
     EXPECT_EQ(theApp.GetSettingInt("DATA", "HISTORY INDEX", -1), started);
     theApp.OnIdle(0);
-    EXPECT_EQ(mirrored(), started);
+    EXPECT_EQ(FileText(Registry::StorePath()), before) << "idle time wrote before the window was drawn";
     Pump();
+    theApp.CompleteStartUp();
+    EXPECT_EQ(mirrored(), started);
 
     // A page pushed: the file waits for idle time or the next setting changed.
     const std::string shown = FileText(Registry::StorePath());
@@ -469,8 +473,8 @@ TEST_F(StartupTest, TheHistoryMirrorReachesTheSettingsFileAtIdleTimeNotDuringSta
 }
 
 // A first start (no settings file yet) writes its settings (the defaults, the file
-// types, the new return's) in one replacement of the file, once the main window is up:
-// each replacement waits for the disk twice.
+// types, the new return's, the answer to its question) in one replacement of the file,
+// once the main window is drawn: each replacement waits for the disk twice.
 TEST_F(StartupTest, AFirstStartWritesItsSettingsFileOnceWhenTheMainWindowIsUp)
 {
     const std::string store = Registry::StorePath();
@@ -480,6 +484,9 @@ TEST_F(StartupTest, AFirstStartWritesItsSettingsFileOnceWhenTheMainWindowIsUp)
     ASSERT_GE(::inotify_add_watch(watch, PathFolder(store).c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
     script.Answer(IDNO); // the first start's question about update checks
     ASSERT_TRUE(Start());
+    EXPECT_FALSE(FileExists(store)) << "written before the main window was drawn";
+    Pump();
+    theApp.CompleteStartUp();
     int replaced = 0;
     alignas(inotify_event) char events[8192];
     for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;) {
@@ -496,9 +503,35 @@ TEST_F(StartupTest, AFirstStartWritesItsSettingsFileOnceWhenTheMainWindowIsUp)
     EXPECT_NE(text.find("\\shell\\open\\command]"), std::string::npos) << text;
     EXPECT_NE(text.find("\"LAST VIEW OPENED\"=\"Interview\""), std::string::npos) << text;
     EXPECT_NE(text.find("\"CLOSED\"=dword:00000001"), std::string::npos) << text;
-    Pump();
+    EXPECT_NE(text.find("\"INITIALSTARTUP\"=dword:00000000"), std::string::npos) << text;
     EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", 1), 0);
     EXPECT_TRUE(Stop(IDNO));
+}
+
+// What start-up puts off until the main window is drawn (the INI values for the
+// programs outside, the settings it changed, the system report in the log) is not
+// written while the start runs, and a program closed right after its start, before its
+// window was drawn, still writes all of it.
+TEST_F(StartupTest, WhatTheStartPutsOffIsWrittenEvenWhenTheProgramEndsBeforeItsWindowIsDrawn)
+{
+    const std::string store = Registry::StorePath();
+    const std::string ini = ProfilePath("Brelix07.ini");
+    std::filesystem::remove(store);
+    std::filesystem::remove(ini);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(FileExists(store));
+    EXPECT_FALSE(FileExists(ini));
+    EXPECT_EQ(LogText().find("Full Logging OFF"), std::string::npos) << LogText();
+    ASSERT_TRUE(Stop(IDNO));
+
+    const std::string text = FileText(store);
+    EXPECT_NE(text.find("\\shell\\open\\command]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"LAST VIEW OPENED\"=\"Interview\""), std::string::npos) << text;
+    EXPECT_NE(text.find("\"CLOSED\"=dword:00000001"), std::string::npos) << text;
+    EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_MAINDIR", "", "Brelix07.ini"), Places::Program());
+    EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_FINAL", "", PathJoin(Places::Data(), kModuleIniFile)), "1");
+    EXPECT_NE(LogText().find("Full Logging OFF"), std::string::npos);
+    EXPECT_NE(LogText().find("California Version:  7.0.1 - Installed"), std::string::npos) << LogText();
 }
 
 // The user's returns are offered in the user's documents folder until one was saved,
