@@ -210,6 +210,44 @@ TEST_F(PaintTest, ParentColoursAnEditThroughCtlColor)
 }
 
 // A window with the common controls, saved as a picture. TAX_SCREENSHOT_DIR keeps a copy.
+// Work put off until a window is first painted runs once, after the window's contents
+// were painted; and not at all for a window that goes before it is painted.
+TEST(FirstPaint, ATaskPutOffUntilTheFirstPaintRunsOnceAfterIt)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "First", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340), nullptr, 0));
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 100), &top, 1000));
+    top.ShowWindow(SW_SHOW);
+    int runs = 0;
+    int paintsWhenRun = -1;
+    CallAfterFirstPaint(top.GetSafeHwnd(), [&] {
+        ++runs;
+        paintsWhenRun = page.paints;
+    });
+    EXPECT_EQ(runs, 0);
+    for (int i = 0; i < 10 && runs == 0; ++i)
+        PumpWaitingMessages();
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(paintsWhenRun, 1);
+    top.Invalidate();
+    PumpWaitingMessages();
+    PumpWaitingMessages();
+    EXPECT_EQ(runs, 1);
+
+    CWnd gone;
+    ASSERT_TRUE(gone.CreateEx(0, nullptr, "Gone", WS_OVERLAPPEDWINDOW, CRect(40, 40, 440, 340), nullptr, 0));
+    gone.ShowWindow(SW_SHOW);
+    bool ran = false;
+    CallAfterFirstPaint(gone.GetSafeHwnd(), [&] { ran = true; });
+    gone.DestroyWindow();
+    for (int i = 0; i < 10; ++i)
+        PumpWaitingMessages();
+    EXPECT_FALSE(ran);
+    top.DestroyWindow();
+    PumpWaitingMessages();
+}
+
 TEST_F(PaintTest, ScreenshotOfAWindowWithControls)
 {
     top.MoveWindow(40, 40, 520, 360);
