@@ -131,8 +131,25 @@ void Recalculate(benchmark::State& state)
         return;
     CFormManager* f = Federal();
     CFormCopy* form1040 = f->GetCopyAt(f->FindForm("USF1040"), 1);
-    for (auto _ : state)
+    // A return whose entries have not changed since its last calculation calculates
+    // nothing: an entry is stored (the first W-2's wages, as an import stores them,
+    // without the field's commit) before each calculation, so that each is a whole one.
+    const WORD w2Form = f->FindForm("USDW2");
+    CFormCopy* w2 = f->GetCopyAt(w2Form, 1);
+    CFormField* wages = w2 ? w2->GetField(f->FindField(w2Form, "wages", 0)) : nullptr;
+    if (!form1040 || !wages) {
+        state.SkipWithError("no Form 1040 or W-2 wages");
+        return;
+    }
+    const int64_t before = wages->GetMoney();
+    int64_t amount = before;
+    for (auto _ : state) {
+        amount = amount == before ? before + 100 : before;
+        wages->SetMoney(amount);
         form1040->Calculate();
+    }
+    wages->SetMoney(before);
+    form1040->Calculate();
     Counters(state, w2s);
 }
 
