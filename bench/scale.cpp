@@ -124,6 +124,14 @@ void Counters(benchmark::State& state, int w2s)
         benchmark::Counter(w2s, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// The wages box of the W-2 at a position of the return, or null.
+CFormField* W2Wages(CFormManager* f, WORD position)
+{
+    const WORD form = f->FindForm("USDW2");
+    CFormCopy* w2 = f->GetCopyAt(form, position);
+    return w2 ? w2->GetField(f->FindField(form, "wages", 0)) : nullptr;
+}
+
 void Recalculate(benchmark::State& state)
 {
     const int w2s = static_cast<int>(state.range(0));
@@ -134,9 +142,7 @@ void Recalculate(benchmark::State& state)
     // A return whose entries have not changed since its last calculation calculates
     // nothing: an entry is stored (the first W-2's wages, as an import stores them,
     // without the field's commit) before each calculation, so that each is a whole one.
-    const WORD w2Form = f->FindForm("USDW2");
-    CFormCopy* w2 = f->GetCopyAt(w2Form, 1);
-    CFormField* wages = w2 ? w2->GetField(f->FindField(w2Form, "wages", 0)) : nullptr;
+    CFormField* wages = W2Wages(f, 1);
     if (!form1040 || !wages) {
         state.SkipWithError("no Form 1040 or W-2 wages");
         return;
@@ -158,10 +164,7 @@ void Edit(benchmark::State& state)
     const int w2s = static_cast<int>(state.range(0));
     if (!Use(state, w2s))
         return;
-    CFormManager* f = Federal();
-    const WORD form = f->FindForm("USDW2");
-    CFormCopy* w2 = f->GetCopyAt(form, static_cast<WORD>(w2s / 2));
-    CFormField* wages = w2 ? w2->GetField(f->FindField(form, "wages", 0)) : nullptr;
+    CFormField* wages = W2Wages(Federal(), static_cast<WORD>(w2s / 2));
     if (!wages) {
         state.SkipWithError("no W-2 wages");
         return;

@@ -43,12 +43,12 @@ protected:
     }
 };
 
-// A copy of the module that counts the calculations asked of it (into a count shared by
-// the copies of a test) and hands everything else to the module's copy.
-class CCountingCopy final : public CFormCopy
+// A copy that hands everything to a copy of the module; the test copies below change
+// only what its calculation does.
+class CForwardingCopy : public CFormCopy
 {
 public:
-    CCountingCopy(CFormCopy* copy, int& calculations) : m_copy(copy), m_calculations(calculations) {}
+    explicit CForwardingCopy(CFormCopy* copy) : m_copy(copy) {}
     WORD GetFormId() override { return m_copy->GetFormId(); }
     WORD GetCopyNumber() override { return m_copy->GetCopyNumber(); }
     WORD GetPosition() override { return m_copy->GetPosition(); }
@@ -62,11 +62,7 @@ public:
     void Placeholder10() override {}
     CFormField* GetField(WORD field) override { return m_copy->GetField(field); }
     void GetDescription(char* buffer256) override { m_copy->GetDescription(buffer256); }
-    void Calculate() override
-    {
-        ++m_calculations;
-        m_copy->Calculate();
-    }
+    void Calculate() override { m_copy->Calculate(); }
     void Placeholder14() override {}
     void SelectGroupField(WORD field, int32_t select) override { m_copy->SelectGroupField(field, select); }
     BOOL IsGroupField(WORD field) override { return m_copy->IsGroupField(field); }
@@ -76,8 +72,23 @@ public:
     void OverrideGroup(WORD field) override { m_copy->OverrideGroup(field); }
     void ClearGroupOverride(WORD field) override { m_copy->ClearGroupOverride(field); }
 
-private:
+protected:
     CFormCopy* m_copy;
+};
+
+// A copy of the module that counts the calculations asked of it (into a count shared by
+// the copies of a test) and hands everything else to the module's copy.
+class CCountingCopy final : public CForwardingCopy
+{
+public:
+    CCountingCopy(CFormCopy* copy, int& calculations) : CForwardingCopy(copy), m_calculations(calculations) {}
+    void Calculate() override
+    {
+        ++m_calculations;
+        m_copy->Calculate();
+    }
+
+private:
     int& m_calculations;
 };
 
@@ -126,37 +137,15 @@ namespace {
 
 // A copy of a module whose calculation works out the copy asked for and nothing else,
 // as the module interface allows: its wages are set when it is calculated.
-class CSelfCalculatingCopy final : public CFormCopy
+class CSelfCalculatingCopy final : public CForwardingCopy
 {
 public:
     CSelfCalculatingCopy(CFormCopy* copy, CFormField* wages, int64_t cents)
-        : m_copy(copy), m_wages(wages), m_cents(cents)
+        : CForwardingCopy(copy), m_wages(wages), m_cents(cents)
     {}
-    WORD GetFormId() override { return m_copy->GetFormId(); }
-    WORD GetCopyNumber() override { return m_copy->GetCopyNumber(); }
-    WORD GetPosition() override { return m_copy->GetPosition(); }
-    CFormCopy* GetParent() override { return m_copy->GetParent(); }
-    void SetParent(CFormCopy* parent, int32_t attach) override { m_copy->SetParent(parent, attach); }
-    int32_t GetDataSize() override { return m_copy->GetDataSize(); }
-    void SaveData(void* buffer) override { m_copy->SaveData(buffer); }
-    void LoadData(const void* buffer) override { m_copy->LoadData(buffer); }
-    BOOL TestFlag(DWORD mask) override { return m_copy->TestFlag(mask); }
-    void SetFlag(DWORD mask, BOOL on) override { m_copy->SetFlag(mask, on); }
-    void Placeholder10() override {}
-    CFormField* GetField(WORD field) override { return m_copy->GetField(field); }
-    void GetDescription(char* buffer256) override { m_copy->GetDescription(buffer256); }
     void Calculate() override { m_wages->SetMoney(m_cents); }
-    void Placeholder14() override {}
-    void SelectGroupField(WORD field, int32_t select) override { m_copy->SelectGroupField(field, select); }
-    BOOL IsGroupField(WORD field) override { return m_copy->IsGroupField(field); }
-    CFormManager* GetFormManager() override { return m_copy->GetFormManager(); }
-    void Placeholder18() override {}
-    void Placeholder19() override {}
-    void OverrideGroup(WORD field) override { m_copy->OverrideGroup(field); }
-    void ClearGroupOverride(WORD field) override { m_copy->ClearGroupOverride(field); }
 
 private:
-    CFormCopy* m_copy;
     CFormField* m_wages;
     int64_t m_cents;
 };
