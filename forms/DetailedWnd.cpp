@@ -416,7 +416,12 @@ LRESULT CDetailedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_NEXTFIELD:
         return Move(static_cast<int>(wParam)) ? 1 : 0;
     case UWM_COMMITFIELD:
-        return Commit() ? 1 : 0;
+        // A cell committed from outside (a date picked in the calendar, the dialog's OK)
+        // holds an entry, no longer typing that Esc would put back.
+        if (!Commit())
+            return 0;
+        m_editor.SetModify(false);
+        return 1;
     case UWM_INVALIDENTRY:
         ShowHint(static_cast<int>(wParam));
         return 0;

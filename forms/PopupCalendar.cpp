@@ -93,7 +93,9 @@ void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
     while ((ownerWindow->GetStyle() & WS_CHILD) && ownerWindow->GetParent())
         ownerWindow = ownerWindow->GetParent();
     const DWORD style = WS_POPUP | WS_BORDER | MCS_NOTODAY | MCS_NOTODAYCIRCLE;
-    if (!CreateEx(0, "SysMonthCal32", "calendar", style, CRect(fieldRect.left, fieldRect.bottom, 1, 1), ownerWindow, 0))
+    // It never takes the keyboard, not even from a click: the keys stay with the field
+    // (typing, Tab), which hands the calendar the keys that move through its days.
+    if (!CreateEx(WS_EX_NOACTIVATE, "SysMonthCal32", "calendar", style, CRect(fieldRect.left, fieldRect.bottom, 1, 1), ownerWindow, 0))
         return;
     CRect size;
     GetMinReqRect(&size);

@@ -350,6 +350,20 @@ void SimulateWindowSystemClick(CWnd& topLevel, CPoint screenPoint)
                       type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Modifiers());
         QCoreApplication::sendEvent(window, &e);
     }
+    // The window manager then gives the clicked window the keyboard, as one that focuses
+    // on a click does: not a window that takes no keyboard (on X11 its hints say it takes
+    // no input, and the toolkit does not take the focus it is offered for it), nor one a
+    // modal dialog blocks.
+    QWidget* top = frame->window();
+    if (!top->isVisible() || (window->flags() & Qt::WindowDoesNotAcceptFocus) || IsBlockedByModal(top))
+        return;
+    QApplication::setActiveWindow(top);
+    QElapsedTimer timer;
+    timer.start();
+    while (!top->isActiveWindow() && timer.elapsed() < 2000) {
+        PumpWaitingMessages();
+        QApplication::setActiveWindow(top);
+    }
 }
 
 CPoint MonthCalendarDayOnScreen(CWnd& calendar, int day)

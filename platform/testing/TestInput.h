@@ -46,7 +46,9 @@ void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint);
 void SimulateClick(CWnd& target, CPoint clientPoint);
 // A click at a point of the screen in a top-level window, as the window system delivers
 // it to that window: it reaches whatever is there, unless a modal dialog blocks the
-// window (then nothing hears it, as on the screen).
+// window (then nothing hears it, as on the screen). Then, as a window manager that
+// focuses on a click does, the window is made the active one, unless it takes no
+// keyboard (WS_EX_NOACTIVATE) or is blocked.
 void SimulateWindowSystemClick(CWnd& topLevel, CPoint screenPoint);
 // Where a day of the month shown by a month calendar is on the screen (the middle of its
 // cell); a day from 8 to 21 is shown once. (-1, -1) when the calendar does not show it.

@@ -435,6 +435,10 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
             flags = Qt::Window | ((cs.style & WS_CAPTION) == WS_CAPTION ? Qt::WindowFlags() : Qt::FramelessWindowHint);
         if (cs.dwExStyle & WS_EX_TOPMOST)
             flags |= Qt::WindowStaysOnTopHint;
+        // A window that never takes the keyboard keeps it from a click too: the window
+        // system leaves the keys with the window that had them.
+        if (cs.dwExStyle & WS_EX_NOACTIVATE)
+            flags |= Qt::WindowDoesNotAcceptFocus;
         frame->setParent(parentWidget, flags);
         frame->setWindowTitle(ToQt(cs.name));
         if (cs.dwExStyle & WS_EX_NOACTIVATE)
@@ -1508,7 +1512,8 @@ CWnd* CWnd::SetFocus()
     if (m_state->isControl)
         target = m_state->frame;
     QWidget* top = target->window();
-    if (top && !top->isActiveWindow() && top->isVisible() && !IsBlockedByModal(top))
+    if (top && !top->isActiveWindow() && top->isVisible() && !IsBlockedByModal(top) &&
+        !top->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
         top->activateWindow();
     // In a window that is not active this only chooses the control that takes the
     // focus when the window is next activated.

@@ -5,6 +5,8 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/DetailList.h"
+#include "core/TaxDate.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
@@ -679,6 +681,67 @@ TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicks
         Press(VK_ESCAPE);
         EXPECT_FALSE(calendar.IsOpen()) << "Esc left the calendar open";
         EXPECT_EQ(dialog.GetEndCode(), -1) << "the first Esc closed the dialog, not its calendar";
+        // The picked date is an entry, not typing to put back: the next Esc asks about
+        // the changed list (Cancel), and the date stays.
+        modals.Answer(IDCANCEL);
+        Press(VK_ESCAPE);
+        EXPECT_EQ(modals.Count(), 2u) << "the second Esc did not ask about the changed list";
+        EXPECT_EQ(dialog.GetGrid().GetEditor().GetWindowText(), picked);
+        return IDCANCEL;
+    });
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*CWnd::GetFocus(), 'D');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    ASSERT_EQ(modals.Count(), 2u);
+    EXPECT_NE(picked.find("/15/"), std::string::npos) << "the click on the 15th picked nothing: \"" << picked << "\"";
+}
+
+// A day picked in the calendar of the details grid's date cell with the mouse leaves the
+// keyboard in the grid: the window system gives a clicked window the keys unless it takes
+// none, and the calendar takes none. Tab, the description, Tab, the amount and Tab fill
+// the row the date was picked for.
+TEST_F(KeyboardTest, ADayPickedWithTheMouseInTheDetailsGridLeavesTheKeysInTheGrid)
+{
+    theApp.m_bCalendar = TRUE;
+    CPopupCalendar& calendar = ThePopupCalendar();
+    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+    Pump();
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    const auto& items = form.GetLayout().items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].IsField() && items[i].name == "L21")
+            form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+    Pump();
+
+    ModalScript modals;
+    DetailLine row;
+    int picked = 0;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        if (!calendar.IsOpen() || !calendar.GetField()) {
+            ADD_FAILURE() << "no calendar on the date cell the dialog starts in";
+            return IDCANCEL;
+        }
+        SimulateWindowSystemClick(calendar, MonthCalendarDayOnScreen(calendar, 15));
+        PumpWaitingMessages();
+        SYSTEMTIME shown;
+        if (calendar.IsOpen() && calendar.GetCurSel(&shown))
+            picked = CTaxDate(15, shown.wMonth, shown.wYear).GetDayNumber();
+        Press(VK_TAB);
+        if (CWnd* focus = CWnd::GetFocus())
+            SimulateTyping(*focus, "Jury duty");
+        PumpWaitingMessages();
+        Press(VK_TAB);
+        if (CWnd* focus = CWnd::GetFocus())
+            SimulateTyping(*focus, "150");
+        PumpWaitingMessages();
+        Press(VK_TAB);
+        row = GetDetailLine(dialog.GetGrid().GetData(), 0);
         return IDCANCEL;
     });
     SetKeyStateForTests(VK_CONTROL, true);
@@ -686,7 +749,10 @@ TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicks
     SetKeyStateForTests(VK_CONTROL, false);
     Pump();
     ASSERT_EQ(modals.Count(), 1u);
-    EXPECT_NE(picked.find("/15/"), std::string::npos) << "the click on the 15th picked nothing: \"" << picked << "\"";
+    EXPECT_NE(picked, 0) << "the click picked no day";
+    EXPECT_EQ(row.date, picked);
+    EXPECT_EQ(row.description, "Jury duty");
+    EXPECT_EQ(row.amount, 15000);
 }
 
 // Detailed Information (Ctrl+D on a field of the forms) is worked and left by the
