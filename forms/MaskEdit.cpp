@@ -118,6 +118,13 @@ void CMaskEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
+bool CMaskEdit::PreTranslateMessage(MSG* msg)
+{
+    if (ThePopupCalendar().TakeFieldKey(this, *msg))
+        return true;
+    return CEdit::PreTranslateMessage(msg);
+}
+
 void CMaskEdit::OnKillFocus(CWnd* newWnd)
 {
     CEdit::OnKillFocus(newWnd);

@@ -25,6 +25,10 @@ public:
     void SetMask(const std::string& mask) { m_mask = mask; }
     const std::string& GetMask() const { return m_mask; }
 
+    // The keys that move through the days of its open calendar go there while the
+    // calendar holds them.
+    bool PreTranslateMessage(MSG* msg) override;
+
 protected:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;

@@ -1,5 +1,6 @@
 #include "forms/PopupCalendar.h"
 
+#include "core/TaxDate.h"
 #include "html/PageViewSeams.h"
 #include "platform/draw/GdiObjects.h"
 #include "platform/draw/SystemMetrics.h"
@@ -86,6 +87,7 @@ void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
         return;
     if (IsOpen() || (!AppServices().IsCalendarOptionOn() && !force) || m_suppressed)
         return;
+    m_holdsKeys = false;
 
     // Owned by the window the field is in (the main frame, a dialog), so that it floats
     // over every pane of that window and above it, never behind a dialog that asked.
@@ -95,7 +97,8 @@ void CPopupCalendar::ShowForField(CWnd* owner, CEdit* field, BOOL force)
     const DWORD style = WS_POPUP | WS_BORDER | MCS_NOTODAY | MCS_NOTODAYCIRCLE;
     // It never takes the keyboard, not even from a click: the keys stay with the field
     // (typing, Tab), which hands the calendar the keys that move through its days.
-    if (!CreateEx(WS_EX_NOACTIVATE, "SysMonthCal32", "calendar", style, CRect(fieldRect.left, fieldRect.bottom, 1, 1), ownerWindow, 0))
+    if (!CreateEx(WS_EX_NOACTIVATE, "SysMonthCal32", "calendar", style, CRect(fieldRect.left, fieldRect.bottom, 1, 1),
+                  ownerWindow, 0))
         return;
     CRect size;
     GetMinReqRect(&size);
@@ -186,30 +189,94 @@ void CPopupCalendar::OnSelect()
     std::snprintf(text, sizeof text, "%d/%d/%d", int(date.wMonth), int(date.wDay), int(date.wYear));
     field->SetWindowText(text);
     field->SetModify(true);
+    // The user turned to the calendar: the arrows go on moving through its days.
+    m_holdsKeys = true;
     // The date is committed at once.
     if (CWnd* owner = GetOwnerWindow())
         owner->SendMessage(UWM_COMMITFIELD, 0, 0);
 }
 
-void CPopupCalendar::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+bool CPopupCalendar::TakeFieldKey(const CWnd* field, const MSG& msg)
 {
-    CEdit* field = GetField();
-    CWnd* owner = GetOwnerWindow();
-    const LPARAM fieldHandle = reinterpret_cast<LPARAM>(m_field);
-    if (nChar == VK_TAB || nChar == VK_RETURN) {
-        const bool back = nChar == VK_TAB && GetKeyState(VK_SHIFT) < 0;
-        if (field)
-            field->SetFocus();
-        if (owner)
-            owner->SendMessage(UWM_NEXTFIELD, back ? 1 : 0, fieldHandle);
-    } else if (nChar == VK_ESCAPE) {
-        if (OwnerKind() == CalendarOwnerKind::InterviewPage && field)
-            field->SetFocus();
-        Close();
+    if (!IsOpen() || !field || field->GetSafeHwnd() != m_field || !IsWindowVisible())
+        return false;
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)
+        return false;
+    const UINT key = static_cast<UINT>(msg.wParam);
+    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
+        return false; // a modifier alone changes nothing
+    const bool alt = GetKeyState(VK_MENU) < 0;
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (key == VK_DOWN && alt && !control) {
+        m_holdsKeys = true;
+        return true;
     }
-    // The owner may have closed the calendar by now (moving to another field does).
-    if (GetSafeHwnd())
-        CMonthCalCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+    if (!m_holdsKeys || alt || control) {
+        m_holdsKeys = false;
+        return false;
+    }
+    if (key == VK_RETURN) {
+        // The day is picked (written into the field and committed); the keys go back.
+        OnSelect();
+        m_holdsKeys = false;
+        return true;
+    }
+    SYSTEMTIME shown;
+    if (!GetCurSel(&shown)) {
+        m_holdsKeys = false;
+        return false;
+    }
+    int day = shown.wDay;
+    int month = shown.wMonth;
+    int year = shown.wYear;
+    int step = 0; // days
+    switch (key) {
+    case VK_LEFT:
+        step = -1;
+        break;
+    case VK_RIGHT:
+        step = 1;
+        break;
+    case VK_UP:
+        step = -7;
+        break;
+    case VK_DOWN:
+        step = 7;
+        break;
+    case VK_PRIOR:
+    case VK_NEXT:
+        // The same day of the month before or after (its last day where it is shorter).
+        month += key == VK_NEXT ? 1 : -1;
+        if (month < 1) {
+            month = 12;
+            --year;
+        } else if (month > 12) {
+            month = 1;
+            ++year;
+        }
+        day = std::min(day, DaysInMonth(month, year));
+        break;
+    case VK_HOME:
+        day = 1;
+        break;
+    case VK_END:
+        day = DaysInMonth(month, year);
+        break;
+    default:
+        // Any other key is the field's again.
+        m_holdsKeys = false;
+        return false;
+    }
+    CTaxDate date(day, month, year);
+    date += step;
+    if (date.GetDayNumber() > 0) {
+        SYSTEMTIME next;
+        next.wYear = static_cast<WORD>(date.GetYear());
+        next.wMonth = static_cast<WORD>(date.GetMonth());
+        next.wDay = static_cast<WORD>(date.GetDay());
+        SetCurSel(next);
+    }
+    return true;
 }
 
 CPopupCalendar& ThePopupCalendar()
@@ -232,5 +299,6 @@ void InstallPopupCalendarHooks()
         return wnd && calendar.IsOpen() && (wnd == &calendar || calendar.IsChild(wnd));
     };
     hooks.field = []() -> CWnd* { return ThePopupCalendar().GetField(); };
+    hooks.takeKey = [](const CWnd* field, const MSG& msg) { return ThePopupCalendar().TakeFieldKey(field, msg); };
     SetPageCalendarHooks(std::move(hooks));
 }

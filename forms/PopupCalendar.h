@@ -3,6 +3,8 @@
 // has the focus, so that a date can be picked instead of typed. The application has one
 // (ThePopupCalendar); its window exists only while it is shown. A picked date is written
 // into the field and committed at once through the field's owner (UWM_COMMITFIELD).
+// The calendar never takes the keyboard (a click on it neither): the keys stay with its
+// field, which hands it the keys that move through its days while it holds them.
 
 #include "platform/window/MonthCalCtrl.h"
 
@@ -48,9 +50,14 @@ public:
     int GetSuppressed() const { return m_suppressed; }
     CWnd* GetOwnerWindow() const;
     CEdit* GetField() const;
+    // A key going down in field (as its PreTranslateMessage sees it); true when the
+    // calendar took it. Alt+Down, or a day picked with the mouse, gives the calendar the
+    // keys: then the arrows, PgUp, PgDn, Home and End move through its days and Enter
+    // picks the day (and gives the keys back); any other key gives them back and is the
+    // field's.
+    bool TakeFieldKey(const CWnd* field, const MSG& msg);
 
 protected:
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     // A date was picked: into the field, and committed.
     void OnSelect();
@@ -61,6 +68,7 @@ private:
     HWND m_owner = nullptr;
     HWND m_field = nullptr;
     int m_suppressed = 0;
+    bool m_holdsKeys = false;
 };
 
 // The application's one calendar.

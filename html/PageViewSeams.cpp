@@ -117,6 +117,11 @@ CWnd* PageCalendarField()
     return IsPageCalendarOpen() && Calendar().field ? Calendar().field() : nullptr;
 }
 
+bool PageCalendarTakesKey(const CWnd* edit, const MSG& msg)
+{
+    return Calendar().takeKey && Calendar().takeKey(edit, msg);
+}
+
 void SetDetailsButtonHooks(DetailsButtonHooks hooks)
 {
     Details() = std::move(hooks);

@@ -6,6 +6,7 @@
 // page view does the plain thing said beside each seam.
 
 #include "core/TaxModuleInterface.h"
+#include "platform/window/Messages.h"
 
 #include <functional>
 #include <memory>
@@ -75,6 +76,9 @@ struct PageCalendarHooks
     std::function<bool(const CWnd* wnd)> isCalendarWindow;
     // The date edit the open calendar is under.
     std::function<CWnd*()> field;
+    // A key going down in a date edit: true when the open calendar took it (the
+    // calendar never has the focus; its field hands it the keys that move its days).
+    std::function<bool(const CWnd* edit, const MSG& msg)> takeKey;
 };
 void SetPageCalendarHooks(PageCalendarHooks hooks);
 bool IsPageCalendarOpen();
@@ -84,6 +88,7 @@ void TrackPageCalendar();
 bool IsPageCalendarWindow(const CWnd* wnd);
 // The edit the open calendar drops down from (null when it is closed).
 CWnd* PageCalendarField();
+bool PageCalendarTakesKey(const CWnd* edit, const MSG& msg);
 
 // The line-item-details button beside the focused field of an interview page: made as a
 // hidden child of the page view's parent (id 1003), and given the field it stands for.

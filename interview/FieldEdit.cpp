@@ -379,6 +379,13 @@ void CFieldEdit::OnUpdate()
     SetSel(result.caret, result.caret, true);
 }
 
+bool CFieldEdit::PreTranslateMessage(MSG* msg)
+{
+    if (PageCalendarTakesKey(this, *msg))
+        return true;
+    return CEdit::PreTranslateMessage(msg);
+}
+
 void CFieldEdit::OnKillFocus(CWnd* newWnd)
 {
     CEdit::OnKillFocus(newWnd);

@@ -57,6 +57,9 @@ public:
     virtual bool IsPageEdit() const { return false; }
     // A page edit whose last commit was refused.
     virtual bool WasLastCommitRefused() const { return false; }
+    // The keys that move through the days of its open calendar go there while the
+    // calendar holds them.
+    bool PreTranslateMessage(MSG* msg) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -697,6 +697,93 @@ TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicks
     EXPECT_NE(picked.find("/15/"), std::string::npos) << "the click on the 15th picked nothing: \"" << picked << "\"";
 }
 
+// The open calendar never has the focus, yet it is driven by the keyboard: in a date
+// field of the forms, Alt+Down gives it the keys, the arrows, PgDn and Enter pick a day
+// that is stored at once, and Tab moves on; in the details grid, after a day picked with
+// the mouse, the arrows go on through the days and Enter picks again.
+TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
+{
+    theApp.m_bCalendar = TRUE;
+    CPopupCalendar& calendar = ThePopupCalendar();
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD f1040 = forms->FindForm("USF1040");
+    theApp.GoToForm(FormLocator{1, 1, f1040, 1, 0}, TRUE, 0, FALSE);
+    Pump();
+    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    const auto focusField = [&form](const char* name) {
+        const auto& items = form.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].name == name)
+                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+        Pump();
+    };
+    const auto fieldName = [&form]() -> std::string {
+        for (const auto& item : form.GetLayout().items)
+            if (item.IsField() && form.GetCurrentItem() != 0 && WORD(item.item) == form.GetCurrentItem())
+                return item.name;
+        return "";
+    };
+    const auto altDown = [] {
+        SetKeyStateForTests(VK_MENU, true);
+        Press(VK_DOWN);
+        SetKeyStateForTests(VK_MENU, false);
+    };
+    const auto showDay = [&calendar](WORD day, WORD month, WORD year) {
+        SYSTEMTIME date;
+        date.wYear = year;
+        date.wMonth = month;
+        date.wDay = day;
+        calendar.SetCurSel(date);
+    };
+
+    focusField("TPSignDate");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    ASSERT_TRUE(calendar.IsOpen());
+    showDay(10, 4, 2008);
+    Press(VK_RIGHT); // not yet the calendar's: the caret's
+    altDown();
+    for (const UINT key : {VK_RIGHT, VK_RIGHT, VK_DOWN, VK_NEXT}) // 12 April, 19 April, 19 May
+        Press(key);
+    EXPECT_EQ(fieldName(), "TPSignDate") << "the arrows moved the focus, not the calendar's day";
+    Press(VK_RETURN);
+    CFormField* signed1040 = forms->GetCopyAt(f1040, 1)->GetField(forms->FindField(f1040, "TPSignDate", 0));
+    EXPECT_EQ(CTaxDate(signed1040->GetDate()).GetText(), "05/19/2008");
+    EXPECT_EQ(fieldName(), "TPSignDate") << "Enter picked the day and stays";
+    Press(VK_TAB);
+    EXPECT_NE(fieldName(), "TPSignDate") << "Tab after the pick did not move on";
+    EXPECT_FALSE(calendar.IsOpen());
+
+    focusField("L21");
+    ModalScript modals;
+    DetailLine row;
+    modals.Answer([&](ModalRequest& r) {
+        auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        PumpWaitingMessages();
+        if (!calendar.IsOpen()) {
+            ADD_FAILURE() << "no calendar on the date cell the dialog starts in";
+            return IDCANCEL;
+        }
+        showDay(1, 3, 2008);
+        SimulateWindowSystemClick(calendar, MonthCalendarDayOnScreen(calendar, 10));
+        PumpWaitingMessages();
+        Press(VK_UP); // 3 March
+        Press(VK_RETURN);
+        EXPECT_EQ(dialog.GetGrid().GetPlace().row, 0) << "the arrow moved the grid's row";
+        EXPECT_EQ(dialog.GetEndCode(), -1) << "Enter closed the dialog";
+        row = GetDetailLine(dialog.GetGrid().GetData(), 0);
+        return IDCANCEL;
+    });
+    SetKeyStateForTests(VK_CONTROL, true);
+    SimulateKeystroke(*CWnd::GetFocus(), 'D');
+    SetKeyStateForTests(VK_CONTROL, false);
+    Pump();
+    ASSERT_EQ(modals.Count(), 1u);
+    EXPECT_EQ(CTaxDate(row.date).GetText(), "03/03/2008");
+}
+
 // A day picked in the calendar of the details grid's date cell with the mouse leaves the
 // keyboard in the grid: the window system gives a clicked window the keys unless it takes
 // none, and the calendar takes none. Tab, the description, Tab, the amount and Tab fill
