@@ -217,6 +217,8 @@ int CReturnDataFile::LoadBytes(const uint8_t* bytes, size_t length)
 int CReturnDataFile::Close(int freeEntries)
 {
     CDataFile::Close(freeEntries);
+    if (freeEntries)
+        m_spare.clear();
     std::memset(&m_header, 0, sizeof m_header);
     m_headerText.clear();
     return 1;
@@ -345,6 +347,13 @@ int CReturnDataFile::AddEntry(std::string_view name, const void* bytes, size_t s
 
 int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
 {
+    // The entries deleted since the last replacement lend their storage to new entries
+    // here, and are let go whatever happens.
+    struct SpareRelease
+    {
+        std::vector<DataFileEntry>& spare;
+        ~SpareRelease() { spare.clear(); }
+    } release{m_spare};
     if (!m_isInMemory)
         return 0;
     try {
@@ -362,22 +371,32 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
         names.reserve(entries.size());
         for (size_t k = 0, at = 0; k < entries.size(); ++k) {
             const std::string_view name = entries[k].name;
-            for (size_t i = 0; i < name.size(); ++i)
-                folded[at + i] = ToUpper1252(name[i]);
+            for (size_t i = 0; i < name.size(); ++i) {
+                const char c = name[i]; // mostly upper-case ASCII already
+                folded[at + i] = c >= 'a' && c <= 'z'                   ? char(c - ('a' - 'A'))
+                                 : static_cast<unsigned char>(c) < 0x80 ? c
+                                                                        : ToUpper1252(c);
+            }
             names.emplace_back(folded.data() + at, name.size());
             at += name.size();
         }
-        // A name twice is found among names of the same hash (sorting the names
-        // themselves compared their long common beginnings again and again).
-        std::vector<std::pair<size_t, size_t>> byHash; // hash, place in names
-        byHash.reserve(names.size());
-        for (size_t k = 0; k < names.size(); ++k)
-            byHash.emplace_back(std::hash<std::string_view>()(names[k]), k);
-        std::sort(byHash.begin(), byHash.end());
+        // A name twice is found through a table of the names' places with open
+        // addressing, at most half full (sorting the names themselves compared their
+        // long common beginnings again and again).
+        size_t slotCount = 16;
+        while (slotCount < 2 * names.size())
+            slotCount *= 2;
+        std::vector<int32_t> slots(slotCount, -1);
         bool twice = false;
-        for (size_t k = 0; k < byHash.size() && !twice; ++k)
-            for (size_t j = k + 1; j < byHash.size() && byHash[j].first == byHash[k].first && !twice; ++j)
-                twice = names[byHash[j].second] == names[byHash[k].second];
+        for (size_t k = 0; k < names.size() && !twice; ++k) {
+            size_t at = std::hash<std::string_view>()(names[k]) & (slotCount - 1);
+            while (slots[at] >= 0 && !twice) {
+                twice = names[static_cast<size_t>(slots[at])] == names[k];
+                at = (at + 1) & (slotCount - 1);
+            }
+            if (!twice)
+                slots[at] = static_cast<int32_t>(k);
+        }
         if (twice) {
             // A name twice: entry by entry, the later one replacing the earlier.
             for (const NewEntry& entry : entries)
@@ -399,7 +418,13 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
         // an entry replaced keeps its name (the same name, in upper case already).
         std::vector<std::string> fresh(entries.size());
         std::vector<std::string> freshNames(entries.size());
+        size_t spare = 0; // a new entry takes the storage of the next deleted one
         for (size_t k = 0; k < entries.size(); ++k) {
+            if (replaced[k] < 0 && spare < m_spare.size()) {
+                fresh[k] = std::move(m_spare[spare].bytes);
+                freshNames[k] = std::move(m_spare[spare].name);
+                ++spare;
+            }
             if (replaced[k] < 0 ||
                 m_entries[static_cast<size_t>(replaced[k])].bytes.capacity() < entries[k].bytes.size())
                 fresh[k].assign(entries[k].bytes.data(), entries[k].bytes.size());
@@ -459,12 +484,25 @@ int CReturnDataFile::DeleteEntry(std::string_view name)
 int CReturnDataFile::DeleteEntries(const std::function<bool(const std::string&)>& match)
 {
     const size_t before = m_entries.size();
-    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
-                                   [&match](const DataFileEntry& entry) { return match(entry.name); }),
-                    m_entries.end());
-    if (m_entries.size() != before)
+    size_t kept = 0;
+    for (size_t i = 0; i < before; ++i) {
+        DataFileEntry& entry = m_entries[i];
+        if (match(entry.name)) {
+            try {
+                m_spare.push_back(std::move(entry));
+            } catch (const std::bad_alloc&) {
+                // Not kept aside: it goes all the same.
+            }
+            continue;
+        }
+        if (kept != i)
+            m_entries[kept] = std::move(entry);
+        ++kept;
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(kept), m_entries.end());
+    if (kept != before)
         EntriesRemoved();
-    return static_cast<int>(before - m_entries.size());
+    return static_cast<int>(before - kept);
 }
 
 void CReturnDataFile::SetHeaderText(std::string_view text)

@@ -84,7 +84,8 @@ public:
     // The bytes of the entry at a 0-based index (empty out of range): reading entries
     // in order needs no lookup by name.
     std::string_view GetEntryBytes(int index) const;
-    // Deletes every entry whose (upper-case) name matches, in one pass; the number deleted.
+    // Deletes every entry whose (upper-case) name matches, in one pass; the number
+    // deleted. Their storage is kept for the next ReplaceEntries (or Close).
     int DeleteEntries(const std::function<bool(const std::string&)>& match);
 
     // The header text written into every image (cut at its first NUL and at 65534 bytes).
@@ -168,6 +169,10 @@ private:
     bool m_backupFailureTold = false;
     DiskStamp m_stamp;
     CFileHold m_hold;
+    // The entries DeleteEntries took out, kept until the next ReplaceEntries stores new
+    // entries in their storage: opening a return takes the modules' entries out, and the
+    // next save puts as many back.
+    std::vector<DataFileEntry> m_spare;
 };
 
 // The 32-bit checksum of a plain image stored in the file's prefix: the XOR of its
