@@ -281,13 +281,21 @@ void CModuleManager::DeleteModuleEntries(std::string_view onlyModule)
 {
     if (!m_returnFile)
         return;
-    m_returnFile->DeleteEntries([this, onlyModule](const std::string& name) {
+    // A module's entries lie together: the answer for the module named last is kept.
+    std::string lastModule;
+    bool lastDeleted = false;
+    bool asked = false;
+    m_returnFile->DeleteEntries([&, this](const std::string& name) {
         if (!IsModuleEntryKind(EntryNamePart(name, 1)))
             return false;
         const std::string_view module = EntryNamePart(name, 2);
-        if (!onlyModule.empty() && CompareNoCase(module, onlyModule) != 0)
-            return false;
-        return FindModule(module) && !IsModuleDataKept(module);
+        if (asked && module == lastModule)
+            return lastDeleted;
+        lastDeleted = (onlyModule.empty() || CompareNoCase(module, onlyModule) == 0) && FindModule(module) &&
+                      !IsModuleDataKept(module);
+        lastModule.assign(module);
+        asked = true;
+        return lastDeleted;
     });
 }
 

@@ -14,6 +14,7 @@
 #include "platform/system/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -88,9 +89,9 @@ std::string FormMapEntryName(const std::string& module, const std::string& form)
     return "FORMMAP_" + module + "_" + form;
 }
 
-std::string FormDataEntryName(const std::string& module, const std::string& form, WORD copyNumber)
+std::string FormDataEntryPrefix(const std::string& module, const std::string& form)
 {
-    return "FORMDATA_" + module + "_" + form + "_" + std::to_string(copyNumber);
+    return "FORMDATA_" + module + "_" + form + "_";
 }
 
 std::string_view EntryNamePart(std::string_view name, int n)
@@ -318,16 +319,19 @@ BOOL CTaxModule::LoadFromReturn()
 
         if (result && m_attached) {
             const int count = file->GetEntryCount();
+            // The module's copies: entries named "FORMDATA_<module>_<form>_<number>".
+            const std::string copyPrefix = "FORMDATA_" + m_name + "_";
             std::string name;
             std::string bytes;
+            std::string formName;
             std::string lastFormName; // the copies of a form come one after another
             WORD lastForm = 0;
             for (int i = 0; i < count && result; ++i) {
                 if (!file->GetEntryName(name, i))
                     break;
-                if (EntryNamePart(name, 1) != "FORMDATA" || EntryNamePart(name, 2) != m_name)
+                if (name.compare(0, copyPrefix.size(), copyPrefix) != 0)
                     continue;
-                const std::string formName(EntryNamePart(name, 3));
+                formName.assign(EntryNamePart(std::string_view(name).substr(copyPrefix.size()), 1));
                 if (formName.empty())
                     continue;
                 // Only a whole saved block reaches the module: the operations that take
@@ -406,11 +410,13 @@ BOOL CTaxModule::SaveToReturn()
     // selves in the container at once, in the order written here.
     m_saveBytes.clear();
     size_t count = 0;
-    const auto add = [this, &count](std::string name, size_t size) -> char* {
+    // The names go into the kept entries' own strings: a save of the same return
+    // allocates none.
+    const auto add = [this, &count](std::string_view name, size_t size) -> char* {
         if (count == m_saveEntries.size())
             m_saveEntries.emplace_back();
         SavedEntry& entry = m_saveEntries[count++];
-        entry.name = std::move(name);
+        entry.name.assign(name);
         entry.offset = m_saveBytes.size();
         entry.size = size;
         m_saveBytes.resize(entry.offset + size);
@@ -418,16 +424,16 @@ BOOL CTaxModule::SaveToReturn()
     };
     // A block the module fills: size bytes (the module's answer), then the module's
     // fill into exactly that many.
-    const auto addBlock = [&add](std::string name, int32_t size, auto fill) {
+    const auto addBlock = [&add](std::string_view name, int32_t size, auto fill) {
         if (size < 0)
             return false;
-        char* buffer = add(std::move(name), static_cast<size_t>(size));
+        char* buffer = add(name, static_cast<size_t>(size));
         if (size > 0)
             fill(buffer);
         return true;
     };
-    const auto addText = [&add](std::string name, const std::string& text) {
-        std::memcpy(add(std::move(name), text.size() + 1), text.c_str(), text.size() + 1);
+    const auto addText = [&add](std::string_view name, const std::string& text) {
+        std::memcpy(add(name, text.size() + 1), text.c_str(), text.size() + 1);
     };
     try {
         addText(ModuleDataEntryName(m_name), m_version + (m_attached ? " ACTIVE" : ""));
@@ -440,21 +446,27 @@ BOOL CTaxModule::SaveToReturn()
             return FALSE;
 
         const WORD forms = m_forms->GetFormCount();
+        std::string copyName; // a form's FormDataEntryPrefix, then the copy's number
         for (WORD form = 1; form <= forms; ++form) {
             const WORD copies = m_forms->GetCopyCount(form);
-            std::string formName;
+            size_t prefixLength = 0;
             for (WORD position = 1; position <= copies; ++position) {
                 if (position == 1) {
-                    formName = GetFormName(form);
+                    const std::string formName = GetFormName(form);
                     if (!addBlock(FormMapEntryName(m_name, formName), m_forms->GetFormMapSize(form),
                                   [this, form](char* buffer) { m_forms->GetFormMap(buffer, form); }))
                         return FALSE;
+                    copyName = FormDataEntryPrefix(m_name, formName);
+                    prefixLength = copyName.size();
                 }
                 CFormCopy* copy = m_forms->GetCopyAt(form, position);
                 if (!copy)
                     continue;
-                if (!addBlock(FormDataEntryName(m_name, formName, copy->GetCopyNumber()), copy->GetDataSize(),
-                              [copy](char* buffer) { copy->SaveData(buffer); }))
+                char number[8];
+                const auto written = std::to_chars(number, number + sizeof number, copy->GetCopyNumber());
+                copyName.resize(prefixLength);
+                copyName.append(number, written.ptr);
+                if (!addBlock(copyName, copy->GetDataSize(), [copy](char* buffer) { copy->SaveData(buffer); }))
                     return FALSE;
             }
         }

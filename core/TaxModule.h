@@ -169,7 +169,8 @@ std::string ModuleDataEntryName(const std::string& module);
 std::string ModuleVersionEntryName(const std::string& module);
 std::string ModuleMapEntryName(const std::string& module);
 std::string FormMapEntryName(const std::string& module, const std::string& form);
-std::string FormDataEntryName(const std::string& module, const std::string& form, WORD copyNumber);
+// A copy's entry is this, then its copy number ("FORMDATA_FEDERAL_USDW2_3").
+std::string FormDataEntryPrefix(const std::string& module, const std::string& form);
 // The n-th (1-based) part of an entry name split at underscores ("FORMDATA", module,
 // form, copy ...); empty when the name has fewer parts.
 std::string_view EntryNamePart(std::string_view name, int n);

@@ -126,8 +126,9 @@ void CModuleFormCopy::SerializeInto(std::string& buffer)
         if (field.IsEmpty() && field.Flags() == field.Info().def->flags)
             continue;
         ++count;
-        block.Text(field.Name());
-        block.U16(field.Info().occurrence);
+        const FieldInfo& info = field.Info();
+        block.Text(std::string_view(info.def->name, info.nameLength)); // the table's length, not strlen's
+        block.U16(info.occurrence);
         block.U16(field.GetType());
         block.U32(field.Flags());
         if (field.GetType() == FIELD_DECIMAL)
