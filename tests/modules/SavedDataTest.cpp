@@ -439,6 +439,90 @@ TEST(SavedData, DataOfAnotherVersionConvertsByName)
     EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 10'000'00);
 }
 
+// A saved value finds its field by name without regard to case, wherever it comes in
+// the block, a row by its occurrence; a name this version does not have is passed by
+// and takes no field.
+TEST(SavedData, SavedValuesFindTheirFieldsByNameInAnyCaseAndOrder)
+{
+    struct Value
+    {
+        const char* saved; // the name as the block spells it
+        WORD occurrence;
+        const char* text; // a text field's value, or null for an amount
+        int64_t cents;
+        const char* field; // the field it belongs to, or null for none
+    };
+    const std::vector<std::pair<const char*, std::vector<Value>>> blocks = {
+        {"USDW2",
+         {
+             {"St1", 0, "CA", 0, "St1"}, // ahead of fields that come before it
+             {"empname", 0, "Acme Tools", 0, "EmpName"},
+             {"WAGES", 0, nullptr, 40'000'00, "wages"},
+             {"RetiredBox", 0, nullptr, 5'00, nullptr},
+             {"Wh", 0, nullptr, 4'000'00, "wh"},
+             {"medwagesX", 0, nullptr, 7'00, nullptr}, // a known name with more after it
+             {"MEDWAGES", 0, nullptr, 39'000'00, "medwages"},
+             {"EmpCity", 0, "Springfield", 0, "EmpCity"},
+         }},
+        {"USF1040",
+         {
+             {"DepName", 3, "Third Child", 0, "DepName"},
+             {"DepName", 1, "First Child", 0, "DepName"},
+             {"depname", 2, "Second Child", 0, "DepName"},
+             {"tpfname", 0, "Dana", 0, "TPFName"},
+             {"TPLName", 0, "Reyes", 0, "TPLName"},
+         }},
+    };
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    f->ClearReturnData();
+    for (const auto& [form, values] : blocks) {
+        CBlockWriter block(kMagicCopyData);
+        block.Text(form);
+        block.U16(1);
+        block.U32(0);
+        block.Text("");
+        block.Text("");
+        block.U16(0);
+        block.U16(uint16_t(values.size()));
+        for (const Value& v : values) {
+            block.Text(v.saved);
+            block.U16(v.occurrence);
+            block.U16(v.text ? FIELD_TEXT : FIELD_MONEY);
+            block.U32(FLD_ENTRYMARK);
+            if (v.text)
+                block.Text(v.text);
+            else
+                block.I64(v.cents);
+        }
+        LoadCopy(f, form, block.Finish());
+    }
+    for (const auto& [form, values] : blocks) {
+        SCOPED_TRACE(form);
+        CFormCopy* copy = CopyOf(f, form);
+        ASSERT_NE(copy, nullptr);
+        size_t taken = 0;
+        for (const Value& v : values) {
+            if (!v.field)
+                continue;
+            ++taken;
+            CFormField* field = FieldOf(copy, v.field, v.occurrence);
+            ASSERT_NE(field, nullptr) << v.field;
+            if (v.text)
+                EXPECT_EQ(TextOf(field), v.text) << v.saved;
+            else
+                EXPECT_EQ(field->GetMoney(), v.cents) << v.saved;
+        }
+        // Every other field is as a new copy has it: nothing went to a wrong field.
+        size_t holding = 0;
+        for (WORD id = 1; id <= f->GetFieldCount(copy->GetFormId()); ++id)
+            if (copy->GetField(id)->TestFlag(FLD_ENTRYMARK))
+                ++holding;
+        EXPECT_EQ(holding, taken);
+    }
+}
+
 // A field saved by a version of the module that made it otherwise (Schedule A, line 5,
 // typed only; a worked-out figure that Tab did not pass) takes what it is from this
 // version and keeps what was done to it: the amount typed stays, and is not worked over.
