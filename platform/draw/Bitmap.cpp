@@ -9,11 +9,14 @@
 #include <QImage>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -449,6 +452,78 @@ void AddResource(const ResourceId& id, ResourceEntry entry)
         Resources().names[MakeUpper(id.name)] = std::move(entry);
 }
 
+// Decodes pictures on a thread of its own while it is on: the start turns it on before
+// its first window loads the pictures of its buttons and bars and off once that window
+// is drawn, so that the pixels the first paint needs are decoded while the main thread
+// builds the window and waits for the display, not in the paint. A picture the paint
+// reaches first is decoded there as before (the picture's lock makes the other wait).
+// Only pictures loaded while it is on are decoded: the others wait to be drawn.
+class AheadDecoder
+{
+public:
+    ~AheadDecoder() { SetOn(false); }
+
+    void SetOn(bool on)
+    {
+        std::thread ended;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (on == m_on)
+                return;
+            m_on = on;
+            if (!on) {
+                m_queue.clear(); // what nothing drew yet waits to be drawn
+                ended = std::move(m_thread);
+            }
+        }
+        m_wake.notify_all();
+        if (ended.joinable())
+            ended.join();
+    }
+
+    void Add(std::shared_ptr<ResourcePicture> picture)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_on)
+                return;
+            m_queue.push_back(std::move(picture));
+            if (!m_thread.joinable())
+                m_thread = std::thread([this] { Run(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return !m_on || !m_queue.empty(); });
+            if (!m_on)
+                return;
+            std::shared_ptr<ResourcePicture> picture = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            (void)picture->Pixels();
+            picture.reset();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<ResourcePicture>> m_queue;
+    bool m_on = false;
+    std::thread m_thread;
+};
+
+AheadDecoder& TheAheadDecoder()
+{
+    static AheadDecoder decoder;
+    return decoder;
+}
+
 // The entry of count colours (colorAt(i) gives each) nearest to c.
 template <typename ColorAt>
 int NearestIndexOf(int count, ColorAt colorAt, QRgb c)
@@ -628,6 +703,7 @@ bool CBitmap::LoadBitmap(const ResourceId& id)
     if (!picture->Examine(m_error))
         return false;
     m_impl->Set(nullptr, picture->BitsPerPixel());
+    TheAheadDecoder().Add(picture);
     m_impl->pending = std::move(picture);
     return true;
 }
@@ -893,6 +969,11 @@ void SetBitmapImage(CBitmap& bitmap, const QImage& image)
 int BitmapResourceDecodes()
 {
     return g_resourceDecodes.load();
+}
+
+void DecodeBitmapResourcesAhead(bool on)
+{
+    TheAheadDecoder().SetOn(on);
 }
 
 void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes)

@@ -115,3 +115,7 @@ void ClearBitmapResources();
 // How many times the pixels of a bitmap resource have been decoded since start-up (each
 // resource's once, when a bitmap of it is first drawn or its pixels read).
 int BitmapResourceDecodes();
+// While on, a bitmap resource loaded has its pixels decoded at once on a thread of their
+// own, ahead of its first drawing; turned off, pictures not decoded yet wait to be drawn.
+// The start turns it on before its first window is made and off once it is drawn.
+void DecodeBitmapResourcesAhead(bool on);

@@ -1,5 +1,6 @@
 #include "platform/framework/WinApp.h"
 
+#include "platform/draw/Bitmap.h"
 #include "platform/framework/DocTemplate.h"
 #include "platform/framework/Document.h"
 #include "platform/framework/FileDialog.h"
@@ -184,9 +185,16 @@ int RunApplication(CWinApp& app, int argc, char** argv)
     if (app.m_pszProfileName.empty())
         app.m_pszProfileName = app.m_pszAppName;
     SetAppTitle(app.m_pszAppName);
+    // The pictures the first window's buttons and bars load are decoded while the window
+    // is made and mapped, off the main thread, until it is drawn.
+    DecodeBitmapResourcesAhead(true);
+    const auto finishStart = [] {
+        DecodeBitmapResourcesAhead(false);
+        FinishPlatformStart();
+    };
     const bool started = app.InitInstance();
     if (!started) {
-        FinishPlatformStart();
+        finishStart();
         // The main window, if one was made, goes before the program ends.
         if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->GetSafeHwnd()))
             app.m_pMainWnd->DestroyWindow();
@@ -196,11 +204,11 @@ int RunApplication(CWinApp& app, int argc, char** argv)
     // The platform's start-up threads are waited for once the main window has been drawn,
     // not on the way to it.
     if (app.m_pMainWnd && IsWindow(app.m_pMainWnd->GetSafeHwnd()))
-        CallAfterFirstPaint(app.m_pMainWnd->GetSafeHwnd(), FinishPlatformStart);
+        CallAfterFirstPaint(app.m_pMainWnd->GetSafeHwnd(), finishStart);
     else
-        FinishPlatformStart();
+        finishStart();
     const int exitCode = app.Run();
-    FinishPlatformStart();
+    finishStart();
     return exitCode;
 }
 

@@ -9,7 +9,9 @@
 #include "platform/system/Path.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -257,6 +259,42 @@ TEST(Bitmap, AResourceDecodedOnceStaysAsRegisteredWhateverItsBitmapsBecome)
     ASSERT_TRUE(again.LoadBitmap("IDB_WHITE"));
     EXPECT_EQ(again.GetSize(), CSize(2, 2));
     EXPECT_EQ(again.GetPixel(0, 0), RGB(0, 0, 0));
+    ClearBitmapResources();
+}
+
+TEST(Bitmap, WhileTheStartDecodesAheadAPictureLoadedIsDecodedBeforeItIsDrawnAndOnlyThen)
+{
+    ClearBitmapResources();
+    CreateFolder(TestPath("ahead"));
+    for (const char* name : {"ahead/IDB_FIRST.bmp", "ahead/IDB_LATER.bmp"})
+        WriteFixture(name, MakeBmp(4, 2, 24, {}, [](int x, int) { return x < 2 ? RGB(255, 0, 0) : RGB(0, 0, 255); }));
+    ASSERT_EQ(RegisterBitmapFolder(TestPath("ahead")), 2);
+    const int before = BitmapResourceDecodes();
+    const auto decodedWithin = [](int count, std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (BitmapResourceDecodes() < count && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return BitmapResourceDecodes();
+    };
+
+    // Loaded while on: decoded with nothing drawn, once, and drawn as it is.
+    DecodeBitmapResourcesAhead(true);
+    CBitmap first;
+    ASSERT_TRUE(first.LoadBitmap("IDB_FIRST"));
+    EXPECT_EQ(decodedWithin(before + 1, std::chrono::seconds(10)), before + 1);
+    CImageDC dc(4, 2, RGB(0, 0, 0));
+    ASSERT_TRUE(dc.DrawBitmap(first, 0, 0, 4, 2, 0, 0, 4, 2, SRCCOPY));
+    EXPECT_EQ(dc.GetPixel(0, 1), RGB(255, 0, 0));
+    EXPECT_EQ(dc.GetPixel(3, 0), RGB(0, 0, 255));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 1);
+
+    // Off: a picture loaded now waits to be drawn.
+    DecodeBitmapResourcesAhead(false);
+    CBitmap later;
+    ASSERT_TRUE(later.LoadBitmap("IDB_LATER"));
+    EXPECT_EQ(decodedWithin(before + 2, std::chrono::milliseconds(50)), before + 1);
+    EXPECT_EQ(later.GetPixel(3, 1), RGB(0, 0, 255));
+    EXPECT_EQ(BitmapResourceDecodes(), before + 2);
     ClearBitmapResources();
 }
 
