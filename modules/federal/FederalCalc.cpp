@@ -213,6 +213,8 @@ const RuleDef kFederalRules[] = {
     {"USDW2C", "PrevWages", [](CCalc& c) { return c.ParentMoney("wages"); }},
     {"USDW2C", "PrevWH", [](CCalc& c) { return c.ParentMoney("wh"); }},
     // Schedule B
+    {"USSchB", "Names", CombinedNames},
+    {"USSchB", "SSN", [](CCalc& b) { return b.FormText("USF1040", "SSN"); }},
     {"USSchB", "L2", [](CCalc& b) { return b.SumRows("INTAMT"); }},
     {"USSchB", "L4", [](CCalc& b) { return Positive(b.Money("L2") - b.Money("L3")); }},
     // Depreciation: listed property, each asset, Form 4562, Schedule C
@@ -334,6 +336,8 @@ const RuleDef kFederalRules[] = {
     {"USF1040", "L38", [](CCalc& c) { return c.Money("L37"); }},
     {"USF1040", "L39a", [](CCalc& c) -> int64_t { return BoxesChecked(c); }},
     // Schedule A
+    {"USSchA", "Names", CombinedNames},
+    {"USSchA", "SSN", [](CCalc& a) { return a.FormText("USF1040", "SSN"); }},
     {"USSchA", "L2", [](CCalc& a) { return a.FormMoney("USF1040", "L38"); }},
     {"USSchA", "L3", [](CCalc& a) { return MulDivRound(Positive(a.Money("L2")), 75, 1000); }},
     {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},

@@ -667,7 +667,10 @@ constexpr FieldDef kW2cFields[] = {
     {},
 };
 
+// Schedules A and B head their page with the filer's names and number from Form 1040.
 constexpr FieldDef kScheduleAFields[] = {
+    {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on Form 1040"},
+    {.name = "SSN", .type = FIELD_SSN, .flags = kShown, .caption = "Your social security number"},
     {.name = "L1", .type = FIELD_MONEY, .caption = "Medical and dental expenses", .min = 0, .max = kMaxAmount},
     {.name = "L2", .type = FIELD_MONEY, .flags = kShown, .caption = "Adjusted gross income"},
     {.name = "L3", .type = FIELD_MONEY, .flags = kShown, .caption = "7.5% of line 2"},
@@ -724,6 +727,8 @@ constexpr FieldDef kScheduleAFields[] = {
 };
 
 constexpr FieldDef kScheduleBFields[] = {
+    {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on Form 1040"},
+    {.name = "SSN", .type = FIELD_SSN, .flags = kShown, .caption = "Your social security number"},
     {.name = "PAYER",
      .type = FIELD_TEXT,
      .caption = "Name of payer",

@@ -133,6 +133,31 @@ TEST_F(ReturnPdfTest, EveryPageNamesTheTaxpayerAndTheStateFormItsSsn)
     }
 }
 
+// A return that itemizes and has more than $1,500 of interest files Schedules A and B:
+// each is headed, as on paper, with the names and number shown on Form 1040.
+TEST_F(ReturnPdfTest, SchedulesAAndBAreHeadedWithTheNamesAndNumberOfForm1040)
+{
+    EnterSampleReturn();
+    NewCopy(Forms(), "USSchA");
+    Enter(Forms(), "USSchA", "L6", "3,000.00");
+    Enter(Forms(), "USSchA", "L10", "9,000.00");
+    NewCopy(Forms(), "USSchB");
+    Enter(Forms(), "USSchB", "PAYER", "Harbor Savings", 1);
+    Enter(Forms(), "USSchB", "INTAMT", "1,800.00", 1);
+    const std::string pdf = PrintReturnToPdf();
+    for (const char* schedule : {"SCHEDULE A Itemized Deductions", "SCHEDULE B Interest and Ordinary Dividends"}) {
+        SCOPED_TRACE(schedule);
+        std::string text;
+        for (int n = 1; n <= PdfPageCount(pdf) && text.empty(); ++n)
+            if (const std::string page = Squeeze(PdfPageText(pdf, n)); page.find(schedule) != std::string::npos)
+                text = page;
+        ASSERT_FALSE(text.empty()) << "no page of the return is " << schedule;
+        EXPECT_NE(text.find("Name(s) shown on Form 1040"), std::string::npos) << text;
+        EXPECT_NE(text.find("Dana & Kim Reyes"), std::string::npos) << text;
+        EXPECT_NE(text.find("123-45-6789"), std::string::npos) << text;
+    }
+}
+
 TEST_F(ReturnPdfTest, EachSummaryPageCarriesItsReturnInABarcode)
 {
     EnterSampleReturn();
