@@ -136,15 +136,21 @@ void CFormsTreeView::OnSize(UINT type, int cx, int cy)
             splitter->RecalcLayout();
         }
     }
-    if (!m_toolBar.GetSafeHwnd() || !m_tree.GetSafeHwnd())
-        return;
-    CDIBButton* openQnA = m_toolBar.GetButton(ID_FORMSBAR_OPENQNA);
-    const int buttonHeight = openQnA ? openQnA->GetWindowRect().Height() : 24;
-    m_toolBar.SetWindowPos(nullptr, 0, -2, cx, buttonHeight + 8, SWP_NOZORDER | SWP_NOACTIVATE);
-    const int y = buttonHeight + 6;
-    m_tree.MoveWindow(0, y, cx, std::max(0, cy - y));
+    PlaceBarAndTree(cx, cy);
     if (cx > 0)
         Settings().WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", cx);
+}
+
+void CFormsTreeView::PlaceBarAndTree(int cx, int cy)
+{
+    if (!m_toolBar.GetSafeHwnd() || !m_tree.GetSafeHwnd())
+        return;
+    // The bar is as tall as its rows at the pane's width: in a narrow pane its buttons
+    // wrap, and the tree starts below the last row.
+    const int height = m_toolBar.HeightFor(cx);
+    m_toolBar.SetWindowPos(nullptr, 0, -2, cx, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int y = height - 2;
+    m_tree.MoveWindow(0, y, cx, std::max(0, cy - y));
 }
 
 // ---- Building ----
@@ -269,6 +275,8 @@ void CFormsTreeView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     m_toolBar.OnExplorerState("EXPLORER_VIEW");
+    const CRect client = GetClientRect();
+    PlaceBarAndTree(client.Width(), client.Height());
     m_tree.SetImageList(&m_images, TVSIL_NORMAL);
     BuildTree();
     const FormLocator* shown = FocusLocator();

@@ -69,6 +69,7 @@ protected:
     bool PreTranslateMessage(MSG* msg) override;
 
 private:
+    void PlaceBarAndTree(int cx, int cy);
     void BuildTree();
     HTREEITEM AddItem(HTREEITEM parent, const std::string& text, int image, int selectedImage,
                       const FormLocator& record, bool bold = false);

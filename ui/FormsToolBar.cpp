@@ -6,12 +6,20 @@
 #include "platform/window/ToolTips.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 namespace {
 
 constexpr int kButtonRows = kRowNormal | kRowPressed | kRowHover | kRowDisabled;
 constexpr int kCloseRows = kRowNormal | kRowPressed;
 // The report's Print button; Close is IDCANCEL, which reaches the view in the upper pane.
 constexpr UINT kPrintButtonId = 3;
+// A bar of one row is its buttons' height and this much; rows wrapped stand this far
+// apart.
+constexpr int kBarMargin = 8;
+constexpr int kRowGap = 2;
+constexpr int kDefaultButtonHeight = 24;
 // The title in white over the dark blue.
 constexpr COLORREF kTitleColor = 0x2FFFFFF;
 
@@ -59,9 +67,12 @@ void CFormsToolBar::OnSize(UINT type, int cx, int cy)
 void CFormsToolBar::Layout(int cx, int cy)
 {
     constexpr UINT kMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    const int height = PlaceButtons(cx, true);
     if (m_close.GetSafeHwnd()) {
+        // Close stays on the first row, centred in it as in a bar of one row.
         const CRect r = m_close.GetWindowRect();
-        m_close.SetWindowPos(nullptr, cx - r.Width() - 2, (cy - r.Height()) / 2, 0, 0, kMove);
+        const int band = cy - std::max(0, height - OneRowHeight());
+        m_close.SetWindowPos(nullptr, cx - r.Width() - 2, (band - r.Height()) / 2, 0, 0, kMove);
     }
     if (m_wndTitle.GetSafeHwnd()) {
         if (m_bShowTitle) {
@@ -76,19 +87,59 @@ void CFormsToolBar::Layout(int cx, int cy)
             m_wndTitle.ShowWindow(SW_HIDE);
         }
     }
-    // Open and Print stand at the same place: they are never shown together.
-    int x = m_ptButtons.x;
-    const int y = m_ptButtons.y;
-    if (m_open.GetSafeHwnd() && m_print.GetSafeHwnd()) {
-        m_open.SetWindowPos(nullptr, x, y, 0, 0, kMove);
-        m_print.SetWindowPos(nullptr, x, y, 0, 0, kMove);
-        x += m_print.GetWindowRect().Width();
-        m_openQnA.SetWindowPos(nullptr, x, y, 0, 0, kMove);
-        x += m_openQnA.GetWindowRect().Width();
-        m_delete.SetWindowPos(nullptr, x, y, 0, 0, kMove);
-    }
     Invalidate();
     UpdateWindow();
+}
+
+int CFormsToolBar::HeightFor(int cx)
+{
+    return PlaceButtons(cx, false);
+}
+
+int CFormsToolBar::OneRowHeight() const
+{
+    return ButtonHeight() + kBarMargin;
+}
+
+int CFormsToolBar::ButtonHeight() const
+{
+    return m_openQnA.GetSafeHwnd() ? m_openQnA.GetWindowRect().Height() : kDefaultButtonHeight;
+}
+
+int CFormsToolBar::PlaceButtons(int cx, bool move)
+{
+    constexpr UINT kMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
+    const int rowHeight = ButtonHeight();
+    const int closeWidth = m_close.GetSafeHwnd() ? m_close.GetWindowRect().Width() + 4 : 0;
+    const int limit = cx - closeWidth;
+    int x = m_ptButtons.x;
+    int y = m_ptButtons.y;
+    // Open and Print stand at the same place: they are never shown together. A button
+    // hidden takes no place, and the first of a row goes there however wide it is.
+    const auto place = [&](std::initializer_list<CDIBButton*> together) {
+        int width = 0;
+        bool shown = false;
+        for (CDIBButton* b : together)
+            if (b->GetSafeHwnd()) {
+                width = std::max(width, int(b->GetWindowRect().Width()));
+                shown = shown || (b->GetStyle() & WS_VISIBLE) != 0;
+            }
+        if (!shown)
+            return;
+        if (x > m_ptButtons.x && x + width > limit) {
+            x = m_ptButtons.x;
+            y += rowHeight + kRowGap;
+        }
+        if (move)
+            for (CDIBButton* b : together)
+                if (b->GetSafeHwnd())
+                    b->SetWindowPos(nullptr, x, y, 0, 0, kMove);
+        x += width;
+    };
+    place({&m_open, &m_print});
+    place({&m_openQnA});
+    place({&m_delete});
+    return y - m_ptButtons.y + OneRowHeight();
 }
 
 bool CFormsToolBar::OnCommand(WPARAM wParam, LPARAM lParam)
@@ -140,6 +191,13 @@ LRESULT CFormsToolBar::OnExplorerState(const char* text)
         show(m_openQnA, true);
         show(m_delete, true);
         show(m_print, false);
+    }
+    if (state == "REPORT_VIEW" || state == "EXPLORER_VIEW") {
+        // The buttons shown take their places again.
+        if (GetSafeHwnd()) {
+            const CRect client = GetClientRect();
+            Layout(client.Width(), client.Height());
+        }
     } else if (state == "ENABLE_OPEN" || state == "DISABLE_OPEN") {
         enable(m_open, state[0] == 'E');
     } else if (state == "ENABLE_OPENQNA" || state == "DISABLE_OPENQNA") {

@@ -23,6 +23,9 @@ public:
     void ShowTitle(BOOL show) { m_bShowTitle = show; }
 
     CCaptionLabel& GetTitle() { return m_wndTitle; }
+    // The height the bar needs at a width: its buttons go on as many rows as they need
+    // to stand left of Close, so that a narrow bar (the forms tree's) hides none.
+    int HeightFor(int cx);
     CDIBButton* GetButton(UINT id);
 
     // Its buttons' states come from the explorer and the report, not from the routing.
@@ -37,6 +40,11 @@ protected:
 
 private:
     void Layout(int cx, int cy);
+    // Places the shown buttons from the left, a new row begun where one would pass
+    // Close, when `move`; returns the height of the rows, margins included.
+    int PlaceButtons(int cx, bool move);
+    int ButtonHeight() const;
+    int OneRowHeight() const;
 
     CCaptionLabel m_wndTitle;
     CDIBButton m_open;

@@ -28,6 +28,7 @@
 #include "tests/modules/ModuleHarness.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/DIBButton.h"
 #include "ui/Messages.h"
 
 #include <functional>
@@ -349,6 +350,75 @@ TEST_F(FormsTreeTest, PicturesOfTheExplorerAndOfAFormBesideTheTree)
     ShowForm("USDW2", w2->GetCopyNumber());
     ASSERT_NE(Tree(), nullptr);
     Keep(*Frame(), "forms-view-with-tree.png");
+}
+
+// A narrow tree pane (its least width, the 140 pixels a window narrower than 1,002
+// pixels gives it) wraps its bar's buttons: each stands whole inside the pane above the
+// tree, where a click reaches it; Delete, clicked there, asks about the selected copy.
+TEST_F(FormsTreeTest, EveryButtonOfTheBarStandsInsideANarrowPaneAndTakesItsClick)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_NE(w2, nullptr);
+    Enter(FieldOf(w2, "EmpName"), "Acme Tools");
+    Frame()->MoveWindow(0, 0, 900, 700);
+    ShowForm("USF1040");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    ASSERT_NE(Tree(), nullptr);
+    CFormsTreeView& tree = *Tree();
+    auto* splitter = dynamic_cast<CSplitterWnd*>(tree.GetParent());
+    ASSERT_NE(splitter, nullptr);
+    // The W-2 selected: Delete is enabled.
+    HTREEITEM item = tree.FindItem(FormLocator{1, 2, w2->GetFormId(), w2->GetCopyNumber(), 0});
+    ASSERT_TRUE(item);
+    tree.GetTree().SelectItem(item);
+    Pump();
+    const struct
+    {
+        UINT id;
+        const char* name;
+    } buttons[] = {{ID_FORMSBAR_OPEN, "Open"},
+                   {ID_FORMSBAR_OPENQNA, "Go to Q&A"},
+                   {ID_FORMSBAR_DELETE, "Delete"},
+                   {IDCANCEL, "Close"}};
+    for (const int width : {CFormsTreeView::kMinimumWidth, FormsTreeDefaultWidth(900), 250, 450}) {
+        splitter->SetColumnInfo(0, width, 0);
+        splitter->RecalcLayout();
+        Pump();
+        const CRect pane = tree.GetWindowRect();
+        const CRect list = tree.GetTree().GetWindowRect();
+        std::vector<CRect> placed;
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(std::string(b.name) + " in a pane " + std::to_string(pane.Width()) + " wide");
+            CDIBButton* button = tree.GetToolBar().GetButton(b.id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->IsWindowVisible());
+            const CRect r = button->GetWindowRect();
+            EXPECT_TRUE(r.left >= pane.left && r.right <= pane.right && r.top >= pane.top)
+                << "at " << r.left << "-" << r.right << ", the pane " << pane.left << "-" << pane.right;
+            EXPECT_LE(r.bottom, list.top) << "over the tree";
+            for (const CRect& other : placed)
+                EXPECT_FALSE(r.left < other.right && other.left < r.right && r.top < other.bottom &&
+                             other.top < r.bottom)
+                    << "over another button";
+            placed.push_back(r);
+            // A greyed button takes no click; one enabled takes it where it stands.
+            if (button->IsWindowEnabled())
+                EXPECT_EQ(CWnd::WindowFromPoint(r.CenterPoint()), button) << "the click lands elsewhere";
+        }
+    }
+
+    splitter->SetColumnInfo(0, CFormsTreeView::kMinimumWidth, 0);
+    splitter->RecalcLayout();
+    Pump();
+    CDIBButton* del = tree.GetToolBar().GetButton(ID_FORMSBAR_DELETE);
+    ASSERT_TRUE(del && del->IsWindowEnabled());
+    const size_t before = script.Count();
+    script.Answer(IDNO);
+    SimulateWindowSystemClick(*Frame(), del->GetWindowRect().CenterPoint());
+    Pump();
+    ASSERT_EQ(script.Count(), before + 1);
+    EXPECT_NE(script.Texts().back().find("Acme Tools"), std::string::npos) << script.Texts().back();
+    EXPECT_EQ(CopyOf(Forms(), "USDW2"), w2) << "the copy is deleted";
 }
 
 // The keyboard reaches the item menu (Open Copy, Delete Copy, Open Q&A): the menu key
