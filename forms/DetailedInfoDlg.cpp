@@ -255,10 +255,10 @@ LRESULT CDetailedInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         UpdateTotal();
         return 1;
     }
-    // The calendar of the date cell tells its owner, the dialog, of a picked date: the
-    // grid commits it, as it does a typed one.
-    if (message == UWM_COMMITFIELD)
-        return m_grid.SendMessage(UWM_COMMITFIELD, wParam, lParam);
+    // The calendar of the date cell tells its owner, the dialog, of a picked date and of
+    // Enter after it: the grid commits the date, as it does a typed one, and moves on.
+    if (message == UWM_COMMITFIELD || message == UWM_NEXTFIELD)
+        return m_grid.SendMessage(message, wParam, lParam);
     if (message == WM_MOVE)
         ThePopupCalendar().TrackField();
     return CDialog::WindowProc(message, wParam, lParam);

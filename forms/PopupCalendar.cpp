@@ -216,9 +216,13 @@ bool CPopupCalendar::TakeFieldKey(const CWnd* field, const MSG& msg)
         return false;
     }
     if (key == VK_RETURN) {
-        // The day is picked (written into the field and committed); the keys go back.
+        // The day is picked (written into the field and committed), the keys go back to
+        // the field and its owner moves on to the next field, as Enter in a field does.
+        const HWND fieldWindow = m_field;
         OnSelect();
         m_holdsKeys = false;
+        if (CWnd* owner = GetOwnerWindow())
+            owner->SendMessage(UWM_NEXTFIELD, 0, reinterpret_cast<LPARAM>(fieldWindow));
         return true;
     }
     SYSTEMTIME shown;

@@ -698,9 +698,10 @@ TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicks
 }
 
 // The open calendar never has the focus, yet it is driven by the keyboard: in a date
-// field of the forms, Alt+Down gives it the keys, the arrows, PgDn and Enter pick a day
-// that is stored at once, and Tab moves on; in the details grid, after a day picked with
-// the mouse, the arrows go on through the days and Enter picks again.
+// field of the forms, Alt+Down gives it the keys, the arrows and PgDn move its day and
+// Enter picks it, stores it at once and moves on to the next field; in the details grid,
+// after a day picked with the mouse, the arrows go on through the days and Enter picks
+// again and moves on to the description.
 TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
 {
     theApp.m_bCalendar = TRUE;
@@ -749,9 +750,7 @@ TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
     Press(VK_RETURN);
     CFormField* signed1040 = forms->GetCopyAt(f1040, 1)->GetField(forms->FindField(f1040, "TPSignDate", 0));
     EXPECT_EQ(CTaxDate(signed1040->GetDate()).GetText(), "05/19/2008");
-    EXPECT_EQ(fieldName(), "TPSignDate") << "Enter picked the day and stays";
-    Press(VK_TAB);
-    EXPECT_NE(fieldName(), "TPSignDate") << "Tab after the pick did not move on";
+    EXPECT_NE(fieldName(), "TPSignDate") << "Enter picked the day but did not move on";
     EXPECT_FALSE(calendar.IsOpen());
 
     focusField("L21");
@@ -772,6 +771,7 @@ TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
         Press(VK_UP); // 3 March
         Press(VK_RETURN);
         EXPECT_EQ(dialog.GetGrid().GetPlace().row, 0) << "the arrow moved the grid's row";
+        EXPECT_EQ(dialog.GetGrid().GetPlace().column, 1) << "Enter did not move on to the description";
         EXPECT_EQ(dialog.GetEndCode(), -1) << "Enter closed the dialog";
         row = GetDetailLine(dialog.GetGrid().GetData(), 0);
         return IDCANCEL;
