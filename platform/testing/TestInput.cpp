@@ -269,6 +269,20 @@ void QueueKeysForWindow(CWnd& topLevel, const std::string& letters)
     }
 }
 
+void QueueAltKeyForWindow(CWnd& topLevel, char letter)
+{
+    QWidget* frame = FrameWidget(&topLevel);
+    QWindow* window = frame ? frame->window()->windowHandle() : nullptr;
+    if (!window)
+        return;
+    const int key = Qt::Key_A + (letter - 'a');
+    const QString text(QChar(static_cast<char16_t>(letter)));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::AltModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::AltModifier, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier));
+}
+
 void SimulateMouse(CWnd& target, UINT message, CPoint clientPoint)
 {
     QWidget* w = MouseTarget(target, clientPoint);

@@ -38,6 +38,9 @@ void QueueTypingForWindow(CWnd& topLevel, const std::string& letters);
 // manager has made it active (its window is mapped and given the keyboard; the toolkit
 // has not yet heard of its activation).
 void QueueKeysForWindow(CWnd& topLevel, const std::string& letters);
+// Alt and a letter (a menu's underlined letter) queued in the same way: Alt pressed, the
+// letter pressed and released with it, Alt released.
+void QueueAltKeyForWindow(CWnd& topLevel, char letter);
 
 // Mouse input at a point of target's client area: WM_LBUTTONDOWN, WM_LBUTTONUP,
 // WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE. While a window holds the
@@ -90,6 +93,9 @@ std::string MenuEntryKeyText(CWnd& frame, const std::vector<std::string>& path);
 // as the bar takes them, and closes it again: the entries it showed (as shown, " >"
 // after a submenu's), none when no popup opened.
 std::vector<std::string> OpenMenuByKeyboard(CWnd& frame, char letter);
+// The title of the bar's popup that is open ("File"), "" when none is; and closing it.
+std::string OpenMenuTitle(CWnd& frame);
+void CloseOpenMenu(CWnd& frame);
 
 // A picture of a window and its children as they are drawn.
 struct WindowImage

@@ -121,3 +121,19 @@ std::vector<std::string> OpenMenuByKeyboard(CWnd& frame, char letter)
     menu->hide();
     return entries;
 }
+
+std::string OpenMenuTitle(CWnd& frame)
+{
+    QMenuBar* bar = MenuBarOf(frame);
+    QAction* active = bar ? bar->activeAction() : nullptr;
+    QMenu* menu = active ? active->menu() : nullptr;
+    return menu && menu->isVisible() ? PlainMenuText(active->text()) : std::string();
+}
+
+void CloseOpenMenu(CWnd& frame)
+{
+    QMenuBar* bar = MenuBarOf(frame);
+    QAction* active = bar ? bar->activeAction() : nullptr;
+    if (QMenu* menu = active ? active->menu() : nullptr)
+        menu->hide();
+}

@@ -701,3 +701,33 @@ TEST_F(StartupTest, KeysTypedAsTheMainWindowShowsReachTheFirstPage)
         ASSERT_TRUE(Stop(IDNO));
     }
 }
+
+// Alt and a menu's letter typed as the window maps, before a control of it has the focus,
+// open that menu once the first page has the focus, as they do later: held for the
+// focus, they are still a menu's key, not a letter typed into the first field.
+TEST_F(StartupTest, AMenuKeyTypedAsTheMainWindowShowsOpensItsMenu)
+{
+    const std::string smith = SaveReturn("Smith.bx7", 150000);
+    for (const bool last : {false, true}) {
+        SCOPED_TRACE(last ? "the last return" : "a new return");
+        theApp.WriteSettingString("DATA", "LAST FILE OPENED", last ? smith.c_str() : "");
+        if (last)
+            script.Answer([](ModalRequest& r) {
+                r.window->ShowWindow(SW_SHOW);
+                PumpWaitingMessages();
+                return -1;
+            });
+        ASSERT_TRUE(Start());
+        QueueAltKeyForWindow(*Frame(), 'f');
+        PumpWaitingMessages();
+        ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+        Pump();
+        EXPECT_EQ(OpenMenuTitle(*Frame()), "File");
+        CloseOpenMenu(*Frame());
+        Pump();
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->GetWindowText(), "") << "the menu's letter was typed into the first field";
+        ASSERT_TRUE(Stop(IDNO));
+    }
+}
