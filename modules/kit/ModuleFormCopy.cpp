@@ -123,7 +123,7 @@ void CModuleFormCopy::SerializeInto(std::string& buffer)
     }
     for (const WORD id : m_stored) {
         CModuleFormField& field = m_fields[id - 1];
-        if (field.IsEmpty() && field.Flags() == field.Info().def->flags)
+        if (field.IsEmpty() && field.Flags() == field.Info().flags)
             continue;
         ++count;
         const FieldInfo& info = field.Info();
@@ -255,7 +255,7 @@ bool CModuleFormCopy::Deserialize(CBlockReader& reader, bool onlyCarried, bool* 
         // What the field is (calculated, open to entry, protected ...) is this version's
         // own; the data keeps what happened to it (typed, overridden, estimated ...).
         if (!onlyCarried)
-            field->SetFlags((value.flags & ~kDefinitionFlags) | (field->Info().def->flags & kDefinitionFlags));
+            field->SetFlags((value.flags & ~kDefinitionFlags) | (field->Info().flags & kDefinitionFlags));
         if (exact) {
             // A value the field holds differently (cut, bounded, rounded) is not the one
             // the calculation saw.

@@ -127,17 +127,17 @@ bool modulekit::EqualNoCase(std::string_view a, const char* b)
 static_assert(sizeof(CModuleFormField) <= 48);
 
 CModuleFormField::CModuleFormField(CModuleFormCopy& copy, const FieldInfo& info)
-    : m_copy(copy), m_info(&info), m_flags(info.def->flags)
+    : m_copy(copy), m_info(&info), m_flags(info.flags)
 {
     // Empty, as Clear leaves a field (the copy being made tells of the change itself).
-    if (info.def->type == FIELD_CHOICE || info.def->type == FIELD_CHOICELABEL)
+    if (info.type == FIELD_CHOICE || info.type == FIELD_CHOICELABEL)
         m_number = -1;
 }
 
 void CModuleFormField::Reset()
 {
-    m_flags = m_info->def->flags;
-    const WORD type = m_info->def->type;
+    m_flags = m_info->flags;
+    const WORD type = m_info->type;
     m_number = (type == FIELD_CHOICE || type == FIELD_CHOICELABEL) ? -1 : 0; // a decimal's 0 too
     if (m_text)
         m_text->clear(); // its storage kept for the next text
@@ -182,35 +182,9 @@ void CModuleFormField::Changed()
     m_copy.Manager().RecalculateIfChanged();
 }
 
-bool modulekit::IsNumericFieldType(WORD type)
-{
-    switch (type) {
-    case FIELD_MONEY:
-    case FIELD_INTEGER:
-    case FIELD_DATE:
-    case FIELD_CHECK:
-    case FIELD_GROUPCHECK:
-    case FIELD_CHOICE:
-    case FIELD_CHOICELABEL:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CModuleFormField::IsNumeric() const
-{
-    return IsNumericFieldType(m_info->def->type);
-}
-
-bool CModuleFormField::IsTextual() const
-{
-    return !IsNumeric() && m_info->def->type != FIELD_DECIMAL;
-}
-
 bool CModuleFormField::IsEmpty() const
 {
-    switch (m_info->def->type) {
+    switch (m_info->type) {
     case FIELD_DECIMAL:
         return m_decimal == 0;
     case FIELD_CHOICE:
@@ -224,7 +198,7 @@ bool CModuleFormField::IsEmpty() const
 void CModuleFormField::Clear()
 {
     m_copy.Manager().NoteDataChanged();
-    const WORD type = m_info->def->type;
+    const WORD type = m_info->type;
     if (type == FIELD_DECIMAL)
         m_decimal = 0;
     else
@@ -235,7 +209,7 @@ void CModuleFormField::Clear()
 
 int32_t CModuleFormField::GetInteger()
 {
-    switch (m_info->def->type) {
+    switch (m_info->type) {
     case FIELD_MONEY:
         return int32_t(m_number / 100);
     case FIELD_DECIMAL:
@@ -247,7 +221,7 @@ int32_t CModuleFormField::GetInteger()
 
 int64_t CModuleFormField::GetMoney()
 {
-    switch (m_info->def->type) {
+    switch (m_info->type) {
     case FIELD_MONEY:
         return m_number;
     case FIELD_INTEGER:
@@ -261,7 +235,7 @@ int64_t CModuleFormField::GetMoney()
 
 double CModuleFormField::GetDecimal()
 {
-    switch (m_info->def->type) {
+    switch (m_info->type) {
     case FIELD_DECIMAL:
         return m_decimal;
     case FIELD_MONEY:
@@ -275,13 +249,13 @@ double CModuleFormField::GetDecimal()
 
 int32_t CModuleFormField::GetCheck()
 {
-    const WORD type = m_info->def->type;
+    const WORD type = m_info->type;
     return (type == FIELD_CHECK || type == FIELD_GROUPCHECK) && m_number != 0 ? 1 : 0;
 }
 
 int32_t CModuleFormField::GetDate()
 {
-    return m_info->def->type == FIELD_DATE ? int32_t(m_number) : 0;
+    return m_info->type == FIELD_DATE ? int32_t(m_number) : 0;
 }
 
 std::string CModuleFormField::ValueText() const
@@ -322,16 +296,16 @@ int32_t CModuleFormField::GetTextLength()
 
 bool CModuleFormField::StoreNumber(int64_t value)
 {
-    if (m_info->def->type == FIELD_DECIMAL)
+    if (m_info->type == FIELD_DECIMAL)
         return StoreDecimal(double(value));
     if (!IsNumeric())
         return StoreText(std::to_string(value));
-    if ((m_info->def->type == FIELD_CHOICE || m_info->def->type == FIELD_CHOICELABEL) &&
+    if ((m_info->type == FIELD_CHOICE || m_info->type == FIELD_CHOICELABEL) &&
         (value < -1 || value >= GetChoiceCount()))
         value = -1;
-    if (m_info->def->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS))
+    if (m_info->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS))
         value = RoundToDollars(value);
-    if ((m_info->def->type == FIELD_CHECK || m_info->def->type == FIELD_GROUPCHECK) && value != 0)
+    if ((m_info->type == FIELD_CHECK || m_info->type == FIELD_GROUPCHECK) && value != 0)
         value = 1;
     const bool changed = value != m_number;
     m_number = value;
@@ -342,14 +316,14 @@ bool CModuleFormField::StoreNumber(int64_t value)
 
 bool CModuleFormField::StoreSavedNumber(int64_t value)
 {
-    if (m_info->def->type == FIELD_MONEY)
+    if (m_info->type == FIELD_MONEY)
         value = std::clamp(value, -kMoneyBound, kMoneyBound);
     return StoreNumber(value);
 }
 
 bool CModuleFormField::StoreDecimal(double value)
 {
-    if (m_info->def->type != FIELD_DECIMAL)
+    if (m_info->type != FIELD_DECIMAL)
         return StoreNumber(int64_t(std::llround(value)));
     if (!std::isfinite(value))
         value = 0;
@@ -440,9 +414,9 @@ void CModuleFormField::SetInteger(int32_t value)
 
 void CModuleFormField::SetMoney(int64_t cents)
 {
-    if (m_info->def->type == FIELD_MONEY)
+    if (m_info->type == FIELD_MONEY)
         StoreNumber(cents);
-    else if (m_info->def->type == FIELD_DECIMAL)
+    else if (m_info->type == FIELD_DECIMAL)
         StoreDecimal(double(cents) / 100);
     else
         StoreNumber(cents / 100);
@@ -503,7 +477,7 @@ double CModuleFormField::GetDecimalMax()
 
 int32_t CModuleFormField::GetChoiceIndex()
 {
-    const WORD type = m_info->def->type;
+    const WORD type = m_info->type;
     return type == FIELD_CHOICE || type == FIELD_CHOICELABEL ? int32_t(m_number) : -1;
 }
 
@@ -542,7 +516,7 @@ int32_t CModuleFormField::GetDateMax()
 
 int32_t CModuleFormField::GetDefaultYear()
 {
-    return m_info->def->type == FIELD_DATE ? kTaxYear : 0;
+    return m_info->type == FIELD_DATE ? kTaxYear : 0;
 }
 
 int32_t CModuleFormField::MaxLength() const

@@ -10,13 +10,38 @@
 
 class CModuleFormCopy;
 
-// A field id of a form: its definition and, for a repeated field, its occurrence.
+namespace modulekit {
+
+// Types whose value is a whole number (money, integers, dates, marks, list indexes).
+inline bool IsNumericFieldType(WORD type)
+{
+    switch (type) {
+    case FIELD_MONEY:
+    case FIELD_INTEGER:
+    case FIELD_DATE:
+    case FIELD_CHECK:
+    case FIELD_GROUPCHECK:
+    case FIELD_CHOICE:
+    case FIELD_CHOICELABEL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace modulekit
+
+// A field id of a form: its definition and, for a repeated field, its occurrence. The
+// definition's type and flags are copied beside it: a load and a save read them for
+// every value, here in the table every copy shares rather than in the definitions.
 struct FieldInfo
 {
     const FieldDef* def;
     WORD id;
     WORD occurrence;
     WORD nameLength; // of def->name
+    WORD type;       // def->type
+    DWORD flags;     // def->flags
 };
 
 class CModuleFormField final : public CFormField
@@ -26,7 +51,7 @@ public:
 
     WORD GetFieldId() override { return m_info->id; }
     WORD GetOccurrence() override { return m_info->occurrence; }
-    WORD GetType() override { return m_info->def->type; }
+    WORD GetType() override { return m_info->type; }
     CFormCopy* GetCopy() override;
     BOOL TestFlag(DWORD mask) override { return (m_flags & mask) != 0; }
     void SetFlag(DWORD mask, BOOL on) override;
@@ -72,8 +97,8 @@ public:
     // Back to what a new field holds: empty, with its table's flags (nothing told).
     void Reset();
     // The value as a whole number: cents, integers, marks, list indexes, day numbers.
-    int64_t Number() const { return m_info->def->type == FIELD_DECIMAL ? 0 : m_number; }
-    double DecimalValue() const { return m_info->def->type == FIELD_DECIMAL ? m_decimal : 0; }
+    int64_t Number() const { return m_info->type == FIELD_DECIMAL ? 0 : m_number; }
+    double DecimalValue() const { return m_info->type == FIELD_DECIMAL ? m_decimal : 0; }
     const std::string& TextValue() const { return m_text ? *m_text : NoText(); }
     // The value as GetText gives it.
     std::string ValueText() const;
@@ -90,8 +115,8 @@ public:
     // True when the calculation may write the value: not overridden, and not typed
     // into a field that is open to entry.
     bool TakesCalculation() const;
-    bool IsNumeric() const;
-    bool IsTextual() const;
+    bool IsNumeric() const { return modulekit::IsNumericFieldType(m_info->type); }
+    bool IsTextual() const { return !IsNumeric() && m_info->type != FIELD_DECIMAL; }
 
 private:
     int32_t MaxLength() const;
@@ -117,9 +142,6 @@ private:
 };
 
 namespace modulekit {
-
-// Types whose value is a whole number (money, integers, dates, marks, list indexes).
-bool IsNumericFieldType(WORD type);
 
 // Text helpers shared by the kit.
 std::string FormatCents(int64_t cents);                             // "-1,234.56"

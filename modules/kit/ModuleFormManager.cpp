@@ -110,7 +110,7 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
             for (WORD row = 0; row < rows; ++row) {
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
-                state.fields.push_back({field, id, occurrence, length});
+                state.fields.push_back({field, id, occurrence, length, field->type, field->flags});
                 keys.push_back({name, occurrence, id});
             }
             // Occurrence 0 of a repeated field names its first row, so that a layout
