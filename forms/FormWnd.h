@@ -172,7 +172,12 @@ private:
     // The font of a check mark's "X" in a square `side` layout units high.
     void SelectMarkFont(CDC& dc, int side);
     void DrawChoice(CDC& dc, size_t index, const LayoutItem& item);
+    // The shadows of the editor and the buttons, below and right of them, on no other
+    // box (IsShadowFreeBox): a box beside the field stays in sight.
     void DrawEditorShadow(CDC& dc);
+    // Whether a record other than the focused one is a box the user reads and types or
+    // ticks in: an entry, a list box, a check box or a radio button shown.
+    bool IsShadowFreeBox(size_t index) const;
     // The editor's rectangle and the field buttons' (empty when not shown), in client
     // coordinates: each casts its own shadow.
     std::array<CRect, 2> ShadowCasters() const;
@@ -218,10 +223,11 @@ private:
     CRect FieldButtonsPlace(size_t index, const CRect& box, CRect& editor);
     CRect SearchFieldButtonsPlace(size_t index, const CRect& box, int edge, CRect& editor);
     void ForgetFieldButtonsPlace() { m_buttonsPlace.found = false; }
-    // The area (client coordinates) covers text of a record other than `index`: a
-    // static text's lines or dot leader, an entry's value where it is drawn (its whole
-    // box with `boxesWhole`), a mark or a list box with its caption.
-    bool HidesOtherText(size_t index, const CRect& area, bool boxesWhole);
+    // The buttons at `place`, their shadow taking them to `covered` (client
+    // coordinates), lie on a record other than `index`: the place on an entry's box, a
+    // mark or a list box with its caption, the place with the shadow on a static text's
+    // lines or dot leader.
+    bool HidesOtherRecord(size_t index, const CRect& place, const CRect& covered);
 
     // ---- FormWndCommit.cpp ----
     BOOL CommitEntry(size_t index, bool fromFocusMove);

@@ -1,9 +1,11 @@
 // The form window's field buttons: where they stand beside the field being edited so
-// that they, and the shadow they cast, hide no other box's text. The form's own place
+// that they lie on no other box and they, and the shadow they cast, hide no text
+// between the boxes (the shadows are not drawn on other boxes). The form's own place
 // comes first (right of the editor, or left where they would pass the window's edge),
 // then the other side, then inside the editor's box at its right end (the editor made
-// narrower), then over or under that end: the first place clear of every other box,
-// else the first clear of the other boxes' values and texts, else the form's own.
+// narrower), then over or under that end: the first place clear of every other box and
+// text. A box hemmed in on every side (the 1040's initials, the W-2's state codes)
+// keeps smaller buttons inside its own right half.
 
 #include "forms/FormWnd.h"
 
@@ -50,7 +52,7 @@ CRect CFormWnd::SearchFieldButtonsPlace(size_t index, const CRect& box, int edge
 {
     editor = box;
     // Beside the editor, right of it or left when they would pass the edge; the side
-    // first that hides no other box's text, then the other side.
+    // first that hides nothing, then the other side.
     bool right = true;
     const CRect beside = CFieldButtonPair::PlaceFor(box, edge, &right);
     const CSize size = beside.Size();
@@ -61,14 +63,13 @@ CRect CFormWnd::SearchFieldButtonsPlace(size_t index, const CRect& box, int edge
     // under the box's right end.
     const int end = std::min(int(box.right), edge);
     const CRect inside(end - size.cx, box.top, end, box.top + size.cy);
-    const CRect above(box.right - size.cx, box.top - size.cy, box.right, box.top);
-    const CRect below(box.right - size.cx, box.bottom, box.right, box.bottom + size.cy);
+    const CRect above(end - size.cx, box.top - size.cy, end, box.top);
+    const CRect below(end - size.cx, box.bottom, end, box.bottom + size.cy);
     CClientDC dc(this);
     PrepareMapping(dc);
     CSize shadow = kShadowOffset;
     dc.LPtoDP(&shadow);
     const CRect client = GetClientRect();
-    bool boxesWhole = true;
     const auto free = [&](const CRect& place) {
         if (place.left < 0 || place.right > edge || place.top < 0 || place.bottom > client.bottom)
             return false;
@@ -78,81 +79,64 @@ CRect CFormWnd::SearchFieldButtonsPlace(size_t index, const CRect& box, int edge
             return true;
         const CRect covered(place.left, place.top, place.right + std::abs(int(shadow.cx)),
                             place.bottom + std::abs(int(shadow.cy)));
-        return !HidesOtherText(index, covered, boxesWhole);
+        return !HidesOtherRecord(index, place, covered);
     };
-    // First a place clear of every other box, then one clear of their values at least.
-    const CRect order[] = {right ? onRight : onLeft, right ? onLeft : onRight, inside, above, below};
-    for (bool whole : {true, false}) {
-        boxesWhole = whole;
-        for (const CRect& place : order) {
-            if (place == inside && end - box.left < 2 * size.cx)
-                continue;
-            if (!free(place))
-                continue;
-            if (place == inside)
-                editor.right = inside.left;
-            return place;
-        }
+    for (const CRect& place : {right ? onRight : onLeft, right ? onLeft : onRight, inside, above, below}) {
+        if (place == inside && end - box.left < 2 * size.cx)
+            continue;
+        if (!free(place))
+            continue;
+        if (place == inside)
+            editor.right = inside.left;
+        return place;
     }
-    return beside;
+    // Hemmed in by boxes: smaller buttons (of the same shape) in the right half of the
+    // part of the box in the window, in the middle of its height. The editor keeps the
+    // left half; one whose box runs past the window's edge stays whole under them (its
+    // part out of sight is more than they cover).
+    const int width = std::max(4, std::min(int(size.cx), (end - int(box.left)) / 2));
+    const int height = std::min(int(size.cy), (width + 2) / 2);
+    const int top = box.top + std::max(0, (int(box.Height()) - 1 - height) / 2);
+    const CRect small(end - width, top, end, top + height);
+    if (box.right <= edge)
+        editor.right = small.left;
+    return small;
 }
 
-bool CFormWnd::HidesOtherText(size_t index, const CRect& area, bool boxesWhole)
+bool CFormWnd::HidesOtherRecord(size_t index, const CRect& place, const CRect& covered)
 {
-    // The area in layout units, normalized as the records' boxes are.
+    // The areas in layout units, normalized as the records' boxes are: the buttons' own
+    // against the boxes (their shadow is not drawn on another box), the buttons' with
+    // their shadow against the texts between the boxes.
     CClientDC dc(this);
     PrepareMapping(dc);
-    CFont* oldFont = dc.SelectObject(&m_valueFont);
-    CRect logical = area;
+    CRect logical = place;
     dc.DPtoLP(&logical);
     logical.NormalizeRect();
+    CRect shaded = covered;
+    dc.DPtoLP(&shaded);
+    shaded.NormalizeRect();
     for (size_t i = 0; i < m_layout.items.size(); ++i) {
         const LayoutItem& item = m_layout.items[i];
         if (i == index || !item.visible || item.top < m_formEnd)
             continue;
         switch (item.type) {
-        case kLayoutEntry: {
-            if (boxesWhole && Meets(logical, NormalizedRecordRect(item))) {
-                dc.SelectObject(oldFont);
+        case kLayoutEntry:
+            if (!item.IsExitPlace() && Meets(logical, NormalizedRecordRect(item)))
                 return true;
-            }
-            // Its value where it is drawn, as wide as it is.
-            CFormField* field = m_binding.FieldOf(i);
-            const EntryValue value = FormatEntryValue(field, item, FormSurface::Screen);
-            if (value.text.empty() || item.IsExitPlace())
-                break;
-            SelectEntryValueFont(dc, item);
-            const CRect inner = ValueBox(dc, item);
-            const int width = std::min(int(dc.GetTextExtent(value.text).cx), std::abs(int(inner.Width())));
-            int left = inner.left;
-            if (value.format & DT_RIGHT)
-                left = inner.right - width;
-            else if (value.format & DT_CENTER)
-                left = (inner.left + inner.right - width) / 2;
-            CRect drawn(left, item.top, left + width, item.top + item.height);
-            drawn.NormalizeRect();
-            if (Meets(logical, drawn)) {
-                dc.SelectObject(oldFont);
-                return true;
-            }
             break;
-        }
         case kLayoutChoice:
         case kLayoutCheck:
         case kLayoutRadio:
-            if (Meets(logical, NormalizedRecordRect(item))) {
-                dc.SelectObject(oldFont);
+            if (Meets(logical, NormalizedRecordRect(item)))
                 return true;
-            }
             break;
         case kLayoutText: {
             const FormTextLayout* layout = i < m_textLines.size() ? m_textLines[i].get() : nullptr;
             if (!layout || layout->lines.empty()) {
                 // An arrow, or a text not laid out: its box.
-                if (!item.text.empty() && Meets(logical, NormalizedRecordRect(item))) {
-                    dc.SelectObject(oldFont);
+                if (!item.text.empty() && Meets(shaded, NormalizedRecordRect(item)))
                     return true;
-                }
                 break;
             }
             int widest = 0;
@@ -162,18 +146,15 @@ bool CFormWnd::HidesOtherText(size_t index, const CRect& area, bool boxesWhole)
             const CRect lines(item.left, item.top - int(layout->lines.size()) * lineHeight, item.left + widest,
                               item.top);
             // A dot leader runs along the first line to its end.
-            if (Meets(logical, lines) ||
+            if (Meets(shaded, lines) ||
                 (item.leaderX > 0 &&
-                 Meets(logical, CRect(item.left + item.width, item.top - lineHeight, item.leaderX, item.top)))) {
-                dc.SelectObject(oldFont);
+                 Meets(shaded, CRect(item.left + item.width, item.top - lineHeight, item.leaderX, item.top))))
                 return true;
-            }
             break;
         }
         default:
             break;
         }
     }
-    dc.SelectObject(oldFont);
     return false;
 }

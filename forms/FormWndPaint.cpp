@@ -447,12 +447,33 @@ void CFormWnd::DrawEditorShadow(CDC& dc)
     dc.SetMapMode(MM_TEXT);
     dc.SetWindowOrg(0, 0);
     dc.SetViewportOrg(0, 0);
+    // Other boxes the shadows reach keep their look: the shadows fall only on the form
+    // between them (the next box may lie closer than a shadow is wide).
+    for (size_t k = 0; k < m_layout.items.size(); ++k) {
+        if (k == size_t(index) || !IsShadowFreeBox(k))
+            continue;
+        CRect box = ClientRectOfRecord(k);
+        box.NormalizeRect();
+        box.InflateRect(1, 1);
+        CRect meets;
+        if (meets.IntersectRect(box, shadows[0]) || meets.IntersectRect(box, shadows[1]))
+            dc.ExcludeClipRect(box);
+    }
     // Each window casts its own: the editor and the buttons stand side by side, and
     // nothing between or around them is covered.
     for (const CRect& shadow : shadows)
         if (!shadow.IsRectEmpty())
             dc.FillSolidRect(shadow, RGB(0, 0, 0));
     dc.RestoreDC(saved);
+}
+
+bool CFormWnd::IsShadowFreeBox(size_t index) const
+{
+    const LayoutItem& item = m_layout.items[index];
+    if (!item.visible || item.IsExitPlace() || item.top < m_formEnd)
+        return false;
+    return item.type == kLayoutEntry || item.type == kLayoutChoice || item.type == kLayoutCheck ||
+           item.type == kLayoutRadio;
 }
 
 void CFormWnd::InvalidateEditorShadow()
