@@ -116,7 +116,8 @@ void CFormsView::OnSize(UINT type, int cx, int cy)
     }
     if (!m_toolBar.GetSafeHwnd() || !m_formWnd.GetSafeHwnd())
         return;
-    const int barHeight = m_toolBar.GetWindowRect().Height();
+    // The bar is as tall as its rows at the pane's width.
+    const int barHeight = m_toolBar.HeightFor(cx);
     m_toolBar.SetWindowPos(nullptr, 0, -2, cx, barHeight, SWP_NOZORDER | SWP_NOACTIVATE);
     m_formWnd.MoveWindow(0, barHeight - 2, cx, std::max(0, cy - (barHeight - 2)));
     ThePopupCalendar().TrackField();

@@ -4,6 +4,8 @@
 #include "forms/FormWnd.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+
 namespace {
 
 struct ButtonDef
@@ -31,6 +33,10 @@ constexpr ButtonDef kButtons[10] = {
 };
 // The title's own font is the skin's heading font, 16 pixels.
 constexpr int kTitleFontHeight = 16;
+// A bar of one row is its buttons' height and this much; rows wrapped stand this far
+// apart.
+constexpr int kBarMargin = 8;
+constexpr int kRowGap = 2;
 constexpr int kSmallestTitleFontHeight = 11;
 constexpr int kNew = 0, kPrevious = 1, kNext = 2, kCalculator = 3, kInstructions = 5, kPrint = 6, kCloseSlot = 7,
               kZoomIn = 8, kZoomOut = 9;
@@ -56,7 +62,7 @@ int CFormsViewToolBar::OnCreate(CREATESTRUCT* cs)
             return -1;
     }
     const CRect button = m_buttons[kNew].GetWindowRect();
-    SetWindowPos(nullptr, 0, 0, 100, button.Height() + 8, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(nullptr, 0, 0, 100, button.Height() + kBarMargin, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     EnableToolTips(true);
     return 0;
 }
@@ -79,26 +85,61 @@ void CFormsViewToolBar::Layout(int cx, int cy)
 {
     if (!m_buttons[kCloseSlot].GetSafeHwnd())
         return;
+    (void)cy;
+    PlaceButtons(cx, true);
+    CenterTitle();
+    RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+int CFormsViewToolBar::HeightFor(int cx)
+{
+    return PlaceButtons(cx, false);
+}
+
+int CFormsViewToolBar::PlaceButtons(int cx, bool move)
+{
+    if (!m_buttons[kCloseSlot].GetSafeHwnd())
+        return 0;
     constexpr UINT kMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
     auto size = [this](int slot) { return m_buttons[slot].GetWindowRect().Size(); };
+    const int rowHeight = size(kNew).cy;
+    // The first row is as tall as a bar of one row; the right group is centred in it.
+    const int band = rowHeight + kBarMargin;
     // The right group from the right edge: Close, then Zoom in 5 pixels left of it, Zoom
     // out directly left of Zoom in; each centred vertically.
     int x = cx - size(kCloseSlot).cx - 2;
-    m_buttons[kCloseSlot].SetWindowPos(nullptr, x, (cy - size(kCloseSlot).cy) / 2, 0, 0, kMove);
+    if (move)
+        m_buttons[kCloseSlot].SetWindowPos(nullptr, x, (band - size(kCloseSlot).cy) / 2, 0, 0, kMove);
     x -= 5 + size(kZoomIn).cx;
-    m_buttons[kZoomIn].SetWindowPos(nullptr, x, (cy - size(kZoomIn).cy) / 2, 0, 0, kMove);
+    if (move)
+        m_buttons[kZoomIn].SetWindowPos(nullptr, x, (band - size(kZoomIn).cy) / 2, 0, 0, kMove);
     x -= size(kZoomOut).cx;
-    m_buttons[kZoomOut].SetWindowPos(nullptr, x, (cy - size(kZoomOut).cy) / 2, 0, 0, kMove);
-    m_rightLimit = x - 10;
-    // The left group from the left edge.
+    if (move)
+        m_buttons[kZoomOut].SetWindowPos(nullptr, x, (band - size(kZoomOut).cy) / 2, 0, 0, kMove);
+    const int rightLimit = x - 10;
+    // The left group from the left edge, in rows: a button that would reach the right
+    // group starts a row of its own below (in a narrow pane the bar grows rather than
+    // hide Print, or put the right group over the left one).
     int left = 0;
+    int top = 0;
+    int firstRowEnd = 0;
     for (int slot : {kNew, kPrevious, kNext, kInstructions, kCalculator, kPrint}) {
-        m_buttons[slot].SetWindowPos(nullptr, left, 0, 0, 0, kMove);
-        left += size(slot).cx;
+        const int width = size(slot).cx;
+        if (left > 0 && left + width > rightLimit) {
+            left = 0;
+            top += rowHeight + kRowGap;
+        }
+        if (move)
+            m_buttons[slot].SetWindowPos(nullptr, left, top, 0, 0, kMove);
+        left += width;
+        if (top == 0)
+            firstRowEnd = left;
     }
-    m_leftLimit = left + 10;
-    CenterTitle();
-    RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (move) {
+        m_rightLimit = rightLimit;
+        m_leftLimit = firstRowEnd + 10;
+    }
+    return top + band;
 }
 
 void CFormsViewToolBar::CenterTitle()
@@ -129,7 +170,10 @@ void CFormsViewToolBar::CenterTitle()
     int x = std::max(std::min((client.Width() - width) / 2, m_rightLimit - width), m_leftLimit);
     if (x + width > m_rightLimit)
         width = std::max(0, m_rightLimit - x);
-    m_title.SetWindowPos(nullptr, x, 0, width, client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    // The title stands in the first row, above the buttons' wrapped rows.
+    const int rowHeight = m_buttons[kNew].GetSafeHwnd() ? int(m_buttons[kNew].GetWindowRect().Height()) : 0;
+    const int height = client.Height() > rowHeight + kBarMargin ? rowHeight + kRowGap : int(client.Height());
+    m_title.SetWindowPos(nullptr, x, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     m_title.Invalidate();
 }
 

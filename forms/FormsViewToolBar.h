@@ -1,7 +1,8 @@
 #pragma once
 // CFormsViewToolBar: the dark bar across the top of the forms view: New, Previous and
-// Next Copy, form instructions, calculator and print on the left, zoom out, zoom in and
-// close on the right, and the form's title centred between them. Close goes to the
+// Next Copy, form instructions, calculator and print on the left (wrapped onto more rows
+// in a narrow pane), zoom out, zoom in and close on the right, and the form's title
+// centred between them. Close goes to the
 // frame's forms view; the other buttons' commands go to the bar's owner, the forms view.
 
 #include "core/TaxModuleInterface.h"
@@ -34,6 +35,8 @@ public:
     // The button of a command; null when the bar has none.
     CDIBButton* GetButton(UINT id);
     int GetLeftLimit() const { return m_leftLimit; }
+    // The bar's height at a width: one row, or more where the left group's buttons wrap.
+    int HeightFor(int cx);
     int GetRightLimit() const { return m_rightLimit; }
 
     // The bar's buttons are enabled by UpdateCopyButtons and the forms view, not by the
@@ -48,6 +51,8 @@ protected:
 
 private:
     void Layout(int cx, int cy);
+    // Places the buttons at a width (or only measures, move false); the bar's height.
+    int PlaceButtons(int cx, bool move);
 
     CBannerTitle m_title;
     std::array<CDIBButton, 10> m_buttons; // the fifth slot stays empty

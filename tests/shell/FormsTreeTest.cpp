@@ -17,6 +17,7 @@
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsTreeView.h"
 #include "forms/FormsView.h"
+#include "forms/FormsViewToolBar.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/Menu.h"
 #include "platform/framework/RuntimeClass.h"
@@ -419,6 +420,69 @@ TEST_F(FormsTreeTest, EveryButtonOfTheBarStandsInsideANarrowPaneAndTakesItsClick
     ASSERT_EQ(script.Count(), before + 1);
     EXPECT_NE(script.Texts().back().find("Acme Tools"), std::string::npos) << script.Texts().back();
     EXPECT_EQ(CopyOf(Forms(), "USDW2"), w2) << "the copy is deleted";
+}
+
+// The forms view's own bar beside a wide tree: in a narrow pane its left group wraps onto
+// more rows, so that no button is pushed past the pane's edge or covered by the right
+// group, and each takes its click where it stands.
+TEST_F(FormsTreeTest, EveryButtonOfTheFormsBarStandsInsideANarrowFormPaneAndTakesItsClick)
+{
+    // Within the test screen's 800 pixels, where clicks are found.
+    Frame()->MoveWindow(0, 0, 780, 600);
+    ShowForm("USF1040");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    ASSERT_NE(Tree(), nullptr);
+    auto* splitter = dynamic_cast<CSplitterWnd*>(Tree()->GetParent());
+    ASSERT_NE(splitter, nullptr);
+    CFormsView* view = Frame()->m_pCurrentFormsView;
+    ASSERT_NE(view, nullptr);
+    const struct
+    {
+        UINT id;
+        const char* name;
+    } buttons[] = {{ID_FORM_NEWCOPY, "New Copy"},
+                   {ID_FORM_PREVCOPY, "Previous"},
+                   {ID_FORM_NEXTCOPY, "Next"},
+                   {ID_HELP_FORMINSTRUCTIONS, "Instructions"},
+                   {ID_TOOLS_CALCULATOR, "Calculator"},
+                   {ID_FORM_PRINTCOPY, "Print"},
+                   {ID_FORM_ZOOMOUT, "Zoom out"},
+                   {ID_FORM_ZOOMIN, "Zoom in"},
+                   {ID_FORM_CLOSE, "Close"}};
+    for (const int tree : {450, 330, 200}) {
+        splitter->SetColumnInfo(0, tree, 0);
+        splitter->RecalcLayout();
+        Pump();
+        const CRect pane = view->GetWindowRect();
+        const CRect form = view->GetFormWnd().GetWindowRect();
+        std::vector<CRect> placed;
+        for (const auto& b : buttons) {
+            SCOPED_TRACE(std::string(b.name) + " in a pane " + std::to_string(pane.Width()) + " wide");
+            CDIBButton* button = view->GetToolBar().GetButton(b.id);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(button->IsWindowVisible());
+            const CRect r = button->GetWindowRect();
+            // The bar stands two pixels above the pane, as it always has.
+            EXPECT_TRUE(r.left >= pane.left && r.right <= pane.right && r.top >= pane.top - 2)
+                << "at " << r.left << "-" << r.right << ", the pane " << pane.left << "-" << pane.right;
+            EXPECT_LE(r.bottom, form.top) << "over the form";
+            for (const CRect& other : placed)
+                EXPECT_FALSE(r.left < other.right && other.left < r.right && r.top < other.bottom &&
+                             other.top < r.bottom)
+                    << "over another button";
+            placed.push_back(r);
+            if (button->IsWindowEnabled()) {
+                CWnd* hit = CWnd::WindowFromPoint(r.CenterPoint());
+                EXPECT_EQ(hit, button) << "the click lands elsewhere";
+            }
+        }
+        // The title stands clear of the buttons.
+        const CRect title = view->GetToolBar().GetTitle().GetWindowRect();
+        for (const CRect& r : placed)
+            EXPECT_FALSE(title.Width() > 0 && r.left < title.right && title.left < r.right && r.top < title.bottom &&
+                         title.top < r.bottom)
+                << "the title over a button in a pane " << pane.Width() << " wide";
+    }
 }
 
 // The keyboard reaches the item menu (Open Copy, Delete Copy, Open Q&A): the menu key
