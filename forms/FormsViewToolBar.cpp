@@ -78,14 +78,13 @@ CDIBButton* CFormsViewToolBar::GetButton(UINT id)
 void CFormsViewToolBar::OnSize(UINT type, int cx, int cy)
 {
     CSkinToolBar::OnSize(type, cx, cy);
-    Layout(cx, cy);
+    Layout(cx);
 }
 
-void CFormsViewToolBar::Layout(int cx, int cy)
+void CFormsViewToolBar::Layout(int cx)
 {
     if (!m_buttons[kCloseSlot].GetSafeHwnd())
         return;
-    (void)cy;
     PlaceButtons(cx, true);
     CenterTitle();
     RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

@@ -50,7 +50,7 @@ protected:
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* ti) const override;
 
 private:
-    void Layout(int cx, int cy);
+    void Layout(int cx);
     // Places the buttons at a width (or only measures, move false); the bar's height.
     int PlaceButtons(int cx, bool move);
 

@@ -144,6 +144,13 @@ QWidget* MouseTarget(CWnd& target, CPoint& clientPoint)
     return ClientWidget(to);
 }
 
+// The window system's window of a top-level window, null before it has one.
+QWindow* WindowSystemWindow(CWnd& topLevel)
+{
+    QWidget* frame = FrameWidget(&topLevel);
+    return frame ? frame->window()->windowHandle() : nullptr;
+}
+
 } // namespace
 
 bool ShowAndActivateForTests(CWnd& topLevel)
@@ -257,8 +264,7 @@ void QueueTypingForWindow(CWnd& topLevel, const std::string& letters)
 
 void QueueKeysForWindow(CWnd& topLevel, const std::string& letters)
 {
-    QWidget* frame = FrameWidget(&topLevel);
-    QWindow* window = frame ? frame->window()->windowHandle() : nullptr;
+    QWindow* window = WindowSystemWindow(topLevel);
     if (!window)
         return;
     for (char c : letters) {
@@ -271,8 +277,7 @@ void QueueKeysForWindow(CWnd& topLevel, const std::string& letters)
 
 void QueueAltKeyForWindow(CWnd& topLevel, char letter)
 {
-    QWidget* frame = FrameWidget(&topLevel);
-    QWindow* window = frame ? frame->window()->windowHandle() : nullptr;
+    QWindow* window = WindowSystemWindow(topLevel);
     if (!window)
         return;
     const int key = Qt::Key_A + (letter - 'a');

@@ -75,6 +75,19 @@ SavedReturn Save(CFormManager* m)
     return saved;
 }
 
+// The head of a saved copy's block: its form, copy number 1, the copy's flags, no titles,
+// no parent, and how many values follow.
+void WriteCopyHead(CBlockWriter& block, const char* form, DWORD copyFlags, uint16_t values)
+{
+    block.Text(form);
+    block.U16(1);
+    block.U32(copyFlags);
+    block.Text("");
+    block.Text("");
+    block.U16(0);
+    block.U16(values);
+}
+
 // The data of a copy handed to the module in a buffer of exactly its size, so that a
 // read past its end is caught.
 void LoadCopy(CFormManager* m, const std::string& form, const std::string& data)
@@ -400,13 +413,7 @@ TEST(SavedData, DataOfAnotherVersionConvertsByName)
     // A copy written by another version: a field this version no longer has is left
     // out, the others are matched by name.
     CBlockWriter old(kMagicCopyData);
-    old.Text("USF1040");
-    old.U16(1);
-    old.U32(COPY_REQUIRED | COPY_KINDFORM);
-    old.Text("");
-    old.Text("");
-    old.U16(0);
-    old.U16(2);
+    WriteCopyHead(old, "USF1040", COPY_REQUIRED | COPY_KINDFORM, 2);
     old.Text("TPLName");
     old.U16(0);
     old.U16(FIELD_TEXT);
@@ -479,13 +486,7 @@ TEST(SavedData, SavedValuesFindTheirFieldsByNameInAnyCaseAndOrder)
     f->ClearReturnData();
     for (const auto& [form, values] : blocks) {
         CBlockWriter block(kMagicCopyData);
-        block.Text(form);
-        block.U16(1);
-        block.U32(0);
-        block.Text("");
-        block.Text("");
-        block.U16(0);
-        block.U16(uint16_t(values.size()));
+        WriteCopyHead(block, form, 0, uint16_t(values.size()));
         for (const Value& v : values) {
             block.Text(v.saved);
             block.U16(v.occurrence);
@@ -533,13 +534,7 @@ TEST(SavedData, WhatAFieldIsComesFromThisVersionWhatWasDoneToItFromTheData)
     CFormManager* f = loaded.Federal();
     const auto copyOf = [](const char* form, const char* field, DWORD flags, int64_t cents) {
         CBlockWriter block(kMagicCopyData);
-        block.Text(form);
-        block.U16(1);
-        block.U32(0);
-        block.Text("");
-        block.Text("");
-        block.U16(0);
-        block.U16(1);
+        WriteCopyHead(block, form, 0, 1);
         block.Text(field);
         block.U16(0);
         block.U16(FIELD_MONEY);

@@ -91,6 +91,47 @@ protected:
     }
 };
 
+bool Overlap(const CRect& a, const CRect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+struct BarButton
+{
+    UINT id;
+    const char* name;
+};
+
+// Each button of a bar within reach in its pane: shown, inside the pane (its top at most
+// `slack` pixels above the pane's), above `below` (what the bar heads), clear of the
+// others and, when enabled, taking a click at its centre. Their places.
+std::vector<CRect> ExpectButtonsInReach(const std::vector<BarButton>& buttons,
+                                        const std::function<CDIBButton*(UINT)>& buttonOf, const CRect& pane, int slack,
+                                        const CRect& below)
+{
+    std::vector<CRect> placed;
+    for (const BarButton& b : buttons) {
+        SCOPED_TRACE(std::string(b.name) + " in a pane " + std::to_string(pane.Width()) + " wide");
+        CDIBButton* button = buttonOf(b.id);
+        if (!button) {
+            ADD_FAILURE() << "no button";
+            continue;
+        }
+        EXPECT_TRUE(button->IsWindowVisible());
+        const CRect r = button->GetWindowRect();
+        EXPECT_TRUE(r.left >= pane.left && r.right <= pane.right && r.top >= pane.top - slack)
+            << "at " << r.left << "-" << r.right << ", the pane " << pane.left << "-" << pane.right;
+        EXPECT_LE(r.bottom, below.top) << "over what the bar heads";
+        for (const CRect& other : placed)
+            EXPECT_FALSE(Overlap(r, other)) << "over another button";
+        placed.push_back(r);
+        // A greyed button takes no click; one enabled takes it where it stands.
+        if (button->IsWindowEnabled())
+            EXPECT_EQ(CWnd::WindowFromPoint(r.CenterPoint()), button) << "the click lands elsewhere";
+    }
+    return placed;
+}
+
 } // namespace
 
 TEST_F(FormsTreeTest, TheTreeListsAttachedModulesTheirFormsAndCopies)
@@ -373,39 +414,17 @@ TEST_F(FormsTreeTest, EveryButtonOfTheBarStandsInsideANarrowPaneAndTakesItsClick
     ASSERT_TRUE(item);
     tree.GetTree().SelectItem(item);
     Pump();
-    const struct
-    {
-        UINT id;
-        const char* name;
-    } buttons[] = {{ID_FORMSBAR_OPEN, "Open"},
-                   {ID_FORMSBAR_OPENQNA, "Go to Q&A"},
-                   {ID_FORMSBAR_DELETE, "Delete"},
-                   {IDCANCEL, "Close"}};
+    const std::vector<BarButton> buttons = {{ID_FORMSBAR_OPEN, "Open"},
+                                            {ID_FORMSBAR_OPENQNA, "Go to Q&A"},
+                                            {ID_FORMSBAR_DELETE, "Delete"},
+                                            {IDCANCEL, "Close"}};
     for (const int width : {CFormsTreeView::kMinimumWidth, FormsTreeDefaultWidth(900), 250, 450}) {
         splitter->SetColumnInfo(0, width, 0);
         splitter->RecalcLayout();
         Pump();
-        const CRect pane = tree.GetWindowRect();
-        const CRect list = tree.GetTree().GetWindowRect();
-        std::vector<CRect> placed;
-        for (const auto& b : buttons) {
-            SCOPED_TRACE(std::string(b.name) + " in a pane " + std::to_string(pane.Width()) + " wide");
-            CDIBButton* button = tree.GetToolBar().GetButton(b.id);
-            ASSERT_NE(button, nullptr);
-            EXPECT_TRUE(button->IsWindowVisible());
-            const CRect r = button->GetWindowRect();
-            EXPECT_TRUE(r.left >= pane.left && r.right <= pane.right && r.top >= pane.top)
-                << "at " << r.left << "-" << r.right << ", the pane " << pane.left << "-" << pane.right;
-            EXPECT_LE(r.bottom, list.top) << "over the tree";
-            for (const CRect& other : placed)
-                EXPECT_FALSE(r.left < other.right && other.left < r.right && r.top < other.bottom &&
-                             other.top < r.bottom)
-                    << "over another button";
-            placed.push_back(r);
-            // A greyed button takes no click; one enabled takes it where it stands.
-            if (button->IsWindowEnabled())
-                EXPECT_EQ(CWnd::WindowFromPoint(r.CenterPoint()), button) << "the click lands elsewhere";
-        }
+        ExpectButtonsInReach(
+            buttons, [&tree](UINT id) { return tree.GetToolBar().GetButton(id); }, tree.GetWindowRect(), 0,
+            tree.GetTree().GetWindowRect());
     }
 
     splitter->SetColumnInfo(0, CFormsTreeView::kMinimumWidth, 0);
@@ -436,51 +455,28 @@ TEST_F(FormsTreeTest, EveryButtonOfTheFormsBarStandsInsideANarrowFormPaneAndTake
     ASSERT_NE(splitter, nullptr);
     CFormsView* view = Frame()->m_pCurrentFormsView;
     ASSERT_NE(view, nullptr);
-    const struct
-    {
-        UINT id;
-        const char* name;
-    } buttons[] = {{ID_FORM_NEWCOPY, "New Copy"},
-                   {ID_FORM_PREVCOPY, "Previous"},
-                   {ID_FORM_NEXTCOPY, "Next"},
-                   {ID_HELP_FORMINSTRUCTIONS, "Instructions"},
-                   {ID_TOOLS_CALCULATOR, "Calculator"},
-                   {ID_FORM_PRINTCOPY, "Print"},
-                   {ID_FORM_ZOOMOUT, "Zoom out"},
-                   {ID_FORM_ZOOMIN, "Zoom in"},
-                   {ID_FORM_CLOSE, "Close"}};
+    const std::vector<BarButton> buttons = {{ID_FORM_NEWCOPY, "New Copy"},
+                                            {ID_FORM_PREVCOPY, "Previous"},
+                                            {ID_FORM_NEXTCOPY, "Next"},
+                                            {ID_HELP_FORMINSTRUCTIONS, "Instructions"},
+                                            {ID_TOOLS_CALCULATOR, "Calculator"},
+                                            {ID_FORM_PRINTCOPY, "Print"},
+                                            {ID_FORM_ZOOMOUT, "Zoom out"},
+                                            {ID_FORM_ZOOMIN, "Zoom in"},
+                                            {ID_FORM_CLOSE, "Close"}};
     for (const int tree : {450, 330, 200}) {
         splitter->SetColumnInfo(0, tree, 0);
         splitter->RecalcLayout();
         Pump();
         const CRect pane = view->GetWindowRect();
-        const CRect form = view->GetFormWnd().GetWindowRect();
-        std::vector<CRect> placed;
-        for (const auto& b : buttons) {
-            SCOPED_TRACE(std::string(b.name) + " in a pane " + std::to_string(pane.Width()) + " wide");
-            CDIBButton* button = view->GetToolBar().GetButton(b.id);
-            ASSERT_NE(button, nullptr);
-            EXPECT_TRUE(button->IsWindowVisible());
-            const CRect r = button->GetWindowRect();
-            // The bar stands two pixels above the pane, as it always has.
-            EXPECT_TRUE(r.left >= pane.left && r.right <= pane.right && r.top >= pane.top - 2)
-                << "at " << r.left << "-" << r.right << ", the pane " << pane.left << "-" << pane.right;
-            EXPECT_LE(r.bottom, form.top) << "over the form";
-            for (const CRect& other : placed)
-                EXPECT_FALSE(r.left < other.right && other.left < r.right && r.top < other.bottom &&
-                             other.top < r.bottom)
-                    << "over another button";
-            placed.push_back(r);
-            if (button->IsWindowEnabled()) {
-                CWnd* hit = CWnd::WindowFromPoint(r.CenterPoint());
-                EXPECT_EQ(hit, button) << "the click lands elsewhere";
-            }
-        }
+        // The bar stands two pixels above the pane, as it always has.
+        const std::vector<CRect> placed = ExpectButtonsInReach(
+            buttons, [view](UINT id) { return view->GetToolBar().GetButton(id); }, pane, 2,
+            view->GetFormWnd().GetWindowRect());
         // The title stands clear of the buttons.
         const CRect title = view->GetToolBar().GetTitle().GetWindowRect();
         for (const CRect& r : placed)
-            EXPECT_FALSE(title.Width() > 0 && r.left < title.right && title.left < r.right && r.top < title.bottom &&
-                         title.top < r.bottom)
+            EXPECT_FALSE(title.Width() > 0 && Overlap(r, title))
                 << "the title over a button in a pane " << pane.Width() << " wide";
     }
 }

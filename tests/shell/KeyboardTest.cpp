@@ -75,6 +75,30 @@ protected:
         PumpWaitingMessages();
     }
     static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
+    // Ctrl and a key where the focus is.
+    static void PressCtrl(UINT vk)
+    {
+        SetKeyStateForTests(VK_CONTROL, true);
+        SimulateKeystroke(*CWnd::GetFocus(), vk);
+        SetKeyStateForTests(VK_CONTROL, false);
+        Pump();
+    }
+    // Form 1040 in the forms view: its form window, null when the view did not come.
+    static CFormWnd* ShowForm1040()
+    {
+        theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
+        Pump();
+        return Frame()->m_pCurrentFormsView ? &Frame()->m_pCurrentFormsView->GetFormWnd() : nullptr;
+    }
+    // The keyboard to a field of the form shown, by its name.
+    static void FocusField(CFormWnd& form, const char* name)
+    {
+        const auto& items = form.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].name == name)
+                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
+        Pump();
+    }
 
     // One round of Tab (Shift+Tab with backwards) from the focus the dialog starts with:
     // the controls it visits, in order; each must look different while it has the focus
@@ -553,28 +577,14 @@ TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWi
 {
     theApp.m_bCalendar = TRUE;
     CPopupCalendar& calendar = ThePopupCalendar();
-    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
-    Pump();
-    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
-    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
-    const auto focusField = [&form](const char* name) {
-        const auto& items = form.GetLayout().items;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].IsField() && items[i].name == name)
-                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
-        Pump();
-    };
+    CFormWnd* formWindow = ShowForm1040();
+    ASSERT_NE(formWindow, nullptr);
+    CFormWnd& form = *formWindow;
     // The test screen activates every window it shows; a desktop leaves the keyboard in
     // the window under a calendar shown without activation, as here.
     const auto focusDate = [&] {
-        focusField("TPSignDate");
+        FocusField(form, "TPSignDate");
         ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
-        Pump();
-    };
-    const auto pressCtrl = [](UINT vk) {
-        SetKeyStateForTests(VK_CONTROL, true);
-        SimulateKeystroke(*CWnd::GetFocus(), vk);
-        SetKeyStateForTests(VK_CONTROL, false);
         Pump();
     };
 
@@ -595,8 +605,8 @@ TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWi
         endCode = dialog.GetEndCode();
         return 0;
     });
-    focusField("L21");
-    pressCtrl('D');
+    FocusField(form, "L21");
+    PressCtrl('D');
     ASSERT_EQ(modals.Count(), 1u);
     EXPECT_EQ(endCode, IDCANCEL);
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
@@ -604,13 +614,13 @@ TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWi
     // On a screen whose lower right corner is close to the date field.
     focusDate();
     ASSERT_TRUE(calendar.IsOpen());
-    focusField("L21");
+    FocusField(form, "L21");
     EXPECT_FALSE(calendar.IsOpen()) << "the calendar stayed after its field";
     focusDate();
     const CRect date = form.GetFieldEdit().GetWindowRect();
     const CSize screen(date.left + 60, date.bottom + 10);
     SetScreenSizeForTests(screen.cx, screen.cy); // the fixture puts the screen back
-    focusField("L21");
+    FocusField(form, "L21");
     focusDate();
     ASSERT_TRUE(calendar.IsOpen());
     EXPECT_EQ(calendar.GetOwner(), Frame());
@@ -626,7 +636,7 @@ TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWi
     EXPECT_FALSE(calendar.IsOpen()) << "Esc left the calendar open";
     EXPECT_EQ(CWnd::GetFocus(), &form.GetFieldEdit());
 
-    focusField("L21");
+    FocusField(form, "L21");
     focusDate();
     ASSERT_TRUE(calendar.IsOpen());
     bool openOverPrintCenter = true;
@@ -636,7 +646,7 @@ TEST_F(KeyboardTest, TheCalendarOpensOverItsWindowOnTheScreenAndClosesOnEscAndWi
         openOverPrintCenter = calendar.IsOpen() && calendar.IsWindowVisible();
         return IDCANCEL;
     });
-    pressCtrl('P');
+    PressCtrl('P');
     ASSERT_EQ(modals.Count(), 2u);
     EXPECT_EQ(modals.ShownModals()[1].resourceId, static_cast<int>(ID_FILE_PRINTCENTER));
     EXPECT_FALSE(openOverPrintCenter) << "the calendar stayed over the Print Center";
@@ -650,15 +660,10 @@ TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicks
 {
     theApp.m_bCalendar = TRUE;
     CPopupCalendar& calendar = ThePopupCalendar();
-    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
-    Pump();
-    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
-    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
-    const auto& items = form.GetLayout().items;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].IsField() && items[i].name == "L21")
-            form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
-    Pump();
+    CFormWnd* formWindow = ShowForm1040();
+    ASSERT_NE(formWindow, nullptr);
+    CFormWnd& form = *formWindow;
+    FocusField(form, "L21");
 
     ModalScript modals;
     std::string picked;
@@ -689,10 +694,7 @@ TEST_F(KeyboardTest, TheCalendarOfADateCellInAModalDialogIsAboveItAndTakesClicks
         EXPECT_EQ(dialog.GetGrid().GetEditor().GetWindowText(), picked);
         return IDCANCEL;
     });
-    SetKeyStateForTests(VK_CONTROL, true);
-    SimulateKeystroke(*CWnd::GetFocus(), 'D');
-    SetKeyStateForTests(VK_CONTROL, false);
-    Pump();
+    PressCtrl('D');
     ASSERT_EQ(modals.Count(), 2u);
     EXPECT_NE(picked.find("/15/"), std::string::npos) << "the click on the 15th picked nothing: \"" << picked << "\"";
 }
@@ -708,17 +710,9 @@ TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
     CPopupCalendar& calendar = ThePopupCalendar();
     CFormManager* forms = Federal()->GetFormManager();
     const WORD f1040 = forms->FindForm("USF1040");
-    theApp.GoToForm(FormLocator{1, 1, f1040, 1, 0}, TRUE, 0, FALSE);
-    Pump();
-    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
-    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
-    const auto focusField = [&form](const char* name) {
-        const auto& items = form.GetLayout().items;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].IsField() && items[i].name == name)
-                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
-        Pump();
-    };
+    CFormWnd* formWindow = ShowForm1040();
+    ASSERT_NE(formWindow, nullptr);
+    CFormWnd& form = *formWindow;
     const auto fieldName = [&form]() -> std::string {
         for (const auto& item : form.GetLayout().items)
             if (item.IsField() && form.GetCurrentItem() != 0 && WORD(item.item) == form.GetCurrentItem())
@@ -738,7 +732,7 @@ TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
         calendar.SetCurSel(date);
     };
 
-    focusField("TPSignDate");
+    FocusField(form, "TPSignDate");
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
     ASSERT_TRUE(calendar.IsOpen());
     showDay(10, 4, 2008);
@@ -753,7 +747,7 @@ TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
     EXPECT_NE(fieldName(), "TPSignDate") << "Enter picked the day but did not move on";
     EXPECT_FALSE(calendar.IsOpen());
 
-    focusField("L21");
+    FocusField(form, "L21");
     ModalScript modals;
     DetailLine row;
     modals.Answer([&](ModalRequest& r) {
@@ -776,10 +770,7 @@ TEST_F(KeyboardTest, TheOpenCalendarIsDrivenByTheKeysOfItsField)
         row = GetDetailLine(dialog.GetGrid().GetData(), 0);
         return IDCANCEL;
     });
-    SetKeyStateForTests(VK_CONTROL, true);
-    SimulateKeystroke(*CWnd::GetFocus(), 'D');
-    SetKeyStateForTests(VK_CONTROL, false);
-    Pump();
+    PressCtrl('D');
     ASSERT_EQ(modals.Count(), 1u);
     EXPECT_EQ(CTaxDate(row.date).GetText(), "03/03/2008");
 }
@@ -792,15 +783,10 @@ TEST_F(KeyboardTest, ADayPickedWithTheMouseInTheDetailsGridLeavesTheKeysInTheGri
 {
     theApp.m_bCalendar = TRUE;
     CPopupCalendar& calendar = ThePopupCalendar();
-    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
-    Pump();
-    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
-    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
-    const auto& items = form.GetLayout().items;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i].IsField() && items[i].name == "L21")
-            form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
-    Pump();
+    CFormWnd* formWindow = ShowForm1040();
+    ASSERT_NE(formWindow, nullptr);
+    CFormWnd& form = *formWindow;
+    FocusField(form, "L21");
 
     ModalScript modals;
     DetailLine row;
@@ -831,10 +817,7 @@ TEST_F(KeyboardTest, ADayPickedWithTheMouseInTheDetailsGridLeavesTheKeysInTheGri
         row = GetDetailLine(dialog.GetGrid().GetData(), 0);
         return IDCANCEL;
     });
-    SetKeyStateForTests(VK_CONTROL, true);
-    SimulateKeystroke(*CWnd::GetFocus(), 'D');
-    SetKeyStateForTests(VK_CONTROL, false);
-    Pump();
+    PressCtrl('D');
     ASSERT_EQ(modals.Count(), 1u);
     EXPECT_NE(picked, 0) << "the click picked no day";
     EXPECT_EQ(row.date, picked);
@@ -851,21 +834,13 @@ TEST_F(KeyboardTest, ADayPickedWithTheMouseInTheDetailsGridLeavesTheKeysInTheGri
 TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
 {
     constexpr int kEditor = 2000; // the grid's cell editor
-    theApp.GoToForm(FormLocator{1, 1, Federal()->GetFormManager()->FindForm("USF1040"), 1, 0}, TRUE, 0, FALSE);
-    Pump();
-    ASSERT_TRUE(Frame()->m_pCurrentFormsView);
-    CFormWnd& form = Frame()->m_pCurrentFormsView->GetFormWnd();
+    CFormWnd* formWindow = ShowForm1040();
+    ASSERT_NE(formWindow, nullptr);
+    CFormWnd& form = *formWindow;
     const auto openDetails = [&form] {
-        const auto& items = form.GetLayout().items;
-        for (size_t i = 0; i < items.size(); ++i)
-            if (items[i].IsField() && items[i].name == "L21")
-                form.FocusItem(static_cast<WORD>(items[i].item), TRUE);
-        Pump();
+        FocusField(form, "L21");
         ASSERT_NE(dynamic_cast<CFieldEdit*>(CWnd::GetFocus()), nullptr);
-        SetKeyStateForTests(VK_CONTROL, true);
-        SimulateKeystroke(*CWnd::GetFocus(), 'D');
-        SetKeyStateForTests(VK_CONTROL, false);
-        Pump();
+        PressCtrl('D');
     };
     // The control with the focus; the grid's editor as 2000 and its column.
     CDetailedInfoDlg* open = nullptr;
