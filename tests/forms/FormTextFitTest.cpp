@@ -481,8 +481,9 @@ TEST_F(FormTextFitTest, EveryPrintedValueFitsItsBoxWithTheLongestEntryItsFieldTa
                                std::to_string(right) + ";";
             }
             EXPECT_TRUE(outside.empty()) << form.name << " page " << page << ":" << outside;
-            if (form.name == "USF1040" && page == 1)
+            if (form.name == "USF1040" && page == 1) {
                 EXPECT_GE(checked, 40) << "values checked on Form 1040";
+            }
         }
     }
 }

@@ -126,8 +126,9 @@ std::vector<CRect> ExpectButtonsInReach(const std::vector<BarButton>& buttons,
             EXPECT_FALSE(Overlap(r, other)) << "over another button";
         placed.push_back(r);
         // A greyed button takes no click; one enabled takes it where it stands.
-        if (button->IsWindowEnabled())
+        if (button->IsWindowEnabled()) {
             EXPECT_EQ(CWnd::WindowFromPoint(r.CenterPoint()), button) << "the click lands elsewhere";
+        }
     }
     return placed;
 }

@@ -1380,9 +1380,10 @@ protected:
                     if (!focusable) {
                         ClickRecord(index);
                         wnd = FormWindow();
-                        if (wnd && wnd->GetBinding().FieldOf(index) == field)
+                        if (wnd && wnd->GetBinding().FieldOf(index) == field) {
                             EXPECT_EQ(ValueText(*field), before)
                                 << "a click changed a field shown only at " << PlaceText();
+                        }
                         Reached("form field shown only (never takes the focus): clicked");
                         continue;
                     }
