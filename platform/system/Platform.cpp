@@ -4,14 +4,18 @@
 #include <QDBusConnection>
 #include <QFontDatabase>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <clocale>
+#include <condition_variable>
 #include <cstdint>
 #include <dlfcn.h>
+#include <functional>
 #include <future>
 #include <malloc.h>
+#include <mutex>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -59,10 +63,78 @@ private:
     bool m_read = false;
 };
 
+// The first message box's icons, looked up on a thread while the program starts: the
+// box's icon is first sought in the desktop's icon theme (the theme's index, hundreds
+// of folders, is read and parsed at the first lookup) and its buttons' icons, where the
+// theme has none, are the toolkit's own pictures, whose reading loads each image plugin
+// of the toolkit to learn their format. On the main thread that held a first start's
+// question about update checks 6 to 8 ms. The start's warm-up thread does it last
+// (ToolkitWarmUp): at once, its plugins' loading held the main thread's own loading of
+// libraries back. The icon loader is not safe to share between threads: nothing on the
+// main thread looks up an icon until the program's first message box or standard icon,
+// and the style waits for the lookup before its first standard icon (ApplicationStyle);
+// the start waits for it once the first window is drawn. The image plugins' loader is
+// the toolkit's thread-safe one.
+class StandardIconLookup
+{
+public:
+    // On the main thread, before the lookup is handed to a thread: the theme's name is
+    // read here, where the desktop's own theme plugin may be asked.
+    void Expect()
+    {
+        (void)QIcon::themeName();
+        std::lock_guard lock(m_mutex);
+        m_pending = true;
+    }
+    // On the thread the lookup was handed to.
+    void Run(const std::function<void()>& testHook)
+    {
+        if (testHook)
+            testHook();
+        (void)QImageReader::supportedImageFormats();
+        (void)QIcon::hasThemeIcon(QStringLiteral("dialog-question"));
+        std::lock_guard lock(m_mutex);
+        m_pending = false;
+        m_done.notify_all();
+    }
+    // A lookup on a thread of its own.
+    void Start(std::function<void()> testHook)
+    {
+        Wait();
+        Expect();
+        m_thread = std::thread([this, hook = std::move(testHook)] { Run(hook); });
+    }
+    // On the main thread: before an icon is looked up there, and before the program ends.
+    void Wait()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_done.wait(lock, [this] { return !m_pending; });
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_pending = false;
+    std::thread m_thread;
+};
+
+// Never destroyed: the warm-up thread, ended by another static's destructor, may still
+// be using it as the process ends.
+StandardIconLookup& TheStandardIconLookup()
+{
+    static auto* lookup = new StandardIconLookup;
+    return *lookup;
+}
+
 // The toolkit's own style, but for the icon of a tool bar's or menu bar's extension
 // button: every menu bar makes that button, which shows only when the bar is too
 // narrow, and reading its pictures at once loads each image plugin of the toolkit to
-// learn their format. It is read when the button is first drawn.
+// learn their format. It is read when the button is first drawn. Every other standard
+// icon waits for the start's icon lookup (StandardIconLookup).
 class ApplicationStyle : public QProxyStyle
 {
 public:
@@ -72,6 +144,7 @@ public:
     {
         if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
             return QIcon(new DeferredIconEngine(baseStyle(), which));
+        TheStandardIconLookup().Wait();
         return QProxyStyle::standardIcon(which, option, widget);
     }
 };
@@ -99,6 +172,7 @@ public:
     {
         bool fonts = false;
         bool sessionBus = false;
+        bool icons = false; // the first message box's (StandardIconLookup)
     };
 
     void Start()
@@ -113,6 +187,8 @@ public:
                 (void)QFontDatabase::families();
             if (what.sessionBus)
                 (void)QDBusConnection::sessionBus();
+            if (what.icons)
+                TheStandardIconLookup().Run({});
         });
     }
     // What the thread does now that the toolkit is up; nothing when it will not be.
@@ -203,12 +279,22 @@ void InitPlatform(int& argc, char** argv)
     // Only the display servers' integrations make an accessibility bridge; the others
     // (the tests' off-screen one) need no bus.
     const QString platform = QGuiApplication::platformName();
-    warmUp.Tell({true, platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"))});
+    const bool displayServer = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
+    // The off-screen tests answer their message boxes through the modal seam.
+    if (displayServer)
+        TheStandardIconLookup().Expect();
+    warmUp.Tell({true, displayServer, displayServer});
+}
+
+void LookUpStandardIconsAhead(std::function<void()> testHook)
+{
+    TheStandardIconLookup().Start(std::move(testHook));
 }
 
 void FinishPlatformStart()
 {
     TheToolkitWarmUp().Finish();
+    TheStandardIconLookup().Wait();
 }
 
 bool HasGui()

@@ -3,6 +3,7 @@
 // tests (headless under QT_QPA_PLATFORM=offscreen).
 
 #include <cstddef>
+#include <functional>
 
 // Sets the C library's allocator for the program's work, once (later calls do
 // nothing): the first thing InitPlatform and the program's start do, and what a
@@ -15,9 +16,13 @@ void PrefaultHeap(size_t bytes);
 // Creates the toolkit's application object once; later calls do nothing. argc and
 // argv must outlive it (they are the program's own).
 void InitPlatform(int& argc, char** argv);
-// Waits for the work InitPlatform leaves running on a thread of its own (the font list,
-// the session bus's connection): once the first window is up, and before the program
-// ends.
+// Looks up the icons of the first message box (the icon theme, the image plugins) on a
+// thread of its own; the style's standard icons wait for it. InitPlatform starts it on a
+// display server. `testHook`, when given, runs first on that thread.
+void LookUpStandardIconsAhead(std::function<void()> testHook = {});
+// Waits for the work InitPlatform leaves running on threads of its own (the font list,
+// the session bus's connection, the icons): once the first window is up, and before the
+// program ends.
 void FinishPlatformStart();
 // True once InitPlatform has run and there is a screen to draw on.
 bool HasGui();

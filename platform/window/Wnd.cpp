@@ -1984,6 +1984,8 @@ bool CWnd::ShowWindow(int cmd)
         frame->show();
         break;
     }
+    if (topLevel && !wasVisible)
+        PrepareWindowStore(frame);
     if (topLevel) {
         frame->setAttribute(Qt::WA_ShowWithoutActivating, (s.exStyle & WS_EX_NOACTIVATE) != 0);
         if (!noActivate && cmd != SW_MINIMIZE && cmd != SW_SHOWMINIMIZED) {

@@ -9,9 +9,15 @@
 #include "platform/window/WndInternal.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPalette>
+#include <cstdint>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -41,7 +47,72 @@ private:
     QPainter* m_painter = nullptr;
 };
 
+// madvise's MADV_POPULATE_WRITE (Linux 5.14), which older headers lack.
+constexpr int kPopulateWrite = 23;
+
+// A window's backing store is the picture it is drawn into and handed to the display
+// server: 5 MB for a window maximised at 1280x1024, memory shared with the server. The
+// toolkit makes it for the window's first paint, and the paint then faults its pages in
+// one by one: on a virtual machine some 5 microseconds a page, 4 ms of the main window's
+// first paint. Made as the window is shown, its pages are faulted in on a thread while
+// the window maps, in one call, which leaves what they hold as it was (a store the
+// window drops meanwhile only has the call fail, or fault in what took its place). Only
+// where the store's picture is made when it is sized: X11 and the off-screen windows.
+class WindowStoreFaulting
+{
+public:
+    void Start(QWidget* top)
+    {
+        static const bool storeMadeWhenSized = [] {
+            const QString platform = QGuiApplication::platformName();
+            return platform == QLatin1String("xcb") || platform == QLatin1String("offscreen");
+        }();
+        constexpr qint64 kLeast = qint64(1) << 20; // smaller stores fault in quickly
+        QBackingStore* store = storeMadeWhenSized ? top->backingStore() : nullptr;
+        if (!store || qint64(top->width()) * top->height() * 4 < kLeast)
+            return;
+        store->resize(top->size());
+        QPaintDevice* device = store->paintDevice();
+        if (!device || device->devType() != QInternal::Image)
+            return;
+        const auto* image = static_cast<const QImage*>(device);
+        const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const auto bits = reinterpret_cast<uintptr_t>(image->constBits());
+        const uintptr_t from = (bits + page - 1) & ~(page - 1);
+        const uintptr_t to = (bits + static_cast<uintptr_t>(image->sizeInBytes())) & ~(page - 1);
+        if (to <= from)
+            return;
+        Wait();
+        m_thread = std::thread([from, to] { ::madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite); });
+    }
+    void Wait()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    ~WindowStoreFaulting() { Wait(); }
+
+private:
+    std::thread m_thread;
+};
+
+WindowStoreFaulting& TheWindowStoreFaulting()
+{
+    static WindowStoreFaulting faulting;
+    return faulting;
+}
+
 } // namespace
+
+void PrepareWindowStore(QWidget* top)
+{
+    TheWindowStoreFaulting().Start(top);
+}
+
+void WaitForWindowStore()
+{
+    TheWindowStoreFaulting().Wait();
+}
 
 CDC* BeginEraseDC(PaintContext& context)
 {

@@ -238,6 +238,11 @@ void ApplyPendingFont(WndState& s);
 void ApplyCtlColor(CWnd* control, UINT message);
 void ApplyCursor(QWidget* widget, HCURSOR cursor);
 void NoteActivation(CWnd* wnd);
+// A large top-level window shown for the first time: its backing store is made now and
+// its pages faulted in on a thread while the window maps (see WndDrawing.cpp).
+void PrepareWindowStore(QWidget* top);
+// Waits for the faulting-in PrepareWindowStore started, if any.
+void WaitForWindowStore();
 
 // ---- Plain windows' frames ----
 int FrameBorderWidth(DWORD style, DWORD exStyle);

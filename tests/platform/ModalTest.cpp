@@ -1,9 +1,16 @@
 #include "platform/system/Modal.h"
+#include "platform/system/Platform.h"
 
 #include "tests/support/ModalScript.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 TEST(Modal, AScriptAnswersInOrderAndRecordsTheText)
 {
@@ -46,3 +53,18 @@ TEST(Modal, FileDialogsAreAnsweredWithAPath)
 
 // The plain stand-in for a question dialog with a check box really shows one: the
 // test works it as a user would (check the box, press No) through the toolkit.
+
+// A message box's icons are looked up on a thread as the program starts (the icon
+// loader is no one else's meanwhile): the style's first standard icon waits for it.
+TEST(Modal, AMessageBoxsIconWaitsForTheLookUpAheadOfIt)
+{
+    std::atomic<bool> lookedUp{false};
+    LookUpStandardIconsAhead([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        lookedUp = true;
+    });
+    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxQuestion);
+    EXPECT_TRUE(lookedUp);
+    EXPECT_FALSE(icon.isNull());
+    FinishPlatformStart();
+}

@@ -15,11 +15,18 @@
 #include "platform/window/ProgressCtrl.h"
 #include "platform/window/Static.h"
 #include "platform/window/TreeCtrl.h"
+#include "platform/window/WndInternal.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QBackingStore>
+#include <QImage>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -244,6 +251,58 @@ TEST(FirstPaint, ATaskPutOffUntilTheFirstPaintRunsOnceAfterIt)
     for (int i = 0; i < 10; ++i)
         PumpWaitingMessages();
     EXPECT_FALSE(ran);
+    top.DestroyWindow();
+    PumpWaitingMessages();
+}
+
+// A large window's backing store is made as the window shows and its pages are faulted
+// in ahead of its first paint, and that paint still draws the whole window into it.
+TEST(FirstPaint, ALargeWindowsStoreIsReadyBeforeItsFirstPaintWhichCoversItAll)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "Large", WS_POPUP, CRect(0, 0, 700, 500), nullptr, 0)); // 1.4 MB
+    Page page;
+    ASSERT_TRUE(page.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 700, 500), &top, 1000));
+    top.ShowWindow(SW_SHOW);
+    QWidget* frame = WndAccess::Of(top).frame;
+    ASSERT_NE(frame, nullptr);
+    QBackingStore* store = frame->backingStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->size(), frame->size());
+    ASSERT_NE(store->paintDevice(), nullptr);
+    ASSERT_EQ(store->paintDevice()->devType(), QInternal::Image);
+    const auto* image = static_cast<const QImage*>(store->paintDevice());
+    ASSERT_EQ(image->size(), frame->size());
+
+    WaitForWindowStore();
+    const auto pageSize = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto bits = reinterpret_cast<uintptr_t>(image->constBits());
+    const uintptr_t from = (bits + pageSize - 1) & ~(pageSize - 1);
+    const uintptr_t to = (bits + static_cast<uintptr_t>(image->sizeInBytes())) & ~(pageSize - 1);
+    std::vector<unsigned char> resident((to - from) / pageSize);
+    ASSERT_EQ(::mincore(reinterpret_cast<void*>(from), to - from, resident.data()), 0);
+    size_t missing = 0;
+    for (unsigned char r : resident)
+        missing += (r & 1) ? 0 : 1;
+    EXPECT_EQ(missing, 0u) << "of " << resident.size() << " pages";
+
+    bool painted = false;
+    CallAfterFirstPaint(top.GetSafeHwnd(), [&] { painted = true; });
+    for (int i = 0; i < 20 && !painted; ++i)
+        PumpWaitingMessages();
+    ASSERT_TRUE(painted);
+    EXPECT_GE(page.paints, 1);
+    // The store's own picture, as the display gets it: the erased background everywhere
+    // but the paint's square and text.
+    const QImage drawn = image->copy();
+    int wrong = 0;
+    for (int y = 50; y < 500; y += 37) {
+        for (int x = 0; x < 700; x += 41) {
+            if (drawn.pixel(x, y) != qRgb(235, 246, 255))
+                ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
     top.DestroyWindow();
     PumpWaitingMessages();
 }
