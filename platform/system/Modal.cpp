@@ -3,6 +3,8 @@
 #include "platform/system/Text.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <atomic>
@@ -32,6 +34,26 @@ QString Q(const std::string& text)
     return QString::fromStdString(Cp1252ToUtf8(text));
 }
 
+// Ctrl+C in a message box copies all of it, as the platform's box does: its title, its
+// text and its buttons, between dashed lines.
+class CopyWholeBox : public QObject
+{
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!box || event->type() != QEvent::KeyPress || !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy))
+            return false;
+        const QString line = QStringLiteral("---------------------------\n");
+        QString buttons;
+        for (QAbstractButton* button : box->buttons())
+            buttons += button->text().remove(QLatin1Char('&')) + QStringLiteral("   ");
+        QGuiApplication::clipboard()->setText(line + box->windowTitle() + QLatin1Char('\n') + line + box->text() +
+                                              QLatin1Char('\n') + line + buttons + QLatin1Char('\n') + line);
+        return true;
+    }
+};
+
 // The real message box: the framework's button sets, icon, default button and results.
 int ShowMessageBox(const ModalRequest& request)
 {
@@ -53,6 +75,12 @@ int ShowMessageBox(const ModalRequest& request)
     }
     QMessageBox box;
     box.setWindowTitle(Q(request.title));
+    // The text as it is, as the platform shows it: a file name with angle brackets in it
+    // is not taken for markup. Unselectable, as the platform's is (Ctrl+C copies the
+    // whole box, CopyWholeBox), so that it is laid out without the toolkit's rich text
+    // control, which took about 3 ms of every box's showing.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     box.setText(Q(request.text));
     switch (request.style & MB_ICONMASK) {
     case MB_ICONHAND:
@@ -112,6 +140,8 @@ int ShowMessageBox(const ModalRequest& request)
     }
     if (request.style & (MB_SYSTEMMODAL | MB_TOPMOST))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    CopyWholeBox copy;
+    box.installEventFilter(&copy);
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {

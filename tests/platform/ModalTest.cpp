@@ -4,10 +4,17 @@
 #include "tests/support/ModalScript.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -67,4 +74,46 @@ TEST(Modal, AMessageBoxsIconWaitsForTheLookUpAheadOfIt)
     EXPECT_TRUE(lookedUp);
     EXPECT_FALSE(icon.isNull());
     FinishPlatformStart();
+}
+
+// A real message box shows its text as it is: a path with angle brackets is not taken
+// for markup, and the text is not the toolkit's selectable rich text; Ctrl+C copies
+// the whole box.
+TEST(Modal, AMessageBoxShowsItsTextAsItIs)
+{
+    const ModalHandler previous = SetModalHandler({});
+    const std::string text = "Do you wish to delete /tmp/<b>2007</b>.bx7?";
+    bool seen = false;
+    QObject timers;
+    std::function<void(int)> whenShown = [&](int triesLeft) {
+        QTimer::singleShot(30, &timers, [&, triesLeft] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                if (triesLeft > 0)
+                    whenShown(triesLeft - 1);
+                else
+                    ADD_FAILURE() << "no message box showed";
+                return;
+            }
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                EXPECT_EQ(label->text().toStdString(), text);
+                EXPECT_EQ(label->textFormat(), Qt::PlainText);
+                EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+                seen = true;
+            }
+            // Ctrl+C copies the whole box, as the platform's does.
+            QGuiApplication::clipboard()->clear();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+            QApplication::sendEvent(box, &press);
+            const std::string copied = QGuiApplication::clipboard()->text().toStdString();
+            EXPECT_NE(copied.find("Brelix 2007\n"), std::string::npos) << copied;
+            EXPECT_NE(copied.find(text), std::string::npos) << copied;
+            EXPECT_NE(copied.find("Yes   No"), std::string::npos) << copied;
+            box->button(QMessageBox::No)->click();
+        });
+    };
+    whenShown(100);
+    EXPECT_EQ(AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION), IDNO);
+    EXPECT_TRUE(seen);
+    SetModalHandler(previous);
 }
