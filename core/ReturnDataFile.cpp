@@ -371,12 +371,8 @@ int CReturnDataFile::ReplaceEntries(const std::vector<NewEntry>& entries)
         names.reserve(entries.size());
         for (size_t k = 0, at = 0; k < entries.size(); ++k) {
             const std::string_view name = entries[k].name;
-            for (size_t i = 0; i < name.size(); ++i) {
-                const char c = name[i]; // mostly upper-case ASCII already
-                folded[at + i] = c >= 'a' && c <= 'z'                   ? char(c - ('a' - 'A'))
-                                 : static_cast<unsigned char>(c) < 0x80 ? c
-                                                                        : ToUpper1252(c);
-            }
+            for (size_t i = 0; i < name.size(); ++i)
+                folded[at + i] = ToUpper1252(name[i]);
             names.emplace_back(folded.data() + at, name.size());
             at += name.size();
         }

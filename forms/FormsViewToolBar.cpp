@@ -33,10 +33,6 @@ constexpr ButtonDef kButtons[10] = {
 };
 // The title's own font is the skin's heading font, 16 pixels.
 constexpr int kTitleFontHeight = 16;
-// A bar of one row is its buttons' height and this much; rows wrapped stand this far
-// apart.
-constexpr int kBarMargin = 8;
-constexpr int kRowGap = 2;
 constexpr int kSmallestTitleFontHeight = 11;
 constexpr int kNew = 0, kPrevious = 1, kNext = 2, kCalculator = 3, kInstructions = 5, kPrint = 6, kCloseSlot = 7,
               kZoomIn = 8, kZoomOut = 9;
@@ -119,26 +115,21 @@ int CFormsViewToolBar::PlaceButtons(int cx, bool move)
     // The left group from the left edge, in rows: a button that would reach the right
     // group starts a row of its own below (in a narrow pane the bar grows rather than
     // hide Print, or put the right group over the left one).
-    int left = 0;
-    int top = 0;
+    ButtonRows rows(0, 0, rightLimit, rowHeight);
     int firstRowEnd = 0;
     for (int slot : {kNew, kPrevious, kNext, kInstructions, kCalculator, kPrint}) {
         const int width = size(slot).cx;
-        if (left > 0 && left + width > rightLimit) {
-            left = 0;
-            top += rowHeight + kRowGap;
-        }
+        const CPoint at = rows.Next(width);
         if (move)
-            m_buttons[slot].SetWindowPos(nullptr, left, top, 0, 0, kMove);
-        left += width;
-        if (top == 0)
-            firstRowEnd = left;
+            m_buttons[slot].SetWindowPos(nullptr, at.x, at.y, 0, 0, kMove);
+        if (at.y == 0)
+            firstRowEnd = at.x + width;
     }
     if (move) {
         m_rightLimit = rightLimit;
         m_leftLimit = firstRowEnd + 10;
     }
-    return top + band;
+    return rows.Top() + band;
 }
 
 void CFormsViewToolBar::CenterTitle()

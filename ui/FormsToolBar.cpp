@@ -15,10 +15,6 @@ constexpr int kButtonRows = kRowNormal | kRowPressed | kRowHover | kRowDisabled;
 constexpr int kCloseRows = kRowNormal | kRowPressed;
 // The report's Print button; Close is IDCANCEL, which reaches the view in the upper pane.
 constexpr UINT kPrintButtonId = 3;
-// A bar of one row is its buttons' height and this much; rows wrapped stand this far
-// apart.
-constexpr int kBarMargin = 8;
-constexpr int kRowGap = 2;
 constexpr int kDefaultButtonHeight = 24;
 // The title in white over the dark blue.
 constexpr COLORREF kTitleColor = 0x2FFFFFF;
@@ -109,13 +105,10 @@ int CFormsToolBar::ButtonHeight() const
 int CFormsToolBar::PlaceButtons(int cx, bool move)
 {
     constexpr UINT kMove = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW;
-    const int rowHeight = ButtonHeight();
     const int closeWidth = m_close.GetSafeHwnd() ? m_close.GetWindowRect().Width() + 4 : 0;
-    const int limit = cx - closeWidth;
-    int x = m_ptButtons.x;
-    int y = m_ptButtons.y;
+    ButtonRows rows(m_ptButtons.x, m_ptButtons.y, cx - closeWidth, ButtonHeight());
     // Open and Print stand at the same place: they are never shown together. A button
-    // hidden takes no place, and the first of a row goes there however wide it is.
+    // hidden takes no place.
     const auto place = [&](std::initializer_list<CDIBButton*> together) {
         int width = 0;
         bool shown = false;
@@ -126,20 +119,16 @@ int CFormsToolBar::PlaceButtons(int cx, bool move)
             }
         if (!shown)
             return;
-        if (x > m_ptButtons.x && x + width > limit) {
-            x = m_ptButtons.x;
-            y += rowHeight + kRowGap;
-        }
+        const CPoint at = rows.Next(width);
         if (move)
             for (CDIBButton* b : together)
                 if (b->GetSafeHwnd())
-                    b->SetWindowPos(nullptr, x, y, 0, 0, kMove);
-        x += width;
+                    b->SetWindowPos(nullptr, at.x, at.y, 0, 0, kMove);
     };
     place({&m_open, &m_print});
     place({&m_openQnA});
     place({&m_delete});
-    return y - m_ptButtons.y + OneRowHeight();
+    return rows.Top() - m_ptButtons.y + OneRowHeight();
 }
 
 bool CFormsToolBar::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -99,11 +99,9 @@ std::string Utf8ToCp1252(std::string_view text)
     return out;
 }
 
-char ToUpper1252(char c)
+char ToUpper1252Extended(char c)
 {
     const auto b = static_cast<unsigned char>(c);
-    if (b >= 'a' && b <= 'z')
-        return static_cast<char>(b - 32);
     if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
         return static_cast<char>(b - 32);
     switch (b) {

@@ -18,8 +18,15 @@ char32_t Cp1252ToUnicode(unsigned char byte);
 int UnicodeToCp1252(char32_t codePoint);
 
 // Case mapping of Windows-1252 letters (ASCII, the accented Latin letters, and the
-// pairs Š/š, Œ/œ, Ž/ž, Ÿ/ÿ).
-char ToUpper1252(char c);
+// pairs Š/š, Œ/œ, Ž/ž, Ÿ/ÿ). ASCII, most of what is mapped (entry and field names), is
+// mapped inline.
+char ToUpper1252Extended(char c); // the bytes from 0x80
+inline char ToUpper1252(char c)
+{
+    if (static_cast<unsigned char>(c) >= 0x80)
+        return ToUpper1252Extended(c);
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
 char ToLower1252(char c);
 std::string MakeUpper(std::string_view text);
 std::string MakeLower(std::string_view text);

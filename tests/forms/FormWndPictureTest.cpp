@@ -307,81 +307,63 @@ TEST_F(FormEditorPlaceTest, TheFieldButtonsAndTheirShadowLieOnNoOtherBoxOfAnyFor
                std::to_string(r.Height());
     };
     int entries = 0;
-    for (int m = 1; m <= theModuleManager.GetModuleCount(); ++m) {
-        CTaxModule* module = theModuleManager.GetModule(m);
-        CFormManager* forms = module ? module->GetFormManager() : nullptr;
-        if (!forms)
-            continue;
-        for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
-            FormLayout layout;
-            if (!LoadFormLayout(module, form, layout) || layout.items.empty())
-                continue;
-            const std::string name = module->GetFormName(form);
-            for (const int width : {int(whole.Width()), 790}) {
-                // A copy made here and left empty goes with its window: made again.
-                CFormCopy* copy = forms->GetCopyAt(form, 1);
-                if (!copy)
-                    copy = NewCopy(forms, name.c_str());
-                ASSERT_NE(copy, nullptr) << name;
-                wnd.MoveWindow(whole.left, whole.top, width, whole.Height());
-                Zoom(2);
-                FormLocator locator{BYTE(m), 1, form, copy->GetCopyNumber(), 0};
-                wnd.SetLocator(&locator);
-                wnd.LoadForm();
+    for (const StandInForm& form : StandInForms()) {
+        const std::string& name = form.name;
+        for (const int width : {int(whole.Width()), 790}) {
+            wnd.MoveWindow(whole.left, whole.top, width, whole.Height());
+            Zoom(2);
+            ASSERT_TRUE(LoadStandInForm(form)) << name;
+            CTestDC mapping;
+            wnd.PrepareMapping(mapping);
+            CSize shadow = CFormWnd::kShadowOffset;
+            mapping.LPtoDP(&shadow);
+            const auto shaded = [&](CRect r) {
+                r.right += std::abs(int(shadow.cx));
+                r.bottom += std::abs(int(shadow.cy));
+                return r;
+            };
+            const auto& items = wnd.GetLayout().items;
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (items[i].type != kLayoutEntry || !items[i].visible || !wnd.GetBinding().FieldOf(i) ||
+                    !wnd.FocusItem(items[i].item, TRUE) || !buttons.IsWindowVisible())
+                    continue;
                 PumpWaitingMessages();
-                CTestDC mapping;
-                wnd.PrepareMapping(mapping);
-                CSize shadow = CFormWnd::kShadowOffset;
-                mapping.LPtoDP(&shadow);
-                const auto shaded = [&](CRect r) {
-                    r.right += std::abs(int(shadow.cx));
-                    r.bottom += std::abs(int(shadow.cy));
-                    return r;
-                };
-                const auto& items = wnd.GetLayout().items;
-                for (size_t i = 0; i < items.size(); ++i) {
-                    if (items[i].type != kLayoutEntry || !items[i].visible || !wnd.GetBinding().FieldOf(i) ||
-                        !wnd.FocusItem(items[i].item, TRUE) || !buttons.IsWindowVisible())
+                ++entries;
+                const std::string where = name + " " + std::to_string(width) + " wide, editing " + items[i].name;
+                const CRect pair = ClientRectOf(buttons);
+                const CRect editor = ClientRectOf(wnd.GetFieldEdit());
+                bool pictured = false;
+                for (size_t k = 0; k < items.size(); ++k) {
+                    const LayoutItem& other = items[k];
+                    if (k == i || !other.visible || other.IsExitPlace() ||
+                        (other.type != kLayoutEntry && other.type != kLayoutChoice && other.type != kLayoutCheck &&
+                         other.type != kLayoutRadio))
                         continue;
-                    PumpWaitingMessages();
-                    ++entries;
-                    const std::string where = name + " " + std::to_string(width) + " wide, editing " + items[i].name;
-                    const CRect pair = ClientRectOf(buttons);
-                    const CRect editor = ClientRectOf(wnd.GetFieldEdit());
-                    bool pictured = false;
-                    for (size_t k = 0; k < items.size(); ++k) {
-                        const LayoutItem& other = items[k];
-                        if (k == i || !other.visible || other.IsExitPlace() ||
-                            (other.type != kLayoutEntry && other.type != kLayoutChoice && other.type != kLayoutCheck &&
-                             other.type != kLayoutRadio))
-                            continue;
-                        CRect box = wnd.ClientRectOfRecord(k);
-                        box.NormalizeRect();
-                        EXPECT_FALSE(meets(box, pair)) << where << ": the buttons at " << text(pair) << " lie on "
-                                                       << other.name << " at " << text(box);
-                        if (!meets(box, shaded(pair)) && !meets(box, shaded(editor)))
-                            continue;
-                        if (!pictured)
-                            TakePictures();
-                        pictured = true;
-                        // Inside its frame, where the window shows it.
-                        CRect inner;
-                        inner.IntersectRect(box, wnd.GetClientRect());
-                        inner.DeflateRect(1, 1);
-                        int differ = 0;
-                        CPoint first;
-                        for (int y = inner.top; y < inner.bottom; ++y)
-                            for (int x = inner.left; x < inner.right; ++x)
-                                if (!pair.PtInRect(CPoint(x, y)) && ShownAt(x, y) != FormAt(x, y) && differ++ == 0)
-                                    first = CPoint(x, y);
-                        EXPECT_EQ(differ, 0)
-                            << where << ": a shadow darkens " << other.name << " at " << text(box) << " first "
-                            << first.x << "," << first.y << " " << std::hex << ShownAt(first.x, first.y) << " "
-                            << FormAt(first.x, first.y) << std::dec;
-                    }
+                    CRect box = wnd.ClientRectOfRecord(k);
+                    box.NormalizeRect();
+                    EXPECT_FALSE(meets(box, pair)) << where << ": the buttons at " << text(pair) << " lie on "
+                                                   << other.name << " at " << text(box);
+                    if (!meets(box, shaded(pair)) && !meets(box, shaded(editor)))
+                        continue;
+                    if (!pictured)
+                        TakePictures();
+                    pictured = true;
+                    // Inside its frame, where the window shows it.
+                    CRect inner;
+                    inner.IntersectRect(box, wnd.GetClientRect());
+                    inner.DeflateRect(1, 1);
+                    int differ = 0;
+                    CPoint first;
+                    for (int y = inner.top; y < inner.bottom; ++y)
+                        for (int x = inner.left; x < inner.right; ++x)
+                            if (!pair.PtInRect(CPoint(x, y)) && ShownAt(x, y) != FormAt(x, y) && differ++ == 0)
+                                first = CPoint(x, y);
+                    EXPECT_EQ(differ, 0) << where << ": a shadow darkens " << other.name << " at " << text(box)
+                                         << " first " << first.x << "," << first.y << " " << std::hex
+                                         << ShownAt(first.x, first.y) << " " << FormAt(first.x, first.y) << std::dec;
                 }
-                wnd.SendMessage(UWM_UNLOADFORM, 1);
             }
+            wnd.SendMessage(UWM_UNLOADFORM, 1);
         }
     }
     EXPECT_GT(entries, 200);

@@ -645,48 +645,31 @@ TEST_F(FormWndTest, TheMainWindowHearsTheFormsTitleAndTheCurrentField)
 TEST_F(FormWndTest, TabReachesEveryBoxOfEveryStandInForm)
 {
     int walked = 0;
-    for (int m = 1; m <= theModuleManager.GetModuleCount(); ++m) {
-        CTaxModule* module = theModuleManager.GetModule(m);
-        CFormManager* forms = module ? module->GetFormManager() : nullptr;
-        if (!forms)
-            continue;
-        for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
-            FormLayout layout;
-            if (!LoadFormLayout(module, form, layout) || layout.items.empty())
-                continue;
-            const std::string name = module->GetFormName(form);
-            SCOPED_TRACE(name);
-            CFormCopy* copy = forms->GetCopyAt(form, 1);
-            if (!copy)
-                copy = NewCopy(forms, name.c_str());
-            ASSERT_NE(copy, nullptr);
-            FormLocator locator{BYTE(m), 1, form, copy->GetCopyNumber(), 0};
-            wnd.SetLocator(&locator);
-            wnd.LoadForm();
-            PumpWaitingMessages();
-            EXPECT_FALSE(DrawnTexts().empty());
+    for (const StandInForm& form : StandInForms()) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(LoadStandInForm(form));
+        EXPECT_FALSE(DrawnTexts().empty());
 
-            std::set<WORD> boxes;
-            const auto& items = wnd.GetLayout().items;
-            for (size_t i = 0; i < items.size(); ++i) {
-                CFormField* field = wnd.GetBinding().FieldOf(i);
-                if (items[i].type != kLayoutHidden && items[i].visible && !items[i].IsExitPlace() && field &&
-                    !field->TestFlag(FLD_NOFOCUS))
-                    boxes.insert(WORD(items[i].item));
-            }
-            std::set<WORD> reached{wnd.GetCurrentItem()};
-            for (size_t step = 0; step < items.size(); ++step) {
-                const WORD before = wnd.GetCurrentItem();
-                Press(VK_TAB);
-                if (wnd.GetCurrentItem() == before)
-                    break;
-                reached.insert(wnd.GetCurrentItem());
-            }
-            for (const WORD box : boxes)
-                EXPECT_TRUE(reached.count(box)) << "item " << box << " is out of Tab's reach";
-            wnd.SendMessage(UWM_UNLOADFORM, 1);
-            ++walked;
+        std::set<WORD> boxes;
+        const auto& items = wnd.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i) {
+            CFormField* field = wnd.GetBinding().FieldOf(i);
+            if (items[i].type != kLayoutHidden && items[i].visible && !items[i].IsExitPlace() && field &&
+                !field->TestFlag(FLD_NOFOCUS))
+                boxes.insert(WORD(items[i].item));
         }
+        std::set<WORD> reached{wnd.GetCurrentItem()};
+        for (size_t step = 0; step < items.size(); ++step) {
+            const WORD before = wnd.GetCurrentItem();
+            Press(VK_TAB);
+            if (wnd.GetCurrentItem() == before)
+                break;
+            reached.insert(wnd.GetCurrentItem());
+        }
+        for (const WORD box : boxes)
+            EXPECT_TRUE(reached.count(box)) << "item " << box << " is out of Tab's reach";
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+        ++walked;
     }
     EXPECT_GE(walked, 13); // the federal module's ten layouts and California's three
 }

@@ -1,10 +1,13 @@
 #include "tests/forms/FormWndTesting.h"
 
+#include "core/FormLayout.h"
+#include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "tests/modules/ModuleHarness.h"
 #include "ui/Messages.h"
 #include "ui/SkinResources.h"
 
@@ -32,6 +35,38 @@ void FormWndTest::TearDown()
     for (const char* key : {"FORMZOOMLEVEL", "CALENDAR"})
         Settings().DeleteSetting("DATA", key);
     FormsTest::TearDown();
+}
+
+std::vector<FormWndTest::StandInForm> FormWndTest::StandInForms()
+{
+    std::vector<StandInForm> found;
+    for (int m = 1; m <= theModuleManager.GetModuleCount(); ++m) {
+        CTaxModule* module = theModuleManager.GetModule(m);
+        CFormManager* forms = module ? module->GetFormManager() : nullptr;
+        if (!forms)
+            continue;
+        for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
+            FormLayout layout;
+            if (LoadFormLayout(module, form, layout) && !layout.items.empty())
+                found.push_back({m, form, module->GetFormName(form)});
+        }
+    }
+    return found;
+}
+
+bool FormWndTest::LoadStandInForm(const StandInForm& form)
+{
+    CFormManager* forms = theModuleManager.GetModule(form.module)->GetFormManager();
+    CFormCopy* copy = forms->GetCopyAt(form.form, 1);
+    if (!copy)
+        copy = NewCopy(forms, form.name.c_str());
+    if (!copy)
+        return false;
+    FormLocator locator{BYTE(form.module), 1, form.form, copy->GetCopyNumber(), 0};
+    wnd.SetLocator(&locator);
+    wnd.LoadForm();
+    PumpWaitingMessages();
+    return true;
 }
 
 void FormWndTest::Show(const char* form, WORD copyNumber, WORD field)

@@ -6,6 +6,7 @@
 #include "tests/forms/FormsTesting.h"
 
 #include <string>
+#include <vector>
 
 class FormWndTest : public FormsTest
 {
@@ -13,6 +14,18 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A form of the stand-in modules that has a layout: its module's place, its number
+    // and its name.
+    struct StandInForm
+    {
+        int module;
+        WORD form;
+        std::string name;
+    };
+    static std::vector<StandInForm> StandInForms();
+    // Loads copy 1 of a stand-in form into the window, made when there is none (a copy
+    // made and left empty goes with its window); false when none can be made.
+    bool LoadStandInForm(const StandInForm& form);
     // Shows a copy of a form (copy 1 of the form when copy is 0 and none is given).
     void Show(const char* form, WORD copyNumber = 1, WORD field = 0);
     void Show(CFormCopy* copy, WORD field = 0);
