@@ -1,5 +1,6 @@
 #include "platform/draw/FontCache.h"
 
+#include "platform/system/Platform.h"
 #include "platform/system/Text.h"
 
 #include <QFontDatabase>
@@ -215,10 +216,14 @@ const FontEntry& MakeEntry(const FontKey& key)
                                                                        : (VARIABLE_PITCH | FF_SWISS);
     // Fonts need the toolkit's font system; without it (a tool, a test without the
     // platform up) the fixed metrics still give whole, additive widths.
-    if ((key.flags & kFixed) || !QGuiApplication::instance())
+    if ((key.flags & kFixed) || !QGuiApplication::instance()) {
         FillFixedMetrics(e, std::max(1, static_cast<int>(std::lround(e.emSize))), key.width);
-    else
+    } else {
+        // The first font measured comes while the start may still be reading the font
+        // configuration ahead.
+        WaitForFontConfiguration();
         FillRealMetrics(e, face, face == FaceKind::Symbol, e.emSize, key.width, key.cell);
+    }
     return *cache.emplace(key, std::move(entry)).first->second;
 }
 

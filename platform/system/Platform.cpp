@@ -63,48 +63,35 @@ private:
     bool m_read = false;
 };
 
-// The first message box's icons, looked up on a thread while the program starts: the
-// box's icon is first sought in the desktop's icon theme (the theme's index, hundreds
-// of folders, is read and parsed at the first lookup) and its buttons' icons, where the
-// theme has none, are the toolkit's own pictures, whose reading loads each image plugin
-// of the toolkit to learn their format. On the main thread that held a first start's
-// question about update checks 6 to 8 ms. The start's warm-up thread does it last
-// (ToolkitWarmUp): at once, its plugins' loading held the main thread's own loading of
-// libraries back. The icon loader is not safe to share between threads: nothing on the
-// main thread looks up an icon until the program's first message box or standard icon,
-// and the style waits for the lookup before its first standard icon (ApplicationStyle);
-// the start waits for it once the first window is drawn. The image plugins' loader is
-// the toolkit's thread-safe one.
-class StandardIconLookup
+// Work the start hands to a thread while the main thread goes on, and that the main
+// thread must wait for before it does the same work itself: Expect (on the main thread,
+// before the work is handed over), Run (on the thread it was handed to), Wait (on the
+// main thread, before the first use of what the work makes, and before the program
+// ends).
+class WorkAhead
 {
 public:
-    // On the main thread, before the lookup is handed to a thread: the theme's name is
-    // read here, where the desktop's own theme plugin may be asked.
     void Expect()
     {
-        (void)QIcon::themeName();
         std::lock_guard lock(m_mutex);
         m_pending = true;
     }
-    // On the thread the lookup was handed to.
-    void Run(const std::function<void()>& testHook)
+    void Run(const std::function<void()>& testHook, const std::function<void()>& work)
     {
         if (testHook)
             testHook();
-        (void)QImageReader::supportedImageFormats();
-        (void)QIcon::hasThemeIcon(QStringLiteral("dialog-question"));
+        work();
         std::lock_guard lock(m_mutex);
         m_pending = false;
         m_done.notify_all();
     }
-    // A lookup on a thread of its own.
-    void Start(std::function<void()> testHook)
+    // The work on a thread of its own.
+    void Start(std::function<void()> testHook, std::function<void()> work)
     {
         Wait();
         Expect();
-        m_thread = std::thread([this, hook = std::move(testHook)] { Run(hook); });
+        m_thread = std::thread([this, hook = std::move(testHook), work = std::move(work)] { Run(hook, work); });
     }
-    // On the main thread: before an icon is looked up there, and before the program ends.
     void Wait()
     {
         {
@@ -122,12 +109,62 @@ private:
     std::thread m_thread;
 };
 
+// The first message box's icons, looked up on a thread while the program starts: the
+// box's icon is first sought in the desktop's icon theme (the theme's index, hundreds
+// of folders, is read and parsed at the first lookup) and its buttons' icons, where the
+// theme has none, are the toolkit's own pictures, whose reading loads each image plugin
+// of the toolkit to learn their format. On the main thread that held a first start's
+// question about update checks 6 to 8 ms. The start's warm-up thread does it last
+// (ToolkitWarmUp): at once, its plugins' loading held the main thread's own loading of
+// libraries back. The icon loader is not safe to share between threads: nothing on the
+// main thread looks up an icon until the program's first message box or standard icon,
+// and the style waits for the lookup before its first standard icon (ApplicationStyle);
+// the start waits for it once the first window is drawn. The image plugins' loader is
+// the toolkit's thread-safe one. The theme's name is read on the main thread before the
+// lookup is handed over (ExpectStandardIconLookup), where the desktop's own theme plugin
+// may be asked.
+void LookUpStandardIcons()
+{
+    (void)QImageReader::supportedImageFormats();
+    (void)QIcon::hasThemeIcon(QStringLiteral("dialog-question"));
+}
+
 // Never destroyed: the warm-up thread, ended by another static's destructor, may still
 // be using it as the process ends.
-StandardIconLookup& TheStandardIconLookup()
+WorkAhead& TheStandardIconLookup()
 {
-    static auto* lookup = new StandardIconLookup;
+    static auto* lookup = new WorkAhead;
     return *lookup;
+}
+
+void ExpectStandardIconLookup()
+{
+    (void)QIcon::themeName();
+    TheStandardIconLookup().Expect();
+}
+
+// The system's font configuration (fontconfig's files and caches), read by the start's
+// warm-up thread while the toolkit connects to the display. The font library keeps one
+// configuration for the process and reads it at the first call that needs it: a font
+// asked for on the main thread while the thread is still reading would have the
+// library read it all again there (the two readings race and the loser's is thrown
+// away), several milliseconds of the start that a busy machine, which holds the thread
+// back, makes likely. The first font measured waits for the reading instead
+// (WaitForFontConfiguration).
+void ReadFontConfiguration()
+{
+    using InitFn = int (*)();
+    // The library is the toolkit's own, found among the loaded ones; the reading is
+    // safe on any thread.
+    static const auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "FcInit"));
+    if (init)
+        init();
+}
+
+WorkAhead& TheFontConfigurationReading()
+{
+    static auto* reading = new WorkAhead;
+    return *reading;
 }
 
 // The toolkit's own style, but for the icon of a tool bar's or menu bar's extension
@@ -149,15 +186,13 @@ public:
     }
 };
 
-// Reads the font configuration of the system (fontconfig's files) on a thread of its
-// own while the toolkit connects to the display, then, once the toolkit is up, has the
+// Reads the font configuration of the system on a thread of its own while the toolkit
+// connects to the display (ReadFontConfiguration), then, once the toolkit is up, has the
 // toolkit list the system's fonts while the program reads its settings and loads its
 // modules: the first text measured (the splash) needs both, and they take several
 // milliseconds of every start. The list serves every thread. Only the list: a face the
 // thread opened would be its own, and the first text would wait on the toolkit's font
-// lock while the thread opened it. The library is the toolkit's own, found among the
-// loaded ones; the reading is safe on any thread, and a second reader would only
-// repeat it.
+// lock while the thread opened it.
 //
 // On a display server the thread then connects the toolkit to the session bus. The
 // first window shown (the splash) makes the toolkit's accessibility bridge, which asks
@@ -172,23 +207,21 @@ public:
     {
         bool fonts = false;
         bool sessionBus = false;
-        bool icons = false; // the first message box's (StandardIconLookup)
+        bool icons = false; // the first message box's (LookUpStandardIcons)
     };
 
     void Start()
     {
-        using InitFn = int (*)();
-        auto init = reinterpret_cast<InitFn>(::dlsym(RTLD_DEFAULT, "FcInit"));
-        m_thread = std::thread([init, up = m_up.get_future()]() mutable {
-            if (init)
-                init();
+        TheFontConfigurationReading().Expect();
+        m_thread = std::thread([up = m_up.get_future()]() mutable {
+            TheFontConfigurationReading().Run({}, ReadFontConfiguration);
             const Up what = up.get();
             if (what.fonts)
                 (void)QFontDatabase::families();
             if (what.sessionBus)
                 (void)QDBusConnection::sessionBus();
             if (what.icons)
-                TheStandardIconLookup().Run({});
+                TheStandardIconLookup().Run({}, LookUpStandardIcons);
         });
     }
     // What the thread does now that the toolkit is up; nothing when it will not be.
@@ -282,13 +315,24 @@ void InitPlatform(int& argc, char** argv)
     const bool displayServer = platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland"));
     // The off-screen tests answer their message boxes through the modal seam.
     if (displayServer)
-        TheStandardIconLookup().Expect();
+        ExpectStandardIconLookup();
     warmUp.Tell({true, displayServer, displayServer});
 }
 
 void LookUpStandardIconsAhead(std::function<void()> testHook)
 {
-    TheStandardIconLookup().Start(std::move(testHook));
+    (void)QIcon::themeName();
+    TheStandardIconLookup().Start(std::move(testHook), LookUpStandardIcons);
+}
+
+void ReadFontConfigurationAhead(std::function<void()> testHook)
+{
+    TheFontConfigurationReading().Start(std::move(testHook), ReadFontConfiguration);
+}
+
+void WaitForFontConfiguration()
+{
+    TheFontConfigurationReading().Wait();
 }
 
 void FinishPlatformStart()

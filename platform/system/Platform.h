@@ -20,6 +20,13 @@ void InitPlatform(int& argc, char** argv);
 // thread of its own; the style's standard icons wait for it. InitPlatform starts it on a
 // display server. `testHook`, when given, runs first on that thread.
 void LookUpStandardIconsAhead(std::function<void()> testHook = {});
+// Reads the system's font configuration on a thread of its own, as InitPlatform's start
+// does; `testHook`, when given, runs first on that thread.
+void ReadFontConfigurationAhead(std::function<void()> testHook = {});
+// Waits while a thread is still reading the system's font configuration: a font asked
+// for meanwhile would have the font library read it all again on this thread. Returns at
+// once when nothing reads it.
+void WaitForFontConfiguration();
 // Waits for the work InitPlatform leaves running on threads of its own (the font list,
 // the session bus's connection, the icons): once the first window is up, and before the
 // program ends.

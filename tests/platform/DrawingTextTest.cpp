@@ -5,14 +5,18 @@
 
 #include "platform/draw/FontCache.h"
 #include "platform/draw/MeasureDC.h"
+#include "platform/system/Platform.h"
 #include "platform/testing/TestDC.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -46,6 +50,28 @@ TEST(DrawingText, FontHeightsFollowTheDescriptorRules)
     EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 195);
     // Courier New is fixed pitch: every byte as wide as the average.
     EXPECT_EQ(dc.GetTextExtent("iiii").cx, dc.GetTextExtent("WWWW").cx);
+}
+
+// The start reads the system's font configuration on a thread while the program goes
+// on; a font first measured before that reading is done waits for it rather than have
+// the font library read it all again.
+TEST(DrawingText, AFontMeasuredWhileTheFontConfigurationIsReadAheadWaitsForIt)
+{
+    std::atomic<bool> read{false};
+    ReadFontConfigurationAhead([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        read = true;
+    });
+    CMeasureDC dc(96);
+    CFont font;
+    // A size no other test measures: the font is new to the cache.
+    font.CreateFontIndirect(MakeLogFont("Arial", -97));
+    dc.SelectObject(&font);
+    TEXTMETRIC tm;
+    ASSERT_TRUE(dc.GetTextMetrics(&tm));
+    EXPECT_TRUE(read);
+    EXPECT_EQ(tm.tmHeight - tm.tmInternalLeading, 97);
+    WaitForFontConfiguration();
 }
 
 // A positive height is the cell, exactly, for every face and size: the em is what is
