@@ -444,6 +444,7 @@ void CMainFrame::OnDestroy()
         KillTimer(m_nAutoSaveTimer);
         m_nAutoSaveTimer = 0;
     }
+    KillTimer(kStartupTasksTimer);
     if (m_nKeyWatcher) {
         RemoveInputWatcher(m_nKeyWatcher);
         m_nKeyWatcher = 0;
@@ -459,8 +460,13 @@ void CMainFrame::StartAutoSaveTimer(UINT elapse)
     m_nAutoSaveTimer = static_cast<UINT>(SetTimer(kAutoSaveTimer, elapse));
 }
 
-void CMainFrame::OnTimer(UINT_PTR)
+void CMainFrame::OnTimer(UINT_PTR id)
 {
+    if (id == kStartupTasksTimer) {
+        KillTimer(kStartupTasksTimer);
+        PostMessage(UWM_STARTUPTASKS);
+        return;
+    }
     CTaxDoc* doc = theApp.GetActiveDocument();
     if (!doc || !doc->IsModified())
         return;
@@ -553,14 +559,25 @@ LRESULT CMainFrame::OnReturnOpened(WPARAM wParam)
 
 LRESULT CMainFrame::OnStartupTasks()
 {
+    KillTimer(kStartupTasksTimer);
     if (!theApp.m_bRestoringBackup) {
         const int count = theModuleManager.GetModuleCount();
         if (theApp.m_bAutoAttachStates) {
             for (int i = 1; i <= count; ++i)
                 SendMessage(UWM_STATEINSTALLED, static_cast<WPARAM>(i), kAttachedByOpening);
-        } else if (count <= 1) {
+        }
+        // What follows may ask (a state to include, the first start's question about
+        // update checks, what the update check finds), by itself as the window appears:
+        // while the user is typing it waits for a pause, or its box would take the keys
+        // meant for the first page, and a letter typed on would answer it.
+        const uint32_t sinceKey = GetTickCount() - m_lastKeyAt;
+        if (m_bKeySeen && sinceKey < kTypingPauseMs) {
+            SetTimer(kStartupTasksTimer, kTypingPauseMs - sinceKey);
+            return 1;
+        }
+        if (!theApp.m_bAutoAttachStates && count <= 1) {
             SendMessage(UWM_OFFERSTATES, 0);
-        } else {
+        } else if (!theApp.m_bAutoAttachStates) {
             for (int i = 2; i <= count; ++i) {
                 CTaxModule* module = theModuleManager.GetModule(i);
                 if (module && !module->IsAttached()) {

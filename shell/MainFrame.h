@@ -24,8 +24,10 @@ public:
     // ten seconds later.
     static constexpr UINT kAutoSaveMs = 180000;
     static constexpr UINT kAutoSaveRetryMs = 10000;
-    // The autosave question waits for a pause of this long in the typing.
+    // The autosave question, and the start-up tasks' questions, wait for a pause of this
+    // long in the typing.
     static constexpr uint32_t kTypingPauseMs = 3000;
+    static constexpr UINT kStartupTasksTimer = 2;
     static constexpr UINT kFormsToolBarId = 59404;
     // The window class the frame registers.
     static constexpr char kWindowClass[] = "Brelix 2007 Main Window";

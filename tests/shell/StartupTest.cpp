@@ -9,6 +9,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
+#include "interview/TaxEdit.h"
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/Dialog.h"
@@ -700,6 +701,51 @@ TEST_F(StartupTest, KeysTypedAsTheMainWindowShowsReachTheFirstPage)
         Pump();
         ASSERT_TRUE(Stop(IDNO));
     }
+}
+
+// The start-up tasks' questions come up by themselves once a return is open (a first
+// start's question about update checks, a state to include): while the user is typing
+// into the page they wait for a pause, and the letters typed meanwhile stay in the
+// field. Up at once, the question took the keys meant for the page, and a "y" typed on
+// answered it.
+TEST_F(StartupTest, TheStartUpQuestionWaitsForAPauseInTheTyping)
+{
+    StartAndSettle();
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0);
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_NE(dynamic_cast<CTaxEdit*>(focus), nullptr);
+    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 1);
+    std::string typedWhenAsked = "(never asked)";
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_NE(r.text.find("automatically check for updates"), std::string::npos) << r.text;
+        typedWhenAsked = focus->GetWindowText();
+        return IDNO;
+    });
+    SimulateTyping(*focus, "mary");
+    Frame()->PostMessage(UWM_STARTUPTASKS); // as an opening posts them
+    Pump();
+    EXPECT_EQ(script.Count(), 0u) << "the question came up under the typing";
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", -1), 1);
+
+    // A key typed before the pause is over puts it off again; a whole pause brings it.
+    TestClock::Advance(CMainFrame::kTypingPauseMs - 1);
+    Pump();
+    EXPECT_EQ(script.Count(), 0u);
+    SimulateTyping(*focus, "n");
+    TestClock::Advance(1);
+    Pump();
+    EXPECT_EQ(script.Count(), 0u) << "the question came up under the typing";
+    TestClock::Advance(CMainFrame::kTypingPauseMs);
+    Pump();
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(typedWhenAsked, "maryn");
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "CHECKFORUPDATES", -1), 0);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", -1), 0);
+    EXPECT_EQ(CWnd::GetFocus(), focus);
+    EXPECT_EQ(focus->GetWindowText(), "maryn");
+    SimulateKeystroke(*focus, VK_TAB); // left, the field keeps the entry
+    Pump();
+    ASSERT_TRUE(Stop(IDNO));
 }
 
 // Alt and a menu's letter typed as the window maps, before a control of it has the focus,
