@@ -570,9 +570,11 @@ LRESULT CMainFrame::OnStartupTasks()
         // update checks, what the update check finds), by itself as the window appears:
         // while the user is typing it waits for a pause, or its box would take the keys
         // meant for the first page, and a letter typed on would answer it.
+        // Keys typed as the window appeared may still be held for the first page's field.
         const uint32_t sinceKey = GetTickCount() - m_lastKeyAt;
-        if (m_bKeySeen && sinceKey < kTypingPauseMs) {
-            SetTimer(kStartupTasksTimer, kTypingPauseMs - sinceKey);
+        if (AreKeysHeldForFocus() || (m_bKeySeen && sinceKey < kTypingPauseMs)) {
+            SetTimer(kStartupTasksTimer, m_bKeySeen && sinceKey < kTypingPauseMs ? kTypingPauseMs - sinceKey
+                                                                                 : kTypingPauseMs);
             return 1;
         }
         if (!theApp.m_bAutoAttachStates && count <= 1) {

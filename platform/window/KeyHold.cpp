@@ -3,6 +3,7 @@
 // toolkit hands such keys to the window itself, where nothing takes them. They are held
 // here and go to the control that gets the focus.
 
+#include "platform/window/MessageLoop.h"
 #include "platform/window/WndInternal.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ public:
         m_limit.start();
         return true;
     }
+
+    bool Holding() const { return !m_held.empty(); }
 
     void FocusCame(QWidget* widget)
     {
@@ -161,4 +164,9 @@ void ReleaseHeldKeysAfterFocus(QWidget* newWidget)
 {
     if (g_hold)
         g_hold->FocusCame(newWidget);
+}
+
+bool AreKeysHeldForFocus()
+{
+    return g_hold && g_hold->Holding();
 }

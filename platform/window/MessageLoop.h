@@ -31,6 +31,10 @@ void RemoveInputWatcher(int id);
 // context menu, a drop-down list.
 bool IsPopupOpen();
 
+// True while keys typed as a window appeared are held for the control that is to take
+// the focus (they reach no window, and no watcher, until then).
+bool AreKeysHeldForFocus();
+
 // Runs the event loop until PostQuitMessage; returns the exit code. Only the program's
 // outermost loop runs here.
 int RunMessageLoop();

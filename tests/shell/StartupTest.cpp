@@ -748,6 +748,23 @@ TEST_F(StartupTest, TheStartUpQuestionWaitsForAPauseInTheTyping)
     ASSERT_TRUE(Stop(IDNO));
 }
 
+// Keys typed as the window appears are held until the first page gives its field the
+// focus; the start-up tasks, which may come before that, put their questions off while
+// keys are held too.
+TEST_F(StartupTest, KeysHeldAsTheWindowAppearsPutTheStartUpQuestionOff)
+{
+    theApp.WriteSettingInt("DATA", "INITIALSTARTUP", 1);
+    ASSERT_TRUE(Start());
+    QueueKeysForWindow(*Frame(), "ma");
+    PumpWaitingMessages(); // the keys reach the window before it is active: held
+    Frame()->PostMessage(UWM_STARTUPTASKS);
+    PumpWaitingMessages();
+    EXPECT_EQ(script.Count(), 0u) << "the question came up over held keys";
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "INITIALSTARTUP", -1), 1);
+    script.AnswerAllWith(IDNO);
+    ASSERT_TRUE(Stop(IDNO));
+}
+
 // Alt and a menu's letter typed as the window maps, before a control of it has the focus,
 // open that menu once the first page has the focus, as they do later: held for the
 // focus, they are still a menu's key, not a letter typed into the first field.
