@@ -577,6 +577,8 @@ LRESULT CMainFrame::OnStartupTasks()
                                                                                  : kTypingPauseMs);
             return 1;
         }
+        // Typing begun as the question comes up is not taken by it.
+        CUnpromptedQuestions unprompted;
         if (!theApp.m_bAutoAttachStates && count <= 1) {
             SendMessage(UWM_OFFERSTATES, 0);
         } else if (!theApp.m_bAutoAttachStates) {

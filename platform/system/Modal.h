@@ -30,7 +30,8 @@ enum class ModalKind
 struct ModalRequest
 {
     ModalKind kind = ModalKind::MessageBox;
-    std::string title;      // the caption shown
+    bool unprompted = false; // a message box that came up by itself (CUnpromptedQuestions)
+    std::string title;       // the caption shown
     std::string text;       // a message box's text; for other kinds a short description
     UINT style = 0;         // MB_* for message boxes
     int resourceId = 0;     // the dialog's resource number
@@ -114,3 +115,17 @@ private:
 };
 // A message box with a caption of its own (the application's title when empty).
 int MessageBox(const std::string& text, const std::string& caption, UINT type = MB_OK);
+
+// While one lives, the message boxes shown come up by themselves, not at the user's
+// asking (the questions of the start-up tasks): keys that reach such a box in its first
+// moments (kTypedAheadMs) were typed before it could be seen, for the window behind it;
+// the box does not take them, and they go to that window once the box is answered.
+class CUnpromptedQuestions
+{
+public:
+    static constexpr int kTypedAheadMs = 500;
+    CUnpromptedQuestions();
+    ~CUnpromptedQuestions();
+    CUnpromptedQuestions(const CUnpromptedQuestions&) = delete;
+    CUnpromptedQuestions& operator=(const CUnpromptedQuestions&) = delete;
+};

@@ -3,6 +3,7 @@
 // scrolling, keyboard, mouse, focus, cursors and tool tips.
 
 #include "platform/system/Clock.h"
+#include "platform/system/Modal.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Cursor.h"
 #include "platform/window/MessageLoop.h"
@@ -10,10 +11,13 @@
 #include "platform/window/Wnd.h"
 #include "platform/window/WndInternal.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -832,6 +836,52 @@ TEST_F(WindowTest, KeysTypedAsAWindowMapsWaitBehindAQuestion)
         if (entry.find(":char ") != std::string::npos)
             chars.push_back(entry);
     EXPECT_EQ(chars, (Log{"field:char a", "field:char b"}));
+}
+
+// A question that comes up by itself (the start-up tasks') does not take the keys that
+// reach it in its first moments: typed before it could be seen, they go to the field
+// that had the focus once it is answered. A key typed later answers it.
+TEST_F(WindowTest, AQuestionThatComesUpByItselfLeavesKeysTypedAheadToTheField)
+{
+    Log heard;
+    LogWnd main(heard, "main");
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(150, 150, 450, 350), nullptr, 0));
+    LogWnd field(heard, "field");
+    ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &main, 1));
+    ASSERT_TRUE(ShowAndActivateForTests(main));
+    field.SetFocus();
+    PumpWaitingMessages();
+    const ModalHandler previous = SetModalHandler({}); // the real box
+    const auto type = [](char letter) {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr) << "no box up";
+        const auto key = Qt::Key(Qt::Key_A + (letter - 'a'));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(QLatin1Char(letter)));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(QLatin1Char(letter)));
+        QApplication::sendEvent(box, &press);
+        QApplication::sendEvent(box, &release);
+    };
+    QObject timers;
+    QTimer::singleShot(40, &timers, [&] { type('y'); }); // typed on as the box comes up
+    QTimer::singleShot(CUnpromptedQuestions::kTypedAheadMs + 200, &timers, [&] { type('n'); });
+    // Whatever happens, the box goes in the end.
+    QTimer::singleShot(5000, &timers, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    int answer = 0;
+    {
+        CUnpromptedQuestions unprompted;
+        answer = AfxMessageBox("Check for updates at every start?", MB_YESNO | MB_ICONQUESTION);
+    }
+    SetModalHandler(previous);
+    EXPECT_EQ(answer, IDNO);
+    PumpWaitingMessages();
+    Log chars;
+    for (const std::string& entry : heard)
+        if (entry.find(":char ") != std::string::npos)
+            chars.push_back(entry);
+    EXPECT_EQ(chars, (Log{"field:char y"}));
 }
 
 TEST_F(WindowTest, WheelThatAChildDoesNotTakeGoesToItsParent)

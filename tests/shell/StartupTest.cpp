@@ -718,6 +718,7 @@ TEST_F(StartupTest, TheStartUpQuestionWaitsForAPauseInTheTyping)
     std::string typedWhenAsked = "(never asked)";
     script.Answer([&](ModalRequest& r) {
         EXPECT_NE(r.text.find("automatically check for updates"), std::string::npos) << r.text;
+        EXPECT_TRUE(r.unprompted); // keys typed on as it comes up are not its
         typedWhenAsked = focus->GetWindowText();
         return IDNO;
     });
