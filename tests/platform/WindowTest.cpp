@@ -800,16 +800,37 @@ TEST_F(WindowTest, KeysTypedAsAWindowMapsGoToTheFieldThatGetsTheFocus)
     }
 }
 
+// A top-level window with one field in it, and the characters they hear.
+struct WindowWithField
+{
+    Log heard;
+    LogWnd main{heard, "main"};
+    LogWnd field{heard, "field"};
+
+    bool Create()
+    {
+        return main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(150, 150, 450, 350), nullptr, 0) &&
+               field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &main, 1);
+    }
+    Log Chars() const
+    {
+        Log chars;
+        for (const std::string& entry : heard)
+            if (entry.find(":char ") != std::string::npos)
+                chars.push_back(entry);
+        return chars;
+    }
+};
+
 // Keys typed as a window maps wait behind a question of the toolkit's own that comes up
 // as the window gives its field the focus (a first start's question), however long it
 // is up, and reach the field once it has been answered.
 TEST_F(WindowTest, KeysTypedAsAWindowMapsWaitBehindAQuestion)
 {
-    Log heard;
-    LogWnd main(heard, "main");
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(150, 150, 450, 350), nullptr, 0));
-    LogWnd field(heard, "field");
-    ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &main, 1));
+    WindowWithField w;
+    ASSERT_TRUE(w.Create());
+    LogWnd& main = w.main;
+    LogWnd& field = w.field;
     main.ShowWindow(SW_SHOWNOACTIVATE);
     QueueKeysForWindow(main, "ab");
     PumpWaitingMessages();
@@ -831,11 +852,7 @@ TEST_F(WindowTest, KeysTypedAsAWindowMapsWaitBehindAQuestion)
     ASSERT_TRUE(ShowAndActivateForTests(main));
     field.SetFocus();
     PumpWaitingMessages();
-    Log chars;
-    for (const std::string& entry : heard)
-        if (entry.find(":char ") != std::string::npos)
-            chars.push_back(entry);
-    EXPECT_EQ(chars, (Log{"field:char a", "field:char b"}));
+    EXPECT_EQ(w.Chars(), (Log{"field:char a", "field:char b"}));
 }
 
 // A question that comes up by itself (the start-up tasks') does not take the keys that
@@ -843,13 +860,10 @@ TEST_F(WindowTest, KeysTypedAsAWindowMapsWaitBehindAQuestion)
 // that had the focus once it is answered. A key typed later answers it.
 TEST_F(WindowTest, AQuestionThatComesUpByItselfLeavesKeysTypedAheadToTheField)
 {
-    Log heard;
-    LogWnd main(heard, "main");
-    ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW, CRect(150, 150, 450, 350), nullptr, 0));
-    LogWnd field(heard, "field");
-    ASSERT_TRUE(field.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), &main, 1));
-    ASSERT_TRUE(ShowAndActivateForTests(main));
-    field.SetFocus();
+    WindowWithField w;
+    ASSERT_TRUE(w.Create());
+    ASSERT_TRUE(ShowAndActivateForTests(w.main));
+    w.field.SetFocus();
     PumpWaitingMessages();
     const ModalHandler previous = SetModalHandler({}); // the real box
     const auto type = [](char letter) {
@@ -877,11 +891,7 @@ TEST_F(WindowTest, AQuestionThatComesUpByItselfLeavesKeysTypedAheadToTheField)
     SetModalHandler(previous);
     EXPECT_EQ(answer, IDNO);
     PumpWaitingMessages();
-    Log chars;
-    for (const std::string& entry : heard)
-        if (entry.find(":char ") != std::string::npos)
-            chars.push_back(entry);
-    EXPECT_EQ(chars, (Log{"field:char y"}));
+    EXPECT_EQ(w.Chars(), (Log{"field:char y"}));
 }
 
 TEST_F(WindowTest, WheelThatAChildDoesNotTakeGoesToItsParent)
