@@ -4,17 +4,13 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QPointer>
 #include <QPushButton>
-#include <QWindow>
 #include <atomic>
 #include <cstdio>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,49 +56,6 @@ public:
 };
 
 int g_unprompted = 0;
-
-// Keys that reach a box that came up by itself in its first moments: typed before the
-// box could be seen, they were meant for the window that had the focus (a letter would
-// have answered the box). The box does not take them; they go to that window, in order,
-// once the box is answered.
-class TypedAheadKeys : public QObject
-{
-public:
-    explicit TypedAheadKeys(QWidget* box) : m_box(box), m_behind(QApplication::focusWidget())
-    {
-        m_clock.start();
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~TypedAheadKeys() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType() ||
-            static_cast<QWidget*>(watched)->window() != m_box ||
-            m_clock.elapsed() >= CUnpromptedQuestions::kTypedAheadMs)
-            return false;
-        m_keys.emplace_back(static_cast<QKeyEvent*>(event)->clone());
-        return true;
-    }
-
-    // After the box: the keys to the window behind it, through its window as the window
-    // system delivers keys, to whichever of its controls has the focus.
-    void HandBack()
-    {
-        QWidget* top = m_behind ? m_behind->window() : nullptr;
-        QWindow* window = top ? top->windowHandle() : nullptr;
-        for (auto& key : m_keys)
-            if (window)
-                QCoreApplication::postEvent(window, key.release());
-        m_keys.clear();
-    }
-
-private:
-    QWidget* m_box;
-    QPointer<QWidget> m_behind;
-    QElapsedTimer m_clock;
-    std::vector<std::unique_ptr<QKeyEvent>> m_keys;
-};
 
 // The real message box: the framework's button sets, icon, default button and results.
 int ShowMessageBox(const ModalRequest& request)
@@ -192,12 +145,11 @@ int ShowMessageBox(const ModalRequest& request)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     CopyWholeBox copy;
     box.installEventFilter(&copy);
-    std::optional<TypedAheadKeys> typedAhead;
+    // A box that came up by itself: the keys that reach it in its first moments are the
+    // window's behind it (held there until that window has the focus again).
     if (request.unprompted)
-        typedAhead.emplace(&box);
+        box.setProperty(kTypedAheadUntilProperty, QDeadlineTimer(CUnpromptedQuestions::kTypedAheadMs).deadline());
     box.exec();
-    if (typedAhead)
-        typedAhead->HandBack();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const auto& c : choices) {
         if (c.button == clicked)

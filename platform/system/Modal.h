@@ -118,12 +118,16 @@ int MessageBox(const std::string& text, const std::string& caption, UINT type = 
 
 // While one lives, the message boxes shown come up by themselves, not at the user's
 // asking (the questions of the start-up tasks): keys that reach such a box in its first
-// moments (kTypedAheadMs) were typed before it could be seen, for the window behind it;
-// the box does not take them, and they go to that window once the box is answered.
+// second (kTypedAheadMs) were typed before it could be seen, for the window behind it;
+// the box does not take them, and they go to that window's control with the focus once
+// the box is answered. Such a box carries, as the property kTypedAheadUntilProperty,
+// the moment (a QDeadlineTimer deadline) until which its keys are held.
+inline constexpr char kTypedAheadUntilProperty[] = "typedAheadUntil";
+
 class CUnpromptedQuestions
 {
 public:
-    static constexpr int kTypedAheadMs = 500;
+    static constexpr int kTypedAheadMs = 1000;
     CUnpromptedQuestions();
     ~CUnpromptedQuestions();
     CUnpromptedQuestions(const CUnpromptedQuestions&) = delete;

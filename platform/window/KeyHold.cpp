@@ -6,10 +6,14 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndInternal.h"
 
+#include "platform/system/Modal.h"
+
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QTimer>
+#include <QVariant>
 #include <QWindow>
 #include <algorithm>
 #include <deque>
@@ -50,14 +54,17 @@ public:
         // A window that has gone (the splash) may still be where the window system sends
         // keys, for a moment after it was taken down; nothing there takes them.
         const bool gone = widget == top && !top->isVisible();
-        if (!wnd && !gone)
+        const bool typedAhead = !wnd && TypedAheadOf(top);
+        if (!wnd && !gone && !typedAhead)
             return false; // the toolkit's own windows (a message box) take their keys
         // Behind held keys a key waits its turn; otherwise a key is held when it reached
         // the window itself (no window inside it is chosen for the focus) while the
         // window has never had the focus.
-        if (m_held.empty() && !gone && (widget != top || WndAccess::Of(*wnd).hadFocus))
+        if (wnd && m_held.empty() && !gone && (widget != top || WndAccess::Of(*wnd).hadFocus))
             return false;
-        m_held.push_back({widget, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(e)->clone())});
+        // A key typed ahead of a box was not typed into it: it waits for the box to go,
+        // and never goes to it.
+        m_held.push_back({typedAhead ? nullptr : widget, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(e)->clone())});
         m_limit.start();
         return true;
     }
@@ -77,6 +84,15 @@ public:
     }
 
 private:
+    // A box that came up by itself (the start-up tasks' questions) in its first moments:
+    // a key that reaches it then was typed before it could be seen, for the window
+    // behind it, and waits for that window's focus (the box does not take it).
+    static bool TypedAheadOf(const QWidget* top)
+    {
+        const QVariant until = top->property(kTypedAheadUntilProperty);
+        return until.isValid() && QDeadlineTimer::current().deadline() < until.toLongLong();
+    }
+
     struct HeldKey
     {
         QPointer<QWidget> typedInto;

@@ -890,6 +890,8 @@ TEST_F(WindowTest, AQuestionThatComesUpByItselfLeavesKeysTypedAheadToTheField)
     }
     SetModalHandler(previous);
     EXPECT_EQ(answer, IDNO);
+    // The window comes to the front again, its field with the focus.
+    ASSERT_TRUE(ShowAndActivateForTests(w.main));
     PumpWaitingMessages();
     EXPECT_EQ(w.Chars(), (Log{"field:char y"}));
 }
