@@ -568,13 +568,13 @@ LRESULT CMainFrame::OnStartupTasks()
         }
         // What follows may ask (a state to include, the first start's question about
         // update checks, what the update check finds), by itself as the window appears:
-        // while the user is typing it waits for a pause, or its box would take the keys
-        // meant for the first page, and a letter typed on would answer it.
-        // Keys typed as the window appeared may still be held for the first page's field.
+        // while the user is typing (or keys typed as the window appeared are still held
+        // for the first page's field) it waits for a pause, or its box would take the
+        // keys meant for the first page, and a letter typed on would answer it.
         const uint32_t sinceKey = GetTickCount() - m_lastKeyAt;
-        if (AreKeysHeldForFocus() || (m_bKeySeen && sinceKey < kTypingPauseMs)) {
-            SetTimer(kStartupTasksTimer, m_bKeySeen && sinceKey < kTypingPauseMs ? kTypingPauseMs - sinceKey
-                                                                                 : kTypingPauseMs);
+        const bool typing = m_bKeySeen && sinceKey < kTypingPauseMs;
+        if (typing || AreKeysHeldForFocus()) {
+            SetTimer(kStartupTasksTimer, typing ? kTypingPauseMs - sinceKey : kTypingPauseMs);
             return 1;
         }
         // Typing begun as the question comes up is not taken by it.

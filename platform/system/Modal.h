@@ -32,10 +32,10 @@ struct ModalRequest
     ModalKind kind = ModalKind::MessageBox;
     bool unprompted = false; // a message box that came up by itself (CUnpromptedQuestions)
     std::string title;       // the caption shown
-    std::string text;       // a message box's text; for other kinds a short description
-    UINT style = 0;         // MB_* for message boxes
-    int resourceId = 0;     // the dialog's resource number
-    CWnd* window = nullptr; // the dialog or sheet being run: a handler may set its controls
+    std::string text;        // a message box's text; for other kinds a short description
+    UINT style = 0;          // MB_* for message boxes
+    int resourceId = 0;      // the dialog's resource number
+    CWnd* window = nullptr;  // the dialog or sheet being run: a handler may set its controls
 
     // File dialogs: what the program offers, and the handler's answer in files.
     std::string filter;

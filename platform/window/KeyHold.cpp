@@ -64,7 +64,8 @@ public:
             return false;
         // A key typed ahead of a box was not typed into it: it waits for the box to go,
         // and never goes to it.
-        m_held.push_back({typedAhead ? nullptr : widget, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(e)->clone())});
+        m_held.push_back(
+            {typedAhead ? nullptr : widget, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(e)->clone())});
         m_limit.start();
         return true;
     }
