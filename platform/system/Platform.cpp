@@ -171,7 +171,7 @@ WorkAhead& TheFontConfigurationReading()
 // button: every menu bar makes that button, which shows only when the bar is too
 // narrow, and reading its pictures at once loads each image plugin of the toolkit to
 // learn their format. It is read when the button is first drawn. Every other standard
-// icon waits for the start's icon lookup (StandardIconLookup).
+// icon waits for the start's icon lookup (LookUpStandardIcons).
 class ApplicationStyle : public QProxyStyle
 {
 public:
