@@ -35,6 +35,10 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    // The focus coming or going repaints nothing by itself, as on the platform: the
+    // window draws what its focus shows in its WM_SETFOCUS and WM_KILLFOCUS.
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 };
 
 // The window rectangle of a plain window: its border, its scroll bars, the non-client
@@ -54,6 +58,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     void paintEvent(class QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent*) override {}
+    void focusOutEvent(QFocusEvent*) override {}
 
 private:
     WndClientWidget* m_client;

@@ -192,6 +192,35 @@ TEST_F(PaintTest, RedrawOffPaintsNothingUntilItIsOnAgain)
     EXPECT_GT(page.paints, before);
 }
 
+// The keyboard going from window to window repaints neither by itself: a window draws
+// what its focus shows in its own WM_SETFOCUS and WM_KILLFOCUS. (A page as large as the
+// main window's, painted again each time the focus passed through it on its way to the
+// first field, made the start paint everything twice.)
+TEST_F(PaintTest, TheFocusMovingBetweenWindowsRepaintsNeither)
+{
+    Page outer, inner;
+    ASSERT_TRUE(outer.Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 300, 200), &top, 1000));
+    ASSERT_TRUE(inner.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &outer, 1001));
+    outer.UpdateWindow();
+    PumpWaitingMessages();
+    const int outerPaints = outer.paints, innerPaints = inner.paints;
+    outer.SetFocus();
+    PumpWaitingMessages();
+    inner.SetFocus();
+    PumpWaitingMessages();
+    outer.SetFocus();
+    PumpWaitingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), &outer);
+    outer.UpdateWindow();
+    inner.UpdateWindow();
+    EXPECT_EQ(outer.paints, outerPaints);
+    EXPECT_EQ(inner.paints, innerPaints);
+    // What a window asks for is still painted.
+    inner.Invalidate();
+    inner.UpdateWindow();
+    EXPECT_EQ(inner.paints, innerPaints + 1);
+}
+
 TEST_F(PaintTest, ParentColoursAnEditThroughCtlColor)
 {
     struct Form : CWnd
