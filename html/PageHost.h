@@ -138,7 +138,8 @@ public:
     // is wholly visible.
     virtual void ScrollIntoView(CPageChildWindow& window) = 0;
 
-    // Whether the view is shown (controls are shown with it as painting places them).
+    // Whether the view itself is shown (controls are shown with it as painting places
+    // them; they appear once its parents are shown too).
     virtual bool IsVisible() const = 0;
     // Link focus, drawn by painting: whether a link is the focused one, and where its
     // focus rectangle was drawn; the rectangle painting must refresh.

@@ -32,7 +32,8 @@ public:
     void CreateLinkWindow(const std::string& target, short linkIndex, CSection* section) override;
     void SetFocusChild(CPageChildWindow* window) override { m_focusChild = window; }
     void ScrollIntoView(CPageChildWindow& window) override;
-    bool IsVisible() const override { return IsWindowVisible(); }
+    // Shown itself: its controls are shown with it once its parents are.
+    bool IsVisible() const override { return (GetStyle() & WS_VISIBLE) != 0; }
     bool IsLinkFocused(const CHTMLLink& link) const override;
     void SetFocusRect(const CRect& rect) override { m_focusRect = rect; }
     using CWnd::InvalidateRect;

@@ -509,6 +509,32 @@ WindowImage CapturePaintedWindow(CWnd& wnd)
     return ImageOf(screen->grabWindow(top->winId(), at.x(), at.y(), frame->width(), frame->height()).toImage());
 }
 
+struct PaintCounterForTests::Watcher : QObject
+{
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+PaintCounterForTests::PaintCounterForTests(CWnd& wnd) : m_watcher(std::make_unique<Watcher>())
+{
+    // A control paints in its widget, a plain window in its client area's.
+    QWidget* widget = WndAccess::Of(wnd).isControl ? FrameWidget(&wnd) : ClientWidget(&wnd);
+    if (widget)
+        widget->installEventFilter(m_watcher.get());
+}
+
+PaintCounterForTests::~PaintCounterForTests() = default;
+
+int PaintCounterForTests::Paints() const
+{
+    return m_watcher->paints;
+}
+
 int SimulateContextMenuRequest(CWnd& target, CPoint clientPoint)
 {
     QWidget* widget = ClientWidget(&target);

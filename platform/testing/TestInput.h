@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,3 +112,16 @@ WindowImage CaptureWindow(CWnd& wnd);
 // The window as its top-level window last showed it: what was painted, not drawn anew
 // (a part that was never asked to repaint shows what it showed before).
 WindowImage CapturePaintedWindow(CWnd& wnd);
+
+// Counts the times a window is painted (its own area, a control's too) while it lives.
+class PaintCounterForTests
+{
+public:
+    explicit PaintCounterForTests(CWnd& wnd);
+    ~PaintCounterForTests();
+    int Paints() const;
+
+private:
+    struct Watcher;
+    std::unique_ptr<Watcher> m_watcher;
+};

@@ -713,6 +713,15 @@ bool DispatchEvent(CWnd* wnd, QWidget* widget, QEvent* e, unsigned roles, const 
         break;
     case QEvent::Show:
         ApplyPendingFont(s);
+        // The colours its parent gives a control are asked for as it is shown as well as
+        // as it paints: its first paint then draws them rather than changing them, which
+        // would paint it all again.
+        if (const UINT ctlColor = s.ctlColorMessage) {
+            const HWND handle = s.handle;
+            ApplyCtlColor(wnd, ctlColor);
+            if (!CWnd::FromHandle(handle))
+                return true;
+        }
         if ((roles & RoleFrame) && widget->isWindow()) {
             ApplyMinMax(wnd, widget);
             return def(e);

@@ -298,8 +298,8 @@ TEST_F(HTMLWndTest, TabbingToALinkBelowTheWindowScrollsItIntoView)
 TEST_F(HTMLWndTest, APageOfLinksOnlyGivesTheFocusToItsFirstOrLastLink)
 {
     CButton last;
-    ASSERT_TRUE(last.Create("Last", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(420, 40, 500, 70),
-                            &owner, 2001));
+    ASSERT_TRUE(
+        last.Create("Last", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, CRect(420, 40, 500, 70), &owner, 2001));
     ASSERT_TRUE(view.LoadHTML("<p><a href=one>One</a></p><p><a href=two>Two</a></p>"));
     Show();
     last.SetFocus();
@@ -371,4 +371,41 @@ TEST_F(HTMLWndTest, APageReloadedFromItsOwnLinkKeepsTheLinkAliveUntilItsHandlerE
     PumpWaitingMessages();
     EXPECT_EQ(owner.clicked.back(), "again");
     ASSERT_EQ(view.LinkWindows().size(), 1u);
+}
+
+// A page laid out while its window is still hidden has its fields in their places when
+// the window is shown, so the window's first paint draws them with the page. (Placed by
+// that paint, each was shown while the window painted, and the toolkit painted it, and
+// the page under it, a second time.)
+TEST(HTMLWndFirstPaint, APageLaidOutBeforeItsWindowShowsHasItsFieldsInPlaceForTheFirstPaint)
+{
+    ResetInputStateForTests();
+    PageOwner owner;
+    CHTMLWnd view;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(40, 40, 640, 540), nullptr, 0));
+    ASSERT_TRUE(view.Create(CRect(0, 0, 400, 300), &owner, 1000));
+    ASSERT_TRUE(view.LoadHTML("<p>First name</p><form><input name=first></form><p>Last name</p>"
+                              "<form><input name=last></form>"));
+    std::vector<CWnd*> fields;
+    for (CWnd* child = view.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
+        if (!dynamic_cast<CHTMLUrlWnd*>(child))
+            fields.push_back(child);
+    ASSERT_EQ(fields.size(), 2u);
+    std::vector<std::unique_ptr<PaintCounterForTests>> counters;
+    for (CWnd* field : fields) {
+        EXPECT_TRUE(field->GetStyle() & WS_VISIBLE);
+        CRect place = field->GetWindowRect();
+        view.ScreenToClient(&place);
+        EXPECT_GT(place.top, 10); // below its label
+        counters.push_back(std::make_unique<PaintCounterForTests>(*field));
+    }
+    ASSERT_TRUE(ShowAndActivateForTests(owner));
+    for (int i = 0; i < 3; ++i) {
+        PumpWaitingMessages();
+        owner.UpdateWindow();
+    }
+    for (const auto& counter : counters)
+        EXPECT_EQ(counter->Paints(), 1);
+    owner.DestroyWindow();
+    PumpWaitingMessages();
 }

@@ -221,20 +221,23 @@ TEST_F(PaintTest, TheFocusMovingBetweenWindowsRepaintsNeither)
     EXPECT_EQ(inner.paints, innerPaints + 1);
 }
 
+// A parent that colours its edit with the id 2000: blue text on yellow.
+struct YellowForm : CWnd
+{
+    CBrush yellow{RGB(255, 255, 0)};
+    CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override
+    {
+        if (kind == CTLCOLOR_EDIT && wnd && wnd->GetDlgCtrlID() == 2000) {
+            dc->SetTextColor(RGB(0, 0, 255));
+            return &yellow;
+        }
+        return CWnd::OnCtlColor(dc, wnd, kind);
+    }
+};
+
 TEST_F(PaintTest, ParentColoursAnEditThroughCtlColor)
 {
-    struct Form : CWnd
-    {
-        CBrush yellow{RGB(255, 255, 0)};
-        CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT kind) override
-        {
-            if (kind == CTLCOLOR_EDIT && wnd && wnd->GetDlgCtrlID() == 2000) {
-                dc->SetTextColor(RGB(0, 0, 255));
-                return &yellow;
-            }
-            return CWnd::OnCtlColor(dc, wnd, kind);
-        }
-    } form;
+    YellowForm form;
     ASSERT_TRUE(form.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &top, 1));
     CEdit overridden, plain;
     ASSERT_TRUE(overridden.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 150, 34),
@@ -243,6 +246,30 @@ TEST_F(PaintTest, ParentColoursAnEditThroughCtlColor)
         plain.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 50, 150, 74), &form, 2001));
     EXPECT_EQ(CaptureWindow(overridden).Pixel(70, 12), RGB(255, 255, 0));
     EXPECT_NE(CaptureWindow(plain).Pixel(70, 12), RGB(255, 255, 0));
+}
+
+// An edit shown is painted once, in its parent's colours: they are asked for as it is
+// shown as well as when it paints, so its first paint does not change them and paint it
+// again. (A control shown while its window paints is painted again by the toolkit
+// whatever it does, so a page places its controls before it paints.)
+TEST_F(PaintTest, AnEditShownPaintsOnceInItsParentsColours)
+{
+    YellowForm form;
+    ASSERT_TRUE(form.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &top, 1));
+    for (const int id : {2000, 2001}) {
+        CEdit edit;
+        ASSERT_TRUE(edit.CreateEx(WS_EX_CLIENTEDGE, WS_CHILD | ES_AUTOHSCROLL, CRect(10, 10, 150, 34), &form, id));
+        PumpWaitingMessages();
+        const PaintCounterForTests counter(edit);
+        edit.ShowWindow(SW_SHOW);
+        for (int i = 0; i < 3; ++i) {
+            PumpWaitingMessages();
+            edit.UpdateWindow();
+        }
+        EXPECT_EQ(counter.Paints(), 1) << id;
+        EXPECT_EQ(CaptureWindow(edit).Pixel(70, 12) == RGB(255, 255, 0), id == 2000) << id;
+        edit.DestroyWindow();
+    }
 }
 
 // A window with the common controls, saved as a picture. TAX_SCREENSHOT_DIR keeps a copy.
