@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
@@ -335,6 +336,14 @@ bool DispatchMouse(CWnd* wnd, QWidget* widget, QMouseEvent* m, const ToolkitDefa
     const bool press =
         message != WM_MOUSEMOVE && message != WM_LBUTTONUP && message != WM_RBUTTONUP && message != WM_MBUTTONUP;
     if (press) {
+        // The toolkit gives the focus to what was clicked before the press arrives here;
+        // on the platform the activation comes first and the control clicked takes the
+        // focus in its button-down. An activation that moves the focus (a pane made the
+        // active one gives it to the field it remembers) must not keep it from the field
+        // clicked, or the keys typed next go to another field.
+        QWidget* focused = QApplication::focusWidget();
+        const QPointer<QWidget> given =
+            focused && (focused == widget || widget->isAncestorOf(focused)) ? focused : nullptr;
         CWnd* top = wnd->GetTopLevelParent();
         const LRESULT r =
             wnd->SendMessage(WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top ? top->GetSafeHwnd() : nullptr),
@@ -343,6 +352,10 @@ bool DispatchMouse(CWnd* wnd, QWidget* widget, QMouseEvent* m, const ToolkitDefa
             m->accept();
             return true;
         }
+        QWidget* now = QApplication::focusWidget();
+        if (given && now != given && CWnd::FromHandle(h) && now && now->window() == given->window() &&
+            given->isVisible() && given->isEnabled())
+            given->setFocus(Qt::MouseFocusReason);
     }
     if ((press || message == WM_MOUSEMOVE) && (wnd = CWnd::FromHandle(h)) != nullptr) {
         SetCursorTarget(widget);

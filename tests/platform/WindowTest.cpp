@@ -6,6 +6,7 @@
 #include "platform/system/Modal.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Cursor.h"
+#include "platform/window/Edit.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/ToolTips.h"
 #include "platform/window/Wnd.h"
@@ -720,6 +721,48 @@ TEST_F(WindowTest, FocusMessagesNameTheOtherWindow)
     EXPECT_EQ(log, (Log{"field:killfocus to window", "top:setfocus from window", "page:destroy", "field:destroy",
                         "field:ncdestroy", "page:ncdestroy"}));
     EXPECT_EQ(CWnd::GetFocus(), top.get());
+}
+
+// A click on a field in a pane the keyboard is not in leaves the focus in that field,
+// though activating the pane gives the focus to the field it remembers: the pane is
+// activated first, and then the field clicked takes the focus, as its button-down does
+// on the platform. (The toolkit gave the field the focus before the activation took it
+// away, and what the user typed next went into the remembered field, over its text.)
+TEST_F(WindowTest, AClickOnAFieldOfAnotherPaneLeavesTheKeysInThatField)
+{
+    // A pane that, made the active one by a click, gives the focus to the field it
+    // remembers (as a frame's view does).
+    struct Pane : CWnd
+    {
+        CWnd* remembered = nullptr;
+        bool active = false;
+        int OnMouseActivate(CWnd* topParent, UINT hitTest, UINT message) override
+        {
+            const int result = CWnd::OnMouseActivate(topParent, hitTest, message);
+            if (!active && remembered) {
+                active = true;
+                remembered->SetFocus();
+            }
+            return result;
+        }
+    } pane;
+    ASSERT_TRUE(pane.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 120), top.get(), 1));
+    CEdit first, last, elsewhere;
+    ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 150, 32), &pane, 2));
+    ASSERT_TRUE(last.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 50, 150, 72), &pane, 3));
+    ASSERT_TRUE(elsewhere.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 150, 150, 172), top.get(), 4));
+    first.SetWindowText("Ann");
+    pane.remembered = &first;
+    elsewhere.SetFocus();
+    PumpWaitingMessages();
+
+    SimulateClick(last, CPoint(20, 10));
+    PumpWaitingMessages();
+    EXPECT_EQ(CWnd::GetFocus(), &last);
+    SimulateTyping(*top, "Lee"); // where the keyboard is
+    PumpWaitingMessages();
+    EXPECT_EQ(last.GetWindowText(), "Lee");
+    EXPECT_EQ(first.GetWindowText(), "Ann");
 }
 
 // Keys typed as a window maps reach it before the window manager's activation is

@@ -5,10 +5,12 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "forms/FormWnd.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
 #include "print/PrintCommands.h"
 #include "shell/MainToolBar.h"
+#include "shell/WindowView.h"
 #include "ui/DIBButton.h"
 #include "ui/Messages.h"
 
@@ -119,5 +121,46 @@ TEST_F(FocusReturnTest, AnEntryNotYetLeftGoesOnAfterADialogAMessageBoxOrAMenu)
         SimulateTyping(*Frame(), "yes");
         EXPECT_EQ(now->GetWindowText(), "Reyes");
         EXPECT_EQ(PageEdit("TPFName")->GetWindowText(), "Dana");
+    }
+}
+
+// A click on a box of the page while the keyboard is in the form below it leaves the
+// keyboard in the box clicked: the page, made the active pane by the click, gives the
+// keyboard to the box it remembers, and the box clicked takes it back. (It stayed in the
+// box remembered, and what the user typed went there, over its text.)
+TEST_F(FocusReturnTest, AClickOnABoxOfThePageFromTheFormBelowTypesInThatBox)
+{
+    StartAndSettle();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Type("USF1040", "TPFName", "Ann");
+    Type("USF1040", "TPLName", "Lee");
+    auto* below = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(below, nullptr);
+    CFormWnd& form = below->GetFormPane();
+    const auto& items = form.GetLayout().items;
+    size_t address = items.size();
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].IsField() && items[i].name == "Address")
+            address = i;
+    ASSERT_LT(address, items.size());
+    ClickWindowAt(form, form.ClientRectOfRecord(address).CenterPoint());
+    Pump();
+    SimulateTyping(*Frame(), "12 Elm");
+    ASSERT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&form.GetFieldEdit()));
+
+    for (const char* box : {"TPLName", "TPFName"}) {
+        SCOPED_TRACE(box);
+        CEdit* clicked = PageEdit(box);
+        ASSERT_NE(clicked, nullptr);
+        ClickWindowAt(form, form.ClientRectOfRecord(address).CenterPoint()); // the keyboard below again
+        Pump();
+        ClickWindowAt(*clicked, CPoint(5, 5));
+        Pump();
+        EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(clicked));
+        SimulateTyping(*Frame(), "x"); // where the click put the caret, at the start
+        Pump();
+        EXPECT_EQ(PageEdit("TPFName")->GetWindowText(), std::string(box) == "TPFName" ? "xAnn" : "Ann");
+        EXPECT_EQ(PageEdit("TPLName")->GetWindowText(), "xLee");
     }
 }
