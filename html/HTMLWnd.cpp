@@ -265,12 +265,13 @@ void CHTMLWnd::Relayout()
             contentWidth = maxRight + 16;
             m_nContentHeight = height + 8;
         }
-        if (GetStyle() & WS_VISIBLE) {
-            // A paint that draws nothing (a context outside painting) moves the controls
-            // of the page to their places and shows them. A page laid out before its
-            // window is first shown has them in place for that window's first paint,
-            // which draws them with the page: shown by the paint itself, each would be
-            // painted again, and the page under it.
+        // A paint that draws nothing (a context outside painting) moves the controls of
+        // the page to their places and shows them. A page with controls laid out while
+        // its window's parents are still hidden (the first page, before the main window
+        // is first shown) has them in place for the window's first paint, which draws
+        // them with the page: shown by the paint itself, each would be painted again,
+        // and the page under it.
+        if (IsWindowVisible() || ((GetStyle() & WS_VISIBLE) && !m_document.FormControls().empty())) {
             m_document.SetScrollTop(0);
             CRect band = client;
             band.bottom = m_nContentHeight;
