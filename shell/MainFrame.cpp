@@ -579,14 +579,16 @@ LRESULT CMainFrame::OnStartupTasks()
         }
         // Typing begun as the question comes up is not taken by it.
         CUnpromptedQuestions unprompted;
-        if (!theApp.m_bAutoAttachStates && count <= 1) {
-            SendMessage(UWM_OFFERSTATES, 0);
-        } else if (!theApp.m_bAutoAttachStates) {
-            for (int i = 2; i <= count; ++i) {
-                CTaxModule* module = theModuleManager.GetModule(i);
-                if (module && !module->IsAttached()) {
-                    SendMessage(UWM_OFFERSTATES, 1);
-                    break;
+        if (!theApp.m_bAutoAttachStates) {
+            if (count <= 1) {
+                SendMessage(UWM_OFFERSTATES, 0);
+            } else {
+                for (int i = 2; i <= count; ++i) {
+                    CTaxModule* module = theModuleManager.GetModule(i);
+                    if (module && !module->IsAttached()) {
+                        SendMessage(UWM_OFFERSTATES, 1);
+                        break;
+                    }
                 }
             }
         }
