@@ -17,7 +17,6 @@
 #include <QPointingDevice>
 #include <QScreen>
 #include <QTableView>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
@@ -508,11 +507,6 @@ WindowImage CapturePaintedWindow(CWnd& wnd)
         return {};
     const QPoint at = frame->mapTo(top, QPoint(0, 0));
     return ImageOf(screen->grabWindow(top->winId(), at.x(), at.y(), frame->width(), frame->height()).toImage());
-}
-
-void KeepPooledThreadsForTests()
-{
-    QThreadPool::globalInstance()->setExpiryTimeout(-1);
 }
 
 struct PaintCounterForTests::Watcher : QObject

@@ -113,11 +113,6 @@ WindowImage CaptureWindow(CWnd& wnd);
 // (a part that was never asked to repaint shows what it showed before).
 WindowImage CapturePaintedWindow(CWnd& wnd);
 
-// Keeps the toolkit's pooled threads for the whole run instead of ending each after thirty
-// idle seconds: one ending while the leak checker stops every thread at the end of a
-// run crashes the checker.
-void KeepPooledThreadsForTests();
-
 // Counts the times a window is painted (its own area, a control's too) while it lives.
 class PaintCounterForTests
 {

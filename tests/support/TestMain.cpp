@@ -161,7 +161,6 @@ int main(int argc, char** argv)
     static char* qtArgv[] = {argv[0], nullptr};
     InitPlatform(qtArgc, qtArgv);
     FinishPlatformStart();
-    KeepPooledThreadsForTests();
     testing::UnitTest::GetInstance()->listeners().Append(new PlacesListener);
     const std::string program = EnvOr("TAX_PROGRAM_DIR", "");
     const auto before = FolderState(program);
