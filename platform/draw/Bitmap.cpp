@@ -278,6 +278,7 @@ bool ReadResourceLayout(const uint8_t* p, size_t available, size_t size, DibLayo
 constexpr size_t kLayoutBytes = 14 + 124 + 12 + 256 * 4;
 
 std::atomic<int> g_resourceDecodes{0};
+std::atomic<void (*)()> g_beforeDecode{nullptr};
 
 // Up to `limit` bytes from the start of a picture of the program's resource folder (at
 // most kLayoutBytes; 0: all of it) into bytes, and the file's size. The files are the
@@ -377,6 +378,8 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_decoded.isNull())
             return m_decoded;
+        if (const auto hook = g_beforeDecode.load())
+            hook();
         std::unique_ptr<uint8_t[]> fileBytes;
         size_t read = 0, fileSize = 0;
         std::string error;
@@ -461,8 +464,17 @@ void AddResource(const ResourceId& id, ResourceEntry entry)
 class AheadDecoder
 {
 public:
-    ~AheadDecoder() { SetOn(false); }
+    ~AheadDecoder()
+    {
+        SetOn(false);
+        if (m_ending.joinable())
+            m_ending.join();
+    }
 
+    // Off does not wait for the thread: it ends once the picture in hand is decoded, and
+    // the start, back at its window (keys typed as it appeared wait), is not held up by
+    // a thread the busy machine has not run yet. It is joined when the decoding comes on
+    // again, or at the end.
     void SetOn(bool on)
     {
         std::thread ended;
@@ -473,7 +485,9 @@ public:
             m_on = on;
             if (!on) {
                 m_queue.clear(); // what nothing drew yet waits to be drawn
-                ended = std::move(m_thread);
+                m_ending = std::move(m_thread);
+            } else {
+                ended = std::move(m_ending);
             }
         }
         m_wake.notify_all();
@@ -516,6 +530,7 @@ private:
     std::deque<std::shared_ptr<ResourcePicture>> m_queue;
     bool m_on = false;
     std::thread m_thread;
+    std::thread m_ending; // turned off, finishing the picture in hand
 };
 
 AheadDecoder& TheAheadDecoder()
@@ -974,6 +989,11 @@ int BitmapResourceDecodes()
 void DecodeBitmapResourcesAhead(bool on)
 {
     TheAheadDecoder().SetOn(on);
+}
+
+void SetBeforeResourceDecodeForTests(void (*hook)())
+{
+    g_beforeDecode = hook;
 }
 
 void RegisterBitmapResource(const ResourceId& id, std::vector<uint8_t> bytes)

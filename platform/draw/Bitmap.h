@@ -117,5 +117,9 @@ void ClearBitmapResources();
 int BitmapResourceDecodes();
 // While on, a bitmap resource loaded has its pixels decoded at once on a thread of their
 // own, ahead of its first drawing; turned off, pictures not decoded yet wait to be drawn.
-// The start turns it on before its first window is made and off once it is drawn.
+// The start turns it on before its first window is made and off once it is drawn; off
+// does not wait for the picture the thread has in hand, which it finishes by itself.
 void DecodeBitmapResourcesAhead(bool on);
+// Tests: called as a resource's pixels are about to be decoded, on the decoding thread
+// (null: nothing).
+void SetBeforeResourceDecodeForTests(void (*hook)());

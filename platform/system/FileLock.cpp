@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -72,6 +74,51 @@ std::string UnprotectedMessage(std::vector<std::string> names)
                        list, one ? "it is" : "they are", one ? "it is" : "they are", one ? "it" : "them");
 }
 
+// The locks this process lets go, counted: a thread that waits for a lock another thread
+// of the process holds (a settings write from the main thread while the start's writer
+// thread saves the settings) takes it as soon as it is let go, not at its next try.
+struct LockReleases
+{
+    std::mutex mutex;
+    std::condition_variable released;
+    uint64_t count = 0;
+};
+
+LockReleases& Releases()
+{
+    static auto* releases = new LockReleases; // never destroyed, as the book
+    return *releases;
+}
+
+uint64_t ReleasesSoFar()
+{
+    std::lock_guard lock(Releases().mutex);
+    return Releases().count;
+}
+
+void NoteRelease()
+{
+    {
+        std::lock_guard lock(Releases().mutex);
+        ++Releases().count;
+    }
+    Releases().released.notify_all();
+}
+
+// Waits until a lock of this process is let go after `seen` releases, or for the retry
+// interval (a holder in another process says nothing). Under the tests' clock the
+// interval passes on that clock.
+void WaitForRelease(uint64_t seen)
+{
+    std::unique_lock lock(Releases().mutex);
+    const bool let = Releases().released.wait_for(lock, std::chrono::milliseconds(kRetryMs),
+                                                  [seen] { return Releases().count != seen; });
+    if (!let && TestClock::IsSet()) {
+        lock.unlock();
+        Sleep(kRetryMs);
+    }
+}
+
 // The lock of the open file description over the whole file.
 int LockDescription(int fd, bool exclusive)
 {
@@ -136,6 +183,7 @@ int LockDescriptorUnderRule(int fd, bool exclusive, bool busyIsAnswer, const std
 {
     const uint32_t start = GetTickCount();
     for (;;) {
+        const uint64_t seen = ReleasesSoFar(); // a release from here on ends the wait below
         const int error = TryLockDescriptor(fd, exclusive);
         if (error == 0) {
             LockWorked(key);
@@ -146,7 +194,7 @@ int LockDescriptorUnderRule(int fd, bool exclusive, bool busyIsAnswer, const std
         // would only hold the program up, before its window at start-up.
         if (error != EWOULDBLOCK || busyIsAnswer || GetTickCount() - start >= kLockWaitMs)
             return error;
-        Sleep(kRetryMs);
+        WaitForRelease(seen);
     }
 }
 
@@ -260,8 +308,10 @@ CFileLock::CFileLock(const std::string& path, std::string what)
 
 CFileLock::~CFileLock()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
         ::close(m_fd); // lets the lock go
+        NoteRelease();
+    }
 }
 
 void CFileLock::TellWhenNotLocked() const
@@ -381,6 +431,8 @@ void CFileHold::Release()
         if (m_locked)
             ForgetHeld(m_fd);
         ::close(m_fd); // lets the lock go
+        if (m_locked)
+            NoteRelease();
     }
     m_fd = -1;
     m_locked = false;

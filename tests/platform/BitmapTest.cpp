@@ -10,6 +10,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <future>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -259,6 +262,66 @@ TEST(Bitmap, AResourceDecodedOnceStaysAsRegisteredWhateverItsBitmapsBecome)
     ASSERT_TRUE(again.LoadBitmap("IDB_WHITE"));
     EXPECT_EQ(again.GetSize(), CSize(2, 2));
     EXPECT_EQ(again.GetPixel(0, 0), RGB(0, 0, 0));
+    ClearBitmapResources();
+}
+
+namespace {
+
+// A decode held until the test lets it go.
+struct HeldDecode
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool started = false;
+    bool letGo = false;
+};
+
+HeldDecode& TheHeldDecode()
+{
+    static HeldDecode held;
+    return held;
+}
+
+void HoldTheDecode()
+{
+    HeldDecode& held = TheHeldDecode();
+    std::unique_lock lock(held.mutex);
+    held.started = true;
+    held.changed.notify_all();
+    held.changed.wait(lock, [&] { return held.letGo; });
+}
+
+} // namespace
+
+// The start turns the decoding ahead off once its window is drawn, with keys typed as the
+// window appeared still to be handled: it does not wait there for the picture the thread
+// has in hand, which a busy machine may not have run yet.
+TEST(Bitmap, TurningTheDecodingAheadOffDoesNotWaitForThePictureInHand)
+{
+    ClearBitmapResources();
+    CreateFolder(TestPath("held"));
+    WriteFixture("held/IDB_HELD.bmp", MakeBmp(4, 2, 24, {}, [](int, int) { return RGB(0, 128, 0); }));
+    ASSERT_EQ(RegisterBitmapFolder(TestPath("held")), 1);
+    HeldDecode& held = TheHeldDecode();
+    SetBeforeResourceDecodeForTests(HoldTheDecode);
+
+    DecodeBitmapResourcesAhead(true);
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap("IDB_HELD"));
+    {
+        std::unique_lock lock(held.mutex);
+        ASSERT_TRUE(held.changed.wait_for(lock, std::chrono::seconds(10), [&] { return held.started; }));
+    }
+    auto off = std::async(std::launch::async, [] { DecodeBitmapResourcesAhead(false); });
+    EXPECT_EQ(off.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "waited for the picture";
+    {
+        std::lock_guard lock(held.mutex);
+        held.letGo = true;
+    }
+    held.changed.notify_all();
+    off.wait();
+    EXPECT_EQ(picture.GetPixel(3, 1), RGB(0, 128, 0));
+    SetBeforeResourceDecodeForTests(nullptr);
     ClearBitmapResources();
 }
 

@@ -7,6 +7,7 @@
 // the file system refuses is not waited for and is told once, in one plain message.
 
 #include "platform/system/FileLock.h"
+#include "platform/system/FileSeam.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
@@ -28,6 +29,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -255,4 +258,55 @@ TEST(FileLock, ALockTheFileSystemRefusesIsNotWaitedForAndIsToldOnceInOneMessage)
         FileFaults::FailLocks(0);
         LockWorked(path);
     }
+}
+
+namespace {
+
+// The settings lock another thread of the program holds while a second one is taken.
+std::unique_ptr<CFileLock> g_otherThreadsLock;
+int g_lockTries = 0;
+
+// The real lock; the first refusal has the other thread let its lock go before it is
+// answered.
+int LockLetGoByAnotherThread(int fd, bool exclusive)
+{
+    ++g_lockTries;
+    struct flock range
+    {};
+    range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &range) == 0)
+        return 0;
+    const int error = errno == EAGAIN || errno == EACCES ? EWOULDBLOCK : errno;
+    if (g_otherThreadsLock)
+        std::thread([] { g_otherThreadsLock.reset(); }).join();
+    return error;
+}
+
+} // namespace
+
+// A lock another thread of the program holds (the start's writer saving the settings while
+// the main thread writes one of them) is taken as soon as that thread lets it go, not at
+// the next try a holder in another program gets: the window does not stall meanwhile.
+TEST(FileLock, ALockAnotherThreadLetsGoIsTakenAtOnce)
+{
+    TestClock::SetLocal(2008, 3, 1, 9, 0, 0); // a wait for the next try would show on the clock
+    const std::string path = TestPath("Settings-threads.store");
+    g_otherThreadsLock = std::make_unique<CFileLock>(path, kSettingsLockKey);
+    ASSERT_TRUE(g_otherThreadsLock->IsLocked());
+    g_lockTries = 0;
+    const FileSeam* before = CurrentFileSeam();
+    FileSeam seam;
+    seam.descriptionLockCall = LockLetGoByAnotherThread;
+    InstallFileSeam(&seam);
+
+    const uint32_t start = GetTickCount();
+    {
+        CFileLock second(path, kSettingsLockKey);
+        EXPECT_TRUE(second.IsLocked());
+    }
+    EXPECT_EQ(GetTickCount() - start, 0u) << "waited for the next try";
+    EXPECT_EQ(g_lockTries, 2);
+    InstallFileSeam(before);
+    g_otherThreadsLock.reset();
 }
