@@ -136,6 +136,32 @@ QImage AsMonochrome(const QImage& image)
     return mono;
 }
 
+// The part of an 8-bit picture whose colours are all opaque, its colours looked up into
+// a true-colour picture; a null image when a colour has transparency (the toolkit's own
+// drawing blends those). Drawn as it stands, the toolkit copies the result line for line:
+// an 8-bit picture it converts itself span by span, and a picture of a hundred lines or
+// more it hands to its thread pool in pieces and waits for them, which on a busy machine
+// is a wait for the pool's threads to be run at all (the splash, at every start).
+QImage OpaqueTrueColour(const QImage& indexed, const QRect& part)
+{
+    const QVector<QRgb> table = indexed.colorTable();
+    for (const QRgb colour : table) {
+        if (qAlpha(colour) != 255)
+            return QImage();
+    }
+    QImage out(part.size(), QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    const auto count = static_cast<size_t>(table.size());
+    for (int y = 0; y < part.height(); ++y) {
+        const uchar* from = indexed.constScanLine(part.top() + y) + part.left();
+        auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < part.width(); ++x)
+            to[x] = from[x] < count ? table[from[x]] : qRgb(0, 0, 0);
+    }
+    return out;
+}
+
 } // namespace
 
 PainterDevice::PainterDevice(const DeviceCaps& caps, QPainter* painter) : DCDevice(caps)
@@ -327,6 +353,14 @@ void PainterDevice::DrawImage(const QRectF& dest, const QImage& source, const QR
     if (!raster) {
         if (QImage mono = AsMonochrome(piece.isNull() ? source : piece); !mono.isNull())
             piece = std::move(mono);
+    }
+    if (raster && piece.isNull() && source.format() == QImage::Format_Indexed8 && source.rect().contains(src) &&
+        target.size() == QSizeF(src.size()) &&
+        (mode == QPainter::CompositionMode_Source || mode == QPainter::CompositionMode_SourceOver)) {
+        if (QImage colours = OpaqueTrueColour(source, src); !colours.isNull()) {
+            piece = std::move(colours);
+            pieceRect = piece.rect();
+        }
     }
     m_painter->setCompositionMode(mode);
     m_composited = mode != QPainter::CompositionMode_SourceOver;

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -526,6 +527,64 @@ TEST(Bitmap, TilesFromAnOffsetAndStretches)
     ASSERT_TRUE(big.DrawBitmap(tile, 0, 0, 9, 6, 0, 0, 3, 2));
     EXPECT_EQ(big.GetPixel(2, 2), RGB(255, 0, 0));
     EXPECT_EQ(big.GetPixel(3, 3), RGB(0, 0, 0));
+}
+
+// An 8-bit picture (the splash) is drawn on the main thread alone: the toolkit's own
+// drawing of one of a hundred lines or more hands pieces to its thread pool and waits for
+// them, on a busy machine until the pool's threads are run at all. The pool here has one
+// thread, kept busy until the drawing is done or a watchdog gives up on it.
+TEST(Bitmap, AnEightBitPictureIsDrawnWithoutWaitingForOtherThreads)
+{
+    std::vector<COLORREF> table;
+    for (int i = 0; i < 256; ++i)
+        table.push_back(RGB(i, 255 - i, (i * 7) & 0xFF));
+    const auto index = [](int x, int y) { return static_cast<uint32_t>((x + 3 * y) % 256); };
+    const std::string path = WriteFixture("splash8.bmp", MakeBmp(200, 150, 8, table, index));
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadFromFile(path)) << picture.LoadError();
+    ASSERT_EQ(picture.GetBitsPerPixel(), 8);
+
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool busy = false, drawn = false, released = false, gaveUp = false;
+    pool->start([&] {
+        std::unique_lock lock(mutex);
+        busy = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return released; });
+    });
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return drawn; }))
+            gaveUp = true;
+        released = true;
+        changed.notify_all();
+    });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return busy; });
+    }
+
+    CImageDC dc(220, 170, RGB(0, 255, 0));
+    const bool ok = dc.DrawBitmap(picture, 10, 10, 200, 150, 0, 0, 200, 150, SRCCOPY);
+    {
+        std::lock_guard lock(mutex);
+        drawn = true;
+    }
+    changed.notify_all();
+    watchdog.join();
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+
+    ASSERT_TRUE(ok);
+    EXPECT_FALSE(gaveUp) << "the drawing waited for the pool";
+    for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {57, 101}, {199, 149}})
+        EXPECT_EQ(dc.GetPixel(10 + x, 10 + y), table[index(x, y)]) << x << "," << y;
+    EXPECT_EQ(dc.GetPixel(9, 9), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(210, 160), RGB(0, 255, 0));
 }
 
 TEST(Bitmap, ImageListsCutStripsAndMaskAColour)
