@@ -107,16 +107,19 @@ void NoteRelease()
 
 // Waits until a lock of this process is let go after `seen` releases, or for the retry
 // interval (a holder in another process says nothing). Under the tests' clock the
-// interval passes on that clock.
+// interval passes on that clock, without a real wait.
 void WaitForRelease(uint64_t seen)
 {
     std::unique_lock lock(Releases().mutex);
-    const bool let = Releases().released.wait_for(lock, std::chrono::milliseconds(kRetryMs),
-                                                  [seen] { return Releases().count != seen; });
-    if (!let && TestClock::IsSet()) {
-        lock.unlock();
-        Sleep(kRetryMs);
+    const auto letGo = [seen] { return Releases().count != seen; };
+    if (TestClock::IsSet()) {
+        if (!letGo()) {
+            lock.unlock();
+            Sleep(kRetryMs);
+        }
+        return;
     }
+    Releases().released.wait_for(lock, std::chrono::milliseconds(kRetryMs), letGo);
 }
 
 // The lock of the open file description over the whole file.
