@@ -207,6 +207,10 @@ std::string Serialize(const Store& store)
 struct Cache
 {
     std::mutex mutex;
+    // Held by a write of the store from before its cache is taken until its file is in
+    // place (the cache's mutex is let go meanwhile): the writes of this process come one
+    // after another even where the file's lock cannot be had.
+    std::mutex writing;
     std::string path;
     Store store;
     struct timespec mtime
@@ -305,7 +309,8 @@ template <typename Change> bool Modify(Change change, bool commitDeferred = fals
     // taken, so a setting written while it is up takes its own turn.
     CFileLock fileLock(path, "your settings");
     fileLock.TellWhenNotLocked();
-    std::lock_guard lock(g_cache.mutex);
+    std::lock_guard writing(g_cache.writing);
+    std::unique_lock lock(g_cache.mutex);
     g_cache.loaded = false; // read again under the lock
     Refresh();
     DropDeferredOfOtherStore(path);
@@ -329,15 +334,20 @@ template <typename Change> bool Modify(Change change, bool commitDeferred = fals
     g_cache.grouped.clear();
     if (updated == g_cache.store)
         return true;
+    // The file is written, and waited for on the disk, without the cache: another
+    // thread's reads and put-off values (the main thread's, while the start's writer
+    // saves the settings) go on meanwhile and read the store being written. The file's
+    // lock keeps every other writer out until the file is in place.
+    g_cache.store = updated;
+    const std::string text = Serialize(updated);
+    lock.unlock();
     std::string error;
-    if (!WriteFileAtomically(path, Serialize(updated), &error)) {
-        g_cache.lastError = error;
-        return false;
-    }
-    g_cache.lastError.clear();
-    g_cache.loaded = false;
+    const bool written = WriteFileAtomically(path, text, &error);
+    lock.lock();
+    g_cache.lastError = written ? std::string() : error;
+    g_cache.loaded = false; // the file as it is now, written or not
     Refresh();
-    return true;
+    return written;
 }
 
 Key& EnsureKey(Store& store, const std::string& full)

@@ -3,12 +3,17 @@
 #include "platform/system/Places.h"
 
 #include "platform/system/File.h"
+#include "platform/system/FileSeam.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -252,4 +257,83 @@ TEST(Registry, AGroupsWritesReachTheFileInOneWriteWhenTheLastGroupEnds)
     EXPECT_TRUE(Registry::CommitDeferred());
     ASSERT_TRUE(ReadWholeFile(path, text));
     EXPECT_NE(text.find("\"HISTORY INDEX\"=dword:00000004"), std::string::npos) << text;
+}
+
+namespace {
+
+// A flush of the store held until the test lets it go.
+struct HeldFlush
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false;
+    bool letGo = false;
+};
+
+HeldFlush& TheHeldFlush()
+{
+    static HeldFlush held;
+    return held;
+}
+
+bool HoldTheFlush()
+{
+    HeldFlush& held = TheHeldFlush();
+    std::unique_lock lock(held.mutex);
+    held.holding = true;
+    held.changed.notify_all();
+    held.changed.wait(lock, [&] { return held.letGo; });
+    return false; // the flush goes on
+}
+
+} // namespace
+
+// While one thread's write of the store waits for the disk (the start's writer saving
+// the settings), the others read and put off settings at once: they are not kept waiting
+// for the disk (the first start's question, read after the window is drawn). What they
+// read is the store being written; another write follows it.
+TEST(Registry, OtherThreadsReadTheSettingsWhileAWriteWaitsForTheDisk)
+{
+    const std::string data = std::string(kProduct) + "\\DATA";
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP", 1));
+    HeldFlush& held = TheHeldFlush();
+    FileSeam seam;
+    seam.flushFails = HoldTheFlush;
+    const FileSeam* before = CurrentFileSeam();
+    InstallFileSeam(&seam);
+    std::thread writer([&] { EXPECT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES", 0)); });
+    {
+        std::unique_lock lock(held.mutex);
+        ASSERT_TRUE(held.changed.wait_for(lock, std::chrono::seconds(10), [&] { return held.holding; }));
+    }
+    bool read = false, gaveUp = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(held.mutex);
+        if (!held.changed.wait_for(lock, std::chrono::seconds(5), [&] { return read; }))
+            gaveUp = true;
+        held.letGo = true;
+        held.changed.notify_all();
+    });
+
+    const auto initial = Registry::GetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP");
+    const auto checks = Registry::GetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES");
+    Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 7);
+    {
+        std::lock_guard lock(held.mutex);
+        read = true;
+    }
+    held.changed.notify_all();
+    watchdog.join();
+    writer.join();
+    InstallFileSeam(before);
+
+    EXPECT_FALSE(gaveUp) << "the reads waited for the other thread's write";
+    EXPECT_EQ(initial, 1u);
+    EXPECT_EQ(checks, 0u);
+    ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP", 0));
+    std::string text;
+    ASSERT_TRUE(ReadWholeFile(Registry::StorePath(), text));
+    for (const char* line : {"\"CHECKFORUPDATES\"=dword:00000000", "\"INITIALSTARTUP\"=dword:00000000",
+                             "\"HISTORY INDEX\"=dword:00000007"})
+        EXPECT_NE(text.find(line), std::string::npos) << line;
 }
