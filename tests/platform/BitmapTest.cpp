@@ -7,12 +7,10 @@
 #include "platform/draw/ImageList.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
+#include "tests/support/HoldPoint.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>
-#include <condition_variable>
-#include <future>
-#include <mutex>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <thread>
@@ -268,28 +266,10 @@ TEST(Bitmap, AResourceDecodedOnceStaysAsRegisteredWhateverItsBitmapsBecome)
 
 namespace {
 
-// A decode held until the test lets it go.
-struct HeldDecode
+HoldPoint& TheDecodeHold()
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool started = false;
-    bool letGo = false;
-};
-
-HeldDecode& TheHeldDecode()
-{
-    static HeldDecode held;
-    return held;
-}
-
-void HoldTheDecode()
-{
-    HeldDecode& held = TheHeldDecode();
-    std::unique_lock lock(held.mutex);
-    held.started = true;
-    held.changed.notify_all();
-    held.changed.wait(lock, [&] { return held.letGo; });
+    static HoldPoint point;
+    return point;
 }
 
 } // namespace
@@ -303,24 +283,15 @@ TEST(Bitmap, TurningTheDecodingAheadOffDoesNotWaitForThePictureInHand)
     CreateFolder(TestPath("held"));
     WriteFixture("held/IDB_HELD.bmp", MakeBmp(4, 2, 24, {}, [](int, int) { return RGB(0, 128, 0); }));
     ASSERT_EQ(RegisterBitmapFolder(TestPath("held")), 1);
-    HeldDecode& held = TheHeldDecode();
-    SetBeforeResourceDecodeForTests(HoldTheDecode);
+    SetBeforeResourceDecodeForTests([] { TheDecodeHold().Hold(); });
 
     DecodeBitmapResourcesAhead(true);
     CBitmap picture;
     ASSERT_TRUE(picture.LoadBitmap("IDB_HELD"));
-    {
-        std::unique_lock lock(held.mutex);
-        ASSERT_TRUE(held.changed.wait_for(lock, std::chrono::seconds(10), [&] { return held.started; }));
-    }
-    auto off = std::async(std::launch::async, [] { DecodeBitmapResourcesAhead(false); });
-    EXPECT_EQ(off.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "waited for the picture";
-    {
-        std::lock_guard lock(held.mutex);
-        held.letGo = true;
-    }
-    held.changed.notify_all();
-    off.wait();
+    if (!TheDecodeHold().WaitUntilHeld())
+        ADD_FAILURE() << "the picture was not decoded ahead";
+    EXPECT_TRUE(DoneWhileHeld(TheDecodeHold(), [] { DecodeBitmapResourcesAhead(false); }))
+        << "waited for the picture";
     EXPECT_EQ(picture.GetPixel(3, 1), RGB(0, 128, 0));
     SetBeforeResourceDecodeForTests(nullptr);
     ClearBitmapResources();
@@ -547,40 +518,19 @@ TEST(Bitmap, AnEightBitPictureIsDrawnWithoutWaitingForOtherThreads)
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool busy = false, drawn = false, released = false, gaveUp = false;
-    pool->start([&] {
-        std::unique_lock lock(mutex);
-        busy = true;
-        changed.notify_all();
-        changed.wait(lock, [&] { return released; });
-    });
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return drawn; }))
-            gaveUp = true;
-        released = true;
-        changed.notify_all();
-    });
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return busy; });
-    }
+    HoldPoint busy;
+    pool->start([&busy] { busy.Hold(); });
+    if (!busy.WaitUntilHeld())
+        ADD_FAILURE() << "the pool ran nothing";
 
     CImageDC dc(220, 170, RGB(0, 255, 0));
-    const bool ok = dc.DrawBitmap(picture, 10, 10, 200, 150, 0, 0, 200, 150, SRCCOPY);
-    {
-        std::lock_guard lock(mutex);
-        drawn = true;
-    }
-    changed.notify_all();
-    watchdog.join();
+    bool ok = false;
+    EXPECT_TRUE(DoneWhileHeld(busy, [&] { ok = dc.DrawBitmap(picture, 10, 10, 200, 150, 0, 0, 200, 150, SRCCOPY); }))
+        << "the drawing waited for the pool";
     pool->waitForDone();
     pool->setMaxThreadCount(threads);
 
     ASSERT_TRUE(ok);
-    EXPECT_FALSE(gaveUp) << "the drawing waited for the pool";
     for (const auto& [x, y] : {std::pair{0, 0}, {199, 0}, {57, 101}, {199, 149}})
         EXPECT_EQ(dc.GetPixel(10 + x, 10 + y), table[index(x, y)]) << x << "," << y;
     EXPECT_EQ(dc.GetPixel(9, 9), RGB(0, 255, 0));

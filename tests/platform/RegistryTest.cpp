@@ -5,12 +5,11 @@
 #include "platform/system/File.h"
 #include "platform/system/FileSeam.h"
 #include "tests/platform/ChildProcess.h"
+#include "tests/support/HoldPoint.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <gtest/gtest.h>
-#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -261,29 +260,10 @@ TEST(Registry, AGroupsWritesReachTheFileInOneWriteWhenTheLastGroupEnds)
 
 namespace {
 
-// A flush of the store held until the test lets it go.
-struct HeldFlush
+HoldPoint& TheFlushHold()
 {
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool holding = false;
-    bool letGo = false;
-};
-
-HeldFlush& TheHeldFlush()
-{
-    static HeldFlush held;
-    return held;
-}
-
-bool HoldTheFlush()
-{
-    HeldFlush& held = TheHeldFlush();
-    std::unique_lock lock(held.mutex);
-    held.holding = true;
-    held.changed.notify_all();
-    held.changed.wait(lock, [&] { return held.letGo; });
-    return false; // the flush goes on
+    static HoldPoint point;
+    return point;
 }
 
 } // namespace
@@ -296,38 +276,30 @@ TEST(Registry, OtherThreadsReadTheSettingsWhileAWriteWaitsForTheDisk)
 {
     const std::string data = std::string(kProduct) + "\\DATA";
     ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP", 1));
-    HeldFlush& held = TheHeldFlush();
     FileSeam seam;
-    seam.flushFails = HoldTheFlush;
+    seam.flushFails = [] {
+        TheFlushHold().Hold();
+        return false; // the flush goes on
+    };
     const FileSeam* before = CurrentFileSeam();
     InstallFileSeam(&seam);
     std::thread writer([&] { EXPECT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES", 0)); });
-    {
-        std::unique_lock lock(held.mutex);
-        ASSERT_TRUE(held.changed.wait_for(lock, std::chrono::seconds(10), [&] { return held.holding; }));
+    if (!TheFlushHold().WaitUntilHeld()) {
+        TheFlushHold().LetGo();
+        writer.join();
+        InstallFileSeam(before);
+        FAIL() << "the write never flushed";
     }
-    bool read = false, gaveUp = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(held.mutex);
-        if (!held.changed.wait_for(lock, std::chrono::seconds(5), [&] { return read; }))
-            gaveUp = true;
-        held.letGo = true;
-        held.changed.notify_all();
-    });
 
-    const auto initial = Registry::GetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP");
-    const auto checks = Registry::GetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES");
-    Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 7);
-    {
-        std::lock_guard lock(held.mutex);
-        read = true;
-    }
-    held.changed.notify_all();
-    watchdog.join();
+    std::optional<uint32_t> initial, checks;
+    EXPECT_TRUE(DoneWhileHeld(TheFlushHold(), [&] {
+        initial = Registry::GetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP");
+        checks = Registry::GetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES");
+        Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 7);
+    })) << "the reads waited for the other thread's write";
     writer.join();
     InstallFileSeam(before);
 
-    EXPECT_FALSE(gaveUp) << "the reads waited for the other thread's write";
     EXPECT_EQ(initial, 1u);
     EXPECT_EQ(checks, 0u);
     ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP", 0));
