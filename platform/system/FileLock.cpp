@@ -333,6 +333,20 @@ void CFileLock::TellWhenNotLocked() const
                                 m_what, kLockWaitMs / 1000));
 }
 
+bool FileLockWorks(const std::string& path)
+{
+    const int fd = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const int error = TryLockDescriptor(fd, true);
+    ::close(fd);
+    if (error == 0) {
+        LockWorked(kSettingsLockKey);
+        NoteRelease();
+    }
+    return error == 0 || error == EWOULDBLOCK;
+}
+
 // ---- CFileHold ----
 
 CFileHold::CFileHold(int descriptor, bool locked)

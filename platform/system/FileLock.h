@@ -109,6 +109,12 @@ private:
     std::string m_error;
 };
 
+// Whether the lock of CFileLock(path) can be had now, or another holder keeps it (true),
+// or not at all (false: the file system refuses it, or the lock file cannot be made). A
+// write that turns out to have nothing to write asks this instead of waiting for the
+// lock, and leaves a refusal to a CFileLock, which tells it.
+bool FileLockWorks(const std::string& path);
+
 // An exclusive advisory lock on a file itself, held from Take until Release or the end
 // of the object (or of the process, however it ends). Another process, or another
 // hold in this one, that tries the same file is refused at once. A file replaced by a

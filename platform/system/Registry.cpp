@@ -463,6 +463,23 @@ bool PutOffInGroup(RegRoot root, std::string_view key, std::string_view value, c
     return true;
 }
 
+// True when the value already holds data as this process reads it (the file's, with
+// what is put off in it, or the store being written) and the file's lock works: such a
+// write would change nothing and need not wait for the lock, which another writer may
+// hold while it waits for the disk (the start's writer, while the main thread writes a
+// setting that every start writes the same). A lock the file system refuses is left to
+// the write, which tells the user (with whatever else goes unprotected then).
+template <typename Same> bool AlreadyHolds(RegRoot root, std::string_view key, std::string_view value, Same same)
+{
+    {
+        std::lock_guard lock(g_cache.mutex);
+        const Value* v = FindValue(root, key, value);
+        if (!v || !g_cache.readError.empty() || !same(*v))
+            return false;
+    }
+    return FileLockWorks(Registry::StorePath());
+}
+
 } // namespace
 
 bool Registry::SetString(RegRoot root, std::string_view key, std::string_view value, std::string_view data)
@@ -470,6 +487,8 @@ bool Registry::SetString(RegRoot root, std::string_view key, std::string_view va
     Value text;
     text.text = data;
     if (PutOffInGroup(root, key, value, text))
+        return true;
+    if (AlreadyHolds(root, key, value, [&](const Value& v) { return !v.isDword && v.text == data; }))
         return true;
     return Modify([&](Store& store) {
         Key& k = EnsureKey(store, FullPath(root, key));
@@ -489,6 +508,8 @@ bool Registry::SetDword(RegRoot root, std::string_view key, std::string_view val
     number.isDword = true;
     number.dword = data;
     if (PutOffInGroup(root, key, value, number))
+        return true;
+    if (AlreadyHolds(root, key, value, [&](const Value& v) { return v.isDword && v.dword == data; }))
         return true;
     return Modify([&](Store& store) {
         Key& k = EnsureKey(store, FullPath(root, key));

@@ -269,13 +269,15 @@ HoldPoint& TheFlushHold()
 } // namespace
 
 // While one thread's write of the store waits for the disk (the start's writer saving
-// the settings), the others read and put off settings at once: they are not kept waiting
+// the settings), the others read and put off settings at once, and write at once what
+// the store already holds (what every start writes the same): they are not kept waiting
 // for the disk (the first start's question, read after the window is drawn). What they
 // read is the store being written; another write follows it.
-TEST(Registry, OtherThreadsReadTheSettingsWhileAWriteWaitsForTheDisk)
+TEST(Registry, OtherThreadsReadTheSettingsAndWriteWhatTheyHoldWhileAWriteWaitsForTheDisk)
 {
     const std::string data = std::string(kProduct) + "\\DATA";
     ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP", 1));
+    ASSERT_TRUE(Registry::SetString(RegRoot::CurrentUser, data, "LAST FILE OPENED", "/home/ann/Lee.bx7"));
     FileSeam seam;
     seam.flushFails = [] {
         TheFlushHold().Hold();
@@ -292,16 +294,24 @@ TEST(Registry, OtherThreadsReadTheSettingsWhileAWriteWaitsForTheDisk)
     }
 
     std::optional<uint32_t> initial, checks;
+    bool same = false;
     EXPECT_TRUE(DoneWhileHeld(TheFlushHold(), [&] {
         initial = Registry::GetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP");
         checks = Registry::GetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES");
         Registry::SetDwordDeferred(RegRoot::CurrentUser, data, "HISTORY INDEX", 7);
-    })) << "the reads waited for the other thread's write";
+        same = Registry::SetDword(RegRoot::CurrentUser, data, "initialstartup", 1) &&
+               Registry::SetDword(RegRoot::CurrentUser, data, "CHECKFORUPDATES", 0) &&
+               Registry::SetString(RegRoot::CurrentUser, data, "LAST FILE OPENED", "/home/ann/Lee.bx7");
+    })) << "the reads or the writes of what the store holds waited for the other thread's write";
     writer.join();
     InstallFileSeam(before);
 
     EXPECT_EQ(initial, 1u);
     EXPECT_EQ(checks, 0u);
+    EXPECT_TRUE(same);
+    std::string written;
+    ASSERT_TRUE(ReadWholeFile(Registry::StorePath(), written));
+    EXPECT_NE(written.find("\"INITIALSTARTUP\"=dword:00000001"), std::string::npos) << written;
     ASSERT_TRUE(Registry::SetDword(RegRoot::CurrentUser, data, "INITIALSTARTUP", 0));
     std::string text;
     ASSERT_TRUE(ReadWholeFile(Registry::StorePath(), text));
