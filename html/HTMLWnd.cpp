@@ -708,6 +708,10 @@ void CHTMLWnd::PlaceDetailsButton(CWnd* focusWindow)
         CRect before = button.GetWindowRect();
         parent->ScreenToClient(&before);
         const int width = before.Width();
+        // Only a button that was on the screen leaves an area to repaint: a hidden one
+        // (at a page's first field, or at the next field after the last one took it
+        // away) was painted over when it went.
+        const bool wasShown = (button.GetStyle() & WS_VISIBLE) != 0;
         SCROLLINFO v;
         v.fMask = SIF_ALL;
         GetScrollInfo(SB_VERT, &v);
@@ -718,12 +722,17 @@ void CHTMLWnd::PlaceDetailsButton(CWnd* focusWindow)
         const int hb = h.nMax > 0 ? 15 : 0;
         const int x = field.right + width < page.right - vb ? field.right : field.left - width;
         button.SetWindowPos(nullptr, x, field.top + 1, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-        parent->RedrawWindow(&before, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        if (wasShown)
+            parent->RedrawWindow(&before, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         const bool inside = field.top > page.top && field.bottom < page.bottom - hb && field.right > page.left &&
                             field.left < page.right;
         button.ShowWindow(inside ? SW_SHOW : SW_HIDE);
-        if (inside)
+        if (inside) {
+            // Over the page view, which was made before it and covers the same place:
+            // sibling windows are stacked, and one below another is not seen.
+            button.SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             button.Invalidate(true);
+        }
         return;
     }
     if (button.GetStyle() & WS_VISIBLE) {

@@ -140,7 +140,11 @@ void CTaxEdit::OnKillFocus(CWnd* newWnd)
     CHTMLWnd* page = PageViewOf(this);
     if (!page)
         return;
-    if (IsInterviewView(page->GetParent()) && newWnd != page->GetDetailsButton())
+    // The details button takes the keyboard with the picture button inside it: pressed,
+    // it stays where it is, for the release to click it.
+    CWnd* details = page->GetDetailsButton();
+    const bool toDetails = newWnd && details && (newWnd == details || details->IsChild(newWnd));
+    if (IsInterviewView(page->GetParent()) && !toDetails)
         page->PlaceDetailsButton(nullptr);
     // Every loss of the focus commits; an accepted value is shown as it was stored.
     const HWND self = GetSafeHwnd();

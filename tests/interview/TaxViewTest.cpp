@@ -11,11 +11,13 @@
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "html/FormControls.h"
+#include "html/PageViewSeams.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxFormControls.h"
 #include "interview/engine/QuestionHistory.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
+#include "platform/window/Button.h"
 #include "platform/window/MessageLoop.h"
 #include "ui/Messages.h"
 
@@ -507,4 +509,61 @@ TEST_F(TaxViewTest, ButtonsHaveTheirTipsAndTheReviewsContinueItsOwn)
         SimulateHover(*c.button, CPoint(6, 6));
         EXPECT_EQ(VisibleToolTipText(), c.tip);
     }
+}
+
+TEST_F(TaxViewTest, TheDetailsButtonIsSeenBesideTheFocusedFieldAndOnlyWhereItWasSeenIsRepaintedAtOnce)
+{
+    // A plain button stands in for the forms' details button.
+    SetDetailsButtonHooks({.create = [](CWnd* parent, UINT id) -> std::unique_ptr<CWnd> {
+                               auto button = std::make_unique<CButton>();
+                               if (!button->Create("", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 50, 50), parent, id))
+                                   return nullptr;
+                               return button;
+                           },
+                           .updateForField = {}});
+    struct Unhook
+    {
+        ~Unhook() { SetDetailsButtonHooks({}); }
+    } unhook;
+    Open();
+    CWnd* first = WindowOf(ControlOf("USF1040", "TPFName"));
+    CWnd* last = WindowOf(ControlOf("USF1040", "TPLName"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    CWnd* button = View().GetPageView().GetDetailsButton();
+    ASSERT_NE(button, nullptr);
+    const auto shownBeside = [&](CWnd& field) {
+        const CRect at = button->GetWindowRect();
+        const CRect edit = field.GetWindowRect();
+        // Seen: the view's topmost child at the button's centre, over the page view.
+        CPoint centre = at.CenterPoint();
+        View().ScreenToClient(&centre);
+        return (button->GetStyle() & WS_VISIBLE) != 0 && at.top == edit.top + 1 &&
+               (at.left == edit.right || at.right == edit.left) &&
+               View().ChildWindowFromPoint(centre, CWP_SKIPINVISIBLE) == button;
+    };
+
+    // The page's first field has the focus, and the button beside it.
+    Pump();
+    ASSERT_EQ(CWnd::GetFocus(), first);
+    EXPECT_TRUE(shownBeside(*first));
+    PaintCounterForTests viewPaints(View());
+
+    // To the next field: leaving the first takes the button away and repaints where it
+    // stood at once; coming into the next has nothing more to repaint there.
+    last->SetFocus();
+    EXPECT_EQ(viewPaints.Paints(), 1);
+    Pump();
+    EXPECT_TRUE(shownBeside(*last));
+
+    // To a button of the page and back: the field the focus comes back to finds the
+    // button hidden, and nothing is repainted at once (as for a page's first field).
+    View().GetContinueButton().SetFocus();
+    Pump();
+    EXPECT_EQ(button->GetStyle() & WS_VISIBLE, 0u);
+    const int before = viewPaints.Paints();
+    first->SetFocus();
+    EXPECT_EQ(viewPaints.Paints(), before);
+    Pump();
+    EXPECT_TRUE(shownBeside(*first));
 }

@@ -15,6 +15,9 @@
 #include "ui/Messages.h"
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -163,4 +166,47 @@ TEST_F(FocusReturnTest, AClickOnABoxOfThePageFromTheFormBelowTypesInThatBox)
         EXPECT_EQ(PageEdit("TPFName")->GetWindowText(), std::string(box) == "TPFName" ? "xAnn" : "Ann");
         EXPECT_EQ(PageEdit("TPLName")->GetWindowText(), "xLee");
     }
+}
+
+// The line-item-details button beside a box of the page is seen over the page, and a
+// click on it opens the details of that box's field; once they are closed the keyboard is
+// back in the box, with the button beside it. (The button lay under the page, and a press
+// on it took it away before the release could click it.)
+TEST_F(FocusReturnTest, TheDetailsButtonBesideABoxOpensItsDetailsAndGivesTheKeyboardBack)
+{
+    StartAndSettle();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Type("USF1040", "TPFName", "Ann");
+    CEdit* last = PageEdit("TPLName");
+    ASSERT_NE(last, nullptr);
+    ClickWindowAt(*last, CPoint(5, 5));
+    Pump();
+    SimulateTyping(*last, "Lee");
+
+    CWnd* details = View().GetPageView().GetDetailsButton();
+    ASSERT_NE(details, nullptr);
+    const CRect at = details->GetWindowRect();
+    const CRect box = last->GetWindowRect();
+    EXPECT_EQ(at.left, box.right);
+    EXPECT_EQ(at.top, box.top + 1);
+    CPoint centre = at.CenterPoint();
+    View().ScreenToClient(&centre);
+    EXPECT_EQ(View().ChildWindowFromPoint(centre, CWP_SKIPINVISIBLE), details); // over the page
+    auto* picture = dynamic_cast<CDIBButton*>(details->GetWindow(GW_CHILD));
+    ASSERT_NE(picture, nullptr);
+
+    // Held by the answer itself: an answer left unused must not outlive what it fills.
+    auto opened = std::make_shared<std::vector<std::string>>();
+    script.Answer([opened](ModalRequest& request) {
+        opened->push_back(request.title);
+        return IDCANCEL;
+    });
+    ClickWindowAt(*picture, CPoint(5, 5));
+    Pump();
+    EXPECT_EQ(*opened, (std::vector<std::string>{"Detailed Information"}));
+    EXPECT_EQ(script.Pending(), 0U);
+    EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(PageEdit("TPLName")));
+    EXPECT_EQ(PageEdit("TPLName")->GetWindowText(), "Lee");
+    EXPECT_NE(details->GetStyle() & WS_VISIBLE, 0u);
 }
