@@ -18,6 +18,7 @@
 #include "interview/QnASearchEntry.h"
 #include "interview/ReviewScripts.h"
 #include "interview/SiteMapItems.h"
+#include "interview/TaxEdit.h"
 #include "interview/engine/CompiledScript.h"
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -158,6 +160,44 @@ TEST_F(InterviewPagesTest, NoPageWritesOverItsPicture)
     }
     EXPECT_GE(pictured, 8);
     EXPECT_EQ(script.Count(), 0u) << script.ShownModals().front().text;
+}
+
+// The line-item-details button beside the field being typed into stands clear of the
+// page's other controls on every page: over a neighbour it would hide what that shows
+// (an amount's first digits in the column beside it).
+TEST_F(InterviewPagesTest, TheDetailsButtonBesideEachFieldCoversNoOtherControl)
+{
+    int placed = 0;
+    for (const std::string& page : ShippedPages()) {
+        SCOPED_TRACE(page);
+        if (!InTheInterview())
+            Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+        Show(page);
+        if (!InTheInterview() || PageOf(View()) != page)
+            continue;
+        CWnd* details = View().GetPageView().GetDetailsButton();
+        ASSERT_NE(details, nullptr);
+        std::vector<CWnd*> controls;
+        for (CFormControl* control : View().GetPageView().GetDocument().FormControls())
+            if (CWnd* window = WindowOf(control); window && window->IsWindowVisible())
+                controls.push_back(window);
+        for (CWnd* field : controls) {
+            if (!dynamic_cast<CTaxEdit*>(field) || !field->IsWindowEnabled())
+                continue;
+            field->SetFocus();
+            Pump();
+            if (CWnd::GetFocus() != field || !(details->GetStyle() & WS_VISIBLE))
+                continue;
+            ++placed;
+            const CRect at = details->GetWindowRect();
+            for (CWnd* other : controls) {
+                CRect overlap;
+                EXPECT_FALSE(other != field && overlap.IntersectRect(at, other->GetWindowRect()))
+                    << "beside field " << field->GetDlgCtrlID() << " over control " << other->GetDlgCtrlID();
+            }
+        }
+    }
+    EXPECT_GE(placed, 20);
 }
 
 TEST_F(InterviewPagesTest, EveryLinkOfThePagesOpensWhatItNames)
