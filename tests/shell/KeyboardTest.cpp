@@ -1209,3 +1209,37 @@ TEST_F(KeyboardTest, TheFormBelowShowsNoHighlightedValueWhileTheKeyboardIsOnTheP
     EXPECT_EQ(CaptureWindow(below).argb, selected.argb) << "the value below is drawn highlighted";
     EXPECT_EQ(CWnd::GetFocus(), name);
 }
+
+// The interview's keys with Alt, from a field of the page: C continues, B goes back, N and
+// Y press the page's No and Yes. Alt+T stays the Tools menu's.
+TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
+{
+    const auto withAlt = [](UINT letter) {
+        SetKeyStateForTests(VK_MENU, true);
+        Press(letter);
+        SetKeyStateForTests(VK_MENU, false);
+        Pump();
+    };
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    Type("USF1040", "TPFName", "Dana");
+    ClickWindowAt(*WindowOf(PageControlOf(View(), "USF1040", "TPLName")), CPoint(5, 5));
+    withAlt('C');
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    withAlt('B');
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    EXPECT_EQ(WindowOf(PageControlOf(View(), "USF1040", "TPFName"))->GetWindowText(), "Dana");
+
+    QuestionRecord interest;
+    interest.m_strScript = "IV_USInterview";
+    interest.m_strName = "IntQuestion";
+    theApp.GoToQuestion(interest, 0, TRUE, 0);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    withAlt('Y');
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_INTEREST");
+    withAlt('B');
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    withAlt('N');
+    EXPECT_NE(Page(), "IV_USINTERVIEW_INTQUESTION");
+    EXPECT_NE(Page(), "IV_USINTERVIEW_INTEREST");
+}
