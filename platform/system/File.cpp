@@ -72,11 +72,12 @@ const FileSeam* CurrentFileSeam()
 }
 
 CFile::CFile(CFile&& other) noexcept
-    : m_fd(other.m_fd), m_borrowed(other.m_borrowed), m_position(other.m_position), m_path(std::move(other.m_path)),
-      m_error(std::move(other.m_error)), m_errorNumber(other.m_errorNumber)
+    : m_fd(other.m_fd), m_borrowed(other.m_borrowed), m_fromHold(other.m_fromHold), m_position(other.m_position),
+      m_path(std::move(other.m_path)), m_error(std::move(other.m_error)), m_errorNumber(other.m_errorNumber)
 {
     other.m_fd = -1;
     other.m_borrowed = false;
+    other.m_fromHold = false;
 }
 
 CFile& CFile::operator=(CFile&& other) noexcept
@@ -85,12 +86,14 @@ CFile& CFile::operator=(CFile&& other) noexcept
         Close();
         m_fd = other.m_fd;
         m_borrowed = other.m_borrowed;
+        m_fromHold = other.m_fromHold;
         m_position = other.m_position;
         m_path = std::move(other.m_path);
         m_error = std::move(other.m_error);
         m_errorNumber = other.m_errorNumber;
         other.m_fd = -1;
         other.m_borrowed = false;
+        other.m_fromHold = false;
     }
     return *this;
 }
@@ -132,10 +135,12 @@ bool CFile::Open(const std::string& path, unsigned flags)
     }
     // A file this process holds is read through the holding descriptor: closing a
     // descriptor of its own would let the hold go on a file system that grants locks
-    // per process.
+    // per process. It is borrowed until the close: a hold let go meanwhile (another
+    // thread's) leaves it open for the read.
     if ((flags & 3) == modeRead && !(flags & modeCreate)) {
-        if (const int held = HeldDescriptorOf(path); held >= 0) {
+        if (const int held = BorrowHeldDescriptor(path); held >= 0) {
             Borrow(held, path);
+            m_fromHold = true;
             return true;
         }
     }
@@ -175,8 +180,11 @@ void CFile::Close()
 {
     if (m_fd >= 0 && !m_borrowed)
         ::close(m_fd);
+    else if (m_fd >= 0 && m_fromHold)
+        ReturnHeldDescriptor(m_fd);
     m_fd = -1;
     m_borrowed = false;
+    m_fromHold = false;
 }
 
 int64_t CFile::Read(void* buffer, size_t count)

@@ -85,6 +85,7 @@ private:
 
     int m_fd = -1;
     bool m_borrowed = false;
+    bool m_fromHold = false; // borrowed from this process's hold of the file (BorrowHeldDescriptor)
     int64_t m_position = 0; // of a borrowed descriptor, whose offset others share
     std::string m_path;
     std::string m_error;

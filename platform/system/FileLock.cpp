@@ -34,6 +34,11 @@ struct LockBook
     std::set<std::string> told;
     // The files this process holds (device, inode) and the descriptor that holds each.
     std::map<std::pair<uint64_t, uint64_t>, int> held;
+    // Held descriptors that readers of this process have borrowed, with how many read
+    // through each now; a hold let go meanwhile leaves its descriptor to the last of
+    // them to close (closing), so that no read finds it closed or another file's.
+    std::map<int, int> borrowed;
+    std::set<int> closing;
     // The live CLockNoticeHolds, and what waits for the last to end: the names of what
     // is unprotected, and the other messages.
     int noticeHolds = 0;
@@ -51,6 +56,8 @@ LockBook& Book()
         book->owner = ::getpid();
         book->told.clear();
         book->held.clear();
+        book->borrowed.clear();
+        book->closing.clear();
         book->noticeHolds = 0;
         book->unprotected.clear();
         book->messages.clear();
@@ -272,6 +279,39 @@ std::string LockErrorText(int error)
     return std::strerror(error);
 }
 
+int BorrowHeldDescriptor(const std::string& path)
+{
+    {
+        std::lock_guard lock(Book().mutex);
+        if (Book().held.empty())
+            return -1;
+    }
+    const FileStatus status = StatusOfPath(path);
+    if (!status.Exists())
+        return -1;
+    std::lock_guard lock(Book().mutex);
+    const auto it = Book().held.find({status.device, status.inode});
+    if (it == Book().held.end())
+        return -1;
+    ++Book().borrowed[it->second];
+    return it->second;
+}
+
+void ReturnHeldDescriptor(int fd)
+{
+    {
+        std::lock_guard lock(Book().mutex);
+        const auto it = Book().borrowed.find(fd);
+        if (it == Book().borrowed.end() || --it->second > 0)
+            return;
+        Book().borrowed.erase(it);
+        if (Book().closing.erase(fd) == 0)
+            return; // still held
+    }
+    ::close(fd); // the hold went while it was read through: its lock goes now
+    NoteRelease();
+}
+
 int HeldDescriptorOf(const std::string& path)
 {
     {
@@ -289,8 +329,7 @@ int HeldDescriptorOf(const std::string& path)
 
 // ---- CFileLock ----
 
-CFileLock::CFileLock(const std::string& path, std::string what)
-    : m_lockPath(path + ".lock"), m_what(std::move(what))
+CFileLock::CFileLock(const std::string& path, std::string what) : m_lockPath(path + ".lock"), m_what(std::move(what))
 {
     m_fd = ::open(m_lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0) {
@@ -445,11 +484,20 @@ CFileHold::Result CFileHold::Take(const std::string& path)
 void CFileHold::Release()
 {
     if (m_fd >= 0) {
-        if (m_locked)
+        bool borrowed = false;
+        if (m_locked) {
             ForgetHeld(m_fd);
-        ::close(m_fd); // lets the lock go
-        if (m_locked)
-            NoteRelease();
+            std::lock_guard lock(Book().mutex);
+            if (Book().borrowed.count(m_fd)) {
+                Book().closing.insert(m_fd); // the last reader closes it
+                borrowed = true;
+            }
+        }
+        if (!borrowed) {
+            ::close(m_fd); // lets the lock go
+            if (m_locked)
+                NoteRelease();
+        }
     }
     m_fd = -1;
     m_locked = false;

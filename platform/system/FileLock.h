@@ -76,6 +76,10 @@ private:
 // A descriptor with which this process holds the lock of the file at path now; -1 when it
 // holds none there.
 int HeldDescriptorOf(const std::string& path);
+// The same, borrowed for reading through: it stays open, and the file's lock held,
+// until ReturnHeldDescriptor, even when its hold is let go meanwhile on another thread.
+int BorrowHeldDescriptor(const std::string& path);
+void ReturnHeldDescriptor(int fd);
 
 // An exclusive lock between processes (and threads) for one read-modify-write of a
 // settings file that is replaced atomically. It is held on a lock file beside the file

@@ -7,10 +7,10 @@
 // the file system refuses is not waited for and is told once, in one plain message.
 
 #include "platform/system/FileLock.h"
-#include "platform/system/FileSeam.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/system/Clock.h"
 #include "platform/system/File.h"
+#include "platform/system/FileSeam.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -309,4 +309,36 @@ TEST(FileLock, ALockAnotherThreadLetsGoIsTakenAtOnce)
     EXPECT_EQ(g_lockTries, 2);
     InstallFileSeam(before);
     g_otherThreadsLock.reset();
+}
+
+// A read through the hold of a file (the settings' store, read on the main thread while
+// the start's writer thread has just written it) reads the file whole even when the hold
+// is let go in the middle, on the writer's thread: the descriptor stays open, and the
+// file's lock held, until the reader closes it. (The hold closed the descriptor under the
+// read, which then failed, and the settings read as empty: a later start asked its
+// first start's question again.)
+TEST(FileLock, AReadThroughTheHoldOutlastsTheHoldLetGoMeanwhile)
+{
+    const std::string path = TestPath("registry.txt");
+    CAtomicFile writer;
+    ASSERT_TRUE(writer.Open(path));
+    ASSERT_TRUE(writer.Write("INITIALSTARTUP=0", 16));
+    ASSERT_TRUE(writer.Commit());
+    CFileHold hold = writer.TakeHold();
+    ASSERT_TRUE(hold.IsHeld());
+
+    CFile reader;
+    ASSERT_TRUE(reader.Open(path, CFile::modeRead | CFile::typeBinary));
+    std::thread([&hold] { hold.Release(); }).join();
+    // Another open meanwhile would take the descriptor number a closed one left.
+    const int other = ::open(TestPath("").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    EXPECT_EQ(reader.GetLength(), 16);
+    std::string bytes(16, '\0');
+    EXPECT_EQ(reader.Read(bytes.data(), bytes.size()), 16);
+    EXPECT_EQ(bytes, "INITIALSTARTUP=0");
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::HeldElsewhere); // held until the read ends
+
+    reader.Close();
+    EXPECT_EQ(TriedFromAnotherProcess(path), CFileHold::Result::Held);
+    ::close(other);
 }
