@@ -279,7 +279,10 @@ std::string LockErrorText(int error)
     return std::strerror(error);
 }
 
-int BorrowHeldDescriptor(const std::string& path)
+namespace {
+
+// The descriptor that holds the file at path, or -1; borrowed for a reader when borrow.
+int FindHeld(const std::string& path, bool borrow)
 {
     {
         std::lock_guard lock(Book().mutex);
@@ -293,8 +296,16 @@ int BorrowHeldDescriptor(const std::string& path)
     const auto it = Book().held.find({status.device, status.inode});
     if (it == Book().held.end())
         return -1;
-    ++Book().borrowed[it->second];
+    if (borrow)
+        ++Book().borrowed[it->second];
     return it->second;
+}
+
+} // namespace
+
+int BorrowHeldDescriptor(const std::string& path)
+{
+    return FindHeld(path, true);
 }
 
 void ReturnHeldDescriptor(int fd)
@@ -314,17 +325,7 @@ void ReturnHeldDescriptor(int fd)
 
 int HeldDescriptorOf(const std::string& path)
 {
-    {
-        std::lock_guard lock(Book().mutex);
-        if (Book().held.empty())
-            return -1;
-    }
-    const FileStatus status = StatusOfPath(path);
-    if (!status.Exists())
-        return -1;
-    std::lock_guard lock(Book().mutex);
-    const auto it = Book().held.find({status.device, status.inode});
-    return it == Book().held.end() ? -1 : it->second;
+    return FindHeld(path, false);
 }
 
 // ---- CFileLock ----

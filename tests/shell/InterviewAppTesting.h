@@ -68,6 +68,15 @@ protected:
         return *view;
     }
     std::string Page() { return PageOf(View()); }
+    // Goes to a question of a script as a page jump of the program does.
+    void GoToPage(const char* script, const char* name)
+    {
+        QuestionRecord target;
+        target.m_strScript = script;
+        target.m_strName = name;
+        theApp.GoToQuestion(target, 0, TRUE, 0);
+        Pump();
+    }
     void Continue()
     {
         ClickWindowAt(View().GetContinueButton(), CPoint(10, 10));

@@ -1229,11 +1229,7 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
     EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
     EXPECT_EQ(WindowOf(PageControlOf(View(), "USF1040", "TPFName"))->GetWindowText(), "Dana");
 
-    QuestionRecord interest;
-    interest.m_strScript = "IV_USInterview";
-    interest.m_strName = "IntQuestion";
-    theApp.GoToQuestion(interest, 0, TRUE, 0);
-    Pump();
+    GoToPage("IV_USInterview", "IntQuestion");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
     withAlt('Y');
     EXPECT_EQ(Page(), "IV_USINTERVIEW_INTEREST");
