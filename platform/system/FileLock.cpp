@@ -166,16 +166,21 @@ void RegisterHeld(int fd)
     Book().held[{status.device, status.inode}] = fd;
 }
 
-void ForgetHeld(int fd)
+// Forgets the hold of fd; true when a reader has it borrowed, which then closes it.
+bool ForgetHeld(int fd)
 {
     std::lock_guard lock(Book().mutex);
     auto& held = Book().held;
     for (auto it = held.begin(); it != held.end(); ++it) {
         if (it->second == fd) {
             held.erase(it);
-            return;
+            break;
         }
     }
+    if (!Book().borrowed.count(fd))
+        return false;
+    Book().closing.insert(fd); // the last reader closes it
+    return true;
 }
 
 } // namespace
@@ -485,16 +490,7 @@ CFileHold::Result CFileHold::Take(const std::string& path)
 void CFileHold::Release()
 {
     if (m_fd >= 0) {
-        bool borrowed = false;
-        if (m_locked) {
-            ForgetHeld(m_fd);
-            std::lock_guard lock(Book().mutex);
-            if (Book().borrowed.count(m_fd)) {
-                Book().closing.insert(m_fd); // the last reader closes it
-                borrowed = true;
-            }
-        }
-        if (!borrowed) {
+        if (!(m_locked && ForgetHeld(m_fd))) {
             ::close(m_fd); // lets the lock go
             if (m_locked)
                 NoteRelease();

@@ -68,8 +68,8 @@ protected:
         return *view;
     }
     std::string Page() { return PageOf(View()); }
-    // Goes to a question of a script as a page jump of the program does.
-    void GoToPage(const char* script, const char* name)
+    // Shows a question of a script as a page jump of the program does.
+    void Show(const char* script, const char* name)
     {
         QuestionRecord target;
         target.m_strScript = script;

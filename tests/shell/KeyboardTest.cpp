@@ -75,6 +75,13 @@ protected:
         PumpWaitingMessages();
     }
     static int IdOf(CWnd* control) { return dynamic_cast<CHTMLUrlWnd*>(control) ? kLink : control->GetDlgCtrlID(); }
+    // Alt and a key where the focus is.
+    static void PressAlt(UINT vk)
+    {
+        SetKeyStateForTests(VK_MENU, true);
+        Press(vk);
+        SetKeyStateForTests(VK_MENU, false);
+    }
     // Ctrl and a key where the focus is.
     static void PressCtrl(UINT vk)
     {
@@ -853,11 +860,6 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
         Press(VK_TAB);
         SetKeyStateForTests(VK_SHIFT, false);
     };
-    const auto withAlt = [](UINT letter) {
-        SetKeyStateForTests(VK_MENU, true);
-        Press(letter);
-        SetKeyStateForTests(VK_MENU, false);
-    };
 
     // Round with Tab and back with Shift+Tab; Esc with nothing changed closes it.
     std::vector<int> round, back;
@@ -915,7 +917,7 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
         afterEsc = dialog.GetGrid().GetEditor().GetWindowText();
         SimulateTyping(*CWnd::GetFocus(), "125");
         tab(false); // to the next line's date
-        withAlt('M');
+        PressAlt('M');
         EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kComment));
         SimulateTyping(*CWnd::GetFocus(), "From the stubs");
         tab(true);
@@ -1215,9 +1217,7 @@ TEST_F(KeyboardTest, TheFormBelowShowsNoHighlightedValueWhileTheKeyboardIsOnTheP
 TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
 {
     const auto withAlt = [](UINT letter) {
-        SetKeyStateForTests(VK_MENU, true);
-        Press(letter);
-        SetKeyStateForTests(VK_MENU, false);
+        PressAlt(letter);
         Pump();
     };
     ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
@@ -1229,7 +1229,7 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
     EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
     EXPECT_EQ(WindowOf(PageControlOf(View(), "USF1040", "TPFName"))->GetWindowText(), "Dana");
 
-    GoToPage("IV_USInterview", "IntQuestion");
+    Show("IV_USInterview", "IntQuestion");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
     withAlt('Y');
     EXPECT_EQ(Page(), "IV_USINTERVIEW_INTEREST");

@@ -52,14 +52,6 @@ protected:
         InterviewAppTest::SetUp();
         StartAndSettle();
     }
-    void Show(const char* script, const char* name)
-    {
-        QuestionRecord target;
-        target.m_strScript = script;
-        target.m_strName = name;
-        theApp.GoToQuestion(target, 0, TRUE, 0);
-        Pump();
-    }
     WindowImage Picture(CWnd& button)
     {
         button.RedrawWindow(nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

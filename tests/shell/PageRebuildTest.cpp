@@ -23,14 +23,6 @@ protected:
         ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
         Frame()->SendMessage(WM_ACTIVATEAPP, 1, 0);
     }
-    void Show(const char* script, const char* question)
-    {
-        QuestionRecord target;
-        target.m_strScript = script;
-        target.m_strName = question;
-        theApp.GoToQuestion(target, 0, TRUE, 0);
-        Pump();
-    }
 };
 
 } // namespace
