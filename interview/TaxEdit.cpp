@@ -59,6 +59,13 @@ const CWnd* OuterWindow(const CWnd* window)
     return window;
 }
 
+// Whether a window is the page's details button or lies in it.
+bool InDetailsButton(const CHTMLWnd* page, const CWnd* window)
+{
+    const CWnd* details = page ? page->GetDetailsButton() : nullptr;
+    return window && details && (window == details || details->IsChild(window));
+}
+
 } // namespace
 
 void CTaxEdit::UpdateFromField()
@@ -118,10 +125,11 @@ void CTaxEdit::OnSetFocus(CWnd* oldWnd)
         !(page->GetHint().GetSafeHwnd() && page->GetHint().IsWindowVisible()))
         ShowPageCalendar(page, this, false);
     // The focus back from another window (a dialog, a message box, a menu, the calendar,
-    // another program) finds the entry as it was left: its caret where it was, nothing
-    // selected that was not. Otherwise an accepted value is selected whole, to be typed
-    // over; a refused one is left as it is, to be corrected.
-    const bool back = m_left.forAnotherWindow && OuterWindow(oldWnd) != OuterWindow(this);
+    // another program, the details button's dialog) finds the entry as it was left: its
+    // caret where it was, nothing selected that was not. Otherwise an accepted value is
+    // selected whole, to be typed over; a refused one is left as it is, to be corrected.
+    const bool back =
+        m_left.forAnotherWindow && (OuterWindow(oldWnd) != OuterWindow(this) || InDetailsButton(page, oldWnd));
     m_left.forAnotherWindow = false;
     if (back && GetWindowText() == m_left.text)
         SetSel(m_left.start, m_left.end);
@@ -133,17 +141,17 @@ void CTaxEdit::OnSetFocus(CWnd* oldWnd)
 
 void CTaxEdit::OnKillFocus(CWnd* newWnd)
 {
-    m_left.forAnotherWindow = OuterWindow(newWnd) != OuterWindow(this);
+    CHTMLWnd* page = PageViewOf(this);
+    // The details button takes the keyboard with the picture button inside it: pressed,
+    // it stays where it is, for the release to click it. Its dialog gives the keyboard
+    // back to the field, which goes on as it was left, as from any other window.
+    const bool toDetails = InDetailsButton(page, newWnd);
+    m_left.forAnotherWindow = toDetails || OuterWindow(newWnd) != OuterWindow(this);
     GetSel(m_left.start, m_left.end);
     m_left.text = GetWindowText();
     CFieldEdit::OnKillFocus(newWnd);
-    CHTMLWnd* page = PageViewOf(this);
     if (!page)
         return;
-    // The details button takes the keyboard with the picture button inside it: pressed,
-    // it stays where it is, for the release to click it.
-    CWnd* details = page->GetDetailsButton();
-    const bool toDetails = newWnd && details && (newWnd == details || details->IsChild(newWnd));
     if (IsInterviewView(page->GetParent()) && !toDetails)
         page->PlaceDetailsButton(nullptr);
     // Every loss of the focus commits; an accepted value is shown as it was stored.

@@ -170,8 +170,9 @@ TEST_F(FocusReturnTest, AClickOnABoxOfThePageFromTheFormBelowTypesInThatBox)
 
 // The line-item-details button beside a box of the page is seen over the page, and a
 // click on it opens the details of that box's field; once they are closed the keyboard is
-// back in the box, with the button beside it. (The button lay under the page, and a press
-// on it took it away before the release could click it.)
+// back in the box, with the button beside it and the entry going on where it was left.
+// (The button lay under the page, and a press on it took it away before the release could
+// click it.)
 TEST_F(FocusReturnTest, TheDetailsButtonBesideABoxOpensItsDetailsAndGivesTheKeyboardBack)
 {
     StartAndSettle();
@@ -209,4 +210,7 @@ TEST_F(FocusReturnTest, TheDetailsButtonBesideABoxOpensItsDetailsAndGivesTheKeyb
     EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(PageEdit("TPLName")));
     EXPECT_EQ(PageEdit("TPLName")->GetWindowText(), "Lee");
     EXPECT_NE(details->GetStyle() & WS_VISIBLE, 0u);
+    // The entry goes on where it was left, nothing selected to be typed over.
+    SimulateTyping(*Frame(), "s");
+    EXPECT_EQ(PageEdit("TPLName")->GetWindowText(), "Lees");
 }
