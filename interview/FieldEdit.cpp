@@ -147,9 +147,11 @@ LRESULT CFieldEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR:
     case WM_UNDO:
     case EM_UNDO:
-        // Every way of changing the text passes the same guard as typing.
+        // Every way of changing the text passes the same guard as typing, and Esc
+        // brings back the text from before it, as after a key.
         if (!AllowChange())
             return 0;
+        NoteEditBegins();
         break;
     default:
         break;
@@ -267,11 +269,16 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         break;
     }
+    NoteEditBegins();
+    CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CFieldEdit::NoteEditBegins()
+{
     if (!GetModify()) {
         m_textBefore = GetWindowText();
         m_editedText.reset();
     }
-    CEdit::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 bool CFieldEdit::IsRefusedKey(char typed)

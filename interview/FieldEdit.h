@@ -89,6 +89,8 @@ protected:
 
 private:
     void EscToggle();
+    // The text as it stands is the one Esc brings back, unless an edit is under way.
+    void NoteEditBegins();
     // Whether the character, typed over the selection, is refused by the mask or the
     // length limit; a refused one is said (RejectKey, or a beep at the limit).
     bool IsRefusedKey(char typed);

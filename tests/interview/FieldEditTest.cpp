@@ -189,3 +189,34 @@ TEST_F(FieldEditTest, EscSwitchesBetweenTheTextBeforeAndTheTextTyped)
     EXPECT_EQ(Edit(2)->GetWindowText(), "25");
     EXPECT_TRUE(Edit(2)->GetModify());
 }
+
+TEST_F(FieldEditTest, EscAfterTheMenusPasteCutOrDeleteBringsBackTheTextBefore)
+{
+    // The field's menu changes the text without a key going down first: Esc still puts
+    // back the amount from before, which leaving the field then keeps.
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        const char* changed;
+    };
+    const Case cases[] = {{"paste", ID_EDIT_PASTE, "999"}, {"cut", ID_EDIT_CUT, ""}, {"delete", ID_EDIT_DELETE, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // "999" on the clipboard, copied from an edit as the user would.
+        LoadPage("USF1040", kPage);
+        Edit(0)->SetWindowText("999");
+        Edit(0)->SetSel(0, -1);
+        Edit(0)->SendMessage(WM_COPY);
+        Field("USF1040", "L21")->SetMoney(1240000);
+        LoadPage("USF1040", kPage);
+        Edit(2)->SetFocus();
+        Edit(2)->SetSel(0, -1);
+        Edit(2)->SendMessage(WM_COMMAND, c.command, 0);
+        EXPECT_EQ(Edit(2)->GetWindowText(), c.changed);
+        SimulateKeystroke(*Edit(2), VK_ESCAPE);
+        EXPECT_EQ(Edit(2)->GetWindowText(), "12,400.00");
+        EXPECT_NE(page.SendMessage(UWM_COMMITFIELD), 0);
+        EXPECT_EQ(Field("USF1040", "L21")->GetMoney(), 1240000);
+    }
+}
