@@ -94,10 +94,12 @@ int64_t IncomeTax2007(int status, int64_t taxable)
 {
     if (taxable <= 0)
         return 0;
-    if (taxable >= kTaxTableLimit)
+    // The table is read with taxable income in whole dollars, cents rounded half up
+    // (29,799.60 is on the line 29,800-29,850, not 29,750-29,800).
+    const int64_t dollars = RoundCentsToDollars(taxable) / 100;
+    if (dollars * 100 >= kTaxTableLimit)
         return ScheduleIncomeTax(k2007, status, taxable);
     // The table's lines: 0-5, 5-15, 15-25, then $25 lines to $3,000 and $50 lines on.
-    const int64_t dollars = taxable / 100;
     int64_t low = 0, high = 5;
     if (dollars >= 25 && dollars < 3000) {
         low = dollars / 25 * 25;

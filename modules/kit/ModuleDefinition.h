@@ -79,6 +79,10 @@ struct FormDef
     // Forms whose copies bring one copy of this form with them (a schedule that totals
     // them): made with the first new copy of any of them, or at a load that finds one.
     const char* const* madeWith = nullptr;
+    // The form's amounts are in whole dollars, as it shows and prints them: every money
+    // field keeps its value rounded (FLD_WHOLEDOLLARS), so that each line worked out from
+    // others adds up to what the form shows.
+    bool wholeDollars = false;
 };
 
 // A calculation: for every copy of the form, the field gets the rule's value (unless

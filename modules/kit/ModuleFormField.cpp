@@ -303,8 +303,11 @@ bool CModuleFormField::StoreNumber(int64_t value)
     if ((m_info->type == FIELD_CHOICE || m_info->type == FIELD_CHOICELABEL) &&
         (value < -1 || value >= GetChoiceCount()))
         value = -1;
-    if (m_info->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS))
-        value = RoundToDollars(value);
+    if (m_info->type == FIELD_MONEY && (m_flags & FLD_WHOLEDOLLARS)) {
+        // Rounded, but never past the largest amount a field holds.
+        constexpr int64_t kWholeBound = kMoneyBound / 100 * 100;
+        value = std::clamp(RoundToDollars(value), -kWholeBound, kWholeBound);
+    }
     if ((m_info->type == FIELD_CHECK || m_info->type == FIELD_GROUPCHECK) && value != 0)
         value = 1;
     const bool changed = value != m_number;

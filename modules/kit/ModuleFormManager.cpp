@@ -104,13 +104,15 @@ CModuleFormManager::CModuleFormManager(const ModuleDefinition& definition) : m_d
         state.def = form;
         std::vector<FieldKey> keys; // every field's, in order
         for (const FieldDef* field = form->fields; field && field->name; ++field) {
+            const DWORD flags =
+                field->flags | (form->wholeDollars && field->type == FIELD_MONEY ? FLD_WHOLEDOLLARS : 0);
             const WORD rows = field->rows ? field->rows : 1;
             const WORD length = WORD(std::strlen(field->name));
             const std::string_view name(field->name, length);
             for (WORD row = 0; row < rows; ++row) {
                 const WORD occurrence = field->rows ? WORD(row + 1) : 0;
                 const WORD id = WORD(state.fields.size() + 1);
-                state.fields.push_back({field, id, occurrence, length, field->type, field->flags});
+                state.fields.push_back({field, id, occurrence, length, field->type, flags});
                 keys.push_back({name, occurrence, id});
             }
             // Occurrence 0 of a repeated field names its first row, so that a layout

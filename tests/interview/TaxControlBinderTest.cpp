@@ -40,7 +40,7 @@ TEST_F(TaxPageTest, EachInputBecomesTheControlOfItsTypeAndField)
 {
     Field("USF1040", "SSN")->SetText("123-45-6789");
     Field("USF1040", "L21")->SetMoney(150000);
-    Field("USF1040", "L8b")->SetMoney(12345);
+    Field("USF1040", "L8b")->SetMoney(12300);
     Field("USF1040", "TPSignDate")->SetDateText("04/15/2008");
     Field("USF1040", "DayPhone")->SetText("(555)123-4567");
     view.locateFieldAnswer = 12;
@@ -56,7 +56,7 @@ TEST_F(TaxPageTest, EachInputBecomesTheControlOfItsTypeAndField)
     const Row rows[] = {
         {"<input field=usf1040.ssn>", "edit", "###-##-####", FIELD_SSN, 11, "123-45-6789"},
         {"<input field=USF1040.L21>", "edit", "###########", FIELD_MONEY, 11, "1,500.00"}, // whole dollars
-        {"<input field=USF1040.L8b>", "edit", "###########", FIELD_MONEY, 11, "123.45"},
+        {"<input field=USF1040.L8b>", "edit", "###########", FIELD_MONEY, 11, "123.00"},
         {"<input field=USF1040.L65>", "edit", "###########", FIELD_MONEY, 11, ""}, // 0 shows nothing
         {"<input field=USFINTERVIEW.StateInstructions>", "edit", "#########", FIELD_INTEGER, 9, ""},
         {"<input field=USF1040.TPSignDate>", "edit", "##/##/####", FIELD_DATE, 10, "04/15/2008"},

@@ -80,9 +80,10 @@ const Return kReturns[] = {
      },
      {40'000'00, 7'850'00, 6'800'00, 25'350'00, 3'246'00, 3'246'00, -1'246'00}},
     // Schedule C net profit 54,000: net earnings 92.35% = 49,869; self-employment tax
-    // 12.4% (6,183.76) + 2.9% (1,446.20) = 7,629.96, half deducted: AGI 50,185.02.
-    // Taxable 41,435.02; middle of 41,400-41,450: 4,386.25 + 25% of 9,575 = 6,780.
-    // Estimated payments 10,000 leave 4,409.96 to pay.
+    // 12.4% (6,183.76) + 2.9% (1,446.20) = 7,629.96, on Form 1040 in whole dollars 7,630,
+    // half deducted (3,814.98 -> 3,815): AGI 50,185. Taxable 41,435; middle of
+    // 41,400-41,450: 4,386.25 + 25% of 9,575 = 6,780. Estimated payments 10,000 leave
+    // 4,410 to pay.
     {"self-employed with Schedule C",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
@@ -93,7 +94,7 @@ const Return kReturns[] = {
          Enter(FieldOf(business, "L25"), "1,000.00");
          Enter(f, "USF1040", "L65", "10,000");
      },
-     {50'185'02, 5'350'00, 3'400'00, 41'435'02, 6'780'00, 14'409'96, -4'409'96}},
+     {50'185'00, 5'350'00, 3'400'00, 41'435'00, 6'780'00, 14'410'00, -4'410'00}},
     // Above the limits: AGI 300,000, joint. Itemized 56,000 lose the smaller of 3% of
     // (300,000 - 156,400) = 4,308 and 80% of 56,000, by two thirds: 2,872 -> 53,128.
     // Two exemptions (6,800): (300,000 - 234,600) / 2,500 = 26.16 -> 27 steps, 54%, by
@@ -120,6 +121,28 @@ const Return kReturns[] = {
          EnterW2(f, "6,000.00", "100.00");
      },
      {6'000'00, 5'350'00, 0, 650'00, 66'00, 66'00, 34'00}},
+    // Form 1040 and Schedule A are in whole dollars, each line rounded as the form shows
+    // it: wages 52,328.40 are 52,328; Schedule A line 3, 7.5% of 52,328 = 3,924.60 ->
+    // 3,925, line 4 1,075; taxes 5,500; interest 9,000; gifts 1,200 + 800; job expenses
+    // 2,000 + 300 + 300 less 2% (1,046.56 -> 1,047) = 1,553: 19,128. Taxable 52,328 -
+    // 19,128 - 3,400 = 29,800; the line 29,800-29,850: 782.50 + 15% of 22,000 = 4,082.50
+    // -> 4,083.
+    {"cents on the W-2 and Schedule A's percentages",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         EnterW2(f, "52,328.40", "6,100.00");
+         NewCopy(f, "USSchA");
+         Enter(f, "USSchA", "L1", "5,000.00");
+         Enter(f, "USSchA", "L5", "2,500.00");
+         Enter(f, "USSchA", "L6", "3,000.00");
+         Enter(f, "USSchA", "L10", "9,000.00");
+         Enter(f, "USSchA", "CASHCON", "1,200.00");
+         Enter(f, "USSchA", "L16", "800.00");
+         Enter(f, "USSchA", "L20", "2,000.00");
+         Enter(f, "USSchA", "L21", "300.00");
+         Enter(f, "USSchA", "L22", "300.00");
+     },
+     {52'328'00, 19'128'00, 3'400'00, 29'800'00, 4'083'00, 4'083'00, 2'017'00}},
     // Born before January 2, 1943, and blind: two additional amounts of 1,300.
     {"single, over 65 and blind",
      [](CFormManager* f) {
@@ -183,11 +206,12 @@ TEST(FederalCalculation, TaxTableAndScheduleEdges)
         // From 100,000 on, the schedule on the amount itself, rounded to whole dollars:
         // 15,698.75 + 28% of 22,900 = 22,110.75 -> 22,111.
         {"FS1", "108,750.00", 100'000'00, 22'111'00},
-        // Joint, 24,972.50 + 28% of the amount over 128,500: 27,492.49 (137,499.96),
-        // 27,492.50 (137,500) and 27,492.51 (137,500.04) round half up.
-        {"FS2", "154,999.96", 137'499'96, 27'492'00},
+        // Joint, 24,972.50 + 28% of the amount over 128,500: 27,492.22 (137,499) and
+        // 27,492.50 (137,500) round half up. Form 1040 is in whole dollars: wages of
+        // 154,999.49 are 154,999 on line 7, and 154,999.50 are 155,000.
+        {"FS2", "154,999.49", 137'499'00, 27'492'00},
         {"FS2", "155,000.00", 137'500'00, 27'493'00},
-        {"FS2", "155,000.04", 137'500'04, 27'493'00},
+        {"FS2", "154,999.50", 137'500'00, 27'493'00},
         // Qualifying widow(er) is taxed as a joint return, with one exemption.
         {"FS5", "39,400.00", 25'300'00, 3'016'00},
     };

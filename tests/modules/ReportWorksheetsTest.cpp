@@ -221,7 +221,7 @@ TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor
          91'100'00, 9'554'00, 4, 52'000'00, 38'500'00, 3'250'00},
         // The business profit of 54,000 is earned; the tax on line 57 is the income tax
         // alone (6,780), without the self-employment tax.
-        {"self-employed", SelfEmployed, 50'185'02, 6'780'00, 1, 54'000'00, 0, 0},
+        {"self-employed", SelfEmployed, 50'185'00, 6'780'00, 1, 54'000'00, 0, 0},
         // A business loss is not earned income: the wages alone. AGI 20,000 - 3,000;
         // taxable 17,000 - 5,350 - 3,400 = 8,250, the middle 8,275: 782.50 + 67.50 = 850.
         {"a business loss",

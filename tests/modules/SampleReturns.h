@@ -15,6 +15,6 @@ void HeadOfHouseholdOwing(CFormManager* federal);
 // credit. AGI 91,100, taxable 66,800, tax 9,554, payments 10,300, a refund of 746.
 void JointWithTwoChildren(CFormManager* federal);
 // Single, a business with a net profit of 54,000 (Schedule C: 60,000 less 5,000 of
-// supplies and 1,000 of utilities): self-employment tax 7,629.96, AGI 50,185.02, tax
-// 6,780, total tax 14,409.96.
+// supplies and 1,000 of utilities): self-employment tax 7,630 (7,629.96 in whole
+// dollars), AGI 50,185, tax 6,780, total tax 14,410.
 void SelfEmployed(CFormManager* federal);

@@ -160,7 +160,7 @@ void FillEveryType(CFormManager* f)
     FieldOf(f, "USF1040", "L21")->SetFlag(FLD_ESTIMATED, 1);
     CFormField* total = FieldOf(f, "USF1040", "L22");
     total->SetFlag(FLD_OVERRIDDEN, 1);
-    total->SetMoney(77'777'77);
+    total->SetMoney(77'778'00); // Form 1040 is in whole dollars
     CFormCopy* w2 = NewCopy(f, "USDW2");
     Enter(FieldOf(w2, "EmpName"), "Acme Tools");
     Enter(FieldOf(w2, "wages"), "40,000.50");
@@ -207,7 +207,7 @@ TEST(SavedData, AReturnSavedAndLoadedBackIsTheSame)
 
     EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "TPFName")), "Jos\xE9");
     EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "SSN")), "123-45-6789");
-    EXPECT_EQ(FieldOf(f, "USF1040", "L22")->GetMoney(), 77'777'77);
+    EXPECT_EQ(FieldOf(f, "USF1040", "L22")->GetMoney(), 77'778'00);
     EXPECT_TRUE(FieldOf(f, "USF1040", "L21")->TestFlag(FLD_ESTIMATED));
     EXPECT_EQ(FieldOf(f, "USF1040", "DepRel", 2)->GetChoiceIndex(), 1);
     CFormCopy* listed = CopyOf(f, "USWLISTED");
@@ -397,7 +397,8 @@ TEST(SavedData, AmountsBeyondTheBoundAreHeldAtIt)
     ASSERT_EQ(f->GetCopyCount(f->FindForm("USDW2")), 3);
     EXPECT_EQ(MoneyOf(f, "USDW2", "wages", 1), 99'999'999'999);
     EXPECT_EQ(MoneyOf(f, "USDW2", "wages", 3), -99'999'999'999);
-    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 99'999'999'999);
+    // Line 7 is in whole dollars: the largest it holds.
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 99'999'999'900);
 }
 
 TEST(SavedData, DataOfAnotherVersionConvertsByName)

@@ -44,14 +44,14 @@ TEST_F(EFileTest, TheFeeIsTakenFromARefundAboveSeventyFiveDollars)
     LoadModules();
     CModuleManager* modules = &theModuleManager;
     Mark("ConsumerNonCCPayment");
-    Set("USF1040", "L64", "75.01");
+    Set("USF1040", "L64", "76.00");
     // Nothing filed: no fee, from the refund or otherwise.
     EXPECT_FALSE(IsFeeFromRefund(modules));
     Mark("FedEF");
     EXPECT_TRUE(IsFeeFromRefund(modules));
     Set("USF1040", "L64", "75.00");
     EXPECT_FALSE(IsFeeFromRefund(modules));
-    Set("USF1040", "L64", "75.01");
+    Set("USF1040", "L64", "76.00");
     Mark("ConsumerNonCCPayment", false);
     EXPECT_FALSE(IsFeeFromRefund(modules));
     // A state return alone with the bank product's card step skipped.

@@ -152,7 +152,7 @@ TEST_F(EFileTest, TheBankProductStateNeedsARefundOfAtLeastSeventyFiveDollars)
         const char* withheld; // the whole refund of a return without income
         const char* state;
     } cases[] = {
-        {"RAL", "74.99", ""},
+        {"RAL", "74.00", ""}, // Form 1040 is in whole dollars
         {"RAL", "75.00", "CA"},
         // Read as money: a refund with a thousands separator is its full amount.
         {"RAL", "1,234.00", "CA"},

@@ -70,7 +70,7 @@ TEST_F(ReturnPagesTest, TheAdjustmentsPageSpeaksOfSelfEmploymentTaxOnlyWhenTheRe
 
     SelfEmployed(Forms());
     page = InterviewPage("IV_USInterview_Adjustments");
-    Says(page, "one-half of your self-employment tax is subtracted from your income, $3,814.98");
+    Says(page, "one-half of your self-employment tax is subtracted from your income, $3,815.00");
 }
 
 // The Tax Computation Worksheet is named to a taxable income of $100,000 or more; below

@@ -205,9 +205,10 @@ TEST_F(MainFrameTest, TheRefundPanelIsRebuiltOnlyWhenAShownValueChanges)
     EXPECT_EQ(bar.GetPanelLoads(), loads + 2);
 }
 
-// A joint return whose tax from the rate schedule ends in .49, .50 and .51 of a dollar:
+// A joint return whose tax from the rate schedule ends in .22, .50 and .78 of a dollar:
 // the tax is rounded half up, and Form 1040, the refund panel and the balance-due page
-// show the same whole dollars.
+// show the same whole dollars. The form's lines are whole dollars: wages of 154,999.49
+// are 154,999 on line 7.
 TEST_F(MainFrameTest, WholeDollarsAgreeOnTheFormThePanelAndTheBalanceDuePage)
 {
     struct Case
@@ -217,9 +218,9 @@ TEST_F(MainFrameTest, WholeDollarsAgreeOnTheFormThePanelAndTheBalanceDuePage)
         const char* dollars;
     };
     const Case cases[] = {
-        {154'999'96, 137'499'96, "27,492"}, // 27,492.49
+        {154'999'49, 137'499'00, "27,492"}, // 27,492.22
         {155'000'00, 137'500'00, "27,493"}, // 27,492.50
-        {155'000'04, 137'500'04, "27,493"}, // 27,492.51
+        {155'001'00, 137'501'00, "27,493"}, // 27,492.78
     };
     StartAndSettle();
     SetActive(true);

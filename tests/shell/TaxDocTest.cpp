@@ -746,7 +746,7 @@ TEST_F(TaxDocTest, AReturnOfTheFirstReleaseOpensWithEveryEntryUnderItsNewLine)
         bool overridden;
     };
     const Moved moved[] = {
-        {"L57", "L58", 1'234'56, "", true},
+        {"L57", "L58", 1'235'00, "", true}, // 1,234.56 saved: Form 1040 is in whole dollars
         {"L74b", "L73b", 0, "021000021", false},
         {"L74cChecking", "L73cChecking", 0, nullptr, false},
         {"L74cSavings", "L73cSavings", 1, nullptr, false},
@@ -780,7 +780,7 @@ TEST_F(TaxDocTest, AReturnOfTheFirstReleaseOpensWithEveryEntryUnderItsNewLine)
         ASSERT_NE(line57, nullptr);
         EXPECT_FALSE(line57->TestFlag(FLD_OVERRIDDEN));
         EXPECT_EQ(Money("USF1040", "L57"), Money("USF1040", "L46"));
-        EXPECT_EQ(Money("USF1040", "L63"), Money("USF1040", "L46") + 1'234'56);
+        EXPECT_EQ(Money("USF1040", "L63"), Money("USF1040", "L46") + 1'235'00);
         // The rest of the return came as it was.
         EXPECT_EQ(Text("USF1040", "TPLName"), "Reyes");
         EXPECT_EQ(Money("USF1040", "L65"), 20'000'00);
