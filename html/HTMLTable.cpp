@@ -750,6 +750,13 @@ int CHTMLTable::Paint(CDC* dc, const CRect& clip, CFloatMargins* /*margins*/, in
     for (auto& rowPtr : rows) {
         CTableRow& row = *rowPtr;
         const int sy = cy - scroll;
+        if (printing && sy >= clip.top && cy < m_document->GetPageEnd() &&
+            cy + row.spanHeight > m_document->GetPageEnd() && row.spanHeight < clip.Height()) {
+            // A row (with the rows its cells span) that would cross the printed page's end
+            // starts the next page whole, so no row is cut at a sheet's foot; a row taller
+            // than the page is printed where it stands and its lines break it.
+            m_document->BreakPageAt(cy);
+        }
         const bool skip =
             sy + row.spanHeight < clip.top || sy >= clip.bottom || (printing && cy >= m_document->GetPageEnd());
         if (!skip) {
@@ -782,8 +789,10 @@ int CHTMLTable::Paint(CDC* dc, const CRect& clip, CFloatMargins* /*margins*/, in
         CBrush brush(m_borderColor | kPaletteFlag);
         dc->FillRgn(&border, &brush);
     }
-    if (m_border)
-        DrawBevel(m_document, dc, gx, gridTop - scroll, gx + m_gridWidth, cy + S - scroll, true);
+    // A table that a printed page's end cuts is closed at that end.
+    const int frameBottom = printing ? std::min(cy + S, std::max(gridTop, m_document->GetPageEnd())) : cy + S;
+    if (m_border && frameBottom > gridTop)
+        DrawBevel(m_document, dc, gx, gridTop - scroll, gx + m_gridWidth, frameBottom - scroll, true);
     if (!m_captionOnTop)
         m_caption->content->Paint(dc, clip, m_tableWidth, x + m_tableX, gridTop + m_gridHeight);
     return y + m_height;

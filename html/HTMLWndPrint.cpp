@@ -202,8 +202,10 @@ int CHTMLWnd::RenderPages(CDC* dc, int first, int last, BOOL letterPage)
                     dc->SetTextAlign(TA_LEFT | TA_TOP);
                 }
             }
-            // The next page starts where this one's content broke off, at a line's top;
-            // it always starts below this one's top, so pagination cannot stand still.
+            // The next page starts where this one's content broke off: the top of the line
+            // or table row that did not fit, or the band's end. It is never moved up to the
+            // top of the block there (a table's top lies above the rows this page printed),
+            // and it always starts below this one's top, so pagination cannot stand still.
             int next = copy.GetPageEnd();
             if (next <= y)
                 next = y + g.bodyLogicalHeight;
@@ -212,7 +214,7 @@ int CHTMLWnd::RenderPages(CDC* dc, int first, int last, BOOL letterPage)
                 result = page;
                 break;
             }
-            y = blockTop > y ? blockTop : next;
+            y = next;
         }
     } catch (const std::exception&) {
         result = page; // what was drawn stays; the rest of the run ends

@@ -1,6 +1,7 @@
 // The page view printed: pages counted and drawn one at a time on the fixed-metrics
 // context (a printer of known size) and on PDF pages, one-inch margins, the footer and
-// page numbers, wide pages printed smaller, and pagination that always moves on.
+// page numbers, wide pages printed smaller, pagination that always moves on, and a long
+// table going on row by row from sheet to sheet.
 
 #include "html/HTMLWnd.h"
 #include "platform/draw/PdfDocument.h"
@@ -9,6 +10,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <numeric>
+#include <vector>
 
 namespace {
 
@@ -170,4 +174,46 @@ TEST_F(HTMLWndPrintTest, PaginationAlwaysMovesOn)
     const int pages = view.CountPrintPages(&dc, FALSE);
     EXPECT_GE(pages, 2);
     EXPECT_LT(pages, 10);
+}
+
+TEST_F(HTMLWndPrintTest, ATableLongerThanASheetGoesOnRowByRow)
+{
+    // A heading above a bordered table three sheets long, as the reports and the
+    // calculators' schedules print: every row is printed whole once, in order, and the
+    // foot of a sheet cuts no row (no row's text or frame reaches below the body).
+    constexpr int kRows = 100;
+    std::string page = "<title>Schedule</title><h2>Payment schedule</h2><p>Car loan</p>"
+                       "<table border=1><tr><th>Payment</th><th>Balance</th></tr>";
+    for (int i = 1; i <= kRows; ++i)
+        page += "<tr><td>Row " + std::to_string(i) + "</td><td>1,000.00</td></tr>";
+    ASSERT_TRUE(view.LoadHTML(page + "</table>"));
+    CTestDC counting = Printer();
+    const int pages = view.CountPrintPages(&counting, FALSE);
+    ASSERT_GE(pages, 3);
+
+    // The context records what the body's clip band then cuts away too.
+    const CRect body(96, 96 - 1, 816 - 96, 1056 - 96 + 2);
+    std::vector<int> printed;
+    std::string sheets; // the rows of each sheet, "1-33 34-66 ..."
+    for (int p = 1; p <= pages; ++p) {
+        CTestDC dc = Printer();
+        view.DrawPrintPage(&dc, p, FALSE);
+        std::vector<int> rows;
+        for (const DrawCall& call : dc.Calls()) {
+            if (call.op != "text") {
+                EXPECT_LE(call.bounds.bottom, body.bottom) << "a frame runs past the foot of sheet " << p;
+            } else if (call.text.rfind("Row ", 0) == 0) {
+                EXPECT_FALSE(call.bounds.top < body.bottom && call.bounds.bottom > body.bottom)
+                    << call.text << " is cut at the foot of sheet " << p;
+                if (body.top <= call.bounds.top && call.bounds.bottom <= body.bottom)
+                    rows.push_back(std::stoi(call.text.substr(4)));
+            }
+        }
+        if (!rows.empty())
+            sheets += std::to_string(rows.front()) + "-" + std::to_string(rows.back()) + " ";
+        printed.insert(printed.end(), rows.begin(), rows.end());
+    }
+    std::vector<int> once(kRows);
+    std::iota(once.begin(), once.end(), 1);
+    EXPECT_EQ(printed, once) << "rows by sheet: " << sheets;
 }
