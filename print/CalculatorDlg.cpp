@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr char kRateTip[] = "Enter a value between 100.0 and 0.0";
+constexpr char kRateTip[] = "Enter a value between 0.0 and 100.0";
 constexpr char kDateTip[] = "Enter a date as mm/dd/yyyy";
 
 // The refusal kind of a box: 5 for a date that names a day its month does not have
@@ -213,9 +213,14 @@ bool CCalculatorDlg::ReadCheckedInputs(CalculatorRecord& record, bool withDate)
 void CCalculatorDlg::Recompute()
 {
     CalculatorRecord record;
-    // The result does not depend on the date.
-    if (ReadCheckedInputs(record, false))
-        ShowCalculatorResult(record);
+    // The result does not depend on the date. A rate refused as it is typed is not used:
+    // the result is figured at the last rate the box accepted, not at what the box held
+    // a keystroke before ("15" on the way to "150").
+    if (!ReadCheckedInputs(record, false)) {
+        record = ReadCalculatorInputs();
+        record.rate = RateOf(m_acceptedRate) / 100;
+    }
+    ShowCalculatorResult(record);
 }
 
 CalculatorRecord* CCalculatorDlg::RecordAt(int item) const
@@ -231,7 +236,8 @@ void CCalculatorDlg::ShowCalculatorRecord()
     if (IsSavings())
         m_beginning.SetWindowText(FormatMoney(0, record->beginningBalance));
     m_amount.SetWindowText(FormatMoney(0, record->amount));
-    m_rate.SetWindowText(FormatRate(record->rate * 100));
+    m_acceptedRate = FormatRate(record->rate * 100);
+    m_rate.SetWindowText(m_acceptedRate);
     m_frequency.SetCurSel(record->frequency == 1 ? 0 : record->frequency == 2 ? 1 : -1);
     if (record->months == 0) {
         m_period.SetCurSel(-1);
@@ -250,6 +256,7 @@ void CCalculatorDlg::OnClear()
 {
     m_description.SetCurSel(-1);
     m_description.SetWindowText("");
+    m_acceptedRate.clear();
     for (CMaskEdit* box : {&m_beginning, &m_amount, &m_rate, &m_firstDate})
         if (box->GetSafeHwnd())
             box->SetWindowText("");
@@ -354,15 +361,19 @@ LRESULT CCalculatorDlg::OnCommitField(HWND window)
     if (!box)
         return 0;
     const std::string text = box->GetWindowText();
-    if (!box->GetModify() || text.empty())
+    if (!box->GetModify() || text.empty()) {
+        if (box == &m_rate && text.empty())
+            m_acceptedRate.clear(); // a rate left empty is 0
         return 1;
+    }
     bool accepted = true;
     if (box == &m_beginning || box == &m_amount) {
         box->SetWindowText(FormatMoney(0, ParseMoney(text)));
     } else if (box == &m_rate) {
         const double rate = RateOf(text);
         if (IsRateAccepted(rate)) {
-            box->SetWindowText(rate == 0 ? std::string("0") : FormatRate(rate));
+            m_acceptedRate = rate == 0 ? std::string("0") : FormatRate(rate);
+            box->SetWindowText(m_acceptedRate);
         } else {
             m_tips.SetTipText(box, kRateTip);
             accepted = false;

@@ -82,6 +82,9 @@ private:
     void StoreRecords();
 
     std::vector<std::unique_ptr<CalculatorRecord>> m_records;
+    // The rate's text as the box last accepted it (its commit, a saved calculation shown,
+    // Clear): the rate the result is figured at while the box holds a refused one.
+    std::string m_acceptedRate;
     CDIBImage m_background;
     CBrush m_white;
     CFont m_font;

@@ -141,7 +141,8 @@ TEST_F(CalculatorDlgTest, RatesAndDatesAreCheckedWhereTheyAreTyped)
 }
 
 // A rate or date refused where it was typed is refused by every action too: the result
-// stays, no schedule is shown and nothing is saved; the tip and the focus go back to it.
+// keeps to the last rate accepted, no schedule is shown and nothing is saved; the tip and
+// the focus go back to it.
 TEST_F(CalculatorDlgTest, EveryActionReadsTheRateAndTheDateThroughTheirChecks)
 {
     std::vector<double> scheduledRates;
@@ -150,6 +151,7 @@ TEST_F(CalculatorDlgTest, EveryActionReadsTheRateAndTheDateThroughTheirChecks)
         ShowAndActivateForTests(d); // the focus goes back to a refused box
         Type(d, d.m_amount, "1,200.00");
         Type(d, d.m_rate, "6");
+        Commit(d, d.m_rate, "6");
         Pick(d, d.m_period, 3);
         Pick(d, d.m_frequency, 0);
         EXPECT_EQ(d.m_result.GetWindowText(), "103.28");
@@ -160,14 +162,14 @@ TEST_F(CalculatorDlgTest, EveryActionReadsTheRateAndTheDateThroughTheirChecks)
             EXPECT_EQ(CWnd::GetFocus(), &box);
             EXPECT_EQ(d.m_tips.GetShownText(), tip);
         };
-        refusedAt(d.m_rate, "Enter a value between 100.0 and 0.0");
+        refusedAt(d.m_rate, "Enter a value between 0.0 and 100.0");
         Pick(d, d.m_frequency, 1);
         Pick(d, d.m_period, 4);
-        EXPECT_EQ(d.m_result.GetWindowText(), "103.28");
+        EXPECT_EQ(d.m_result.GetWindowText(), "654.52"); // two years, annually, at 6 %
         Click(d, CCalculatorDlg::kScheduleId);
-        refusedAt(d.m_rate, "Enter a value between 100.0 and 0.0");
+        refusedAt(d.m_rate, "Enter a value between 0.0 and 100.0");
         Click(d, CCalculatorDlg::kSaveId);
-        refusedAt(d.m_rate, "Enter a value between 100.0 and 0.0");
+        refusedAt(d.m_rate, "Enter a value between 0.0 and 100.0");
         EXPECT_EQ(d.m_description.GetCount(), 0);
 
         // A date refused where it was typed: the result follows the rate, but the
@@ -195,6 +197,59 @@ TEST_F(CalculatorDlgTest, EveryActionReadsTheRateAndTheDateThroughTheirChecks)
         EXPECT_EQ(d.m_description.GetCount(), 1);
     });
     EXPECT_EQ(scheduledRates, std::vector<double>{0.0});
+}
+
+// A rate is typed a keystroke at a time: "150" passes through "15", which the result
+// follows as it is typed. Once the box holds a rate it refuses, the result goes back to
+// the last rate the box accepted, and Tab leaves it there with the tip (low to high) and
+// the focus on the box.
+TEST_F(CalculatorDlgTest, ARefusedRateLeavesTheResultAtTheLastRateAccepted)
+{
+    struct Case
+    {
+        const char* name;
+        int mode;
+        const char* beginning;
+        const char* amount;
+        int period;
+        const char* atAccepted; // the result at 7.5 %
+    } cases[] = {
+        {"loan: 20,000 over 6 years, monthly", kLoanCalculator, nullptr, "20,000.00", 8, "345.80"},
+        {"savings: 1,000 and 100 a month for a year", kSavingsCalculator, "1,000.00", "100.00", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.mode, [&](CCalculatorDlg& d) {
+            ASSERT_TRUE(ShowAndActivateForTests(d));
+            if (c.beginning)
+                Type(d, d.m_beginning, c.beginning);
+            Type(d, d.m_amount, c.amount);
+            Pick(d, d.m_period, c.period);
+            Pick(d, d.m_frequency, 0);
+            d.m_rate.SetFocus();
+            SimulateTyping(d.m_rate, "7.5");
+            SimulateKeystroke(d.m_rate, VK_TAB);
+            PumpWaitingMessages();
+            ASSERT_EQ(d.m_rate.GetWindowText(), "7.5000");
+            const std::string accepted = d.m_result.GetWindowText();
+            if (c.atAccepted) {
+                EXPECT_EQ(accepted, c.atAccepted);
+            }
+
+            d.m_rate.SetFocus();
+            d.m_rate.SetSel(0, -1);
+            SimulateTyping(d.m_rate, "15");
+            EXPECT_NE(d.m_result.GetWindowText(), accepted); // the result follows a rate it takes
+            SimulateTyping(d.m_rate, "0");
+            EXPECT_EQ(d.m_result.GetWindowText(), accepted);
+            SimulateKeystroke(d.m_rate, VK_TAB);
+            PumpWaitingMessages();
+            EXPECT_EQ(CWnd::GetFocus(), &d.m_rate);
+            EXPECT_EQ(d.m_rate.GetWindowText(), "150");
+            EXPECT_EQ(d.m_result.GetWindowText(), accepted);
+            EXPECT_EQ(d.m_tips.GetShownText(), "Enter a value between 0.0 and 100.0");
+        });
+    }
 }
 
 TEST_F(CalculatorDlgTest, TheSavingsCalculatorAndItsSchedule)
