@@ -166,7 +166,6 @@ UINT CFieldEdit::OnGetDlgCode()
 
 void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    m_skipMask = false;
     CWnd* parent = GetParent();
     if (parent)
         parent->SendMessage(UWM_ENSUREVISIBLE);
@@ -200,9 +199,22 @@ void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return; // judged before the override question: a refused key asks nothing
     if (!AllowChange())
         return;
-    if (nChar == VK_BACK)
-        m_skipMask = true; // a deletion is not shaped
+    if (nChar == VK_BACK) {
+        DeleteUnshaped([&] { CEdit::OnChar(nChar, nRepCnt, nFlags); });
+        return;
+    }
     CEdit::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CFieldEdit::DeleteUnshaped(const std::function<void()>& deletion)
+{
+    // The mask judges the character before the caret as one just typed: after a
+    // deletion that is a character of the text as it was, not one to judge or complete.
+    const HWND self = GetSafeHwnd();
+    m_skipMask = true;
+    deletion();
+    if (IsWindow(self))
+        m_skipMask = false;
 }
 
 void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -250,7 +262,9 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         if (!AllowChange())
             return;
-        break;
+        NoteEditBegins();
+        DeleteUnshaped([&] { CEdit::OnKeyDown(nChar, nRepCnt, nFlags); });
+        return;
     }
     case VK_INSERT:
         if (ShiftDown()) {

@@ -8,6 +8,7 @@
 
 #include "platform/window/Edit.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -94,6 +95,8 @@ private:
     // Whether the character, typed over the selection, is refused by the mask or the
     // length limit; a refused one is said (RejectKey, or a beep at the limit).
     bool IsRefusedKey(char typed);
+    // Runs a deletion (Backspace, Delete) with the mask off.
+    void DeleteUnshaped(const std::function<void()>& deletion);
     // Whether the right button opens the field's menu here.
     bool HasFieldMenu() const;
     // A menu command chosen by its key: run as the menu runs it, when the menu has it

@@ -67,6 +67,8 @@ QWidget* KeyTarget(CWnd& target)
 QString KeyText(UINT vk, Qt::KeyboardModifiers m)
 {
     const bool shift = m & Qt::ShiftModifier;
+    if (vk == VK_DELETE)
+        return QStringLiteral("\x7f"); // as the window system gives it, with any modifier
     if (m & Qt::ControlModifier) {
         if (vk >= 'A' && vk <= 'Z')
             return QString(QChar(static_cast<char16_t>(vk - 'A' + 1)));

@@ -152,6 +152,11 @@ std::string CharsOf(const QKeyEvent* k)
     if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return "\t";
+    // Delete types nothing on the platform: it is a key-down alone, which the edit acts
+    // on. The window system gives it DEL (0x7F) as its text, with any modifier; as a
+    // character it would reach a window's WM_CHAR as if typed.
+    if (k->key() == Qt::Key_Delete)
+        return {};
     const QString text = k->text();
     if (text.isEmpty())
         return {};

@@ -125,3 +125,15 @@ TEST_F(MaskEditTest, KeysHandedToTheParent)
         messages.push_back(message);
     EXPECT_EQ(messages, (std::vector<UINT>{UWM_NEXTFIELD, UWM_CANCELENTRY, UWM_COMMITFIELD}));
 }
+
+TEST_F(MaskEditTest, DeleteDeletesAndIsNeverRefused)
+{
+    Typed("###-##-####", FIELD_SSN, "123456789");
+    SimulateKeystroke(edit, VK_HOME);
+    SimulateKeystroke(edit, VK_DELETE);
+    edit.SetSel(2, 3);
+    SimulateKeystroke(edit, VK_DELETE); // the dash stays deleted
+    PumpWaitingMessages();
+    EXPECT_EQ(edit.GetWindowText(), "2345-6789");
+    EXPECT_EQ(Refusals(), std::vector<WPARAM>{});
+}

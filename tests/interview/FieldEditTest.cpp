@@ -7,6 +7,7 @@
 #include "tests/interview/TaxPageTesting.h"
 #include "tests/support/ModalScript.h"
 #include "ui/AppServices.h"
+#include "ui/HintWnd.h"
 
 namespace {
 
@@ -89,6 +90,59 @@ TEST_F(FieldEditTest, PasteAndDeleteOnACalculatedFieldAskTheSameQuestion)
     Edit(0)->SendMessage(WM_PASTE);
     EXPECT_EQ(overrideAsked.size(), 3u);
     EXPECT_EQ(Edit(0)->GetWindowText(), "123.00");
+}
+
+// Delete deletes the selection or the character after the caret in a masked field, as
+// Backspace deletes the one before it: no key is refused and no hint shows; what is left
+// is not shaped again (the SSN's dash stays deleted).
+TEST_F(FieldEditTest, DeleteDeletesInAnAmountAndAnSsn)
+{
+    struct Case
+    {
+        const char* name;
+        size_t edit; // in the page below: 0 an amount, 1 an SSN
+        int selStart;
+        int selEnd;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"amount selected", 0, 0, -1, ""},        {"amount, caret first", 0, 0, 0, "23.00"},
+        {"SSN selected", 1, 0, -1, ""},           {"SSN, caret first", 1, 0, 0, "23-45-6789"},
+        {"SSN, the dash", 1, 3, 3, "12345-6789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadPage("USF1040", "<form></form>"); // the last case's entry stored before the values are set
+        Field("USF1040", "L21")->SetMoney(12300);
+        Field("USF1040", "SSN")->SetText("123-45-6789");
+        Field("USF1040", "SSN")->Changed();
+        LoadPage("USF1040", "<form><input field=USF1040.L21><input field=USF1040.SSN></form>");
+        CTaxEdit* edit = Edit(c.edit);
+        edit->SetFocus();
+        PumpWaitingMessages();
+        edit->SetSel(c.selStart, c.selEnd);
+        SimulateKeystroke(*edit, VK_DELETE);
+        EXPECT_EQ(edit->GetWindowText(), c.left);
+        EXPECT_FALSE(edit->IsHintShown());
+        EXPECT_FALSE(page.GetHint().GetSafeHwnd() && page.GetHint().IsWindowVisible());
+    }
+    EXPECT_TRUE(overrideAsked.empty());
+}
+
+// On a calculated field Delete asks the override question once; answered Yes, it deletes.
+TEST_F(FieldEditTest, DeleteOnACalculatedFieldDeletesOnceOverridden)
+{
+    Field("USF1040", "L21")->SetMoney(12300);
+    Field("USF1040", "L21")->Changed();
+    LoadPage("USF1040", kPage);
+    overrideAnswer = 1027;
+    Edit(0)->SetFocus();
+    Edit(0)->SetSel(0, 0);
+    SimulateKeystroke(*Edit(0), VK_DELETE);
+    EXPECT_EQ(overrideAsked.size(), 1u);
+    EXPECT_TRUE(Field("USF1040", "L22")->TestFlag(FLD_OVERRIDDEN));
+    EXPECT_EQ(Edit(0)->GetWindowText(), "23.00");
+    EXPECT_FALSE(Edit(0)->IsHintShown());
 }
 
 TEST_F(FieldEditTest, InTheLowerWindowViewTheWarningAndTheEFileQuestionAsk)

@@ -426,6 +426,35 @@ TEST_F(ControlsTest, CtrlEnterTypesALineFeed)
     EXPECT_EQ(notes.GetLineCount(), 3);
 }
 
+// Delete types no character, as on the platform: it is a key-down alone, which the
+// edit acts on (the window system gives the key DEL as its text). An edit that refuses
+// every character typed, as a masked one refuses DEL, still deletes with it.
+TEST_F(ControlsTest, DeleteIsAKeyDownAloneThatTheEditActsOn)
+{
+    struct RefusesCharacters : CEdit
+    {
+        std::string chars;
+        void OnChar(UINT ch, UINT, UINT) override { chars += std::to_string(ch) + " "; }
+    } notes, line;
+    ASSERT_TRUE(notes.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, CRect(10, 10, 200, 90), &parent, 310));
+    ASSERT_TRUE(line.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 100, 200, 120), &parent, 311));
+    for (RefusesCharacters* edit : {&notes, &line}) {
+        SCOPED_TRACE(edit == &notes ? "multi-line" : "one line");
+        edit->SetWindowText("abcd");
+        edit->SetFocus();
+        edit->SetSel(0, 0);
+        SimulateKeystroke(*edit, VK_DELETE); // the character after the caret
+        EXPECT_EQ(edit->GetWindowText(), "bcd");
+        edit->SetSel(1, 3);
+        SimulateKeystroke(*edit, VK_DELETE); // the selection
+        EXPECT_EQ(edit->GetWindowText(), "b");
+        SetKeyStateForTests(VK_CONTROL, true);
+        SimulateKeystroke(*edit, VK_DELETE);
+        SetKeyStateForTests(VK_CONTROL, false);
+        EXPECT_EQ(edit->chars, "");
+    }
+}
+
 // A one-line edit that guards its text as the program's field edits do: the clipboard
 // and Undo messages are heard and refused.
 struct GuardedEdit : CEdit

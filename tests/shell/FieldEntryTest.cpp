@@ -633,6 +633,61 @@ TEST_F(FieldEntryTest, ARefusedKeyOverASelectedValueChangesNothing)
     }
 }
 
+// Delete deletes in the amounts and SSNs of the forms and the interview, as Backspace
+// does: the selected value, or the character after the caret. No key is refused, no
+// hint shows and nothing is asked; an amount deleted whole is stored as none.
+TEST_F(FieldEntryTest, DeleteDeletesInTheAmountsAndSsnsOfTheFormsAndTheInterview)
+{
+    struct Case
+    {
+        const char* page; // in the interview, else in the forms view
+        const char* form;
+        const char* field;
+        bool whole; // the value selected, else the caret before its first character
+        const char* left;
+    };
+    const Case cases[] = {
+        {nullptr, "USDW2", "allocatedtips", true, ""},    {nullptr, "USDW2", "allocatedtips", false, "50.00"},
+        {"W2Entry", "USDW2", "wages", true, ""},          {nullptr, "USDW2", "EmpSSN", false, "23-45-6789"},
+        {"Step1", "USF1040", "SSN", false, "23-45-6789"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page ? "interview " : "forms ") + c.field + (c.whole ? " selected" : " Home"));
+        OpenField open = OpenFieldIn(c.page, c.form, c.field);
+        ASSERT_TRUE(open.edit && open.field);
+        CFormField& field = *open.field;
+        if (field.GetType() == FIELD_SSN)
+            field.SetText("123-45-6789");
+        else
+            field.SetMoney(25000);
+        RecordFieldEntry(field, nullptr, false);
+        Frame()->GetUpperPane()->SetFocus();
+        Pump();
+        open = OpenFieldIn(c.page, c.form, c.field, false); // the value shown
+        ASSERT_EQ(open.field, &field);
+        CFieldEdit& edit = *open.edit;
+        if (c.whole)
+            SelectAll(edit);
+        else
+            SimulateKeystroke(edit, VK_HOME);
+        const size_t asked = script.Count();
+        SimulateKeystroke(edit, VK_DELETE);
+        Pump();
+        EXPECT_EQ(edit.GetWindowText(), c.left);
+        EXPECT_FALSE(open.hint->IsWindowVisible()) << open.hint->GetWindowText();
+        EXPECT_EQ(script.Count(), asked) << "a question was asked";
+        if (*c.left) {
+            SimulateKeystroke(edit, VK_ESCAPE); // the value before comes back
+            Pump();
+            continue;
+        }
+        SimulateKeystroke(edit, VK_TAB);
+        Pump();
+        EXPECT_NE(OpenFieldOfFocus(), &field) << "Tab was held";
+        EXPECT_EQ(field.GetMoney(), 0);
+    }
+}
+
 // What would be stored otherwise than it shows is refused with the reason, in the
 // interview and on the forms: a tenth digit of an SSN, a second decimal point, a state
 // that is none, a ZIP code that is none, a day the month does not have. The field keeps
