@@ -541,9 +541,14 @@ void CFieldEdit::PrepareContextMenu(CMenu& popup)
 
 void CFieldEdit::ClearOverride()
 {
+    // The module works the field out again as the override goes (SetFieldOverride), and
+    // what was typed over the calculated value goes with it: the edit holds no entry of
+    // its own, so nothing is stored or refused, and its owner shows the calculated value.
     SetFieldOverride(m_pField, FALSE);
     ::SendMessage(HostShell().GetMainWindow(), UWM_SHOWFIELDSTATE, 0, reinterpret_cast<LPARAM>(m_pField));
-    SetModify(true);
+    SetModify(false);
+    m_hintShown = false;
+    m_editedText.reset();
     if (CWnd* parent = GetParent())
         parent->SendMessage(UWM_NEXTFIELD, 2, 0);
     AfterClearOverride();

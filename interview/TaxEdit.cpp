@@ -184,7 +184,13 @@ void CTaxEdit::OnTextChanged()
 
 void CTaxEdit::AfterClearOverride()
 {
+    // No entry stands, refused or not: the page takes the field's own value, which
+    // clears its hold on the field and the hint.
+    m_keyRefused = false;
+    m_lastCommitAccepted = true;
     UpdateFromField();
+    if (CHTMLWnd* page = PageViewOf(this))
+        page->SendMessage(UWM_COMMITFIELD);
     const std::string text = GetWindowText();
     NotifyFieldChanged(this, m_pCopy, GetField(), text.c_str(), 0);
 }

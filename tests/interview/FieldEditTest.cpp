@@ -206,6 +206,45 @@ TEST_F(FieldEditTest, ClearingAnOverrideGivesTheValueBackToTheModule)
     EXPECT_EQ(view.fieldChanges.back(), "");
 }
 
+// Clearing the override of a field whose typed entry was refused gives the field back
+// to the calculation: the edit shows the calculated value with no hint, and the page
+// lets it go. By the menu command, and by Delete with the whole text selected.
+TEST_F(FieldEditTest, ClearingAnOverrideDropsARefusedEntry)
+{
+    for (const bool byDelete : {false, true}) {
+        SCOPED_TRACE(byDelete ? "Delete" : "Clear Override");
+        LoadPage("USF1040", "<form></form>");
+        Field("USF1040", "L21")->SetMoney(12300);
+        Field("USF1040", "L21")->Changed();
+        LoadPage("USF1040", kPage);
+        CFormField* total = Field("USF1040", "L22");
+        ASSERT_EQ(total->GetMoney(), 12300);
+        overrideAnswer = 1027;
+        Edit(0)->SetFocus();
+        PumpWaitingMessages();
+        Edit(0)->SetSel(0, -1);
+        SimulateTyping(*Edit(0), "-");
+        ASSERT_TRUE(total->TestFlag(FLD_OVERRIDDEN));
+        SimulateKeystroke(*Edit(0), VK_TAB); // refused: "-" is no amount
+        PumpWaitingMessages();
+        ASSERT_EQ(CWnd::GetFocus(), Edit(0));
+        ASSERT_TRUE(Edit(0)->WasLastCommitRefused());
+        if (byDelete) {
+            Edit(0)->SetSel(0, -1);
+            SimulateKeystroke(*Edit(0), VK_DELETE);
+        } else {
+            Edit(0)->SendMessage(WM_COMMAND, ID_EDIT_CLEAROVERRIDE, 0);
+        }
+        PumpWaitingMessages();
+        EXPECT_FALSE(total->TestFlag(FLD_OVERRIDDEN));
+        EXPECT_EQ(Edit(0)->GetWindowText(), "123.00");
+        EXPECT_FALSE(Edit(0)->GetModify());
+        EXPECT_FALSE(page.GetHint().IsWindowVisible());
+        EXPECT_NE(page.SendMessage(UWM_COMMITFIELD), 0);
+        EXPECT_EQ(total->GetMoney(), 12300);
+    }
+}
+
 TEST_F(FieldEditTest, OverridingAFederalFieldAsksAboutElectronicFiling)
 {
     CFormField* total = Field("USF1040", "L22");

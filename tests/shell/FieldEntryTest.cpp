@@ -688,6 +688,46 @@ TEST_F(FieldEntryTest, DeleteDeletesInTheAmountsAndSsnsOfTheFormsAndTheInterview
     }
 }
 
+// Clear Override after a refused entry on a calculated line of the forms gives the
+// line back to the calculation: the box shows the calculated value, without the hint,
+// and the focus may leave it. By the menu command, and by Ctrl+A, Delete.
+TEST_F(FieldEntryTest, ClearOverrideAfterARefusedEntryLetsTheFieldGo)
+{
+    for (const bool byDelete : {false, true}) {
+        SCOPED_TRACE(byDelete ? "Ctrl+A, Delete" : "Clear Override");
+        OpenField open = OpenFieldIn(nullptr, "USF1040", "L40");
+        ASSERT_TRUE(open.edit && open.field);
+        CFieldEdit& edit = *open.edit;
+        CFormField& field = *open.field;
+        const std::string calculated = edit.GetWindowText();
+        ASSERT_EQ(calculated, "5,350.00");
+        script.Answer(kOverrideChosen).Answer(IDYES); // override, and give up electronic filing
+        Type(edit, "-");
+        ASSERT_EQ(edit.GetWindowText(), "-");
+        ASSERT_TRUE(field.TestFlag(FLD_OVERRIDDEN));
+        SimulateKeystroke(edit, VK_TAB);
+        Pump();
+        ASSERT_EQ(OpenFieldOfFocus(), &field) << "the refused entry let the focus go";
+        ASSERT_TRUE(open.hint->IsWindowVisible());
+        const size_t asked = script.Count();
+        if (byDelete) {
+            PressWith(edit, VK_CONTROL, 'A');
+            SimulateKeystroke(edit, VK_DELETE);
+        } else {
+            edit.SendMessage(WM_COMMAND, ID_EDIT_CLEAROVERRIDE, 0);
+        }
+        Pump();
+        EXPECT_EQ(script.Count(), asked);
+        EXPECT_FALSE(field.TestFlag(FLD_OVERRIDDEN));
+        EXPECT_EQ(edit.GetWindowText(), calculated);
+        EXPECT_FALSE(open.hint->IsWindowVisible()) << open.hint->GetWindowText();
+        SimulateKeystroke(edit, VK_TAB);
+        Pump();
+        EXPECT_NE(OpenFieldOfFocus(), &field) << "Tab was held";
+        EXPECT_EQ(field.GetMoney(), 535000);
+    }
+}
+
 // What would be stored otherwise than it shows is refused with the reason, in the
 // interview and on the forms: a tenth digit of an SSN, a second decimal point, a state
 // that is none, a ZIP code that is none, a day the month does not have. The field keeps
