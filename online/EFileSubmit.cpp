@@ -126,21 +126,28 @@ SeriesResult UploadSeries(const std::string& path, const EFileServerSet& http, c
     return series;
 }
 
-// What the pages after the filing say of a return that was not sent, or whose sending
-// ended with its outcome unknown (when, to which server, and the refund sent, by which
-// its status is asked).
-void RecordNotSent(CTaxModule* federal, const SeriesResult& series)
+// What the pages after the filing say of a series: why a return was not sent, and a
+// sending whose outcome is unknown (when, to which server, and the refund sent, by which
+// its status is asked). A series the server stored clears them all.
+void RecordSeries(CTaxModule* federal, const SeriesResult& series)
 {
     std::string codes;
     for (const int code : series.refusals)
         codes += (codes.empty() ? "" : ", ") + std::to_string(code);
-    const bool failed = !series.cancelled && !series.unknown;
+    const bool failed = !series.stored && !series.cancelled && !series.unknown;
     SetModuleFieldInt(federal, "EFNotSentCancelled", series.cancelled ? 1 : 0, 1);
     SetModuleFieldInt(federal, "EFNotSentRefused", failed && !codes.empty() ? 1 : 0, 1);
     SetModuleFieldText(federal, "EFNotSentCodes", failed ? codes.c_str() : "", 1);
     SetModuleFieldInt(federal, "EFNotSentNoAnswer", failed && series.noAnswer ? 1 : 0, 1);
     SetModuleFieldInt(federal, "EFNotSentUnreachable", failed && series.unreachable ? 1 : 0, 1);
     SetModuleFieldInt(federal, "EFNotSentUnverified", failed && series.unverified ? 1 : 0, 1);
+    // An earlier sending whose outcome is unknown may have reached the e-file centre: a
+    // later series that sent nothing (a Cancel, servers that refused it or could not be
+    // reached) says nothing of it, so its record stays, and with it the status check and
+    // the question before the next sending. Only a stored return, a new sending with an
+    // unknown outcome, or the centre's report of it (RecordUnknownSendingAsSent) replaces it.
+    if (!series.stored && !series.unknown)
+        return;
     SetModuleFieldInt(federal, "EFNotSentUnknown", series.unknown ? 1 : 0, 1);
     const std::string when = series.unknown ? FormatLocalTime("%m/%d/%Y %I:%M %p", CurrentTime()) : "";
     SetModuleFieldText(federal, "EFUnknownWhen", when.c_str(), 1);
@@ -299,7 +306,7 @@ void SubmitEFile(CTaxView* view, int site)
             SetModuleFieldMoney(federal, "RefundOweEFiled", federal->GetFieldMoney("RefundOwe"), 1);
             SetModuleFieldText(federal, "EFSentWhen", FormatLocalTime("%m/%d/%Y %I:%M %p", CurrentTime()).c_str(), 1);
             SetModuleFieldText(federal, "EFSentServer", series.server.c_str(), 1);
-            RecordNotSent(federal, {});
+            RecordSeries(federal, series);
             // What the e-file centre reported was of the sending before: this one has
             // no status yet.
             ClearEFileStatuses(FilesExtension(view));
@@ -320,17 +327,17 @@ void SubmitEFile(CTaxView* view, int site)
         }
         if (series.unknown) {
             WriteEFileLog(kLogError, "ERROR: No answer after the whole Efile was sent for SSN: " + tag);
-            RecordNotSent(federal, series);
+            RecordSeries(federal, series);
             break;
         }
         if (series.cancelled) {
             WriteEFileLog(kLogEFile, "Submission cancelled by the user for SSN: " + tag);
-            RecordNotSent(federal, series);
+            RecordSeries(federal, series);
             break;
         }
         WriteEFileLog(kLogError, "ERROR: Failed to Submit Efile for SSN: " + tag);
         if (AfxMessageBox(kSubmitFailed, MB_YESNO | MB_ICONQUESTION) != IDYES) {
-            RecordNotSent(federal, series);
+            RecordSeries(federal, series);
             break;
         }
     }

@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -255,6 +256,88 @@ TEST_F(EFileSubmitTest, AFailedSeriesIsReportedAndMayBeTriedAgain)
     EXPECT_EQ(Federal()->GetFieldText("EFSentWhen").size(), 19u) << Federal()->GetFieldText("EFSentWhen");
     EXPECT_EQ(Federal()->GetFieldInt("EFNotSentRefused"), 0);
     EXPECT_EQ(Federal()->GetFieldText("EFNotSentCodes"), "");
+}
+
+// A sending whose outcome is unknown (the server took the whole file and never
+// answered) stays on record through later sendings that sent nothing: one cancelled in
+// its upload box, one that reached no server and was not tried again. Each of those
+// first asks the e-file centre and then the user, and so does the File Now after them.
+TEST_F(EFileSubmitTest, ALaterSendingThatSentNothingKeepsAnUnknownOutcome)
+{
+    settings.WriteSettingString("Online", "StallTimeout", "1");
+    Server().SetKnobs({"https_a.silent=", "https_a.silent=1"}); // the source code, the upload
+    {
+        ModalScript script;
+        Boxes(script, 1);
+        SubmitEFile(nullptr);
+        EXPECT_EQ(script.Count(), 1u);
+    }
+    ASSERT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1);
+    const std::string when = Federal()->GetFieldText("EFUnknownWhen");
+    const std::string server = Server().HostPort("https_a");
+    ASSERT_EQ(Federal()->GetFieldText("EFUnknownServer"), server);
+    const int64_t refund = Federal()->GetFieldMoney("RefundOweEFiled");
+    ASSERT_GT(refund, 0);
+
+    // Answered Yes to sending again, each time (the centre has no record of it).
+    const auto cancelBeforeItStarts = [](ModalRequest& request) {
+        request.window->SendMessage(WM_COMMAND, 1163);
+        return PressTransfer(request);
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::string> closedServers; // settings pointed at a port nobody listens on
+        std::function<void(ModalScript&)> answers;
+        const char* reason;
+    } endings[] = {
+        {"cancelled in the upload box",
+         {},
+         [&](ModalScript& s) { s.Answer(cancelBeforeItStarts); },
+         "EFNotSentCancelled"},
+        {"no server reached, not tried again",
+         {"Online/EFileHttpServer1", "Online/EFileHttpServer2", "Online/EFileFtpServer1", "Online/EFileFtpServer2"},
+         [](ModalScript& s) {
+             Boxes(s, 6);
+             s.Answer(IDNO);
+         },
+         "EFNotSentUnreachable"},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        Server().Reset();
+        for (const std::string& key : ending.closedServers)
+            settings.values[key] = Server().HostPort("closed");
+        ModalScript script;
+        script.Answer(IDYES);
+        ending.answers(script);
+        SubmitEFile(nullptr);
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_GE(script.Count(), 1u);
+        EXPECT_NE(script.Texts()[0].find("This return was sent on " + when + " to the e-file server " + server),
+                  std::string::npos)
+            << script.Texts()[0];
+        EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u) << "the status was asked";
+        EXPECT_TRUE(Attempts().empty());
+        EXPECT_EQ(Federal()->GetFieldInt(ending.reason), 1);
+        // Without the record, the next ending's question would not come.
+        ASSERT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1);
+        EXPECT_EQ(Federal()->GetFieldText("EFUnknownWhen"), when);
+        EXPECT_EQ(Federal()->GetFieldText("EFUnknownServer"), server);
+        EXPECT_EQ(Federal()->GetFieldMoney("RefundOweEFiled"), refund);
+        EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    }
+
+    // The next File Now asks again, No the default; No sends nothing.
+    Server().Reset();
+    ModalScript script;
+    script.Answer(IDNO);
+    SubmitEFile(nullptr);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_NE(script.Texts()[0].find("Send it again?"), std::string::npos) << script.Texts()[0];
+    EXPECT_EQ(script.ShownModals()[0].style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_TRUE(Attempts().empty());
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1);
 }
 
 // The message after a filing promises e-mails only to a return that gives an address.

@@ -915,6 +915,53 @@ TEST_F(InterviewFilingTest, AServerThatTookTheReturnWithoutAnAnswerLeavesTheOutc
     EXPECT_TRUE(Shows("Federal E-File Status - Accepted")) << Shown();
 }
 
+// A sending again that the user cancels sends nothing more, and says nothing of the
+// earlier sending whose outcome is unknown: the page still says whether the return
+// reached the IRS is not known (never that nothing reached it), and the next Try Again
+// asks the e-file centre and then the user before it sends.
+TEST_F(InterviewFilingTest, ACancelledSendingAgainLeavesTheOutcomeUnknown)
+{
+    PrepareJointReturn();
+    ToFileNowWithForm8453(TestPath("Reyes.bx7"));
+    theApp.WriteSettingString("Online", "StallTimeout", "1");
+    Server().SetKnobs({"https_a.silent=", "https_a.silent=1"}); // the source code, the upload
+    script.Answer(PressTransfer);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    ASSERT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1);
+    const std::string when = Federal()->GetFieldText("EFUnknownWhen");
+
+    // Try Again: the centre has no record; Yes, then Cancel in the upload box.
+    Server().Reset();
+    size_t shown = script.Count();
+    script.Answer(IDYES).Answer([](ModalRequest& request) {
+        request.window->SendMessage(WM_COMMAND, 1163); // Cancel
+        return PressTransfer(request);
+    });
+    Press("Try Again");
+    ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+    EXPECT_TRUE(Uploads().empty());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("Whether your return reached the IRS is not known")) << Shown();
+    EXPECT_TRUE(Shows(Server().HostPort("https_a") + " took all of it and gave no answer")) << Shown();
+    EXPECT_TRUE(Shows("Your later try, which you cancelled, did not send it again.")) << Shown();
+    EXPECT_FALSE(Shows("Nothing reached the IRS")) << Shown();
+    ASSERT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1) << "without it, Try Again would send at once";
+
+    // Try Again asks once more; No, the default, sends nothing.
+    Server().Reset();
+    shown = script.Count();
+    script.Answer(IDNO);
+    Press("Try Again");
+    ASSERT_EQ(script.Count(), shown + 1) << ::testing::PrintToString(script.Texts());
+    EXPECT_NE(script.Texts()[shown].find("This return was sent on " + when), std::string::npos)
+        << script.Texts()[shown];
+    EXPECT_EQ(script.ShownModals()[shown].style & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2));
+    EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u) << "the status was asked";
+    EXPECT_TRUE(Uploads().empty());
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+}
+
 // After File Later and a new start, the welcome-back page and step 6 say that the e-file
 // waits to be sent, with the way to send it.
 TEST_F(InterviewFilingTest, AKeptEFileIsNamedAfterTheReturnIsOpenedAgain)
