@@ -4,16 +4,38 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 
+#include <filesystem>
+
 std::string CLogFile::Folder()
 {
     return PathJoin(Places::Data(), "Logs");
 }
 
+namespace {
+
+// The logs name the returns' taxpayers, so their folder is its owner's alone, as the
+// other folders of the data place are. The application's log is opened before the
+// application makes those folders, so this is where "Logs" is made: owner-only from the
+// start (never made open and narrowed after), and narrowed when an earlier run left it
+// open to others. A link in its place is left as it is. An error (it cannot be made, or
+// a file stands there) shows when the log file opens.
+void MakeOwnerOnlyFolder(const std::string& folder)
+{
+    namespace fs = std::filesystem;
+    CreateFolders(PathFolder(folder));
+    CreateFolder(folder);
+    std::error_code code;
+    if (!fs::is_symlink(folder, code) && fs::is_directory(folder, code))
+        fs::permissions(folder, fs::perms::group_all | fs::perms::others_all, fs::perm_options::remove, code);
+}
+
+} // namespace
+
 CLogFile::CLogFile(uint32_t mask, const char* fileName)
 {
     m_fixedName = fileName && *fileName;
     m_folder = Folder();
-    CreateFolders(m_folder); // an error (it exists, or cannot be made) shows when the file opens
+    MakeOwnerOnlyFolder(m_folder);
     OpenFile(m_fixedName ? std::string(fileName) : FormatLocalTime("%Y-%m-%d.log", CurrentTime()));
     m_typeMask = 1 | mask;
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 namespace {
 
 std::string ReadLog(const std::string& name)
@@ -78,6 +80,47 @@ TEST(LogFile, AppendsAcrossRunsAndKeepsItsNameAcrossMidnight)
     ASSERT_EQ(::stat(PathJoin(CLogFile::Folder(), "tax.log").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u); // logs hold taxpayer data
     EXPECT_EQ(CLogFile::Folder(), PathJoin(Places::Data(), "Logs"));
+}
+
+// The logs name taxpayers: their folder is made owner-only whatever the process's mask,
+// and one an earlier run left open to others is narrowed; a link in its place is left
+// alone (what it points to is not the program's).
+TEST(LogFile, ItsFolderIsTheOwnersAlone)
+{
+    namespace fs = std::filesystem;
+    const mode_t previous = ::umask(022);
+    const auto mode = [](const std::string& path) {
+        struct stat st
+        {};
+        return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0u;
+    };
+    const std::string logs = CLogFile::Folder();
+    struct Case
+    {
+        const char* name;
+        mode_t before; // 0: no folder
+    };
+    for (const Case& c : {Case{"made by the log", 0}, Case{"left open to others", 0755}, Case{"group-writable", 0770},
+                          Case{"already the owner's", 0700}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(logs);
+        if (c.before) {
+            fs::create_directory(logs);
+            ::chmod(logs.c_str(), c.before);
+        }
+        CLogFile log(kLogMaskNormal, "tax.log");
+        EXPECT_TRUE(log.IsOpen());
+        EXPECT_EQ(mode(logs), 0700u);
+    }
+
+    fs::remove_all(logs);
+    const std::string elsewhere = PathJoin(Places::Temp(), "elsewhere");
+    fs::create_directory(elsewhere);
+    ::chmod(elsewhere.c_str(), 0755);
+    fs::create_directory_symlink(elsewhere, logs);
+    CLogFile log(kLogMaskNormal, "tax.log");
+    EXPECT_EQ(mode(elsewhere), 0755u);
+    ::umask(previous);
 }
 
 TEST(LogFile, ADailyLogMovesToANewFileAtMidnight)

@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -110,8 +111,14 @@ TEST_F(StartupTest, ANewReturnOpensInTheMainFrameAndTheFirstStartAsksAboutUpdate
     theApp.CompleteStartUp();
     EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_MAINDIR", "", "Brelix07.ini"), Places::Program());
     EXPECT_EQ(GetPrivateProfileString("Brelix07", "1040_FINAL", "", PathJoin(Places::Data(), kModuleIniFile)), "1");
-    for (const char* folder : {"Auto-Backup", "EFiles", "Logs", "PDF"})
-        EXPECT_TRUE(FolderExists(PathJoin(Places::Data(), folder))) << folder;
+    // The data folders hold returns, filings and logs that name the taxpayer: the owner's alone.
+    for (const char* folder : {"Auto-Backup", "EFiles", "Logs", "PDF"}) {
+        struct stat st
+        {};
+        ASSERT_EQ(::stat(PathJoin(Places::Data(), folder).c_str(), &st), 0) << folder;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << folder;
+    }
     // The system report names the program's versions and the state module.
     EXPECT_NE(LogText().find("Full Logging OFF"), std::string::npos);
     // (The program here is the test, which carries no version of its own.)
