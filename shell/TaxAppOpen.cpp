@@ -130,9 +130,11 @@ bool RecoverFromBackup(const std::string& path, const std::string& backupPath)
     backup.Close();
     if (CheckReturnFile(path) != FileCheck::Passes)
         return false;
+    // The message names the backup that was opened (in Auto-Backup), which now stands in
+    // the return's place.
     AfxMessageBox(fmt::format("Brelix successfully opened the auto-backup file \"{}\".\n\nTake a moment to review "
                               "your most recent changes.\n\nThe damaged file was kept as \"{}\".",
-                              path, aside),
+                              backupPath, aside),
                   MB_OK | MB_ICONINFORMATION);
     return true;
 }

@@ -323,7 +323,7 @@ TEST_F(TaxDocTest, ADamagedReturnIsReplacedByItsBackupAndKeptAside)
                                 "\".\n\nThe file is damaged. Would you like to attempt to open its auto-backup file?"),
                   texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(),
-                            "Brelix successfully opened the auto-backup file \"" + smith +
+                            "Brelix successfully opened the auto-backup file \"" + backup +
                                 "\".\n\nTake a moment to review your most recent changes.\n\nThe damaged file was "
                                 "kept as \"" +
                                 aside + "\"."),
