@@ -6,6 +6,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QThread>
 #include <QTimer>
@@ -120,7 +121,7 @@ void OnAboutToBlock()
 }
 
 // Input anywhere in the program (also in toolkit widgets without a window of ours,
-// such as menus) starts the idle count again.
+// such as menus) starts the idle count again, and every key counts for the key state.
 class InputWatcher : public QObject
 {
 public:
@@ -129,6 +130,9 @@ public:
         switch (e->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
+            NoteKeyAnywhere(static_cast<QKeyEvent*>(e));
+            MarkInputForIdle();
+            break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
@@ -182,6 +186,7 @@ void EnsureApplicationHooks()
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app) {
         QObject::connect(app, &QApplication::focusChanged, app, &OnToolkitFocusChanged);
+        QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow*) { ForgetHeldKeys(); });
         QObject::connect(app, &QGuiApplication::applicationStateChanged, app,
                          [](Qt::ApplicationState state) { SendActivateApp(state == Qt::ApplicationActive); });
     }

@@ -1094,6 +1094,25 @@ void SetKeyDownState(UINT vk, bool down)
         set(Qt::AltModifier);
 }
 
+void NoteKeyAnywhere(const QKeyEvent* k)
+{
+    g_modifiers = k->modifiers();
+    if (k->type() != QEvent::KeyRelease || k->isAutoRepeat())
+        return;
+    const UINT vk = VirtualKeyFromQt(k->key(), k->modifiers());
+    if (vk != 0 && vk < g_keyDown.size())
+        g_keyDown[vk] = false;
+}
+
+void ForgetHeldKeys()
+{
+    // The mouse buttons stay: every mouse message brings their state.
+    for (size_t vk = 0; vk < g_keyDown.size(); ++vk) {
+        if (vk != VK_LBUTTON && vk != VK_RBUTTON && vk != VK_MBUTTON)
+            g_keyDown[vk] = false;
+    }
+}
+
 void ClearKeyStates()
 {
     g_keyDown.fill(false);

@@ -21,6 +21,7 @@
 #include <vector>
 
 class QEvent;
+class QKeyEvent;
 class QPainter;
 class QScrollBar;
 
@@ -199,6 +200,15 @@ int QtKeyFromVirtualKey(UINT vk);
 int ScrollCodeOfSliderAction(int action);
 void SetKeyDownState(UINT vk, bool down);
 void ClearKeyStates();
+// GetKeyState follows the keyboard, not only the keys the program's windows hear: a key
+// let go in a window of the toolkit's own (a message box, a menu) comes up all the same
+// (NoteKeyAnywhere, for every key event of the application; the modifiers come with
+// each). A key let go while no window of the program has the keyboard, or in a window
+// taken down meanwhile (the dialog its key-down closed), reaches nobody: whatever was
+// down is forgotten when the keyboard moves to another window or leaves the program
+// (ForgetHeldKeys). A key still held there repeats its key-down, which counts it again.
+void NoteKeyAnywhere(const QKeyEvent* k);
+void ForgetHeldKeys();
 
 // ---- The message loop (MessageLoop.cpp) ----
 // Input or a posted message arrived: the idle count starts again.

@@ -679,6 +679,54 @@ TEST_F(WindowTest, AModifierLetGoStaysUpForTheInputThatFollows)
     EXPECT_GE(GetKeyState(VK_SHIFT), 0);
 }
 
+// GetKeyState follows the keyboard, not only the keys the program's windows hear: a key
+// let go where none of them hears it does not stay down (the skinned buttons take every
+// key while Enter is down, and the dialog they are in would no longer hear Esc).
+TEST_F(WindowTest, AKeyLetGoWhereNoWindowOfTheProgramHearsItComesUp)
+{
+    const struct
+    {
+        const char* name;
+        bool windowGoesWithTheKeyDown;
+        bool keyUpInAToolkitWidget; // else the key-up reaches nobody
+    } rows[] = {
+        // A widget of the toolkit's own inside the window (the menu bar worked by the
+        // keyboard) takes the key-up; the keyboard stays with the window.
+        {"key-up in a toolkit widget", false, true},
+        // The dialog the key-down closed is gone when the key comes up: the window
+        // system has nobody to give it to, and the window behind takes the keyboard.
+        {"key-up after the window went", true, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ResetInputStateForTests();
+        ASSERT_TRUE(ShowAndActivateForTests(*top));
+        auto field = Child("field", CRect(10, 10, 110, 40), 1);
+        LogWnd dialog(log, "dialog");
+        CWnd* keyDownIn = field.get();
+        if (row.windowGoesWithTheKeyDown) {
+            ASSERT_TRUE(
+                dialog.CreateEx(0, nullptr, "Dialog", WS_POPUP | WS_CAPTION, CRect(150, 150, 350, 250), top.get(), 0));
+            ASSERT_TRUE(ShowAndActivateForTests(dialog));
+            keyDownIn = &dialog;
+        }
+        keyDownIn->SetFocus();
+        SimulateKeyDown(*keyDownIn, VK_RETURN);
+        ASSERT_LT(GetKeyState(VK_RETURN), 0);
+        if (row.windowGoesWithTheKeyDown) {
+            dialog.DestroyWindow();
+            ASSERT_TRUE(ShowAndActivateForTests(*top));
+        }
+        if (row.keyUpInAToolkitWidget) {
+            QWidget menuBar(FrameWidget(top.get()));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(&menuBar, &release);
+        }
+        PumpWaitingMessages();
+        EXPECT_GE(GetKeyState(VK_RETURN), 0);
+    }
+}
+
 TEST_F(WindowTest, CaptureSendsTheMouseToItsWindowAndReportsItsLoss)
 {
     auto a = Child("a", CRect(0, 0, 50, 50), 1);
