@@ -36,6 +36,16 @@ bool IsPageListed(const CHistoryItem& item)
     return module && module->GetName() == item.GetModuleName() && FindFormCopy(page);
 }
 
+// Forms Explorer positions and the audit's places are not listed, nor a page whose form
+// copy or module has gone.
+bool IsListed(const CHistoryItem& item)
+{
+    const std::string& caption = item.GetCaption();
+    if (ContainsNoCase(caption, "FORMS EXPLORER") || ContainsNoCase(caption, kAuditGlue))
+        return false;
+    return item.GetKind() != CHistoryItem::kQuestion || IsPageListed(item);
+}
+
 } // namespace
 
 CHistoryWnd::CHistoryWnd() = default;
@@ -108,16 +118,38 @@ void CHistoryWnd::Refresh()
     const int count = theApp.GetHistoryCount();
     for (int i = 0; i < count; ++i) {
         CHistoryItem* item = theApp.GetHistoryItem(i);
-        const std::string& caption = item->GetCaption();
-        if (ContainsNoCase(caption, "FORMS EXPLORER") || ContainsNoCase(caption, kAuditGlue))
+        if (!IsListed(*item))
             continue;
-        if (item->GetKind() == CHistoryItem::kQuestion && !IsPageListed(*item))
-            continue;
-        const int line = m_list.AddString(caption);
+        const int line = m_list.AddString(item->GetCaption());
         m_list.SetItemData(line, reinterpret_cast<DWORD_PTR>(item));
     }
     if (count > 0 && count - 5 >= 0)
         m_list.SetTopIndex(count - 5);
+}
+
+void CHistoryWnd::CaptionChanged(const CHistoryItem& item)
+{
+    if (!m_list.GetSafeHwnd())
+        return; // the list is filled when the pane is first shown
+    const auto data = reinterpret_cast<DWORD_PTR>(&item);
+    for (int line = 0; line < m_list.GetCount(); ++line) {
+        if (m_list.GetItemData(line) != data)
+            continue;
+        // A line's text is given only as it is added: the line is put in again at its
+        // place (the list repaints it), keeping the selection and where the list is
+        // scrolled to.
+        const int selected = m_list.GetCurSel();
+        const int top = m_list.GetTopIndex();
+        m_list.DeleteString(static_cast<UINT>(line));
+        if (IsListed(item)) {
+            m_list.InsertString(line, item.GetCaption());
+            m_list.SetItemData(line, data);
+            if (selected == line)
+                m_list.SetCurSel(line);
+        }
+        m_list.SetTopIndex(top);
+        return;
+    }
 }
 
 void CHistoryWnd::OnSize(UINT type, int cx, int cy)

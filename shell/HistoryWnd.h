@@ -30,6 +30,9 @@ public:
     BOOL Create(const CRect& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD);
     // Fills the list again from the navigation history (making it the first time).
     void Refresh();
+    // An entry's caption changed (the interview named a page by its title): its line, if
+    // the list has one, shows the new caption at once.
+    void CaptionChanged(const CHistoryItem& item);
     CListBox& GetList() { return m_list; }
     // The entry of a line, or null.
     CHistoryItem* GetLineItem(int line) const;

@@ -16,6 +16,7 @@
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
 #include "shell/TaxApp.h"
+#include "shell/WindowView.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -62,6 +63,15 @@ CTaxModule* AttachedModuleNamed(int index, const std::string& name)
 std::string FormCaption(CTaxModule& module, WORD form)
 {
     return module.GetFormDisplayName(form);
+}
+
+// The history pane may be showing an entry whose caption changed (an interview page's
+// entry under its page's name until the page is shown).
+void ShowNewCaption(const CHistoryItem& item)
+{
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (auto* windowView = frame ? dynamic_cast<CWindowView*>(frame->GetLowerPane()) : nullptr)
+        windowView->GetHistoryPane().CaptionChanged(item);
 }
 
 } // namespace
@@ -177,8 +187,10 @@ void CTaxApp::UpdateHistoryFormEntry(int index, const FormLocator& locator)
         return;
     item->SetLocator(locator);
     if (FindFormCopy(locator)) {
-        if (CTaxModule* module = theModuleManager.GetModule(locator.moduleIndex))
+        if (CTaxModule* module = theModuleManager.GetModule(locator.moduleIndex)) {
             item->SetCaption(FormCaption(*module, locator.formId));
+            ShowNewCaption(*item);
+        }
     }
 }
 
@@ -191,6 +203,7 @@ void CTaxApp::SetHistoryQuestionCaption(int id, const std::string& script, const
         !EqualsNoCase(record->m_strName, question))
         return;
     item->SetCaption(caption);
+    ShowNewCaption(*item);
 }
 
 void CTaxApp::SetHistoryLocator(int index, const FormLocator& locator)

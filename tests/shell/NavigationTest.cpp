@@ -487,6 +487,37 @@ TEST_F(PageHistoryTest, EachEntryIsCaptionedWithItsOwnPagesTitleAndBackPassesOve
     EXPECT_EQ(Shown(), "A");
 }
 
+// An entry is named after its page until the interview captions it with the title the
+// page shows; the history pane, shown while the pages are visited, names it by its title
+// as soon as it has one.
+TEST_F(PageHistoryTest, TheShownHistoryPaneNamesTheNewestEntryByItsPagesTitle)
+{
+    StartAndSettle();
+    theApp.GoToQuestion("IV_USNAVTEST", "A");
+    ASSERT_EQ(Shown(), "A");
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    windowView->SendMessage(WM_COMMAND, ID_PANE_HISTORY);
+    CHistoryWnd& pane = windowView->GetHistoryPane();
+    ASSERT_TRUE(pane.IsWindowVisible());
+    for (const char* next : {"W", "B", "C"}) {
+        SCOPED_TRACE(next);
+        Interview()->OnContinue();
+        Pump();
+        ASSERT_EQ(Shown(), next);
+        ASSERT_TRUE(pane.IsWindowVisible());
+        const CHistoryItem* newest = theApp.GetHistoryItem(theApp.GetHistoryIndex());
+        ASSERT_NE(newest, nullptr);
+        ASSERT_EQ(newest->GetCaption(), Interview()->m_strPageTitle);
+        int line = -1;
+        for (int i = 0; i < pane.GetList().GetCount(); ++i)
+            if (pane.GetLineItem(i) == newest)
+                line = i;
+        ASSERT_GE(line, 0) << "the newest entry is listed";
+        EXPECT_EQ(pane.GetList().GetText(line), Interview()->m_strPageTitle);
+    }
+}
+
 // The site map and history panes start hidden (the history pane's list and the site map's
 // tree are made when first shown): what the interview did before that must show in them
 // all the same.
