@@ -293,14 +293,17 @@ void CTaxApp::ShowInterviewPane(LPARAM hint)
         lower->SetFocus();
 }
 
+// The pane shown by its key is the tab chosen, as its button makes it: the window view
+// shows it again with the pages that follow.
 void CTaxApp::OnSiteMap()
 {
-    WriteSettingInt("DATA", "SELECTED HTMLWND", 6);
+    WriteSettingInt("DATA", "SELECTED HTMLWND", CWindowView::kSiteMapPane);
     ShowInterviewPane(kHintSiteMap);
 }
 
 void CTaxApp::OnHistory()
 {
+    WriteSettingInt("DATA", "SELECTED HTMLWND", CWindowView::kHistoryPane);
     ShowInterviewPane(kHintHistory);
 }
 

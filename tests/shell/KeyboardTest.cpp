@@ -1065,6 +1065,30 @@ TEST_F(KeyboardTest, CtrlKAndCtrlYGiveTheKeyboardToTheirPane)
     }
 }
 
+// The history opened by Ctrl+Y is the tab chosen, as its button makes it: a page gone to
+// from its list (an arrow, Enter) keeps the history below, not the tab shown before.
+TEST_F(KeyboardTest, CtrlYChoosesTheHistoryTabAsItsButtonDoes)
+{
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    Show("IV_USInterview", "Step1");
+    Show("IV_USInterview", "FilingStatus");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    PressCtrl('K'); // the site map was the tab shown last
+    ASSERT_EQ(theApp.GetSettingInt("DATA", "SELECTED HTMLWND", 0), CWindowView::kSiteMapPane);
+    PressCtrl('Y');
+    CListBox& list = windowView->GetHistoryPane().GetList();
+    ASSERT_EQ(CWnd::GetFocus(), &list);
+    EXPECT_EQ(theApp.GetSettingInt("DATA", "SELECTED HTMLWND", 0), CWindowView::kHistoryPane);
+    list.SetCurSel(list.GetCount() - 1);
+    Press(VK_UP);
+    ASSERT_EQ(list.GetText(list.GetCurSel()), "Welcome to Brelix!"); // the first step's page
+    PressAndLeave(VK_RETURN);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    EXPECT_TRUE(windowView->GetHistoryPane().IsWindowVisible());
+    EXPECT_FALSE(windowView->GetSiteMap()->IsWindowVisible());
+}
+
 // Back and Forward through the history have the desktop's keys (Alt+Left, Alt+Right) and
 // Tools menu items; the Print Center's home page has Ctrl+P and a File menu item.
 TEST_F(KeyboardTest, BackForwardAndThePrintCenterHaveKeysAndMenuItems)
