@@ -176,6 +176,11 @@ int CDIBButton::VisualState() const
     return state;
 }
 
+bool CDIBButton::RowShowsFocus(int state) const
+{
+    return (state == kRowFocused || state == kRowFocusedChecked) && (m_rowFlags & state) != 0;
+}
+
 // ---- Look ----
 
 CFont* CDIBButton::CaptionFont() const
@@ -678,23 +683,27 @@ void CDIBButton::OnPaint()
         if (GetFocus() == this) {
             // The caption keeps its colour. A check or radio kind frames its caption;
             // a push button shows the focus inside its edge, clear of the caption: the
-            // strip's focused row where it has one, else a dotted frame (white under the
-            // dots, so that it shows on a dark face).
+            // strip's focused row where it shows, else a dotted frame (white under the
+            // dots, so that it shows on a dark face). The mouse resting on the button
+            // (the hover row) or a press (the pressed row) hides that row, and the focus
+            // must still show: the button clicked keeps it once the dialog it opened
+            // has gone, with the mouse still over it.
             CRect mark = text;
             if (m_radio || m_checkBox)
                 mark.InflateRect(2, 0);
             else
                 mark = CRect(kFocusInset, kFocusInset, client.Width() - kFocusInset,
                              std::min(rowHeight, client.Height()) - kFocusInset);
-            if (m_radio || m_checkBox || !(m_rowFlags & kRowFocused)) {
+            if (m_radio || m_checkBox || !RowShowsFocus(state)) {
                 dc->FrameRect(mark, GetStockBrush(WHITE_BRUSH));
                 dc->DrawFocusRect(mark);
             }
         }
         dc->SelectObject(oldFont);
-    } else if (GetFocus() == this && !(m_rowFlags & kRowFocused)) {
-        // A picture without a caption and without a focused row (the Help Center's
-        // tool buttons) still shows the focus: the platform's dotted frame inside it.
+    } else if (GetFocus() == this && !RowShowsFocus(state)) {
+        // A picture without a caption whose row shown is not a focused one (the Help
+        // Center's tool buttons have none) still shows the focus: the platform's dotted
+        // frame inside it.
         CRect mark(0, imageTop, std::min(client.Width(), m_image.GetWidth()), imageTop + rowHeight);
         mark.DeflateRect(3, 3);
         dc->DrawFocusRect(mark);

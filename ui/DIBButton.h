@@ -108,6 +108,9 @@ public:
     int RowOf(int state) const;
     // The state the button shows now (a row flag), as painting derives it.
     int VisualState() const;
+    // Whether the row shown for a state is one of the strip's focused rows; else the
+    // focus is shown by a dotted frame.
+    bool RowShowsFocus(int state) const;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

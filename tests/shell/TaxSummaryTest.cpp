@@ -91,6 +91,32 @@ TEST_F(TaxSummaryTest, TheMenuShowsTheFederalSummaryAndTheListChangesTheReturn)
     EXPECT_EQ(printed, (std::vector<std::string>{"Federal Tax Summary", "California Tax Summary"}));
 }
 
+// Print clicked and its dialog cancelled: the keyboard is with Print, the mouse still
+// over it, and the button shows that it has the focus (its look differs from its look
+// under the mouse without the focus).
+TEST_F(TaxSummaryTest, PrintShowsTheFocusItHasAfterItsDialogUnderTheMouse)
+{
+    bool seen = false;
+    Open(ID_TOOLS_TAXSUMMARY, [&](CTaxSummary& summary) {
+        seen = true;
+        ASSERT_TRUE(ShowAndActivateForTests(summary));
+        CWnd* print = summary.GetDlgItem(CTaxSummary::kPrintId);
+        CWnd* close = summary.GetDlgItem(IDOK);
+        ASSERT_TRUE(print && close);
+        const size_t before = script.Count();
+        script.Answer(IDCANCEL); // the print dialog
+        SimulateClick(*print, print->GetClientRect().CenterPoint());
+        Pump();
+        ASSERT_EQ(script.Count(), before + 1) << "the print dialog came";
+        ASSERT_EQ(CWnd::GetFocus(), print);
+        const std::vector<uint32_t> focused = CaptureWindow(*print).argb;
+        close->SetFocus();
+        Pump();
+        EXPECT_TRUE(CaptureWindow(*print).argb != focused) << "Print looks the same with the focus and without";
+    });
+    ASSERT_TRUE(seen);
+}
+
 TEST_F(TaxSummaryTest, AStateLinkChoosesItsReturnOrTheFirstState)
 {
     const struct
