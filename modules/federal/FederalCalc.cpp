@@ -2,8 +2,9 @@
 // instructions work them: wages from the W-2s, interest from Schedule B, business
 // income from Schedule C, self-employment tax, adjusted gross income, the standard or
 // itemized deduction, exemptions, the tax from the Tax Table or the rate schedules,
-// withholding, and the refund or amount owed. Not computed: credits, the alternative
-// minimum tax, and the capital-gain rates. The year's figures are in FederalTax.cpp.
+// the child tax credit and the additional child tax credit, withholding, and the refund
+// or amount owed. Not computed: the other credits (the earned income credit among them),
+// the alternative minimum tax, and the capital-gain rates. The year's figures are in FederalTax.cpp.
 
 #include "modules/federal/Federal.h"
 #include "modules/federal/FederalTax.h"
@@ -50,6 +51,20 @@ bool Itemizes(CCalc& c)
     const bool mustItemize = FilingStatus(c) == 3 && c.FormCheck("USF1040", "SpouseItemizes");
     return c.FormCheck("USF1040", "ForceItemize") || mustItemize ||
            c.FormMoney("USWTAXCOMP", "ItemDed") > c.FormMoney("USWTAXCOMP", "StdDed");
+}
+
+// The Child Tax Credit Worksheet's line 6: the credit before the tax limits it. The
+// modified AGI is line 38: the return has no foreign income excluded.
+int64_t ChildCreditBeforeLimit(CCalc& c)
+{
+    return ChildTaxCreditBeforeLimit(k2007, FilingStatus(c), QualifyingChildCount(c), c.FormMoney("USF1040", "L38"));
+}
+
+// Form 8812's line 8 and 7: one-half of the self-employment tax (line 27; line 59 is not
+// worked out) and the social security and Medicare taxes the W-2s withheld.
+int64_t SocialSecurityTaxesPaid(CCalc& c)
+{
+    return c.SumOver("USDW2", W2SocialSecurityAndMedicareTax) + c.FormMoney("USF1040", "L27");
 }
 
 int64_t ItemizedLimitation(CCalc& a)
@@ -383,15 +398,28 @@ const RuleDef kFederalRules[] = {
      }},
     {"USF1040", "L44", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Tax"); }},
     {"USF1040", "L46", [](CCalc& c) { return c.Money("L44"); }},
-    // Line 56 (credits) is not worked out: line 57 is line 46.
-    {"USF1040", "L57", [](CCalc& c) { return Positive(c.Money("L46")); }},
+    // Line 52, the child tax credit, at most the tax of line 46 less the credits of lines
+    // 47 to 51 (none of which is worked out). Line 56 totals the credits of lines 47 to
+    // 55, of which only line 52 is worked out.
+    {"USF1040", "L52", [](CCalc& c) { return std::min(ChildCreditBeforeLimit(c), Positive(c.Money("L46"))); }},
+    {"USF1040", "L56", [](CCalc& c) { return c.Money("L52"); }},
+    {"USF1040", "L57", [](CCalc& c) { return Positive(c.Money("L46") - c.Money("L56")); }},
     {"USF1040", "L58",
      [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "SETaxTP") + c.FormMoney("USWTAXCOMP", "SETaxSP"); }},
     {"USF1040", "L63", [](CCalc& c) { return c.Money("L57") + c.Money("L58"); }},
     // Payments, refund or amount owed
     {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},
+    // Line 68, the additional child tax credit (Form 8812): the part of the child tax
+    // credit the tax left unused. No earned income credit (line 66a) or excess social
+    // security tax (line 67) is worked out to subtract from the taxes paid.
+    {"USF1040", "L68",
+     [](CCalc& c) {
+         return AdditionalChildTaxCredit(k2007, ChildCreditBeforeLimit(c) - c.Money("L52"), QualifyingChildCount(c),
+                                         EarnedIncome(c), SocialSecurityTaxesPaid(c));
+     }},
     {"USF1040", "L69", [](CCalc& c) { return c.FormMoney("USF4868", "L7"); }},
-    {"USF1040", "L71", [](CCalc& c) { return c.Money("L64") + c.Money("L65") + c.Money("L69"); }},
+    {"USF1040", "L71",
+     [](CCalc& c) { return c.Money("L64") + c.Money("L65") + c.Money("L68") + c.Money("L69"); }},
     {"USF1040", "L72", [](CCalc& c) { return Positive(c.Money("L71") - c.Money("L63")); }},
     {"USF1040", "L73a", [](CCalc& c) { return c.Money("L72"); }},
     {"USF1040", "L75", [](CCalc& c) { return Positive(c.Money("L63") - c.Money("L71")); }},

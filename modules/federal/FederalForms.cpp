@@ -219,7 +219,9 @@ constexpr FieldDef k1040Fields[] = {
     {.name = "L43", .type = FIELD_MONEY, .flags = kShown, .caption = "Taxable income"},
     {.name = "L44", .type = FIELD_MONEY, .flags = kCalc | FLD_SUPPORTED, .caption = "Tax", .links = kTaxLinks},
     {.name = "L46", .type = FIELD_MONEY, .flags = kShown, .caption = "Tax before credits"},
-    // Line 56, the total credits, is not on the stand-in: no credit is worked out.
+    // Of the credits of lines 47 to 55 only the child tax credit is worked out.
+    {.name = "L52", .type = FIELD_MONEY, .flags = kCalc, .caption = "Child tax credit"},
+    {.name = "L56", .type = FIELD_MONEY, .flags = kShown, .caption = "Total credits"},
     {.name = "L57", .type = FIELD_MONEY, .flags = kShown, .caption = "Line 46 less line 56"},
     {.name = "L58", .type = FIELD_MONEY, .flags = kCalc, .caption = "Self-employment tax"},
     {.name = "L63", .type = FIELD_MONEY, .flags = kShown, .caption = "Total tax"},
@@ -235,6 +237,7 @@ constexpr FieldDef k1040Fields[] = {
      .caption = "2007 estimated tax payments",
      .min = 0,
      .max = kMaxAmount},
+    {.name = "L68", .type = FIELD_MONEY, .flags = kCalc, .caption = "Additional child tax credit"},
     {.name = "L69",
      .type = FIELD_MONEY,
      .flags = kCalcEnter | FLD_WHOLEDOLLARS,

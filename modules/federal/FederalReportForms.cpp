@@ -182,6 +182,7 @@ struct SeparateReturn
     int64_t exemptions = 0;
     int64_t taxable = 0;
     int64_t tax = 0;
+    int64_t childCredit = 0; // line 52, at most the tax
 };
 
 // Schedule A for one spouse: line 5 as each spouse paid it, the other amounts divided,
@@ -215,6 +216,13 @@ SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
     r.exemptions = ExemptionAmount(k2007, 3, 1 + (taxpayer ? mine : dependents - mine), agi);
     r.taxable = Positive(agi - r.deduction - r.exemptions);
     r.tax = IncomeTax2007(3, r.taxable);
+    // The qualifying children among the dependents each claims: the taxpayer's first, at
+    // the separate return's threshold. The additional credit is not worked out for the
+    // separate returns.
+    const int64_t qualifying = QualifyingChildCount(j);
+    const int64_t myChildren = std::min(qualifying, mine);
+    const int64_t children = taxpayer ? myChildren : std::min(qualifying - myChildren, dependents - mine);
+    r.childCredit = std::min(ChildTaxCreditBeforeLimit(k2007, 3, children, agi), r.tax);
     return r;
 }
 
@@ -224,8 +232,12 @@ bool SeparateReturnsItemize(CCalc& j)
 {
     if (!j.Module().FirstCopy("USSchA"))
         return false;
-    const int64_t standard = FigureSeparately(j, true, false).tax + FigureSeparately(j, false, false).tax;
-    const int64_t itemized = FigureSeparately(j, true, true).tax + FigureSeparately(j, false, true).tax;
+    const auto owed = [&](bool taxpayer, bool itemize) {
+        const SeparateReturn r = FigureSeparately(j, taxpayer, itemize);
+        return r.tax - r.childCredit;
+    };
+    const int64_t standard = owed(true, false) + owed(false, false);
+    const int64_t itemized = owed(true, true) + owed(false, true);
     return itemized < standard;
 }
 
@@ -295,8 +307,9 @@ constexpr JointSeparateRow kJointSeparateRows[] = {
      IfJoint<[](CCalc& j) { return Separately<false>(j).tax; }>},
     {"SETax", "Self-employment tax", IfJoint<ThisYear<kL58>>, IfJoint<SeparateSelfEmploymentTax<true>>,
      IfJoint<SeparateSelfEmploymentTax<false>>},
-    {"TotalTax", "Total tax", IfJoint<ThisYear<kL63>>, [](CCalc& j) { return j.Money("TTax") + j.Money("TSETax"); },
-     [](CCalc& j) { return j.Money("STax") + j.Money("SSETax"); }},
+    {"TotalTax", "Total tax", IfJoint<ThisYear<kL63>>,
+     IfJoint<[](CCalc& j) { return j.Money("TTax") - Separately<true>(j).childCredit + j.Money("TSETax"); }>,
+     IfJoint<[](CCalc& j) { return j.Money("STax") - Separately<false>(j).childCredit + j.Money("SSETax"); }>},
     {"Payments", "Withholding and payments", IfJoint<ThisYear<kL71>>, IfJoint<SeparatePayments<true>>,
      IfJoint<SeparatePayments<false>>},
     {"RefundOwe", "Refund or (amount owed)", IfJoint<ThisYear<kRefundOwe>>,

@@ -53,6 +53,10 @@ const TaxYearFigures k2007 = {
     .phaseOutNumerator = 2,
     .phaseOutDenominator = 3,
     .socialSecurityWageBase = 97'500'00,
+    // 2007 Form 1040 instructions, Child Tax Credit Worksheet; 2007 Form 8812.
+    .childCredit = 1'000'00,
+    .childCreditThreshold = {0, 75'000'00, 110'000'00, 55'000'00, 75'000'00, 75'000'00},
+    .additionalChildCreditFloor = 11'750'00,
 };
 
 const TaxYearFigures k2008 = {
@@ -70,6 +74,10 @@ const TaxYearFigures k2008 = {
     .phaseOutNumerator = 1,
     .phaseOutDenominator = 3,
     .socialSecurityWageBase = 102'000'00,
+    // The Economic Stimulus Act of 2008 lowered the floor to $8,500 for 2008.
+    .childCredit = 1'000'00,
+    .childCreditThreshold = {0, 75'000'00, 110'000'00, 55'000'00, 75'000'00, 75'000'00},
+    .additionalChildCreditFloor = 8'500'00,
 };
 
 int64_t Positive(int64_t cents)
@@ -173,6 +181,28 @@ int64_t SelfEmploymentTax(const TaxYearFigures& year, int64_t netEarnings, int64
     return MulDivRound(std::min(netEarnings, room), 1240, 10000) + MulDivRound(netEarnings, 290, 10000);
 }
 
+int64_t ChildTaxCreditBeforeLimit(const TaxYearFigures& year, int status, int64_t children, int64_t modifiedAgi)
+{
+    const int64_t full = Positive(children) * year.childCredit;
+    const int64_t excess = modifiedAgi - year.childCreditThreshold[StatusIndex(status)];
+    if (excess <= 0)
+        return full;
+    // $50 for each $1,000 or part of $1,000: 5,500 over is six steps, $300.
+    const int64_t steps = (excess + 1'000'00 - 1) / 1'000'00;
+    return Positive(full - steps * 50'00);
+}
+
+int64_t AdditionalChildTaxCredit(const TaxYearFigures& year, int64_t unused, int64_t children,
+                                 int64_t earnedIncome, int64_t socialSecurityTaxes)
+{
+    if (unused <= 0)
+        return 0;
+    int64_t allowed = MulDivRound(Positive(earnedIncome - year.additionalChildCreditFloor), 15, 100);
+    if (children >= 3)
+        allowed = std::max(allowed, Positive(socialSecurityTaxes));
+    return std::min(unused, allowed);
+}
+
 int FilingStatus(CCalc& c)
 {
     for (int status = 2; status <= 5; ++status)
@@ -203,6 +233,14 @@ int64_t DependentCount(CCalc& c)
     return f.CountFilledRows("DepName");
 }
 
+int64_t QualifyingChildCount(CCalc& c)
+{
+    int64_t count = 0;
+    for (WORD row = 1; row <= 4; ++row)
+        count += c.FormCheck("USF1040", "DepCTC", row) ? 1 : 0;
+    return count;
+}
+
 int64_t ExemptionCount(CCalc& c)
 {
     int64_t count = c.FormCheck("USF1040", "TPDependent") ? 0 : 1;
@@ -224,6 +262,11 @@ int64_t W2Withholding(CCalc& w)
 int64_t W2SocialSecurityWages(CCalc& w)
 {
     return w.Money("sswages") + w.Money("sstips");
+}
+
+int64_t W2SocialSecurityAndMedicareTax(CCalc& w)
+{
+    return Positive(w.Money("sswh")) + Positive(w.Money("medwh"));
 }
 
 int64_t TaxpayerW2Wages(CCalc& w)

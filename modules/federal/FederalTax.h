@@ -33,6 +33,12 @@ struct TaxYearFigures
     int64_t phaseOutNumerator;
     int64_t phaseOutDenominator;
     int64_t socialSecurityWageBase;
+    // The child tax credit for each qualifying child, cut by $50 for each $1,000 or part
+    // of $1,000 of modified AGI above the status's threshold; the additional (refundable)
+    // credit reaches 15% of the earned income above the floor.
+    int64_t childCredit;
+    int64_t childCreditThreshold[6];
+    int64_t additionalChildCreditFloor;
 };
 
 extern const TaxYearFigures k2007;
@@ -75,6 +81,16 @@ int64_t CapitalGainOrAllowedLoss(int status, int64_t net);
 
 int64_t SelfEmploymentTax(const TaxYearFigures& year, int64_t netEarnings, int64_t socialSecurityWages);
 
+// The Child Tax Credit Worksheet up to its line 6, before the tax limits it: the credit
+// for the qualifying children less the phase-out over the modified AGI.
+int64_t ChildTaxCreditBeforeLimit(const TaxYearFigures& year, int status, int64_t children, int64_t modifiedAgi);
+// Form 8812: of unused, the credit the tax left unused, the part that 15% of earned
+// income above the floor reaches, or with three or more children the larger of that and
+// the social security and Medicare taxes paid (withheld, and half the self-employment
+// tax) less the earned income credit and excess social security tax (none here).
+int64_t AdditionalChildTaxCredit(const TaxYearFigures& year, int64_t unused, int64_t children,
+                                 int64_t earnedIncome, int64_t socialSecurityTaxes);
+
 // ---- Readings of this year's return ----
 
 int FilingStatus(CCalc& c); // a return without a status is figured as single
@@ -82,6 +98,11 @@ int BoxesChecked(CCalc& c); // line 39a
 int64_t EarnedIncome(CCalc& c);
 int64_t ExemptionCount(CCalc& c); // line 6d
 int64_t DependentCount(CCalc& c); // the dependents listed on line 6c
+// The dependents of line 6c whose column (4) box, qualifying child for the child tax
+// credit, is checked.
+int64_t QualifyingChildCount(CCalc& c);
+// The social security and Medicare taxes withheld on a W-2 (boxes 4 and 6).
+int64_t W2SocialSecurityAndMedicareTax(CCalc& w);
 // A W-2's figures (a W-2c under it corrects them) and whose they are.
 int64_t W2Wages(CCalc& w);
 int64_t W2Withholding(CCalc& w);

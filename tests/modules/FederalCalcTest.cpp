@@ -1,7 +1,8 @@
 // The federal calculations for 2007 against returns worked by hand from the 2007 Form
 // 1040 instructions: the Tax Table below $100,000 of taxable income, the rate
 // schedules above, the standard deduction, exemptions and their phase-out, Schedule A
-// and the itemized-deduction limit, Schedule B, Schedule C with self-employment tax.
+// and the itemized-deduction limit, Schedule B, Schedule C with self-employment tax, the
+// child tax credit (line 52) and the additional child tax credit of Form 8812 (line 68).
 
 #include "tests/modules/ModuleHarness.h"
 
@@ -20,6 +21,8 @@ struct Expected
     int64_t tax;       // line 44
     int64_t totalTax;  // line 63
     int64_t refundOwe; // positive: refund; negative: owed
+    int64_t childCredit = 0;      // line 52, the only credit: line 56
+    int64_t additionalCredit = 0; // line 68, among the payments of line 71
 };
 
 struct Return
@@ -153,6 +156,91 @@ const Return kReturns[] = {
      },
      // 20,000 - 7,950 - 3,400 = 8,650; middle 8,675: 782.50 + 15% of 850 = 910.
      {20'000'00, 7'950'00, 3'400'00, 8'650'00, 910'00, 910'00, 90'00}},
+    // The child tax credit. Joint, two qualifying children, wages 109,000, 13,000
+    // withheld: taxable 109,000 - 10,700 - 4 x 3,400 = 84,700; the middle 84,725: 8,772.50
+    // + 25% of 21,025 = 14,028.75 -> 14,029. AGI below the joint threshold of 110,000:
+    // 2 x 1,000, line 57 14,029 - 2,000 = 12,029, a refund of 971.
+    {"child tax credit below the phase-out",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         EnterW2(f, "109,000.00", "13,000.00");
+         EnterDependent(f, 1, "Anna Smith", true);
+         EnterDependent(f, 2, "Ben Smith", true);
+     },
+     {109'000'00, 10'700'00, 13'600'00, 84'700'00, 14'029'00, 12'029'00, 971'00, 2'000'00}},
+    // AGI 115,500 is 5,500 over 110,000: six steps of $1,000 or part, 6 x 50 = 300 less,
+    // 1,700. Taxable 115,500 - 24,300 = 91,200; the middle 91,225: 8,772.50 + 25% of
+    // 27,525 = 15,653.75 -> 15,654; line 57 13,954; withheld 14,000: 46 back.
+    {"child tax credit in the phase-out",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         EnterW2(f, "115,500.00", "14,000.00");
+         EnterDependent(f, 1, "Anna Smith", true);
+         EnterDependent(f, 2, "Ben Smith", true);
+     },
+     {115'500'00, 10'700'00, 13'600'00, 91'200'00, 15'654'00, 13'954'00, 46'00, 1'700'00}},
+    // A dependent without the box checked is no qualifying child: single, AGI 80,000,
+    // the threshold 75,000 is passed by 5,000, five steps: 2 x 1,000 - 250 = 1,750 for
+    // the two marked. Taxable 80,000 - 5,350 - 4 x 3,400 = 61,050; the middle 61,075:
+    // 4,386.25 + 25% of 29,225 = 11,692.50 -> 11,693; line 57 9,943; 11,000 withheld.
+    {"child tax credit, single, two of three dependents marked",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         EnterW2(f, "80,000.00", "11,000.00");
+         EnterDependent(f, 1, "Anna Smith", true);
+         EnterDependent(f, 2, "Ben Smith");
+         EnterDependent(f, 3, "Cleo Smith", true);
+     },
+     {80'000'00, 5'350'00, 13'600'00, 61'050'00, 11'693'00, 9'943'00, 1'057'00, 1'750'00}},
+    // The tax limits the credit and Form 8812 gives back part of the rest. Head of
+    // household, one child, wages 18,000, 500 withheld: taxable 18,000 - 7,850 - 6,800 =
+    // 3,350; the middle 3,375 at 10%: 337.50 -> 338. Line 52 is 338, line 57 0. Form
+    // 8812: 1,000 - 338 = 662 unused; 15% of (18,000 - 11,750) = 937.50, so all 662.
+    // Payments 500 + 662 = 1,162, all refunded.
+    {"child tax credit limited by the tax, the rest additional",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS4");
+         EnterW2(f, "18,000.00", "500.00");
+         EnterDependent(f, 1, "Cara Jones", true);
+     },
+     {18'000'00, 7'850'00, 6'800'00, 3'350'00, 338'00, 0, 1'162'00, 338'00, 662'00}},
+    // Earned income limits the additional credit: head of household, one child, wages
+    // 14,000, nothing withheld: taxable 14,000 - 14,650, none; no tax, line 52 0. Form
+    // 8812: 1,000 unused; 15% of (14,000 - 11,750) = 337.50, 338 in whole dollars.
+    {"additional child tax credit limited by earned income",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS4");
+         EnterW2(f, "14,000.00", "0");
+         EnterDependent(f, 1, "Cara Jones", true);
+     },
+     {14'000'00, 7'850'00, 6'800'00, 0, 0, 0, 338'00, 0, 338'00}},
+    // Three qualifying children: the larger of 15% of earned income over 11,750 and the
+    // social security and Medicare taxes withheld. Joint, wages 14,000 with 868 (6.2%)
+    // and 203 (1.45%) withheld in boxes 4 and 6: no taxable income, no tax; 3,000 unused;
+    // 15% of 2,250 = 337.50 against 868 + 203 = 1,071: 1,071, all refunded.
+    {"additional child tax credit, three children",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         CFormCopy* w2 = EnterW2(f, "14,000.00", "0");
+         Enter(FieldOf(w2, "sswh"), "868.00");
+         Enter(FieldOf(w2, "medwh"), "203.00");
+         EnterDependent(f, 1, "Anna Smith", true);
+         EnterDependent(f, 2, "Ben Smith", true);
+         EnterDependent(f, 3, "Cleo Smith", true);
+     },
+     {14'000'00, 10'700'00, 17'000'00, 0, 0, 0, 1'071'00, 0, 1'071'00}},
+    // With one or two children the taxes withheld do not count: the same return with two
+    // children gives 15% of 2,250 = 337.50 -> 338 (of 2,000 unused).
+    {"additional child tax credit, two children, taxes withheld do not count",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         CFormCopy* w2 = EnterW2(f, "14,000.00", "0");
+         Enter(FieldOf(w2, "sswh"), "868.00");
+         Enter(FieldOf(w2, "medwh"), "203.00");
+         EnterDependent(f, 1, "Anna Smith", true);
+         EnterDependent(f, 2, "Ben Smith", true);
+     },
+     {14'000'00, 10'700'00, 13'600'00, 0, 0, 0, 338'00, 0, 338'00}},
 };
 
 } // namespace
@@ -170,9 +258,14 @@ TEST(FederalCalculation, HandWorkedReturns)
         EXPECT_EQ(MoneyOf(f, "USF1040", "L42"), r.expected.exemptions);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), r.expected.taxable);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), r.expected.tax);
-        // No credits: line 57 is the tax; line 58 the self-employment tax, the only other.
-        EXPECT_EQ(MoneyOf(f, "USF1040", "L57"), r.expected.tax);
-        EXPECT_EQ(MoneyOf(f, "USF1040", "L58"), r.expected.totalTax - r.expected.tax);
+        // The child tax credit is the only credit; line 58 the self-employment tax, the
+        // only other tax.
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L52"), r.expected.childCredit);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L56"), r.expected.childCredit);
+        const int64_t line57 = std::max<int64_t>(0, r.expected.tax - r.expected.childCredit);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L57"), line57);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L58"), r.expected.totalTax - line57);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L68"), r.expected.additionalCredit);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L63"), r.expected.totalTax);
         EXPECT_EQ(f->GetNamedMoney("RefundOwe"), r.expected.refundOwe);
         EXPECT_EQ(MoneyOf(f, "USF1040", "L73a"), std::max<int64_t>(0, r.expected.refundOwe));

@@ -30,8 +30,9 @@ TEST(FilingForms, ExtensionEstimatesTheBalanceDueAndItsPaymentReachesForm1040)
     const Row rows[] = {
         // Line 4 is Form 1040 line 63, line 5 line 71: 5,493 and 5,800, nothing due.
         {"a refund", SingleWithOneW2, 5'493'00, 5'800'00, 0},
-        // 3,246 - 2,000 = 1,246 due.
-        {"a balance due", HeadOfHouseholdOwing, 3'246'00, 2'000'00, 1'246'00},
+        // Tax 3,246 less the child tax credit of 1,000 (AGI 40,000, below 75,000): total
+        // tax 2,246, withheld 2,000, 246 due.
+        {"a balance due", HeadOfHouseholdOwing, 2'246'00, 2'000'00, 246'00},
         // Self-employed: total tax 14,409.96 (tax 6,780 and self-employment tax
         // 7,629.96) rounds to 14,410 on the form; estimated payments 10,000; 4,410 due.
         {"whole dollars",
@@ -60,8 +61,8 @@ TEST(FilingForms, ExtensionEstimatesTheBalanceDueAndItsPaymentReachesForm1040)
         EXPECT_EQ(MoneyOf(f, "USF4868", "L6"), row.line6);
     }
 
-    // Paying 1,000 of the 1,246 with the extension: Form 1040 line 69 takes it, line 71
-    // becomes 3,000 and 246 is left to pay; the extension's own lines do not move, as
+    // Paying 200 of the 246 with the extension: Form 1040 line 69 takes it, line 71
+    // becomes 2,200 and 46 is left to pay; the extension's own lines do not move, as
     // its line 5 leaves line 69 out.
     CLoadedReturn loaded;
     ASSERT_TRUE(loaded.Ok());
@@ -71,13 +72,13 @@ TEST(FilingForms, ExtensionEstimatesTheBalanceDueAndItsPaymentReachesForm1040)
     Enter(f, "USF1040", "TPFName", "Lee");
     Enter(f, "USF1040", "TPLName", "Park");
     Enter(f, "USF1040", "SSN", "123-45-6789");
-    Enter(f, "USF4868", "L7", "1,000");
-    EXPECT_EQ(MoneyOf(f, "USF1040", "L69"), 1'000'00);
-    EXPECT_EQ(MoneyOf(f, "USF1040", "L71"), 3'000'00);
-    EXPECT_EQ(MoneyOf(f, "USF1040", "L75"), 246'00);
-    EXPECT_EQ(f->GetNamedMoney("RefundOwe"), -246'00);
+    Enter(f, "USF4868", "L7", "200");
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L69"), 200'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L71"), 2'200'00);
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L75"), 46'00);
+    EXPECT_EQ(f->GetNamedMoney("RefundOwe"), -46'00);
     EXPECT_EQ(MoneyOf(f, "USF4868", "L5"), 2'000'00);
-    EXPECT_EQ(MoneyOf(f, "USF4868", "L6"), 1'246'00);
+    EXPECT_EQ(MoneyOf(f, "USF4868", "L6"), 246'00);
     EXPECT_EQ(TextOf(FieldOf(f, "USF4868", "Names")), "Lee Park");
     EXPECT_EQ(TextOf(FieldOf(f, "USF4868", "SSN")), "123-45-6789");
 }
@@ -311,8 +312,9 @@ TEST(FilingForms, W4AllowancesFromTheFilingStatusDependentsAndDeductions)
 
 TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
 {
-    // The joint return of SampleReturns: total income 91,100, tax 9,554, withheld
-    // 10,300, a refund of 746 (lines 1 to 5); the refund deposited (6a).
+    // The joint return of SampleReturns: total income 91,100, tax 9,554 less the child
+    // tax credit for two children (2,000, AGI below 110,000) = 7,554, withheld 10,300, a
+    // refund of 2,746 (lines 1 to 5); the refund deposited (6a).
     CLoadedReturn loaded;
     ASSERT_TRUE(loaded.Ok());
     CFormManager* f = loaded.Federal();
@@ -322,9 +324,9 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     Enter(f, "USF1040", "SPSSN", "987-65-4321");
     EXPECT_EQ(MoneyOf(f, "USF8453", "L1"), 91'100'00);
     EXPECT_EQ(MoneyOf(f, "USF8453", "L2"), 91'100'00);
-    EXPECT_EQ(MoneyOf(f, "USF8453", "L3"), 9'554'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L3"), 7'554'00);
     EXPECT_EQ(MoneyOf(f, "USF8453", "L4"), 10'300'00);
-    EXPECT_EQ(MoneyOf(f, "USF8453", "L5"), 746'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L5"), 2'746'00);
     EXPECT_EQ(TextOf(FieldOf(f, "USF8453", "SPSSN")), "987-65-4321");
     EXPECT_EQ(Number(f, "USF8453", "L6b"), 1) << "a refund by check";
     Check(f, "USFInterview", "DirectDeposit");
@@ -339,7 +341,7 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     EXPECT_EQ(Number(f, "USF1040", "L73cChecking"), 0);
     EXPECT_EQ(TextOf(FieldOf(f, "USF1040", "L73d")), "1234567");
 
-    // Head of household owing 1,246, paid by withdrawal: line 5 is the amount owed, 6c
+    // Head of household owing 246, paid by withdrawal: line 5 is the amount owed, 6c
     // is checked, and Form 1040 shows no deposit.
     CLoadedReturn owing;
     ASSERT_TRUE(owing.Ok());
@@ -349,7 +351,7 @@ TEST(FilingForms, Form8453RepeatsTheReturnInWholeDollarsAndItsDepositOrDebit)
     Check(f, "USFInterview", "DirectDeposit");
     Check(f, "USFInterview", "DebitYes");
     Enter(f, "USFInterview", "BankRouting", "011000015");
-    EXPECT_EQ(MoneyOf(f, "USF8453", "L5"), 1'246'00);
+    EXPECT_EQ(MoneyOf(f, "USF8453", "L5"), 246'00);
     EXPECT_EQ(Number(f, "USF8453", "L6a"), 0);
     EXPECT_EQ(Number(f, "USF8453", "L6b"), 0);
     EXPECT_EQ(Number(f, "USF8453", "L6c"), 1);

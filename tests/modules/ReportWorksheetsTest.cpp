@@ -118,8 +118,10 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
         // You: 52,000 + half the interest 300 - 5,350 - 3 x 3,400 (both children) =
         // 36,750; the middle 36,775: 4,386.25 + 25% of 4,925 = 5,617.50 -> 5,618.
         // Spouse: 38,800 - 5,350 - 3,400 = 30,050; the middle 30,075: 782.50 + 15% of
-        // 22,250 = 4,120. Together 9,738, 184 more than jointly.
-        {"two salaries", JointWithTwoChildren, 36'750'00, 5'618'00, 30'050'00, 4'120'00, 9'554'00, false,
+        // 22,250 = 4,120. You claim both children: the child tax credit of 2,000 (AGI
+        // 52,300, below the separate threshold of 55,000) leaves 3,618. Jointly 9,554 less
+        // 2,000 = 7,554. Together 7,738, 184 more than jointly.
+        {"two salaries", JointWithTwoChildren, 36'750'00, 3'618'00, 30'050'00, 4'120'00, 7'554'00, false,
          "Filing jointly saves $184.00."},
         // Half of Schedule A each. You: medical 4,500 under 7.5% of 80,000; taxes 1,500
         // and interest 4,000: 5,500, less two thirds of 3% of the 1,800 above the separate
@@ -181,15 +183,15 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
         EXPECT_EQ(TextOf(FieldOf(f, "USWJtVsSep", "Result")), row.result);
     }
 
-    // Each keeps his or her own withholding: you 6,100 against 5,618, the spouse 4,200
-    // against 4,120.
+    // Each keeps his or her own withholding: you 6,100 against 3,618, the spouse 4,200
+    // against 4,120; jointly 10,300 against 7,554.
     CLoadedReturn loaded;
     ASSERT_TRUE(loaded.Ok());
     CFormManager* f = loaded.Federal();
     JointWithTwoChildren(f);
-    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TRefundOwe"), 482'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TRefundOwe"), 2'482'00);
     EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "SRefundOwe"), 80'00);
-    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JRefundOwe"), 746'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JRefundOwe"), 2'746'00);
 }
 
 TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor)
