@@ -143,6 +143,9 @@ LRESULT CFieldEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // stock menu would change the text past the guard below.
         return 0;
     case WM_PASTE:
+        if (!m_mask.empty())
+            return PasteShaped() ? 1 : 0;
+        [[fallthrough]];
     case WM_CUT:
     case WM_CLEAR:
     case WM_UNDO:
@@ -383,13 +386,8 @@ void CFieldEdit::OnUpdate()
     MaskResult result = ApplyFieldMask(text, caret, m_mask, m_entryType, static_cast<int>(GetLimitText()));
     if (result.beep)
         Beep(10, 100);
-    if (result.askYear) {
-        const std::string year = text.substr(text.size() - 4);
-        if (AfxMessageBox(fmt::format("Is {} the correct year?", year), MB_ICONQUESTION | MB_YESNO) != IDYES) {
-            result.text.resize(std::min<size_t>(result.text.size(), 6));
-            result.caret = std::min(result.caret, 6);
-        }
-    }
+    if (result.askYear)
+        ConfirmYear(result);
     if (result.refusal >= 0)
         RejectKey(result.refusal);
     if (result.text != text) {
@@ -398,6 +396,58 @@ void CFieldEdit::OnUpdate()
         SetModify(true);
     }
     SetSel(result.caret, result.caret, true);
+}
+
+void CFieldEdit::ConfirmYear(MaskResult& result)
+{
+    const std::string year = result.text.substr(6, 4);
+    if (AfxMessageBox(fmt::format("Is {} the correct year?", year), MB_ICONQUESTION | MB_YESNO) != IDYES) {
+        result.text.resize(std::min<size_t>(result.text.size(), 6));
+        result.caret = std::min(result.caret, 6);
+    }
+}
+
+bool CFieldEdit::PasteShaped()
+{
+    if (GetStyle() & ES_READONLY)
+        return false;
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    const std::string text = GetWindowText();
+    const std::string pasted = GetPasteText();
+    const int limit = static_cast<int>(GetLimitText());
+    // The filter judges only the character before the caret: the pasted text is typed
+    // through it one character at a time, judged before the edit changes, as keys are.
+    MaskResult result = PasteOverSelection(text, start, end, pasted, m_entryType == FIELD_MONEY, limit,
+                                           [this, limit](std::string_view after, int caret) {
+                                               return ApplyFieldMask(after, caret, m_mask, m_entryType, limit);
+                                           });
+    if (result.refusal >= 0) {
+        // Refused as a key is: nothing changes, no question is asked, the hint says why.
+        RejectKey(result.refusal);
+        return false;
+    }
+    // An empty paste changes nothing either, but passes the guard as every paste does.
+    if (!AllowChange())
+        return false;
+    NoteEditBegins();
+    if (pasted.empty())
+        return false;
+    if (result.askYear)
+        ConfirmYear(result);
+    m_hintShown = false;
+    // The whole text is replaced, as the filter may have written literals outside the
+    // selection; the mask stays off for the change, shaped already.
+    const HWND self = GetSafeHwnd();
+    SetSel(0, -1, true);
+    m_skipMask = true;
+    ReplaceSel(result.text, true);
+    if (!IsWindow(self))
+        return true;
+    m_skipMask = false;
+    SetSel(result.caret, result.caret);
+    return true;
 }
 
 bool CFieldEdit::PreTranslateMessage(MSG* msg)

@@ -15,6 +15,7 @@
 class CFormField;
 class CMenu;
 struct FormLocator;
+struct MaskResult;
 
 class CFieldEdit : public CEdit
 {
@@ -95,6 +96,12 @@ private:
     // Whether the character, typed over the selection, is refused by the mask or the
     // length limit; a refused one is said (RejectKey, or a beep at the limit).
     bool IsRefusedKey(char typed);
+    // A paste into a masked field, shaped as typing it would be; one the mask refuses
+    // changes nothing and is said as a refused key is. Whether the text changed.
+    bool PasteShaped();
+    // A date's year below 1900 is asked about; when it is not right, the result keeps
+    // only the month and the day.
+    void ConfirmYear(MaskResult& result);
     // Runs a deletion (Backspace, Delete) with the mask off.
     void DeleteUnshaped(const std::function<void()>& deletion);
     // Whether the right button opens the field's menu here.

@@ -66,6 +66,52 @@ MaskResult TypeOverSelection(std::string_view text, int selStart, int selEnd, ch
     return result;
 }
 
+// A pasted text typed over the selection [selStart, selEnd) of text one character at a
+// time, each through TypeOverSelection as a key would be, so that it is shaped as typing
+// it would shape it (a pasted 123456789 becomes an SSN's 123-45-6789). Where groupCommas,
+// a comma goes in as it is: an amount copied as it is shown (1,234.56) pastes into
+// another amount. The first character refused refuses the whole paste: text and caret as
+// they were, with its refusal (0 where the length limit stopped it). A year question is
+// passed on (askYear); nothing else of the steps' beeps stays.
+template <typename Shape>
+MaskResult PasteOverSelection(std::string_view text, int selStart, int selEnd, std::string_view pasted,
+                              bool groupCommas, int limit, Shape&& shape)
+{
+    const int length = static_cast<int>(text.size());
+    selStart = std::clamp(selStart, 0, length);
+    selEnd = std::clamp(selEnd, selStart, length);
+    MaskResult kept;
+    kept.text = std::string(text);
+    kept.caret = selStart;
+    MaskResult typed = kept;
+    bool askYear = false;
+    int from = selStart;
+    int to = selEnd;
+    for (const char c : pasted) {
+        if (groupCommas && c == ',') {
+            if (limit > 0 && static_cast<int>(typed.text.size()) - (to - from) + 1 > limit) {
+                kept.refusal = 0;
+                return kept;
+            }
+            typed.text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1, c);
+            typed.caret = from + 1;
+        } else {
+            const MaskResult step = TypeOverSelection(typed.text, from, to, c, true, limit, shape);
+            // A digit the limit kept from following a literal is lost: no paste drops one.
+            if (step.refusal >= 0 || step.beep) {
+                kept.refusal = step.refusal >= 0 ? step.refusal : 0;
+                return kept;
+            }
+            askYear = askYear || step.askYear;
+            typed = step;
+        }
+        from = to = typed.caret;
+    }
+    typed.askYear = askYear;
+    typed.beep = false;
+    return typed;
+}
+
 // The first two characters form a month 1-12; characters 4 and 5 (1-based) a day 1-31;
 // characters 7-10 a year of 1900 or later.
 bool IsMonthValid(std::string_view text);

@@ -686,15 +686,7 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PASTE: {
         if (line ? line->isReadOnly() : text->isReadOnly())
             return 0;
-        std::string paste = FromQt(QGuiApplication::clipboard()->text());
-        if (line) {
-            // One line only: a pasted text stops at its first line break.
-            const size_t br = paste.find_first_of("\r\n");
-            if (br != std::string::npos)
-                paste.resize(br);
-        } else {
-            paste = WinText(QtText(paste));
-        }
+        std::string paste = GetPasteText();
         const int room = Room(this, *d);
         if (static_cast<int>(paste.size()) > room) {
             paste.resize(static_cast<size_t>(room));
@@ -894,6 +886,19 @@ void CEdit::Copy()
 void CEdit::Cut()
 {
     SendMessage(WM_CUT);
+}
+std::string CEdit::GetPasteText() const
+{
+    std::string paste = FromQt(QGuiApplication::clipboard()->text());
+    if (LineOf(this)) {
+        // One line only: a pasted text stops at its first line break.
+        const size_t br = paste.find_first_of("\r\n");
+        if (br != std::string::npos)
+            paste.resize(br);
+    } else {
+        paste = WinText(QtText(paste));
+    }
+    return paste;
 }
 void CEdit::Paste()
 {

@@ -41,6 +41,9 @@ public:
     void Copy();
     void Cut();
     void Paste();
+    // The text a paste would put in: the clipboard's text, for a one-line edit up to its
+    // first line break; not yet cut to the length limit.
+    std::string GetPasteText() const;
     void Clear();
     bool Undo();
     bool CanUndo() const;

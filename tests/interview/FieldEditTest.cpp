@@ -38,6 +38,15 @@ protected:
         TaxPageTest::TearDown();
     }
     CTaxEdit* Edit(size_t i) { return ControlAs<CTaxEditFormControl>(i)->GetEdit(); }
+    // Puts text on the clipboard, copied from a name's edit (no mask) as the user would;
+    // it leaves that edit's page loaded.
+    void CopyToClipboard(const char* text)
+    {
+        LoadPage("USF1040", "<form><input field=USF1040.TPFName></form>");
+        Edit(0)->SetWindowText(text);
+        Edit(0)->SetSel(0, -1);
+        Edit(0)->SendMessage(WM_COPY);
+    }
 
     struct Asked
     {
@@ -170,6 +179,8 @@ TEST_F(FieldEditTest, AProtectedFieldIsChangedByNoPath)
 {
     CFormField* taxable = Field("USF1040", "L43"); // worked out and shown only
     ASSERT_TRUE(taxable->TestFlag(FLD_PROTECTED));
+    CopyToClipboard("999"); // an amount: the paste is refused for the field, not by the mask
+    LoadPage("USF1040", kPage);
     ModalScript script;
     script.AnswerAllWith(IDOK);
     Edit(1)->SetFocus();
@@ -312,4 +323,78 @@ TEST_F(FieldEditTest, EscAfterTheMenusPasteCutOrDeleteBringsBackTheTextBefore)
         EXPECT_NE(page.SendMessage(UWM_COMMITFIELD), 0);
         EXPECT_EQ(Field("USF1040", "L21")->GetMoney(), 1240000);
     }
+}
+
+// A paste into an amount or an SSN is typed through the mask one character at a time: one
+// the mask refuses leaves the text, the selection and the modified state as they were
+// and shows the hint, as a refused key does, and asks no override question; one it takes
+// is shaped as typing it would be, and Esc brings back the text from before it.
+TEST_F(FieldEditTest, APasteIsJudgedAsTypingIt)
+{
+    struct Case
+    {
+        const char* name;
+        size_t edit; // in the page below: 0 an amount of 123.00, 1 an empty SSN, 2 a calculated amount
+        int selStart;
+        int selEnd;
+        const char* pasted;
+        const char* after; // the text before it where the paste is refused
+        bool refused;
+        int64_t cents; // stored after an accepted paste into an amount; -1 not checked
+    };
+    const Case cases[] = {
+        {"letters over a selected amount", 0, 0, 6, "abc", "123.00", true, -1},
+        {"a letter among digits", 0, 0, 0, "1a2", "123.00", true, -1},
+        {"letters into a calculated amount", 2, 0, 6, "abc", "123.00", true, -1},
+        {"an amount as shown, with its comma", 0, 0, 6, "1,234.56", "1,234.56", false, 123500}, // whole dollars
+        {"digits after the amount", 0, 3, 6, "45", "12345", false, 1234500},
+        {"digits into an SSN", 1, 0, 0, "123456789", "123-45-6789", false, -1},
+        {"an SSN with its dashes", 1, 0, 0, "123-45-6789", "123-45-6789", false, -1},
+        {"a tenth digit of an SSN", 1, 0, 0, "1234567890", "", true, -1},
+        {"a letter in an SSN", 1, 0, 0, "12345678x", "", true, -1},
+    };
+    ModalScript script;
+    script.AnswerAllWith(IDOK); // the SSN of the return altered
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyToClipboard(c.pasted);
+        LoadPage("USF1040", "<form></form>"); // the last case's entry stored before the values are set
+        Field("USF1040", "L21")->SetMoney(12300);
+        Field("USF1040", "L21")->Changed();
+        Field("USF1040", "SSN")->SetText("");
+        Field("USF1040", "SSN")->Changed();
+        LoadPage("USF1040", "<form><input field=USF1040.L21><input field=USF1040.SSN><input field=USF1040.L22></form>");
+        CTaxEdit* edit = Edit(c.edit);
+        edit->SetFocus();
+        PumpWaitingMessages();
+        const std::string before = edit->GetWindowText();
+        edit->SetSel(c.selStart, c.selEnd);
+        edit->SendMessage(WM_PASTE);
+        PumpWaitingMessages();
+        EXPECT_EQ(edit->GetWindowText(), c.after);
+        EXPECT_EQ(edit->IsHintShown(), c.refused);
+        EXPECT_EQ(page.GetHint().GetSafeHwnd() && page.GetHint().IsWindowVisible(), c.refused);
+        EXPECT_EQ(edit->GetModify(), !c.refused);
+        int start = 0;
+        int end = 0;
+        edit->GetSel(start, end);
+        if (c.refused) {
+            EXPECT_EQ(start, c.selStart);
+            EXPECT_EQ(end, c.selEnd);
+            continue;
+        }
+        const int length = static_cast<int>(std::string(c.after).size());
+        EXPECT_EQ(start, length);
+        EXPECT_EQ(end, length);
+        SimulateKeystroke(*edit, VK_ESCAPE);
+        EXPECT_EQ(edit->GetWindowText(), before);
+        SimulateKeystroke(*edit, VK_ESCAPE);
+        EXPECT_EQ(edit->GetWindowText(), c.after);
+        EXPECT_NE(page.SendMessage(UWM_COMMITFIELD), 0);
+        if (c.cents >= 0) {
+            EXPECT_EQ(Field("USF1040", "L21")->GetMoney(), c.cents);
+        }
+    }
+    EXPECT_TRUE(overrideAsked.empty());
+    EXPECT_FALSE(Field("USF1040", "L22")->TestFlag(FLD_OVERRIDDEN));
 }
