@@ -93,8 +93,8 @@ const FieldDef k4868Fields[] = {
 
 namespace {
 
-constexpr char kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL46[] = "L46", kL64[] = "L64", kL65[] = "L65",
-               kL69[] = "L69";
+constexpr char kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL46[] = "L46", kL56[] = "L56", kL64[] = "L64",
+               kL65[] = "L65", kL68[] = "L68", kL69[] = "L69";
 
 template <const char* Field> int64_t FromReturn(CCalc& x)
 {
@@ -115,6 +115,9 @@ struct AmendedLine
     NumberRule correct = nullptr;
     int first = 0, second = 0, sign = 0;
     bool notBelowZero = false;
+    // Column C takes the return's figure, but a figure typed there stands: returns saved
+    // before the return worked out its credits hold them typed on these lines.
+    bool typedOver = false;
 
     constexpr bool Worked() const { return first != 0; }
 };
@@ -126,14 +129,14 @@ constexpr AmendedLine kAmendedLines[] = {
     {"Exemptions", FromReturn<kL42>},
     {"Taxable income", nullptr, 3, 4, -1, true},
     {"Tax", FromReturn<kL46>},
-    {"Credits"},
+    {"Credits", FromReturn<kL56>, 0, 0, 0, false, true},
     {"Line 6 less line 7", nullptr, 6, 7, -1, true},
     {"Other taxes", OtherTaxes},
     {"Total tax", nullptr, 8, 9, +1},
     {"Federal income tax withheld", FromReturn<kL64>},
     {"Estimated tax payments", FromReturn<kL65>},
     {"Earned income credit"},
-    {"Additional child tax credit"},
+    {"Additional child tax credit", FromReturn<kL68>, 0, 0, 0, false, true},
     {"Credits from Forms 2439, 4136 or 8885"},
     {"Amount paid with request for extension of time to file", FromReturn<kL69>},
 };
@@ -151,7 +154,7 @@ constexpr auto kAmendedColumns = [] {
                      Joined({number.text, " Column B: net change"}),
                      Joined({number.text, " Column C: ", line.what, line.Worked() ? "" : ", correct amount"})},
                     {line.Worked() ? kShownPassed : kCalcEnter, kShownPassed,
-                     line.Worked() || line.correct ? kShownPassed : 0}};
+                     line.typedOver ? kCalcEnter : line.Worked() || line.correct ? kShownPassed : 0}};
     }
     return texts;
 }();

@@ -109,8 +109,10 @@ TEST(FilingForms, AmendedReturnKeepsTheReturnAsFiledAndShowsWhatChanged)
         // Itemizing after all: taxes 5,000 and mortgage interest 6,000 beat the 7,850
         // standard deduction. Taxable 40,000 - 11,000 - 6,800 = 22,200; the middle
         // 22,225 for a head of household: 1,120 + 15% of 11,025 = 2,773.75 -> 2,774.
-        // The original's 1,246 due was paid with it (line 17): payments 3,246, 472 back,
-        // of which 100 goes to next year's estimated tax.
+        // The child tax credit (line 7) is 1,000 on both, so the total tax goes from
+        // 3,246 - 1,000 = 2,246 to 2,774 - 1,000 = 1,774. The original's 246 due was paid
+        // with it (line 17): payments 2,246, 472 back, of which 100 goes to next year's
+        // estimated tax.
         {"deductions found later",
          HeadOfHouseholdOwing,
          [](CFormManager* f) {
@@ -125,13 +127,16 @@ TEST(FilingForms, AmendedReturnKeepsTheReturnAsFiledAndShowsWhatChanged)
           {"A5", 25'350'00},
           {"C5", 22'200'00},
           {"B6", -472'00},
-          {"A10", 3'246'00},
-          {"C10", 2'774'00},
+          {"A7", 1'000'00},
+          {"B7", 0},
+          {"C7", 1'000'00},
+          {"A10", 2'246'00},
+          {"C10", 1'774'00},
           {"B10", -472'00},
-          {"L17", 1'246'00},
-          {"L18", 3'246'00},
+          {"L17", 246'00},
+          {"L18", 2'246'00},
           {"L19", 0},
-          {"L20", 3'246'00},
+          {"L20", 2'246'00},
           {"L21", 0},
           {"L22", 472'00},
           {"L23", 372'00}}},
@@ -143,6 +148,13 @@ TEST(FilingForms, AmendedReturnKeepsTheReturnAsFiledAndShowsWhatChanged)
              EnterW2(f, "5,000.00", "400.00");
          },
          {{"A1", 50'000'00}, {"B1", 0}, {"B6", 0}, {"B10", 0}, {"L21", 0}, {"L22", 0}}},
+        // Credits typed on line 7 before the return worked them out stand over the
+        // return's (none here): 5,493 - 500 = 4,993 of total tax; the 307 refunded
+        // already (line 19) leaves 5,493 paid, 500 more back.
+        {"credits typed",
+         SingleWithOneW2,
+         [](CFormManager* f) { Enter(f, "USF1040X", "C7", "500.00"); },
+         {{"A7", 0}, {"B7", 500'00}, {"C7", 500'00}, {"C10", 4'993'00}, {"B10", -500'00}, {"L19", 307'00}, {"L22", 500'00}}},
         // Column A typed from a return prepared elsewhere: AGI 48,000, tax 6,000 and
         // 5,800 withheld on it (it owed 200, paid with it); this return has 45,000 and
         // a tax of 5,493. Lines 3, 5, 8 and 10 of column A follow what was typed.
