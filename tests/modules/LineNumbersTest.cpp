@@ -562,6 +562,7 @@ constexpr Mention kMentions[] = {
     {"IV_USInterview.ivs", "Form 1040, line 6d", "USF1040.L6d"},
     {"IV_USInterview.ivs", "line 6c", "USF1040.DepName"},
     {"IV_USInterview.ivs", "line 6c", "USF1040.DepName"},
+    {"IV_USInterview.ivs", "line 6c", "USF1040.DepName"},
     {"IV_USInterview.ivs", "Schedule B, line 1", "USSchB.INTAMT"},
     {"IV_USInterview.ivs", "Schedule B, line 3", "USSchB.L3"},
     {"IV_USInterview.ivs", "Form 1040, line 8b", "USF1040.L8b"},
