@@ -8,6 +8,8 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "interview/TaxComboBox.h"
+#include "interview/TaxFormControls.h"
+#include "interview/TaxMarkButtons.h"
 #include "platform/testing/TestInput.h"
 #include "tests/html/PageTestSupport.h"
 
@@ -162,6 +164,16 @@ protected:
         SimulateTyping(*control->GetCombo(), letter);
         Pump();
     }
+    // Ticks the page's check box of the field's row from the keyboard: the box takes the
+    // focus and Space marks it.
+    void Tick(const char* form, const char* field, WORD row)
+    {
+        auto* control = dynamic_cast<CTaxCheckBoxFormControl*>(PageControlOf(View(), form, field, row));
+        ASSERT_TRUE(control && control->GetButton()) << form << "." << field;
+        control->GetButton()->SetFocus();
+        SimulateKeystroke(*control->GetButton(), VK_SPACE);
+        Pump();
+    }
     // The page shown, block by block (tables as [cell][cell]/...).
     std::string Shown() { return Describe(View().GetPageView().GetDocument()); }
     // The field (or its row) of the form's first copy.
@@ -206,8 +218,10 @@ protected:
 //   taxable income 66,450 - 13,600 = 52,850 (line 43)
 //   tax: Tax Table, married filing jointly, the line 52,850-52,900 taxed at its middle,
 //     52,875: 10% of 15,650 = 1,565 plus 15% of 37,225 = 5,583.75, 7,148.75 = 7,149
-//     (lines 44, 63)
-//   payments 7,800 + estimated 300 = 8,100 (lines 65, 71); refund 8,100 - 7,149 = 951
+//     (lines 44, 46)
+//   child tax credit: both children ticked on the dependents page, 2 x 1,000, AGI under
+//     $110,000, less than the tax: 2,000 (lines 52, 56); 7,149 - 2,000 = 5,149 (57, 63)
+//   payments 7,800 + estimated 300 = 8,100 (lines 65, 71); refund 8,100 - 5,149 = 2,951
 //     (lines 72, 73a)
 TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItemizedDeductionsReachesItsRefund)
 {
@@ -237,6 +251,8 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
     Type("USF1040", "DepName", "Lee Reyes", 2);
     Type("USF1040", "DepSSN", "111224444", 2);
     Choose("USF1040", "DepRel", 2, "D");
+    Tick("USF1040", "DepCTC", 1);
+    Tick("USF1040", "DepCTC", 2);
     Continue();
     ASSERT_EQ(Page(), "IV_USINTERVIEW_EXEMPTIONS");
     EXPECT_NE(Shown().find("claims 4 exemptions"), std::string::npos) << Shown();
@@ -333,22 +349,23 @@ TEST_F(InterviewJointReturnTest, AJointReturnWithTwoW2sInterestDependentsAndItem
         {"USSchA", "L9", 6'700'00},    {"USSchA", "L14", 9'600'00},   {"USSchA", "L18", 1'500'00},
         {"USSchA", "L26", 0},          {"USSchA", "L28", 17'800'00},  {"USF1040", "L40", 17'800'00},
         {"USF1040", "L42", 13'600'00}, {"USF1040", "L43", 52'850'00}, {"USF1040", "L44", 7'149'00},
-        {"USF1040", "L63", 7'149'00},  {"USF1040", "L64", 7'800'00},  {"USF1040", "L65", 300'00},
-        {"USF1040", "L71", 8'100'00},  {"USF1040", "L73a", 951'00},   {"USF1040", "L75", 0},
+        {"USF1040", "L52", 2'000'00},  {"USF1040", "L57", 5'149'00},  {"USF1040", "L63", 5'149'00},
+        {"USF1040", "L64", 7'800'00},  {"USF1040", "L65", 300'00},    {"USF1040", "L71", 8'100'00},
+        {"USF1040", "L73a", 2'951'00}, {"USF1040", "L75", 0},
     };
     for (const auto& line : lines)
         EXPECT_EQ(Money(line.form, line.field), line.cents) << line.form << "." << line.field;
     EXPECT_EQ(TextOf("USF1040", "L6d"), "4");
-    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), 951'00);
+    EXPECT_EQ(Federal()->GetFieldMoney("RefundOwe"), 2'951'00);
 
     // The refund panel and the refund page.
     const std::string panel = Panel();
     EXPECT_NE(panel.find("Federal Refund:"), std::string::npos) << panel;
-    EXPECT_NE(panel.find("$951"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("$2,951"), std::string::npos) << panel;
     const std::string refund = Shown();
-    EXPECT_NE(refund.find("You will receive a federal refund of $951.00."), std::string::npos) << refund;
+    EXPECT_NE(refund.find("You will receive a federal refund of $2,951.00."), std::string::npos) << refund;
     for (const char* row : {"[S(Wages, salaries, tips)][S($83,000.00)]", "[S(Adjusted gross income)][S($84,250.00)]",
-                            "[S(Taxable income)][S($52,850.00)]", "[S(Total tax)][S($7,149.00)]",
+                            "[S(Taxable income)][S($52,850.00)]", "[S(Total tax)][S($5,149.00)]",
                             "[S(Federal income tax withheld)][S($7,800.00)]"})
         EXPECT_NE(refund.find(row), std::string::npos) << row << " in " << refund;
 }
