@@ -21,6 +21,7 @@
 #include "ui/Messages.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +35,12 @@ constexpr char kProgramFile[] = "brelix";
 // The calculators of the Linux desktops, tried in this order when the setting names none.
 constexpr const char* kDesktopCalculators[] = {"gnome-calculator", "kcalc",         "galculator",
                                                "mate-calc",        "qalculate-gtk", "xcalc"};
+// Said before the user is asked for a calculator program.
+constexpr char kNoCalculator[] =
+    "No calculator program was found.\n\nPlease select the calculator program you want to use.";
+// The remedy said after a chosen calculator was refused (the setting keeps its value).
+constexpr char kChooseAnotherCalculator[] =
+    "\n\nPlease choose Tools > Calculator again and select a calculator program.";
 // Said when the electronic W-2 import wrote nothing.
 constexpr char kW2ImportFailed[] = "An error occurred during the import process.  Your information was not "
                                    "imported!\r\n\r\nNote:  First verify the data you have entered in the fields "
@@ -81,14 +88,32 @@ void CTaxApp::OnCalculator()
         calculator = DefaultCalculator();
     if (StartProgram(calculator, {}).started)
         return;
-    // The calculator named cannot be started: the user picks one, which is kept.
+    // The calculator named cannot be started: the user is told so and picks one. The
+    // choice is kept only once it has started, so a file that is no program never
+    // stands in for the calculator.
+    AfxMessageBox(kNoCalculator, MB_OK | MB_ICONINFORMATION);
     CFileDialog dialog(true, nullptr, "*", OFN_READONLY | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
                        "Calculator Application Files (*)|*||", GetMainFrame());
     dialog.m_ofn.lpstrTitle = "Select a calculator application file";
     if (dialog.DoModal() != IDOK)
         return;
-    WriteSettingString("DATA", "CALCULATOR", dialog.GetPathName().c_str());
-    StartProgram(dialog.GetPathName(), {});
+    const std::string chosen = dialog.GetPathName();
+    // A program is a file its user may run: a return or a document the desktop would
+    // open in another program is refused before anything is started.
+    if (!FileExists(chosen) || ::access(chosen.c_str(), X_OK) != 0) {
+        AfxMessageBox("Unable to use \"" + PathToText(chosen) + "\" as the calculator: it is not a program." +
+                          kChooseAnotherCalculator,
+                      MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const ProcessResult started = StartProgram(chosen, {});
+    if (!started.started) {
+        WriteLog(kLogError, started.error.c_str());
+        AfxMessageBox("Unable to start the calculator \"" + PathToText(chosen) + "\"." + kChooseAnotherCalculator,
+                      MB_OK | MB_ICONWARNING);
+        return;
+    }
+    WriteSettingString("DATA", "CALCULATOR", chosen.c_str());
 }
 
 void CTaxApp::OnEncryptionType()

@@ -28,6 +28,8 @@
 #include "shell/MainFrame.h"
 #include "ui/Messages.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 class AppCommandsTest : public AppTest
@@ -375,26 +377,74 @@ TEST_F(AppCommandsTest, LoggingRestartsTheProgramThroughItsHelper)
     theApp.WriteSettingInt("DATA", "LOGGING", 0);
 }
 
-TEST_F(AppCommandsTest, CalculatorStartsTheChosenProgramOrAsksForOne)
+// With no calculator to start the user is told so before the file dialog; a chosen file
+// is kept only once it has started: a return (no program) and a program that does not
+// start are each named in a message and leave the setting as it was.
+TEST_F(AppCommandsTest, CalculatorAsksForAProgramAndKeepsOnlyOneThatStarts)
 {
-    const std::string chosen = PathJoin(Places::Data(), "mycalc");
-    ASSERT_TRUE(WriteFileAtomically(chosen, std::string("#!/bin/sh\n")));
+    const auto writeFile = [](const std::string& name, bool executable) {
+        const std::string path = PathJoin(Places::Data(), name);
+        EXPECT_TRUE(WriteFileAtomically(path, std::string("#!/bin/sh\n")));
+        EXPECT_EQ(::chmod(path.c_str(), executable ? 0700 : 0600), 0);
+        return path;
+    };
+    const std::string aReturn = writeFile("Smith.bx7", false);
+    const std::string broken = writeFile("brokencalc", true);
+    const std::string chosen = writeFile("mycalc", true);
     std::vector<std::string> started;
     SetShellHandlerForTests([&](const std::string&, const std::string& target, const std::vector<std::string>&) {
         started.push_back(target);
         return target == chosen;
     });
+    const std::string noCalculator =
+        "No calculator program was found.\n\nPlease select the calculator program you want to use.";
+    const std::string again = "\n\nPlease choose Tools > Calculator again and select a calculator program.";
+    const struct
+    {
+        const char* name;
+        std::string pick;
+        std::vector<std::string> started; // after the stored calculator was tried
+        std::string said;                 // after the file dialog; empty when nothing
+        std::string stored;
+    } cases[] = {
+        {"a return",
+         aReturn,
+         {},
+         "Unable to use \"" + aReturn + "\" as the calculator: it is not a program." + again,
+         "/nowhere/calc"},
+        {"a program that does not start",
+         broken,
+         {broken},
+         "Unable to start the calculator \"" + broken + "\"." + again,
+         "/nowhere/calc"},
+        {"a program that starts", chosen, {chosen}, "", chosen},
+    };
     theApp.WriteSettingString("DATA", "CALCULATOR", "/nowhere/calc");
-    script.AnswerFile(chosen);
-    Command(ID_TOOLS_CALCULATOR);
-    EXPECT_EQ(started, (std::vector<std::string>{"/nowhere/calc", chosen}));
-    EXPECT_EQ(theApp.GetSettingString("DATA", "CALCULATOR", ""), chosen);
-    ASSERT_EQ(script.Count(), 1u);
-    EXPECT_EQ(script.ShownModals()[0].title, "Select a calculator application file");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalScript modals;
+        modals.Answer(IDOK).AnswerFile(c.pick);
+        if (!c.said.empty())
+            modals.Answer(IDOK);
+        started.clear();
+        Command(ID_TOOLS_CALCULATOR);
+        std::vector<std::string> expectedStarts = {"/nowhere/calc"};
+        expectedStarts.insert(expectedStarts.end(), c.started.begin(), c.started.end());
+        EXPECT_EQ(started, expectedStarts);
+        ASSERT_EQ(modals.Count(), c.said.empty() ? 2u : 3u) << modals.Texts().back();
+        EXPECT_EQ(modals.ShownModals()[0].kind, ModalKind::MessageBox);
+        EXPECT_EQ(modals.ShownModals()[0].text, noCalculator);
+        EXPECT_EQ(modals.ShownModals()[1].title, "Select a calculator application file");
+        if (!c.said.empty()) {
+            EXPECT_EQ(modals.ShownModals()[2].text, c.said);
+        }
+        EXPECT_EQ(theApp.GetSettingString("DATA", "CALCULATOR", ""), c.stored);
+    }
     // The key's twin starts the stored one at once.
+    started.clear();
     Command(ID_TOOLS_CALCULATOR2);
-    EXPECT_EQ(started.back(), chosen);
-    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_EQ(started, std::vector<std::string>{chosen});
+    EXPECT_EQ(script.Count(), 0u);
     SetShellHandlerForTests({});
 }
 
