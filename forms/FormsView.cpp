@@ -160,6 +160,7 @@ void CFormsView::Show(bool initial)
     }
     m_formWnd.SetFocus();
     m_toolBar.UpdateCopyButtons(&m_formWnd);
+    m_toolBar.UpdateZoomButtons(AppServices().GetFormZoomLevel());
 }
 
 void CFormsView::ShowForm()
@@ -324,6 +325,7 @@ void CFormsView::Zoom(int step)
     if (level < 0 || level > 2)
         return;
     AppServices().SetFormZoomLevel(level);
+    m_toolBar.UpdateZoomButtons(level);
     m_formWnd.PostMessage(UWM_REFRESHFORM);
     m_formWnd.Invalidate();
     CFrameWnd* frame = MainFrame();

@@ -181,7 +181,18 @@ void CFormsViewToolBar::UpdateCopyButtons(CFormWnd* formWnd)
     CFormCopy* copy = formWnd->GetCopy();
     CFormManager* forms = copy ? copy->GetFormManager() : nullptr;
     const CopyCommandStates states = GetToolBarCopyStates(forms, locator.formId, locator.copyNumber);
-    const std::pair<int, bool> wanted[] = {{kNew, states.newCopy}, {kPrevious, states.previous}, {kNext, states.next}};
+    EnableButtons({{kNew, states.newCopy}, {kPrevious, states.previous}, {kNext, states.next}});
+}
+
+void CFormsViewToolBar::UpdateZoomButtons(int level)
+{
+    if (!m_buttons[kZoomIn].GetSafeHwnd())
+        return;
+    EnableButtons({{kZoomIn, level < 2}, {kZoomOut, level > 0}});
+}
+
+void CFormsViewToolBar::EnableButtons(std::initializer_list<std::pair<int, bool>> wanted)
+{
     for (const auto& [slot, enable] : wanted) {
         if (m_buttons[slot].IsWindowEnabled() != enable)
             m_buttons[slot].EnableWindow(enable);

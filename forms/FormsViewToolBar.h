@@ -11,6 +11,8 @@
 #include "ui/SkinToolBar.h"
 
 #include <array>
+#include <initializer_list>
+#include <utility>
 
 class CFormWnd;
 
@@ -30,6 +32,9 @@ public:
     // New, Previous and Next Copy by the copy the form window shows; nothing changes
     // without a form window.
     void UpdateCopyButtons(CFormWnd* formWnd);
+    // Zoom in and Zoom out by the form zoom level (0 natural size to 2 fit width): the
+    // one that can step no further at that end is disabled.
+    void UpdateZoomButtons(int level);
 
     CBannerTitle& GetTitle() { return m_title; }
     // The button of a command; null when the bar has none.
@@ -39,8 +44,8 @@ public:
     int HeightFor(int cx);
     int GetRightLimit() const { return m_rightLimit; }
 
-    // The bar's buttons are enabled by UpdateCopyButtons and the forms view, not by the
-    // frame's routing.
+    // The bar's buttons are enabled by UpdateCopyButtons, UpdateZoomButtons and the forms
+    // view, not by the frame's routing.
     void OnUpdateCmdUI(CFrameWnd*, bool) override {}
 
 protected:
@@ -53,6 +58,8 @@ private:
     void Layout(int cx);
     // Places the buttons at a width (or only measures, move false); the bar's height.
     int PlaceButtons(int cx, bool move);
+    // Each slot's button enabled or disabled as paired, and redrawn.
+    void EnableButtons(std::initializer_list<std::pair<int, bool>> wanted);
 
     CBannerTitle m_title;
     std::array<CDIBButton, 10> m_buttons; // the fifth slot stays empty

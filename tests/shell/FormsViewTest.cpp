@@ -279,6 +279,51 @@ TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
     EXPECT_TRUE(view.GetToolBar().GetButton(ID_FORM_PREVCOPY)->IsWindowEnabled());
 }
 
+// Zoom in stands disabled at fit width (level 2) and Zoom out at natural size (level 0),
+// on the bar as for the commands, whether the view opens at that end or is clicked to
+// it; between the ends both are enabled.
+TEST_F(FormsViewTest, TheZoomButtonsAreDisabledAtTheEndsOfTheZoom)
+{
+    auto check = [this](int level, const std::string& where) {
+        CFormsViewToolBar& bar = View()->GetToolBar();
+        EXPECT_EQ(theApp.m_nFormZoomLevel, level) << where;
+        EXPECT_EQ(bar.GetButton(ID_FORM_ZOOMIN)->IsWindowEnabled(), level < 2) << where;
+        EXPECT_EQ(bar.GetButton(ID_FORM_ZOOMOUT)->IsWindowEnabled(), level > 0) << where;
+        EXPECT_EQ(StateOf(*View(), ID_FORM_ZOOMIN).m_enabled, level < 2) << where;
+        EXPECT_EQ(StateOf(*View(), ID_FORM_ZOOMOUT).m_enabled, level > 0) << where;
+    };
+    auto click = [this](UINT id) {
+        CDIBButton* button = View()->GetToolBar().GetButton(id);
+        ASSERT_NE(button, nullptr);
+        SimulateClick(*button, button->GetClientRect().CenterPoint());
+        Pump();
+    };
+    const struct
+    {
+        const char* form;
+        int level;
+    } opened[] = {{"USF1040", 0}, {"USF1040", 2}, {"USDW2", 0}};
+    for (const auto& open : opened) {
+        theApp.m_nFormZoomLevel = open.level;
+        NavigateToForm({1, 0, FormId(open.form), 0, 0}, TRUE, 0);
+        Pump();
+        ASSERT_NE(View(), nullptr);
+        check(open.level, std::string("opened at ") + std::to_string(open.level) + " on " + open.form);
+    }
+    // Clicked from one end to the other and back; a click on the disabled button at an
+    // end changes nothing.
+    const struct
+    {
+        UINT button;
+        int level;
+    } steps[] = {{ID_FORM_ZOOMOUT, 0}, {ID_FORM_ZOOMIN, 1},  {ID_FORM_ZOOMIN, 2},
+                 {ID_FORM_ZOOMIN, 2},  {ID_FORM_ZOOMOUT, 1}, {ID_FORM_ZOOMOUT, 0}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        click(steps[i].button);
+        check(steps[i].level, "after click " + std::to_string(i + 1));
+    }
+}
+
 // File > Open of the return already open reads it from its file again, after the save
 // question: Don't Save drops what was typed since the save, Save writes it first (so the
 // file opened holds it), Cancel keeps the return on screen as it stands.

@@ -538,8 +538,8 @@ TEST_F(KeyboardTest, TabReachesTheFormsBarsWhoseButtonsStepBetweenCopies)
     ASSERT_NE(CWnd::GetFocus(), nullptr);
     ASSERT_EQ(CWnd::GetFocus()->GetDlgCtrlID(), static_cast<int>(ID_FORM_CLOSE)) << "Shift+Tab did not reach the bar";
 
-    // From Close back along the bar (Previous Copy is disabled on the first copy) and on
-    // to the form.
+    // From Close back along the bar (Zoom in is disabled at fit width, the level the view
+    // opens at, and Previous Copy on the first copy) and on to the form.
     CFormsViewToolBar& bar = view->GetToolBar();
     std::vector<int> visited;
     SetKeyStateForTests(VK_SHIFT, true);
@@ -551,9 +551,10 @@ TEST_F(KeyboardTest, TabReachesTheFormsBarsWhoseButtonsStepBetweenCopies)
         EXPECT_NE(CaptureWindow(*button).argb, with.argb) << "no focus mark on " << visited.back();
     }
     SetKeyStateForTests(VK_SHIFT, false);
-    const std::vector<int> expected = {ID_FORM_CLOSE,     ID_FORM_ZOOMIN,      ID_FORM_ZOOMOUT,
-                                       ID_FORM_PRINTCOPY, ID_TOOLS_CALCULATOR, ID_HELP_FORMINSTRUCTIONS,
-                                       ID_FORM_NEXTCOPY,  ID_FORM_NEWCOPY};
+    ASSERT_EQ(theApp.m_nFormZoomLevel, 2);
+    const std::vector<int> expected = {ID_FORM_CLOSE,       ID_FORM_ZOOMOUT,          ID_FORM_PRINTCOPY,
+                                       ID_TOOLS_CALCULATOR, ID_HELP_FORMINSTRUCTIONS, ID_FORM_NEXTCOPY,
+                                       ID_FORM_NEWCOPY};
     EXPECT_EQ(visited, expected);
     EXPECT_TRUE(inForm()) << "Shift+Tab from New Copy did not go on to the form";
 

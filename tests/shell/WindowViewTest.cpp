@@ -10,6 +10,7 @@
 #include "core/TaxModule.h"
 #include "forms/DetailedInfoDlg.h"
 #include "forms/FormsSplitterView.h"
+#include "forms/FormsView.h"
 #include "interview/SiteMapItems.h"
 #include "interview/SiteMapWnd.h"
 #include "interview/TaxView.h"
@@ -310,6 +311,37 @@ TEST_F(WindowViewTest, TheFormZoomStaysBetweenItsLimits)
             EXPECT_EQ(Enabled(ID_FORM_ZOOMOUT), c.after > 0);
         }
     }
+}
+
+// The forms view above zooms the same level: while it shows, the window view's form is
+// let go and its zoom buttons stand disabled (they would show a step the level may no
+// longer allow); with the interview back, they follow the level the forms view left.
+TEST_F(WindowViewTest, TheZoomButtonsFollowTheLevelTheFormsViewLeaves)
+{
+    theApp.m_nFormZoomLevel = 1;
+    theApp.GoToQuestion(Page("Step1"), 0, TRUE, 0);
+    PumpWaitingMessages();
+    Command(ID_VIEW_FORMSEXPLORER);
+    ASSERT_EQ(view->GetVisiblePane(), CWindowView::kFormPane);
+    EXPECT_TRUE(Enabled(ID_FORM_ZOOMIN));
+    EXPECT_TRUE(Enabled(ID_FORM_ZOOMOUT));
+
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    PumpWaitingMessages();
+    CFormsView* forms = Frame()->m_pCurrentFormsView;
+    ASSERT_TRUE(forms);
+    forms->SendMessage(WM_COMMAND, ID_FORM_ZOOMIN);
+    PumpWaitingMessages();
+    ASSERT_EQ(theApp.m_nFormZoomLevel, 2);
+    EXPECT_FALSE(Enabled(ID_FORM_ZOOMIN));
+    EXPECT_FALSE(Enabled(ID_FORM_ZOOMOUT));
+
+    Frame()->SendMessage(WM_COMMAND, ID_GO_QNA);
+    PumpWaitingMessages();
+    Command(ID_VIEW_FORMSEXPLORER);
+    ASSERT_EQ(view->GetVisiblePane(), CWindowView::kFormPane);
+    EXPECT_FALSE(Enabled(ID_FORM_ZOOMIN));
+    EXPECT_TRUE(Enabled(ID_FORM_ZOOMOUT));
 }
 
 TEST_F(WindowViewTest, HelpPanesKeepTheirLinksForPreviousNextAndContents)
