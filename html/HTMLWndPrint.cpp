@@ -209,8 +209,8 @@ int CHTMLWnd::RenderPages(CDC* dc, int first, int last, BOOL letterPage)
             int next = copy.GetPageEnd();
             if (next <= y)
                 next = y + g.bodyLogicalHeight;
-            int blockTop = 0;
-            if (!copy.FindPageBreak(next, &blockTop, nullptr)) {
+            // Nothing there: the content has ended.
+            if (!copy.GetBlockAt(next, nullptr, nullptr)) {
                 result = page;
                 break;
             }

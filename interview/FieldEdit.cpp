@@ -203,21 +203,24 @@ void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (!AllowChange())
         return;
     if (nChar == VK_BACK) {
-        DeleteUnshaped([&] { CEdit::OnChar(nChar, nRepCnt, nFlags); });
+        WithMaskOff([&] { CEdit::OnChar(nChar, nRepCnt, nFlags); });
         return;
     }
     CEdit::OnChar(nChar, nRepCnt, nFlags);
 }
 
-void CFieldEdit::DeleteUnshaped(const std::function<void()>& deletion)
+bool CFieldEdit::WithMaskOff(const std::function<void()>& change)
 {
     // The mask judges the character before the caret as one just typed: after a
-    // deletion that is a character of the text as it was, not one to judge or complete.
+    // deletion that is a character of the text as it was, and a shaped paste is shaped
+    // already, so neither is judged or completed again.
     const HWND self = GetSafeHwnd();
     m_skipMask = true;
-    deletion();
-    if (IsWindow(self))
-        m_skipMask = false;
+    change();
+    if (!IsWindow(self))
+        return false;
+    m_skipMask = false;
+    return true;
 }
 
 void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -266,7 +269,7 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (!AllowChange())
             return;
         NoteEditBegins();
-        DeleteUnshaped([&] { CEdit::OnKeyDown(nChar, nRepCnt, nFlags); });
+        WithMaskOff([&] { CEdit::OnKeyDown(nChar, nRepCnt, nFlags); });
         return;
     }
     case VK_INSERT:
@@ -438,15 +441,10 @@ bool CFieldEdit::PasteShaped()
         ConfirmYear(result);
     m_hintShown = false;
     // The whole text is replaced, as the filter may have written literals outside the
-    // selection; the mask stays off for the change, shaped already.
-    const HWND self = GetSafeHwnd();
+    // selection.
     SetSel(0, -1, true);
-    m_skipMask = true;
-    ReplaceSel(result.text, true);
-    if (!IsWindow(self))
-        return true;
-    m_skipMask = false;
-    SetSel(result.caret, result.caret);
+    if (WithMaskOff([&] { ReplaceSel(result.text, true); }))
+        SetSel(result.caret, result.caret);
     return true;
 }
 

@@ -102,8 +102,9 @@ private:
     // A date's year below 1900 is asked about; when it is not right, the result keeps
     // only the month and the day.
     void ConfirmYear(MaskResult& result);
-    // Runs a deletion (Backspace, Delete) with the mask off.
-    void DeleteUnshaped(const std::function<void()>& deletion);
+    // Runs a change the mask is not to judge (a deletion, a shaped paste); whether the
+    // edit is still there after it.
+    bool WithMaskOff(const std::function<void()>& change);
     // Whether the right button opens the field's menu here.
     bool HasFieldMenu() const;
     // A menu command chosen by its key: run as the menu runs it, when the menu has it

@@ -38,9 +38,9 @@ MaskResult ApplyFieldMask(std::string_view text, int caret, std::string_view mas
 // goes. A character the rules refuse (refusal >= 0), or one that would pass the limit
 // (refusal 0 where there is a mask, else only a beep), leaves text and caret as they
 // were: a refused key changes nothing, whether or not it was typed over a selection.
-template <typename Shape>
-MaskResult TypeOverSelection(std::string_view text, int selStart, int selEnd, char typed, bool masked, int limit,
-                             Shape&& shape)
+// The text as it stands, its caret at the selection's start, the selection [selStart,
+// selEnd) brought inside the text: what a refused change leaves.
+inline MaskResult KeptAsItWas(std::string_view text, int& selStart, int& selEnd)
 {
     const int length = static_cast<int>(text.size());
     selStart = std::clamp(selStart, 0, length);
@@ -48,6 +48,14 @@ MaskResult TypeOverSelection(std::string_view text, int selStart, int selEnd, ch
     MaskResult kept;
     kept.text = std::string(text);
     kept.caret = selStart;
+    return kept;
+}
+
+template <typename Shape>
+MaskResult TypeOverSelection(std::string_view text, int selStart, int selEnd, char typed, bool masked, int limit,
+                             Shape&& shape)
+{
+    MaskResult kept = KeptAsItWas(text, selStart, selEnd);
     std::string after = std::string(text.substr(0, static_cast<size_t>(selStart))) + typed +
                         std::string(text.substr(static_cast<size_t>(selEnd)));
     if (limit > 0 && static_cast<int>(after.size()) > limit) {
@@ -77,12 +85,7 @@ template <typename Shape>
 MaskResult PasteOverSelection(std::string_view text, int selStart, int selEnd, std::string_view pasted,
                               bool groupCommas, int limit, Shape&& shape)
 {
-    const int length = static_cast<int>(text.size());
-    selStart = std::clamp(selStart, 0, length);
-    selEnd = std::clamp(selEnd, selStart, length);
-    MaskResult kept;
-    kept.text = std::string(text);
-    kept.caret = selStart;
+    MaskResult kept = KeptAsItWas(text, selStart, selEnd);
     MaskResult typed = kept;
     bool askYear = false;
     int from = selStart;

@@ -74,10 +74,10 @@ const TaxYearFigures k2008 = {
     .phaseOutNumerator = 1,
     .phaseOutDenominator = 3,
     .socialSecurityWageBase = 102'000'00,
-    // The Economic Stimulus Act of 2008 lowered the floor to $8,500 for 2008.
-    .childCredit = 1'000'00,
-    .childCreditThreshold = {0, 75'000'00, 110'000'00, 55'000'00, 75'000'00, 75'000'00},
-    .additionalChildCreditFloor = 8'500'00,
+    // The 2008 calculator works out no child tax credit.
+    .childCredit = 0,
+    .childCreditThreshold = {},
+    .additionalChildCreditFloor = 0,
 };
 
 int64_t Positive(int64_t cents)
