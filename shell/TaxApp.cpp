@@ -53,6 +53,7 @@
 #include "ui/NoStateDlg.h"
 #include "ui/SkinResources.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 CTaxApp theApp;
@@ -231,10 +232,12 @@ void CTaxApp::ReadSettings()
     m_formBgColor = static_cast<COLORREF>(GetSettingInt("DATA", "FORMBGCOLOR", 0x2FFFFFF));
     m_bAutoAttachStates = GetSettingInt("DATA", "AUTOATTACHSTATE", 1) != 0;
     m_bShowFormsTree = GetSettingInt("DATA", "SHOWFORMSTREE", 1) != 0;
-    // FORMZOOMLEVEL 5 means never written: then the older SIZEFORMS decides.
+    // FORMZOOMLEVEL 5 means never written: then the older SIZEFORMS decides. A level
+    // past either end (a settings file edited by hand) is the nearest end, so that both
+    // zoom buttons still step.
     const int sizeForms = GetSettingInt("DATA", "SIZEFORMS", 5);
     const int zoom = GetSettingInt("DATA", "FORMZOOMLEVEL", 5);
-    m_nFormZoomLevel = zoom != 5 ? zoom : (sizeForms == 0 ? 0 : 2);
+    m_nFormZoomLevel = zoom != 5 ? std::clamp(zoom, 0, 2) : (sizeForms == 0 ? 0 : 2);
 }
 
 void CTaxApp::OpenLog()

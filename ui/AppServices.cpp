@@ -2,6 +2,8 @@
 
 #include "core/SettingsStore.h"
 
+#include <algorithm>
+
 namespace {
 
 CAppServices* g_services = nullptr;
@@ -26,7 +28,7 @@ int CAppServices::GetFormZoomLevel()
     const int level = Settings().GetSettingInt("DATA", "FORMZOOMLEVEL", 5);
     if (level == 5)
         return Settings().GetSettingInt("DATA", "SIZEFORMS", 1) == 0 ? 0 : 2;
-    return level;
+    return std::clamp(level, 0, 2);
 }
 
 void CAppServices::SetFormZoomLevel(int level)

@@ -9,6 +9,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
+#include "forms/FormsView.h"
 #include "interview/TaxEdit.h"
 #include "interview/TaxView.h"
 #include "platform/draw/SystemMetrics.h"
@@ -28,6 +29,7 @@
 #include "shell/MainFrame.h"
 #include "shell/TaxDocTemplate.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -800,5 +802,33 @@ TEST_F(StartupTest, AMenuKeyTypedAsTheMainWindowShowsOpensItsMenu)
         ASSERT_NE(focus, nullptr);
         EXPECT_EQ(focus->GetWindowText(), "") << "the menu's letter was typed into the first field";
         ASSERT_TRUE(Stop(IDNO));
+    }
+}
+
+// A zoom level past either end in the settings file (edited by hand) starts at the
+// nearest end, where the zoom button toward the other end steps at once.
+TEST_F(StartupTest, AZoomLevelOutOfRangeInTheSettingsStartsAtTheNearestEnd)
+{
+    struct Case
+    {
+        int written;
+        int level;
+        UINT step; // the command that must change the level
+    };
+    for (const Case& c : {Case{7, 2, ID_FORM_ZOOMOUT}, Case{-4, 0, ID_FORM_ZOOMIN}, Case{1, 1, ID_FORM_ZOOMIN}}) {
+        theApp.WriteSettingString("DATA", "LAST FILE OPENED", "");
+        theApp.WriteSettingInt("DATA", "FORMZOOMLEVEL", c.written);
+        StartAndSettle();
+        EXPECT_EQ(theApp.m_nFormZoomLevel, c.level) << c.written;
+        EXPECT_EQ(AppServices().GetFormZoomLevel(), c.level) << c.written;
+        Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMSEXPLORER);
+        Pump();
+        Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+        Pump();
+        ASSERT_TRUE(Frame()->m_pCurrentFormsView);
+        Frame()->m_pCurrentFormsView->SendMessage(WM_COMMAND, c.step);
+        Pump();
+        EXPECT_EQ(theApp.m_nFormZoomLevel, c.step == ID_FORM_ZOOMIN ? c.level + 1 : c.level - 1) << c.written;
+        EXPECT_TRUE(Stop());
     }
 }
