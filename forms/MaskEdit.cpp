@@ -41,17 +41,61 @@ void CMaskEdit::Filter()
     m_filteringOff = true;
     if (result.beep)
         Beep(10, 100);
-    if (result.refusal >= 0) {
-        Beep(10, 100);
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(result.refusal),
-                                reinterpret_cast<LPARAM>(GetSafeHwnd()));
-    }
+    if (result.refusal >= 0)
+        Refuse(result.refusal);
     if (result.text != text)
         SetWindowText(result.text);
     SetSel(result.caret, result.caret);
     SetModify(true);
     m_filteringOff = false;
+}
+
+void CMaskEdit::Refuse(int refusal)
+{
+    Beep(10, 100);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(refusal), reinterpret_cast<LPARAM>(GetSafeHwnd()));
+}
+
+void CMaskEdit::PasteShaped()
+{
+    if (GetStyle() & ES_READONLY)
+        return;
+    int start = 0;
+    int end = 0;
+    GetSel(start, end);
+    const std::string pasted = GetPasteText();
+    if (pasted.empty())
+        return;
+    const int limit = static_cast<int>(GetLimitText());
+    // The filter judges only the character before the caret: the pasted text is typed
+    // through the rules one character at a time, judged before the edit changes.
+    const MaskResult result = PasteOverSelection(GetWindowText(), start, end, pasted, m_kind == FIELD_MONEY, limit,
+                                                 [this, limit](std::string_view after, int caret) {
+                                                     return ApplyMaskEditRules(std::string(after), caret, m_mask,
+                                                                               m_kind, limit);
+                                                 });
+    if (result.refusal >= 0) {
+        Refuse(result.refusal);
+        return;
+    }
+    // The whole text is replaced, as the rules may have written literals outside the
+    // selection.
+    m_filteringOff = true;
+    SetSel(0, -1);
+    ReplaceSel(result.text, true);
+    SetSel(result.caret, result.caret);
+    SetModify(true);
+    m_filteringOff = false;
+}
+
+LRESULT CMaskEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PASTE && !m_mask.empty()) {
+        PasteShaped();
+        return 0;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
 }
 
 bool CMaskEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
@@ -97,10 +141,7 @@ void CMaskEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
                                   return ApplyMaskEditRules(std::string(after), caret, m_mask, m_kind, limit);
                               });
         if (result.refusal >= 0) {
-            Beep(10, 100);
-            if (parent)
-                parent->SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(result.refusal),
-                                    reinterpret_cast<LPARAM>(GetSafeHwnd()));
+            Refuse(result.refusal);
             return;
         }
     }

@@ -4,7 +4,8 @@
 // month and day with a zero, and hands Esc, Enter and the loss of the focus to its
 // parent as the system's messages, so that the owner (the line-item details grid, the
 // calculators) can show a hint, move on or commit. A refused key beeps and is reported
-// to the parent with UWM_INVALIDENTRY (the kind, the edit's window handle).
+// to the parent with UWM_INVALIDENTRY (the kind, the edit's window handle). A paste is
+// typed through the mask a character at a time and refused whole as a key would be.
 
 #include "platform/window/Edit.h"
 
@@ -35,9 +36,12 @@ protected:
     void OnKillFocus(CWnd* newWnd) override;
     bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void Filter();
+    void PasteShaped();
+    void Refuse(int refusal);
 
     WORD m_kind = 0;
     std::string m_mask;

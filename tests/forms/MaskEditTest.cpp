@@ -137,3 +137,41 @@ TEST_F(MaskEditTest, DeleteDeletesAndIsNeverRefused)
     EXPECT_EQ(edit.GetWindowText(), "2345-6789");
     EXPECT_EQ(Refusals(), std::vector<WPARAM>{});
 }
+
+// A paste is typed through the mask a character at a time, as keys would be: it is
+// shaped as typing shapes it, and the first character the mask refuses refuses the whole
+// paste, the text left as it was and the parent told.
+TEST_F(MaskEditTest, APasteIsShapedOrRefusedWhole)
+{
+    struct Case
+    {
+        const char* name;
+        const char* mask;
+        WORD kind;
+        const char* before;
+        const char* pasted;
+        const char* after;
+        std::vector<WPARAM> refusals;
+    };
+    const Case cases[] = {
+        {"digits become an SSN", "###-##-####", FIELD_SSN, "", "123456789", "123-45-6789", {}},
+        {"a letter among an SSN's digits", "###-##-####", FIELD_SSN, "", "123a56789", "", {0}},
+        {"a second decimal point", "###########", FIELD_MONEY, "12", "3.4.5", "12", {0}},
+        {"an amount", "###########", FIELD_MONEY, "", "-45.10", "-45.10", {}},
+        {"a thirteenth month", "##/##/####", FIELD_DATE, "", "13/01/2007", "", {1}},
+        {"a date", "##/##/####", FIELD_DATE, "", "3/7/2007", "03/07/2007", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Copied from an edit without a mask, as from another program.
+        Typed("", 0, "");
+        edit.SetWindowText(c.pasted);
+        edit.SetSel(0, -1);
+        edit.SendMessage(WM_COPY);
+        Typed(c.mask, c.kind, c.before);
+        edit.SendMessage(WM_PASTE);
+        PumpWaitingMessages();
+        EXPECT_EQ(edit.GetWindowText(), c.after);
+        EXPECT_EQ(Refusals(), c.refusals);
+    }
+}
