@@ -29,9 +29,9 @@ template <const char* Field> int64_t ThisYear(CCalc& p)
     return p.FormMoney("USF1040", Field);
 }
 
-constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL36[] = "L36",
-               kL37[] = "L37", kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44", kL58[] = "L58",
-               kL63[] = "L63", kL71[] = "L71", kRefundOwe[] = "RefundOwe";
+constexpr char kL7[] = "L7", kL8a[] = "L8a", kL8b[] = "L8b", kL12[] = "L12", kL36[] = "L36", kL37[] = "L37",
+               kL40[] = "L40", kL42[] = "L42", kL43[] = "L43", kL44[] = "L44", kL58[] = "L58", kL63[] = "L63",
+               kL71[] = "L71", kRefundOwe[] = "RefundOwe";
 
 } // namespace
 
@@ -182,7 +182,8 @@ struct SeparateReturn
     int64_t exemptions = 0;
     int64_t taxable = 0;
     int64_t tax = 0;
-    int64_t childCredit = 0; // line 52, at most the tax
+    int64_t childCredit = 0;      // line 52, at most the tax
+    int64_t additionalCredit = 0; // line 68 (Form 8812), what line 52 left unused
 };
 
 // Schedule A for one spouse: line 5 as each spouse paid it, the other amounts divided,
@@ -217,12 +218,24 @@ SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
     r.taxable = Positive(agi - r.deduction - r.exemptions);
     r.tax = IncomeTax2007(3, r.taxable);
     // The qualifying children among the dependents each claims: the taxpayer's first, at
-    // the separate return's threshold. The additional credit is not worked out for the
-    // separate returns.
+    // the separate return's threshold. What the tax leaves of the credit comes back as
+    // the additional credit on that spouse's own earned income (wages and business profit
+    // less half the self-employment tax) and, for three children or more, on the social
+    // security and Medicare taxes paid on them.
     const int64_t qualifying = QualifyingChildCount(j);
     const int64_t myChildren = std::min(qualifying, mine);
     const int64_t children = taxpayer ? myChildren : std::min(qualifying - myChildren, dependents - mine);
-    r.childCredit = std::min(ChildTaxCreditBeforeLimit(k2007, 3, children, agi), r.tax);
+    const int64_t fullCredit = ChildTaxCreditBeforeLimit(k2007, 3, children, agi);
+    r.childCredit = std::min(fullCredit, r.tax);
+    const char* p = taxpayer ? "T" : "S";
+    const int64_t halfSelfEmploymentTax = j.Money((p + std::string("Adjust")).c_str());
+    const int64_t earned = Positive(j.Money((p + std::string("Wages")).c_str()) +
+                                    j.Money((p + std::string("Business")).c_str()) - halfSelfEmploymentTax);
+    const int64_t withheld = j.SumOver(
+        "USDW2", taxpayer ? [](CCalc& w) { return w.Check("Spouse") ? 0 : W2SocialSecurityAndMedicareTax(w); }
+                          : [](CCalc& w) { return w.Check("Spouse") ? W2SocialSecurityAndMedicareTax(w) : 0; });
+    r.additionalCredit =
+        AdditionalChildTaxCredit(k2007, fullCredit - r.childCredit, children, earned, withheld + halfSelfEmploymentTax);
     return r;
 }
 
@@ -234,7 +247,7 @@ bool SeparateReturnsItemize(CCalc& j)
         return false;
     const auto owed = [&](bool taxpayer, bool itemize) {
         const SeparateReturn r = FigureSeparately(j, taxpayer, itemize);
-        return r.tax - r.childCredit;
+        return r.tax - r.childCredit - r.additionalCredit;
     };
     const int64_t standard = owed(true, false) + owed(false, false);
     const int64_t itemized = owed(true, true) + owed(false, true);
@@ -262,10 +275,12 @@ template <bool Taxpayer> int64_t SeparateAGI(CCalc& j)
            j.Money((p + std::string("Business")).c_str()) - j.Money((p + std::string("Adjust")).c_str());
 }
 
+// As on line 71: withholding, the payments divided, and the additional child tax credit.
 template <bool Taxpayer> int64_t SeparatePayments(CCalc& j)
 {
     const int64_t withheld = j.SumOver("USDW2", Taxpayer ? TaxpayerW2Withholding : SpouseW2Withholding);
-    return withheld + Part(j, Taxpayer, j.FormMoney("USF1040", "L65") + j.FormMoney("USF1040", "L69"));
+    return withheld + Part(j, Taxpayer, j.FormMoney("USF1040", "L65") + j.FormMoney("USF1040", "L69")) +
+           Separately<Taxpayer>(j).additionalCredit;
 }
 
 template <bool Taxpayer> int64_t SeparateSelfEmploymentTax(CCalc& j)
@@ -284,8 +299,7 @@ struct JointSeparateRow
 constexpr JointSeparateRow kJointSeparateRows[] = {
     {"Wages", "Wages", IfJoint<ThisYear<kL7>>, IfJoint<[](CCalc& j) { return j.SumOver("USDW2", TaxpayerW2Wages); }>,
      IfJoint<[](CCalc& j) { return j.SumOver("USDW2", SpouseW2Wages); }>},
-    {"Other", "Interest, capital gains and other income",
-     IfJoint<[](CCalc& j) {
+    {"Other", "Interest, capital gains and other income", IfJoint<[](CCalc& j) {
          return j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L13") + j.FormMoney("USF1040", "L21");
      }>,
      IfJoint<SeparateOther<true>>, IfJoint<SeparateOther<false>>},
@@ -389,9 +403,11 @@ int64_t SeparateTotalTax(CCalc& j)
     return j.Money("TTotalTax") + j.Money("STotalTax");
 }
 
+// The refunds compared, not only the taxes: the additional child tax credit is paid
+// back beyond the tax, and the two ways can differ in it.
 int64_t JointSaves(CCalc& j)
 {
-    return Joint(j) ? j.Money("SepTotalTax") - j.Money("JTotalTax") : 0;
+    return Joint(j) ? j.Money("JRefundOwe") - j.Money("TRefundOwe") - j.Money("SRefundOwe") : 0;
 }
 
 constexpr auto JointSeparateRules()

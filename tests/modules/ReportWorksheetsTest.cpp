@@ -194,6 +194,39 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
     EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JRefundOwe"), 2'746'00);
 }
 
+// The child tax credit the tax leaves unused comes back as the additional credit, on
+// each separate return as on the joint one, and the refunds are compared.
+TEST(ReportWorksheets, JointAgainstSeparateCountsTheAdditionalChildTaxCredit)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS2");
+    EnterW2(f, "30,000.00", "2,000.00");
+    EnterW2(f, "10,000.00", "500.00", true);
+    EnterDependent(f, 1, "Anna Cole", true);
+    EnterDependent(f, 2, "Ben Cole", true);
+    EnterDependent(f, 3, "Cara Cole", true);
+    // Jointly: 40,000 - 10,700 - 5 x 3,400 = 12,300, the middle 12,325: 1,233, all of it
+    // taken by the credit of 3,000. Of the 1,767 left, 15% of (40,000 - 11,750) allows
+    // all: line 71 is 2,500 + 1,767.
+    EXPECT_EQ(MoneyOf(f, "USF1040", "L68"), 1'767'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JTotalTax"), 0);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "JPayments"), 4'267'00);
+    // You, with the three children: 30,000 - 5,350 - 4 x 3,400 = 11,050, the middle
+    // 11,075: 782.50 + 15% of 3,250 = 1,270, all taken by the credit; the 1,730 left is
+    // below 15% of (30,000 - 11,750) = 2,737.50. The spouse: 10,000 - 5,350 - 3,400 =
+    // 1,250, the middle 1,262.50: 126.
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TTax"), 1'270'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TTotalTax"), 0);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TPayments"), 3'730'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "STotalTax"), 126'00);
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "SPayments"), 500'00);
+    // 4,267 back jointly against 3,730 + 374.
+    EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "Savings"), 163'00);
+    EXPECT_EQ(TextOf(FieldOf(f, "USWJtVsSep", "Result")), "Filing jointly saves $163.00.");
+}
+
 TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor)
 {
     struct Row
