@@ -194,6 +194,7 @@ private:
     LRESULT OnLinkClicked(const char* link);
     LRESULT OnUpdateContinue();
     void OnGoBack();
+    void UpdateBackButton();
     void OnOpenSupportingForm();
     void OnExpandWindowView();
     void OnEditDelete();

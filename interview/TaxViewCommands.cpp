@@ -276,6 +276,9 @@ LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSearchItemChosen(reinterpret_cast<const char*>(lParam));
     case UWM_NAVMENUCOMMAND:
         return OnNavMenuCommand(reinterpret_cast<const char*>(wParam));
+    case WM_IDLEUPDATECMDUI:
+        UpdateBackButton();
+        return CFormView::WindowProc(message, wParam, lParam);
     case WM_NEXTDLGCTL:
         if (LOWORD(lParam) == 0) {
             // A page given the keyboard that has no control for it (a page of text after
@@ -466,6 +469,25 @@ void CTaxView::OnContinue()
         form.fieldId = static_cast<WORD>(Settings().GetSettingInt("DATA", "ExpField", 0));
     }
     InterviewHost().GoToForm(form);
+}
+
+void CTaxView::UpdateBackButton()
+{
+    // Back follows the application's Back, as the toolbar's does: with nowhere to go back
+    // to (the first page after a start), it stands disabled and Alt+B leaves the keyboard
+    // where it is.
+    CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow());
+    if (!m_btnBack.GetSafeHwnd() || !main)
+        return;
+    CCmdUI state;
+    state.m_nID = ID_GO_BACK;
+    state.DoUpdate(main, true);
+    if (m_btnBack.IsWindowEnabled() == state.m_enabled)
+        return;
+    if (!state.m_enabled && CWnd::GetFocus() == &m_btnBack)
+        MoveInTabOrder(&m_btnBack, false);
+    m_btnBack.EnableWindow(state.m_enabled);
+    m_btnBack.Invalidate();
 }
 
 void CTaxView::OnGoBack()

@@ -1237,6 +1237,30 @@ TEST_F(KeyboardTest, TheFormBelowShowsNoHighlightedValueWhileTheKeyboardIsOnTheP
     EXPECT_EQ(CWnd::GetFocus(), name);
 }
 
+// The page's Back follows the application's: on the first page after a start there is
+// nowhere to go back to, so it stands disabled and Alt+B leaves the keyboard in the field.
+TEST_F(KeyboardTest, BackStandsDisabledWithNowhereToGoBack)
+{
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+    theApp.OnIdle(0);
+    EXPECT_FALSE(View().GetBackButton().IsWindowEnabled());
+    CWnd* name = WindowOf(PageControlOf(View(), "USF1040", "TPFName"));
+    ASSERT_EQ(CWnd::GetFocus(), name);
+    PressAlt('B');
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), name);
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+
+    PressAlt('C');
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_FILINGSTATUS");
+    theApp.OnIdle(0);
+    EXPECT_TRUE(View().GetBackButton().IsWindowEnabled());
+    PressAlt('B');
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_STEP1");
+}
+
 // The interview's keys with Alt, from a field of the page: C continues, B goes back, N and
 // Y press the page's No and Yes. Alt+T stays the Tools menu's.
 TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
