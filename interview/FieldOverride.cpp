@@ -19,6 +19,17 @@ std::string ModuleNameOfField(CFormField* field)
     return name;
 }
 
+namespace {
+
+// Every window of the program draws its figures again from the return as it is now.
+void RedrawMainWindow()
+{
+    if (CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow()))
+        main->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+} // namespace
+
 void SetFieldOverride(CFormField* field, BOOL on)
 {
     if (!field)
@@ -33,14 +44,17 @@ void SetFieldOverride(CFormField* field, BOOL on)
             copy->OverrideGroup(field->GetFieldId());
         else
             copy->ClearGroupOverride(field->GetFieldId());
-        if (CWnd* main = CWnd::FromHandle(HostShell().GetMainWindow()))
-            main->RedrawWindow(nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        RedrawMainWindow();
         return;
     }
     field->SetFlag(FLD_OVERRIDDEN, on);
     if (!on) {
         field->SetFlag(FLD_ENTRYMARK, FALSE);
         field->Changed();
+        // The return is worked out again from the calculated value: the lines that depend
+        // on the field show other figures, in whichever window shows them, and none of
+        // those windows was told (each drew a line afresh only as its field took the focus).
+        RedrawMainWindow();
     }
 }
 

@@ -13,8 +13,8 @@ class CFormField;
 // The name of the module a field belongs to ("FEDERAL" or a state code); "" for none.
 std::string ModuleNameOfField(CFormField* field);
 // Sets (on) or clears the override of a field; a mark of a choice group overrides or
-// clears the whole group. Clearing takes the entry marks away and recalculates. Either
-// way the return is marked modified.
+// clears the whole group. Clearing takes the entry marks away, recalculates and has every
+// window draw the recalculated figures at once. Either way the return is marked modified.
 void SetFieldOverride(CFormField* field, BOOL on);
 // The Override command: the e-file question for a module that files electronically,
 // then the override, and the main window shows the field's state.

@@ -116,6 +116,15 @@ protected:
             return nullptr;
         return &Frame()->m_pCurrentFormsView->GetFormWnd();
     }
+    // The record of the form that shows a field, -1 for none.
+    static int RecordOf(CFormWnd& wnd, const char* name)
+    {
+        const auto& items = wnd.GetLayout().items;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].IsField() && items[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    }
     // Clicks the middle of the record that shows a field, brought into view first; the
     // editor then has the focus.
     static CFieldEdit* ClickFormField(CFormWnd& wnd, const char* name)
@@ -725,6 +734,56 @@ TEST_F(FieldEntryTest, ClearOverrideAfterARefusedEntryLetsTheFieldGo)
         Pump();
         EXPECT_NE(OpenFieldOfFocus(), &field) << "Tab was held";
         EXPECT_EQ(field.GetMoney(), 535000);
+    }
+}
+
+// Clearing an override works the return out again, and the form shows the lines that
+// depend on the field with their new figures at once, by whichever way the override was
+// cleared: what the window shows is what it draws from the return now.
+TEST_F(FieldEntryTest, ClearingAnOverrideShowsTheDependentLinesAtOnce)
+{
+    const std::vector<std::pair<const char*, std::function<void(CFieldEdit&)>>> routes = {
+        {"the field's Clear Override", [](CFieldEdit& edit) { edit.SendMessage(WM_COMMAND, ID_EDIT_CLEAROVERRIDE); }},
+        {"Delete over the whole value",
+         [](CFieldEdit& edit) {
+             SelectAll(edit);
+             SimulateKeystroke(edit, VK_DELETE);
+         }},
+        {"Edit, Clear Override", [](CFieldEdit&) { Frame()->SendMessage(WM_COMMAND, ID_EDIT_CLEAROVERRIDE); }},
+    };
+    for (const auto& [name, clear] : routes) {
+        SCOPED_TRACE(name);
+        CFormWnd* wnd = ShowFormsView("USF1040");
+        ASSERT_TRUE(wnd);
+        CFormField* total = Field("USF1040", "L22");
+        CFormField* agi = Field("USF1040", "L37");
+        const int64_t calculated = agi->GetMoney();
+        CFieldEdit* edit = ClickFormField(*wnd, "L22");
+        ASSERT_TRUE(edit);
+        script.Answer(kOverrideChosen).Answer(IDYES); // override, and give up electronic filing
+        Type(*edit, "70000");
+        SimulateKeystroke(*edit, VK_TAB);
+        Pump();
+        ASSERT_TRUE(total->TestFlag(FLD_OVERRIDDEN));
+        ASSERT_NE(agi->GetMoney(), calculated);
+        edit = ClickFormField(*wnd, "L22");
+        ASSERT_TRUE(edit);
+        const int line37 = RecordOf(*wnd, "L37");
+        ASSERT_GE(line37, 0);
+        const CRect box = wnd->ClientRectOfRecord(size_t(line37)) & wnd->GetClientRect();
+        ASSERT_FALSE(box.IsRectEmpty()) << "line 37 is out of sight";
+        clear(*edit);
+        Pump();
+        ASSERT_FALSE(total->TestFlag(FLD_OVERRIDDEN));
+        ASSERT_EQ(agi->GetMoney(), calculated);
+        const WindowImage shown = CapturePaintedWindow(*wnd);
+        const WindowImage drawn = CaptureWindow(*wnd);
+        ASSERT_EQ(shown.width, drawn.width);
+        int stale = 0;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                stale += shown.Pixel(x, y) != drawn.Pixel(x, y) ? 1 : 0;
+        EXPECT_EQ(stale, 0) << "line 37 still shows the overridden figures";
     }
 }
 
