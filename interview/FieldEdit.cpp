@@ -169,6 +169,12 @@ UINT CFieldEdit::OnGetDlgCode()
 
 void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    if (m_dropNextChar) {
+        // The character of a Ctrl key that ran its command when it went down, before any
+        // other meaning of it: Ctrl+M's is a carriage return, which would move on as Enter.
+        m_dropNextChar = false;
+        return;
+    }
     CWnd* parent = GetParent();
     if (parent)
         parent->SendMessage(UWM_ENSUREVISIBLE);
@@ -188,11 +194,6 @@ void CFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     default:
         break;
-    }
-    if (m_dropNextChar) {
-        // The character of a Ctrl key that ran its command when it went down.
-        m_dropNextChar = false;
-        return;
     }
     if (nChar < 0x20 && nChar != VK_BACK) {
         CEdit::OnChar(nChar, nRepCnt, nFlags); // Ctrl+C and the like: the edit's own shortcuts

@@ -305,6 +305,7 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
         ASSERT_TRUE(edit);
         before = edit->GetWindowText();
         const CWnd* focus = CWnd::GetFocus();
+        CFormField* field = OpenFieldOfFocus();
         const size_t shown = script.Count();
         if (c.dialog)
             script.Answer(IDCANCEL);
@@ -314,7 +315,9 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
             EXPECT_EQ(script.ShownModals().back().resourceId, c.dialog);
         }
         EXPECT_EQ(edit->GetWindowText(), before);
+        // The form's fields share one editor: the field it edits says where the focus is.
         EXPECT_EQ(CWnd::GetFocus(), focus) << "the key moved the focus";
+        EXPECT_EQ(OpenFieldOfFocus(), field) << "the key's character moved on as Enter";
     }
 }
 
