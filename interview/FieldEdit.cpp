@@ -335,7 +335,9 @@ void CFieldEdit::EscToggle()
         AfterEscToggle();
         return;
     }
-    if (m_pField && m_pField->TestFlag(FLD_CALCULATED) && !m_pField->TestFlag(FLD_ENTERABLE))
+    // A calculated field holds nothing typed, unless it is overridden: then Esc switches
+    // as in any field.
+    if (m_pField && m_pField->TestFlag(FLD_CALCULATED) && !m_pField->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN))
         return;
     const std::string current = GetWindowText();
     std::string shown;

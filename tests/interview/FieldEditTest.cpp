@@ -294,6 +294,25 @@ TEST_F(FieldEditTest, EscSwitchesBetweenTheTextBeforeAndTheTextTyped)
     EXPECT_TRUE(Edit(2)->GetModify());
 }
 
+// An overridden field holds what the user typed, as any field that takes entries: Esc
+// switches there too.
+TEST_F(FieldEditTest, EscSwitchesTheTextOfAnOverriddenFieldToo)
+{
+    CFormField* total = Field("USF1040", "L22");
+    total->SetFlag(FLD_OVERRIDDEN, TRUE);
+    total->SetMoney(500);
+    LoadPage("USF1040", kPage);
+    Edit(0)->SetFocus();
+    Edit(0)->SetSel(0, -1);
+    ASSERT_EQ(Edit(0)->GetWindowText(), "5.00");
+    SimulateTyping(*Edit(0), "99");
+    SimulateKeystroke(*Edit(0), VK_ESCAPE);
+    EXPECT_EQ(Edit(0)->GetWindowText(), "5.00");
+    SimulateKeystroke(*Edit(0), VK_ESCAPE);
+    EXPECT_EQ(Edit(0)->GetWindowText(), "99");
+    EXPECT_TRUE(overrideAsked.empty());
+}
+
 TEST_F(FieldEditTest, EscAfterTheMenusPasteCutOrDeleteBringsBackTheTextBefore)
 {
     // The field's menu changes the text without a key going down first: Esc still puts
