@@ -119,9 +119,10 @@ bool CFieldEdit::AllowChange()
         }
         if (allowed)
             SetFieldOverride(m_pField, TRUE);
+        // Refused too, the field is as it was before the key: the next key again
+        // replaces what was selected.
         SetFocus();
-        if (allowed)
-            SetSel(selStart, selEnd);
+        SetSel(selStart, selEnd);
         return allowed;
     }
     if (m_pField->TestFlag(FLD_PROTECTED)) {

@@ -14,6 +14,7 @@
 #include "forms/FormWnd.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
+#include "forms/FormsViewToolBar.h"
 #include "html/FormControls.h"
 #include "html/HTMLWnd.h"
 #include "interview/FieldOverride.h"
@@ -420,6 +421,24 @@ TEST_F(FieldEntryTest, TheKeyThatStartsAnOverrideReplacesTheSelection)
     CFieldEdit* edit = ClickFormField(*wnd, "L40");
     ASSERT_TRUE(edit);
     SelectAll(*edit);
+    // Cancelled, the question leaves the field as it was before the key, its selection
+    // too: the next key again replaces the value.
+    const std::string shown = edit->GetWindowText();
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.resourceId, kOverrideDialog);
+        // The question takes the keyboard, and the edit's selection goes with it.
+        Frame()->m_pCurrentFormsView->GetToolBar().GetButton(ID_FORM_CLOSE)->SetFocus();
+        Pump();
+        return IDCANCEL;
+    });
+    Type(*edit, "7");
+    EXPECT_EQ(edit->GetWindowText(), shown);
+    int start = -1;
+    int end = -1;
+    edit->GetSel(start, end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, static_cast<int>(shown.size()));
+    EXPECT_FALSE(field->TestFlag(FLD_OVERRIDDEN));
     script.Answer([](ModalRequest& request) {
         EXPECT_EQ(request.resourceId, kOverrideDialog);
         return kOverrideChosen;
