@@ -134,6 +134,9 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonDblClk(UINT flags, CPoint point) override;
+    // A right click on a field: the field takes the focus, as by a click, and an entry's
+    // field menu opens there (a mark is not ticked).
+    void OnRButtonDown(UINT flags, CPoint point) override;
     void OnSetFocus(CWnd* oldWnd) override;
     UINT OnGetDlgCode() override;
     CBrush* OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor) override;

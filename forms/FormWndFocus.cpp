@@ -492,6 +492,26 @@ void CFormWnd::OnLButtonDblClk(UINT flags, CPoint point)
     OnLButtonDown(flags, point);
 }
 
+void CFormWnd::OnRButtonDown(UINT, CPoint point)
+{
+    m_hint.Show(FALSE);
+    const int index = RecordAtClientPoint(point);
+    if (index < 0)
+        return;
+    const LayoutItem& item = m_layout.items[size_t(index)];
+    // Only the focused field's editor stands on the form: any other field is drawn, and
+    // the click reaches the window. A refused entry keeps the focus, and no menu opens.
+    if (!FocusItem(WORD(item.item), TRUE))
+        return;
+    if (item.type == kLayoutEntry && m_fieldEdit.IsWindowVisible()) {
+        m_fieldEdit.SetFocus();
+        ClientToScreen(&point);
+        m_fieldEdit.OpenFieldMenu(point, TPM_CENTERALIGN | TPM_RIGHTBUTTON);
+    } else if (item.type == kLayoutChoice && m_choiceBox.IsWindowVisible()) {
+        m_choiceBox.SetFocus();
+    }
+}
+
 void CFormWnd::ClickRecord(size_t index)
 {
     const LayoutItem& item = m_layout.items[index];

@@ -140,8 +140,11 @@ LRESULT CFieldEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_GETEDITFIELD:
         return reinterpret_cast<LRESULT>(m_pField);
     case WM_CONTEXTMENU:
-        // The field's own menu opened when the button went down; the edit control's
-        // stock menu would change the text past the guard below.
+        // The menu key asks at no point (-1, -1): the field's own menu opens at the field.
+        // A right click opened it when the button went down. The edit control's stock
+        // menu never opens: it would change the text past the guard below.
+        if (LOWORD(static_cast<uintptr_t>(lParam)) == 0xFFFF && HIWORD(static_cast<uintptr_t>(lParam)) == 0xFFFF)
+            OpenFieldMenuAtField();
         return 0;
     case WM_PASTE:
         if (!m_mask.empty())
@@ -277,6 +280,13 @@ void CFieldEdit::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     case VK_INSERT:
         if (ShiftDown()) {
             SendMessage(WM_PASTE);
+            return;
+        }
+        break;
+    case VK_F10:
+        // Shift+F10, as the menu key: the field's menu from the keyboard.
+        if (ShiftDown() && !ControlDown()) {
+            OpenFieldMenuAtField();
             return;
         }
         break;
@@ -526,15 +536,32 @@ void CFieldEdit::OnRButtonDown(UINT flags, CPoint point)
         if (pending && &pending->EditorWindow() != this && !pending->WasLastCommitAccepted())
             return;
     }
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    if (!OpenFieldMenu(screen, TPM_CENTERALIGN | TPM_RIGHTBUTTON))
+        CEdit::OnRButtonDown(flags, point);
+}
+
+bool CFieldEdit::OpenFieldMenu(CPoint screenPoint, UINT align)
+{
+    if (!HasFieldMenu())
+        return true; // no menu here, and no other either
     CMenu menu;
     CMenu* popup = menu.LoadMenu(kContextMenuId) ? menu.GetSubMenu(1) : nullptr;
-    if (!popup) {
-        CEdit::OnRButtonDown(flags, point);
-        return;
-    }
+    if (!popup)
+        return false;
     PrepareContextMenu(*popup);
-    ClientToScreen(&point);
-    popup->TrackPopupMenu(TPM_CENTERALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
+    popup->TrackPopupMenu(align, screenPoint.x, screenPoint.y, this);
+    return true;
+}
+
+void CFieldEdit::OpenFieldMenuAtField()
+{
+    // Under the field's left end, as the platform places an edit's menu asked for by the
+    // keyboard: the menu covers neither the text nor the caret.
+    CPoint corner(0, GetClientRect().Height());
+    ClientToScreen(&corner);
+    OpenFieldMenu(corner, 0); // left and top aligned
 }
 
 void CFieldEdit::PrepareContextMenu(CMenu& popup)

@@ -53,6 +53,11 @@ public:
     bool AllowChange();
     // Enables and checks the entries of the right-button menu for the field.
     void PrepareContextMenu(CMenu& popup);
+    // Opens the field's menu at a point of the screen (TPM_ alignment flags); false when
+    // the menu could not be loaded. Where the field has no menu, nothing opens.
+    bool OpenFieldMenu(CPoint screenPoint, UINT align);
+    // The field's menu asked for by the keyboard (the menu key, Shift+F10): under the field.
+    void OpenFieldMenuAtField();
     void ClearOverride();
 
     // A page's edit rather than the form window's editor.

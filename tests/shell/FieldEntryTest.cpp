@@ -809,6 +809,49 @@ TEST_F(FieldEntryTest, ClearingAnOverrideShowsTheDependentLinesAtOnce)
     }
 }
 
+// The field's own menu is in reach of the keyboard (the menu key, Shift+F10), never the
+// edit control's stock one; a right click on a field without the focus gives it the
+// focus and opens its menu.
+TEST_F(FieldEntryTest, TheFieldMenuOpensFromTheKeyboardAndOnAFieldWithoutTheFocus)
+{
+    CFormWnd* wnd = ShowFormsView("USF1040");
+    ASSERT_TRUE(wnd);
+    CFieldEdit* edit = ClickFormField(*wnd, "L40");
+    ASSERT_TRUE(edit);
+    const std::vector<std::pair<const char*, std::function<void()>>> keys = {
+        {"menu key",
+         [&] {
+             edit->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(edit->GetSafeHwnd()),
+                               MAKELPARAM(0xFFFF, 0xFFFF));
+         }},
+        {"Shift+F10", [&] { PressWith(*edit, VK_SHIFT, VK_F10); }},
+    };
+    for (const auto& [name, press] : keys) {
+        SCOPED_TRACE(name);
+        const size_t before = script.Count();
+        script.Answer(0);
+        press();
+        Pump();
+        ASSERT_EQ(script.Count(), before + 1);
+        EXPECT_EQ(script.ShownModals().back().kind, ModalKind::PopupMenu);
+        EXPECT_NE(script.ShownModals().back().text.find("Override field"), std::string::npos) << "not the field's menu";
+        EXPECT_EQ(OpenFieldOfFocus(), Field("USF1040", "L40"));
+    }
+
+    const int line21 = RecordOf(*wnd, "L21");
+    ASSERT_GE(line21, 0);
+    const CPoint at = wnd->ClientRectOfRecord(size_t(line21)).CenterPoint();
+    const size_t before = script.Count();
+    script.Answer(0);
+    SimulateMouse(*wnd, WM_RBUTTONDOWN, at);
+    SimulateMouse(*wnd, WM_RBUTTONUP, at);
+    Pump();
+    EXPECT_EQ(OpenFieldOfFocus(), Field("USF1040", "L21")) << "the field did not take the focus";
+    ASSERT_EQ(script.Count(), before + 1);
+    EXPECT_EQ(script.ShownModals().back().kind, ModalKind::PopupMenu);
+    EXPECT_NE(script.ShownModals().back().text.find("Mark as Estimate"), std::string::npos) << "not the field's menu";
+}
+
 // What would be stored otherwise than it shows is refused with the reason, in the
 // interview and on the forms: a tenth digit of an SSN, a second decimal point, a state
 // that is none, a ZIP code that is none, a day the month does not have. The field keeps
