@@ -366,7 +366,16 @@ LRESULT CFormWnd::OnNextField(WPARAM direction)
         WORD n = WORD(m_currentItem + 1);
         while (FocusableRecord(n, &exists) < 0 && exists)
             ++n;
-        FocusItem(n, TRUE);
+        if (FocusableRecord(n) >= 0) {
+            FocusItem(n, TRUE);
+            break;
+        }
+        // The way ends here: the field takes its entry as any move would (stored, it is
+        // shown as the form shows it), and Tab leaves the form for the control after it
+        // in the parent's tab order (round to the bar's first button), as Shift+Tab on
+        // the first field goes to the one before it. Enter and Down stay on the field.
+        if (FocusItem(m_currentItem, TRUE) && GetKeyState(VK_TAB) < 0 && GetParent())
+            GetParent()->SendMessage(WM_NEXTDLGCTL, 0, 0);
         break;
     }
     case 1: {

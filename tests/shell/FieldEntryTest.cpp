@@ -852,6 +852,34 @@ TEST_F(FieldEntryTest, TheFieldMenuOpensFromTheKeyboardAndOnAFieldWithoutTheFocu
     EXPECT_NE(script.ShownModals().back().text.find("Mark as Estimate"), std::string::npos) << "not the field's menu";
 }
 
+// A form's last field takes its entry as any other: stored, it is shown as the form
+// shows it; Tab then leaves the form for the bar's buttons, as Shift+Tab on the first
+// field does, and Enter stays on the field.
+TEST_F(FieldEntryTest, TheLastFieldOfAFormShowsItsEntryStoredAndTabLeavesTheForm)
+{
+    for (const UINT key : {VK_RETURN, VK_TAB}) {
+        SCOPED_TRACE(key == VK_TAB ? "Tab" : "Enter");
+        CFormWnd* wnd = ShowFormsView("USWPriorYr");
+        ASSERT_TRUE(wnd);
+        CFieldEdit* edit = ClickFormField(*wnd, "PYRefundOwe");
+        ASSERT_TRUE(edit);
+        SelectAll(*edit);
+        Type(*edit, key == VK_TAB ? "-500" : "-400");
+        SimulateKeystroke(*edit, key);
+        Pump();
+        EXPECT_EQ(Money("USWPriorYr", "PYRefundOwe"), key == VK_TAB ? -50000 : -40000);
+        EXPECT_EQ(edit->GetWindowText(), key == VK_TAB ? "-500.00" : "-400.00");
+        EXPECT_FALSE(edit->GetModify());
+        CWnd* focus = CWnd::GetFocus();
+        if (key == VK_TAB) {
+            ASSERT_TRUE(focus);
+            EXPECT_TRUE(Frame()->m_pCurrentFormsView->GetToolBar().IsChild(focus)) << "Tab stayed in the form";
+        } else {
+            EXPECT_EQ(OpenFieldOfFocus(), Field("USWPriorYr", "PYRefundOwe"));
+        }
+    }
+}
+
 // What would be stored otherwise than it shows is refused with the reason, in the
 // interview and on the forms: a tenth digit of an SSN, a second decimal point, a state
 // that is none, a ZIP code that is none, a day the month does not have. The field keeps
