@@ -119,7 +119,11 @@ void CTaxEdit::OnSetFocus(CWnd* oldWnd)
         if (CHTMLWnd* page = PageViewOf(this))
             page->PlaceDetailsButton(this);
     }
-    UpdateFromField();
+    // The field's value is shown again unless the box holds an entry not yet stored: the
+    // details' total, put in while the box lacked the keyboard (a dialog had it), is the
+    // entry, not the amount it replaces.
+    if (!GetModify())
+        UpdateFromField();
     CHTMLWnd* page = PageViewOf(this);
     if (GetField() && GetField()->GetType() == FIELD_DATE && page &&
         !(page->GetHint().GetSafeHwnd() && page->GetHint().IsWindowVisible()))

@@ -521,7 +521,11 @@ void CTaxView::OnDetails()
             return;
         SetFieldOverride(field, TRUE);
     }
+    // The total is the field's amount at once, stored and worked through the return, as
+    // the forms view stores it; an amount the field refuses stays in its box with the
+    // hint, to be corrected.
     m_pageView.SendMessage(UWM_SETFIELDTEXT, reinterpret_cast<WPARAM>(total.c_str()));
+    m_pageView.SendMessage(UWM_COMMITFIELD);
 }
 
 void CTaxView::OnOpenSupportingForm()

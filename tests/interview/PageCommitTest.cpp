@@ -78,6 +78,24 @@ TEST_F(PageCommitTest, TheViewsCommitStoresTheFieldBeingEdited)
     EXPECT_NE(Commit(), 0);
 }
 
+// An entry put into a box while the keyboard is elsewhere (the details' total, written as
+// their dialog closes and before the window has the keyboard back) is the box's entry:
+// the keyboard coming back does not show the field's old amount over it, and the commit
+// stores it.
+TEST_F(PageCommitTest, AnEntryPutInWhileTheKeyboardIsAwayIsKeptWhenItComesBack)
+{
+    LoadPage("USF1040", kIncomePage);
+    TypeInto(0, "500");
+    EXPECT_NE(Commit(), 0);
+    Edit(1)->SetFocus();
+    Edit(0)->SetWindowText("700.00");
+    Edit(0)->SetModify(true);
+    Edit(0)->SetFocus();
+    EXPECT_EQ(Edit(0)->GetWindowText(), "700.00");
+    EXPECT_NE(Commit(), 0);
+    EXPECT_EQ(Field("USF1040", "L21")->GetMoney(), 70000);
+}
+
 TEST_F(PageCommitTest, AFieldOfAnotherFormThanThePagesIsStoredToo)
 {
     // A page of Schedule B that asks for Form 1040's tax-exempt interest, and another of

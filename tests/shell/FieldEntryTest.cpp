@@ -10,6 +10,7 @@
 #include "core/FieldValidation.h"
 #include "core/ModuleManager.h"
 #include "core/TaxDoc.h"
+#include "forms/DetailedInfoDlg.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormWnd.h"
 #include "forms/FormsSplitterView.h"
@@ -33,6 +34,8 @@
 #include "ui/Messages.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -319,6 +322,66 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
         // The form's fields share one editor: the field it edits says where the focus is.
         EXPECT_EQ(CWnd::GetFocus(), focus) << "the key moved the focus";
         EXPECT_EQ(OpenFieldOfFocus(), field) << "the key's character moved on as Enter";
+    }
+}
+
+// Ctrl+D on a box of an interview page: the details' total, once they are saved with OK,
+// is the field's amount at once, as in the forms view: shown in the box, stored, and
+// worked through the return; an empty box and one that held an amount alike.
+TEST_F(FieldEntryTest, TheDetailsTotalIsTheAmountOfTheInterviewBox)
+{
+    struct Case
+    {
+        const char* page;
+        const char* form;
+        const char* field;
+        int64_t before;
+        std::vector<std::string> amounts;
+        int64_t total;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"CasualtyJob", "USSchA", "L21", 0, {"250"}, 25000, "250.00"},
+        {"Estimated", "USF1040", "L65", 50000, {"300", "400"}, 70000, "700"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.field);
+        if (c.before)
+            EnterMoney(c.form, c.field, c.before);
+        const int64_t paymentsBefore = Money("USF1040", "L71");
+        CTaxView* view = ShowInterviewPage(c.page);
+        ASSERT_TRUE(view);
+        CTaxEdit* edit = ClickPageField(*view, c.form, c.field);
+        ASSERT_TRUE(edit);
+        const size_t shown = script.Count();
+        script.Answer([&c](ModalRequest& r) {
+            auto& dialog = dynamic_cast<CDetailedInfoDlg&>(*r.window);
+            SetKeyStateForTests(VK_CONTROL, false); // Ctrl+D opened it: the key is let go
+            EXPECT_TRUE(ShowAndActivateForTests(dialog));
+            PumpWaitingMessages();
+            for (const std::string& amount : c.amounts) {
+                for (const std::string& cell : {std::string("02/15/2007"), std::string("Paid"), amount}) {
+                    SimulateTyping(*CWnd::GetFocus(), cell);
+                    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+                    PumpWaitingMessages();
+                }
+            }
+            return IDOK;
+        });
+        PressWith(*edit, VK_CONTROL, 'D');
+        ASSERT_EQ(script.Count(), shown + 1);
+        CTaxEdit* now = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+        ASSERT_TRUE(now) << "the keyboard did not come back to the box";
+        EXPECT_EQ(now->GetField(), edit->GetField());
+        EXPECT_NE(now->GetWindowText().find(c.shown), std::string::npos) << now->GetWindowText();
+        EXPECT_EQ(Money(c.form, c.field), c.total) << "the total was not stored";
+        if (std::string(c.field) == "L65") {
+            EXPECT_EQ(Money("USF1040", "L71"), paymentsBefore - c.before + c.total) << "not worked through";
+        }
+        // Leaving the box keeps the total.
+        SimulateKeystroke(*now, VK_TAB);
+        Pump();
+        EXPECT_EQ(Money(c.form, c.field), c.total);
     }
 }
 
