@@ -482,6 +482,21 @@ void CMainFrame::OnTimer(UINT_PTR id)
             m_bAutoSaveBusy = FALSE;
             return;
         }
+        // A key typed a moment before the question fell due may not have been handled
+        // yet (the window system's input and the timer come by different ways): it was
+        // typed for the page, so it goes there first, and as typing it puts the question
+        // off. Shown over it, the question would take it in its first moments and drop
+        // it. What it does may close the return or the window.
+        const HWND self = GetSafeHwnd();
+        PumpWaitingMessages();
+        if (!IsWindow(self))
+            return;
+        doc = theApp.GetActiveDocument();
+        if (!doc || !doc->IsModified() || !CanAskAboutAutoSave()) {
+            StartAutoSaveTimer(kAutoSaveRetryMs);
+            m_bAutoSaveBusy = FALSE;
+            return;
+        }
         ReleaseCapture();
         CAutoSaveDlg question(this);
         if (question.DoModal() == IDOK) {
@@ -510,7 +525,10 @@ bool CMainFrame::CanAskAboutAutoSave() const
     // Any dialog, message box or menu of the program's is up (another question being
     // answered, a file being chosen), or a key went down a moment ago: the question
     // would take the keys meant for what the user is doing.
-    if (!m_bAppActive || IsIconic() || GetLastActivePopup() != this || IsModalRunning() || IsPopupOpen())
+    // Keys held for a control that is to take the focus are typing too: shown now, the
+    // question would be that control's and take them.
+    if (!m_bAppActive || IsIconic() || GetLastActivePopup() != this || IsModalRunning() || IsPopupOpen() ||
+        AreKeysHeldForFocus())
         return false;
     return !m_bKeySeen || GetTickCount() - m_lastKeyAt >= kTypingPauseMs;
 }

@@ -6,6 +6,7 @@
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "core/TaxDoc.h"
+#include "interview/TaxPushButton.h"
 #include "platform/system/Clock.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
@@ -107,6 +108,43 @@ TEST_F(AutoSaveQuestionTest, WaitsWhileAMessageBoxIsUpAndAsksOnceItIsAnswered)
 
     // Answered, the box is gone: the next try asks.
     script.Answer(IDCANCEL);
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_EQ(QuestionsAsked(), 1U);
+}
+
+// The question falls due just as a key typed on a page still waits to be handled (the
+// window system's keys and the timer come by different ways): the key is the page's and
+// does there what it was typed for, No pressed by its letter, and as typing it puts the
+// question off; so does Alt+C a second later. A pause brings the question.
+TEST_F(AutoSaveQuestionTest, AKeyWaitingAsTheQuestionFallsDueGoesToThePageAndPutsItOff)
+{
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    EnterMoney("USF1040", "L65", 100000); // the return is modified
+    Show("IV_USInterview", "IntQuestion");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    CTaxPushButton* no = PageButton("No");
+    ASSERT_NE(no, nullptr);
+    no->SetFocus();
+    Pump();
+
+    script.Answer([](ModalRequest& request) {
+        EXPECT_EQ(request.resourceId, kAutoSaveQuestion);
+        return IDCANCEL;
+    });
+    TestClock::Advance(CMainFrame::kAutoSaveMs);
+    QueueKeysForWindow(*Frame(), "n");
+    Pump();
+    EXPECT_EQ(QuestionsAsked(), 0U) << "the question came up over a key typed for the page";
+    const std::string next = Page();
+    EXPECT_NE(next, "IV_USINTERVIEW_INTQUESTION") << "the key did not press No";
+
+    Wait(1000);
+    QueueAltKeyForWindow(*Frame(), 'c');
+    Pump();
+    EXPECT_EQ(QuestionsAsked(), 0U) << "the question came up in the middle of the typing";
+    EXPECT_NE(Page(), next) << "Alt+C did not continue";
+
     Wait(CMainFrame::kAutoSaveRetryMs);
     EXPECT_EQ(QuestionsAsked(), 1U);
 }
