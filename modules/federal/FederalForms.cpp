@@ -482,8 +482,18 @@ constexpr FieldDef kInterviewFields[] = {
     // The e-file fee may be taken from a refund above $75.00.
     {.name = "FeeFromRefundOK", .type = FIELD_CHECK, .flags = kShown, .caption = "The fee can come from the refund"},
     // What the filing pages say only when its amount is not zero: tax withheld on Forms
-    // W-2 (Form 1040, line 64), and the amount owed and paid with Form 4868 (lines 6, 7).
+    // W-2 (Form 1040, line 64), the other payments the refund counts (lines 65, 68, 69),
+    // and the amount owed and paid with Form 4868 (lines 6, 7).
     {.name = "HaveW2Withheld", .type = FIELD_CHECK, .flags = kShown, .caption = "Tax was withheld on Forms W-2"},
+    {.name = "HaveEstimatedPaid", .type = FIELD_CHECK, .flags = kShown, .caption = "Estimated tax was paid"},
+    {.name = "HaveAddlChildCredit",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The return has an additional child tax credit"},
+    {.name = "HaveExtensionPaid",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "A payment went with the request for an extension"},
     {.name = "ExtOwes", .type = FIELD_CHECK, .flags = kShown, .caption = "Form 4868 estimates an amount owed"},
     {.name = "ExtPays", .type = FIELD_CHECK, .flags = kShown, .caption = "A payment goes with Form 4868"},
     // What the pages say only of a return they fit: self-employment tax (Form 1040, line
