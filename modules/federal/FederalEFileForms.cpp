@@ -62,19 +62,34 @@ bool UsesAccount(CCalc& i)
 }
 
 // A routing number is nine digits, the first two 01 to 12 or 21 to 32, whose digits
-// weighted 3, 7, 1 in turn add up to a multiple of ten.
-bool IsValidRoutingNumber(const std::string& number)
+// weighted 3, 7, 1 in turn add up to a multiple of ten. The first rule it breaks is the
+// one the bank account's page names.
+enum class RoutingProblem
+{
+    None,
+    NotNineDigits,
+    FirstTwoDigits,
+    CheckDigit,
+};
+
+RoutingProblem RoutingNumberProblem(const std::string& number)
 {
     if (number.size() != 9 || !AllDigits(number))
-        return false;
+        return RoutingProblem::NotNineDigits;
     const int prefix = (number[0] - '0') * 10 + (number[1] - '0');
     if (!((prefix >= 1 && prefix <= 12) || (prefix >= 21 && prefix <= 32)))
-        return false;
+        return RoutingProblem::FirstTwoDigits;
     constexpr int kWeights[] = {3, 7, 1};
     int sum = 0;
     for (size_t i = 0; i < number.size(); ++i)
         sum += (number[i] - '0') * kWeights[i % 3];
-    return sum % 10 == 0;
+    return sum % 10 == 0 ? RoutingProblem::None : RoutingProblem::CheckDigit;
+}
+
+// The account is used and its routing number breaks the rule.
+bool RoutingBreaks(CCalc& i, RoutingProblem rule)
+{
+    return UsesAccount(i) && RoutingNumberProblem(i.Text("BankRouting")) == rule;
 }
 
 // An account number is up to 17 letters and digits, without blanks or hyphens.
@@ -118,7 +133,15 @@ const RuleDef kEFileRules[] = {
     // The bank account, checked only when it is used: a refund deposited, or an amount
     // owed withdrawn.
     {"USFInterview", "BankRoutingBad",
-     [](CCalc& i) -> int64_t { return UsesAccount(i) && !IsValidRoutingNumber(i.Text("BankRouting")); }},
+     [](CCalc& i) -> int64_t {
+         return UsesAccount(i) && RoutingNumberProblem(i.Text("BankRouting")) != RoutingProblem::None;
+     }},
+    {"USFInterview", "BankRoutingNotNine",
+     [](CCalc& i) -> int64_t { return RoutingBreaks(i, RoutingProblem::NotNineDigits); }},
+    {"USFInterview", "BankRoutingPrefixBad",
+     [](CCalc& i) -> int64_t { return RoutingBreaks(i, RoutingProblem::FirstTwoDigits); }},
+    {"USFInterview", "BankRoutingCheckBad",
+     [](CCalc& i) -> int64_t { return RoutingBreaks(i, RoutingProblem::CheckDigit); }},
     {"USFInterview", "BankAccountBad",
      [](CCalc& i) -> int64_t { return UsesAccount(i) && !IsValidAccountNumber(i.Text("BankAccount")); }},
     {"USFInterview", "BankTypeMissing",

@@ -154,7 +154,13 @@ TEST(FilingForms, AmendedReturnKeepsTheReturnAsFiledAndShowsWhatChanged)
         {"credits typed",
          SingleWithOneW2,
          [](CFormManager* f) { Enter(f, "USF1040X", "C7", "500.00"); },
-         {{"A7", 0}, {"B7", 500'00}, {"C7", 500'00}, {"C10", 4'993'00}, {"B10", -500'00}, {"L19", 307'00}, {"L22", 500'00}}},
+         {{"A7", 0},
+          {"B7", 500'00},
+          {"C7", 500'00},
+          {"C10", 4'993'00},
+          {"B10", -500'00},
+          {"L19", 307'00},
+          {"L22", 500'00}}},
         // Column A typed from a return prepared elsewhere: AGI 48,000, tax 6,000 and
         // 5,800 withheld on it (it owed 200, paid with it); this return has 45,000 and
         // a tax of 5,493. Lines 3, 5, 8 and 10 of column A follow what was typed.
@@ -374,7 +380,8 @@ TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)
 {
     // Which checks the bank account fails, for a refund deposited: a good routing number
     // (01 to 12 or 21 to 32, digits weighted 3, 7, 1 adding up to a multiple of ten),
-    // an account of letters and digits, checking or savings chosen.
+    // an account of letters and digits, checking or savings chosen; and the one rule a
+    // wrong routing number is named for, the first it breaks.
     struct Bank
     {
         const char* name;
@@ -382,16 +389,20 @@ TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)
         const char* account;
         bool typeChosen;
         int routingBad, accountBad, typeMissing;
+        const char* routingRule; // the USFInterview field that names it
     };
     const Bank banks[] = {
-        {"complete", "011000015", "12345678901234567", true, 0, 0, 0},
-        {"letters in the account", "267084131", "AB12", true, 0, 0, 0},
-        {"a check digit off", "011000016", "1234", true, 1, 0, 0},
-        {"eight digits", "01100001", "1234", true, 1, 0, 0},
-        {"first two digits 13", "131000010", "1234", true, 1, 0, 0},
-        {"a hyphen in the account", "011000015", "1234-5", true, 0, 1, 0},
-        {"no account", "011000015", "", true, 0, 1, 0},
-        {"no type", "011000015", "1234", false, 0, 0, 1},
+        {"complete", "011000015", "12345678901234567", true, 0, 0, 0, ""},
+        {"letters in the account", "267084131", "AB12", true, 0, 0, 0, ""},
+        {"a check digit off", "011000016", "1234", true, 1, 0, 0, "BankRoutingCheckBad"},
+        {"nine digits from 12 that do not check", "123456789", "1234", true, 1, 0, 0, "BankRoutingCheckBad"},
+        {"eight digits", "01100001", "1234", true, 1, 0, 0, "BankRoutingNotNine"},
+        {"a letter among nine", "01100001A", "1234", true, 1, 0, 0, "BankRoutingNotNine"},
+        {"first two digits 13", "131000010", "1234", true, 1, 0, 0, "BankRoutingPrefixBad"},
+        {"first two digits 00 that do not check", "001000019", "1234", true, 1, 0, 0, "BankRoutingPrefixBad"},
+        {"a hyphen in the account", "011000015", "1234-5", true, 0, 1, 0, ""},
+        {"no account", "011000015", "", true, 0, 1, 0, ""},
+        {"no type", "011000015", "1234", false, 0, 0, 1, ""},
     };
     for (const Bank& bank : banks) {
         SCOPED_TRACE(bank.name);
@@ -407,6 +418,8 @@ TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)
         if (bank.typeChosen)
             Select(f, "USFInterview", "BankChecking");
         EXPECT_EQ(Number(f, "USFInterview", "BankRoutingBad"), bank.routingBad);
+        for (const char* rule : {"BankRoutingNotNine", "BankRoutingPrefixBad", "BankRoutingCheckBad"})
+            EXPECT_EQ(Number(f, "USFInterview", rule), std::string(rule) == bank.routingRule ? 1 : 0) << rule;
         EXPECT_EQ(Number(f, "USFInterview", "BankAccountBad"), bank.accountBad);
         EXPECT_EQ(Number(f, "USFInterview", "BankTypeMissing"), bank.typeMissing);
         EXPECT_EQ(Number(f, "USFInterview", "BankIncomplete"), bank.routingBad | bank.accountBad | bank.typeMissing);

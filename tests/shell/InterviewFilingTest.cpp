@@ -225,7 +225,7 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     ToTheChoiceOfReturns();
 
     // Both returns, the refund deposited; a routing number off by a digit is refused
-    // with the reason, and Back leads to it.
+    // with the rule it breaks, and Back leads to it: the keyboard is in its box.
     Press("Both Returns");
     ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
     ClickPageField(View(), "USFInterview", "DirectDeposit");
@@ -235,11 +235,17 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     Keep("interview-efile-options.png");
     SaveOptions(path);
     ASSERT_EQ(Page(), "IV_USSTEP6_BANKPROBLEM");
-    EXPECT_TRUE(Shows("The routing number is not valid.")) << Shown();
+    EXPECT_TRUE(Shows("The routing number is not valid: its last digit, a check digit, does not match the eight "
+                      "before it"))
+        << Shown();
+    EXPECT_FALSE(Shows("is not nine digits.")) << Shown();
+    EXPECT_FALSE(Shows("its first two digits are not")) << Shown();
     EXPECT_FALSE(Shows("account number is not valid")) << Shown();
     Keep("interview-efile-bank-problem.png");
     Press("Back");
     ASSERT_EQ(Page(), "IV_USSTEP6_EFOPTIONS");
+    EXPECT_EQ(CWnd::GetFocus(), WindowOf(PageControlOf(View(), "USFInterview", "BankRouting")))
+        << "the keyboard is not on the routing number to fix";
     Type("USFInterview", "BankRouting", "011000015");
     Press("Save and Continue");
     ASSERT_EQ(Page(), "IV_USSTEP6_EFFEE");
