@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <cstring>
 
 namespace {
@@ -23,6 +25,10 @@ public:
 protected:
     void paintEvent(QPaintEvent* e) override
     {
+        if (!hasPicture && ShowsMnemonic()) {
+            PaintWithMnemonic(e);
+            return;
+        }
         if (!(style & (SS_ENDELLIPSIS | SS_PATHELLIPSIS)) || hasPicture) {
             QLabel::paintEvent(e);
             return;
@@ -34,6 +40,54 @@ protected:
         const Qt::TextElideMode mode = (style & SS_PATHELLIPSIS) == SS_PATHELLIPSIS ? Qt::ElideMiddle : Qt::ElideRight;
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
         p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(QLabel::text(), mode, r.width()));
+    }
+
+private:
+    // A label's "&x" underlines x, as a button's caption does: the letter focuses the
+    // control after the label (the dialog's mnemonic handling), so it is shown. The
+    // toolkit's label underlines only for a buddy of its own, whose shortcut would take
+    // the letter from the dialog, so the text is drawn here.
+    bool ShowsMnemonic() const
+    {
+        if ((style & (SS_NOPREFIX | SS_ENDELLIPSIS | SS_PATHELLIPSIS)) || text.empty())
+            return false;
+        for (size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] == '&') {
+                if (text[i + 1] != '&')
+                    return true;
+                ++i;
+            }
+        }
+        return false;
+    }
+    void PaintWithMnemonic(QPaintEvent* e)
+    {
+        QFrame::paintEvent(e);
+        QPainter p(this);
+        QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        // The toolkit's label keeps half an 'x' from a frame it draws.
+        int indentation = indent();
+        if (indentation < 0 && frameWidth())
+            indentation = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+        const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+        if (indentation > 0) {
+            if (align & Qt::AlignLeft)
+                r.setLeft(r.left() + indentation);
+            if (align & Qt::AlignRight)
+                r.setRight(r.right() - indentation);
+            if (align & Qt::AlignTop)
+                r.setTop(r.top() + indentation);
+            if (align & Qt::AlignBottom)
+                r.setBottom(r.bottom() - indentation);
+        }
+        QStyleOption option;
+        option.initFrom(this);
+        int flags = static_cast<int>(align) | Qt::TextShowMnemonic;
+        if (wordWrap())
+            flags |= Qt::TextWordWrap;
+        if (!QWidget::style()->styleHint(QStyle::SH_UnderlineShortcut, &option, this))
+            flags |= Qt::TextHideMnemonic;
+        QWidget::style()->drawItemText(&p, r, flags, palette(), isEnabled(), ToQt(text), foregroundRole());
     }
 };
 

@@ -1613,6 +1613,55 @@ TEST_F(ControlsTest, ControlsTakeTheFontTheyAreGiven)
     EXPECT_GT(ink(CaptureWindow(label)), ink(CaptureWindow(plain)));
 }
 
+// A label's "&x" is drawn as its text with x underlined, as a button's caption is: the
+// picture differs from the plain text's only in the underline's row or two. "&&" is one
+// '&', and SS_NOPREFIX shows every '&' as it is.
+TEST_F(ControlsTest, ALabelUnderlinesItsMnemonicLetter)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        DWORD style;
+        const char* plain;
+        DWORD plainStyle;
+        bool underlined;
+    };
+    const Case cases[] = {
+        {"left", "Co&mments:", SS_LEFT, "Comments:", SS_LEFT, true},
+        {"right", "N&umber of Copies:", SS_RIGHT, "Number of Copies:", SS_RIGHT, true},
+        {"sunken", "&Name:", SS_SUNKEN, "Name:", SS_SUNKEN, true},
+        {"doubled", "Q&&A topic", SS_LEFT, "Q&A topic", SS_LEFT | SS_NOPREFIX, false},
+        {"no prefix", "Co&mments:", SS_LEFT | SS_NOPREFIX, "Co&mments:", SS_LEFT | SS_NOPREFIX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStatic marked, plain;
+        ASSERT_TRUE(marked.Create(c.text, WS_CHILD | WS_VISIBLE | c.style, CRect(10, 10, 200, 34), &parent, 5));
+        ASSERT_TRUE(plain.Create(c.plain, WS_CHILD | WS_VISIBLE | c.plainStyle, CRect(10, 40, 200, 64), &parent, 6));
+        PumpWaitingMessages();
+        const WindowImage a = CaptureWindow(marked);
+        const WindowImage b = CaptureWindow(plain);
+        ASSERT_EQ(a.width, b.width);
+        ASSERT_EQ(a.height, b.height);
+        std::vector<int> rows;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                if (a.Pixel(x, y) != b.Pixel(x, y)) {
+                    rows.push_back(y);
+                    break;
+                }
+        if (c.underlined) {
+            ASSERT_FALSE(rows.empty());
+            EXPECT_LE(rows.back() - rows.front(), 1) << "only the underline differs";
+        } else {
+            EXPECT_TRUE(rows.empty());
+        }
+        marked.DestroyWindow();
+        plain.DestroyWindow();
+    }
+}
+
 // A combo box's list is made when it first drops down, as wide as it was asked to be
 // before (a form's choice box is made at start-up and may never open).
 TEST_F(ControlsTest, AComboBoxListIsMadeWhenItFirstDropsDownAsWideAsAsked)

@@ -5,6 +5,7 @@
 
 #include "platform/framework/Menu.h"
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ inline std::string ShownMenuText(const std::string& text)
     while (!out.empty() && out.back() == ' ')
         out.pop_back();
     return out;
+}
+
+// The letter an item's text marks with '&' (0 when none), lower case.
+inline char MenuMnemonic(const std::string& text)
+{
+    const std::string item = text.substr(0, text.find('\t'));
+    for (size_t i = 0; i + 1 < item.size(); ++i) {
+        if (item[i] != '&')
+            continue;
+        if (item[i + 1] != '&')
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(item[i + 1])));
+        ++i;
+    }
+    return 0;
 }
 
 // Every command item of the menu and its submenus, in menu order.

@@ -31,6 +31,7 @@
 #include "ui/FormsToolBar.h"
 #include "ui/Messages.h"
 
+#include <map>
 #include <set>
 
 namespace {
@@ -159,6 +160,56 @@ TEST_F(MenuWalkTest, EveryMenuItemDoesSomethingAndNothingCrashes)
         EXPECT_TRUE(Doc()->IsModified());
     }
     SetShellHandlerForTests({});
+}
+
+namespace {
+
+// The items of menu (and of its submenus) whose letter is missing or taken by another
+// item of the same menu, "Return > 4. State: no letter". The lists the program makes as
+// it runs (the recent files, one entry per attached state, and their stand-ins) are
+// left out.
+bool MadeAtRunTime(UINT id)
+{
+    if (id == ID_FILE_MRU_FILE1 || id == ID_STATE_SELECT)
+        return true;
+    for (const UINT first : {ID_STATE_FILEPAPER_FIRST, ID_REPORTS_STATEPAPERINSTR_FIRST, ID_STATE_FILEEFILE_FIRST,
+                             ID_REPORTS_STATEEFINSTR_FIRST, ID_ONLINE_STATEUPDATES_FIRST})
+        if (id >= first && id < first + kStateCommandCount)
+            return true;
+    return false;
+}
+
+void LetterFaults(CMenu& menu, const std::string& path, std::vector<std::string>& faults)
+{
+    std::map<char, std::string> taken;
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const std::string text = menu.GetMenuString(static_cast<UINT>(i), MF_BYPOSITION);
+        const std::string shown = ShownMenuText(text);
+        CMenu* sub = menu.GetSubMenu(i);
+        const UINT id = sub ? 0 : menu.GetMenuItemID(i);
+        const std::string where = path.empty() ? shown : path + " > " + shown;
+        if (sub)
+            LetterFaults(*sub, where, faults);
+        if (shown.empty() || MadeAtRunTime(id))
+            continue;
+        const char letter = MenuMnemonic(text);
+        if (!letter)
+            faults.push_back(where + ": no letter");
+        else if (const auto [at, added] = taken.emplace(letter, shown); !added)
+            faults.push_back(where + ": '" + std::string(1, letter) + "' is " + at->second + "'s too");
+    }
+}
+
+} // namespace
+
+// Alt and a letter reach every item of the menus: each item marks a letter of its own
+// within its menu.
+TEST_F(MenuWalkTest, EveryMenuItemHasALetterOfItsOwn)
+{
+    StartWithCommands();
+    std::vector<std::string> faults;
+    LetterFaults(*Frame()->GetMenu(), "", faults);
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 namespace {
