@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <cstring>
 
@@ -37,6 +38,14 @@ public:
         listMade = true;
         view()->setMinimumWidth(droppedWidth);
         ControlWidget<QComboBox>::showPopup();
+        // The list opens on the choice, highlighted; with none chosen, on the first item,
+        // which Down leaves for the second. (The toolkit leaves nothing highlighted then,
+        // yet makes the first item current as the list takes the focus, so that the
+        // first Down went to the second item.) Nothing is chosen until the user chooses.
+        if (currentIndex() < 0 && count() > 0 && view()->selectionModel()) {
+            const QModelIndex first = model()->index(0, modelColumn(), rootModelIndex());
+            view()->selectionModel()->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+        }
     }
     void hidePopup() override
     {

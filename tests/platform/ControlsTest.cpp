@@ -24,9 +24,11 @@
 #include "tests/support/ModalScript.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -1683,6 +1685,53 @@ TEST_F(ControlsTest, AComboBoxListIsMadeWhenItFirstDropsDownAsWideAsAsked)
     box.ShowDropDown(false);
     PumpWaitingMessages();
     EXPECT_FALSE(box.GetDroppedState());
+}
+
+// A drop-down list opened from the keyboard (Alt+Down) highlights the choice, or the
+// first item when there is none, and Down moves to the item after it; Enter chooses it.
+TEST_F(ControlsTest, AnOpenedListHighlightsTheChoiceOrTheFirstItemAndDownMovesOn)
+{
+    struct Case
+    {
+        const char* name;
+        int chosen;
+        int highlighted;
+    };
+    for (const Case& c : {Case{"nothing chosen", -1, 0}, Case{"a choice", 2, 2}}) {
+        SCOPED_TRACE(c.name);
+        CComboBox box;
+        ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL,
+                               CRect(10, 10, 160, 200), &parent, 11));
+        for (const char* relation : {"Son", "Daughter", "Stepson", "Stepdaughter", "Foster child"})
+            box.AddString(relation);
+        box.SetCurSel(c.chosen);
+        box.SetFocus();
+        SetKeyStateForTests(VK_MENU, true);
+        SimulateKeystroke(box, VK_DOWN);
+        SetKeyStateForTests(VK_MENU, false);
+        PumpWaitingMessages();
+        ASSERT_TRUE(box.GetDroppedState());
+        auto* combo = qobject_cast<QComboBox*>(WndAccess::Of(box).frame.data());
+        ASSERT_NE(combo, nullptr);
+        QAbstractItemView* list = combo->view();
+        const auto highlighted = [list] {
+            const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+            return rows.size() == 1 && rows.front() == list->currentIndex() ? rows.front().row() : -1;
+        };
+        EXPECT_EQ(highlighted(), c.highlighted);
+        EXPECT_EQ(box.GetCurSel(), c.chosen) << "opening chooses nothing";
+        // The keys go to the open list, as the keyboard's do.
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(list, &press);
+            if (key == Qt::Key_Down)
+                EXPECT_EQ(highlighted(), c.highlighted + 1);
+        }
+        PumpWaitingMessages();
+        EXPECT_FALSE(box.GetDroppedState());
+        EXPECT_EQ(box.GetCurSel(), c.highlighted + 1);
+        box.DestroyWindow();
+    }
 }
 
 // An edit or a combo box given a font while hidden (a form's field editor, made at
