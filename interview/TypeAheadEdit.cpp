@@ -195,6 +195,9 @@ int CTypeAheadEdit::OnCreate(CREATESTRUCT* cs)
     if (!MakeSearchFont(m_font))
         return -1;
     SetFont(&m_font, true);
+    // A pixel between the border and the text, as the page's entry fields keep: without
+    // it the caret of the empty box blinks on the border.
+    SetMargins(1, 1);
     return 0;
 }
 

@@ -72,6 +72,32 @@ TEST_F(TaxViewSearchTest, TheListFollowsTheTypingInSortedOrder)
     EXPECT_EQ(List().GetWindowRect().top, Edit().GetWindowRect().bottom);
 }
 
+// The box keeps its text, and so its caret, a pixel clear of its border, as the page's
+// entry fields do: an "l" (whose ink starts a pixel after the caret's place) starts
+// three pixels or more inside the white.
+TEST_F(TaxViewSearchTest, TheTextAndCaretStandInsideTheWhiteOfTheBox)
+{
+    Open();
+    TypeSearch("l");
+    const WindowImage box = CaptureWindow(Edit());
+    ASSERT_GT(box.width, 20);
+    const int middle = box.height / 2;
+    const auto dark = [](COLORREF c) { return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96; };
+    const auto white = [](COLORREF c) { return GetRValue(c) > 240 && GetGValue(c) > 240 && GetBValue(c) > 240; };
+    int inside = -1;
+    int ink = -1;
+    for (int x = 0; x < box.width / 2 && ink < 0; ++x) {
+        const COLORREF c = box.Pixel(x, middle);
+        if (inside < 0 && white(c))
+            inside = x;
+        else if (inside >= 0 && dark(c))
+            ink = x;
+    }
+    ASSERT_GE(inside, 0);
+    ASSERT_GE(ink, 0);
+    EXPECT_GE(ink - inside, 3) << "the text starts on the border";
+}
+
 TEST_F(TaxViewSearchTest, AChosenTermGoesToItsQuestionAndEmptiesTheBox)
 {
     Open();
