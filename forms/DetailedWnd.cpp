@@ -150,6 +150,7 @@ bool CDetailedWnd::Commit()
             line.date = date.GetDayNumber();
         } else {
             Beep(10, 100);
+            ShowRefusedCell();
             SendMessage(UWM_INVALIDENTRY, static_cast<WPARAM>(DetailDateRefusal(text)));
             return false;
         }
@@ -162,6 +163,7 @@ bool CDetailedWnd::Commit()
         int64_t cents = 0;
         if (!ReadDetailAmount(text, cents)) {
             Beep(10, 100);
+            ShowRefusedCell();
             SendMessage(UWM_INVALIDENTRY, 0);
             return false;
         }
@@ -174,6 +176,57 @@ bool CDetailedWnd::Commit()
     }
     SetDetailLine(m_data, m_place.DataRow(), line);
     return true;
+}
+
+void CDetailedWnd::ShowEditor()
+{
+    ModifyStyle(WS_TABSTOP, 0);
+    ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_editor.ShowWindow(SW_SHOW);
+}
+
+void CDetailedWnd::PutEditorAway()
+{
+    if (m_editor.IsWindowVisible()) {
+        m_hint.Show(FALSE);
+        m_editor.ShowWindow(SW_HIDE);
+        Invalidate(false);
+    }
+    ModifyStyleEx(WS_EX_CONTROLPARENT, 0);
+    ModifyStyle(0, WS_TABSTOP);
+}
+
+void CDetailedWnd::ShowRefusedCell()
+{
+    // A cell left by a click elsewhere (OK) and refused comes back with its text and the
+    // keyboard, under its hint.
+    if (m_editor.IsWindowVisible())
+        return;
+    ShowEditor();
+    m_editor.SetFocus();
+    Invalidate(false);
+}
+
+void CDetailedWnd::OnSetFocus(CWnd* oldWnd)
+{
+    CWnd::OnSetFocus(oldWnd);
+    // The grid itself takes the keyboard only while its editor is put away (the dialog's
+    // Tab, a click): the cell at the edge Tab comes from, else the current cell, gets it.
+    if (m_editor.IsWindowVisible()) {
+        m_editor.SetFocus();
+        return;
+    }
+    if (GetKeyState(VK_TAB) < 0) {
+        m_enteringByTab = true;
+        EnterByTab(GetKeyState(VK_SHIFT) < 0);
+        m_enteringByTab = false;
+        return;
+    }
+    PlaceEditor();
+    ShowEditor();
+    LoadEditor();
+    Invalidate(false);
+    ApplyCalendarRule();
 }
 
 void CDetailedWnd::ShowHint(int kind)
@@ -223,7 +276,7 @@ bool CDetailedWnd::Move(int direction)
         m_place.top = std::min(m_place.DataRow(), kDetailMaxRows - VisibleRows());
         m_place.row = m_place.DataRow() - m_place.top;
         m_scrollBar.SetScrollPos(m_place.top);
-        m_editor.ShowWindow(SW_SHOW);
+        ShowEditor();
         m_editor.SetFocus();
     }
     if (direction == 0 || direction == 1) {
@@ -252,7 +305,7 @@ void CDetailedWnd::Scroll(UINT code, int position)
     } else {
         m_place.row = dataRow - top;
         PlaceEditor();
-        m_editor.ShowWindow(SW_SHOW);
+        ShowEditor();
         LoadEditor();
         if (!ThePopupCalendar().IsOpen() && m_place.column == 0)
             ThePopupCalendar().ShowForField(GetParent(), &m_editor, FALSE);
@@ -292,7 +345,7 @@ void CDetailedWnd::OnLButtonDown(UINT flags, CPoint point)
         m_place.row = row;
         m_place.column = column;
         PlaceEditor();
-        m_editor.ShowWindow(SW_SHOW);
+        ShowEditor();
         LoadEditor();
         Invalidate(false);
     }
@@ -309,7 +362,7 @@ void CDetailedWnd::Sort(DetailColumn column)
     m_place = {0, 0, index};
     m_scrollBar.SetScrollPos(0);
     PlaceEditor();
-    m_editor.ShowWindow(SW_SHOW);
+    ShowEditor();
     LoadEditor();
     Invalidate(false);
     if (column == DetailColumn::Date)
@@ -347,7 +400,7 @@ void CDetailedWnd::EnterByTab(bool back)
     m_scrollBar.SetScrollPos(m_place.top);
     m_hint.Show(FALSE);
     PlaceEditor();
-    m_editor.ShowWindow(SW_SHOW);
+    ShowEditor();
     LoadEditor();
     Invalidate(false);
     ApplyCalendarRule();
@@ -404,6 +457,14 @@ LRESULT CDetailedWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_COMMAND:
+        // The keyboard gone from the editor to another control of the dialog (Tab past
+        // the grid, a letter, a click): the editor is put away.
+        if (LOWORD(wParam) == kEditorId && HIWORD(wParam) == EN_KILLFOCUS) {
+            CWnd* focus = GetFocus();
+            if (focus && focus != this && !IsChild(focus) && focus->GetTopLevelParent() == GetTopLevelParent())
+                PutEditorAway();
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
         // The editor given the focus by the dialog's Tab: the grid is entered at its edge.
         if (LOWORD(wParam) == kEditorId && HIWORD(wParam) == EN_SETFOCUS && GetKeyState(VK_TAB) < 0 &&
             !m_enteringByTab) {

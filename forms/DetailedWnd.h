@@ -3,7 +3,8 @@
 // and amount, as many visible as fit, one cell edited at a time in a masked editor,
 // with a scroll bar, hints under refused cells, keyboard and mouse movement, and
 // sorting by any column. It works on the in-memory detail list and tells its parent
-// (UWM_FIELDCOMMITTED) when an amount was stored, so that the total can follow.
+// (UWM_FIELDCOMMITTED) when an amount was stored, so that the total can follow. The
+// editor is shown only while the grid has the keyboard (or a refused cell waits).
 //
 // Messages: UWM_NEXTFIELD (0 next, 1 previous, 2 stay; 0 when no move was possible),
 // UWM_COMMITFIELD (non-zero when the editor's text was accepted), UWM_INVALIDENTRY
@@ -52,6 +53,7 @@ protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnPaint() override;
     bool OnEraseBkgnd(CDC* dc) override;
+    void OnSetFocus(CWnd* oldWnd) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
     bool OnMouseWheel(UINT flags, short delta, CPoint point) override;
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar) override;
@@ -66,6 +68,15 @@ private:
     // The grid entered by the dialog's Tab (Shift+Tab with back): the cell at that edge.
     void EnterByTab(bool back);
     bool Commit();
+    // The editor shown on the current cell; the grid is a control parent again, whose
+    // editor stands in the dialog's tab order.
+    void ShowEditor();
+    // The keyboard went to another control of the dialog: the editor (and with it its
+    // shadow) is put away, and the grid itself stands in the tab order until it is
+    // entered again.
+    void PutEditorAway();
+    // A refused cell whose editor was put away shows again, with the keyboard.
+    void ShowRefusedCell();
     bool Move(int direction);
     void ShowHint(int kind);
     void PlaceEditor();

@@ -838,7 +838,8 @@ TEST_F(KeyboardTest, ADayPickedWithTheMouseInTheDetailsGridLeavesTheKeysInTheGri
 // holds anything, goes on to the total, the comments and the buttons and round to the
 // grid again (Shift+Tab the other way); Alt+M reaches the comments; Esc puts back a cell
 // being typed into and otherwise closes the dialog; Enter outside a cell being typed
-// into is OK. A refused amount's hint stands inside the dialog.
+// into is OK. A refused amount's hint stands inside the dialog. The cell editor is
+// drawn only while the grid has the keyboard.
 TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
 {
     constexpr int kEditor = 2000; // the grid's cell editor
@@ -863,7 +864,7 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
     };
 
     // Round with Tab and back with Shift+Tab; Esc with nothing changed closes it.
-    std::vector<int> round, back;
+    std::vector<int> round, back, staleEditor;
     int endCode = 0;
     ModalScript modals;
     modals.Answer([&](ModalRequest& r) {
@@ -872,12 +873,20 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
         SetKeyStateForTests(VK_CONTROL, false); // Ctrl+D opened it: the key is let go
         EXPECT_TRUE(ShowAndActivateForTests(dialog));
         PumpWaitingMessages();
+        // The cell editor (and its shadow) is drawn only while it has the keyboard.
+        CMaskEdit& editor = dialog.GetGrid().GetEditor();
+        const auto noteStale = [&] {
+            if (CWnd::GetFocus() != &editor && editor.IsWindowVisible())
+                staleEditor.push_back(focusId());
+        };
         for (int i = 0; i < 13; ++i) {
             round.push_back(focusId());
+            noteStale();
             tab(false);
         }
         for (int i = 0; i < 14; ++i) {
             back.push_back(focusId());
+            noteStale();
             tab(true);
         }
         Press(VK_ESCAPE);
@@ -890,6 +899,7 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
     EXPECT_EQ(back, (std::vector<int>{kEditor, 1267, 1265, 1264, IDHELP, 4, 3, IDCANCEL, IDOK, 1019, 1022, kEditor + 2,
                                       kEditor + 1, kEditor}));
     EXPECT_EQ(endCode, IDCANCEL);
+    EXPECT_TRUE(staleEditor.empty()) << "the cell editor stayed drawn beside " << ::testing::PrintToString(staleEditor);
 
     // A line typed, a refused amount with its hint inside the dialog, Esc putting the
     // cell back, the comments by their letter, and Enter from the total is OK.
@@ -920,6 +930,7 @@ TEST_F(KeyboardTest, TheDetailsDialogIsWorkedAndLeftByTheKeyboard)
         tab(false); // to the next line's date
         PressAlt('M');
         EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kComment));
+        EXPECT_FALSE(dialog.GetGrid().GetEditor().IsWindowVisible()) << "the cell editor stayed drawn";
         SimulateTyping(*CWnd::GetFocus(), "From the stubs");
         tab(true);
         EXPECT_EQ(focusId(), static_cast<int>(CDetailedInfoDlg::kTotal));
