@@ -11,6 +11,9 @@ constexpr int kConfirmPassword = 1057;
 constexpr int kPassword = 1056;
 constexpr int kPrompt = 1060;
 
+constexpr char kPasswordsDiffer[] = "The password and its confirmation do not match.\n\nPlease type the same password "
+                                    "in both boxes.";
+
 } // namespace
 
 // ---- CAddPassword ----
@@ -40,8 +43,12 @@ void CAddPassword::OnOK()
 {
     if (!UpdateData(true))
         return;
-    if (m_newPassword.empty() || m_confirmPassword != m_newPassword) {
+    if (m_newPassword.empty()) {
         AfxMessageBox("Missing or Invalid Password", MB_OK);
+        return;
+    }
+    if (m_confirmPassword != m_newPassword) {
+        AfxMessageBox(kPasswordsDiffer, MB_OK);
         return;
     }
     EndDialog(IDOK);

@@ -26,7 +26,8 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     // Closes only when the new password is not empty and the confirmation is the same,
-    // letter case included; otherwise says "Missing or Invalid Password" and stays.
+    // letter case included; otherwise stays, after "Missing or Invalid Password" for an
+    // empty password, or a message that the two entries do not match.
     void OnOK() override;
 };
 

@@ -68,13 +68,17 @@ TEST(PasswordDialogs, ANewPasswordMustBeGivenTwiceExactly)
         const char* what;
         std::string first, second;
         bool accepted;
+        const char* message; // what a refusal says
     };
+    const std::string differ =
+        "The password and its confirmation do not match.\n\nPlease type the same password in both boxes.";
     const Case cases[] = {
-        {"the same twice", "Tax2007", "Tax2007", true},
-        {"a letter in another case", "Tax2007", "tax2007", false},
-        {"another confirmation", "Tax2007", "Tax2008", false},
-        {"nothing at all", "", "", false},
-        {"only the confirmation", "", "Tax2007", false},
+        {"the same twice", "Tax2007", "Tax2007", true, ""},
+        {"a letter in another case", "Tax2007", "tax2007", false, differ.c_str()},
+        {"another confirmation", "Tax2007", "Tax2008", false, differ.c_str()},
+        {"no confirmation", "Tax2007", "", false, differ.c_str()},
+        {"nothing at all", "", "", false, "Missing or Invalid Password"},
+        {"only the confirmation", "", "Tax2007", false, "Missing or Invalid Password"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,7 +95,7 @@ TEST(PasswordDialogs, ANewPasswordMustBeGivenTwiceExactly)
         } else {
             EXPECT_EQ(result, IDCANCEL);
             ASSERT_EQ(script.Count(), 3u);
-            EXPECT_EQ(script.ShownModals()[1].text, "Missing or Invalid Password");
+            EXPECT_EQ(script.ShownModals()[1].text, c.message);
             EXPECT_EQ(script.ShownModals()[1].style & MB_TYPEMASK, MB_OK);
         }
     }
