@@ -12,6 +12,7 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Platform.h"
+#include "platform/system/Process.h"
 #include "platform/system/Registry.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
@@ -156,6 +157,7 @@ constexpr size_t kStartHeapBytes = size_t{2} << 20;
 int RunApplication(CWinApp& app, int argc, char** argv)
 {
     SetUpAllocator(); // before the first thread starts
+    MakeNewFilesOwnerOnly();
     if (!HasGui()) {
         // What the start allocates until its window is up, about 2 MB, faulted in at once.
         PrefaultHeap(kStartHeapBytes);

@@ -1,5 +1,7 @@
 #include "platform/system/Platform.h"
 
+#include "platform/system/Process.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QFontDatabase>
@@ -295,6 +297,8 @@ void PrefaultHeap(size_t bytes)
 void InitPlatform(int& argc, char** argv)
 {
     SetUpAllocator();
+    // Before the toolkit (or a thread of its) writes anything of the user's.
+    MakeNewFilesOwnerOnly();
     if (QCoreApplication::instance())
         return;
     ToolkitWarmUp& warmUp = TheToolkitWarmUp();

@@ -9,14 +9,43 @@
 #include <QProcess>
 #include <QStringList>
 #include <QUrl>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <sys/stat.h>
 
 namespace {
 
 std::mutex g_mutex;
 ShellHandler g_handler;
+// The file mode mask the user started the program with; -1 until MakeNewFilesOwnerOnly.
+std::atomic<int> g_userMask{-1};
+
+// The user's own mask while another program is started: a browser or a viewer the
+// program opens is the user's, and what it saves is not the program's to restrict. The
+// toolkit starts the program inside the call (fork and exec), so the mask is the
+// user's only for that moment; the program's own files are made with explicit modes
+// (0600, 0700) and the toolkit writes its settings on this thread.
+class UserMaskForStart
+{
+public:
+    UserMaskForStart()
+    {
+        if (const int user = g_userMask.load(); user >= 0)
+            m_restore = static_cast<int>(::umask(static_cast<mode_t>(user)));
+    }
+    ~UserMaskForStart()
+    {
+        if (m_restore >= 0)
+            ::umask(static_cast<mode_t>(m_restore));
+    }
+    UserMaskForStart(const UserMaskForStart&) = delete;
+    UserMaskForStart& operator=(const UserMaskForStart&) = delete;
+
+private:
+    int m_restore = -1;
+};
 
 ShellHandler Handler()
 {
@@ -30,6 +59,14 @@ QString Q(const std::string& text)
 }
 
 } // namespace
+
+void MakeNewFilesOwnerOnly()
+{
+    const auto before = static_cast<int>(::umask(077));
+    // A second call finds 077 already: the user's mask is the one found first.
+    int unset = -1;
+    g_userMask.compare_exchange_strong(unset, before);
+}
 
 long CurrentProcessId()
 {
@@ -59,6 +96,7 @@ ProcessResult StartProgram(const std::string& program, const std::vector<std::st
     QStringList qargs;
     for (const auto& a : args)
         qargs << PathToQt(a);
+    const UserMaskForStart userMask;
     if (!wait) {
         qint64 pid = 0;
         result.started = QProcess::startDetached(PathToQt(program), qargs, PathToQt(workingFolder), &pid);
@@ -105,6 +143,7 @@ bool OpenUrl(const std::string& url)
 {
     if (auto handler = Handler())
         return handler("url", url, {});
+    const UserMaskForStart userMask;
     return QDesktopServices::openUrl(QUrl(Q(url), QUrl::TolerantMode));
 }
 
@@ -112,5 +151,6 @@ bool OpenDocument(const std::string& path)
 {
     if (auto handler = Handler())
         return handler("document", path, {});
+    const UserMaskForStart userMask;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(NativePath(path))));
 }

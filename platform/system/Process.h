@@ -16,6 +16,13 @@ struct ProcessResult
     int64_t processId = 0; // a program started without waiting, while it runs
 };
 
+// From the first call on, every file and folder this process creates is its owner's
+// only (the file mode mask 077), the toolkit's own included (the file dialog's
+// remembered folders, the settings it keeps): the user's files hold Social Security
+// numbers. The programs started here, and the desktop's handlers, get the mask the user
+// started the program with back. InitPlatform calls it first thing.
+void MakeNewFilesOwnerOnly();
+
 // Starts program with args. With wait, returns once it has ended (its exit code set).
 ProcessResult StartProgram(const std::string& program, const std::vector<std::string>& args, bool wait = false,
                            const std::string& workingFolder = {});

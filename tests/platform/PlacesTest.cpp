@@ -1,11 +1,14 @@
 // Where the system keeps the user's files when no test points the places elsewhere:
-// the data folder is the user's own, never the program folder (writable or not), and
-// returns are offered in the user's documents folder.
+// the data folder is the user's own, never the program folder (writable or not),
+// returns are offered in the user's documents folder, and what is made there is the
+// user's only.
 
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QSettings>
+#include <QStringList>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,4 +106,28 @@ TEST_F(PlacesTest, ReturnsAreOfferedInTheUsersDocumentsFolder)
     ScopedEnv documents("XDG_DOCUMENTS_DIR", TestPath("elsewhere"));
     Places::Reset();
     EXPECT_EQ(Places::Documents(), TestPath("elsewhere"));
+}
+
+// What the program and its toolkit make for the user is the user's alone, whatever mask
+// the program was started with: the settings folder (made with its parents), and the
+// file the toolkit's file dialog keeps the folders visited in (QtProject.conf).
+TEST_F(PlacesTest, TheSettingsFolderAndTheToolkitsOwnFilesAreTheUsersOnly)
+{
+    const auto mode = [](const std::string& path) {
+        struct stat st{};
+        return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+    const std::string config = Places::Config();
+    EXPECT_EQ(config, PathJoin(home, ".config/Halvornstead Software"));
+    EXPECT_EQ(mode(config), 0700u);
+    EXPECT_EQ(mode(PathJoin(home, ".config")), 0700u);
+
+    const std::string toolkitFile = PathJoin(home, ".config/QtProject.conf");
+    {
+        QSettings settings(QString::fromStdString(toolkitFile), QSettings::IniFormat);
+        settings.setValue("FileDialog/history", QStringList{QString::fromStdString(home)});
+        settings.sync();
+        EXPECT_EQ(settings.status(), QSettings::NoError);
+    }
+    EXPECT_EQ(mode(toolkitFile), 0600u);
 }
