@@ -147,6 +147,9 @@ void CTaxPrintDialog::FillPrinters()
     const auto at = std::find(m_printerNames.begin(), m_printerNames.end(), name);
     combo->SetCurSel(at == m_printerNames.end() ? (m_printerNames.empty() ? -1 : 0)
                                                 : static_cast<int>(at - m_printerNames.begin()));
+    // With no printer to print on, the printer cannot be chosen as the output.
+    if (CWnd* toPrinter = GetDlgItem(kToPrinter))
+        toPrinter->EnableWindow(!m_printerNames.empty());
     ShowPrinterState();
 }
 

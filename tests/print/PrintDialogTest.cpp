@@ -170,7 +170,7 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
 }
 
 // Without a printer every print dialog starts on the PDF file, whatever the last print
-// chose; with one, on the last print's choice.
+// chose, and the printer cannot be chosen; with one, on the last print's choice.
 TEST_F(PrintDialogTest, WithoutAPrinterEveryPrintDialogStartsOnThePdfFile)
 {
     constexpr int kPrinterState = 1099;
@@ -183,6 +183,7 @@ TEST_F(PrintDialogTest, WithoutAPrinterEveryPrintDialogStartsOnThePdfFile)
                     : r.controlValues[Control::kToPrinter] == 1 ? "printer"
                                                                 : "none";
             start += " | " + r.window->GetDlgItemText(kPrinterState);
+            start += Enabled(r, Control::kToPrinter) ? " | printer offered" : " | printer greyed";
             return IDCANCEL;
         });
         RunTaxPrintDialog(dialog);
@@ -200,9 +201,9 @@ TEST_F(PrintDialogTest, WithoutAPrinterEveryPrintDialogStartsOnThePdfFile)
         center.m_strItemName = "Reports";
         EXPECT_EQ(startsOn(center), expected);
     };
-    each("PDF | No printer is installed");
+    each("PDF | No printer is installed | printer greyed");
     App(); // now a printer (a PDF printer the program prints into)
-    each("printer | Ready");
+    each("printer | Ready | printer offered");
 }
 
 TEST_F(PrintDialogTest, APdfPathIsCheckedCompletedAndRemembered)
