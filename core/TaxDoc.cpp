@@ -48,7 +48,7 @@ void TellIfUnprotected(const std::string& path)
     }
     const std::string& why = theReturnFile.GetHold().GetErrorText();
     HostShell().Log(kLogError, "Unable to lock " + path + ": " + (why.empty() ? "no lock was granted" : why));
-    TellUnprotected(path, fmt::format("the return \"{}\"", path));
+    TellUnprotected(path, fmt::format("the return \"{}\"", PathToText(path)));
 }
 
 // The return's file can be replaced where it is: the file may be written (its mode
@@ -144,7 +144,8 @@ void CTaxDoc::SetPathName(const std::string& path, bool addToMRU)
         RecordLastFileOpened(path);
     m_strPathName = path.empty() ? path : AbsolutePath(NativePath(path));
     m_bEmbedded = false;
-    SetTitle(PathStem(m_strPathName));
+    // The title is text shown (the caption, the recent-file menu), as the framework's.
+    SetTitle(PathToText(PathStem(m_strPathName)));
     if (addToMRU && !EqualsNoCase(GetTitle(), "Untitled")) {
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName);
@@ -209,7 +210,7 @@ bool CTaxDoc::PrepareOpen(const std::string& path)
     // through the hold: the file locked is the file read.
     const std::string wholePath = AbsolutePath(path);
     if (!theReturnFile.HoldsFile(path) && open->hold.Take(wholePath) == CFileHold::Result::HeldElsewhere) {
-        if (AfxMessageBox(fmt::format(kOpenElsewhere, path), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        if (AfxMessageBox(fmt::format(kOpenElsewhere, PathToText(path)), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return false;
         open->heldElsewhere = true;
     }
@@ -225,14 +226,14 @@ bool CTaxDoc::PrepareOpen(const std::string& path)
         // A damaged file is told by the application, which offers its backup.
         g_lastOpenFoundDamage = open->file.IsDamaged();
         if (!g_lastOpenFoundDamage)
-            AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(fmt::format(kUnableToOpen, PathToText(path)), MB_OK | MB_ICONEXCLAMATION);
         return refuse();
     }
     std::string guard;
     open->file.ReadEntry("AppPassword", guard);
     const std::string prompt = fmt::format("The return {} is password protected. Enter the correct password below "
                                            "and click the OK button.",
-                                           PathFileName(path));
+                                           PathToText(PathFileName(path)));
     if (!DocumentHost().CheckReturnPassword(open->file, prompt))
         return refuse();
     std::string checkedGuard;
@@ -261,7 +262,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     theReturnFile.TakeReturn(open->file);
 
     if (!theModuleManager.LoadFromReturn() || !host.LoadHistory()) {
-        AfxMessageBox(fmt::format(kUnableToOpen, path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(fmt::format(kUnableToOpen, PathToText(path)), MB_OK | MB_ICONEXCLAMATION);
         // The next start must not open it again.
         RecordLastFileOpened({});
         if (snapshot.Restore(true)) {
@@ -290,7 +291,7 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
         theReturnFile.KeepHold(std::move(open->hold));
     m_readOnly = open->heldElsewhere || !CanSaveInPlace(path);
     if (m_readOnly && !open->heldElsewhere)
-        AfxMessageBox(fmt::format(kOpenedReadOnly, path), MB_OK | MB_ICONINFORMATION);
+        AfxMessageBox(fmt::format(kOpenedReadOnly, PathToText(path)), MB_OK | MB_ICONINFORMATION);
     if (!m_readOnly)
         TellIfUnprotected(AbsolutePath(path));
     return true;
@@ -319,11 +320,13 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         return false;
     }
     const bool saveAs = AbsolutePath(NativePath(path)) != GetPathName();
+    // The path as the messages below name it.
+    const std::string shown = PathToText(path);
     // A file another running copy holds is that copy's to write.
     if (!theReturnFile.HoldsFile(path)) {
         CFileHold probe;
         if (probe.Take(path) == CFileHold::Result::HeldElsewhere) {
-            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", path, fmt::format(kReturnOpenInAnotherCopy, path)),
+            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", shown, fmt::format(kReturnOpenInAnotherCopy, shown)),
                           MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
@@ -331,7 +334,7 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
     // The return's own file changed behind the program's back: the user says whether
     // it is replaced.
     if (!saveAs && theReturnFile.ChangedOnDisk()) {
-        switch (AfxMessageBox(fmt::format(kChangedOnDisk, path), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+        switch (AfxMessageBox(fmt::format(kChangedOnDisk, shown), MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
         case IDYES:
             m_savedElsewhere = DoSave({}, true);
             return m_savedElsewhere;
@@ -352,8 +355,8 @@ bool CTaxDoc::OnSaveDocument(const std::string& path)
         // Why, in the user's words when the disk said why, else as the system said it.
         const std::string& reason = theReturnFile.GetLastErrorReason().empty() ? theReturnFile.GetLastError()
                                                                                : theReturnFile.GetLastErrorReason();
-        AfxMessageBox(reason.empty() ? fmt::format("Unable to save {}", path)
-                                     : fmt::format("Unable to save {}\n\n{}", path, reason),
+        AfxMessageBox(reason.empty() ? fmt::format("Unable to save {}", shown)
+                                     : fmt::format("Unable to save {}\n\n{}", shown, reason),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -376,7 +379,8 @@ std::string CTaxDoc::ProposedFileName() const
     std::string names;
     if (CTaxModule* federal = theModuleManager.GetFederal())
         names = Trim(federal->GetFieldText("CombNames"));
-    return names.empty() ? docName + ext : names + "'s 2007 Tax Return" + ext;
+    // The names are the return's text; the name proposed is a path for the file dialog.
+    return names.empty() ? docName + ext : TextToPath(names + "'s 2007 Tax Return" + ext);
 }
 
 bool CTaxDoc::DoSave(const std::string& path, bool replace)

@@ -73,9 +73,9 @@ public:
     // Where a new return's empty file lives: "Untitled" in the folder the program
     // writes into.
     static std::string UntitledPath();
-    // The name Save As proposes for a new return: the taxpayers' names (the federal
-    // "CombNames") + "'s 2007 Tax Return" + the extension, or the template's document
-    // name + the extension.
+    // The name Save As proposes for a new return, as a path (a file name): the
+    // taxpayers' names (the federal "CombNames") + "'s 2007 Tax Return" + the extension,
+    // or the template's document name + the extension.
     std::string ProposedFileName() const;
 
 private:

@@ -5,6 +5,7 @@
 #include "core/TaxModule.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Text.h"
 #include "print/PrintOptions.h"
 
 #include <cctype>
@@ -12,7 +13,7 @@
 
 namespace {
 
-std::string Trim(std::string_view text)
+std::string TrimSpaces(std::string_view text)
 {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos)
@@ -43,9 +44,14 @@ std::string SingleBlanks(std::string_view text)
 std::string KeepLettersDigitsBlanks(std::string_view text)
 {
     std::string kept;
-    for (const char c : text)
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == ' ')
+    for (const char c : text) {
+        // A letter of the code page beyond ASCII ("José") has two cases, or is the
+        // German sharp s, which has one.
+        const bool accented =
+            static_cast<unsigned char>(c) >= 0x80 && (ToUpper1252(c) != c || ToLower1252(c) != c || c == '\xDF');
+        if (std::isalnum(static_cast<unsigned char>(c)) || accented || c == ' ')
             kept += c;
+    }
     return kept;
 }
 
@@ -53,19 +59,20 @@ std::string BuildPdfFileName(const std::string& folder, const std::string& what)
 {
     std::string names;
     if (CTaxModule* federal = theModuleManager.GetFederal())
-        names = Trim(SingleBlanks(KeepLettersDigitsBlanks(federal->GetFieldText("CombNames"))));
+        names = TrimSpaces(SingleBlanks(KeepLettersDigitsBlanks(federal->GetFieldText("CombNames"))));
     const std::string middle = TrimLeft(names + " 2007 ");
-    return TrimLeft(folder + middle + Trim(SingleBlanks(KeepLettersDigitsBlanks(what))) + ".pdf");
+    // The names and what is printed are text; the file's name is a path.
+    return TrimLeft(folder + TextToPath(middle + TrimSpaces(SingleBlanks(KeepLettersDigitsBlanks(what))) + ".pdf"));
 }
 
 std::string PrintJobTitle(const std::string& what)
 {
-    const std::string printed = Trim(SingleBlanks(what));
+    const std::string printed = TrimSpaces(SingleBlanks(what));
     if (printed.empty())
         return {};
     std::string names;
     if (CTaxModule* federal = theModuleManager.GetFederal())
-        names = Trim(SingleBlanks(federal->GetFieldText("CombNames")));
+        names = TrimSpaces(SingleBlanks(federal->GetFieldText("CombNames")));
     const std::string year = printed.find("2007") == std::string::npos ? "2007 " : "";
     return TrimLeft(names + " " + year + printed);
 }

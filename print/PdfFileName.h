@@ -5,12 +5,13 @@
 #include <string>
 #include <string_view>
 
-// Only the letters, digits and blanks of a text (a file name made from titles never
-// names another folder or holds a character a file name cannot).
+// Only the letters (the code page's accented ones too), digits and blanks of a text (a
+// file name made from titles never names another folder or holds a character a file
+// name cannot).
 std::string KeepLettersDigitsBlanks(std::string_view text);
 // folder + the taxpayers' combined names (the federal "CombNames") + " 2007 " + what +
 // ".pdf", names and what kept to letters, digits and blanks: "/home/pat/PDF/PAT  SAM
-// SAMPLE 2007 Tax Return.pdf".
+// SAMPLE 2007 Tax Return.pdf". A path: folder is one, and the texts become one.
 std::string BuildPdfFileName(const std::string& folder, const std::string& what);
 // The title of a print job (the document's title in a PDF's properties, the printer's
 // job name): the taxpayers' combined names, "2007" unless what names the year already,

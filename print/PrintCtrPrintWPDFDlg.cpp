@@ -1,6 +1,7 @@
 #include "print/PrintCtrPrintWPDFDlg.h"
 
 #include "core/SettingsStore.h"
+#include "platform/system/Path.h"
 #include "print/PrintSeams.h"
 
 namespace {
@@ -50,7 +51,7 @@ bool CPrintCtrPrintWPDFDlg::OnInitDialog()
     FillPrinters();
     PutPreviewInWatermarkPlace(kPreviewBox);
     if (!m_strPdfPath.empty())
-        SetDlgItemText(kPdfFile, m_strPdfPath);
+        SetDlgItemText(kPdfFile, PathToText(m_strPdfPath));
     CheckDlgButton(kPreviewBox, Setting("Preview", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kDetails, Setting("Details", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kDateTime, Setting("DateTime", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);

@@ -184,7 +184,7 @@ std::string CTaxPrintDialog::ProposedPdfFile() const
     if (m_nTemplate == 1551 || m_nTemplate == 584 || (m_nTemplate == 596 && !m_strDocTitle.empty())) {
         std::string file = BuildPdfFileName(folder, m_strDocTitle);
         if (file.empty())
-            file = folder + KeepLettersDigitsBlanks(m_strDocTitle);
+            file = folder + TextToPath(KeepLettersDigitsBlanks(m_strDocTitle));
         // A title that names the year already does not name it twice.
         file = ReplaceAll(file, "2007 2007", "2007 ");
         return ReplaceAll(file, "  ", " ");
@@ -225,7 +225,7 @@ bool CTaxPrintDialog::OnInitDialog()
         const bool pdf = StartsOnPdf();
         CheckRadioButton(kToPrinter, kToPdf, pdf ? kToPdf : kToPrinter);
         UpdateOutputControls(pdf ? FALSE : TRUE);
-        SetDlgItemText(kPdfFile, ProposedPdfFile());
+        SetDlgItemText(kPdfFile, PathToText(ProposedPdfFile()));
     }
     if (m_nTemplate == 1551)
         SetWindowText("Print");
@@ -245,7 +245,7 @@ bool CTaxPrintDialog::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CTaxPrintDialog::OnBrowse()
 {
-    const std::string typed = GetDlgItemText(kPdfFile);
+    const std::string typed = TextToPath(GetDlgItemText(kPdfFile));
     std::string folder, name;
     if (typed.empty()) {
         folder = Settings().GetSettingString("Print", "PrintPDFDir", Places::Data().c_str());
@@ -257,7 +257,7 @@ void CTaxPrintDialog::OnBrowse()
     dialog.m_ofn.lpstrTitle = "Print PDF File";
     dialog.m_ofn.lpstrInitialDir = folder;
     if (dialog.DoModal() == IDOK)
-        SetDlgItemText(kPdfFile, dialog.GetPathName());
+        SetDlgItemText(kPdfFile, PathToText(dialog.GetPathName()));
 }
 
 void CTaxPrintDialog::OnProperties()
@@ -297,7 +297,8 @@ void CTaxPrintDialog::OnHelp()
 
 bool CTaxPrintDialog::TakePdfPath(std::string& path, bool folderMode)
 {
-    path = TrimRight(GetDlgItemText(kPdfFile));
+    // The box holds text, shown and typed; the file is named by the path it stands for.
+    path = TextToPath(TrimRight(GetDlgItemText(kPdfFile)));
     const char* invalid = folderMode ? "You must specify a valid directory for the PDF file(s)."
                                      : "You must specify a valid path for the PDF file.";
     if (folderMode && !path.empty() && path.back() != '/' && path.back() != '\\') {
@@ -319,11 +320,13 @@ bool CTaxPrintDialog::TakePdfPath(std::string& path, bool folderMode)
         path += ".pdf";
     const std::string nativeFolder = NativePath(folder.empty() ? "." : folder);
     const bool folderExists = FolderExists(nativeFolder);
-    if (!folderExists && AfxMessageBox("The directory " + folder + " does not exist.\r\nDo you want to create it?",
-                                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    if (!folderExists &&
+        AfxMessageBox("The directory " + PathToText(folder) + " does not exist.\r\nDo you want to create it?",
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     if (!folderMode && PathExists(NativePath(path)) &&
-        AfxMessageBox(path + " already exists.\r\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        AfxMessageBox(PathToText(path) + " already exists.\r\nDo you want to replace it?",
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     // One level is made; a folder that is there already is fine.
     if (!folderExists && ::mkdir(nativeFolder.c_str(), 0700) != 0 && errno != EEXIST) {

@@ -141,7 +141,9 @@ void CTaxApp::OnFileBackup()
             return;
     }
 
-    CTaxFileDialog dialog(false, "bk7", (doc->GetTitle() + ".bk7").c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // The name proposed is a path: the return's own file name, not its title (text).
+    const std::string proposed = PathStem(doc->GetPathName()) + ".bk7";
+    CTaxFileDialog dialog(false, "bk7", proposed.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                           "Backup Files (*.bk7)|*.bk7||", frame);
     dialog.m_okText = "Backup";
     dialog.m_ofn.lpstrTitle = "Backup Return File As";
@@ -230,9 +232,9 @@ void CTaxApp::OnRestoreBackup()
     }
 
     const std::string backupFolder = GetSettingString("DATA", "BACKUPDIR", Places::Documents().c_str());
-    CFileDialog from(true, "bk7", (doc->GetTitle() + ".bk7").c_str(),
-                     OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Restore Data File (*.bk7)|*.bk7||",
-                     frame);
+    const std::string proposed = PathStem(doc->GetPathName()) + ".bk7";
+    CFileDialog from(true, "bk7", proposed.c_str(), OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "Restore Data File (*.bk7)|*.bk7||", frame);
     from.m_ofn.lpstrTitle = "Restore Data File From:";
     from.m_ofn.lpstrInitialDir = backupFolder;
     if (from.DoModal() != IDOK)

@@ -114,7 +114,8 @@ bool RecoverFromBackup(const std::string& path, const std::string& backupPath)
     CReturnDataFile backup;
     if (backup.Open(backupPath) != 1) {
         HostShell().Log(kLogError, "No usable automatic backup of " + path + ": " + backup.GetLastError());
-        AfxMessageBox(fmt::format("Unable to open the auto-backup file of \"{}\".", path), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(fmt::format("Unable to open the auto-backup file of \"{}\".", PathToText(path)),
+                      MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     // The damaged file may still hold something; it is kept under a new name.
@@ -123,7 +124,7 @@ bool RecoverFromBackup(const std::string& path, const std::string& backupPath)
     if (!CFile::Rename(path, aside, &error) || backup.CopyTo(path) != 1) {
         HostShell().Log(kLogError, "Unable to restore " + path + " from " + backupPath + ": " +
                                        (error.empty() ? backup.GetLastError() : error));
-        AfxMessageBox(fmt::format("Unable to replace \"{}\" by its auto-backup file.", path),
+        AfxMessageBox(fmt::format("Unable to replace \"{}\" by its auto-backup file.", PathToText(path)),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -134,7 +135,7 @@ bool RecoverFromBackup(const std::string& path, const std::string& backupPath)
     // the return's place.
     AfxMessageBox(fmt::format("Brelix successfully opened the auto-backup file \"{}\".\n\nTake a moment to review "
                               "your most recent changes.\n\nThe damaged file was kept as \"{}\".",
-                              backupPath, aside),
+                              PathToText(backupPath), PathToText(aside)),
                   MB_OK | MB_ICONINFORMATION);
     return true;
 }
@@ -147,13 +148,13 @@ bool OfferBackupOfDamaged(const std::string& path)
     if (backup.empty()) {
         AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged, and there is no auto-backup file "
                                   "of this return.",
-                                  path),
+                                  PathToText(path)),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged. Would you like to attempt to open "
                                   "its auto-backup file?",
-                                  path),
+                                  PathToText(path)),
                       MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return false;
     return RecoverFromBackup(path, backup);
@@ -177,11 +178,13 @@ CDocument* CTaxApp::OpenDocumentFile(const char* path)
         // A file that is gone (a remembered return deleted since) gives a new return
         // without a word; anything else says why.
         if (!why.empty())
-            AfxMessageBox(fmt::format("Unable to open \"{}\".\n\n{}", file, why), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(fmt::format("Unable to open \"{}\".\n\n{}", PathToText(file), why),
+                          MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     case FileCheck::OtherVersion:
-        AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file was made by another version of Brelix.", file),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            fmt::format("Unable to open \"{}\".\n\nThe file was made by another version of Brelix.", PathToText(file)),
+            MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     case FileCheck::Damaged:
         if (!OfferBackupOfDamaged(file))

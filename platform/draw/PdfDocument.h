@@ -18,7 +18,8 @@ public:
     CPdfDocument& operator=(const CPdfDocument&) = delete;
 
     // Starts a document to be written to path; false when the file cannot be created
-    // there. A document already open is discarded first.
+    // there. A document already open is discarded first. The title and the author are
+    // the system's text (Windows-1252), kept whole in the file's properties.
     bool Open(const std::string& path, const std::string& title, const std::string& author = {});
     bool IsOpen() const;
     // A new page's context (MM_TEXT, device units as above, IsPrinting true); null when

@@ -196,6 +196,25 @@ TEST(DrawingDevices, PdfPagesAreLetterSizeAndTheirTextExtractsAgain)
     EXPECT_NE(info.find("2007 Tax Return"), std::string::npos) << info;
 }
 
+// The title and author are the system's text (Windows-1252): "José" stays "José" in the
+// document's properties and in its XMP packet.
+TEST(DrawingDevices, APdfTitleKeepsItsAccentedLetters)
+{
+    const std::string path = TestPath("titled.pdf");
+    CPdfDocument pdf;
+    ASSERT_TRUE(pdf.Open(path, "Jos\xE9 O'Brien-Smith 2007 Tax Return", "Brelix 2007"));
+    ASSERT_NE(pdf.BeginPage(), nullptr);
+    pdf.EndPage();
+    ASSERT_TRUE(pdf.Close());
+    std::string info, meta;
+    std::system(("pdfinfo '" + path + "' > '" + path + ".info' 2>/dev/null").c_str());
+    std::system(("pdfinfo -meta '" + path + "' > '" + path + ".xmp' 2>/dev/null").c_str());
+    ReadWholeFile(path + ".info", info);
+    ReadWholeFile(path + ".xmp", meta);
+    EXPECT_NE(info.find("Title:           Jos\xC3\xA9 O'Brien-Smith 2007 Tax Return\n"), std::string::npos) << info;
+    EXPECT_NE(meta.find(">Jos\xC3\xA9 O'Brien-Smith 2007 Tax Return</rdf:li>"), std::string::npos) << meta;
+}
+
 TEST(DrawingDevices, PdfDocumentsThatFailOrAreDiscardedLeaveNothing)
 {
     CPdfDocument pdf;

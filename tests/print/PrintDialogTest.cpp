@@ -292,6 +292,27 @@ TEST_F(PrintDialogTest, TheProposedFileNamesTheTaxpayersTheYearAndWhatIsPrinted)
     }
 }
 
+// Accented letters are letters: "José" stays in the file proposed, which is a path
+// (UTF-8 on disk), and the dialog shows it as the name typed.
+TEST_F(PrintDialogTest, TheProposedFileKeepsAccentedLettersOfTheNames)
+{
+    const std::string folder = GetPdfFolder();
+    ASSERT_TRUE(CreateFolders(folder));
+    Enter(Forms(), "USF1040", "TPFName", "Jos\xE9");
+    Enter(Forms(), "USF1040", "TPLName", "O'Brien-Smith");
+    const std::string file = "Jos\xC3\xA9 OBrienSmith 2007 Tax Return.pdf";
+    EXPECT_EQ(BuildPdfFileName(folder, "Tax Return"), folder + file);
+    EXPECT_EQ(KeepLettersDigitsBlanks("\xC0 l'\xE9t\xE9 \xDF\xBF\xA7"), "\xC0 l\xE9t\xE9 \xDF");
+    Run(
+        1551,
+        [&](ModalRequest& r) {
+            EXPECT_EQ(r.controlTexts[Control::kPdfFile], folder + "Jos\xE9 OBrienSmith 2007 Report.pdf");
+            return IDOK;
+        },
+        1, "Report");
+    EXPECT_EQ(PrintOptions::PdfPath, folder + "Jos\xC3\xA9 OBrienSmith 2007 Report.pdf");
+}
+
 TEST_F(PrintDialogTest, FormsNotYetReleasedStopThePrintUnlessTheUserPrintsAnyway)
 {
     EXPECT_TRUE(PrintPreChecks(nullptr)); // nothing to warn about: no dialog

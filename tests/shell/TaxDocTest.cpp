@@ -650,6 +650,43 @@ TEST_F(TaxDocTest, AFolderOrAnUnreadableFileSaysWhyAndKeepsItsMode)
     EXPECT_EQ(ModeOf(secret), 0u);
 }
 
+// A name with a letter beyond ASCII ("José", Windows-1252 in the return) is the same
+// name in the file proposed and saved (UTF-8 on disk), in the caption, in the backup
+// proposed and in a message naming a file.
+TEST_F(TaxDocTest, ANameWithAnAccentedLetterIsKeptInTheFileTheCaptionAndMessages)
+{
+    EnterText("USF1040", "TPFName", "Jos\xE9");
+    EnterText("USF1040", "TPLName", "O'Brien-Smith");
+    const std::string name = "Jos\xC3\xA9 O'Brien-Smith's 2007 Tax Return.bx7";
+    const std::string path = TestPath(name);
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_EQ(r.fileName, name);
+        r.fileName = path;
+        return IDOK;
+    });
+    Save();
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_EQ(Doc()->GetPathName(), path);
+    EXPECT_EQ(Doc()->GetTitle(), "Jos\xE9 O'Brien-Smith's 2007 Tax Return");
+    EXPECT_NE(Frame()->GetWindowText().find("Jos\xE9 O'Brien-Smith's 2007 Tax Return"), std::string::npos)
+        << Frame()->GetWindowText();
+
+    // File > Backup proposes the return's own name.
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_EQ(r.fileName, "Jos\xC3\xA9 O'Brien-Smith's 2007 Tax Return.bk7");
+        return IDCANCEL;
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_BACKUP);
+    EXPECT_EQ(script.Pending(), 0u);
+
+    const std::string folder = TestPath("Jos\xC3\xA9.bx7");
+    ASSERT_TRUE(CreateFolders(folder));
+    script.Answer(IDOK);
+    EXPECT_EQ(theApp.OpenDocumentFile(folder.c_str()), nullptr);
+    EXPECT_EQ(script.Texts().back(),
+              "Unable to open \"" + TestPath("Jos\xE9.bx7") + "\".\n\nIt is a folder, not a return file.");
+}
+
 // Temporary files that killed writers left behind go the next time the program writes
 // into their folder (beside the return, in Auto-Backup, in the settings folder); those a
 // running writer holds stay, and so does every other name.
