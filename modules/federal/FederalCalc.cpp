@@ -67,6 +67,8 @@ int64_t SocialSecurityTaxesPaid(CCalc& c)
     return c.SumOver("USDW2", W2SocialSecurityAndMedicareTax) + c.FormMoney("USF1040", "L27");
 }
 
+// The 2007 Itemized Deductions Worksheet: what it leaves alone (its line 2) is lines 4, 14
+// and 20, fields L4, L13 and L19; line 13's premiums are limited with the rest.
 int64_t ItemizedLimitation(CCalc& a)
 {
     return ItemizedReduction(k2007, FilingStatus(a), a.Money("L2"), a.Money("TotalBeforeLimit"),
@@ -358,7 +360,10 @@ const RuleDef kFederalRules[] = {
     {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},
     {"USSchA", "L5", [](CCalc& a) { return a.SumOver("USDW2", W2StateAndLocalTax); }},
     {"USSchA", "L9", [](CCalc& a) { return a.Money("L5") + a.Money("L6") + a.Money("L7") + a.Money("L8"); }},
-    {"USSchA", "L14", [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("L13"); }},
+    {"USSchA", "MortIns",
+     [](CCalc& a) { return MortgageInsuranceDeduction(FilingStatus(a), a.Money("MortInsPaid"), a.Money("L2")); }},
+    {"USSchA", "L14",
+     [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("MortIns") + a.Money("L13"); }},
     {"USSchA", "L18",
      [](CCalc& a) {
          // Gifts to charity are deductible up to half of the adjusted gross income.
@@ -626,7 +631,7 @@ const NamedDef kFederalNames[] = {
      }},
     {"ItemizedBeforeLimit", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "TotalBeforeLimit"); }},
     // Schedule A amounts the itemized deduction limits leave alone: medical, investment
-    // interest, casualty losses.
+    // interest, casualty losses (lines 4, 14 and 20).
     {"ItemizedNotLimited",
      [](CModuleFormManager& m) {
          return FirstCopyMoney(m, "USSchA", "L4") + FirstCopyMoney(m, "USSchA", "L13") +

@@ -725,6 +725,16 @@ constexpr FieldDef kScheduleAFields[] = {
      .min = 0,
      .max = kMaxAmount},
     {.name = "L12", .type = FIELD_MONEY, .caption = "Points not on Form 1098", .min = 0, .max = kMaxAmount},
+    // Line 13 is worked out from the premiums typed beside it (the 2007 Mortgage Insurance
+    // Premiums Deduction Worksheet). Its field names are new: L13 is line 14, as saved
+    // returns hold it.
+    {.name = "MortInsPaid",
+     .type = FIELD_MONEY,
+     .caption = "Qualified mortgage insurance premiums paid",
+     .min = 0,
+     .max = kMaxAmount,
+     .help = "Schedule A, line 13: Qualified mortgage insurance premiums"},
+    {.name = "MortIns", .type = FIELD_MONEY, .flags = kCalc, .caption = "Qualified mortgage insurance premiums"},
     {.name = "L13", .type = FIELD_MONEY, .caption = "Investment interest", .min = 0, .max = kMaxAmount},
     {.name = "L14", .type = FIELD_MONEY, .flags = kCalc, .caption = "Total interest"},
     {.name = "CASHCON",

@@ -187,17 +187,20 @@ struct SeparateReturn
 };
 
 // Schedule A for one spouse: line 5 as each spouse paid it, the other amounts divided,
-// the floors and the charity limit on that spouse's own AGI, the overall limit at the
-// separate threshold.
+// the floors, the charity limit and the mortgage insurance premiums' phase-out on that
+// spouse's own AGI, the overall limit at the separate threshold.
 int64_t SeparateItemized(CCalc& j, bool taxpayer, int64_t agi)
 {
     const auto part = [&](const char* field) { return Part(j, taxpayer, j.FormMoney("USSchA", field)); };
     const int64_t medical = Positive(part("L1") - MulDivRound(Positive(agi), 75, 1000));
     const int64_t taxes = SeparateStateAndLocalTax(j, taxpayer) + part("L6") + part("L7") + part("L8");
+    // Line 15 again from its lines: the joint line 13 was worked out on the joint AGI.
+    const int64_t interest =
+        part("L10") + part("L11") + part("L12") + MortgageInsuranceDeduction(3, part("MortInsPaid"), agi) + part("L13");
     const int64_t gifts = std::min(part("CASHCON") + part("L16") + part("L17"), MulDivRound(Positive(agi), 1, 2));
     const int64_t job = Positive(part("L23") - MulDivRound(Positive(agi), 2, 100));
     const int64_t casualty = part("L19");
-    const int64_t total = medical + taxes + part("L14") + gifts + casualty + job + part("L27");
+    const int64_t total = medical + taxes + interest + gifts + casualty + job + part("L27");
     return total - ItemizedReduction(k2007, 3, agi, total, medical + part("L13") + casualty);
 }
 

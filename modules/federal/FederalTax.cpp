@@ -169,6 +169,20 @@ int64_t ItemizedReduction(const TaxYearFigures& year, int status, int64_t agi, i
     return MulDivRound(reduction, year.phaseOutNumerator, year.phaseOutDenominator);
 }
 
+int64_t MortgageInsuranceDeduction(int status, int64_t premiums, int64_t agi)
+{
+    const bool separate = status == 3;
+    const int64_t paid = Positive(premiums);
+    const int64_t excess = agi - (separate ? kMortgageInsuranceThresholdSeparate : kMortgageInsuranceThreshold);
+    if (excess <= 0)
+        return paid;
+    // The worksheet divides the excess by $10,000 ($5,000) and raises the result to the
+    // next tenth: one tenth of the premiums for each $1,000 ($500) or part of it.
+    const int64_t step = separate ? 500'00 : 1'000'00;
+    const int64_t tenths = (excess + step - 1) / step;
+    return tenths >= 10 ? 0 : paid - MulDivRound(paid, tenths, 10);
+}
+
 int64_t NetEarnings(int64_t profit)
 {
     const int64_t net = MulDivRound(Positive(profit), 9235, 10000);

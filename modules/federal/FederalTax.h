@@ -70,6 +70,13 @@ int64_t ExemptionAmount(const TaxYearFigures& year, int status, int64_t count, i
 // above the threshold and 80% of the deductions it reaches (all but notLimited:
 // medical, investment interest, casualty losses), of which the year's share applies.
 int64_t ItemizedReduction(const TaxYearFigures& year, int status, int64_t agi, int64_t total, int64_t notLimited);
+// Schedule A line 13 (2007 Mortgage Insurance Premiums Deduction Worksheet): the qualified
+// mortgage insurance premiums paid, in full up to an AGI of $100,000 ($50,000 married
+// filing separately), above it less 10% for each $1,000 ($500) or part of it, so nothing
+// above $109,000 ($54,500).
+inline constexpr int64_t kMortgageInsuranceThreshold = 100'000'00;
+inline constexpr int64_t kMortgageInsuranceThresholdSeparate = 50'000'00;
+int64_t MortgageInsuranceDeduction(int status, int64_t premiums, int64_t agi);
 // 92.35% of the net profit; nothing below $400.
 int64_t NetEarnings(int64_t profit);
 // 12.4% up to the wage base less social security wages already taxed, 2.9% of all.

@@ -114,6 +114,39 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "CASHCON", "6,000.00");
      },
      {300'000'00, 53'128'00, 4'352'00, 242'520'00, 59'232'00, 59'232'00, 10'768'00}},
+    // Mortgage insurance premiums in the phase-out: AGI 104,300 is 4,300 above 100,000,
+    // five steps of $1,000 or part of it, so the worksheet keeps half of 1,500: line 13
+    // 750. Itemized 5,000 + 12,000 + 750 = 17,750, below the overall limit. Taxable
+    // 104,300 - 17,750 - 3,400 = 83,150; the middle 83,175: 15,698.75 + 28% of 6,075 =
+    // 17,399.75 -> 17,400.
+    {"itemizing with mortgage insurance premiums in the phase-out",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         EnterW2(f, "104,300.00", "20,000.00");
+         NewCopy(f, "USSchA");
+         Enter(f, "USSchA", "L5", "5,000.00");
+         Enter(f, "USSchA", "L10", "12,000.00");
+         Enter(f, "USSchA", "MortInsPaid", "1,500.00");
+     },
+     {104'300'00, 17'750'00, 3'400'00, 83'150'00, 17'400'00, 17'400'00, 2'600'00}},
+    // Above $109,000 the premiums give nothing (line 13 is 0), and the overall limit
+    // still leaves line 14, investment interest (field L13), alone: the return above
+    // with 5,000 of it and 3,000 of premiums. Itemized 61,000, of which 56,000 are
+    // limited: the same 2,872 -> 58,128. Taxable 300,000 - 58,128 - 4,352 = 237,520:
+    // 43,830.50 + 33% of 41,670 = 57,581.60 -> 57,582.
+    {"high income with investment interest and premiums",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         EnterW2(f, "300,000.00", "70,000.00");
+         NewCopy(f, "USSchA");
+         Enter(f, "USSchA", "L5", "18,000.00");
+         Enter(f, "USSchA", "L6", "8,000.00");
+         Enter(f, "USSchA", "L10", "24,000.00");
+         Enter(f, "USSchA", "MortInsPaid", "3,000.00");
+         Enter(f, "USSchA", "L13", "5,000.00");
+         Enter(f, "USSchA", "CASHCON", "6,000.00");
+     },
+     {300'000'00, 58'128'00, 4'352'00, 237'520'00, 57'582'00, 57'582'00, 12'418'00}},
     // Someone can claim her: no exemption, and a standard deduction of earned income
     // plus 300 (6,300, above 850) but at most 5,350. Taxable 650; middle of 650-675:
     // 66.25 -> 66.
@@ -393,6 +426,51 @@ TEST(FederalCalculation, ScheduleATakesTheStateAndLocalTaxWithheldOnTheW2s)
     // Emptied: the W-2s' amount again.
     Enter(f, "USSchA", "L5", "");
     EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), 3'650'00);
+}
+
+// Schedule A, line 13, by the 2007 Mortgage Insurance Premiums Deduction Worksheet: the
+// premiums typed stay as typed, line 13 is what the worksheet keeps of them at the AGI
+// (Form 1040 line 38), and line 15 adds it.
+TEST(FederalCalculation, ScheduleALine13PhasesOutMortgageInsurancePremiums)
+{
+    struct Row
+    {
+        const char* name;
+        const char* status;
+        const char* wages; // the AGI
+        const char* paid;
+        int64_t line13;
+    };
+    const Row rows[] = {
+        // Up to $100,000 all of it.
+        {"no reduction at $100,000", "FS1", "100,000.00", "1,800.00", 1'800'00},
+        // 4,300 above: 4.3 raised to 5 tenths, 1,500 - 750.
+        {"a part of $1,000 is a whole step", "FS1", "104,300.00", "1,500.00", 750'00},
+        // 100,001 is one dollar above: one step, 10% less.
+        {"one dollar above", "FS2", "100,001.00", "2,000.00", 1'800'00},
+        // 9,000 above: nine steps, a tenth is left.
+        {"the last step at $109,000", "FS2", "109,000.00", "2,000.00", 200'00},
+        {"none above $109,000", "FS1", "109,001.00", "2,000.00", 0},
+        // Separately from $50,000 by $500: 1,200 above is 2.4 raised to 3 steps, 1,000 -
+        // 300.
+        {"married filing separately", "FS3", "51,200.00", "1,000.00", 700'00},
+        {"married filing separately at $50,000", "FS3", "50,000.00", "1,000.00", 1'000'00},
+        {"married filing separately, none above $54,500", "FS3", "54,501.00", "1,000.00", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", row.status);
+        EnterW2(f, row.wages, "0");
+        NewCopy(f, "USSchA");
+        Enter(f, "USSchA", "L10", "6,000.00");
+        Enter(f, "USSchA", "MortInsPaid", row.paid);
+        EXPECT_EQ(TextOf(FieldOf(f, "USSchA", "MortInsPaid")), row.paid);
+        EXPECT_EQ(MoneyOf(f, "USSchA", "MortIns"), row.line13);
+        EXPECT_EQ(MoneyOf(f, "USSchA", "L14"), 6'000'00 + row.line13);
+    }
 }
 
 TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)

@@ -27,7 +27,8 @@ struct Line
 };
 
 // The numbered fields of the stand-in forms by the 2007 forms. Schedule A's fields keep
-// the names of the form's earlier numbering (L13 is line 14).
+// the names of the form's earlier numbering (L13 is line 14); line 13, new in 2007, has
+// names of its own (the premiums paid and what is deductible of them).
 constexpr Line kLines[] = {
     // Form 1040
     {"USF1040", "FS1", "1"},
@@ -87,6 +88,8 @@ constexpr Line kLines[] = {
     {"USSchA", "L10", "10"},
     {"USSchA", "L11", "11"},
     {"USSchA", "L12", "12"},
+    {"USSchA", "MortInsPaid", "13"},
+    {"USSchA", "MortIns", "13"},
     {"USSchA", "L13", "14"},
     {"USSchA", "L14", "15"},
     {"USSchA", "CASHCON", "16"},
@@ -625,6 +628,9 @@ constexpr Mention kMentions[] = {
     {"federal/f8453.htm", "line 6c", "USF8453.L6c"},
     {"federal/scha.htm", "Line 1", "USSchA.L1"},
     {"federal/scha.htm", "Line 5", "USSchA.L5"},
+    {"federal/scha.htm", "Line 13", "USSchA.MortIns"},
+    {"federal/scha.htm", "line 13", "USSchA.MortIns"},
+    {"federal/scha.htm", "Form 1040, line 38", "USF1040.L38"},
     {"federal/scha.htm", "Line 16", "USSchA.CASHCON"},
     {"federal/schb.htm", "line 8a of Form 1040", "USF1040.L8a"},
     {"federal/schc.htm", "Line 13", "USSCHC.L13"},
@@ -633,6 +639,7 @@ constexpr Mention kMentions[] = {
     {"federal/topics.txt", "Form 1040, line 40", "USF1040.L40"},
     {"federal/topics.txt", "Form 1040, line 69", "USF1040.L69"},
     {"federal/topics.txt", "Form 1040, line 75", "USF1040.L75"},
+    {"federal/topics.txt", "Schedule A, line 13", "USSchA.MortInsPaid"},
     {"federal/topics.txt", "Schedule A, line 16", "USSchA.CASHCON"},
     {"federal/w2.htm", "line 7 of Form 1040", "USF1040.L7"},
     {"federal/w2.htm", "line 64 of Form 1040", "USF1040.L64"},
@@ -682,6 +689,7 @@ constexpr Mention kMentions[] = {
     {"USF8453 (module)", "Form 1040, line 73a", "USF1040.L73a"},
     {"USF8453 (module)", "line 75", "USF1040.L75"},
     {"USSchA (module)", "line 2", "USSchA.L2"},
+    {"USSchA (module)", "Schedule A, line 13", "USSchA.MortInsPaid"},
     {"USSchA (module)", "Schedule A, line 16", "USSchA.CASHCON"},
     {"USSchA (module)", "lines 21 through 23", "USSchA.L20 USSchA.L22"},
     {"USSchA (module)", "line 25", "USSchA.L24"},

@@ -164,6 +164,27 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
              Enter(f, "USSchA", "CASHCON", "500.00");
          },
          38'430'00, 6'030'00, 21'730'00, 2'868'00, 8'244'00, true, "Filing jointly saves $654.00."},
+        // Mortgage insurance premiums: halved, each half worked out on that spouse's own
+        // AGI from $50,000 by $500 steps. Wages 95,000 and 15,000; real estate tax 4,000,
+        // mortgage interest 10,000, premiums 2,000. Jointly AGI 110,000 is above 109,000:
+        // line 13 is 0; 110,000 - 14,000 - 6,800 = 89,200, the middle 89,225: 8,772.50 +
+        // 25% of 25,525 = 15,153.75 -> 15,154. You: 95,000 is above 54,500, no premiums;
+        // 2,000 + 5,000 = 7,000 less two thirds of 3% of the 16,800 above 78,200 (336):
+        // 6,664; 95,000 - 6,664 - 3,400 = 84,936, the middle 84,925: 12,486.25 + 28% of
+        // 20,675 = 18,275.25 -> 18,275. Spouse: all of the 1,000 at 15,000; 2,000 + 5,000
+        // + 1,000 = 8,000; 15,000 - 8,000 - 3,400 = 3,600, the middle 3,625: 362.50 ->
+        // 363. Standard deductions would cost 18,653 + 628.
+        {"mortgage insurance premiums on each spouse's AGI",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS2");
+             EnterW2(f, "95,000.00", "0");
+             EnterW2(f, "15,000.00", "0", true);
+             NewCopy(f, "USSchA");
+             Enter(f, "USSchA", "L6", "4,000.00");
+             Enter(f, "USSchA", "L10", "10,000.00");
+             Enter(f, "USSchA", "MortInsPaid", "2,000.00");
+         },
+         84'936'00, 18'275'00, 3'600'00, 363'00, 15'154'00, true, "Filing jointly saves $3,484.00."},
         // Not a joint return: nothing to compare.
         {"single", SingleWithOneW2, 0, 0, 0, 0, 0, false, "This comparison is for joint returns."},
     };

@@ -160,6 +160,33 @@ TEST_F(FormPageRendererTest, ValuesPrintAsPaperWantsThem)
     EXPECT_NEAR(title->bounds.left, (713 + 100) * 2400 / 10100, 3);
 }
 
+// Schedule A's line 13 prints on one row: the premiums paid in the box of its caption,
+// then what is deductible of them in the line's amount (AGI 104,300: five tenths of
+// 1,500 off, 750).
+TEST_F(FormPageRendererTest, ScheduleALine13PrintsThePremiumsPaidBesideTheDeduction)
+{
+    EnterW2(Forms(), "104,300.00", "0");
+    CFormCopy* scheduleA = NewCopy(Forms(), "USSchA");
+    ASSERT_NE(scheduleA, nullptr);
+    Enter(Forms(), "USSchA", "MortInsPaid", "1,500.00");
+    CTestDC dc(2550, 3300, 300, true);
+    RenderFormPage(&dc, Federal(), scheduleA, 1, FALSE);
+    const DrawCall* caption = dc.FindText("13   Qualified mortgage insurance premiums");
+    const DrawCall* paid = dc.FindText("1,500.");
+    const DrawCall* deductible = dc.FindText("deductible");
+    const DrawCall* line13 = dc.FindText("750.");
+    const DrawCall* line14 = dc.FindText("14   Investment interest. Attach Form 4952 if");
+    ASSERT_TRUE(caption && paid && deductible && line13 && line14);
+    // One row, below line 12's and above line 14's, left to right.
+    EXPECT_EQ(paid->bounds.bottom, line13->bounds.bottom);
+    EXPECT_NEAR(deductible->bounds.bottom, line13->bounds.bottom, 14);
+    EXPECT_LT(caption->bounds.top, paid->bounds.top);
+    EXPECT_LT(paid->bounds.bottom, line14->bounds.top);
+    EXPECT_LT(caption->bounds.left, paid->bounds.left);
+    EXPECT_LT(paid->bounds.right, deductible->bounds.left);
+    EXPECT_LT(deductible->bounds.right, line13->bounds.left);
+}
+
 TEST_F(FormPageRendererTest, ThePrintDateIsStampedOnlyWhenAskedFor)
 {
     TestClock::SetLocal(2008, 3, 14, 15, 9);
