@@ -187,6 +187,23 @@ TEST_F(FormPageRendererTest, ScheduleALine13PrintsThePremiumsPaidBesideTheDeduct
     EXPECT_LT(deductible->bounds.right, line13->bounds.left);
 }
 
+// Line 29's caption gives the overall limit's start for both kinds of return: a married
+// person filing separately is limited from half the AGI of the others.
+TEST_F(FormPageRendererTest, ScheduleALine29NamesTheLimitOfASeparateReturnToo)
+{
+    CFormCopy* scheduleA = NewCopy(Forms(), "USSchA");
+    ASSERT_NE(scheduleA, nullptr);
+    CTestDC dc(2550, 3300, 300, true);
+    RenderFormPage(&dc, Federal(), scheduleA, 1, FALSE);
+    std::string texts; // the pieces of a caption the renderer draws apart, joined again
+    for (const DrawCall& call : dc.Calls())
+        if (call.op == "text")
+            texts += call.text + " ";
+    EXPECT_NE(texts.find("29   Total, limited if AGI is over $156,400 ($78,200 if married filing separately)"),
+              std::string::npos)
+        << texts;
+}
+
 TEST_F(FormPageRendererTest, ThePrintDateIsStampedOnlyWhenAskedFor)
 {
     TestClock::SetLocal(2008, 3, 14, 15, 9);
