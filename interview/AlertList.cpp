@@ -121,8 +121,13 @@ void AppendModuleAlerts(CTaxModule& module, std::string& items)
         audit->Calculate();
         if (!IsCheckRaised(*forms, auditForm, alert.auditField, *audit))
             continue;
-        char caption[128] = {};
-        forms->GetFieldCaption(caption, auditForm, auditField);
+        // A check that holds text says in it what is wrong, with the figures; the others
+        // are told by their caption.
+        char caption[kLongTextSize] = {};
+        if (CFormField* words = audit->GetField(auditField); words && words->GetType() == FIELD_TEXT)
+            words->GetText(caption, sizeof caption);
+        else
+            forms->GetFieldCaption(caption, auditForm, auditField);
         if (alert.marked) {
             AppendMarkedFields(module, *forms, alert, auditForm, *audit, caption, sizeof caption, items);
             continue;

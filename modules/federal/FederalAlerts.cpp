@@ -1,8 +1,10 @@
 // The checks of the return that the review and the e-file alerts list (the audit form
 // USFAudit): what a return needs before it can be filed. Each alert is a mark (or a
 // count) of one row of the table below, from which the audit form's fields, its rules
-// and the totals are made. The archive's entry ALERTS names the field each mark is
-// about (archive/interview/ALERTS.txt); every alert stops an electronic filing.
+// and the totals are made; an alert about a figure is a text instead, its words naming
+// the figures (empty while the check does not stand), which the lists show in place of
+// the caption. The archive's entry ALERTS names the field each alert is about
+// (archive/interview/ALERTS.txt); every alert stops an electronic filing.
 
 #include "modules/federal/Federal.h"
 #include "modules/federal/FederalFields.h"
@@ -32,6 +34,7 @@ struct AlertRow
     RowCheck rowCheck;   // or of each dependent of line 6c: one mark a row
     bool count = false;  // the return-level check counts copies
     bool perDependent = false; // the check is rowCheck
+    TextRule words = nullptr;  // or the alert's own words with the figures it is about
 };
 
 bool Married(CCalc& c)
@@ -97,6 +100,21 @@ bool SignsWithPin(CCalc& c)
     return c.FormCheck("USFInterview", "SignPINYes");
 }
 
+// Form 1040X line 24 is the part of line 22's overpayment applied to the 2008 estimated
+// tax: more than line 22 applies what was not overpaid (line 23 then shows 0 refunded).
+// The user's entry stays as typed; the alert names both figures.
+std::string AmendedAppliedBeyondOverpayment(CCalc& c)
+{
+    if (!c.Module().FirstCopy("USF1040X"))
+        return {};
+    const int64_t applied = c.FormMoney("USF1040X", "L24");
+    const int64_t overpaid = c.FormMoney("USF1040X", "L22");
+    if (applied <= overpaid)
+        return {};
+    return "Form 1040X line 24 applies $" + FormatCents(applied) + " to your 2008 estimated tax, more than the $" +
+           FormatCents(overpaid) + " overpaid on line 22";
+}
+
 constexpr AlertRow kAlerts[] = {
     {"AlertNoSSN", "Your social security number is missing",
      [](CCalc& c) -> int64_t { return Empty(c, "SSN"); }, nullptr},
@@ -146,8 +164,9 @@ constexpr AlertRow kAlerts[] = {
      [](CCalc& c) -> int64_t { return SignsWithPin(c) && c.FormCheck("USFInterview", "PINTPBirthMissing"); },
      nullptr},
     {"AlertPINNoSpouseBirth", "Your spouse's self-select PIN needs your spouse's date of birth",
-     [](CCalc& c) -> int64_t { return SignsWithPin(c) && c.FormCheck("USFInterview", "PINSPBirthMissing"); },
-     nullptr},
+     [](CCalc& c) -> int64_t { return SignsWithPin(c) && c.FormCheck("USFInterview", "PINSPBirthMissing"); }, nullptr},
+    {"Alert1040XApplied", "Form 1040X line 24 is more than the overpayment on line 22", nullptr, nullptr, false, false,
+     AmendedAppliedBeyondOverpayment},
 };
 constexpr size_t kAlertCount = std::size(kAlerts);
 
@@ -160,6 +179,8 @@ constexpr auto kAuditFieldTable = [] {
         const AlertRow& row = kAlerts[i];
         if (row.count)
             fields[2 + i] = Count(row.name, kShown, row.caption);
+        else if (row.words)
+            fields[2 + i] = {.name = row.name, .type = FIELD_TEXT, .flags = kShown, .caption = row.caption};
         else
             fields[2 + i] = {.name = row.name,
                              .type = FIELD_CHECK,
@@ -182,6 +203,10 @@ int64_t AlertTotal(CCalc& a)
 {
     int64_t total = 0;
     for (const AlertRow& row : kAlerts) {
+        if (row.words) {
+            total += a.Text(row.name).empty() ? 0 : 1;
+            continue;
+        }
         if (!row.perDependent) {
             total += a.Number(row.name);
             continue;
@@ -201,6 +226,8 @@ template <size_t Alert> constexpr auto RulesOfAlert()
             rules[1] = {"USFAudit", kAlerts[Alert].name, 2, &DependentRowRule<Alert, 2>};
             rules[2] = {"USFAudit", kAlerts[Alert].name, 3, &DependentRowRule<Alert, 3>};
             rules[3] = {"USFAudit", kAlerts[Alert].name, 4, &DependentRowRule<Alert, 4>};
+        } else if (kAlerts[Alert].words) {
+            rules[0] = {"USFAudit", kAlerts[Alert].name, kAlerts[Alert].words};
         } else {
             rules[0] = {"USFAudit", kAlerts[Alert].name, kAlerts[Alert].check};
         }

@@ -688,6 +688,8 @@ constexpr Mention kMentions[] = {
     {"USF8453 (module)", "Form 1040, line 64", "USF1040.L64"},
     {"USF8453 (module)", "Form 1040, line 73a", "USF1040.L73a"},
     {"USF8453 (module)", "line 75", "USF1040.L75"},
+    {"USFAudit (module)", "Form 1040X line 24", "USF1040X.L24"},
+    {"USFAudit (module)", "line 22", "USF1040X.L22"},
     {"USSchA (module)", "line 2", "USSchA.L2"},
     {"USSchA (module)", "Schedule A, line 13", "USSchA.MortInsPaid"},
     {"USSchA (module)", "Schedule A, line 16", "USSchA.CASHCON"},

@@ -2,6 +2,7 @@
 // link to its field), and the e-file check that refuses to send a return that has one.
 // Each row is a complete return missing one thing.
 
+#include "core/Helpers.h"
 #include "core/ModuleHelpers.h"
 #include "core/TaxModule.h"
 #include "interview/AlertList.h"
@@ -224,6 +225,40 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
             EXPECT_NE(script.Texts()[0].find("alerts that e-file refuses"), std::string::npos);
         }
     }
+}
+
+// Form 1040X line 24 is a part of line 22's overpayment: more than line 22 is an alert
+// that names both figures and leads to line 24, whose entry stays as typed; at most line
+// 22 it is gone.
+TEST_F(EFileAlertsTest, AnAmendedReturnApplyingMoreThanItsOverpaymentIsAnAlert)
+{
+    ASSERT_TRUE(theModuleManager.NewReturn());
+    CompleteReturn();
+    ASSERT_NE(NewCopy(Forms(), "USF1040X"), nullptr);
+    // The return as filed taxed 500: the amended one owes more, line 22 is 0.
+    Set("USF1040X", "A6", "500.00");
+    Set("USF1040X", "L24", "100.00");
+    ASSERT_EQ(MoneyOf(Forms(), "USF1040X", "L22"), 0);
+    EXPECT_EQ(Listed(), (std::vector<ListedAlert>{{"Form 1040X line 24 applies $100.00 to your 2008 estimated "
+                                                   "tax, more than the $0.00 overpaid on line 22",
+                                                   "taxform:USF1040X,1,L24"}}));
+    EXPECT_EQ(MoneyOf(Forms(), "USF1040X", "L24"), 100'00);
+    EXPECT_EQ(MoneyOf(Forms(), "USF1040X", "L23"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("AllAlerts"), 1);
+
+    // The return as filed taxed 9,000: the amended one is overpaid, and line 24 may take
+    // all of it, not a cent more.
+    Set("USF1040X", "A6", "9,000.00");
+    const int64_t overpaid = MoneyOf(Forms(), "USF1040X", "L22");
+    ASSERT_GT(overpaid, 100'00);
+    EXPECT_EQ(Listed(), std::vector<ListedAlert>{});
+    Set("USF1040X", "L24", FormatMoney(0, overpaid));
+    EXPECT_EQ(Listed(), std::vector<ListedAlert>{});
+    Set("USF1040X", "L24", FormatMoney(0, overpaid + 1));
+    EXPECT_EQ(Listed(), (std::vector<ListedAlert>{{"Form 1040X line 24 applies $" + FormatMoney(0, overpaid + 1) +
+                                                       " to your 2008 estimated tax, more than the $" +
+                                                       FormatMoney(0, overpaid) + " overpaid on line 22",
+                                                   "taxform:USF1040X,1,L24"}}));
 }
 
 // The audit form's checks and the archive's table of what each check is about
