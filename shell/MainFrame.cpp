@@ -514,10 +514,28 @@ void CMainFrame::OnTimer(UINT_PTR id)
         StartAutoSaveTimer(kAutoSaveMs);
         m_bAutoSaveBusy = FALSE;
     } else if (!m_bAutoSaveBusy && m_bAutoSaveAsked) {
+        // The save waits, tried again ten seconds later, while another window of the
+        // program is up (an open just told not to save the changes must not find them
+        // saved behind its back), a menu is open or the user is typing (the save takes
+        // the entry being typed). A return never saved asks for a name, so it also waits
+        // as the question does (in front, not minimised).
+        const bool untitled = IsUntitledPath(doc->GetPathName());
+        if (untitled ? !CanAskAboutAutoSave() : !CanSaveQuietly()) {
+            StartAutoSaveTimer(kAutoSaveRetryMs);
+            return;
+        }
         m_bAutoSaveBusy = TRUE;
+        StartAutoSaveTimer(kAutoSaveMs);
         theApp.AutoSave();
         m_bAutoSaveBusy = FALSE;
     }
+}
+
+bool CMainFrame::CanSaveQuietly() const
+{
+    if (GetLastActivePopup() != this || IsModalRunning() || IsPopupOpen() || AreKeysHeldForFocus())
+        return false;
+    return !m_bKeySeen || GetTickCount() - m_lastKeyAt >= kTypingPauseMs;
 }
 
 bool CMainFrame::CanAskAboutAutoSave() const

@@ -117,6 +117,9 @@ private:
     uint32_t m_lastKeyAt = 0;
     bool m_bKeySeen = false;
     bool CanAskAboutAutoSave() const;
+    // Whether the automatic save of a named return may run now: no other window of the
+    // program up, no menu open, no typing a moment ago.
+    bool CanSaveQuietly() const;
     CSize m_sizeDefault{0, 0};
     // The place the window was made for, applied again once it is first shown.
     CRect m_rcPlacement;

@@ -148,3 +148,56 @@ TEST_F(AutoSaveQuestionTest, AKeyWaitingAsTheQuestionFallsDueGoesToThePageAndPut
     Wait(CMainFrame::kAutoSaveRetryMs);
     EXPECT_EQ(QuestionsAsked(), 1U);
 }
+
+// Once the question was answered, the automatic save itself comes at a moment the user
+// is not in the middle of something: not while another window of the program is up (an
+// open just told not to save the changes must not find them saved behind its back), and
+// not while a key went down a moment ago (the save takes the entry being typed).
+TEST_F(AutoSaveQuestionTest, TheAutomaticSaveWaitsWhileADialogIsUpOrTheUserTypes)
+{
+    theApp.WriteSettingInt("DATA", "AUTOSAVEDLG", 1);
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    const std::string path = TestPath("Saved.bx7");
+    script.AnswerFile(path);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    Pump();
+    ASSERT_EQ(Doc()->GetPathName(), path);
+    EnterMoney("USF1040", "L65", 100000);
+    ASSERT_TRUE(Doc()->IsModified());
+
+    // The About box stays up past the save's time and its next try.
+    Wait(CMainFrame::kAutoSaveMs - 1000);
+    const size_t shown = script.Count();
+    bool savedWhileUp = true;
+    script.Answer([&](ModalRequest&) {
+        Wait(2000);
+        Wait(CMainFrame::kAutoSaveRetryMs);
+        savedWhileUp = !Doc()->IsModified();
+        return IDOK;
+    });
+    EXPECT_EQ(SimulateMenuCommand(*Frame(), {"Help", "About Brelix 2007..."}), MenuEntryState::Chosen);
+    Pump();
+    ASSERT_EQ(script.Count(), shown + 1);
+    EXPECT_FALSE(savedWhileUp);
+
+    // Gone, the next try saves.
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    // The save falls due while a name is typed, a key a second: not saved until the
+    // typing pauses.
+    EnterMoney("USF1040", "L65", 200000);
+    ASSERT_TRUE(Doc()->IsModified());
+    CEdit& name = StartTyping("TPFName");
+    Wait(CMainFrame::kAutoSaveMs - 4000);
+    for (char c : std::string("Alexandrina Maria")) {
+        SimulateTyping(*Frame(), std::string(1, c));
+        Wait(900);
+    }
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(name.GetWindowText(), "Alexandrina Maria");
+    Wait(CMainFrame::kAutoSaveRetryMs);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(script.Count(), shown + 1) << script.Texts().back();
+}
