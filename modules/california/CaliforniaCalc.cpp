@@ -109,9 +109,10 @@ int64_t StandardDeduction(CCalc& c)
 int64_t ItemizedDeductions(CCalc& c)
 {
     // The federal itemized deductions before the federal limit, without the state
-    // income tax, which California does not allow.
+    // income tax and the mortgage insurance premiums, which California does not allow.
     const int64_t itemized =
-        Positive(c.FederalNamedMoney("ItemizedBeforeLimit") - c.FederalNamedMoney("StateIncomeTaxDeducted"));
+        Positive(c.FederalNamedMoney("ItemizedBeforeLimit") - c.FederalNamedMoney("StateIncomeTaxDeducted") -
+                 c.FederalNamedMoney("MortgageInsuranceDeducted"));
     const int64_t excess = c.FederalNamedMoney("AGI") - kCreditThreshold2007[Status(c)];
     const int64_t subject = itemized - c.FederalNamedMoney("ItemizedNotLimited");
     if (excess <= 0 || subject <= 0)

@@ -638,6 +638,8 @@ const NamedDef kFederalNames[] = {
                 FirstCopyMoney(m, "USSchA", "L19");
      }},
     {"StateIncomeTaxDeducted", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "L5"); }},
+    // Schedule A line 13, the mortgage insurance premiums deducted.
+    {"MortgageInsuranceDeducted", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USSchA", "MortIns"); }},
     // The refund side of the return: the amount refunded, and whether the return ends
     // in a refund (1), a balance due (-1) or neither (0).
     {"PropRefund", [](CModuleFormManager& m) { return FirstCopyMoney(m, "USF1040", "L73a"); }},

@@ -77,6 +77,22 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "CASHCON", "1,500.00");
      },
      {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, -277'17}},
+    // The same with 1,200 of mortgage insurance premiums, which the federal Schedule A
+    // deducts in full on line 13 (AGI below 100,000) and California does not allow:
+    // still 14,400.
+    {"itemizing with mortgage insurance",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         W2(f, "85,000.00", "CA", "4,000.00");
+         NewCopy(f, "USSchA");
+         Enter(f, "USSchA", "L1", "2,000.00");
+         Enter(f, "USSchA", "L5", "4,200.00");
+         Enter(f, "USSchA", "L6", "3,100.00");
+         Enter(f, "USSchA", "L10", "9,800.00");
+         Enter(f, "USSchA", "MortInsPaid", "1,200.00");
+         Enter(f, "USSchA", "CASHCON", "1,500.00");
+     },
+     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, -277'17}},
     // A million-dollar income: the personal credit is gone ((1,200,000 - 155,416) /
     // 2,500 -> 418 steps of 6), and the Mental Health Services Tax adds 1% of the
     // taxable income over 1,000,000 (1,964.84). Tax 1,973.07 + 9.3% of 1,151,670.
