@@ -8,6 +8,7 @@
 #include "platform/framework/MenuInternal.h"
 #include "platform/framework/PrintDialog.h"
 #include "platform/framework/Resources.h"
+#include "platform/system/File.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
@@ -339,8 +340,15 @@ bool CWinApp::OnOpenRecentFile(UINT id)
     if (index < 0 || index >= m_pRecentFileList->GetCount())
         return false;
     const std::string path = (*m_pRecentFileList)[index];
-    // A file that no longer opens leaves the list.
-    if (!OpenDocumentFile(path.c_str()) && index < m_pRecentFileList->GetCount() && (*m_pRecentFileList)[index] == path)
+    if (OpenDocumentFile(path.c_str()))
+        return true;
+    // Only a file that is gone, or that cannot be read at all, leaves the list: an open
+    // the user declined (Cancel at the save question, a password not given) or a file
+    // that did not open for what it holds keeps its entry, to be chosen again.
+    CFile file;
+    const bool readable = file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
+    file.Close();
+    if (!readable && index < m_pRecentFileList->GetCount() && (*m_pRecentFileList)[index] == path)
         m_pRecentFileList->Remove(index);
     return true;
 }

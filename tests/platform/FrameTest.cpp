@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -574,6 +575,54 @@ TEST_F(FrameTest, TheRecentFileListFillsTheFileMenu)
     PumpWaitingMessages();
     EXPECT_EQ(app.Doc()->GetTitle(), "A.btx");
     EXPECT_EQ((*app.GetRecentFileList())[0], TestPath("A.btx"));
+}
+
+// A recent file whose open fails leaves the list only when it is gone or cannot be read
+// at all; one the user declined to open (Cancel at the save question) keeps its entry.
+TEST_F(FrameTest, ARecentFileLeavesTheListOnlyWhenItCannotBeRead)
+{
+    struct Case
+    {
+        const char* name;
+        bool declined; // the return on screen is modified, and the save question is cancelled
+        std::function<void(const std::string&)> before; // done to the file before it is chosen
+        bool stays;
+    };
+    const Case cases[] = {
+        {"declined at the save question", true, [](const std::string&) {}, true},
+        {"deleted since", false, [](const std::string& path) { ASSERT_TRUE(DeleteFile(path)); }, false},
+        {"a folder now", false,
+         [](const std::string& path) {
+             ASSERT_TRUE(DeleteFile(path));
+             ASSERT_TRUE(CreateFolders(path));
+         },
+         false},
+    };
+    TestFrame& frame = NewFrame();
+    const std::string other = TestPath("Other.btx");
+    ASSERT_TRUE(WriteFileAtomically(other, std::string("y")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TestPath(std::string("Recent ") + c.name + ".btx");
+        ASSERT_TRUE(WriteFileAtomically(path, std::string("x")));
+        ASSERT_NE(app.OpenDocumentFile(path.c_str()), nullptr);
+        // Another file on screen, so that the one chosen is opened (second in the list).
+        ASSERT_NE(app.OpenDocumentFile(other.c_str()), nullptr);
+        app.Doc()->SetModifiedFlag(c.declined);
+        c.before(path);
+        ModalScript script;
+        script.AnswerAllWith(IDCANCEL);
+        frame.SendMessage(WM_COMMAND, ID_FILE_MRU_FIRST + 1);
+        PumpWaitingMessages();
+        if (c.declined) {
+            // The one question asked is whether to save the file on screen.
+            ASSERT_EQ(script.Count(), 1u);
+            EXPECT_EQ(script.ShownModals()[0].style & MB_TYPEMASK, UINT(MB_YESNOCANCEL));
+        }
+        const CRecentFileList& list = *app.GetRecentFileList();
+        EXPECT_EQ(list.GetCount() > 1 && list[1] == path, c.stays);
+        app.Doc()->SetModifiedFlag(false);
+    }
 }
 
 // Two running copies of the program each change the list; whichever ends last, the
