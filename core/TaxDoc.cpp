@@ -58,6 +58,21 @@ bool CanSaveInPlace(const std::string& path)
     return !IsReadOnly(path) && ::access(path.c_str(), W_OK) == 0 && IsWritableFolder(PathFolder(path));
 }
 
+// An open that did not happen leaves DATA/LAST FILE OPENED to the return the program still
+// has (current; none at start-up). A return never saved is never the last file: with an
+// untitled one on screen the setting keeps the saved return it named, unless that is the
+// file refused, which the next start must not try again.
+void KeepLastFileOpened(const std::string& current, const std::string& refused)
+{
+    if (!IsUntitledPath(current)) {
+        CTaxDoc::RecordLastFileOpened(current);
+        return;
+    }
+    const std::string last = Settings().GetSettingString("DATA", "LAST FILE OPENED", "");
+    if (!last.empty() && AbsolutePath(NativePath(last)) == AbsolutePath(NativePath(refused)))
+        CTaxDoc::RecordLastFileOpened({});
+}
+
 // The return the program held before an open, kept so that an open that fails after
 // the file was read can put it back: the container with the modules' data written
 // into it, its path and its client line.
@@ -214,10 +229,9 @@ bool CTaxDoc::PrepareOpen(const std::string& path)
             return false;
         open->heldElsewhere = true;
     }
-    // The last file opened stays the return the program has (none at start-up: the
-    // next start does not try this one again).
-    const auto refuse = [] {
-        RecordLastFileOpened(theReturnFile.GetPath());
+    // The last file opened stays the return the program has, or the saved one it named.
+    const auto refuse = [&path] {
+        KeepLastFileOpened(theReturnFile.GetPath(), path);
         return false;
     };
     // The file is only read: opening never changes it, nor its mode.
@@ -263,11 +277,11 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
 
     if (!theModuleManager.LoadFromReturn() || !host.LoadHistory()) {
         AfxMessageBox(fmt::format(kUnableToOpen, PathToText(path)), MB_OK | MB_ICONEXCLAMATION);
-        // The next start must not open it again.
-        RecordLastFileOpened({});
         if (snapshot.Restore(true)) {
-            RecordLastFileOpened(previous);
+            KeepLastFileOpened(previous, path);
         } else {
+            // The next start must not open it again.
+            RecordLastFileOpened({});
             // The modules were emptied and the return before cannot be put back: the
             // document is marked changed, so that the program starts a new return.
             host.FreeHistory();

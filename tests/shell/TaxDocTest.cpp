@@ -765,6 +765,40 @@ TEST_F(TaxDocTest, ADamagedReturnIsOfferedOnlyItsOwnBackup)
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 }
 
+// A return never saved is never the last file: with a new return on screen, an open
+// that does not happen (a password not given, a return the modules refuse) leaves
+// DATA/LAST FILE OPENED naming the saved return it named, which the next start opens.
+TEST_F(TaxDocTest, AnOpenThatFailsOverANewReturnKeepsTheLastFileOpened)
+{
+    const std::string smith = TestPath("Smith.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(smith);
+    ASSERT_EQ(theApp.GetSettingString("DATA", "LAST FILE OPENED", ""), smith);
+    const std::string protectedReturn =
+        WriteReturn("Protected.bx7", {{"APPDATA", std::string(kAppDataText, sizeof kAppDataText)},
+                                      {"AppPassword", MakePasswordEntry("secret")}});
+    const std::string lastYear = WriteReturn("LastYear.bx7", {{"APPDATA", std::string("2006 DELUXE FINAL 1040 ")}});
+    const struct
+    {
+        const char* name;
+        std::string path;
+        std::vector<std::function<int(ModalRequest&)>> answers;
+    } cases[] = {
+        {"the password is not given", protectedReturn, {TypePassword("", IDCANCEL)}},
+        {"a return of another year", lastYear, {ByText({}), ByText({})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Pump();
+        ASSERT_EQ(Doc()->GetTitle(), "Untitled");
+        Open(c.path, c.answers);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+        EXPECT_EQ(theApp.GetSettingString("DATA", "LAST FILE OPENED", ""), smith);
+    }
+}
+
 // A return saved by the first release (tests/fixtures/shell/first-release.bx7: the
 // sample return with a business, a refund deposited into a savings account and the
 // self-employment tax typed over) opens with every entry under the name this version
