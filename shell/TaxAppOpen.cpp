@@ -210,14 +210,37 @@ CDocument* CTaxApp::OpenDocumentFile(const char* path)
 
 bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog)
 {
-    CFileDialog dialog(openDialog, "bx7", name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | flags, kReturnFilter,
-                       GetMainFrame());
-    dialog.m_ofn.lpstrTitle = LoadString(titleId);
-    dialog.m_ofn.lpstrInitialDir = ReturnsFolder();
-    if (dialog.DoModal() != IDOK)
-        return false;
-    name = dialog.GetPathName();
-    return true;
+    // The question before a file is replaced is the program's own: a file another running
+    // copy has open is refused first (it would not be saved over after a Yes), and both a
+    // refusal and a No ask for another file, as the dialog's own question does.
+    for (std::string proposed = name;;) {
+        CFileDialog dialog(openDialog, "bx7", proposed.c_str(),
+                           OFN_HIDEREADONLY | (openDialog ? OFN_OVERWRITEPROMPT : 0) | flags, kReturnFilter,
+                           GetMainFrame());
+        dialog.m_ofn.lpstrTitle = LoadString(titleId);
+        dialog.m_ofn.lpstrInitialDir = ReturnsFolder();
+        if (dialog.DoModal() != IDOK)
+            return false;
+        const std::string chosen = dialog.GetPathName();
+        if (openDialog || !FileExists(chosen)) {
+            name = chosen;
+            return true;
+        }
+        proposed = chosen;
+        CFileHold probe;
+        if (!theReturnFile.HoldsFile(chosen) && probe.Take(chosen) == CFileHold::Result::HeldElsewhere) {
+            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", chosen, fmt::format(kReturnOpenInAnotherCopy, chosen)),
+                          MB_OK | MB_ICONEXCLAMATION);
+            continue;
+        }
+        probe.Release();
+        std::string question;
+        AfxFormatString1(question, AFX_IDS_FILE_EXISTS, PathToText(PathFileName(chosen)));
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+            name = chosen;
+            return true;
+        }
+    }
 }
 
 std::string CTaxApp::ReturnsFolder()

@@ -212,7 +212,7 @@ TEST_F(FileQuestionsTest, TheQuestionsOfTheOtherFileCommandsStandOverTheReturnAs
              EXPECT_TRUE(holder->Holds());
          },
          ID_FILE_SAVE_AS,
-         {{"", IDOK, jones}, {"Do you want to replace it?", IDYES}, {"is open in another copy of Brelix", IDOK}}},
+         {{"", IDOK, jones}, {"is open in another copy of Brelix", IDOK}, {"", IDCANCEL, jones}}},
         {"a backup restored over the return on screen",
          {},
          ID_FILE_RESTOREBACKUP,

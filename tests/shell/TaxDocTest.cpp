@@ -411,13 +411,18 @@ TEST_F(TaxDocTest, AReturnOpenInAnotherCopyOpensOnlyReadOnlyThere)
         EXPECT_EQ(captions(), "Brelix 2007 Deluxe Edition - Shared (read-only) | Ready (read-only)");
         EXPECT_EQ(Doc()->GetTitle(), "Shared"); // what names the return elsewhere stays
 
-        // Save asks for another file; the file the other copy has is refused there too.
+        // Save asks for another file; the file the other copy has is refused there too,
+        // before any question about replacing it, and the dialog asks again.
         EnterText("USF1040", "TPLName", "Roe");
-        script.AnswerFile(path).Answer(IDYES).Answer(IDOK); // the file, Yes to replacing it, the refusal
+        const size_t shown = script.Count();
+        script.AnswerFile(path).Answer(IDOK).Answer(IDCANCEL); // the file, the refusal, the dialog again
         Save();
         EXPECT_EQ(script.Pending(), 0u);
-        EXPECT_EQ(script.Texts().back(),
+        const auto texts = script.Texts();
+        ASSERT_EQ(texts.size(), shown + 3);
+        EXPECT_EQ(texts[shown + 1],
                   "Unable to save " + path + "\n\nThe return \"" + path + "\" is open in another copy of Brelix.");
+        EXPECT_EQ(script.ShownModals().back().kind, ModalKind::FileSave);
         EXPECT_EQ(FileText(path), saved);
         EXPECT_TRUE(Doc()->IsModified());
 
