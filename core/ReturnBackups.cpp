@@ -123,6 +123,15 @@ std::string CReturnBackups::MakeAutomaticBackups(const std::string& newPath)
     return m_failure;
 }
 
+std::string CReturnBackups::MakeRestoredBackup(const std::string& returnPath)
+{
+    m_companion = returnPath + ".da7";
+    m_failure.clear();
+    CreateFolders(BackupFolder());
+    Copy(BackupPath(returnPath, kEverySave));
+    return m_failure;
+}
+
 void CReturnBackups::WeeklyReminder(const std::string& ssn)
 {
     if (ssn.empty() || m_section.empty())

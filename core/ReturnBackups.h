@@ -27,6 +27,11 @@ public:
     // previous one only once it is whole. Returns why a copy could not be made (the
     // first reason), empty when every copy due was made.
     std::string MakeAutomaticBackups(const std::string& newPath);
+    // After a restore put a backup into the file at returnPath: its every-save backup is
+    // made again from that file, so that a damaged file is never offered the return the
+    // restore replaced. The daily and weekly copies and their dates stay. Why the copy
+    // could not be made, empty when it was.
+    std::string MakeRestoredBackup(const std::string& returnPath);
     // With automatic backups off and the reminder not turned off: once a week, offer
     // the Backup command (ssn: the taxpayer's; no reminder without one).
     void WeeklyReminder(const std::string& ssn);

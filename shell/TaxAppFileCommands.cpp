@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/LogFile.h"
 #include "core/ModuleManager.h"
+#include "core/ReturnBackups.h"
 #include "core/ReturnDataFile.h"
 #include "core/ReturnPassword.h"
 #include "core/SettingsStore.h"
@@ -276,6 +277,7 @@ void CTaxApp::OnRestoreBackup()
 
     std::string report;
     std::string error;
+    bool copied = false;
     // The return, then its companion file when the backup has one (that copy's result
     // does not count).
     const auto copyWithCompanion = [&](CFileHold* held) {
@@ -315,7 +317,7 @@ void CTaxApp::OnRestoreBackup()
         // reopening, which reads the file through the hold.
         theReturnFile.Close(0);
         CFileHold restored;
-        const bool copied = copyWithCompanion(&restored);
+        copied = copyWithCompanion(&restored);
         if (copied) {
             theReturnFile.KeepHold(std::move(restored));
             m_bRestoringBackup = TRUE;
@@ -335,11 +337,22 @@ void CTaxApp::OnRestoreBackup()
         }
     } else {
         backup.Close();
-        const bool copied = copyWithCompanion(nullptr);
+        copied = copyWithCompanion(nullptr);
         if (copied)
             m_bRestoringBackup = TRUE;
         report = copied ? fmt::format("{} was successfully restored.", source)
                         : fmt::format("{} was NOT successfully restored.", source);
+    }
+    // The automatic backup follows the file it backs up, as after a save: it holds the
+    // restored return now (read through this program's hold of the file, if any).
+    if (copied && m_bAutoBackup) {
+        CReturnDataFile restored;
+        restored.SetPath(target);
+        const std::string why = CReturnBackups(restored, {}).MakeRestoredBackup(target);
+        if (!why.empty()) {
+            WriteLog(kLogError, ("The automatic backup of " + target + " was not made: " + why).c_str());
+            report += fmt::format("\n\nIts automatic backup could not be made: {}", why);
+        }
     }
     if (!error.empty())
         WriteLog(kLogError, ("Unable to restore " + source + " to " + target + ": " + error).c_str());

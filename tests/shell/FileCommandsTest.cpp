@@ -315,6 +315,42 @@ TEST_F(FileCommandsTest, RestoringOverTheOpenReturnKeepsItHeldThroughout)
     EXPECT_EQ(TriedFromAnotherProcess(smith), CFileHold::Result::HeldElsewhere);
 }
 
+// A restore writes the file it restores into, as a save does: the file's automatic
+// backup then holds the restored return, so that a damaged file later is offered what it
+// held last, not the return the restore replaced. Over the open return and into another
+// file alike.
+TEST_F(FileCommandsTest, ARestoreRenewsTheAutomaticBackupOfTheFileRestored)
+{
+    const std::string backup = TestPath("Smith.bk7");
+    BackUpTo(backup);
+    EnterMoney("USF1040", "L65", 300000);
+    Command(ID_FILE_SAVE);
+    const std::string jones = TestPath("Jones.bx7");
+    ASSERT_TRUE(CopyFile(smith, jones, true));
+    ASSERT_TRUE(WriteFileAtomically(CReturnBackups::BackupPath(jones, ".bk7"), FileText(smith)));
+    ASSERT_TRUE(FileText(CReturnBackups::BackupPath(smith, ".bk7")) == FileText(smith));
+    ASSERT_FALSE(FileText(smith) == FileText(backup));
+
+    const struct
+    {
+        const char* name;
+        std::string target;
+        std::vector<std::function<int(ModalRequest&)>> answers;
+    } cases[] = {
+        {"over the open return", smith, {Pick(backup), Pick(smith), Press(IDYES), Press(IDOK), Press(IDOK)}},
+        {"into another file", jones, {Pick(backup), Pick(jones), Press(IDYES), Press(IDOK)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(ID_FILE_RESTOREBACKUP, c.answers);
+        const auto texts = script.Texts();
+        EXPECT_NE(std::find(texts.begin(), texts.end(), backup + " was successfully restored."), texts.end());
+        EXPECT_TRUE(FileText(c.target) == FileText(backup));
+        EXPECT_TRUE(FileText(CReturnBackups::BackupPath(c.target, ".bk7")) == FileText(backup));
+    }
+    EXPECT_EQ(Money("USF1040", "L65"), 100000);
+}
+
 // A backup restored over the open return is read before anything is replaced: one with
 // a password asks for it first, and a Cancel there, like a backup that is not a return,
 // says that nothing was restored and leaves the return on screen and on disk as it was.
