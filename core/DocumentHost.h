@@ -21,6 +21,15 @@ public:
     // used: it has no password, or the user gave it; an older password kept in the clear
     // is rewritten in file as a digest. prompt is the text of the password dialog.
     virtual BOOL CheckReturnPassword(CReturnDataFile& file, const std::string& prompt);
+    // The return file being opened is damaged: the user is told, and offered the
+    // return's own automatic backup when it has a sound one. The backup's path when the
+    // user chose to open it, else "". Nothing on disk changes here.
+    virtual std::string OfferBackupOfDamaged(const std::string& /*path*/) { return {}; }
+    // The return read from that backup has opened as the return at path: the damaged
+    // file is kept aside and the backup put in its place (only where canReplace: not in
+    // a return opened read-only), and the user told what was done.
+    virtual void ReplaceDamagedByBackup(const std::string& /*path*/, const std::string& /*backup*/, bool /*canReplace*/)
+    {}
     // The return-file dialog: titleId the title's string, flags extra OFN_ flags,
     // openDialog an open (else a save) dialog; name in and out. False on cancel.
     virtual bool PromptReturnFileName(std::string&, UINT /*titleId*/, DWORD /*flags*/, bool /*openDialog*/)

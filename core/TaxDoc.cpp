@@ -34,8 +34,6 @@ constexpr char kChangedOnDisk[] =
     "copy of Brelix.\n\nWould you like to save your return as another file, so that both are kept?\n\nYes saves "
     "it as another file, No replaces the file on disk with your return, Cancel does not save.";
 
-bool g_lastOpenFoundDamage = false;
-
 // The return's file is open for changes here but could not be locked: the user is told,
 // once until a lock of it works again (the rule of platform/system/FileLock.h), in the
 // message that names everything unprotected; the log keeps why.
@@ -127,16 +125,13 @@ struct CTaxDoc::PreparedOpen
     bool heldElsewhere = false;
     // A password kept in the clear was replaced by its digest: the return must be saved.
     bool guardRewritten = false;
+    // The file is damaged and the return was read from this automatic backup of it.
+    std::string backup;
     CReturnDataFile file;
 };
 
 CTaxDoc::CTaxDoc() = default;
 CTaxDoc::~CTaxDoc() = default;
-
-bool CTaxDoc::LastOpenFoundDamage()
-{
-    return g_lastOpenFoundDamage;
-}
 
 std::string CTaxDoc::UntitledPath()
 {
@@ -218,7 +213,6 @@ bool CTaxDoc::OnNewDocument()
 bool CTaxDoc::PrepareOpen(const std::string& path)
 {
     m_prepared.reset();
-    g_lastOpenFoundDamage = false;
     auto open = std::make_unique<PreparedOpen>();
     open->path = path;
     // Another running copy holding the file is asked about first. The file is then read
@@ -237,11 +231,22 @@ bool CTaxDoc::PrepareOpen(const std::string& path)
     // The file is only read: opening never changes it, nor its mode.
     if (open->file.Open(path, open->hold) != 1) {
         HostShell().Log(kLogError, "Unable to open " + path + ": " + open->file.GetLastError());
-        // A damaged file is told by the application, which offers its backup.
-        g_lastOpenFoundDamage = open->file.IsDamaged();
-        if (!g_lastOpenFoundDamage)
+        if (!open->file.IsDamaged()) {
             AfxMessageBox(fmt::format(kUnableToOpen, PathToText(path)), MB_OK | MB_ICONEXCLAMATION);
-        return refuse();
+            return refuse();
+        }
+        // A damaged file: the application says so and offers the return's own automatic
+        // backup, which is read in its place. Nothing on disk changes before the return
+        // has opened (OnOpenDocument).
+        open->backup = DocumentHost().OfferBackupOfDamaged(path);
+        if (open->backup.empty())
+            return refuse();
+        if (open->file.Open(open->backup) != 1) {
+            HostShell().Log(kLogError, "Unable to open " + open->backup + ": " + open->file.GetLastError());
+            AfxMessageBox(fmt::format(kUnableToOpen, PathToText(open->backup)), MB_OK | MB_ICONEXCLAMATION);
+            return refuse();
+        }
+        open->file.SetPath(AbsolutePath(path));
     }
     std::string guard;
     open->file.ReadEntry("AppPassword", guard);
@@ -304,6 +309,10 @@ bool CTaxDoc::OnOpenDocument(const std::string& path)
     else if (open->hold.HasFile() || !theReturnFile.HoldsFile(path))
         theReturnFile.KeepHold(std::move(open->hold));
     m_readOnly = open->heldElsewhere || !CanSaveInPlace(path);
+    // A return read from the automatic backup of its damaged file takes that file's
+    // place now that it has opened (not in a return opened read-only).
+    if (!open->backup.empty())
+        DocumentHost().ReplaceDamagedByBackup(path, open->backup, !m_readOnly);
     if (m_readOnly && !open->heldElsewhere)
         AfxMessageBox(fmt::format(kOpenedReadOnly, PathToText(path)), MB_OK | MB_ICONINFORMATION);
     if (!m_readOnly)

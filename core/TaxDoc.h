@@ -35,13 +35,16 @@ public:
 
     bool OnNewDocument() override;
     // What opening the return asks comes before anything changes: whether to open it
-    // read-only when another running copy has it, and its password; the file is read
-    // aside meanwhile, and said to be unreadable (a damaged one is left to the
-    // application, LastOpenFoundDamage). False when it does not open; the return the
-    // program has is untouched then, and its views may stay as they are.
+    // read-only when another running copy has it, for a damaged file whether to open its
+    // automatic backup instead (CDocumentHost::OfferBackupOfDamaged), and its password;
+    // the file is read aside meanwhile, and said to be unreadable. False when it does
+    // not open; the return the program has and every file are untouched then, and its
+    // views may stay as they are.
     bool PrepareOpen(const std::string& path);
     // Makes the prepared return the open one (PrepareOpen first, unless it was just
-    // prepared for this path): the modules load it, the history is read back.
+    // prepared for this path): the modules load it, the history is read back. A return
+    // read from the backup of its damaged file then takes that file's place
+    // (CDocumentHost::ReplaceDamagedByBackup).
     bool OnOpenDocument(const std::string& path) override;
     bool OnSaveDocument(const std::string& path) override;
     // "The currently opened return has been modified ..." with Yes, No and Cancel;
@@ -66,9 +69,6 @@ public:
     // running copy has it open): Save goes to Save As, and a Save As to another file
     // ends it.
     bool IsReadOnlyReturn() const { return m_readOnly; }
-    // The last open failed because the file is damaged (nothing was said: the
-    // application offers the return's backup).
-    static bool LastOpenFoundDamage();
 
     // Where a new return's empty file lives: "Untitled" in the folder the program
     // writes into.

@@ -116,6 +116,16 @@ BOOL CApplicationSeams::CheckReturnPassword(CReturnDataFile& file, const std::st
     return m_app.CheckReturnPassword(file, prompt);
 }
 
+std::string CApplicationSeams::OfferBackupOfDamaged(const std::string& path)
+{
+    return m_app.OfferBackupOfDamaged(path);
+}
+
+void CApplicationSeams::ReplaceDamagedByBackup(const std::string& path, const std::string& backup, bool canReplace)
+{
+    m_app.ReplaceDamagedByBackup(path, backup, canReplace);
+}
+
 bool CApplicationSeams::PromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog)
 {
     return m_app.DoPromptReturnFileName(name, titleId, flags, openDialog);

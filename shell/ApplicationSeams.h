@@ -45,6 +45,8 @@ public:
 
     // ---- CDocumentHost ----
     BOOL CheckReturnPassword(CReturnDataFile& file, const std::string& prompt) override;
+    std::string OfferBackupOfDamaged(const std::string& path) override;
+    void ReplaceDamagedByBackup(const std::string& path, const std::string& backup, bool canReplace) override;
     bool PromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog) override;
     void FreeHistory() override;
     BOOL LoadHistory() override;

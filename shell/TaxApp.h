@@ -88,9 +88,16 @@ public:
     void GoToQuestion(const std::string& script, const std::string& question);
 
     // ---- Opening (TaxAppOpen.cpp) ----
-    // Checks the file before the framework opens it and offers the automatic backup
-    // of a damaged one; the document, or null.
+    // Checks the file before the framework opens it (a damaged one without a backup is
+    // refused there); the document, or null.
     CDocument* OpenDocumentFile(const char* path) override;
+    // A damaged return being opened (CDocumentHost): says so and offers its sound
+    // automatic backup; the backup's path when the user chose it, else "".
+    std::string OfferBackupOfDamaged(const std::string& path);
+    // The return opened from that backup takes the damaged file's place: the damaged file
+    // is kept as "<file>.damaged", the backup copied in (held as it appears), and the
+    // user told.
+    void ReplaceDamagedByBackup(const std::string& path, const std::string& backup, bool canReplace);
     // The return-file dialog (open or save), starting in the folder of the last return.
     bool DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog);
     // The folder the return dialogs start in: the last return's, else the user's

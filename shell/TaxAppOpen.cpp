@@ -107,57 +107,12 @@ std::string FreeNameBeside(const std::string& path, const std::string& suffix)
     return name;
 }
 
-// The damaged return is moved aside and its automatic backup copied into its place;
-// true when the file there now passes the check.
-bool RecoverFromBackup(const std::string& path, const std::string& backupPath)
+void TellDamagedWithoutBackup(const std::string& path)
 {
-    CReturnDataFile backup;
-    if (backup.Open(backupPath) != 1) {
-        HostShell().Log(kLogError, "No usable automatic backup of " + path + ": " + backup.GetLastError());
-        AfxMessageBox(fmt::format("Unable to open the auto-backup file of \"{}\".", PathToText(path)),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    // The damaged file may still hold something; it is kept under a new name.
-    const std::string aside = FreeNameBeside(path, ".damaged");
-    std::string error;
-    if (!CFile::Rename(path, aside, &error) || backup.CopyTo(path) != 1) {
-        HostShell().Log(kLogError, "Unable to restore " + path + " from " + backupPath + ": " +
-                                       (error.empty() ? backup.GetLastError() : error));
-        AfxMessageBox(fmt::format("Unable to replace \"{}\" by its auto-backup file.", PathToText(path)),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    backup.Close();
-    if (CheckReturnFile(path) != FileCheck::Passes)
-        return false;
-    // The message names the backup that was opened (in Auto-Backup), which now stands in
-    // the return's place.
-    AfxMessageBox(fmt::format("Brelix successfully opened the auto-backup file \"{}\".\n\nTake a moment to review "
-                              "your most recent changes.\n\nThe damaged file was kept as \"{}\".",
-                              PathToText(backupPath), PathToText(aside)),
-                  MB_OK | MB_ICONINFORMATION);
-    return true;
-}
-
-// A damaged return: says so, and offers the return's own backup when it has one. True
-// when the backup now stands in the return's place.
-bool OfferBackupOfDamaged(const std::string& path)
-{
-    const std::string backup = FindSoundBackup(path);
-    if (backup.empty()) {
-        AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged, and there is no auto-backup file "
-                                  "of this return.",
-                                  PathToText(path)),
-                      MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged. Would you like to attempt to open "
-                                  "its auto-backup file?",
-                                  PathToText(path)),
-                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-        return false;
-    return RecoverFromBackup(path, backup);
+    AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged, and there is no auto-backup file of "
+                              "this return.",
+                              PathToText(path)),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -187,25 +142,74 @@ CDocument* CTaxApp::OpenDocumentFile(const char* path)
             MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     case FileCheck::Damaged:
-        if (!OfferBackupOfDamaged(file))
+        // With nothing to offer, the file is refused before the return on screen is
+        // offered for saving; a backup is offered in the open (OfferBackupOfDamaged), as
+        // for damage that shows only in reading the whole file.
+        if (FindSoundBackup(file).empty()) {
+            TellDamagedWithoutBackup(file);
             return nullptr;
+        }
         break;
     }
-    if (CDocument* doc = CWinApp::OpenDocumentFile(file.c_str()))
-        return doc;
-    // Damage found only in reading the whole file (cut short, a changed byte).
-    if (!CTaxDoc::LastOpenFoundDamage() || !OfferBackupOfDamaged(file))
-        return nullptr;
-    // The user has answered for the return on screen already: its save question is
-    // not asked again, and it keeps its mark when this open fails too.
-    CTaxDoc* current = GetActiveDocument();
-    const bool wasModified = current && current->IsModified();
-    if (wasModified)
-        SetReturnModified(FALSE);
-    CDocument* doc = CWinApp::OpenDocumentFile(file.c_str());
-    if (!doc && wasModified && GetActiveDocument() == current)
-        SetReturnModified(TRUE);
-    return doc;
+    return CWinApp::OpenDocumentFile(file.c_str());
+}
+
+std::string CTaxApp::OfferBackupOfDamaged(const std::string& path)
+{
+    const std::string backup = FindSoundBackup(path);
+    if (backup.empty()) {
+        TellDamagedWithoutBackup(path);
+        return {};
+    }
+    if (AfxMessageBox(fmt::format("Unable to open \"{}\".\n\nThe file is damaged. Would you like to attempt to open "
+                                  "its auto-backup file?",
+                                  PathToText(path)),
+                      MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return {};
+    return backup;
+}
+
+void CTaxApp::ReplaceDamagedByBackup(const std::string& path, const std::string& backup, bool canReplace)
+{
+    if (!canReplace) {
+        AfxMessageBox(fmt::format("Brelix opened the auto-backup file \"{}\" read-only.\n\nTake a moment to review "
+                                  "your most recent changes.\n\nThe damaged file \"{}\" was left as it is; to keep "
+                                  "the return, save it as another file with Save As.",
+                                  PathToText(backup), PathToText(path)),
+                      MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    // The damaged file may still hold something; it is kept under a new name. The copy
+    // comes held, so no other copy takes the return between the copy and now.
+    const std::string aside = FreeNameBeside(path, ".damaged");
+    std::string error;
+    if (CFile::Rename(path, aside, &error)) {
+        CFileHold held;
+        if (CopyReturnFile(backup, path, &error, &held)) {
+            theReturnFile.KeepHold(std::move(held));
+            theReturnFile.SetDiskStamp(theReturnFile.GetHold().HasFile() ? theReturnFile.GetHold().GetStatus()
+                                                                         : StatusOfPath(path));
+            // The message names the backup that was opened (in Auto-Backup), which now
+            // stands in the return's place.
+            AfxMessageBox(fmt::format("Brelix successfully opened the auto-backup file \"{}\".\n\nTake a moment to "
+                                      "review your most recent changes.\n\nThe damaged file was kept as \"{}\".",
+                                      PathToText(backup), PathToText(aside)),
+                          MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+        // The damaged file goes back to its name, still held from the open.
+        std::string ignored;
+        CFile::Rename(aside, path, &ignored);
+    }
+    HostShell().Log(kLogError, "Unable to replace " + path + " by " + backup + ": " + error);
+    // The return on screen is the backup's: a save writes it over the damaged file, which
+    // is the file as it stands now.
+    theReturnFile.SetDiskStamp(StatusOfPath(path));
+    SetReturnModified(TRUE);
+    AfxMessageBox(fmt::format("Brelix opened the auto-backup file \"{}\", but was unable to replace \"{}\" by "
+                              "it.\n\nTake a moment to review your most recent changes, then save the return.",
+                              PathToText(backup), PathToText(path)),
+                  MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog)
@@ -229,7 +233,8 @@ bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flag
         proposed = chosen;
         CFileHold probe;
         if (!theReturnFile.HoldsFile(chosen) && probe.Take(chosen) == CFileHold::Result::HeldElsewhere) {
-            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", chosen, fmt::format(kReturnOpenInAnotherCopy, chosen)),
+            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", PathToText(chosen),
+                                      fmt::format(kReturnOpenInAnotherCopy, PathToText(chosen))),
                           MB_OK | MB_ICONEXCLAMATION);
             continue;
         }

@@ -770,6 +770,72 @@ TEST_F(TaxDocTest, ADamagedReturnIsOfferedOnlyItsOwnBackup)
     EXPECT_EQ(Doc()->GetTitle(), "Untitled");
 }
 
+// A damaged return with a password: the backup offer and the backup's password both
+// come before any file changes. A Cancel at the password opens nothing and leaves the
+// damaged file where it was; with the password the backup opens first, then takes the
+// damaged file's place and only then says so. The file put there is the return's own
+// (the next save asks nothing).
+TEST_F(TaxDocTest, ADamagedProtectedReturnChangesNoFileBeforeItOpens)
+{
+    const std::string smith = TestPath("Smith.bx7");
+    EnterMoney("USF1040", "L65", 100000);
+    ASSERT_TRUE(theReturnFile.AddEntry("AppPassword", MakePasswordEntry("secret")));
+    SaveAs(smith);
+    const std::string good = FileText(smith);
+    const std::string backup = CReturnBackups::BackupPath(smith, ".bk7");
+    ASSERT_EQ(FileText(backup), good);
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } damages[] = {
+        {"the signature", "damaged by a crash"},
+        {"a changed byte in the body", flipped},
+    };
+    const std::string aside = smith + ".damaged";
+    const auto offer = ByText({{"auto-backup file?", IDYES}});
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Frame()->SendMessage(WM_COMMAND, ID_FILE_NEW);
+        Pump();
+        std::filesystem::remove(aside);
+        ASSERT_TRUE(WriteFileAtomically(smith, damage.bytes));
+
+        const size_t start = script.Count();
+        Open(smith, {offer, TypePassword("", IDCANCEL)});
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(script.Count(), start + 3); // the file dialog, the offer, the password
+        EXPECT_EQ(FileText(smith), damage.bytes);
+        EXPECT_FALSE(PathExists(aside));
+        EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+
+        const size_t shown = script.Count();
+        Open(smith, {offer, TypePassword("secret"), ByText({}), ByText({})}); // the message, the opening box
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(Doc()->GetPathName(), smith);
+        EXPECT_EQ(Money("USF1040", "L65"), 100000);
+        EXPECT_EQ(FileText(smith), good);
+        EXPECT_EQ(FileText(aside), damage.bytes);
+        const auto& modals = script.ShownModals();
+        ASSERT_GE(modals.size(), shown + 4); // the file dialog, the offer, the password, the message
+        EXPECT_EQ(modals[shown + 2].resourceId, kPasswordDialog);
+        EXPECT_EQ(modals[shown + 3].text, "Brelix successfully opened the auto-backup file \"" + backup +
+                                              "\".\n\nTake a moment to review your most recent changes.\n\nThe "
+                                              "damaged file was kept as \"" +
+                                              aside + "\".");
+
+        EnterMoney("USF1040", "L65", 110000);
+        const size_t beforeSave = script.Count();
+        Save();
+        EXPECT_EQ(script.Count(), beforeSave);
+        EXPECT_FALSE(Doc()->IsModified());
+        EXPECT_NE(FileText(smith), good);
+        ASSERT_TRUE(WriteFileAtomically(backup, good));
+    }
+}
+
 // A return never saved is never the last file: with a new return on screen, an open
 // that does not happen (a password not given, a return the modules refuse) leaves
 // DATA/LAST FILE OPENED naming the saved return it named, which the next start opens.
