@@ -37,6 +37,13 @@ struct AlertRow
     TextRule words = nullptr;  // or the alert's own words with the figures it is about
 };
 
+// Whether an alert is words rather than a mark (asked through a reference, as the rule
+// tables are made at compile time from the rows).
+constexpr bool HasWords(const AlertRow& row)
+{
+    return row.words != nullptr;
+}
+
 bool Married(CCalc& c)
 {
     return c.FormCheck("USF1040", "FS2") || c.FormCheck("USF1040", "FS3");
@@ -226,7 +233,7 @@ template <size_t Alert> constexpr auto RulesOfAlert()
             rules[1] = {"USFAudit", kAlerts[Alert].name, 2, &DependentRowRule<Alert, 2>};
             rules[2] = {"USFAudit", kAlerts[Alert].name, 3, &DependentRowRule<Alert, 3>};
             rules[3] = {"USFAudit", kAlerts[Alert].name, 4, &DependentRowRule<Alert, 4>};
-        } else if (kAlerts[Alert].words) {
+        } else if (HasWords(kAlerts[Alert])) {
             rules[0] = {"USFAudit", kAlerts[Alert].name, kAlerts[Alert].words};
         } else {
             rules[0] = {"USFAudit", kAlerts[Alert].name, kAlerts[Alert].check};

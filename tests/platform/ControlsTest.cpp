@@ -1724,8 +1724,9 @@ TEST_F(ControlsTest, AnOpenedListHighlightsTheChoiceOrTheFirstItemAndDownMovesOn
         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Return}) {
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(list, &press);
-            if (key == Qt::Key_Down)
+            if (key == Qt::Key_Down) {
                 EXPECT_EQ(highlighted(), c.highlighted + 1);
+            }
         }
         PumpWaitingMessages();
         EXPECT_FALSE(box.GetDroppedState());
