@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 #include <clocale>
 #include <condition_variable>
 #include <cstdint>
@@ -185,6 +186,23 @@ public:
             return QIcon(new DeferredIconEngine(baseStyle(), which));
         TheStandardIconLookup().Wait();
         return QProxyStyle::standardIcon(which, option, widget);
+    }
+
+    // A menu bar holding the keyboard (after Alt, or a popup closed with Esc) shows the
+    // title it is on highlighted, as the platform's bar does and as the title of an open
+    // popup is drawn. The toolkit's style highlights only the title of an open popup, so
+    // the bar held the keys with nothing to show it until a second Esc let them go.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuBarItem && item && widget && widget->hasFocus() && (item->state & State_Selected)) {
+            QStyleOptionMenuItem held = *item;
+            held.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &held, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
     }
 };
 

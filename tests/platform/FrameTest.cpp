@@ -27,6 +27,7 @@
 #include "platform/window/Edit.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/WndInternal.h"
+#include "platform/window/WndWidgets.h"
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/WindowTestSupport.h"
 #include "tests/support/ModalScript.h"
@@ -35,6 +36,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 #include <cstdlib>
@@ -521,6 +525,109 @@ TEST_F(FrameTest, MenusChangeAtRunTimeAndTheirCommandsAreRouted)
     frame.DrawMenuBar();
     EXPECT_EQ(MenuBarTitles(frame), (std::vector<std::string>{"File", "View", "Tools", "Help"}));
     EXPECT_EQ(SimulateMenuCommand(frame, {"State", "Select a state"}), MenuEntryState::Missing);
+}
+
+namespace {
+
+QMenuBar* MenuBarWidget(CWnd& frame)
+{
+    auto* widget = dynamic_cast<WndFrameWidget*>(FrameWidget(&frame));
+    return widget ? qobject_cast<QMenuBar*>(widget->NonClientTop()) : nullptr;
+}
+
+QAction* MenuBarTitle(QMenuBar& bar, const QString& title)
+{
+    for (QAction* action : bar.actions())
+        if (action->text().remove('&') == title)
+            return action;
+    return nullptr;
+}
+
+// Whether the title is drawn highlighted: some of its pixels in the highlight colour.
+bool DrawnHighlighted(QMenuBar& bar, const QString& title)
+{
+    QAction* action = MenuBarTitle(bar, title);
+    if (!action)
+        return false;
+    const QImage image = bar.grab().toImage();
+    const QRect r = bar.actionGeometry(action) & image.rect();
+    const QRgb highlight = bar.palette().color(QPalette::Highlight).rgb();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (image.pixel(x, y) == highlight)
+                return true;
+    return false;
+}
+
+} // namespace
+
+// The menu bar holding the keyboard shows the title it is on, as the platform's does,
+// and the next Esc gives the keyboard back to the window that had it: after Alt alone,
+// and after a popup (opened by Alt and its letter, or by a click) closed with Esc. While
+// the bar holds it, GetFocus names that window. (The bar held the keyboard with no
+// title drawn, and the keys seemed lost.)
+TEST_F(FrameTest, TheMenuBarShowsTheTitleItHoldsTheKeyboardOnUntilEscGivesItBack)
+{
+    TestFrame& frame = NewFrame();
+    QMenuBar* bar = MenuBarWidget(frame);
+    ASSERT_NE(bar, nullptr);
+    CWnd* pane = frame.splitter.GetPane(0, 0);
+    pane->SetFocus();
+    PumpWaitingMessages();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_EQ(CWnd::GetFocus(), pane);
+
+    const auto closeOpenPopup = [] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(popup, &esc);
+        PumpWaitingMessages();
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<void()> take;
+        QString title;
+    };
+    const Case cases[] = {
+        {"Alt alone", [&] { SimulateKeystroke(frame, VK_MENU); }, "File"},
+        {"Alt+F, then Esc",
+         [&] {
+             QueueAltKeyForWindow(frame, 'f');
+             PumpWaitingMessages();
+             EXPECT_EQ(OpenMenuTitle(frame), "File");
+             EXPECT_TRUE(DrawnHighlighted(*bar, "File")); // as every open popup's title
+             closeOpenPopup();
+         },
+         "File"},
+        {"a click on View, then Esc",
+         [&] {
+             const QPoint at = bar->actionGeometry(MenuBarTitle(*bar, "View")).center();
+             QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                               Qt::NoModifier);
+             QApplication::sendEvent(bar, &press);
+             PumpWaitingMessages();
+             EXPECT_EQ(OpenMenuTitle(frame), "View");
+             closeOpenPopup();
+         },
+         "View"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.take();
+        PumpWaitingMessages();
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+        EXPECT_EQ(CWnd::GetFocus(), pane);
+        EXPECT_TRUE(DrawnHighlighted(*bar, c.title));
+
+        SimulateKeystroke(frame, VK_ESCAPE);
+        PumpWaitingMessages();
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        EXPECT_EQ(CWnd::GetFocus(), pane);
+        EXPECT_FALSE(DrawnHighlighted(*bar, c.title));
+    }
 }
 
 TEST_F(FrameTest, CommandsGoToTheViewDocumentFrameAndApplicationInTurn)
