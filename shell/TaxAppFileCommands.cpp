@@ -114,7 +114,7 @@ bool HoldForChange(const std::string& path, CFileHold& hold, const std::string& 
 {
     if (!FileExists(path) || theReturnFile.HoldsFile(path) || hold.Take(path) != CFileHold::Result::HeldElsewhere)
         return true;
-    AfxMessageBox(fmt::format("{}\n\n{}", unable, fmt::format(kReturnOpenInAnotherCopy, path)),
+    AfxMessageBox(fmt::format("{}\n\n{}", unable, fmt::format(kReturnOpenInAnotherCopy, PathToText(path))),
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
@@ -156,7 +156,7 @@ void CTaxApp::OnFileBackup()
         WriteLog(kLogError, ("Unable to back up to " + path + ": " + theReturnFile.GetLastError()).c_str());
         AfxMessageBox(fmt::format("Unable to backup {}. \n\nPlease verify that you have sufficient disk space on your "
                                   "drive.",
-                                  path),
+                                  PathToText(path)),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -241,13 +241,15 @@ void CTaxApp::OnRestoreBackup()
     if (from.DoModal() != IDOK)
         return;
     const std::string source = from.GetPathName();
+    // The messages name the files as text; the paths themselves open them.
+    const std::string shownSource = PathToText(source);
     // A backup that does not read as a return replaces nothing.
     CReturnDataFile backup;
     if (backup.Open(source) != 1) {
         WriteLog(kLogError, ("Unable to restore " + source + ": " + backup.GetLastError()).c_str());
         AfxMessageBox(fmt::format("{} was NOT successfully restored.\n\nThe backup is damaged or is not a return of "
                                   "Brelix 2007.",
-                                  source),
+                                  shownSource),
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -266,11 +268,10 @@ void CTaxApp::OnRestoreBackup()
         if (to.DoModal() != IDOK)
             return;
         target = to.GetPathName();
-        if (!HoldForChange(target, targetHold, fmt::format("{} was NOT successfully restored.", source)))
+        if (!HoldForChange(target, targetHold, fmt::format("{} was NOT successfully restored.", shownSource)))
             return;
-        if (!FileExists(target) ||
-            AfxMessageBox(ReplaceQuestion(source, target, IsSameFile(target, openPath)),
-                          MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
+        if (!FileExists(target) || AfxMessageBox(ReplaceQuestion(source, target, IsSameFile(target, openPath)),
+                                                 MB_YESNO | MB_ICONEXCLAMATION) == IDYES)
             break;
         targetHold.Release();
     }
@@ -300,12 +301,12 @@ void CTaxApp::OnRestoreBackup()
             std::string given;
             const std::string prompt = fmt::format("The backup {} is password protected. Enter its password below "
                                                    "and click the OK button.",
-                                                   PathFileName(source));
+                                                   PathToText(PathFileName(source)));
             if (!backup.ReadEntry(kPasswordEntry, entry) || entry.empty() ||
                 AskForPassword(entry, prompt, frame, given) == PasswordMatch::No) {
                 AfxMessageBox(fmt::format("{} was NOT restored: its password was not given.\n\nYour return and its "
                                           "file are as they were.",
-                                          source),
+                                          shownSource),
                               MB_OK | MB_ICONINFORMATION);
                 return;
             }
@@ -325,23 +326,24 @@ void CTaxApp::OnRestoreBackup()
             doc->ForgetPathName();
             if (OpenDocumentFile(target.c_str())) {
                 doc->SetPathName(target, true);
-                report = fmt::format("{} was successfully restored.", source);
+                report = fmt::format("{} was successfully restored.", shownSource);
             } else {
                 if (doc->GetPathName().empty())
                     doc->SetPathName(openPath, false);
-                report = fmt::format("{} was restored into {}, but could not be opened here.", source, target);
+                report = fmt::format("{} was restored into {}, but could not be opened here.", shownSource,
+                                     PathToText(target));
             }
             m_restoredPassword.reset();
         } else {
-            report = fmt::format("{} was NOT successfully restored. {}", source, error);
+            report = fmt::format("{} was NOT successfully restored. {}", shownSource, error);
         }
     } else {
         backup.Close();
         copied = copyWithCompanion(nullptr);
         if (copied)
             m_bRestoringBackup = TRUE;
-        report = copied ? fmt::format("{} was successfully restored.", source)
-                        : fmt::format("{} was NOT successfully restored.", source);
+        report = copied ? fmt::format("{} was successfully restored.", shownSource)
+                        : fmt::format("{} was NOT successfully restored.", shownSource);
     }
     // The automatic backup follows the file it backs up, as after a save: it holds the
     // restored return now (read through this program's hold of the file, if any).
@@ -376,19 +378,20 @@ void CTaxApp::OnDeleteReturn()
     if (dialog.DoModal() != IDOK)
         return;
     const std::string path = dialog.GetPathName();
+    const std::string shown = PathToText(path);
     // The open return is refused by what the file is, not by how its path is spelled.
     if (IsSameFile(path, doc->GetPathName())) {
         AfxMessageBox("The selected return file is currently open and cannot be deleted.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CFileHold hold;
-    if (!HoldForChange(path, hold, fmt::format("Unable to delete {}.", path)))
+    if (!HoldForChange(path, hold, fmt::format("Unable to delete {}.", shown)))
         return;
-    if (AfxMessageBox("Do you wish to delete " + path + "?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+    if (AfxMessageBox("Do you wish to delete " + shown + "?", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return;
     std::string error;
     if (!DeleteFile(path, &error))
-        AfxMessageBox(fmt::format("Unable to delete {}.\n\n{}", path, error), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(fmt::format("Unable to delete {}.\n\n{}", shown, error), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // ---- Passwords ----

@@ -477,6 +477,61 @@ TEST_F(FileCommandsTest, DeleteAndRestoreLeaveAReturnAnotherCopyHasOpen)
     EXPECT_FALSE(FileExists(jones));
 }
 
+// A file whose name has a letter beyond ASCII ("Jos\xC3\xA9" on disk) is named in every
+// message of Backup, Restore Backup and Delete as Windows-1252 text, as the messages
+// show it, whether the command works or fails.
+TEST_F(FileCommandsTest, MessagesNameFilesWithAccentedLettersAsText)
+{
+    const std::string backup = TestPath("Jos\xC3\xA9.bk7");
+    BackUpTo(backup);
+    const std::string damaged = TestPath("Jos\xC3\xA9 damaged.bk7");
+    ASSERT_TRUE(WriteFileAtomically(damaged, FileText(backup).substr(0, 200)));
+    const std::string other = TestPath("Jos\xC3\xA9 Jones.bx7");
+    const std::string shownBackup = TestPath("Jos\xE9.bk7");
+    const std::string shownOther = TestPath("Jos\xE9 Jones.bx7");
+
+    struct Case
+    {
+        const char* name;
+        UINT command;
+        std::vector<std::function<int(ModalRequest&)>> answers;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"a backup that cannot be written",
+         ID_FILE_BACKUP,
+         {Pick(TestPath("Jos\xC3\xA9 gone/Smith.bk7")), Press(IDOK)},
+         "Unable to backup " + TestPath("Jos\xE9 gone/Smith.bk7") +
+             ". \n\nPlease verify that you have sufficient disk space on your drive."},
+        {"a damaged backup",
+         ID_FILE_RESTOREBACKUP,
+         {Pick(damaged), Press(IDOK)},
+         TestPath("Jos\xE9 damaged.bk7") +
+             " was NOT successfully restored.\n\nThe backup is damaged or is not a return of Brelix 2007."},
+        {"a restore into another file",
+         ID_FILE_RESTOREBACKUP,
+         {Pick(backup), Pick(other), Press(IDOK)},
+         shownBackup + " was successfully restored."},
+        {"the question before a delete",
+         ID_FILE_DELETERETURN,
+         {Pick(other), Press(IDNO)},
+         "Do you wish to delete " + shownOther + "?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run(c.command, c.answers);
+        EXPECT_EQ(LastText(), c.told);
+    }
+
+    // A return another copy has open: the refusal names it as text too.
+    OtherProcessHolding holder(other);
+    ASSERT_TRUE(holder.Holds());
+    Run(ID_FILE_DELETERETURN, {Pick(other), Press(IDOK)});
+    EXPECT_EQ(LastText(), "Unable to delete " + shownOther + ".\n\nThe return \"" + shownOther +
+                              "\" is open in another copy of Brelix.");
+    EXPECT_TRUE(FileExists(other));
+}
+
 // Restoring a backup over a file asks first; where the file is the return open here or
 // another taxpayer's, the question says so and names both taxpayers. No asks for another
 // file. A restore over the open return shows the restored return, named by its file.
