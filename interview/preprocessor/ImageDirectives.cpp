@@ -18,6 +18,8 @@ const char* CPageContext::ImageWithTitle(const char* tag, const std::string& tit
         titleContext.SetModuleManager(m_pModules);
         titleContext.SetFormManager(m_pForms);
         titleContext.SetFormCopy(m_pCopy);
+        // The view draws the title as it is: its values are text, not mark-up.
+        titleContext.m_plainText = true;
         std::string text;
         titleContext.Preprocess(text, title.c_str());
         // What the title read is what the page shows too.

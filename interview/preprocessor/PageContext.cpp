@@ -293,13 +293,13 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
         if (IsOn()) {
             std::string value = ReadShownValue(directive, tag);
             NoteShown(directive, tag, value);
-            AppendDirectiveValue(run.out, value, tag);
+            AppendDirectiveValue(run.out, value, tag, !m_plainText);
         }
         return SkipDirectiveTag(tag);
     case Directive::Version:
         if (IsOn()) {
             std::string value = VersionValue(run, tag);
-            AppendDirectiveValue(run.out, value, tag);
+            AppendDirectiveValue(run.out, value, tag, !m_plainText);
         }
         return SkipDirectiveTag(tag);
     case Directive::Year:
@@ -314,7 +314,7 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
     case Directive::SupportPhone:
         if (IsOn()) {
             std::string value = ProductValue(directive, tag);
-            AppendDirectiveValue(run.out, value, tag);
+            AppendDirectiveValue(run.out, value, tag, !m_plainText);
         }
         return SkipDirectiveTag(tag);
     case Directive::StateSummaryText:
@@ -339,7 +339,7 @@ const char* CPageContext::Apply(Directive directive, Run& run, const char* tag)
         // The fee and price values.
         if (IsOn()) {
             std::string value = FeeValue(directive);
-            AppendDirectiveValue(run.out, value, tag);
+            AppendDirectiveValue(run.out, value, tag, !m_plainText);
         }
         return SkipDirectiveTag(tag);
     }

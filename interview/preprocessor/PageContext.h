@@ -115,4 +115,7 @@ private:
     CFormManager* m_pForms = nullptr;
     CFormCopy* m_pCopy = nullptr;
     int m_nLogoVariant = 0;
+    // The run makes plain text, not mark-up (a page title): values are written as they
+    // are.
+    bool m_plainText = false;
 };

@@ -72,15 +72,12 @@ const char* SkipDirectiveTag(const char* p)
     return p;
 }
 
-void AppendDirectiveValue(PageTextBuffer& out, std::string& value, const char* tag)
+void AppendDirectiveValue(PageTextBuffer& out, std::string& value, const char* tag, bool markup)
 {
     if (value.empty())
         return;
     std::string flag;
-    if (!ReadDirectiveAttribute(flag, tag, "ISHTML")) {
-        ReplaceAll(value, "&", "&amp;");
-        ReplaceAll(value, "<", "&lt;");
-        ReplaceAll(value, ">", "&gt;");
-    }
+    if (markup && !ReadDirectiveAttribute(flag, tag, "ISHTML"))
+        value = EscapeHtml(value);
     out.Append(value);
 }

@@ -17,6 +17,9 @@ BOOL ReadDirectiveAttribute(std::string& value, const char* tag, const char* nam
 // The position after the tag that starts at p: after the first ">" outside double
 // quotes, or the end of the text when there is none.
 const char* SkipDirectiveTag(const char* p);
-// Writes a directive's value: "&", "<" and ">" escaped unless the tag carries ISHTML
-// (the escaping is made in value itself). An empty value writes nothing.
-void AppendDirectiveValue(PageTextBuffer& out, std::string& value, const char* tag);
+// Writes a directive's value. Into mark-up it is text, escaped (EscapeHtml: "&", "<",
+// ">" and every character above 127, which the page engine shows only as a reference)
+// unless the tag carries ISHTML; the escaping is made in value itself. Into plain text
+// (markup false: a page title, drawn as it is) it is written as it is. An empty value
+// writes nothing.
+void AppendDirectiveValue(PageTextBuffer& out, std::string& value, const char* tag, bool markup = true);

@@ -226,6 +226,8 @@ std::string EscapeHtml(std::string_view text)
             out += "&lt;";
         else if (c == '>')
             out += "&gt;";
+        else if (static_cast<unsigned char>(c) >= 128)
+            out += "&#" + std::to_string(static_cast<unsigned char>(c)) + ';';
         else
             out += c;
     }

@@ -40,7 +40,9 @@ int CompareNatural(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
-// The text with '&', '<' and '>' written as entities, so that a page shows it as text.
+// The text with '&', '<' and '>' written as entities and the characters 128 to 255 as
+// numeric references ("&#233;"), so that a page shows it as text: the page engine shows
+// no byte above 127 written directly.
 std::string EscapeHtml(std::string_view text);
 
 // Removes blanks (space, tab, CR, LF) from either end.

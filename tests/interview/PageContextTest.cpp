@@ -8,6 +8,7 @@
 #include "interview/preprocessor/PageDirectives.h"
 #include "interview/preprocessor/PageFilters.h"
 #include "platform/system/Path.h"
+#include "tests/html/PageTestSupport.h"
 #include "tests/interview/InterviewTesting.h"
 #include "tests/modules/ModuleHarness.h"
 
@@ -174,8 +175,8 @@ TEST_F(PageContextTest, ValuesAreEscapedUnlessTheTagSaysTheyAreMarkUp)
     Expect({
         {"<!COMPANY>", "Smith &amp; &lt;Sons&gt;"},
         {"<!COMPANY ISHTML>", "Smith & <Sons>"},
-        // Fraction bytes in values stay as they are.
-        {"<!PRODUCT>", "Brelix \xBD"},
+        // Letters beyond ASCII in values, fractions too, are written as references.
+        {"<!PRODUCT>", "Brelix &#189;"},
         {F + "<!COMPANY>" + E, ""},
     });
 }
@@ -416,6 +417,28 @@ TEST_F(PageContextTest, TheEFileStatusSummaryListsEverySubmission)
                                        "<LI>Federal EFStatus -<A HREF=\""
                                        "https://efile.halvornstead.example/secure_ef/xt_efstatus.asp?refund=1234"
                                        "\">Accepted</a></LI><br>"}});
+}
+
+// A name with a letter beyond ASCII reads on the page as the field holds it: the page
+// engine shows such a letter only as a reference, so the preprocessor writes it as one
+// ("Jos\xE9" lost its "\xE9" on the welcome-back page). The title, which the view draws
+// as it is, takes the value as it is.
+TEST_F(PageContextTest, AValueWithLettersBeyondAsciiShowsWholeOnThePageAndInTheTitle)
+{
+    LoadReturn();
+    Set("USF1040", "TPFName", "Jos\xE9");
+    Set("USF1040", "TPLName", "O'Brien-Smith & Sons");
+    ASSERT_EQ(TextOf(FieldOf(FederalForms(), "USFInterview", "CombNames")), "Jos\xE9 O'Brien-Smith & Sons");
+    const TestPage page(Run("<p>Your return for <b><!FORMFIELD FIELD=USFInterview.CombNames></b> is open.</p>"));
+    std::string shown;
+    for (const auto& block : page.doc.Blocks())
+        if (const auto* section = dynamic_cast<const CSection*>(block.get()))
+            shown += section->GetText();
+    EXPECT_EQ(shown, "Your return for Jos\xE9 O'Brien-Smith & Sons is open.");
+
+    host.interviewView = true;
+    EXPECT_EQ(Run("<IMG TEXT=\"For <!FORMFIELD FIELD=USFInterview.CombNames>\">"), "");
+    EXPECT_EQ(host.pageTitle, "For Jos\xE9 O'Brien-Smith & Sons");
 }
 
 TEST_F(PageContextTest, ImageTagsAreRebuiltAndATitledImageBecomesThePageTitle)
