@@ -15,6 +15,7 @@
 #include "print/TaxPrintView.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -39,6 +40,22 @@ CPrintManager* FederalPrintManager()
 CTaxModule* ModuleOfCopy(CFormCopy* copy)
 {
     return copy ? theModuleManager.FindModuleByFormManager(copy->GetFormManager()) : nullptr;
+}
+
+// The line-item details of every form copy print has queued, each copy once, after all
+// of their pages: a form printed whole or a group of forms gets the details its copies
+// hold, as one copy printed by itself does.
+void QueueDetailsOfQueuedCopies(CPrintManager* print)
+{
+    std::vector<CFormCopy*> copies;
+    for (int32_t i = 0; i < print->GetQueuedCount(); ++i) {
+        CPrintItem* item = print->GetQueuedItem(i);
+        CFormCopy* copy = item && item->GetType() == PRINTITEM_FORM ? item->GetFormCopy() : nullptr;
+        if (copy && std::ranges::find(copies, copy) == copies.end())
+            copies.push_back(copy);
+    }
+    for (CFormCopy* copy : copies)
+        print->QueueCopyDetails(copy);
 }
 
 // Runs a print dialog of one of the entry points' templates; true on OK, after which
@@ -147,6 +164,8 @@ void PrintFormAllCopies(CFormCopy* copy, BOOL offerPreview)
         return;
     for (int i = 0; i < CopiesToQueue(); ++i)
         print->QueueForm(copy);
+    if (PrintOptions::Details)
+        QueueDetailsOfQueuedCopies(print);
     if (print->GetQueuedCount() == 0)
         AfxMessageBox(kNoForms, MB_OK | MB_ICONINFORMATION);
     else
@@ -263,6 +282,8 @@ void PrintFormGroup(CTaxModule* module, const char* group, const char* title, BO
         return;
     for (int i = 0; i < CopiesToQueue(); ++i)
         print->QueuePrintGroup(group);
+    if (PrintOptions::Details)
+        QueueDetailsOfQueuedCopies(print);
     if (CountPrintItems() == 0)
         AfxMessageBox(kNoForms, MB_OK | MB_ICONINFORMATION);
     else

@@ -211,13 +211,16 @@ bool CTaxPrintDialog::OnInitDialog()
             else
                 preview->ShowWindow(SW_HIDE);
         }
-        CheckDlgButton(kDetails, Setting("Details", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
         SetDlgItemText(kCopies, "1");
         if (m_nTemplate == 1551) {
-            CheckDlgButton(kDateTime, BST_UNCHECKED);
-            if (CWnd* dateTime = GetDlgItem(kDateTime))
-                dateTime->EnableWindow(false);
+            // A page carries neither the print's date and time nor line-item details.
+            for (int id : {kDateTime, kDetails}) {
+                CheckDlgButton(id, BST_UNCHECKED);
+                if (CWnd* box = GetDlgItem(id))
+                    box->EnableWindow(false);
+            }
         } else {
+            CheckDlgButton(kDetails, Setting("Details", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
             CheckDlgButton(kDateTime, Setting("DateTime", 1) == 1 ? BST_CHECKED : BST_UNCHECKED);
         }
     }

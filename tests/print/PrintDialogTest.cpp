@@ -148,12 +148,15 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
     EXPECT_EQ(PrintOptions::Preview, 0);
     EXPECT_EQ(settings.values["Print/Preview"], "0");
 
-    // A page's dialog: the date and time cannot be chosen, and its unchecked box leaves
-    // the return's choice alone.
+    // A page's dialog: neither the date and time nor line-item details can be chosen,
+    // and their unchecked boxes leave the return's choice alone.
+    settings.values["Print/Details"] = "1";
     EXPECT_EQ(Run(1551,
                   [&](ModalRequest& r) {
                       EXPECT_EQ(r.controlValues[Control::kDateTime], 0);
                       EXPECT_FALSE(Enabled(r, Control::kDateTime));
+                      EXPECT_EQ(r.controlValues[Control::kDetails], 0);
+                      EXPECT_FALSE(Enabled(r, Control::kDetails));
                       EXPECT_EQ(r.window->GetWindowText(), "Print");
                       r.controlValues[Control::kToPrinter] = 1;
                       r.controlValues[Control::kToPdf] = 0;
@@ -161,6 +164,7 @@ TEST_F(PrintDialogTest, EachTemplateOffersItsOptionsAndTheOptionsAreStoredOnOk)
                   }),
               IDOK);
     EXPECT_EQ(settings.values["Print/DateTime"], "1");
+    EXPECT_EQ(settings.values["Print/Details"], "1");
     EXPECT_EQ(Run(865,
                   [&](ModalRequest& r) {
                       EXPECT_EQ(r.controlValues[Control::kDateTime], 1);

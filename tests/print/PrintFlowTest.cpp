@@ -21,6 +21,8 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <functional>
+
 namespace {
 
 using Control = CTaxPrintDialog::Control;
@@ -39,13 +41,18 @@ protected:
         ASSERT_TRUE(first && second);
         Enter(FieldOf(first, "EmpName"), "Acme Tools");
         Enter(FieldOf(second, "EmpName"), "Birch Labs");
-        // One line-item detail under the first W-2's wages.
+        // One line-item detail under the first W-2's wages: 4096 cents.
+        AddDetail(FieldOf(first, "wages"), "Holiday bonus", 0x10);
+    }
+    // One line-item detail row under field: its description and the second byte of its
+    // amount in cents (the amount is that times 256).
+    static void AddDetail(CFormField* field, const std::string& what, char centsTimes256)
+    {
         std::string rows(1 + 140, '\0');
         rows[0] = 1;
-        const std::string what = "Holiday bonus";
         rows.replace(5, what.size(), what);
-        rows[134] = char(0x10); // 4096 cents, low byte first
-        theReturnFile.AddEntry(DetailEntryName("DL", FieldOf(first, "wages")), rows);
+        rows[134] = centsTimes256; // the amount, low byte first
+        theReturnFile.AddEntry(DetailEntryName("DL", field), rows);
     }
     void TearDown() override
     {
@@ -164,6 +171,51 @@ TEST_F(PrintFlowTest, AFormPrintedWholeGoesToTheAllCopiesDialog)
     });
     PrintFormCopy(CopyOf(Forms(), "USF1040"), TRUE);
     EXPECT_EQ(Kinds(pdf), (std::vector<std::string>{"1040", "1040"}));
+}
+
+// "Include Line Item Details" holds for a form printed whole and for a group of forms
+// as for one copy: the details of the copies printed follow their pages, each copy's
+// once whatever the number of copies; unticked, none.
+TEST_F(PrintFlowTest, AFormPrintedWholeAndAGroupOfFormsCarryTheirCopiesDetailsWhenAsked)
+{
+    AddDetail(FieldOf(Forms(), "USF1040", "L21"), "Jury duty", 0x75); // 299.52
+    const std::function<void()> form = [this] { PrintFormCopy(CopyOf(Forms(), "USF1040"), TRUE); };
+    const std::function<void()> group = [this] {
+        PrintFormGroup(Federal(), "PrintEFileForms", "Print Electronic Filing Forms", TRUE);
+    };
+    const std::vector<std::string> efile = {"federal summary", "1040", "1040", "W-2 Acme", "W-2 Birch"};
+    std::vector<std::string> efileAndDetails = efile;
+    efileAndDetails.insert(efileAndDetails.end(), {"details", "details"}); // Form 1040's, then the W-2's
+    const struct
+    {
+        const char* name;
+        const std::function<void()>& print;
+        const char* copies;
+        int details;
+        std::vector<std::string> kinds;
+    } cases[] = {
+        {"Form 1040 with details", form, "2", 1, {"1040", "1040", "1040", "1040", "details"}},
+        {"Form 1040 without", form, "1", 0, {"1040", "1040"}},
+        {"e-file forms with details", group, "1", 1, efileAndDetails},
+        {"e-file forms without", group, "1", 0, efile},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string pdf = TestPath(std::string(c.name) + ".pdf");
+        ModalScript script;
+        script.Answer(ToPdf(pdf, c.copies, c.details));
+        c.print();
+        const std::vector<std::string> kinds = Kinds(pdf);
+        EXPECT_EQ(kinds, c.kinds);
+        std::string details;
+        for (size_t i = 0; i < kinds.size(); ++i)
+            if (kinds[i] == "details")
+                details += Pages(pdf)[i] + "\n";
+        if (c.details) {
+            EXPECT_NE(details.find("Other income"), std::string::npos) << details;
+            EXPECT_NE(details.find("Jury duty 299.52"), std::string::npos) << details;
+        }
+    }
 }
 
 // Whether a form prints copy by copy or whole, its print dialog names it.
