@@ -33,6 +33,9 @@ struct FieldNames
     std::string form;
     std::string field;
     std::string occurrence;
+    // What the question shows: the field's caption, and the form (and copy) it is on.
+    std::string caption;
+    std::string where;
 };
 
 FieldNames NamesOf(WORD form, CFormField* field)
@@ -44,9 +47,29 @@ FieldNames NamesOf(WORD form, CFormField* field)
         names.module = module->GetName();
         names.form = module->GetFormName(form);
         names.field = module->GetFieldName(form, field->GetFieldId());
+        names.where = module->GetFormTitle(form);
+        if (const std::string title = module->GetCopyTitle(copy); !title.empty())
+            names.where += " - " + title;
     }
+    char caption[kFormTitleSize] = {};
+    if (CFormManager* forms = copy ? copy->GetFormManager() : nullptr)
+        forms->GetFieldCaption(caption, form, field->GetFieldId());
+    names.caption.assign(caption, strnlen(caption, sizeof caption));
     names.occurrence = std::to_string(field->GetOccurrence());
     return names;
+}
+
+// The field a question is about, by its caption and its form, beside an input bound to
+// it: the input shows the value, and as the page's first control it takes the focus, so
+// the form below the page is shown at that field.
+void WriteFieldRow(CReviewScriptFile* file, const FieldNames& names, const std::string& bound)
+{
+    std::string label = EscapeHtml(names.caption.empty() ? names.where : names.caption);
+    if (!names.caption.empty() && !names.where.empty())
+        label += " (" + EscapeHtml(names.where) + ")";
+    file->Write("<p><table width=100% align=center><tr><td width=5%></td><td width=45%>" + label +
+                ":</td><td width=45%><input type=field size=13 field=" + bound +
+                "></td><td width=5%></td></tr></table></p>\n");
 }
 
 void WriteQuestion(CReviewScriptFile* file, QuestionKind kind, WORD form, WORD position, CFormField* field, long alert)
@@ -83,26 +106,16 @@ void WriteQuestion(CReviewScriptFile* file, QuestionKind kind, WORD form, WORD p
                     "be sure ");
         file->Write("to update these estimates with the actual numbers, and clear the estimated flag.");
         break;
-    case QuestionKind::Details: {
+    case QuestionKind::Details:
         file->Write("<DT><FONT SIZE=5 ><b>A</b></FONT> field amount is different than the field details you have "
                     "entered! \n");
         file->Write("You may want to double check the values and make sure they are correct.\n");
-        char caption[128] = {};
-        CFormCopy* copy = field->GetCopy();
-        if (CFormManager* forms = copy ? copy->GetFormManager() : nullptr)
-            forms->GetFieldCaption(caption, form, field->GetFieldId());
-        caption[sizeof caption - 1] = '\0';
-        if (caption[0] == '\0')
-            file->Write("<p><center>\n<input type=field size=13 field=" + bound + "></center></p>\n\n");
-        else
-            file->Write(std::string("<p><table width=100% align=center><tr><td width=5%></td><td width=45%>") +
-                        caption + ":</td><td width=45%><input type=field size=13 field=" + bound +
-                        "></td><td width=5%></td></tr></table></p>");
         break;
     }
-    }
+    WriteFieldRow(file, names, bound);
     if (!details) {
         const bool isOverride = kind == QuestionKind::Override;
+        // The field the Yes button clears (CTaxView::ReviewQuestionField).
         file->Write("<input type=hidden size=13 field=" + bound + ">\n\n");
         file->Write("<p>\n");
         file->Write(isOverride ? "Do you wish to clear the overridden value?\n"

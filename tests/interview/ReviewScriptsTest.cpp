@@ -100,6 +100,9 @@ TEST_F(ReviewScriptsTest, QuestionsFollowTheWalkAndNameTheNext)
     // Override1: the estimate, with its own Yes and No and no Continue.
     const std::string estimate = text.substr(second, third - second);
     EXPECT_NE(estimate.find("Yellow Alert - Estimated Field"), std::string::npos);
+    EXPECT_NE(estimate.find("<td width=45%>Other income (Form 1040):</td><td width=45%><input type=field size=13 "
+                            "field=USF1040.L21(0)></td>"),
+              std::string::npos);
     EXPECT_NE(estimate.find("<input type=hidden size=13 field=USF1040.L21(0)>"), std::string::npos);
     EXPECT_NE(estimate.find("name=ID_CLEAR_ESTIMATE src=\"IDB_SLTBTN\" text=\"Yes\""), std::string::npos);
     EXPECT_NE(estimate.find("<rhControls>\r\n~ID_CONTINUE\r\n"), std::string::npos);
@@ -107,6 +110,9 @@ TEST_F(ReviewScriptsTest, QuestionsFollowTheWalkAndNameTheNext)
     const std::string override = text.substr(third);
     EXPECT_NE(override.find("Red Alert - Overridden Field"), std::string::npos);
     EXPECT_NE(override.find("This return will not be able to be electronically filed"), std::string::npos);
+    EXPECT_NE(override.find("<td width=45%>Total tax (Form 1040):</td><td width=45%><input type=field size=13 "
+                            "field=USF1040.L63(0)></td>"),
+              std::string::npos);
     EXPECT_NE(override.find("name=ID_CLEAR_OVERRIDE"), std::string::npos);
     EXPECT_NE(override.find("<lhImages>\r\nIDB_OVERRIDE\r\n"), std::string::npos);
     EXPECT_NE(override.find("<Next Audit>\r\nOverride3\r\n"), std::string::npos);

@@ -13,11 +13,15 @@
 #include "html/PageViewSeams.h"
 #include "interview/FieldOverride.h"
 #include "interview/PageCommands.h"
+#include "interview/ReviewScripts.h"
 #include "interview/engine/QuestionHistory.h"
 #include "platform/system/Text.h"
 #include "platform/window/MessageLoop.h"
 #include "ui/Messages.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -189,6 +193,46 @@ TEST_F(TaxViewPageCommandsTest, AReviewedFieldsOverrideOrEstimateIsClearedAndThe
     host.windowViewField = nullptr;
     Run("ID_CLEAR_OVERRIDE");
     EXPECT_EQ(Page(), "IV_USINTERVIEW_DEPQUESTION");
+}
+
+// The review's questions about an overridden or estimated figure show the figure: an
+// input bound to it takes the focus, so the form below is shown at that field, and Yes
+// clears that field's mark.
+TEST_F(TaxViewPageCommandsTest, AReviewQuestionShowsItsFieldOnTheFormBelowAndYesClearsIt)
+{
+    Open();
+    CFormField* totalTax = Field("USF1040", "L63");
+    CFormField* other = Field("USF1040", "L21");
+    ASSERT_TRUE(totalTax && other);
+    SetFieldOverride(totalTax, TRUE);
+    totalTax->SetMoney(123'400);
+    other->SetMoney(30'000);
+    other->SetFlag(FLD_ESTIMATED, TRUE);
+    WriteReviewScripts(TRUE, TRUE, FALSE);
+    const struct
+    {
+        const char* question;
+        CFormField* field;
+        const char* shown;
+        DWORD mark;
+    } cases[] = {
+        {"AD_USOverrides_Override0", other, "300", FLD_ESTIMATED},
+        {"AD_USOverrides_Override1", totalTax, "1,234", FLD_OVERRIDDEN},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.question);
+        ASSERT_EQ(View().SendMessage(UWM_GOTOQUESTIONNAME, 0, reinterpret_cast<LPARAM>(c.question)), 1);
+        Pump();
+        const char* name = c.field == other ? "L21" : "L63";
+        CWnd* input = WindowOf(ControlOf("USF1040", name));
+        ASSERT_NE(input, nullptr);
+        EXPECT_TRUE(input->GetStyle() & WS_VISIBLE);
+        EXPECT_NE(input->GetWindowText().find(c.shown), std::string::npos) << input->GetWindowText();
+        const auto& told = WindowView().told;
+        EXPECT_NE(std::find(told.begin(), told.end(), fmt::format("GOTOFIELD {}", c.field->GetFieldId())), told.end());
+        Run(c.mark == FLD_ESTIMATED ? "ID_CLEAR_ESTIMATE" : "ID_CLEAR_OVERRIDE");
+        EXPECT_FALSE(c.field->TestFlag(c.mark));
+    }
 }
 
 TEST_F(TaxViewPageCommandsTest, EveryRowOfALaterPartReachesItsFamily)

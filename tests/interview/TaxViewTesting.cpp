@@ -3,6 +3,7 @@
 #include "core/ModuleManager.h"
 #include "core/TaxModule.h"
 #include "html/FormControls.h"
+#include "html/PageViewSeams.h"
 #include "interview/FieldEditSeams.h"
 #include "interview/PageCommands.h"
 #include "interview/TaxComboBox.h"
@@ -13,7 +14,6 @@
 #include "interview/TaxPushButton.h"
 #include "interview/TaxTreeCtrl.h"
 #include "interview/engine/QuestionHistory.h"
-#include "html/PageViewSeams.h"
 #include "interview/preprocessor/PageViewPreprocessor.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/system/File.h"
@@ -50,11 +50,12 @@ const char* MessageName(UINT message)
         return "SHOWSITEMAP";
     case UWM_REFRESHSITEMAP:
         return "REFRESHSITEMAP";
+    case UWM_GOTOFIELD:
+        return "GOTOFIELD";
     default:
         return nullptr;
     }
 }
-
 
 CFormField* FieldOf(CFormControl* control)
 {
