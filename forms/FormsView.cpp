@@ -44,9 +44,13 @@ CFrameWnd* MainFrame()
 CFormsView::CFormsView()
 {
     MapCommands();
+    AddCopyHolder(this);
 }
 
-CFormsView::~CFormsView() = default;
+CFormsView::~CFormsView()
+{
+    RemoveCopyHolder(this);
+}
 
 CFormManager* CFormsView::Forms() const
 {
@@ -262,6 +266,17 @@ void CFormsView::OnPreviousCopy()
 void CFormsView::AfterCopyCommand()
 {
     m_toolBar.UpdateCopyButtons(&m_formWnd);
+}
+
+void CFormsView::OnCopyGoing(CFormCopy*)
+{
+    // The module still counts the copy while its holders are told: the buttons are set
+    // once it has gone. Any copy may matter, since deleting one renumbers the others and
+    // a parent takes its children with it.
+    if (!m_copiesChangedPosted && GetSafeHwnd()) {
+        m_copiesChangedPosted = true;
+        PostMessage(UWM_COPIESCHANGED);
+    }
 }
 
 // ---- Field commands ----
@@ -520,6 +535,10 @@ LRESULT CFormsView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (m_formWnd.GetCopy())
             if (CWnd* splitterView = GetParent() ? GetParent()->GetParent() : nullptr)
                 splitterView->SendMessage(UWM_FORMCOPYCHANGED, reinterpret_cast<WPARAM>(m_formWnd.GetCopy()));
+        AfterCopyCommand();
+        return 1;
+    case UWM_COPIESCHANGED:
+        m_copiesChangedPosted = false;
         AfterCopyCommand();
         return 1;
     case UWM_FRAMESIZING:

@@ -5,8 +5,10 @@
 // override, clear override, estimate, calendar, zoom, clipboard, print and print
 // preview, calculator and form instructions. Going to another copy goes through the
 // application's navigation (NavigateToForm), so that the history and the forms tree
-// stay in step.
+// stay in step. The copy buttons follow the copies of the form shown wherever one is
+// deleted (the forms tree, the Forms Explorer, a page).
 
+#include "core/CopyTree.h"
 #include "core/TaxModuleInterface.h"
 #include "forms/FormWnd.h"
 #include "forms/FormsViewToolBar.h"
@@ -14,7 +16,7 @@
 
 class CFieldButtonPair;
 
-class CFormsView : public CView
+class CFormsView : public CView, public CCopyHolder
 {
 public:
     static constexpr UINT kFormWndId = 1000;
@@ -44,6 +46,8 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* sender, LPARAM hint, void* hintObject) override;
     void OnActivateView(bool activate, CView* activateView, CView* deactiveView) override;
+    // A copy is about to go: once it has, the copy buttons are set again.
+    void OnCopyGoing(CFormCopy* copy) override;
 
 protected:
     void OnDraw(CDC* dc) override;
@@ -75,4 +79,7 @@ private:
     CWnd* m_pWindowView = nullptr;
     CFormsViewToolBar m_toolBar;
     std::unique_ptr<CFieldButtonPair> m_pFieldButtons;
+    // UWM_COPIESCHANGED is posted and not yet handled (a return closing lets every copy
+    // go: one update is enough).
+    bool m_copiesChangedPosted = false;
 };

@@ -187,6 +187,9 @@ inline constexpr UINT UWM_SELECTFORMINTREE = 0x84b;
 inline constexpr UINT UWM_REFRESHFORMSTREE = 0x84c;
 // S, a form window to the forms splitter view: wParam the form copy whose data changed.
 inline constexpr UINT UWM_FORMCOPYCHANGED = 0x84d;
+// P, the forms view to itself: a form copy was deleted; the copy buttons follow the
+// copies that are left.
+inline constexpr UINT UWM_COPIESCHANGED = 0x84f;
 
 // ---- Start-up and state modules (handled by the main frame) ----
 

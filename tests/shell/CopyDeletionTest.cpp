@@ -188,3 +188,45 @@ TEST_F(CopyDeletionTest, APageWhoseCopyIsDeletedWhileTheFocusIsElsewhereStaysEmp
     EXPECT_TRUE(View().GetPageView().GetDocument().FormControls().empty());
     EXPECT_NE(View().GetPageView().GetDocument().GetFormCopy(), second);
 }
+
+// The forms view's copy buttons follow the copies that are left when one is deleted
+// elsewhere: the forms tree deleting the copy after the one shown takes Next away, and
+// the one before it Previous.
+TEST_F(CopyDeletionTest, TheCopyButtonsFollowACopyDeletedFromTheFormsTree)
+{
+    const WORD form = Forms()->FindForm("USDW2");
+    CFormCopy* acme = Forms()->CreateCopy(form, TRUE, 0);
+    CFormCopy* beta = Forms()->CreateCopy(form, TRUE, 0);
+    CFormCopy* cedar = Forms()->CreateCopy(form, TRUE, 0);
+    ASSERT_TRUE(acme && beta && cedar);
+    acme->GetField(Forms()->FindField(form, "EmpName", 0))->SetText("Acme");
+    beta->GetField(Forms()->FindField(form, "EmpName", 0))->SetText("Beta");
+    cedar->GetField(Forms()->FindField(form, "EmpName", 0))->SetText("Cedar");
+    ASSERT_TRUE(ShowInFormsView(beta));
+    CFormsViewToolBar& bar = Frame()->m_pCurrentFormsView->GetToolBar();
+    const auto enabled = [&](UINT id) { return bar.GetButton(id)->IsWindowEnabled(); };
+    ASSERT_TRUE(enabled(ID_FORM_NEXTCOPY));
+    ASSERT_TRUE(enabled(ID_FORM_PREVCOPY));
+
+    auto* splitter = dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane());
+    ASSERT_TRUE(splitter && splitter->GetTreeView());
+    CFormsTreeView& tree = *splitter->GetTreeView();
+    const auto deleteFromTree = [&](CFormCopy* copy) {
+        HTREEITEM item = tree.FindItem(FormLocator{1, 2, form, copy->GetCopyNumber(), 0});
+        ASSERT_TRUE(item);
+        tree.GetTree().SelectItem(item);
+        Pump();
+        script.Answer(IDYES);
+        tree.OnDelete();
+        Pump();
+    };
+    deleteFromTree(cedar);
+    ASSERT_EQ(W2Count(), 2);
+    EXPECT_FALSE(enabled(ID_FORM_NEXTCOPY));
+    EXPECT_TRUE(enabled(ID_FORM_PREVCOPY));
+    deleteFromTree(acme);
+    ASSERT_EQ(W2Count(), 1);
+    EXPECT_FALSE(enabled(ID_FORM_NEXTCOPY));
+    EXPECT_FALSE(enabled(ID_FORM_PREVCOPY));
+    EXPECT_EQ(Frame()->m_pCurrentFormsView->GetFormWnd().GetCopy(), beta);
+}
