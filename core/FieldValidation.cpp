@@ -378,7 +378,7 @@ std::string DateRefusalText(int kind, int32_t dateMin, int32_t dateMax)
     case 2:
         return "A day must be between 1 and 31.";
     case 3:
-        return "Enter a date as mm/dd/yy.";
+        return "Enter a date as mm/dd/yyyy.";
     case 4:
         return "Enter a date between " + CTaxDate(dateMin).GetText() + " and " + CTaxDate(dateMax).GetText();
     default:

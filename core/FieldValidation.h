@@ -81,9 +81,10 @@ void RecordFieldEntry(CFormField& field, CFormCopy* copy, bool blank);
 // phone number, a state's postal code, a ZIP code; "" for dates (DateRefusalText) and other texts.
 std::string EntryHint(const FieldLimits& limits);
 
-// The hint of a refused date: 0 "Enter a date as mm/dd/yyyy.", 1 month, 2 day, 3 the
-// two-digit form, 4 the range between min and max; other kinds have none ("": a day the
-// month does not have, kind 5, is named by the entry's own hint).
+// The hint of a refused date: 0 and 3 "Enter a date as mm/dd/yyyy." (dates are typed
+// and shown with four-digit years), 1 month, 2 day, 4 the range between min and max;
+// other kinds have none ("": a day the month does not have, kind 5, is named by the
+// entry's own hint).
 std::string DateRefusalText(int kind, int32_t dateMin, int32_t dateMax);
 
 // True when text has exactly the shape of the mask: '#' a digit, 'c' a letter, any

@@ -111,7 +111,7 @@ const char* DateRefusalText(int kind)
     case 2:
         return "A day must be between 1 and 31.";
     case 3:
-        return "Enter a date as mm/dd/yy";
+        return "Enter a date as mm/dd/yyyy";
     default:
         return "Please enter a Date as mm/dd/yyyy";
     }

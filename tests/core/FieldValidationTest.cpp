@@ -244,7 +244,7 @@ TEST(FieldValidation, DateHintsAndShapes)
     EXPECT_EQ(DateRefusalText(0, 0, 0), "Enter a date as mm/dd/yyyy.");
     EXPECT_EQ(DateRefusalText(1, 0, 0), "A month must be between 1 and 12.");
     EXPECT_EQ(DateRefusalText(2, 0, 0), "A day must be between 1 and 31.");
-    EXPECT_EQ(DateRefusalText(3, 0, 0), "Enter a date as mm/dd/yy.");
+    EXPECT_EQ(DateRefusalText(3, 0, 0), "Enter a date as mm/dd/yyyy.");
     EXPECT_EQ(DateRefusalText(4, DateToDayNumber(1, 1, 2000), DateToDayNumber(31, 12, 2007)),
               "Enter a date between 01/01/2000 and 12/31/2007");
     EXPECT_EQ(DateRefusalText(5, 0, 0), "");

@@ -33,6 +33,8 @@ TEST(DetailGridRulesTest, RefusedDatesAndAmountsGetTheirHints)
         EXPECT_EQ(DetailDateRefusal(c.text), c.kind) << c.text;
     EXPECT_EQ(DetailHintText(0, 1), "A month must be between 1 and 12.");
     EXPECT_EQ(DetailHintText(0, 0), "Please enter a Date as mm/dd/yyyy");
+    // A full date that reads as none: the grid keeps dates with four-digit years.
+    EXPECT_EQ(DetailHintText(0, DetailDateRefusal("99/31/2007")), "Enter a date as mm/dd/yyyy");
     EXPECT_EQ(DetailHintText(0, 5, "02/30/2007"), "There is no 02/30/2007: February 2007 has 28 days.");
     EXPECT_EQ(DetailHintText(1, 0), "");
     EXPECT_EQ(DetailHintText(2, 0), "Please enter a dollar amount between $-999,999,999.99 and $999,999,999.99");

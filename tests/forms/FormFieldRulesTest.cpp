@@ -144,7 +144,7 @@ TEST(FormFieldRules, HintsUnderARefusedEntry)
     date.dateMin = DateToDayNumber(1, 1, 2008);
     date.dateMax = DateToDayNumber(31, 12, 2010);
     const char* const dateHints[] = {"Please enter a Date as mm/dd/yyyy", "A month must be between 1 and 12.",
-                                     "A day must be between 1 and 31.", "Enter a date as mm/dd/yy",
+                                     "A day must be between 1 and 31.", "Enter a date as mm/dd/yyyy",
                                      "Enter a date between 01/01/2008 and 12/31/2010"};
     for (int kind = 0; kind < 5; ++kind)
         EXPECT_EQ(FormRefusalHint(date, kind), dateHints[kind]) << kind;
