@@ -4,6 +4,7 @@
 // topic of the site map and term of the Q&A search names a page that ships.
 
 #include "tests/shell/InterviewAppTesting.h"
+#include "tests/shell/MenuItems.h"
 #include "tests/shell/ProgramCommands.h"
 
 #include "core/DataFile.h"
@@ -25,6 +26,7 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <set>
 #include <vector>
@@ -246,6 +248,53 @@ TEST_F(InterviewPagesTest, EveryLinkOfThePagesOpensWhatItNames)
         }
     }
     EXPECT_EQ(script.Count(), 0u) << script.ShownModals().front().text;
+}
+
+// A page that sends the user to a menu command ("come back here with Return > 5. Review
+// > Alerts") names the path the main menu really has, each title as the menu shows it
+// (a command's "..." left out), so that the command is found where the page says.
+TEST_F(InterviewPagesTest, EveryMenuPathAPageNamesIsOneOfTheMainMenu)
+{
+    std::vector<MenuItemPath> items;
+    CollectMenuItems(*Frame()->GetMenu(), {}, items);
+    ASSERT_FALSE(items.empty());
+    std::set<std::string> tops;
+    std::vector<std::string> paths;
+    for (MenuItemPath& item : items) {
+        tops.insert(item.path.front());
+        std::string& last = item.path.back();
+        if (last.ends_with("..."))
+            last.resize(last.size() - 3);
+        std::string path;
+        for (const std::string& title : item.path)
+            path += (path.empty() ? "" : " &gt; ") + title;
+        paths.push_back(path);
+    }
+    std::vector<std::string> wrong;
+    int named = 0;
+    for (const auto& [identity, markup] : ShippedPageTexts()) {
+        // The page's text as one line, its line breaks read as the blanks they show as.
+        std::string text;
+        for (char c : markup)
+            if (c != '\r')
+                text += c == '\n' ? ' ' : c;
+        // A path found is passed over whole: "File Return > File Electronically" within
+        // it starts no path of its own.
+        for (const std::string& top : tops)
+            for (size_t at = text.find(top + " &gt; "); at != std::string::npos;) {
+                ++named;
+                const auto found = std::ranges::find_if(paths, [&](const std::string& path) {
+                    return text.compare(at, path.size(), path) == 0 &&
+                           (at + path.size() == text.size() ||
+                            !std::isalnum(static_cast<unsigned char>(text[at + path.size()])));
+                });
+                if (found == paths.end())
+                    wrong.push_back(identity + ": " + text.substr(at, 60));
+                at = text.find(top + " &gt; ", at + (found == paths.end() ? 1 : found->size()));
+            }
+    }
+    EXPECT_GT(named, 0);
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
 TEST_F(InterviewPagesTest, EveryTopicAndSearchTermNamesAPageThatShips)
