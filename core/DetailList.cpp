@@ -1,7 +1,10 @@
 #include "core/DetailList.h"
 
 #include "core/Bytes.h"
+#include "core/HostServices.h"
+#include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
+#include "core/TaxModuleInterface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -202,4 +205,15 @@ std::string ReadDetailNoteEntry(CReturnDataFile& file, std::string_view name)
     if (!file.HasEntry(name) || file.GetEntrySize(name) <= 0 || !file.ReadEntry(name, bytes))
         return {};
     return bytes;
+}
+
+bool FieldTakesDetails(CFormField* field)
+{
+    if (!field)
+        return false;
+    if (field->GetType() == FIELD_MONEY)
+        return true;
+    CReturnDataFile* open = theModuleManager.GetReturnFile();
+    CReturnDataFile& file = open ? *open : theReturnFile;
+    return file.HasEntry(DetailEntryName("DL", field)) || file.HasEntry(DetailEntryName("DN", field));
 }

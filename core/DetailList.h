@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+class CFormField;
 class CReturnDataFile;
 
 inline constexpr int kDetailRowSize = 140;
@@ -81,3 +82,10 @@ void SortDetailRows(DetailList& list, DetailColumn column, bool reversed);
 bool ReadDetailListEntry(CReturnDataFile& file, std::string_view name, DetailList& list);
 // The comment entry's text; empty when there is none.
 std::string ReadDetailNoteEntry(CReturnDataFile& file, std::string_view name);
+
+// Whether the line-item details command is offered on a field. Details are kept for
+// amounts: their rows add up to the field's value, the review compares the two and the
+// field takes their total. Any other field gets none; one that holds details all the
+// same (from a return saved before) still opens them, so that they can be seen and
+// cleared.
+bool FieldTakesDetails(CFormField* field);

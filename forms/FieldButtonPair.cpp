@@ -1,5 +1,6 @@
 #include "forms/FieldButtonPair.h"
 
+#include "core/DetailList.h"
 #include "core/HostServices.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
@@ -67,6 +68,7 @@ void CFieldButtonPair::UpdateButtons(const FormLocator& locator, CFormField* fie
         return;
     m_picture = DetailsPictureFor(FieldHasDetails(locator), GetClientRect().Height());
     m_details.SetBitmap(ResourceId(m_picture));
+    m_details.EnableWindow(FieldTakesDetails(field));
     m_details.Invalidate();
     bool supported = false;
     if (field && field->TestFlag(FLD_SUPPORTED))

@@ -1,6 +1,8 @@
 #include "forms/FieldDetailsButton.h"
 
+#include "core/DetailList.h"
 #include "forms/FieldButtonPair.h"
+#include "forms/FormCopyNames.h"
 #include "html/PageViewSeams.h"
 #include "ui/Messages.h"
 
@@ -29,6 +31,7 @@ void CFieldDetailsButton::UpdateForField(const FormLocator& locator, CWnd* field
     m_fieldWindow = fieldWindow ? fieldWindow->GetSafeHwnd() : nullptr;
     m_picture = FieldHasDetails(locator) ? 160 : 158;
     m_details.SetBitmap(ResourceId(m_picture));
+    m_details.EnableWindow(FieldTakesDetails(FieldOfLocator(locator)));
     m_details.Invalidate();
 }
 

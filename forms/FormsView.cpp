@@ -1,5 +1,6 @@
 #include "forms/FormsView.h"
 
+#include "core/DetailList.h"
 #include "core/Helpers.h"
 #include "core/HostShell.h"
 #include "core/ModuleHelpers.h"
@@ -283,8 +284,9 @@ void CFormsView::OnCopyGoing(CFormCopy*)
 
 void CFormsView::OnAddDetails()
 {
+    // The field buttons and the field edit's key reach here without the menu's check.
     CFormField* field = CurrentField();
-    if (!field)
+    if (!field || !FieldTakesDetails(field))
         return;
     CDetailedInfoDlg dialog(this);
     if (!dialog.SetField(field, m_formWnd.GetLocator()))
@@ -389,13 +391,9 @@ void CFormsView::MapCommands()
     for (UINT id : {ID_FORM_PRINTCOPY, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
         MapUpdateCommandUI(id, [](CCmdUI& ui) { ui.Enable(true); });
 
-    const auto detailsAllowed = fieldIs([](CFormField* f) {
-        const WORD type = f->GetType();
-        return type != FIELD_CHECK && type != FIELD_GROUPCHECK && type != FIELD_CHOICE && type != FIELD_CHOICELABEL;
-    });
     for (UINT id : {ID_EDIT_ADDDETAILS, ID_FORM_DETAILS}) {
         MapCommand(id, [this] { OnAddDetails(); });
-        MapUpdateCommandUI(id, detailsAllowed);
+        MapUpdateCommandUI(id, fieldIs(FieldTakesDetails));
     }
     for (UINT id : {ID_EDIT_OPENSUPPORTINGFORM, ID_FORM_SUPPORTINGFORM}) {
         MapCommand(id, [this] { OnOpenSupportingForm(); });

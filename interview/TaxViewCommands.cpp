@@ -5,6 +5,7 @@
 
 #include "interview/TaxView.h"
 
+#include "core/DetailList.h"
 #include "core/Helpers.h"
 #include "core/HostShell.h"
 #include "core/ModuleHelpers.h"
@@ -124,11 +125,7 @@ void CTaxView::MapCommands()
         ui.SetCheck(field->TestFlag(FLD_ESTIMATED) ? 1 : 0);
     });
     MapCommand(ID_EDIT_ADDDETAILS, [this] { OnDetails(); });
-    MapUpdateCommandUI(ID_EDIT_ADDDETAILS, [](CCmdUI& ui) {
-        CFormField* field = FocusedField();
-        const int type = field ? field->GetType() : 0;
-        ui.Enable(field && type != 5 && type != 6 && type != 12 && type != 13);
-    });
+    MapUpdateCommandUI(ID_EDIT_ADDDETAILS, [](CCmdUI& ui) { ui.Enable(FieldTakesDetails(FocusedField())); });
 
     MapCommand(ID_EDIT_COPY, [] {
         if (CWnd* focus = CWnd::GetFocus())
@@ -508,7 +505,9 @@ void CTaxView::OnDetails()
     const FormLocator locator = *focus;
     CFormCopy* copy = FindFormCopy(locator);
     CFormField* field = copy && locator.fieldId > 0 ? copy->GetField(locator.fieldId) : nullptr;
-    if (!field)
+    // The page's details button and the field edit's key reach here without the menu's
+    // check.
+    if (!field || !FieldTakesDetails(field))
         return;
     const FieldDetailsResult result = RunDetailsDialog(this, locator);
     if (!(result.ok || result.changed) || field->GetType() != 1)

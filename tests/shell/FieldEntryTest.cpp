@@ -282,29 +282,33 @@ TEST_F(FieldEntryTest, CtrlDAndCtrlMDoWhatTheFieldMenuSaysInTheFormsAndTheInterv
     struct Case
     {
         const char* where;
+        const char* field;
         UINT key;
         int dialog;
     };
     const Case cases[] = {
-        {"forms view", 'D', kDetailsDialog},
-        {"forms view", 'M', kSupportingFormDialog},
-        {"interview", 'D', kDetailsDialog},
+        {"forms view", "L8a", 'D', kDetailsDialog},
+        {"forms view", "L8a", 'M', kSupportingFormDialog},
+        {"interview", "wages", 'D', kDetailsDialog},
         // The interview opens no supporting forms (its view has the command off): the
         // key does nothing, as the menu entry does there, and moves no focus.
-        {"interview", 'M', 0},
+        {"interview", "wages", 'M', 0},
+        // Details are kept for amounts: on a name the key does nothing.
+        {"forms view", "TPFName", 'D', 0},
+        {"interview", "EmpName", 'D', 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.where) + " Ctrl+" + char(c.key));
+        SCOPED_TRACE(std::string(c.where) + " " + c.field + " Ctrl+" + char(c.key));
         CWnd* edit = nullptr;
         std::string before;
         if (std::string(c.where) == "forms view") {
             CFormWnd* wnd = ShowFormsView("USF1040");
             ASSERT_TRUE(wnd);
-            edit = ClickFormField(*wnd, "L8a");
+            edit = ClickFormField(*wnd, c.field);
         } else {
             CTaxView* view = ShowInterviewPage("W2Entry");
             ASSERT_TRUE(view);
-            edit = ClickPageField(*view, "USDW2", "wages");
+            edit = ClickPageField(*view, "USDW2", c.field);
         }
         ASSERT_TRUE(edit);
         before = edit->GetWindowText();

@@ -5,6 +5,8 @@
 
 #include "tests/shell/InterviewAppTesting.h"
 
+#include "core/HostServices.h"
+#include "core/ReturnDataFile.h"
 #include "forms/FormWnd.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/Edit.h"
@@ -179,6 +181,13 @@ TEST_F(FocusReturnTest, TheDetailsButtonBesideABoxOpensItsDetailsAndGivesTheKeyb
     ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP1");
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
     Type("USF1040", "TPFName", "Ann");
+    // Details are kept for amounts; a name opens them only when it holds some already
+    // (this page asks for names only).
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD f1040 = forms->FindForm("USF1040");
+    theReturnFile.AddEntry(
+        DetailEntryName("DN", forms->GetCopy(f1040, 1)->GetField(forms->FindField(f1040, "TPLName", 0))),
+        std::string("from before", 12));
     CEdit* last = PageEdit("TPLName");
     ASSERT_NE(last, nullptr);
     ClickWindowAt(*last, CPoint(5, 5));

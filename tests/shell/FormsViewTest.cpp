@@ -213,10 +213,11 @@ TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
         const char* field;
         bool details, override_, clearOverride, estimate, calendar;
     };
-    // Tax (calculated), wages (calculated but enterable), a name, a date, a mark.
+    // Tax (calculated), wages (calculated but enterable), a name, a date, a mark. Details
+    // are kept for amounts only.
     for (const Case& c :
          {Case{"L44", true, true, false, false, false}, Case{"L7", true, false, false, true, false},
-          Case{"TPFName", true, false, false, true, false}, Case{"TPSignDate", true, false, false, true, true},
+          Case{"TPFName", false, false, false, true, false}, Case{"TPSignDate", false, false, false, true, true},
           Case{"PresElecTP", false, false, false, true, false}}) {
         Focus(c.field);
         EXPECT_EQ(StateOf(view, ID_EDIT_ADDDETAILS).m_enabled, c.details) << c.field;
@@ -225,6 +226,24 @@ TEST_F(FormsViewTest, TheCommandsFollowTheFieldAndTheCopy)
         EXPECT_EQ(StateOf(view, ID_EDIT_MARKESTIMATE).m_enabled, c.estimate) << c.field;
         EXPECT_EQ(StateOf(view, ID_EDIT_SHOWCALENDAR).m_enabled, c.calendar) << c.field;
     }
+    // The field's details button opens no details on a name, whose rows
+    // would add up to nothing; a name that holds details from before still opens them.
+    Focus("TPFName");
+    ASSERT_NE(view.GetFieldButtons(), nullptr);
+    EXPECT_FALSE(view.GetFieldButtons()->GetDetailsButton().IsWindowEnabled());
+    const size_t shown = script.Count();
+    view.GetFieldButtons()->SendMessage(WM_COMMAND, ID_FORM_DETAILS);
+    Pump();
+    EXPECT_EQ(script.Count(), shown);
+    theReturnFile.AddEntry(DetailEntryName("DN", FieldOf(Forms(), "USF1040", "TPFName")),
+                           std::string("kept from before", 17));
+    Focus("L7");
+    Focus("TPFName");
+    EXPECT_TRUE(StateOf(view, ID_EDIT_ADDDETAILS).m_enabled);
+    EXPECT_TRUE(view.GetFieldButtons()->GetDetailsButton().IsWindowEnabled());
+    Focus("L7");
+    EXPECT_TRUE(view.GetFieldButtons()->GetDetailsButton().IsWindowEnabled());
+
     // The 1040 has its one copy: no new, previous or next copy, on the bar either.
     EXPECT_FALSE(StateOf(view, ID_FORM_NEWCOPY).m_enabled);
     EXPECT_FALSE(StateOf(view, ID_FORM_NEXTCOPY).m_enabled);

@@ -554,11 +554,12 @@ TEST_F(WindowViewTest, TheFormsFieldButtonsOpenDetailsAndRefuseProtectedAndUnsup
     ASSERT_TRUE(pane.IsWindowVisible());
     CFormCopy* copy = Federal()->GetFormManager()->GetCopy(form.formId, 1);
     ASSERT_TRUE(copy);
-    CFormField* field = copy->GetField(Federal()->GetFormManager()->FindField(form.formId, "TPFName", 0));
+    CFormField* field =
+        copy->GetField(Federal()->GetFormManager()->FindField(form.formId, "L21", 0)); // an amount: it keeps details
     ASSERT_TRUE(field);
     // The user edits the field: its buttons stand beside it.
     for (const LayoutItem& item : pane.GetLayout().items)
-        if (item.IsField() && item.name == "TPFName")
+        if (item.IsField() && item.name == "L21")
             pane.FocusItem(static_cast<WORD>(item.item), TRUE);
     ASSERT_EQ(pane.GetCurrentField(), field);
     CFieldButtonPair& buttons = view->GetFieldButtons();
