@@ -1,5 +1,6 @@
 #include "interview/FieldEdit.h"
 
+#include "core/DetailList.h"
 #include "core/HostShell.h"
 #include "core/ModuleManager.h"
 #include "core/TaxModuleInterface.h"
@@ -602,6 +603,10 @@ void CFieldEdit::PrepareContextMenu(CMenu& popup)
         enable(ID_EDIT_MARKESTIMATE, false);
         enable(ID_EDIT_ADDDETAILS, false);
     }
+    // Details add up to an amount: on any other field the item is greyed, as its key and
+    // buttons do nothing there.
+    if (!FieldTakesDetails(m_pField))
+        enable(ID_EDIT_ADDDETAILS, false);
     int start = 0;
     int end = 0;
     GetSel(start, end);

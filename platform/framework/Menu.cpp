@@ -165,6 +165,19 @@ void Describe(const MenuData* data, const std::string& prefix, std::vector<std::
     }
 }
 
+// The commands of a menu and its submenus that stand greyed or disabled.
+void CollectGreyed(const MenuData* data, std::vector<UINT>& out)
+{
+    for (const auto& item : data->items) {
+        if (item.popup) {
+            if (const MenuData* sub = DataOf(item.popup))
+                CollectGreyed(sub, out);
+        } else if (!(item.flags & MF_SEPARATOR) && (item.flags & (MF_GRAYED | MF_DISABLED))) {
+            out.push_back(item.id);
+        }
+    }
+}
+
 } // namespace
 
 // ---- CMenu ----
@@ -552,6 +565,8 @@ UINT CMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const CRect*)
     request.kind = ModalKind::PopupMenu;
     request.window = owner;
     request.menuItems = DescribeItems();
+    if (const MenuData* data = DataOf(m_hMenu))
+        CollectGreyed(data, request.greyedItems);
     for (const auto& line : request.menuItems)
         request.text += (request.text.empty() ? "" : "\n") + line;
     UINT chosen = 0;

@@ -56,6 +56,8 @@ struct ModalRequest
     // A pop-up menu's entries, one text per command ("&Open\t57601"), for a handler to
     // read; it answers with the command id.
     std::vector<std::string> menuItems;
+    // The commands among them that stand greyed (the menu shows them, none can be chosen).
+    std::vector<UINT> greyedItems;
 
     // A dialog's control states by control id (a check box: 0 or 1), in and out: what a
     // handler reads and sets for a dialog that has no window of its own yet.

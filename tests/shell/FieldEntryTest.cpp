@@ -1096,3 +1096,27 @@ TEST_F(FieldEntryTest, ALoneMarkOfAPageIsTakenBackByAClickOrSpace)
         }
     }
 }
+
+// The field's menu offers line-item details where they can be kept, on amounts: on a name
+// the item stands greyed, as its key and the details buttons do nothing there.
+TEST_F(FieldEntryTest, TheFieldMenuOffersDetailsOnAmountsOnly)
+{
+    CFormWnd* wnd = ShowFormsView("USF1040");
+    ASSERT_TRUE(wnd);
+    for (const auto& [field, offered] : {std::pair{"L21", true}, std::pair{"TPFName", false}}) {
+        SCOPED_TRACE(field);
+        CFieldEdit* edit = ClickFormField(*wnd, field);
+        ASSERT_TRUE(edit);
+        std::vector<UINT> greyed;
+        bool listed = false;
+        script.Answer([&](ModalRequest& request) {
+            greyed = request.greyedItems;
+            listed = request.text.find("\t" + std::to_string(ID_EDIT_ADDDETAILS)) != std::string::npos;
+            return 0;
+        });
+        PressWith(*edit, VK_SHIFT, VK_F10);
+        Pump();
+        ASSERT_TRUE(listed) << "no details item in the field's menu";
+        EXPECT_EQ(std::find(greyed.begin(), greyed.end(), UINT(ID_EDIT_ADDDETAILS)) == greyed.end(), offered);
+    }
+}
