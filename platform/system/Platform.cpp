@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QWidget>
 #include <clocale>
 #include <condition_variable>
 #include <cstdint>
@@ -175,10 +176,21 @@ WorkAhead& TheFontConfigurationReading()
 // narrow, and reading its pictures at once loads each image plugin of the toolkit to
 // learn their format. It is read when the button is first drawn. Every other standard
 // icon waits for the start's icon lookup (LookUpStandardIcons).
+// An edit without the keyboard draws no caret, as on the platform: the toolkit's style
+// would show one in any edit whose text the program selects (the form below an
+// interview page selects its editor's text while the page has the keyboard).
 class ApplicationStyle : public QProxyStyle
 {
 public:
     using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* ret) const override
+    {
+        if (hint == SH_BlinkCursorWhenTextSelected && widget && !widget->hasFocus())
+            return 0;
+        return QProxyStyle::styleHint(hint, option, widget, ret);
+    }
 
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option, const QWidget* widget) const override
     {

@@ -160,6 +160,9 @@ public:
     {
         if (hint == SH_LineEdit_PasswordCharacter)
             return static_cast<int>(m_ch);
+        // No caret without the keyboard, as in the application's style (platform/system).
+        if (hint == SH_BlinkCursorWhenTextSelected && widget && !widget->hasFocus())
+            return 0;
         return QProxyStyle::styleHint(hint, option, widget, ret);
     }
 

@@ -377,6 +377,39 @@ TEST_F(ControlsTest, EditTellsItsParentOfChangesAndFocus)
     EXPECT_EQ(e.SendMessage(WM_GETDLGCODE), static_cast<LRESULT>(DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS));
 }
 
+// A caret belongs to the window with the keyboard: an edit whose text the program selects
+// while another window has it shows none (the form below an interview page selects its
+// editor's text while the page's box has the keyboard). The edit had the keyboard once
+// before, as that editor had, so that a caret it drew would not be in the off phase of
+// its blinking.
+TEST_F(ControlsTest, AnEditWithoutTheKeyboardShowsNoCaretWhereTheProgramSelects)
+{
+    CEdit e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 200, 30), &parent, 310));
+    CEdit other;
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(10, 40, 200, 60), &parent, 311));
+    e.SetFocus();
+    PumpWaitingMessages();
+    other.SetFocus();
+    PumpWaitingMessages();
+    // Two letters and blanks: the caret after the blanks stands apart from any letter.
+    e.SetWindowText("ab            ");
+    e.SetSel(0, -1);
+    PumpWaitingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), &other);
+    const WindowImage image = CaptureWindow(e);
+    ASSERT_GT(image.width, 60);
+    int dark = 0;
+    for (int y = 3; y < image.height - 3; ++y) {
+        for (int x = 40; x < image.width - 3; ++x) {
+            const COLORREF c = image.Pixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 80)
+                ++dark;
+        }
+    }
+    EXPECT_EQ(dark, 0) << "a caret is drawn in an edit without the keyboard";
+}
+
 TEST_F(ControlsTest, EditSubclassTakesKeysBeforeTheControl)
 {
     // A masked edit refuses characters and beeps, as the system's field edits do.
