@@ -180,10 +180,13 @@ void CFormWnd::LoadForm()
     SetRedraw(false);
     m_fieldEdit.SetModify(false);
     // The forms view shows the form first and focuses the field after; the window view
-    // focuses it at once.
-    if (m_hostKind == kWindowViewHost)
-        SendMessage(UWM_GOTOFIELD, m_fieldId, m_formId);
-    else
+    // makes it current at once, without an editor unless the form has the keyboard: the
+    // page above gives the keyboard to its own first control next, and its box of the
+    // field puts the editor there (UWM_GOTOFIELD).
+    if (m_hostKind == kWindowViewHost) {
+        m_editorOnField = HasKeyboard();
+        GoToField(m_fieldId);
+    } else
         PostMessage(UWM_GOTOFIELD, m_fieldId, m_formId);
     SetRedraw(true);
     ScrollTo(SB_HORZ, 0);
@@ -408,6 +411,27 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnNextField(wParam);
     case UWM_GOTOFIELD:
         return OnGotoField(wParam, lParam);
+    case UWM_EDITORBACK:
+        if (!m_editorOnField && HasKeyboard()) {
+            m_editorOnField = true;
+            if (m_currentItem != 0)
+                FocusItem(m_currentItem, TRUE);
+            if (m_fieldEdit.IsWindowVisible())
+                m_fieldEdit.SetFocus();
+            else if (m_choiceBox.IsWindowVisible())
+                m_choiceBox.SetFocus();
+        }
+        return 1;
+    case UWM_PAGEFIELDLEFT: {
+        // The keyboard on its way into the window view (a click on the form or its field
+        // buttons passes the view on its way) is the form's: it places the editor itself.
+        const CWnd* focus = GetFocus();
+        const CWnd* owner = GetParent();
+        if (m_hostKind == kWindowViewHost && !HasKeyboard() &&
+            !(focus && owner && (focus == owner || owner->IsChild(focus))))
+            DropEditor();
+        return 1;
+    }
     case UWM_ENSUREVISIBLE:
         if (m_fieldEdit.IsWindowVisible()) {
             CRect edit = m_fieldEdit.GetWindowRect();
@@ -439,6 +463,15 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 bool CFormWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT id = LOWORD(wParam);
+    // Below the interview the editor goes with the keyboard when it leaves for the page
+    // or the window view's buttons, unless it holds an entry not yet stored (the frame's
+    // commit stores what it shows). A dialog or menu opened from the field keeps it.
+    if (HIWORD(wParam) == EN_KILLFOCUS && id == kFieldEditId && m_hostKind == kWindowViewHost &&
+        !m_fieldEdit.GetModify() && !HasKeyboard()) {
+        const CWnd* focus = GetFocus();
+        if (focus && focus->GetTopLevelParent() == GetTopLevelParent())
+            DropEditor();
+    }
     switch (id) {
     case kBackButtonId:
         if (SendMessage(UWM_COMMITFIELD)) {

@@ -155,6 +155,12 @@ private:
     CPoint LayoutPointOfClient(CPoint client) const;
     LRESULT OnNextField(WPARAM direction);
     LRESULT OnGotoField(WPARAM field, LPARAM form);
+    // Makes the field (0: the first) of the form shown the current one, in view.
+    void GoToField(WORD field);
+    // The keyboard is in the form: the window itself or a window inside it.
+    bool HasKeyboard() const;
+    // Below the interview: the current field stays, without its editor and buttons.
+    void DropEditor();
     LRESULT OnFieldChanged(LPARAM info);
     LRESULT OnLocateField(LPARAM field) const;
 
@@ -263,6 +269,11 @@ private:
     int m_formWidth = 0;
     int m_formEnd = 0;
     bool m_unloaded = true;
+    // Whether the editor (or the list) stands on the current field. Always in the forms
+    // view; below the interview only while the form has the keyboard or mirrors the
+    // page's box of the field (UWM_GOTOFIELD from the page, until UWM_PAGEFIELDLEFT), so
+    // that no editor is drawn where the keyboard is not.
+    bool m_editorOnField = true;
     bool m_ssnWarned = false;
 
     // Focus and editors.

@@ -137,6 +137,13 @@ void CFormWnd::FocusEntry(size_t index, WORD item)
     m_fieldEdit.SetModify(false);
     m_fieldEdit.SetSel(0, -1);
     m_choiceBox.ShowWindow(SW_HIDE);
+    if (!m_editorOnField) {
+        // The field is current, its value drawn in its box: no editor where the keyboard
+        // is not (the form below the page).
+        HideEditors();
+        InvalidateRecord(index);
+        return;
+    }
     m_fieldEdit.ShowWindow(SW_SHOW);
     // Placed afresh, the buttons too (they show the new field's details and supporting
     // forms, and the values beside may have changed), even when the editor stays where
@@ -173,6 +180,8 @@ void CFormWnd::FocusChoice(size_t index, WORD item)
     m_choiceBox.SetChanged(false);
     m_choiceBox.SetTakenIndex(field->GetChoiceIndex());
     PlaceChoiceBox(index, FitEditorFont(&record));
+    if (!m_editorOnField)
+        return;
     m_choiceBox.ShowWindow(SW_SHOW);
     if (m_hostKind == kFormsViewHost)
         m_choiceBox.SetFocus();
@@ -404,18 +413,40 @@ LRESULT CFormWnd::OnGotoField(WPARAM field, LPARAM form)
 {
     if (WORD(form) != m_formId || m_layout.IsEmpty())
         return 1;
+    m_editorOnField = true;
+    GoToField(WORD(field));
+    return 1;
+}
+
+void CFormWnd::GoToField(WORD field)
+{
+    if (m_layout.IsEmpty())
+        return;
     WORD item = 1;
     if (field != 0) {
         for (size_t i = 0; i < m_layout.items.size(); ++i) {
             CFormField* bound = m_binding.FieldOf(i);
-            if (m_layout.items[i].IsField() && bound && bound->GetFieldId() == WORD(field)) {
+            if (m_layout.items[i].IsField() && bound && bound->GetFieldId() == field) {
                 item = WORD(m_layout.items[i].item);
                 break;
             }
         }
     }
     FocusItem(item, TRUE);
-    return 1;
+}
+
+void CFormWnd::DropEditor()
+{
+    m_editorOnField = false;
+    HideEditors();
+    if (const int index = FocusableRecord(m_currentItem); index >= 0)
+        InvalidateRecord(size_t(index)); // the value is drawn in its box again
+}
+
+bool CFormWnd::HasKeyboard() const
+{
+    const CWnd* focus = GetFocus();
+    return focus && GetSafeHwnd() && (focus == this || IsChild(focus));
 }
 
 // ---- Keys and the mouse ----
@@ -428,6 +459,13 @@ UINT CFormWnd::OnGetDlgCode()
 void CFormWnd::OnSetFocus(CWnd* oldWnd)
 {
     CWnd::OnSetFocus(oldWnd);
+    // Below the interview the current field may stand without its editor (the page had
+    // the keyboard): it comes back there with the keyboard, once a click that brought the
+    // keyboard has placed it on its own box or not.
+    if (!m_editorOnField) {
+        PostMessage(UWM_EDITORBACK);
+        return;
+    }
     if (m_fieldEdit.IsWindowVisible())
         m_fieldEdit.SetFocus();
     else if (m_choiceBox.IsWindowVisible())
@@ -508,6 +546,7 @@ void CFormWnd::OnRButtonDown(UINT, CPoint point)
     if (index < 0)
         return;
     const LayoutItem& item = m_layout.items[size_t(index)];
+    m_editorOnField = true; // the click gives the form the keyboard
     // Only the focused field's editor stands on the form: any other field is drawn, and
     // the click reaches the window. A refused entry keeps the focus, and no menu opens.
     if (!FocusItem(WORD(item.item), TRUE))
@@ -524,6 +563,7 @@ void CFormWnd::OnRButtonDown(UINT, CPoint point)
 void CFormWnd::ClickRecord(size_t index)
 {
     const LayoutItem& item = m_layout.items[index];
+    m_editorOnField = true; // the click gives the form the keyboard
     const WORD number = WORD(item.item);
     switch (item.type) {
     case kLayoutEntry:

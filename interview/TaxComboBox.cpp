@@ -36,6 +36,7 @@ void CTaxComboBox::OnSetFocus(CWnd* oldWnd)
 void CTaxComboBox::OnKillFocus(CWnd* newWnd)
 {
     CComboBox::OnKillFocus(newWnd);
+    RecordFocusLeft(this, newWnd);
     UpdateFromField();
 }
 

@@ -38,6 +38,17 @@ bool RecordFocus(const CWnd* window, CFormCopy* copy, CFormField* field, CFormCo
     return true;
 }
 
+void RecordFocusLeft(const CWnd* window, const CWnd* newWnd)
+{
+    CHTMLWnd* page = PageViewOf(window);
+    CWnd* view = page ? page->GetParent() : nullptr;
+    // The keyboard gone to a dialog, a menu or another program comes back to this box: the
+    // form below keeps its mirror meanwhile.
+    if (!view || !newWnd || newWnd->GetTopLevelParent() != window->GetTopLevelParent())
+        return;
+    view->SendMessage(UWM_PAGEFIELDLEFT);
+}
+
 void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, const char* text, int choice)
 {
     CWnd* view = ViewOf(window);

@@ -20,6 +20,10 @@ bool IsInterviewView(const CWnd* view);
 // its control (the commit stores through the record); when the page shows that copy,
 // the view hears UWM_GOTOFIELD. Returns whether the field is of the page's copy.
 bool RecordFocus(const CWnd* window, CFormCopy* copy, CFormField* field, CFormControl* control);
+// A control bound to a field lost the focus to newWnd: when that is another window of the
+// main window (a link, a button, the search box, another box), the view hears
+// UWM_PAGEFIELDLEFT, so that the form below shows no editor where the keyboard is not.
+void RecordFocusLeft(const CWnd* window, const CWnd* newWnd);
 // UWM_FIELDCHANGED to the view: the field of copy changed; text the control's text (or
 // null), choice a list's new selection.
 void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, const char* text, int choice);

@@ -154,6 +154,7 @@ void CTaxEdit::OnKillFocus(CWnd* newWnd)
     GetSel(m_left.start, m_left.end);
     m_left.text = GetWindowText();
     CFieldEdit::OnKillFocus(newWnd);
+    RecordFocusLeft(this, newWnd);
     if (!page)
         return;
     if (IsInterviewView(page->GetParent()) && !toDetails)

@@ -92,6 +92,7 @@ void CTaxMarkButton::OnSetFocus(CWnd* oldWnd)
 void CTaxMarkButton::OnKillFocus(CWnd* newWnd)
 {
     CDIBButton::OnKillFocus(newWnd);
+    RecordFocusLeft(this, newWnd);
     UpdateFromField();
 }
 

@@ -49,6 +49,13 @@ void CTaxPushButton::OnSetFocus(CWnd* oldWnd)
     RecordFocus(this, m_pCopy, m_pField, m_pControl);
 }
 
+void CTaxPushButton::OnKillFocus(CWnd* newWnd)
+{
+    CDIBButton::OnKillFocus(newWnd);
+    if (m_pField)
+        RecordFocusLeft(this, newWnd);
+}
+
 void CTaxPushButton::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CHTMLWnd* page = PageViewOf(this);

@@ -392,6 +392,10 @@ void CTaxView::LoadPage(const QuestionRecord& record)
     const std::string question = record.m_strName;
     // The title is this page's own: the preprocessor sets it while the page loads.
     m_strPageTitle.clear();
+    // No box of the page has the keyboard until the page gives it (its controls go
+    // without losing it): the form below shows the editor of none meanwhile.
+    if (m_pWindowView)
+        m_pWindowView->SendMessage(UWM_PAGEFIELDLEFT);
     m_pageView.LoadHTML(text, TRUE);
     m_boundValues = BoundValues();
     // The page's history entry is captioned with it, now that the page is prepared.

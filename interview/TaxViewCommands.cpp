@@ -259,6 +259,7 @@ LRESULT CTaxView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UWM_FIELDCHANGED:
         return OnFieldChanged(wParam, lParam);
     case UWM_GOTOFIELD:
+    case UWM_PAGEFIELDLEFT:
     case UWM_LOCATEFIELD:
         return m_pWindowView ? m_pWindowView->SendMessage(message, wParam, lParam) : 0;
     case UWM_LINKCLICKED:

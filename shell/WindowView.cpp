@@ -754,6 +754,8 @@ LRESULT CWindowView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return IsShown(m_wndFormPane) ? m_wndFormPane.SendMessage(UWM_COMMITFIELD, wParam, lParam) : 1;
     case UWM_GOTOFIELD:
         return OnGotoField(wParam, lParam);
+    case UWM_PAGEFIELDLEFT:
+        return Exists(m_wndFormPane) ? m_wndFormPane.SendMessage(UWM_PAGEFIELDLEFT) : 1;
     case UWM_FIELDCHANGED:
         return IsShown(m_wndFormPane) ? m_wndFormPane.SendMessage(UWM_FIELDCHANGED, wParam, lParam) : 1;
     case UWM_LOCATEFIELD:

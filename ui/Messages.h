@@ -39,6 +39,11 @@ inline constexpr UINT UWM_ENSUREVISIBLE = 0x801;
 inline constexpr UINT UWM_INVALIDENTRY = 0x802;
 // S, a field edit or masked edit to its parent: Esc was pressed; wParam 0 hides the hint.
 inline constexpr UINT UWM_CANCELENTRY = 0x803;
+// S, to the interview view, which passes it through the window view to its form window:
+// the keyboard left the page's box of a field for another window of the main window,
+// or the page is made anew. The form below shows no editor any more (UWM_GOTOFIELD from
+// the page's box put it there) unless the form has the keyboard itself.
+inline constexpr UINT UWM_PAGEFIELDLEFT = 0x804;
 // S, to the interview view: go to the interview target named by the text in lParam
 // (a script and question). Result 1 when the page was shown, 0 when the target could
 // not be loaded (the current page stays).
@@ -76,7 +81,8 @@ inline constexpr UINT UWM_FIELDCHANGED = 0x814;
 // calculates from it may have changed, so a form window shows its calculated lines anew.
 inline constexpr WPARAM kFieldStored = 2;
 // S (once P): give the focus to a field of the form shown; wParam the field number,
-// lParam the form number (both 1-based).
+// lParam the form number (both 1-based). The form below the interview, which never takes
+// the keyboard from the page, stands its editor there as the page's box's mirror.
 inline constexpr UINT UWM_GOTOFIELD = 0x815;
 // S, a skinned button to its parent: wParam a memory context whose window origin is
 // the button's top-left corner in the parent's client coordinates, lParam the button's
@@ -97,6 +103,10 @@ inline constexpr UINT UWM_LOCATEFIELD = 0x82a;
 // P, a form window to itself: the focus left its list for another window of the same
 // top-level window; the list takes its choice and goes, as the value drawn in its box.
 inline constexpr UINT UWM_CHOICEFOCUSLEFT = 0x860;
+// P, a form window to itself: the keyboard came to the window while its current field
+// stood without an editor (below the interview, the page had the keyboard). Unless a
+// click placed the editor on the box clicked meanwhile, it comes back on that field.
+inline constexpr UINT UWM_EDITORBACK = 0x862;
 
 // What UWM_FIELDCHANGED points at.
 struct FieldChangedInfo

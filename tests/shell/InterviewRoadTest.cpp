@@ -238,8 +238,9 @@ TEST_F(InterviewRoadTest, TheSpousesW2IsACheckBoxAndAnAmountLooksTheSameOnThePag
         EXPECT_EQ(Text("USDW2", "Spouse") == "X", expected == 1) << Text("USDW2", "Spouse");
     }
 
-    // Typed into the page's box and left for the page's buttons: the box, and the editor
-    // of the form below that followed the typing, show the amount as stored.
+    // Typed into the page's box and left for the page's buttons: the box shows the amount
+    // as stored, and the form below, whose editor followed the typing and went with the
+    // keyboard, draws it so in its own box.
     const auto typeAndLeave = [&](const char* form, const char* field, const std::string& text) {
         auto* control = dynamic_cast<CTaxEditFormControl*>(PageControlOf(View(), form, field));
         if (!control || !control->GetEdit())
@@ -260,34 +261,35 @@ TEST_F(InterviewRoadTest, TheSpousesW2IsACheckBoxAndAnAmountLooksTheSameOnThePag
         CFieldEdit& editor = view->GetFormPane().GetFieldEdit();
         CFormManager* forms = Federal()->GetFormManager();
         const WORD formId = forms->FindForm(form);
-        if (!editor.IsWindowVisible() || !editor.GetField() ||
-            editor.GetField()->GetFieldId() != forms->FindField(formId, field, 0))
-            return std::string("<the editor below is not on ") + field + ">";
-        return editor.GetWindowText();
+        if (editor.IsWindowVisible() && editor.GetField() &&
+            editor.GetField()->GetFieldId() == forms->FindField(formId, field, 0))
+            return std::string("<the editor below stays on ") + field + ">";
+        return std::string("<drawn>");
     };
-    EXPECT_EQ(typeAndLeave("USDW2", "STWH1", "1260"), "1,260.00");
-    EXPECT_EQ(below("USDW2", "STWH1"), "1,260.00");
-
-    GoTo("IV_USInterview", "OtherIncome");
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_OTHERINCOME");
-    EXPECT_EQ(typeAndLeave("USF1040", "L21", "1234.56"), "1,235.00");
-    EXPECT_EQ(below("USF1040", "L21"), "1,235.00");
-    // Form 1040's boxes, below the page and in the Forms view: line 21 and line 22's total
-    // income, rounded to whole dollars and shown with their cents.
-    const auto drawnAmounts = [](CFormWnd& form) {
+    // The amounts a form draws that start with the text given.
+    const auto drawnAmounts = [](CFormWnd& form, const std::string& start = "1,23") {
         CTestDC dc(1600, 3200);
         form.PrepareMapping(dc, false);
         form.DrawRecords(dc);
         std::vector<std::string> amounts;
         for (const DrawCall& call : dc.TextCalls())
-            if (call.text.find("1,23") == 0)
+            if (call.text.find(start) == 0)
                 amounts.push_back(call.text);
         return amounts;
     };
     auto* lower = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
     ASSERT_NE(lower, nullptr);
-    // Lines 22, 37 and 38 (21 is in the editor).
-    EXPECT_EQ(drawnAmounts(lower->GetFormPane()), std::vector<std::string>(3, "1,235.00"));
+    EXPECT_EQ(typeAndLeave("USDW2", "STWH1", "1260"), "1,260.00");
+    EXPECT_EQ(below("USDW2", "STWH1"), "<drawn>");
+    EXPECT_EQ(drawnAmounts(lower->GetFormPane(), "1,26"), std::vector<std::string>{"1,260.00"});
+
+    GoTo("IV_USInterview", "OtherIncome");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_OTHERINCOME");
+    EXPECT_EQ(typeAndLeave("USF1040", "L21", "1234.56"), "1,235.00");
+    EXPECT_EQ(below("USF1040", "L21"), "<drawn>");
+    // Form 1040's boxes, below the page and in the Forms view: line 21 and line 22's total
+    // income, rounded to whole dollars and shown with their cents (lines 21, 22, 37 and 38).
+    EXPECT_EQ(drawnAmounts(lower->GetFormPane()), std::vector<std::string>(4, "1,235.00"));
     ClickWindowAt(*Frame()->GetMainToolBar().GetButton(ID_VIEW_FORMS), CPoint(5, 5));
     Pump();
     ASSERT_TRUE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()));
@@ -543,6 +545,10 @@ TEST_F(InterviewRoadTest, TheBalanceDuePageFollowsAnEntryInTheFormBelowIt)
     const auto line8a = std::find_if(items.begin(), items.end(),
                                      [](const LayoutItem& item) { return item.IsField() && item.name == "L8a"; });
     ASSERT_NE(line8a, items.end());
+    // The form takes the keyboard (its editor stands only where the keyboard is), then
+    // line 8a is clicked.
+    form.SetFocus();
+    Pump();
     form.FocusItem(static_cast<WORD>(line8a->item), TRUE);
     Pump();
     SimulateClick(form, form.ClientRectOfRecord(static_cast<size_t>(line8a - items.begin())).CenterPoint());

@@ -1248,6 +1248,52 @@ TEST_F(KeyboardTest, TheFormBelowShowsNoHighlightedValueWhileTheKeyboardIsOnTheP
     EXPECT_EQ(CWnd::GetFocus(), name);
 }
 
+// The form below the page stands its editor (and the field buttons beside it) only where
+// the keyboard is: on the field whose box on the page has it, as that box's mirror, or on
+// its own field once it has the keyboard itself. With the keyboard on a button or a link
+// of the page, or on a page that gives it to a button first, the form only shows values.
+TEST_F(KeyboardTest, TheFormBelowStandsAnEditorOnlyWhereTheKeyboardIs)
+{
+    Pump();
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    CFormWnd& form = windowView->GetFormPane();
+    CFieldEdit& below = form.GetFieldEdit();
+    auto* name = dynamic_cast<CTaxEdit*>(CWnd::GetFocus());
+    ASSERT_NE(name, nullptr);
+    SimulateTyping(*name, "Janet");
+    Pump();
+    EXPECT_TRUE(below.IsWindowVisible()) << "the page's box has no mirror below";
+    EXPECT_EQ(below.GetWindowText(), "Janet");
+
+    // Tab from the page's boxes to its first button.
+    for (int i = 0; i < 6 && dynamic_cast<CTaxEdit*>(CWnd::GetFocus()); ++i)
+        Press(VK_TAB);
+    CWnd* focus = CWnd::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_EQ(dynamic_cast<CTaxEdit*>(focus), nullptr);
+    ASSERT_TRUE(View().GetPageView().IsChild(focus));
+    EXPECT_FALSE(below.IsWindowVisible()) << "an editor below while a button of the page has the keyboard";
+
+    // A page whose first control is a button, over the same form: no editor below.
+    Show("IV_USStep6", "Refund");
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+    focus = CWnd::GetFocus();
+    ASSERT_NE(focus, nullptr);
+    ASSERT_EQ(dynamic_cast<CTaxEdit*>(focus), nullptr);
+    ASSERT_TRUE(form.GetCopy());
+    EXPECT_FALSE(below.IsWindowVisible()) << "an editor below on a page of buttons";
+
+    // F6 gives the form the keyboard: its editor stands on its field and has it; F6 back
+    // to the page takes the editor away again.
+    Press(VK_F6);
+    EXPECT_TRUE(below.IsWindowVisible());
+    EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&below));
+    Press(VK_F6);
+    ASSERT_TRUE(View().IsChild(CWnd::GetFocus()));
+    EXPECT_FALSE(below.IsWindowVisible()) << "the editor below stays after the keyboard left it";
+}
+
 // The page's Back follows the application's: on the first page after a start there is
 // nowhere to go back to, so it stands disabled and Alt+B leaves the keyboard in the field.
 TEST_F(KeyboardTest, BackStandsDisabledWithNowhereToGoBack)
