@@ -176,6 +176,7 @@ WorkAhead& TheFontConfigurationReading()
 // narrow, and reading its pictures at once loads each image plugin of the toolkit to
 // learn their format. It is read when the button is first drawn. Every other standard
 // icon waits for the start's icon lookup (LookUpStandardIcons).
+//
 // An edit without the keyboard draws no caret, as on the platform: the toolkit's style
 // would show one in any edit whose text the program selects (the form below an
 // interview page selects its editor's text while the page has the keyboard).
