@@ -328,8 +328,6 @@ void PrefaultHeap(size_t bytes)
 void InitPlatform(int& argc, char** argv)
 {
     SetUpAllocator();
-    // Before the toolkit (or a thread of its) writes anything of the user's.
-    MakeNewFilesOwnerOnly();
     if (QCoreApplication::instance())
         return;
     ToolkitWarmUp& warmUp = TheToolkitWarmUp();

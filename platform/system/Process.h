@@ -20,7 +20,10 @@ struct ProcessResult
 // only (the file mode mask 077), the toolkit's own included (the file dialog's
 // remembered folders, the settings it keeps): the user's files hold Social Security
 // numbers. The programs started here, and the desktop's handlers, get the mask the user
-// started the program with back. InitPlatform calls it first thing.
+// started the program with back. The program (RunApplication) calls it first thing,
+// before the toolkit or a thread of its writes anything; InitPlatform does not, as the
+// build's own tools that draw the shipped files run through it and what they write is
+// read by every user of the machine.
 void MakeNewFilesOwnerOnly();
 
 // Starts program with args. With wait, returns once it has ended (its exit code set).

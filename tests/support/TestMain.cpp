@@ -159,6 +159,8 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     static int qtArgc = 1;
     static char* qtArgv[] = {argv[0], nullptr};
+    // As the program starts: what the tests make for the user is the user's only.
+    MakeNewFilesOwnerOnly();
     InitPlatform(qtArgc, qtArgv);
     FinishPlatformStart();
     testing::UnitTest::GetInstance()->listeners().Append(new PlacesListener);
