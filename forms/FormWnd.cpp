@@ -416,10 +416,7 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             m_editorOnField = true;
             if (m_currentItem != 0)
                 FocusItem(m_currentItem, TRUE);
-            if (m_fieldEdit.IsWindowVisible())
-                m_fieldEdit.SetFocus();
-            else if (m_choiceBox.IsWindowVisible())
-                m_choiceBox.SetFocus();
+            GiveKeyboardToEditor();
         }
         return 1;
     case UWM_PAGEFIELDLEFT: {

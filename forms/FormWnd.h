@@ -161,6 +161,8 @@ private:
     bool HasKeyboard() const;
     // Below the interview: the current field stays, without its editor and buttons.
     void DropEditor();
+    // The editor or the list shown on the current field takes the keyboard.
+    void GiveKeyboardToEditor();
     LRESULT OnFieldChanged(LPARAM info);
     LRESULT OnLocateField(LPARAM field) const;
 

@@ -466,6 +466,11 @@ void CFormWnd::OnSetFocus(CWnd* oldWnd)
         PostMessage(UWM_EDITORBACK);
         return;
     }
+    GiveKeyboardToEditor();
+}
+
+void CFormWnd::GiveKeyboardToEditor()
+{
     if (m_fieldEdit.IsWindowVisible())
         m_fieldEdit.SetFocus();
     else if (m_choiceBox.IsWindowVisible())

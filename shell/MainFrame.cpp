@@ -533,6 +533,10 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 bool CMainFrame::CanSaveQuietly() const
 {
+    // Any dialog, message box or menu of the program's is up (another question being
+    // answered, a file being chosen), or a key went down a moment ago: the question
+    // would take the keys meant for what the user is doing, and a save the entry being
+    // typed. Keys held for a control that is to take the focus are typing too.
     if (GetLastActivePopup() != this || IsModalRunning() || IsPopupOpen() || AreKeysHeldForFocus())
         return false;
     return !m_bKeySeen || GetTickCount() - m_lastKeyAt >= kTypingPauseMs;
@@ -540,15 +544,8 @@ bool CMainFrame::CanSaveQuietly() const
 
 bool CMainFrame::CanAskAboutAutoSave() const
 {
-    // Any dialog, message box or menu of the program's is up (another question being
-    // answered, a file being chosen), or a key went down a moment ago: the question
-    // would take the keys meant for what the user is doing.
-    // Keys held for a control that is to take the focus are typing too: shown now, the
-    // question would be that control's and take them.
-    if (!m_bAppActive || IsIconic() || GetLastActivePopup() != this || IsModalRunning() || IsPopupOpen() ||
-        AreKeysHeldForFocus())
-        return false;
-    return !m_bKeySeen || GetTickCount() - m_lastKeyAt >= kTypingPauseMs;
+    // A question waits for the program to be in front, and not minimised, as well.
+    return m_bAppActive && !IsIconic() && CanSaveQuietly();
 }
 
 // ---- The program's activation and its states ----

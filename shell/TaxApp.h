@@ -98,6 +98,11 @@ public:
     // is kept as "<file>.damaged", the backup copied in (held as it appears), and the
     // user told.
     void ReplaceDamagedByBackup(const std::string& path, const std::string& backup, bool canReplace);
+    // A return file another running copy has open is not changed from here: the hold
+    // taken stays with the caller while it works on the file, so no copy opens it
+    // meanwhile. False (after saying so: unable, then that another copy has it) when
+    // another copy holds it.
+    static bool HoldForChange(const std::string& path, CFileHold& hold, const std::string& unable);
     // The return-file dialog (open or save), starting in the folder of the last return.
     bool DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flags, bool openDialog);
     // The folder the return dialogs start in: the last return's, else the user's

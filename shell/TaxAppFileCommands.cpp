@@ -107,10 +107,9 @@ std::string ReplaceQuestion(const std::string& source, const std::string& target
                        otherTaxpayer ? ", another taxpayer" : "");
 }
 
-// A return file another running copy has open is not changed from here: the hold
-// taken stays with the caller while it works on the file, so no copy opens it meanwhile.
-// False (after saying so) when another copy holds it.
-bool HoldForChange(const std::string& path, CFileHold& hold, const std::string& unable)
+} // namespace
+
+bool CTaxApp::HoldForChange(const std::string& path, CFileHold& hold, const std::string& unable)
 {
     if (!FileExists(path) || theReturnFile.HoldsFile(path) || hold.Take(path) != CFileHold::Result::HeldElsewhere)
         return true;
@@ -118,8 +117,6 @@ bool HoldForChange(const std::string& path, CFileHold& hold, const std::string& 
                   MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
-
-} // namespace
 
 // ---- Backup ----
 

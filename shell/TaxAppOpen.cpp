@@ -232,12 +232,8 @@ bool CTaxApp::DoPromptReturnFileName(std::string& name, UINT titleId, DWORD flag
         }
         proposed = chosen;
         CFileHold probe;
-        if (!theReturnFile.HoldsFile(chosen) && probe.Take(chosen) == CFileHold::Result::HeldElsewhere) {
-            AfxMessageBox(fmt::format("Unable to save {}\n\n{}", PathToText(chosen),
-                                      fmt::format(kReturnOpenInAnotherCopy, PathToText(chosen))),
-                          MB_OK | MB_ICONEXCLAMATION);
+        if (!HoldForChange(chosen, probe, fmt::format("Unable to save {}", PathToText(chosen))))
             continue;
-        }
         probe.Release();
         std::string question;
         AfxFormatString1(question, AFX_IDS_FILE_EXISTS, PathToText(PathFileName(chosen)));

@@ -186,7 +186,7 @@ constexpr auto kAuditFieldTable = [] {
         const AlertRow& row = kAlerts[i];
         if (row.count)
             fields[2 + i] = Count(row.name, kShown, row.caption);
-        else if (row.words)
+        else if (HasWords(row))
             fields[2 + i] = {.name = row.name, .type = FIELD_TEXT, .flags = kShown, .caption = row.caption};
         else
             fields[2 + i] = {.name = row.name,
@@ -210,7 +210,7 @@ int64_t AlertTotal(CCalc& a)
 {
     int64_t total = 0;
     for (const AlertRow& row : kAlerts) {
-        if (row.words) {
+        if (HasWords(row)) {
             total += a.Text(row.name).empty() ? 0 : 1;
             continue;
         }

@@ -153,6 +153,17 @@ const RuleDef kEFileRules[] = {
          return i.Check("BankRoutingBad") || i.Check("BankAccountBad") || i.Check("BankTypeMissing") ||
                 i.Check("DebitDateMissing");
      }},
+    {"USFInterview", "BankFixRouting",
+     [](CCalc& i) -> int64_t { return i.Check("BankRoutingBad") && !i.Check("DebitDateMissing"); }},
+    {"USFInterview", "BankFixAccount",
+     [](CCalc& i) -> int64_t {
+         return i.Check("BankAccountBad") && !i.Check("DebitDateMissing") && !i.Check("BankRoutingBad");
+     }},
+    {"USFInterview", "BankFixType",
+     [](CCalc& i) -> int64_t {
+         return i.Check("BankTypeMissing") && !i.Check("DebitDateMissing") && !i.Check("BankRoutingBad") &&
+                !i.Check("BankAccountBad");
+     }},
     // The self-select PINs: the taxpayer's, and the spouse's on a joint return.
     {"USFInterview", "PINTPBad", [](CCalc& i) -> int64_t { return !GoodPin(i.Text("eftpsspin")); }},
     {"USFInterview", "PINSPBad", [](CCalc& i) -> int64_t { return Joint(i) && !GoodPin(i.Text("efspsspin")); }},

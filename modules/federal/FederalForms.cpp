@@ -468,6 +468,22 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "BankAccountBad", .type = FIELD_CHECK, .flags = kShown, .caption = "The account number is not valid"},
     {.name = "BankTypeMissing", .type = FIELD_CHECK, .flags = kShown, .caption = "Checking or savings is not chosen"},
     {.name = "DebitDateMissing", .type = FIELD_CHECK, .flags = kShown, .caption = "The withdrawal has no date"},
+    // The first wrong entry of the e-file options page in its order (the date, the
+    // routing number, the account number, its type), which the page gives the keyboard
+    // when the bank account's problems send the user back there. The date is first, so
+    // DebitDateMissing says it.
+    {.name = "BankFixRouting",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The routing number is to be fixed first"},
+    {.name = "BankFixAccount",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The account number is to be fixed first"},
+    {.name = "BankFixType",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The type of account is to be chosen first"},
     {.name = "BankIncomplete", .type = FIELD_CHECK, .flags = kShown, .caption = "The bank account is incomplete"},
     // The self-select PIN signature and what it lacks.
     {.name = "PINTPBad", .type = FIELD_CHECK, .flags = kShown, .caption = "Your PIN is not five digits"},

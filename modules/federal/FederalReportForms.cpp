@@ -234,9 +234,8 @@ SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
     const int64_t halfSelfEmploymentTax = j.Money((p + std::string("Adjust")).c_str());
     const int64_t earned = Positive(j.Money((p + std::string("Wages")).c_str()) +
                                     j.Money((p + std::string("Business")).c_str()) - halfSelfEmploymentTax);
-    const int64_t withheld = j.SumOver(
-        "USDW2", taxpayer ? [](CCalc& w) { return w.Check("Spouse") ? 0 : W2SocialSecurityAndMedicareTax(w); }
-                          : [](CCalc& w) { return w.Check("Spouse") ? W2SocialSecurityAndMedicareTax(w) : 0; });
+    const int64_t withheld =
+        j.SumOver("USDW2", taxpayer ? TaxpayerW2SocialSecurityAndMedicareTax : SpouseW2SocialSecurityAndMedicareTax);
     r.additionalCredit =
         AdditionalChildTaxCredit(k2007, fullCredit - r.childCredit, children, earned, withheld + halfSelfEmploymentTax);
     return r;

@@ -206,8 +206,8 @@ int64_t ChildTaxCreditBeforeLimit(const TaxYearFigures& year, int status, int64_
     return Positive(full - steps * 50'00);
 }
 
-int64_t AdditionalChildTaxCredit(const TaxYearFigures& year, int64_t unused, int64_t children,
-                                 int64_t earnedIncome, int64_t socialSecurityTaxes)
+int64_t AdditionalChildTaxCredit(const TaxYearFigures& year, int64_t unused, int64_t children, int64_t earnedIncome,
+                                 int64_t socialSecurityTaxes)
 {
     if (unused <= 0)
         return 0;
@@ -319,6 +319,16 @@ int64_t TaxpayerW2StateAndLocalTax(CCalc& w)
 int64_t SpouseW2StateAndLocalTax(CCalc& w)
 {
     return w.Check("Spouse") ? W2StateAndLocalTax(w) : 0;
+}
+
+int64_t TaxpayerW2SocialSecurityAndMedicareTax(CCalc& w)
+{
+    return w.Check("Spouse") ? 0 : W2SocialSecurityAndMedicareTax(w);
+}
+
+int64_t SpouseW2SocialSecurityAndMedicareTax(CCalc& w)
+{
+    return w.Check("Spouse") ? W2SocialSecurityAndMedicareTax(w) : 0;
 }
 
 int64_t TaxpayerSocialSecurityWages(CCalc& w)

@@ -124,6 +124,8 @@ int64_t TaxpayerW2StateAndLocalTax(CCalc& w);
 int64_t SpouseW2StateAndLocalTax(CCalc& w);
 int64_t TaxpayerSocialSecurityWages(CCalc& w);
 int64_t SpouseSocialSecurityWages(CCalc& w);
+int64_t TaxpayerW2SocialSecurityAndMedicareTax(CCalc& w);
+int64_t SpouseW2SocialSecurityAndMedicareTax(CCalc& w);
 // A Schedule C's net profit and whose it is.
 int64_t TaxpayerProfit(CCalc& b);
 int64_t SpouseProfit(CCalc& b);

@@ -7,7 +7,6 @@
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/QtPath.h"
-#include "platform/system/Text.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -19,12 +18,6 @@
 #include <filesystem>
 
 namespace {
-
-// The system's text (Windows-1252: a job's title, a printer's name) as the toolkit's.
-QString TextToToolkit(const std::string& text)
-{
-    return QString::fromStdString(Cp1252ToUtf8(text));
-}
 
 // A device that paints on a printer through a painter begun at StartDoc.
 class PrinterDevice : public PainterDevice
@@ -41,9 +34,9 @@ public:
     {
         if (m_painter_.isActive())
             return 0;
-        m_printer->setDocName(TextToToolkit(name));
+        m_printer->setDocName(TextToQt(name));
         // A PDF the printer writes is titled as the job, and made by the program.
-        m_printer->setCreator(TextToToolkit(GetAppTitle()));
+        m_printer->setCreator(TextToQt(GetAppTitle()));
         // A PDF of a return holds Social Security numbers: the file is made readable by
         // its owner only before the toolkit writes into it (a file that was there keeps
         // its inode, so its mode is set too). A path that cannot be written fails here.
@@ -143,7 +136,7 @@ bool CPrinterDC::CreatePrinterDC(const PrinterSetup& setup)
         if (QPrinterInfo::availablePrinterNames().isEmpty())
             return false;
         if (!setup.printerName.empty())
-            printer->setPrinterName(TextToToolkit(setup.printerName));
+            printer->setPrinterName(TextToQt(setup.printerName));
     }
     if (!printer->isValid())
         return false;
@@ -179,7 +172,7 @@ namespace {
 // The document's metadata as the PDF's XMP packet: title, author, producer.
 QByteArray XmpMetadata(const std::string& title, const std::string& author)
 {
-    auto escape = [](const std::string& text) { return TextToToolkit(text).toHtmlEscaped().toUtf8(); };
+    auto escape = [](const std::string& text) { return TextToQt(text).toHtmlEscaped().toUtf8(); };
     QByteArray xmp = "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
                      "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
                      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
@@ -234,8 +227,8 @@ bool CPdfDocument::Open(const std::string& path, const std::string& title, const
     d.writer = std::make_unique<QPdfWriter>(&d.buffer);
     d.writer->setResolution(kDpi);
     d.writer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    d.writer->setTitle(TextToToolkit(title));
-    d.writer->setCreator(TextToToolkit(author.empty() ? title : author));
+    d.writer->setTitle(TextToQt(title));
+    d.writer->setCreator(TextToQt(author.empty() ? title : author));
     d.writer->setDocumentXmpMetadata(XmpMetadata(title, author));
     d.path = native;
     return true;

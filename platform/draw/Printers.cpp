@@ -1,5 +1,6 @@
 #include "platform/draw/Printers.h"
 
+#include "platform/system/QtPath.h"
 #include "platform/system/Text.h"
 
 #include <QCoreApplication>
@@ -58,9 +59,8 @@ int PrinterUsesLetterPaper(const PrinterSetup& setup)
         return 1;
     if (!QCoreApplication::instance())
         return -1;
-    const QPrinterInfo info = setup.printerName.empty()
-                                  ? QPrinterInfo::defaultPrinter()
-                                  : QPrinterInfo::printerInfo(QString::fromStdString(Cp1252ToUtf8(setup.printerName)));
+    const QPrinterInfo info = setup.printerName.empty() ? QPrinterInfo::defaultPrinter()
+                                                        : QPrinterInfo::printerInfo(TextToQt(setup.printerName));
     if (info.isNull())
         return -1;
     const QPageSize size = info.defaultPageSize();

@@ -149,21 +149,6 @@ CWnd* FindControl(const CWnd& host, int id)
     return nullptr;
 }
 
-// The letter a caption marks with '&' (0 when none), lower case.
-char MnemonicOf(const std::string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (text[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            return ToLower1252(text[i + 1]);
-        }
-    }
-    return 0;
-}
-
 // Checks a radio button and clears the others of its group (the siblings from the last
 // WS_GROUP at or before it up to the next one), shown or not.
 void CheckRadioInGroup(CWnd&, CWnd* radio)

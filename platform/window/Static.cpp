@@ -49,16 +49,7 @@ private:
     // the letter from the dialog, so the text is drawn here.
     bool ShowsMnemonic() const
     {
-        if ((style & (SS_NOPREFIX | SS_ENDELLIPSIS | SS_PATHELLIPSIS)) || text.empty())
-            return false;
-        for (size_t i = 0; i + 1 < text.size(); ++i) {
-            if (text[i] == '&') {
-                if (text[i + 1] != '&')
-                    return true;
-                ++i;
-            }
-        }
-        return false;
+        return !(style & (SS_NOPREFIX | SS_ENDELLIPSIS | SS_PATHELLIPSIS)) && MnemonicOf(text) != 0;
     }
     void PaintWithMnemonic(QPaintEvent* e)
     {

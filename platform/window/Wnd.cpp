@@ -277,6 +277,20 @@ std::string StripMnemonics(const std::string& text)
     return out;
 }
 
+char MnemonicOf(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (text[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return ToLower1252(text[i + 1]);
+        }
+    }
+    return 0;
+}
+
 const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, COLORREF background)
 {
     WndClassInfo info;

@@ -373,3 +373,5 @@ std::string FromQt(const QString& text);
 // '&' mnemonics of captions: "&&" is one '&', "&x" underlines x; Qt writes them the same
 // way in buttons, so only labels without mnemonic support need StripMnemonics.
 std::string StripMnemonics(const std::string& text);
+// The letter a caption marks with '&' (0 when none), lower case.
+char MnemonicOf(const std::string& text);
