@@ -7,7 +7,15 @@
 extern const FormDef kFederalForms[];
 // Fields an earlier release saved under other names (FederalForms.cpp).
 extern const FieldRenameDef kFederalRenamedFields[];
+// Form 1040 to line 39, the W-2s, Schedules B and C and the depreciation worksheets;
+// then, after Schedule A's rules, the deductions, tax, credits and payments
+// (FederalCalc.cpp).
 extern const RuleDef kFederalRules[];
+extern const RuleDef kFederalTaxRules[];
+
+// Schedule A, made from one table of the schedule's lines (FederalScheduleA.cpp).
+extern const FieldDef* const kScheduleAFields;
+extern const RuleDef* const kScheduleARules;
 
 // Forms 4868, 1040X and W-4 (FederalFilingForms.cpp); Form 1040X's fields and rules
 // are made from one table of its lines.

@@ -67,14 +67,6 @@ int64_t SocialSecurityTaxesPaid(CCalc& c)
     return c.SumOver("USDW2", W2SocialSecurityAndMedicareTax) + c.FormMoney("USF1040", "L27");
 }
 
-// The 2007 Itemized Deductions Worksheet: what it leaves alone (its line 2) is lines 4, 14
-// and 20, fields L4, L13 and L19; line 13's premiums are limited with the rest.
-int64_t ItemizedLimitation(CCalc& a)
-{
-    return ItemizedReduction(k2007, FilingStatus(a), a.Money("L2"), a.Money("TotalBeforeLimit"),
-                             a.Money("L4") + a.Money("L13") + a.Money("L19"));
-}
-
 // The depreciation of one recovery year (1 the year placed in service) of an asset.
 // The 200% declining-balance, half-year rates are the published MACRS tables; other
 // methods and conventions are worked out year by year in whole cents: the first year
@@ -352,34 +344,12 @@ const RuleDef kFederalRules[] = {
     {"USF1040", "L37", [](CCalc& c) { return c.Money("L22") - c.Money("L36"); }},
     {"USF1040", "L38", [](CCalc& c) { return c.Money("L37"); }},
     {"USF1040", "L39a", [](CCalc& c) -> int64_t { return BoxesChecked(c); }},
-    // Schedule A
-    {"USSchA", "Names", CombinedNames},
-    {"USSchA", "SSN", [](CCalc& a) { return a.FormText("USF1040", "SSN"); }},
-    {"USSchA", "L2", [](CCalc& a) { return a.FormMoney("USF1040", "L38"); }},
-    {"USSchA", "L3", [](CCalc& a) { return MulDivRound(Positive(a.Money("L2")), 75, 1000); }},
-    {"USSchA", "L4", [](CCalc& a) { return Positive(a.Money("L1") - a.Money("L3")); }},
-    {"USSchA", "L5", [](CCalc& a) { return a.SumOver("USDW2", W2StateAndLocalTax); }},
-    {"USSchA", "L9", [](CCalc& a) { return a.Money("L5") + a.Money("L6") + a.Money("L7") + a.Money("L8"); }},
-    {"USSchA", "MortIns",
-     [](CCalc& a) { return MortgageInsuranceDeduction(FilingStatus(a), a.Money("MortInsPaid"), a.Money("L2")); }},
-    {"USSchA", "L14",
-     [](CCalc& a) { return a.Money("L10") + a.Money("L11") + a.Money("L12") + a.Money("MortIns") + a.Money("L13"); }},
-    {"USSchA", "L18",
-     [](CCalc& a) {
-         // Gifts to charity are deductible up to half of the adjusted gross income.
-         return std::min(a.Money("CASHCON") + a.Money("L16") + a.Money("L17"),
-                         MulDivRound(Positive(a.Money("L2")), 1, 2));
-     }},
-    {"USSchA", "L23", [](CCalc& a) { return a.Money("L20") + a.Money("L21") + a.Money("L22"); }},
-    {"USSchA", "L24", [](CCalc& a) { return a.Money("L2"); }},
-    {"USSchA", "L25", [](CCalc& a) { return MulDivRound(Positive(a.Money("L24")), 2, 100); }},
-    {"USSchA", "L26", [](CCalc& a) { return Positive(a.Money("L23") - a.Money("L25")); }},
-    {"USSchA", "TotalBeforeLimit",
-     [](CCalc& a) {
-         return a.Money("L4") + a.Money("L9") + a.Money("L14") + a.Money("L18") + a.Money("L19") + a.Money("L26") +
-                a.Money("L27");
-     }},
-    {"USSchA", "L28", [](CCalc& a) { return a.Money("TotalBeforeLimit") - ItemizedLimitation(a); }},
+    {},
+};
+
+// After Schedule A (FederalScheduleA.cpp), whose total they weigh against the standard
+// deduction.
+const RuleDef kFederalTaxRules[] = {
     // Deductions, exemptions, taxable income, tax
     {"USWTAXCOMP", "Names", CombinedNames},
     {"USWTAXCOMP", "Status", [](CCalc& w) -> int64_t { return FilingStatus(w); }},
@@ -423,8 +393,7 @@ const RuleDef kFederalRules[] = {
                                          EarnedIncome(c), SocialSecurityTaxesPaid(c));
      }},
     {"USF1040", "L69", [](CCalc& c) { return c.FormMoney("USF4868", "L7"); }},
-    {"USF1040", "L71",
-     [](CCalc& c) { return c.Money("L64") + c.Money("L65") + c.Money("L68") + c.Money("L69"); }},
+    {"USF1040", "L71", [](CCalc& c) { return c.Money("L64") + c.Money("L65") + c.Money("L68") + c.Money("L69"); }},
     {"USF1040", "L72", [](CCalc& c) { return Positive(c.Money("L71") - c.Money("L63")); }},
     {"USF1040", "L73a", [](CCalc& c) { return c.Money("L72"); }},
     {"USF1040", "L75", [](CCalc& c) { return Positive(c.Money("L63") - c.Money("L71")); }},

@@ -8,8 +8,11 @@
 TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX_MODULE_VERSION_PATCH, 0);
 
 namespace {
-const RuleDef* const kMoreRules[] = {kScheduleDRules, kFilingRules,        k1040XRules, kEFileRules,  kReportRules,
-                                     kPriorYearRules, kJointSeparateRules, kAuditRules, nullptr};
+// In the order one pass settles: Schedule A reads Form 1040 line 38 and the tax rules
+// weigh its total against the standard deduction.
+const RuleDef* const kMoreRules[] = {kScheduleARules,     kFederalTaxRules, kScheduleDRules, kFilingRules,
+                                     k1040XRules,         kEFileRules,      kReportRules,    kPriorYearRules,
+                                     kJointSeparateRules, kAuditRules,      nullptr};
 } // namespace
 
 const ModuleDefinition kFederalModule = {
