@@ -106,6 +106,12 @@ void RecordUnknownSendingAsSent()
     SetModuleFieldInt(federal, "EFNotSentUnknown", 0, 1);
     SetModuleFieldText(federal, "EFUnknownWhen", "", 1);
     SetModuleFieldText(federal, "EFUnknownServer", "", 1);
+    // The centre has the return: whatever a later try that sent nothing left behind (a
+    // Cancel, refusals, servers out of reach) no longer says why it was not sent.
+    for (const char* reason :
+         {"EFNotSentCancelled", "EFNotSentRefused", "EFNotSentNoAnswer", "EFNotSentUnreachable", "EFNotSentUnverified"})
+        SetModuleFieldInt(federal, reason, 0, 1);
+    SetModuleFieldText(federal, "EFNotSentCodes", "", 1);
     MarkModulesEFiled(&theModuleManager);
     WriteEFileLog(kLogEFile, "The e-file center reported the return whose sending had no answer: recorded as sent.");
 }

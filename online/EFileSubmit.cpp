@@ -191,28 +191,56 @@ bool FilesExtension(CTaxView* view)
     return current && current->m_strScript.find("4868") != std::string::npos;
 }
 
+// What is on record of a return already sent: when, to which server, and what the e-file
+// centre last reported of it.
+std::string SentBefore(CTaxModule* federal)
+{
+    const std::string when = federal->GetFieldText("EFSentWhen");
+    const std::string where = federal->GetFieldText("EFSentServer");
+    const int status = federal->GetFieldInt("FedEFStatus");
+    std::string text = "This return was already sent";
+    if (!when.empty())
+        text += " on " + when;
+    if (!where.empty())
+        text += " to the e-file server " + where;
+    text += ".\r\n\r\n";
+    text += status != 0 ? "The e-file center last reported: " + GetEFileStatusText(static_cast<unsigned>(status)) + "."
+                        : "The e-file center has not reported its status yet (Check E-File Status asks it).";
+    return text;
+}
+
+// What came of looking up a sending whose outcome is not known.
+enum class Lookup
+{
+    Stop,      // nothing is sent
+    Send,      // nothing unknown is left: send, after the question of a sent return
+    SendAsked, // the user said to send again, knowing what is on record
+};
+
 // A sending whose outcome is not known is looked up before the return is sent again:
 // the e-file centre's status tells whether it reached it (then it is recorded as sent,
-// and the question below asks). Without a status, the user is asked. False: nothing is
-// sent.
-bool UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
+// and the question of a sent return follows). Without a status, the user is asked; a
+// return filed before that sending is named in that question as filed, with what the
+// centre reported of it, so the user is not asked about it a second time.
+Lookup UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
 {
     if (federal->GetFieldInt("EFNotSentUnknown") == 0)
-        return true;
+        return Lookup::Send;
     const int found = RequestEFileStatus(
         FilesExtension(view) ? TRUE : FALSE,
         BuildEFileStatusRequest(federal->GetFieldText("TPSSN"), federal->GetFieldMoney("RefundOweEFiled")));
     if (found == kEFileStatusCancelled)
-        return false;
+        return Lookup::Stop;
     if (found == kEFileStatusStored) {
         RecordUnknownSendingAsSent();
         SaveOpenReturn();
-        return true;
+        return Lookup::Send;
     }
-    std::string question =
-        "This return was sent on " + federal->GetFieldText("EFUnknownWhen") + " to the e-file server " +
-        federal->GetFieldText("EFUnknownServer") +
-        ", which took it and gave no answer: whether it reached the e-file center is not known.\r\n\r\n";
+    const bool filed = federal->GetFieldInt("EFiledFinal") != 0 && !FilesExtension(view);
+    std::string question = filed ? SentBefore(federal) + "\r\n\r\nIt was sent again on " : "This return was sent on ";
+    question += federal->GetFieldText("EFUnknownWhen") + " to the e-file server " +
+                federal->GetFieldText("EFUnknownServer") + ", which took it and gave no answer: whether " +
+                (filed ? "that sending" : "it") + " reached the e-file center is not known.\r\n\r\n";
     question += found == kEFileStatusNotFound
                     ? "The e-file center has no record of it yet (allow at least 2 hours after sending)."
                 : found == kEFileStatusUnverified
@@ -220,7 +248,9 @@ bool UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
                       "(its certificate was refused), so nothing was sent to it."
                     : "Its e-file status could not be checked now.";
     question += "\r\n\r\nSending it again may file the same return a second time. Send it again?";
-    return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return Lookup::Stop;
+    return filed ? Lookup::SendAsked : Lookup::Send;
 }
 
 // A return the e-file centre took already is sent again only when the user says so.
@@ -228,19 +258,8 @@ bool SendAgainAsked(CTaxModule* federal, CTaxView* view)
 {
     if (federal->GetFieldInt("EFiledFinal") == 0 || FilesExtension(view))
         return true;
-    std::string when = federal->GetFieldText("EFSentWhen");
-    std::string where = federal->GetFieldText("EFSentServer");
-    const int status = federal->GetFieldInt("FedEFStatus");
-    std::string question = "This return was already sent";
-    if (!when.empty())
-        question += " on " + when;
-    if (!where.empty())
-        question += " to the e-file server " + where;
-    question += ".\r\n\r\n";
-    question += status != 0
-                    ? "The e-file center last reported: " + GetEFileStatusText(static_cast<unsigned>(status)) + "."
-                    : "The e-file center has not reported its status yet (Check E-File Status asks it).";
-    question += "\r\n\r\nSending it again files the same return a second time. Send it again?";
+    const std::string question =
+        SentBefore(federal) + "\r\n\r\nSending it again files the same return a second time. Send it again?";
     return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
 }
 
@@ -253,7 +272,8 @@ void SubmitEFile(CTaxView* view, int site)
     CTaxModule* federal = theModuleManager.GetModule(1);
     if (!federal)
         return;
-    if (!UnknownSendingResolved(federal, view) || !SendAgainAsked(federal, view))
+    const Lookup lookup = UnknownSendingResolved(federal, view);
+    if (lookup == Lookup::Stop || (lookup == Lookup::Send && !SendAgainAsked(federal, view)))
         return;
     // A return is filed under a name, never as an untitled return that a New or an
     // Open would drop: cancelling the Save As cancels the filing.

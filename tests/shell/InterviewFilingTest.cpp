@@ -698,24 +698,24 @@ TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
          {"https_a.status=500", "https_a.status=500", "ftps_a.stor=550", "https_b.status=503", "https_b.status=503",
           "ftps_b.stor=550"},
          nullptr,
-         {refused + ": it answered with the error 500, 550, 503;"},
+         {refused + ": it answered with the error 500, 550, 503"},
          {reached, answered, unverified}},
         {"not reachable",
          {"ftps_a.login=1", "ftps_b.login=1"},
          "closed",
-         {reached, refused + ": it answered with the error 530;"},
+         {reached, refused + ": it answered with the error 530"},
          {answered, unverified}},
         {"not answered",
          {"https_a.drop=", "https_a.drop=1", "https_a.drop=1", "ftps_a.stor=550", "https_b.drop=1", "https_b.drop=1",
           "ftps_b.stor=550"},
          nullptr,
-         {answered, refused + ": it answered with the error 550;"},
+         {answered, refused + ": it answered with the error 550"},
          {reached, unverified}},
         // A refused certificate is no lost connection: nothing went to that server.
         {"expired certificate",
          {"ftps_a.stor=550", "ftps_b.stor=550"},
          "https_expired",
-         {unverified, "so nothing was sent to it", refused + ": it answered with the error 550;"},
+         {unverified, "so nothing was sent to it", refused + ": it answered with the error 550"},
          {reached, answered}},
         {"certificate for another host",
          {"ftps_a.stor=550", "ftps_b.stor=550"},
@@ -796,7 +796,7 @@ TEST_F(InterviewFilingTest, EachUploadSiteSendsTheReturnToThatSiteAloneAsFileNow
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(Uploads(), (std::vector<std::string>{"https_b", "https_b", "ftps_b"}));
     ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
-    EXPECT_TRUE(Shows("an e-file server refused it: it answered with the error 503, 550;")) << Shown();
+    EXPECT_TRUE(Shows("an e-file server refused it: it answered with the error 503, 550")) << Shown();
     notFiled();
 
     // Site 1 takes it: the copy made again, with its stamp, is the one stored there.
@@ -966,6 +966,110 @@ TEST_F(InterviewFilingTest, ACancelledSendingAgainLeavesTheOutcomeUnknown)
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u) << "the status was asked";
     EXPECT_TRUE(Uploads().empty());
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+}
+
+// A return already filed and accepted stays filed on every page after a later try: one
+// the servers refused says the earlier sending stands; one whose outcome is unknown says
+// the return is filed and only that later sending is in doubt, and so does the first
+// question of Try Again; and once the e-file centre reports it, the page says nothing
+// was left unsent.
+TEST_F(InterviewFilingTest, AFiledReturnStaysFiledThroughLaterTriesThatFailed)
+{
+    PrepareJointReturn();
+    const std::string path = TestPath("Reyes.bx7");
+    ToFileNowWithForm8453(path);
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    Server().SetKnobs({kStatusReply});
+    script.Answer(IDOK);
+    Press("Check E-File Status");
+    ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    const std::string when = Federal()->GetFieldText("EFSentWhen");
+    const std::string filed = "Your return is filed: it was sent on " + when;
+    const std::string accepted = "Federal E-File Status - Accepted";
+
+    // Sent again and refused by every server, not tried again.
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    Continue();
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+    ToFileNowWithForm8453(path);
+    Server().Reset();
+    Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
+                       "https_b.status=503", "ftps_b.stor=550"});
+    script.Answer(IDYES);
+    for (int n = 0; n < 6; ++n)
+        script.Answer(PressTransfer);
+    script.Answer(IDNO);
+    Press("File Now");
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("your earlier sending stands")) << Shown();
+    EXPECT_TRUE(Shows(filed)) << Shown();
+    EXPECT_TRUE(Shows(accepted)) << Shown();
+    // The one reason ends without a separator after it.
+    EXPECT_TRUE(Shows("an e-file server refused it: it answered with the error 503, 550")) << Shown();
+    EXPECT_FALSE(Shows("550;")) << Shown();
+    EXPECT_FALSE(Shows("nothing is recorded as filed")) << Shown();
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+
+    // Sent again; the server takes all of it and never answers.
+    theApp.WriteSettingString("Online", "StallTimeout", "1");
+    Server().Reset();
+    Server().SetKnobs({"https_a.silent=", "https_a.silent=1"}); // the source code, the upload
+    script.Answer(IDYES).Answer(PressTransfer);
+    Press("Try Again");
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    ASSERT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 1);
+    EXPECT_TRUE(Shows(filed)) << Shown();
+    EXPECT_TRUE(Shows(accepted)) << Shown();
+    EXPECT_TRUE(Shows("Whether your later sending reached the IRS is not known")) << Shown();
+    EXPECT_FALSE(Shows("not recorded as filed")) << Shown();
+
+    // Try Again: the centre has no record of the later sending. The one question says
+    // the return was filed and what the centre reported; Yes, then Cancel in the box.
+    theApp.WriteSettingString("Online", "StallTimeout", "120");
+    Server().Reset();
+    size_t shown = script.Count();
+    script.Answer(IDYES).Answer([](ModalRequest& request) {
+        if (!request.window)
+            return IDNO;                               // a second question: nothing is sent
+        request.window->SendMessage(WM_COMMAND, 1163); // Cancel
+        return PressTransfer(request);
+    });
+    Press("Try Again");
+    ASSERT_EQ(script.Count(), shown + 2) << ::testing::PrintToString(script.Texts());
+    const std::string question = script.Texts()[shown];
+    EXPECT_NE(question.find("This return was already sent on " + when), std::string::npos) << question;
+    EXPECT_NE(question.find("The e-file center last reported: Accepted."), std::string::npos) << question;
+    EXPECT_NE(question.find("which took it and gave no answer"), std::string::npos) << question;
+    EXPECT_TRUE(Uploads().empty());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("Your later try, which you cancelled, did not send it again.")) << Shown();
+
+    // The status dialog: the centre reports the return. The page says it is filed, and
+    // nothing of the tries that sent nothing.
+    Server().SetKnobs({kStatusReply});
+    script.Answer([](ModalRequest& r) {
+        if (r.window)
+            r.window->SendMessage(WM_COMMAND, CEFileStatusDlg::kCheckId);
+        return IDOK;
+    });
+    script.Answer(IDOK); // the message of the check
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_DOWNLOADEFSTATUS);
+    Pump();
+    Frame()->SendMessage(UWM_FIELDCOMMITTED); // the program idles: the page shows what the return holds
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentUnknown"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentCancelled"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("EFNotSentRefused"), 0);
+    EXPECT_EQ(Federal()->GetFieldText("EFNotSentCodes"), "");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("The e-file center reported the return it received")) << Shown();
+    EXPECT_FALSE(Shows("not sent")) << Shown();
+    EXPECT_FALSE(Shows("cancelled")) << Shown();
+    EXPECT_FALSE(Shows("Nothing reached the IRS")) << Shown();
 }
 
 // After File Later and a new start, the welcome-back page and step 6 say that the e-file
