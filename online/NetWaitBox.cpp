@@ -1,6 +1,7 @@
 #include "online/NetWaitBox.h"
 
 #include "platform/framework/Dialog.h"
+#include "platform/framework/ModalDialogs.h"
 #include "platform/framework/WinApp.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/ProgressCtrl.h"
@@ -68,9 +69,12 @@ private:
     bool m_cancelled = false;
 };
 
-// The box shown over the window the user works in (a dialog may be in front of the main
-// window) for the object's life; both stay painting but take no input while it shows,
-// so that nothing starts another request meanwhile.
+// The box shown over the window the user works in for the object's life: the dialog
+// running modally when one does (the status dialog's check runs its request from the
+// dialog's command, when the window the toolkit calls active may be another), else the
+// active window, else the main window. Owned by that window, the box is above it and
+// takes the keyboard; the windows under it stay painting but take no input while it
+// shows, so that nothing starts another request meanwhile.
 class CShownWaitBox
 {
 public:
@@ -78,11 +82,13 @@ public:
     {
         CWnd* main = AfxGetMainWnd();
         CWnd* active = CWnd::GetActiveWindow();
-        m_created = m_box.Create(kWaitBox, active ? active : main);
+        CWnd* modal = InnermostModalDialog();
+        CWnd* owner = modal ? modal : active ? active : main;
+        m_created = m_box.Create(kWaitBox, owner);
         if (!m_created)
             return;
         m_box.ShowWindow(SW_SHOW);
-        for (CWnd* window : {main, active})
+        for (CWnd* window : {main, active, owner})
             if (window && window != &m_box && window->GetSafeHwnd() &&
                 std::none_of(m_held.begin(), m_held.end(),
                              [&](const auto& h) { return h.first == window->GetSafeHwnd(); }))

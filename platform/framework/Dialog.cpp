@@ -6,6 +6,7 @@
 #include "platform/draw/SystemMetrics.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/FrameInternal.h"
+#include "platform/framework/ModalDialogs.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
@@ -23,6 +24,7 @@
 #include "platform/window/WndInternal.h"
 
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -819,6 +821,25 @@ bool CDialog::PressForResult(int result)
     return true;
 }
 
+namespace {
+
+// The dialogs in DoModal, by handle, the innermost last.
+std::vector<HWND>& ModalRuns()
+{
+    static std::vector<HWND> runs;
+    return runs;
+}
+
+} // namespace
+
+CDialog* InnermostModalDialog()
+{
+    for (auto it = ModalRuns().rbegin(); it != ModalRuns().rend(); ++it)
+        if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(*it)))
+            return dialog;
+    return nullptr;
+}
+
 INT_PTR CDialog::DoModal()
 {
     const DialogTemplate* definition = GetTemplate();
@@ -839,6 +860,7 @@ INT_PTR CDialog::DoModal()
         return m_ended ? m_endCode : -1;
     }
     const HWND handle = GetSafeHwnd();
+    ModalRuns().push_back(handle);
     // A test's handler answers as a person would: it may act on the dialog, and what it
     // returns is pressed until the dialog ends. The dialog stays up while a press is
     // refused (a value the dialog does not accept), and the handler is asked again.
@@ -870,6 +892,7 @@ INT_PTR CDialog::DoModal()
             EndDialog(IDCANCEL);
         }
     }
+    ModalRuns().erase(std::find(ModalRuns().begin(), ModalRuns().end(), handle));
     if (CWnd* self = FromHandle(handle))
         self->DestroyWindow();
     m_inModal = false;

@@ -5,6 +5,7 @@
 
 #include "core/TaxModule.h"
 #include "online/EFileStatus.h"
+#include "online/EFileStatusDlg.h"
 #include "online/GainsKeeperImport.h"
 #include "online/NetWaitBox.h"
 #include "online/UserInfoDlg.h"
@@ -149,6 +150,37 @@ TEST_F(NetWaitTest, CancelEndsTheStatusRequestAtOnceAndChangesNothing)
     EXPECT_EQ(Server().Requests("https_a", "POST").size(), 1u);
     EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 4);
     EXPECT_EQ(Federal()->GetFieldInt("ExtensionEFStatus"), 0);
+    EXPECT_EQ(Federal()->GetFieldText("EncryptedSSN"), "");
+}
+
+// The status dialog's check waits in a box the dialog owns: above the dialog, with its
+// Cancel, while the dialog takes no input. A box owned by another window would open
+// behind the dialog, out of the user's reach.
+TEST_F(NetWaitTest, TheStatusDialogsCheckWaitsInABoxAboveTheDialog)
+{
+    Mark("EFiledFinal");
+    Server().SetKnobs({"status.reply=" + std::string(kLongStatus), "https_a.trickle=2"});
+    HWND dialog = nullptr;
+    HWND owner = nullptr;
+    bool dialogEnabled = true;
+    SetNetWaitHookForTests([&](CDialog& box) {
+        if (!owner) {
+            owner = box.GetWindow(GW_OWNER) ? box.GetWindow(GW_OWNER)->GetSafeHwnd() : nullptr;
+            dialogEnabled = CWnd::FromHandle(dialog) && CWnd::FromHandle(dialog)->IsWindowEnabled();
+            box.SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    });
+    ModalScript script;
+    script.Answer([&](ModalRequest& request) {
+        dialog = request.window->GetSafeHwnd();
+        request.window->SendMessage(WM_COMMAND, CEFileStatusDlg::kCheckId);
+        return IDOK;
+    });
+    RunEFileStatusDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(owner, dialog);
+    EXPECT_FALSE(dialogEnabled);
+    EXPECT_EQ(script.Count(), 1u) << "no message after the Cancel";
     EXPECT_EQ(Federal()->GetFieldText("EncryptedSSN"), "");
 }
 
