@@ -170,10 +170,17 @@ const RuleDef kEFileRules[] = {
     {"USFInterview", "PINTPBirthMissing", [](CCalc& i) -> int64_t { return !GoodBirthDate(i.Text("eftpbdate")); }},
     {"USFInterview", "PINSPBirthMissing",
      [](CCalc& i) -> int64_t { return Joint(i) && !GoodBirthDate(i.Text("efspbdate")); }},
+    // The date signed is the signer's to give; a date given is a real one, month/day/year.
+    {"USFInterview", "PINDateBad",
+     [](CCalc& i) -> int64_t {
+         const std::string date = i.Text("efdate");
+         int32_t day = 0;
+         return !date.empty() && !ParseDateText(date.c_str(), 0, day);
+     }},
     {"USFInterview", "PINReady",
      [](CCalc& i) -> int64_t {
          return !i.Check("PINTPBad") && !i.Check("PINSPBad") && !i.Check("PINTPBirthMissing") &&
-                !i.Check("PINSPBirthMissing");
+                !i.Check("PINSPBirthMissing") && !i.Check("PINDateBad");
      }},
     {"USFInterview", "FeeFromRefundOK",
      [](CCalc& i) -> int64_t { return i.FormMoney("USF1040", "RefundOwe") > 75'00; }},

@@ -496,6 +496,7 @@ constexpr FieldDef kInterviewFields[] = {
      .type = FIELD_CHECK,
      .flags = kShown,
      .caption = "Your spouse's date of birth is missing or not a date"},
+    {.name = "PINDateBad", .type = FIELD_CHECK, .flags = kShown, .caption = "The date signed is not a date"},
     {.name = "PINReady", .type = FIELD_CHECK, .flags = kShown, .caption = "The return is signed with PINs"},
     // A review the page asks for (its own button), rather than going on without one.
     {.name = "ReviewYes", .type = FIELD_GROUPCHECK, .flags = FLD_NOTDIRTY, .caption = "Review my return", .group = 16},

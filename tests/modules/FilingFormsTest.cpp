@@ -485,4 +485,17 @@ TEST(FilingForms, TheFilingStepChecksTheBankAccountAndThePins)
     EXPECT_EQ(Number(f, "USFInterview", "PINReady"), 0) << "no date of birth";
     Enter(f, "USFInterview", "eftpbdate", "03/03/1980");
     EXPECT_EQ(Number(f, "USFInterview", "PINReady"), 1);
+    // The date signed, when given, is a real date written month/day/year, as the dates
+    // of birth are.
+    const struct
+    {
+        const char* date;
+        int64_t bad;
+    } signedOn[] = {{"02102008", 1}, {"02/30/2008", 1}, {"today", 1}, {"02/10/2008", 0}, {"", 0}};
+    for (const auto& row : signedOn) {
+        SCOPED_TRACE(row.date);
+        Enter(f, "USFInterview", "efdate", row.date);
+        EXPECT_EQ(Number(f, "USFInterview", "PINDateBad"), row.bad);
+        EXPECT_EQ(Number(f, "USFInterview", "PINReady"), 1 - row.bad);
+    }
 }
