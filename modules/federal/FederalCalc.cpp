@@ -337,8 +337,8 @@ const RuleDef kFederalRules[] = {
      [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L13") + c.Money("L21"); }},
     {"USF1040", "L27",
      [](CCalc& c) {
-         return MulDivRound(c.FormMoney("USWTAXCOMP", "SETaxTP"), 1, 2) +
-                MulDivRound(c.FormMoney("USWTAXCOMP", "SETaxSP"), 1, 2);
+         return ScheduleSEDeduction(c.FormMoney("USWTAXCOMP", "SETaxTP")) +
+                ScheduleSEDeduction(c.FormMoney("USWTAXCOMP", "SETaxSP"));
      }},
     {"USF1040", "L36", [](CCalc& c) { return c.Money("L27"); }},
     {"USF1040", "L37", [](CCalc& c) { return c.Money("L22") - c.Money("L36"); }},
@@ -380,7 +380,10 @@ const RuleDef kFederalTaxRules[] = {
     {"USF1040", "L56", [](CCalc& c) { return c.Money("L52"); }},
     {"USF1040", "L57", [](CCalc& c) { return Positive(c.Money("L46") - c.Money("L56")); }},
     {"USF1040", "L58",
-     [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "SETaxTP") + c.FormMoney("USWTAXCOMP", "SETaxSP"); }},
+     [](CCalc& c) {
+         return ScheduleSETax(c.FormMoney("USWTAXCOMP", "SETaxTP")) +
+                ScheduleSETax(c.FormMoney("USWTAXCOMP", "SETaxSP"));
+     }},
     {"USF1040", "L63", [](CCalc& c) { return c.Money("L57") + c.Money("L58"); }},
     // Payments, refund or amount owed
     {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},

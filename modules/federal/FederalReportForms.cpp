@@ -287,7 +287,7 @@ template <bool Taxpayer> int64_t SeparatePayments(CCalc& j)
 
 template <bool Taxpayer> int64_t SeparateSelfEmploymentTax(CCalc& j)
 {
-    return j.FormMoney("USWTAXCOMP", Taxpayer ? "SETaxTP" : "SETaxSP");
+    return ScheduleSETax(j.FormMoney("USWTAXCOMP", Taxpayer ? "SETaxTP" : "SETaxSP"));
 }
 
 // One line of the comparison: the joint return's figure and each spouse's.
@@ -309,8 +309,8 @@ constexpr JointSeparateRow kJointSeparateRows[] = {
      IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", TaxpayerProfit); }>,
      IfJoint<[](CCalc& j) { return j.SumOver("USSCHC", SpouseProfit); }>},
     {"Adjust", "Adjustments", IfJoint<ThisYear<kL36>>,
-     IfJoint<[](CCalc& j) { return MulDivRound(SeparateSelfEmploymentTax<true>(j), 1, 2); }>,
-     IfJoint<[](CCalc& j) { return MulDivRound(SeparateSelfEmploymentTax<false>(j), 1, 2); }>},
+     IfJoint<[](CCalc& j) { return ScheduleSEDeduction(SeparateSelfEmploymentTax<true>(j)); }>,
+     IfJoint<[](CCalc& j) { return ScheduleSEDeduction(SeparateSelfEmploymentTax<false>(j)); }>},
     {"AGI", "Adjusted gross income", IfJoint<ThisYear<kL37>>, IfJoint<SeparateAGI<true>>, IfJoint<SeparateAGI<false>>},
     {"Deduct", "Deduction", IfJoint<ThisYear<kL40>>, IfJoint<[](CCalc& j) { return Separately<true>(j).deduction; }>,
      IfJoint<[](CCalc& j) { return Separately<false>(j).deduction; }>},

@@ -195,6 +195,16 @@ int64_t SelfEmploymentTax(const TaxYearFigures& year, int64_t netEarnings, int64
     return MulDivRound(std::min(netEarnings, room), 1240, 10000) + MulDivRound(netEarnings, 290, 10000);
 }
 
+int64_t ScheduleSETax(int64_t tax)
+{
+    return RoundCentsToDollars(tax);
+}
+
+int64_t ScheduleSEDeduction(int64_t tax)
+{
+    return RoundCentsToDollars(MulDivRound(ScheduleSETax(tax), 1, 2));
+}
+
 int64_t ChildTaxCreditBeforeLimit(const TaxYearFigures& year, int status, int64_t children, int64_t modifiedAgi)
 {
     const int64_t full = Positive(children) * year.childCredit;

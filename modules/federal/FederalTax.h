@@ -87,6 +87,12 @@ inline constexpr int64_t kCapitalLossLimitSeparate = 1'500'00;
 int64_t CapitalGainOrAllowedLoss(int status, int64_t net);
 
 int64_t SelfEmploymentTax(const TaxYearFigures& year, int64_t netEarnings, int64_t socialSecurityWages);
+// Schedule SE, one for each person who owes the tax: line 5, the tax in whole dollars as
+// the schedule shows it (Form 1040 line 58 adds the schedules' line 5), and line 6, the
+// deduction for one-half of it (Form 1040 line 27): half of line 5 as shown, rounded to
+// whole dollars, halves up (a tax of 10,315 deducts 5,158).
+int64_t ScheduleSETax(int64_t tax);
+int64_t ScheduleSEDeduction(int64_t tax);
 
 // The Child Tax Credit Worksheet up to its line 6, before the tax limits it: the credit
 // for the qualifying children less the phase-out over the modified AGI.

@@ -98,6 +98,33 @@ const Return kReturns[] = {
          Enter(f, "USF1040", "L65", "10,000");
      },
      {50'185'00, 5'350'00, 3'400'00, 41'435'00, 6'780'00, 14'410'00, -4'410'00}},
+    // Schedule SE's line 6 is half of its line 5 as shown, in whole dollars, halves up.
+    // Net profit 73,000: net earnings 67,415.50; 8,359.52 + 1,955.05 = 10,314.57, shown
+    // 10,315; half 5,157.50 -> 5,158 (not half of the cents, 5,157.29 -> 5,157). AGI
+    // 67,842; taxable 59,092, middle of 59,050-59,100: 4,386.25 + 25% of 27,225 =
+    // 11,192.50 -> 11,193; with line 58 21,508, all owed.
+    {"half of the self-employment tax as shown",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS1");
+         CFormCopy* business = NewCopy(f, "USSCHC");
+         Enter(FieldOf(business, "L1"), "73,000.00");
+     },
+     {67'842'00, 5'350'00, 3'400'00, 59'092'00, 11'193'00, 21'508'00, -21'508'00}},
+    // Each spouse's Schedule SE: net profit 20,020 each, net earnings 18,488.47, tax
+    // 2,292.57 + 536.17 = 2,828.74, shown 2,829, half 1,414.50 -> 1,415. Line 58 2,829 +
+    // 2,829 = 5,658 and line 27 1,415 + 1,415 = 2,830 (the cents together would give
+    // 5,657 and 2,829). AGI 40,040 - 2,830 = 37,210; taxable 37,210 - 10,700 - 6,800 =
+    // 19,710, middle 19,725: 1,565 + 15% of 4,075 = 2,176.25 -> 2,176; total 7,834.
+    {"each spouse's self-employment tax rounded on its own schedule",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         CFormCopy* yours = NewCopy(f, "USSCHC");
+         Enter(FieldOf(yours, "L1"), "20,020.00");
+         CFormCopy* spouses = NewCopy(f, "USSCHC");
+         Enter(FieldOf(spouses, "L1"), "20,020.00");
+         Enter(FieldOf(spouses, "Spouse"), "1");
+     },
+     {37'210'00, 10'700'00, 6'800'00, 19'710'00, 2'176'00, 7'834'00, -7'834'00}},
     // Above the limits: AGI 300,000, joint. Itemized 56,000 lose the smaller of 3% of
     // (300,000 - 156,400) = 4,308 and 80% of 56,000, by two thirds: 2,872 -> 53,128.
     // Two exemptions (6,800): (300,000 - 234,600) / 2,500 = 26.16 -> 27 steps, 54%, by
@@ -274,6 +301,21 @@ const Return kReturns[] = {
          EnterDependent(f, 2, "Ben Smith", true);
      },
      {14'000'00, 10'700'00, 13'600'00, 0, 0, 0, 338'00, 0, 338'00}},
+    // Form 8812 with three children counts line 27 as the self-employment tax paid:
+    // head of household, net profit 20,020, tax 2,828.74 shown 2,829, line 27 1,415. AGI
+    // 18,605, no taxable income; 3,000 unused. Earned income 20,020 - 1,415 = 18,605: 15%
+    // of 6,855 = 1,028.25 against the taxes paid, 1,415: line 68 1,415; owed 2,829 -
+    // 1,415 = 1,414.
+    {"additional child tax credit, three children, half the self-employment tax as shown",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS4");
+         CFormCopy* business = NewCopy(f, "USSCHC");
+         Enter(FieldOf(business, "L1"), "20,020.00");
+         EnterDependent(f, 1, "Anna Jones", true);
+         EnterDependent(f, 2, "Ben Jones", true);
+         EnterDependent(f, 3, "Cleo Jones", true);
+     },
+     {18'605'00, 7'850'00, 13'600'00, 0, 0, 2'829'00, -1'414'00, 0, 1'415'00}},
 };
 
 } // namespace
