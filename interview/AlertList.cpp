@@ -87,8 +87,17 @@ void AppendMarkedFields(CTaxModule& module, CFormManager& forms, const AlertSour
         const WORD mark = forms.FindField(auditForm, alert.auditField.c_str(), row);
         if (!mark)
             break;
-        if (IsRaised(audit.GetField(mark)) && forms.FindField(form, alert.field.c_str(), row))
+        CFormField* check = audit.GetField(mark);
+        if (!IsRaised(check) || !forms.FindField(form, alert.field.c_str(), row))
+            continue;
+        // A check whose rows hold text says in each row what is wrong with that row.
+        if (check->GetType() == FIELD_TEXT) {
+            char words[kLongTextSize] = {};
+            check->GetText(words, sizeof words);
+            items += AlertItem(module, copy, alert.form, alert.field, row, words, sizeof words);
+        } else {
             items += AlertItem(module, copy, alert.form, alert.field, row, caption, captionSize);
+        }
     }
 }
 

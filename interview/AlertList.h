@@ -8,8 +8,9 @@
 // ("AUDITFORM.AUDITFIELD,FORM.FIELD,marked") is about what the field holds rather than
 // its being empty: the check marks the field itself (copy 1 of FORM), and a repeated
 // check marks the same rows of a repeated FIELD, each listed as a link to its row
-// ("taxform:FORM,1,FIELD(row)"). Modules are taken in order, the federal module first,
-// attached ones only.
+// ("taxform:FORM,1,FIELD(row)"). A check that holds text is listed with its text in place
+// of the caption, each row of a repeated one with the row's. Modules are taken in order,
+// the federal module first, attached ones only.
 
 #include <string>
 #include <string_view>

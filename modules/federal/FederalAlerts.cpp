@@ -8,6 +8,7 @@
 
 #include "modules/federal/Federal.h"
 #include "modules/federal/FederalFields.h"
+#include "modules/federal/FederalTax.h"
 
 #include "modules/kit/Calc.h"
 #include "modules/kit/ModuleFormCopy.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr WORD kDependentRows = 4; // Form 1040, line 6c
 
 using RowCheck = bool (*)(CCalc&, WORD row);
+using RowWords = std::string (*)(CCalc&, WORD row);
 
 struct AlertRow
 {
@@ -33,15 +35,16 @@ struct AlertRow
     NumberRule check;    // of the return: a mark (0 or 1) or a count of copies
     RowCheck rowCheck;   // or of each dependent of line 6c: one mark a row
     bool count = false;  // the return-level check counts copies
-    bool perDependent = false; // the check is rowCheck
+    bool perDependent = false; // the check is rowCheck, or rowWords
     TextRule words = nullptr;  // or the alert's own words with the figures it is about
+    RowWords rowWords = nullptr; // or the words of each dependent's row, empty while it is right
 };
 
 // Whether an alert is words rather than a mark (asked through a reference, as the rule
 // tables are made at compile time from the rows).
 constexpr bool HasWords(const AlertRow& row)
 {
-    return row.words != nullptr;
+    return row.words != nullptr || row.rowWords != nullptr;
 }
 
 bool Married(CCalc& c)
@@ -107,6 +110,28 @@ bool SignsWithPin(CCalc& c)
     return c.FormCheck("USFInterview", "SignPINYes");
 }
 
+// A dependent's row whose column (4) box is checked but who is no qualifying child for
+// the child tax credit, which the credit therefore leaves out: the words name the row's
+// dependent and why (the box stays as the user left it, and the alert leads to it).
+std::string ChildCreditLeftOut(CCalc& c, WORD row)
+{
+    if (!c.FormCheck("USF1040", "DepCTC", row) || federal::IsQualifyingChild(c, row))
+        return {};
+    if (!federal::IsListedDependent(c, row))
+        return "Not counted for the child tax credit: Row " + std::to_string(row) + " of line 6c names no dependent";
+    const bool old = federal::TooOldForChildCredit(c, row, federal::k2007.year);
+    const bool parent = federal::RelationshipRulesOutChildCredit(c, row);
+    const std::string born = "was born " + c.FormText("USF1040", "DepDOB", row);
+    std::string words = "Not counted for the child tax credit: " + c.FormText("USF1040", "DepName", row) + " ";
+    if (old && parent)
+        return words + born + " and is your parent; a qualifying child is under 17 at the end of 2007 and your " +
+               "child, stepchild, foster child, brother, sister or a descendant of one";
+    if (old)
+        return words + born + "; a qualifying child is under 17 at the end of 2007";
+    return words + "is your parent; a qualifying child is your child, stepchild, foster child, brother, sister or " +
+           "a descendant of one";
+}
+
 // Form 1040X line 24 is the part of line 22's overpayment applied to the 2008 estimated
 // tax: more than line 22 applies what was not overpaid (line 23 then shows 0 refunded).
 // The user's entry stays as typed; the alert names both figures.
@@ -160,8 +185,11 @@ constexpr AlertRow kAlerts[] = {
      [](CCalc& c, WORD row) { return IsDependent(c, row) && c.FormText("USF1040", "DepRel", row).empty(); }, false, true},
     {"AlertDepNoDOB", "The date of birth of a child marked for the child tax credit is missing", nullptr,
      [](CCalc& c, WORD row) {
-         return c.FormCheck("USF1040", "DepCTC", row) && c.FormNumber("USF1040", "DepDOB", row) == 0;
+         return IsDependent(c, row) && c.FormCheck("USF1040", "DepCTC", row) &&
+                c.FormNumber("USF1040", "DepDOB", row) == 0;
      }, false, true},
+    {"AlertDepNoChildCredit", "A dependent marked for the child tax credit is not counted for it", nullptr, nullptr,
+     false, true, nullptr, ChildCreditLeftOut},
     {"AlertW2NoEIN", "Forms W-2 without the employer's identification number",
      [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return w.Text("EIN").empty(); }); },
      nullptr, true},
@@ -187,7 +215,11 @@ constexpr auto kAuditFieldTable = [] {
         if (row.count)
             fields[2 + i] = Count(row.name, kShown, row.caption);
         else if (HasWords(row))
-            fields[2 + i] = {.name = row.name, .type = FIELD_TEXT, .flags = kShown, .caption = row.caption};
+            fields[2 + i] = {.name = row.name,
+                             .type = FIELD_TEXT,
+                             .flags = kShown,
+                             .caption = row.caption,
+                             .rows = WORD(row.perDependent ? kDependentRows : 0)};
         else
             fields[2 + i] = {.name = row.name,
                              .type = FIELD_CHECK,
@@ -205,21 +237,31 @@ template <size_t Alert, WORD Row> int64_t DependentRowRule(CCalc& c)
     return kAlerts[Alert].rowCheck(c, Row) ? 1 : 0;
 }
 
+template <size_t Alert, WORD Row> std::string DependentRowWords(CCalc& c)
+{
+    return kAlerts[Alert].rowWords(c, Row);
+}
+
+// One dependent row's rule of an alert: its words or its mark.
+template <size_t Alert, WORD Row> constexpr RuleDef DependentRule()
+{
+    if constexpr (HasWords(kAlerts[Alert]))
+        return {"USFAudit", kAlerts[Alert].name, Row, &DependentRowWords<Alert, Row>};
+    else
+        return {"USFAudit", kAlerts[Alert].name, Row, &DependentRowRule<Alert, Row>};
+}
+
 // How many alerts the return has: each mark, each count, each dependent row marked.
 int64_t AlertTotal(CCalc& a)
 {
     int64_t total = 0;
     for (const AlertRow& row : kAlerts) {
-        if (HasWords(row)) {
-            total += a.Text(row.name).empty() ? 0 : 1;
-            continue;
-        }
         if (!row.perDependent) {
-            total += a.Number(row.name);
+            total += HasWords(row) ? !a.Text(row.name).empty() : a.Number(row.name);
             continue;
         }
         for (WORD dependent = 1; dependent <= kDependentRows; ++dependent)
-            total += a.Check(row.name, dependent) ? 1 : 0;
+            total += HasWords(row) ? !a.Text(row.name, dependent).empty() : a.Check(row.name, dependent);
     }
     return total;
 }
@@ -229,10 +271,10 @@ template <size_t Alert> constexpr auto RulesOfAlert()
     std::array<RuleDef, kDependentRows> rules{};
     if constexpr (Alert < kAlertCount) {
         if (kAlerts[Alert].perDependent) {
-            rules[0] = {"USFAudit", kAlerts[Alert].name, 1, &DependentRowRule<Alert, 1>};
-            rules[1] = {"USFAudit", kAlerts[Alert].name, 2, &DependentRowRule<Alert, 2>};
-            rules[2] = {"USFAudit", kAlerts[Alert].name, 3, &DependentRowRule<Alert, 3>};
-            rules[3] = {"USFAudit", kAlerts[Alert].name, 4, &DependentRowRule<Alert, 4>};
+            rules[0] = DependentRule<Alert, 1>();
+            rules[1] = DependentRule<Alert, 2>();
+            rules[2] = DependentRule<Alert, 3>();
+            rules[3] = DependentRule<Alert, 4>();
         } else if (HasWords(kAlerts[Alert])) {
             rules[0] = {"USFAudit", kAlerts[Alert].name, kAlerts[Alert].words};
         } else {

@@ -402,12 +402,14 @@ int64_t TwoEarnersLine7(CCalc& w)
     return 100 * (MarriedJointly(w) ? Lookup(kTable2Married, highest) : Lookup(kTable2Others, highest));
 }
 
-// An eligible child for the child tax credit: a dependent of line 6c marked so, or whose
-// relationship is a child's (a child, stepchild, foster child, grandchild, brother or
-// sister). The interview asks the relationship, not the mark.
+// An eligible child for the 2008 child tax credit: a dependent of line 6c marked so, or
+// whose relationship is a child's (a child, stepchild, foster child, grandchild, brother
+// or sister), and neither 17 or older at the end of 2008 nor a parent. The interview asks
+// the relationship, not the mark.
 bool IsEligibleChild(CCalc& f, WORD row)
 {
-    if (f.Text("DepName", row).empty())
+    if (!IsListedDependent(f, row) || TooOldForChildCredit(f, row, k2008.year) ||
+        RelationshipRulesOutChildCredit(f, row))
         return false;
     if (f.Check("DepCTC", row))
         return true;

@@ -1,5 +1,6 @@
 #include "modules/federal/FederalTax.h"
 
+#include "modules/kit/DayNumber.h"
 #include "modules/kit/ModuleFormManager.h"
 
 #include <algorithm>
@@ -257,11 +258,33 @@ int64_t DependentCount(CCalc& c)
     return f.CountFilledRows("DepName");
 }
 
+bool IsListedDependent(CCalc& c, WORD row)
+{
+    return !c.FormText("USF1040", "DepName", row).empty();
+}
+
+bool TooOldForChildCredit(CCalc& c, WORD row, int year)
+{
+    const int64_t born = c.FormNumber("USF1040", "DepDOB", row);
+    return born > 0 && born < DayNumberOf(1, 1, year - 16);
+}
+
+bool RelationshipRulesOutChildCredit(CCalc& c, WORD row)
+{
+    return c.FormText("USF1040", "DepRel", row) == "Parent";
+}
+
+bool IsQualifyingChild(CCalc& c, WORD row)
+{
+    return IsListedDependent(c, row) && c.FormCheck("USF1040", "DepCTC", row) &&
+           !TooOldForChildCredit(c, row, k2007.year) && !RelationshipRulesOutChildCredit(c, row);
+}
+
 int64_t QualifyingChildCount(CCalc& c)
 {
     int64_t count = 0;
     for (WORD row = 1; row <= 4; ++row)
-        count += c.FormCheck("USF1040", "DepCTC", row) ? 1 : 0;
+        count += IsQualifyingChild(c, row) ? 1 : 0;
     return count;
 }
 

@@ -111,8 +111,18 @@ int BoxesChecked(CCalc& c); // line 39a
 int64_t EarnedIncome(CCalc& c);
 int64_t ExemptionCount(CCalc& c); // line 6d
 int64_t DependentCount(CCalc& c); // the dependents listed on line 6c
-// The dependents of line 6c whose column (4) box, qualifying child for the child tax
-// credit, is checked.
+// A row of line 6c holds a dependent when it names one (the rows line 6d counts).
+bool IsListedDependent(CCalc& c, WORD row);
+// What keeps a dependent from being a qualifying child for the child tax credit of the
+// year: being 17 or older at its end (born before the first of January sixteen years
+// before it: 1991 for 2007), or a relationship that never qualifies (a parent). A date
+// of birth or relationship not given rules nobody out (the alerts ask for them), nor
+// does "Other relative", who may be a niece, a nephew, a half or step brother or sister.
+bool TooOldForChildCredit(CCalc& c, WORD row, int year);
+bool RelationshipRulesOutChildCredit(CCalc& c, WORD row);
+// The qualifying children of the 2007 child tax credit: the dependents of line 6c whose
+// column (4) box is checked and who are not ruled out by age or relationship.
+bool IsQualifyingChild(CCalc& c, WORD row);
 int64_t QualifyingChildCount(CCalc& c);
 // The social security and Medicare taxes withheld on a W-2 (boxes 4 and 6).
 int64_t W2SocialSecurityAndMedicareTax(CCalc& w);

@@ -103,6 +103,9 @@ struct RuleDef
     constexpr RuleDef(const char* f, const char* n, WORD row, NumberRule rule)
         : form(f), field(n), number(rule), occurrence(row)
     {}
+    constexpr RuleDef(const char* f, const char* n, WORD row, TextRule rule)
+        : form(f), field(n), text(rule), occurrence(row)
+    {}
 
     const char* form = nullptr;
     const char* field = nullptr;

@@ -349,6 +349,62 @@ TEST(FederalCalculation, HandWorkedReturns)
     }
 }
 
+// The child tax credit counts a dependent of line 6c whose column (4) box is checked
+// only while the row names a dependent and, where the date of birth or relationship is
+// given, the dependent is a qualifying child: under 17 at the end of 2007 (born after
+// 1990), and not a parent ("Other relative" may be a niece or nephew, and is counted).
+// The joint-versus-separate comparison and Form W-4 (for 2008: born after 1991) count
+// the same children. Joint, the taxpayer's wages 50,000: the credit is 1,000 a child on
+// the joint return and on the taxpayer's separate one (AGI below 55,000), below the tax
+// of either.
+TEST(FederalCalculation, ChildTaxCreditCountsOnlyQualifyingChildren)
+{
+    struct Row
+    {
+        const char* name;
+        const char* dependent; // "" clears the row's name and number after they were typed
+        const char* relationship;
+        const char* born;
+        int64_t credit;     // Form 1040 line 52
+        int64_t w4Children; // Form W-4 for 2008, line G's children
+    };
+    const Row rows[] = {
+        {"a son whose date of birth is not given", "Cara Reyes", "Son", "", 1'000'00, 1},
+        {"a row whose name and number were cleared", "", "Son", "", 0, 0},
+        {"a parent born 01/02/1940", "Ana Reyes", "Parent", "01/02/1940", 0, 0},
+        {"a parent whose date of birth is not given", "Ana Reyes", "Parent", "", 0, 0},
+        {"a son 17 at the end of 2007", "Cara Reyes", "Son", "12/31/1990", 0, 0},
+        {"a son 16 at the end of 2007, 17 at the end of 2008", "Cara Reyes", "Son", "01/01/1991", 1'000'00, 0},
+        {"a grandchild born in 2000", "Eli Reyes", "Grandchild", "06/30/2000", 1'000'00, 1},
+        {"a stepchild born in 2007", "Eli Reyes", "Stepchild", "03/01/2007", 1'000'00, 1},
+        {"another relative born in 2001", "Eli Reyes", "Other", "02/14/2001", 1'000'00, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", "FS2");
+        EnterW2(f, "50,000.00", "5,000.00");
+        ASSERT_NE(NewCopy(f, "USDW4"), nullptr);
+        Enter(f, "USF1040", "DepName", std::string(*row.dependent ? row.dependent : "Someone"), 1);
+        Enter(f, "USF1040", "DepSSN", "234-56-7890", 1);
+        Enter(f, "USF1040", "DepRel", row.relationship, 1);
+        Enter(f, "USF1040", "DepDOB", row.born, 1);
+        Enter(f, "USF1040", "DepCTC", "1", 1);
+        if (!*row.dependent) {
+            Enter(f, "USF1040", "DepName", "", 1);
+            Enter(f, "USF1040", "DepSSN", "", 1);
+        }
+        EXPECT_EQ(FieldOf(f, "USF1040", "L6d")->GetInteger(), *row.dependent ? 3 : 2);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L52"), row.credit);
+        EXPECT_EQ(MoneyOf(f, "USWJtVsSep", "TTax") - MoneyOf(f, "USWJtVsSep", "TTotalTax"), row.credit);
+        EXPECT_EQ(FieldOf(f, "USDW4", "Children")->GetInteger(), row.w4Children);
+        // The box stays as the user left it.
+        EXPECT_EQ(FieldOf(f, "USF1040", "DepCTC", 1)->GetCheck(), 1);
+    }
+}
+
 // Rows of the printed 2007 Tax Table, and the edges where the table gives way to the
 // rate schedules.
 TEST(FederalCalculation, TaxTableAndScheduleEdges)

@@ -122,6 +122,44 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
          [](EFileAlertsTest& t) { t.Set("USF1040", "DepCTC", "1", 1); },
          {{"The date of birth of a child marked for the child tax credit is missing",
            "taxform:USF1040,1,DEPDOB(1)"}}},
+        // A box of column (4) the credit does not count: the alert names the dependent and
+        // why, and leads to the box.
+        {"a parent marked for the credit",
+         [](EFileAlertsTest& t) {
+             t.Set("USF1040", "DepRel", "Parent", 1);
+             t.Set("USF1040", "DepDOB", "01/02/1940", 1);
+             t.Set("USF1040", "DepCTC", "1", 1);
+         },
+         {{"Not counted for the child tax credit: Cara Reyes was born 01/02/1940 and is your parent; a qualifying "
+           "child is under 17 at the end of 2007 and your child, stepchild, foster child, brother, sister or a "
+           "descendant of one",
+           "taxform:USF1040,1,DEPCTC(1)"}}},
+        {"a son 17 at the end of 2007 marked for the credit",
+         [](EFileAlertsTest& t) {
+             t.Set("USF1040", "DepDOB", "12/31/1990", 1);
+             t.Set("USF1040", "DepCTC", "1", 1);
+         },
+         {{"Not counted for the child tax credit: Cara Reyes was born 12/31/1990; a qualifying child is under 17 "
+           "at the end of 2007",
+           "taxform:USF1040,1,DEPCTC(1)"}}},
+        {"a son 16 at the end of 2007 marked for the credit",
+         [](EFileAlertsTest& t) {
+             t.Set("USF1040", "DepDOB", "01/01/1991", 1);
+             t.Set("USF1040", "DepCTC", "1", 1);
+         },
+         {}},
+        {"a parent whose date of birth is not given marked for the credit",
+         [](EFileAlertsTest& t) {
+             t.Set("USF1040", "DepRel", "Parent", 1);
+             t.Set("USF1040", "DepCTC", "1", 1);
+         },
+         {{"The date of birth of a child marked for the child tax credit is missing", "taxform:USF1040,1,DEPDOB(1)"},
+          {"Not counted for the child tax credit: Cara Reyes is your parent; a qualifying child is your child, "
+           "stepchild, foster child, brother, sister or a descendant of one",
+           "taxform:USF1040,1,DEPCTC(1)"}}},
+        {"a box checked on a row without a dependent", [](EFileAlertsTest& t) { t.Set("USF1040", "DepCTC", "1", 2); },
+         {{"Not counted for the child tax credit: Row 2 of line 6c names no dependent",
+           "taxform:USF1040,1,DEPCTC(2)"}}},
         {"area 000", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "000-45-6789"); },
          {{"Your social security number cannot be valid", "taxform:USF1040,1,SSN"}}},
         {"area 666", [](EFileAlertsTest& t) { t.Set("USF1040", "SSN", "666-45-6789"); },
