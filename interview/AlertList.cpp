@@ -143,11 +143,13 @@ void AppendModuleAlerts(CTaxModule& module, std::string& items)
         }
         const WORD form = forms->FindForm(alert.form.c_str());
         const WORD field = form ? forms->FindField(form, alert.field.c_str(), 0) : 0;
-        if (!field)
+        const WORD mark = form && !alert.where.empty() ? forms->FindField(form, alert.where.c_str(), 0) : 0;
+        if (!field || (!alert.where.empty() && !mark))
             continue;
+        // The copies whose mark is raised, or else those whose field is empty.
         for (WORD position = 1; position <= forms->GetCopyCount(form); ++position) {
             CFormCopy* copy = forms->GetCopyAt(form, position);
-            if (copy && IsEmpty(copy->GetField(field)))
+            if (copy && (mark ? IsRaised(copy->GetField(mark)) : IsEmpty(copy->GetField(field))))
                 items += AlertItem(module, copy, alert.form, alert.field, 0, caption, sizeof caption);
         }
     }
@@ -190,9 +192,13 @@ std::vector<AlertSource> ReadAlertsEntry(std::string_view bytes)
             continue;
         std::string_view target = line.substr(comma + 1);
         if (const size_t word = target.find(','); word != std::string_view::npos) {
-            if (MakeUpper(Trim(std::string(target.substr(word + 1)))) != "MARKED")
+            const std::string last = MakeUpper(Trim(std::string(target.substr(word + 1))));
+            if (last == "MARKED")
+                alert.marked = true;
+            else if (last.rfind("WHERE ", 0) == 0 && !Trim(last.substr(6)).empty())
+                alert.where = Trim(last.substr(6));
+            else
                 continue;
-            alert.marked = true;
             target = target.substr(0, word);
         }
         if (!SplitFieldReference(line.substr(0, comma), alert.auditForm, alert.auditField) ||

@@ -190,6 +190,14 @@ constexpr AlertRow kAlerts[] = {
      }, false, true},
     {"AlertDepNoChildCredit", "A dependent marked for the child tax credit is not counted for it", nullptr, nullptr,
      false, true, nullptr, ChildCreditLeftOut},
+    // A W-2 or a business marked as the spouse's is left out of a return not filed
+    // jointly (the entry stays); the alerts lead to the mark of each.
+    {"AlertSpouseW2", "Form W-2 marked as your spouse's, left out of a return not filed jointly",
+     [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return federal::SpouseCopyLeftOut(w); }); },
+     nullptr, true},
+    {"AlertSpouseBusiness", "Schedule C marked as your spouse's business, left out of a return not filed jointly",
+     [](CCalc& c) { return c.SumOver("USSCHC", [](CCalc& b) -> int64_t { return federal::SpouseCopyLeftOut(b); }); },
+     nullptr, true},
     {"AlertW2NoEIN", "Forms W-2 without the employer's identification number",
      [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return w.Text("EIN").empty(); }); },
      nullptr, true},

@@ -64,7 +64,7 @@ int64_t ChildCreditBeforeLimit(CCalc& c)
 // worked out) and the social security and Medicare taxes the W-2s withheld.
 int64_t SocialSecurityTaxesPaid(CCalc& c)
 {
-    return c.SumOver("USDW2", W2SocialSecurityAndMedicareTax) + c.FormMoney("USF1040", "L27");
+    return c.SumOver("USDW2", OnReturn<W2SocialSecurityAndMedicareTax>) + c.FormMoney("USF1040", "L27");
 }
 
 // The depreciation of one recovery year (1 the year placed in service) of an asset.
@@ -318,7 +318,7 @@ const RuleDef kFederalRules[] = {
     {"USSCHC", "L31", [](CCalc& b) { return b.Money("L7") - b.Money("L28"); }},
     // Schedule SE, for each of the two people
     {"USWTAXCOMP", "SENetTP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", TaxpayerProfit)); }},
-    {"USWTAXCOMP", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", SpouseProfit)); }},
+    {"USWTAXCOMP", "SENetSP", [](CCalc& w) { return NetEarnings(w.SumOver("USSCHC", OnReturn<SpouseProfit>)); }},
     {"USWTAXCOMP", "SETaxTP",
      [](CCalc& w) {
          return SelfEmploymentTax(k2007, w.Money("SENetTP"), w.SumOver("USDW2", TaxpayerSocialSecurityWages));
@@ -330,9 +330,10 @@ const RuleDef kFederalRules[] = {
     // Form 1040: exemptions, income, adjusted gross income
     {"USF1040", "Names", CombinedNames},
     {"USF1040", "L6d", ExemptionCount},
-    {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", W2Wages); }},
+    // A W-2 or a Schedule C marked as the spouse's counts on a joint return only.
+    {"USF1040", "L7", [](CCalc& c) { return c.SumOver("USDW2", OnReturn<W2Wages>); }},
     {"USF1040", "L8a", [](CCalc& c) { return c.FormMoney("USSchB", "L4"); }},
-    {"USF1040", "L12", [](CCalc& c) { return c.SumMoney("USSCHC", "L31"); }},
+    {"USF1040", "L12", [](CCalc& c) { return c.SumOver("USSCHC", OnReturn<BusinessProfit>); }},
     {"USF1040", "L22",
      [](CCalc& c) { return c.Money("L7") + c.Money("L8a") + c.Money("L12") + c.Money("L13") + c.Money("L21"); }},
     {"USF1040", "L27",
@@ -386,7 +387,7 @@ const RuleDef kFederalTaxRules[] = {
      }},
     {"USF1040", "L63", [](CCalc& c) { return c.Money("L57") + c.Money("L58"); }},
     // Payments, refund or amount owed
-    {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", W2Withholding); }},
+    {"USF1040", "L64", [](CCalc& c) { return c.SumOver("USDW2", OnReturn<W2Withholding>); }},
     // Line 68, the additional child tax credit (Form 8812): the part of the child tax
     // credit the tax left unused. No earned income credit (line 66a) or excess social
     // security tax (line 67) is worked out to subtract from the taxes paid.

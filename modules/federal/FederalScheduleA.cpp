@@ -70,7 +70,7 @@ constexpr ScheduleARow kScheduleARows[] = {
     // Taxes you paid (lines 5 to 9): line 5 is the state and local income tax withheld
     // on the Forms W-2 unless typed over.
     {kL5, Line::CarriedIn, "State and local income taxes",
-     [](CCalc& a) { return a.SumOver("USDW2", W2StateAndLocalTax); }},
+     [](CCalc& a) { return a.SumOver("USDW2", OnReturn<W2StateAndLocalTax>); }},
     {kL6, Line::Typed, "Real estate taxes"},
     {kL7, Line::Typed, "Personal property taxes"},
     {kL8, Line::Typed, "Other taxes"},

@@ -374,6 +374,21 @@ int64_t SpouseSocialSecurityWages(CCalc& w)
     return w.Check("Spouse") ? W2SocialSecurityWages(w) : 0;
 }
 
+int64_t BusinessProfit(CCalc& b)
+{
+    return b.Money("L31");
+}
+
+bool OnThisReturn(CCalc& copy)
+{
+    return !SpouseCopyLeftOut(copy);
+}
+
+bool SpouseCopyLeftOut(CCalc& copy)
+{
+    return copy.Check("Spouse") && FilingStatus(copy) != 2;
+}
+
 int64_t TaxpayerProfit(CCalc& b)
 {
     return b.Check("Spouse") ? 0 : b.Money("L31");

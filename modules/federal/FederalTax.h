@@ -143,8 +143,20 @@ int64_t SpouseSocialSecurityWages(CCalc& w);
 int64_t TaxpayerW2SocialSecurityAndMedicareTax(CCalc& w);
 int64_t SpouseW2SocialSecurityAndMedicareTax(CCalc& w);
 // A Schedule C's net profit and whose it is.
+int64_t BusinessProfit(CCalc& b);
 int64_t TaxpayerProfit(CCalc& b);
 int64_t SpouseProfit(CCalc& b);
+
+// Whether a W-2 or a Schedule C belongs on this return: the taxpayer's always, one marked
+// as the spouse's on a joint return only (a separate return holds the taxpayer's own
+// income; the alerts name a spouse's one left out).
+bool OnThisReturn(CCalc& copy);
+bool SpouseCopyLeftOut(CCalc& copy);
+// A figure of a W-2 or a Schedule C on this return, none of one left out.
+template <NumberRule Figure> int64_t OnReturn(CCalc& copy)
+{
+    return OnThisReturn(copy) ? Figure(copy) : 0;
+}
 
 std::string Upper(std::string text);
 std::string JoinNames(const std::string& first, const std::string& middle, const std::string& last);

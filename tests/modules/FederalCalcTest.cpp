@@ -496,6 +496,50 @@ TEST(FederalCalculation, FollowsChangesAndKeepsOverrides)
     EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), 10'000'00);
 }
 
+// A W-2 or a Schedule C marked as the spouse's belongs on a joint return only: a separate
+// return (or any return not filed jointly) holds the taxpayer's own wages, withholding,
+// state tax withheld, business profit and self-employment tax. The entries stay, and
+// come back with the joint status. Taxpayer: W-2 62,000 (6,500 withheld, 2,000 state
+// tax), business profit 10,000 (net earnings 9,235, tax 1,145.14 + 267.82 = 1,412.96 ->
+// 1,413). Spouse: W-2 38,000 (2,800, 1,500), profit 20,000 (18,470, 2,290.28 + 535.63 =
+// 2,825.91 -> 2,826).
+TEST(FederalCalculation, TheSpousesW2AndBusinessCountOnAJointReturnOnly)
+{
+    struct Row
+    {
+        const char* status;
+        int64_t wages, withheld, stateTax, business, selfEmploymentTax;
+    };
+    const Row rows[] = {
+        {"FS2", 100'000'00, 9'300'00, 3'500'00, 30'000'00, 4'239'00},
+        {"FS3", 62'000'00, 6'500'00, 2'000'00, 10'000'00, 1'413'00},
+        {"FS1", 62'000'00, 6'500'00, 2'000'00, 10'000'00, 1'413'00},
+        {"FS2", 100'000'00, 9'300'00, 3'500'00, 30'000'00, 4'239'00},
+    };
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS2");
+    Enter(FieldOf(EnterW2(f, "62,000.00", "6,500.00"), "STWH1"), "2,000.00");
+    Enter(FieldOf(EnterW2(f, "38,000.00", "2,800.00", true), "STWH1"), "1,500.00");
+    Enter(FieldOf(NewCopy(f, "USSCHC"), "L1"), "10,000.00");
+    CFormCopy* spousesBusiness = NewCopy(f, "USSCHC");
+    Enter(FieldOf(spousesBusiness, "L1"), "20,000.00");
+    Enter(FieldOf(spousesBusiness, "Spouse"), "1");
+    NewCopy(f, "USSchA");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.status);
+        Select(f, "USF1040", row.status);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L7"), row.wages);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L64"), row.withheld);
+        EXPECT_EQ(MoneyOf(f, "USSchA", "L5"), row.stateTax);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L12"), row.business);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L58"), row.selfEmploymentTax);
+        EXPECT_EQ(f->GetCopyCount(f->FindForm("USDW2")), 2);
+        EXPECT_EQ(FieldOf(CopyOf(f, "USDW2", 2), "Spouse")->GetCheck(), 1);
+    }
+}
+
 // Schedule A, line 5, takes the state and local income tax the Forms W-2 withheld
 // (boxes 17 and 19 of every state row); a typed amount stays until it is emptied.
 TEST(FederalCalculation, ScheduleATakesTheStateAndLocalTaxWithheldOnTheW2s)

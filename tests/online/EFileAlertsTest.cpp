@@ -188,6 +188,34 @@ TEST_F(EFileAlertsTest, EachMissingThingIsListedWithTheLinkToItsFieldAndStopsThe
              Enter(FieldOf(w2, "EIN"), "");
          },
          {{"Forms W-2 without the employer's identification number", "taxform:USDW2,2,EIN"}}},
+        // A W-2 or a business marked as the spouse's is left out of a return not filed
+        // jointly: the alert leads to each one's mark.
+        {"a spouse's W-2 on a separate return",
+         [](EFileAlertsTest& t) {
+             Select(t.Forms(), "USF1040", "FS3");
+             t.Set("USF1040", "SPFName", "Sam");
+             t.Set("USF1040", "SPLName", "Reyes");
+             t.Set("USF1040", "SPSSN", "234-56-7891");
+             EnterW2(t.Forms(), "38,000.00", "2,800.00", true);
+         },
+         {{"Form W-2 marked as your spouse's, left out of a return not filed jointly", "taxform:USDW2,2,SPOUSE"}}},
+        {"a spouse's W-2 on a joint return",
+         [](EFileAlertsTest& t) {
+             Select(t.Forms(), "USF1040", "FS2");
+             t.Set("USF1040", "SPFName", "Sam");
+             t.Set("USF1040", "SPLName", "Reyes");
+             t.Set("USF1040", "SPSSN", "234-56-7891");
+             EnterW2(t.Forms(), "38,000.00", "2,800.00", true);
+         },
+         {}},
+        {"a spouse's business on a single return",
+         [](EFileAlertsTest& t) {
+             CFormCopy* business = NewCopy(t.Forms(), "USSCHC");
+             Enter(FieldOf(business, "L1"), "20,000.00");
+             Enter(FieldOf(business, "Spouse"), "1");
+         },
+         {{"Schedule C marked as your spouse's business, left out of a return not filed jointly",
+           "taxform:USSCHC,1,SPOUSE"}}},
         {"a PIN without last year's AGI",
          [](EFileAlertsTest& t) {
              Select(t.Forms(), "USFInterview", "SignPINYes");
