@@ -301,6 +301,13 @@ const RuleDef kFederalRules[] = {
      }},
     {"USDCAPGAIN", "STGAIN", [](CCalc& g) -> int64_t { return g.Number("SOLD") != 0 && !HeldLongTerm(g); }},
     {"USDCAPGAIN", "LONGLTGAIN", [](CCalc& g) -> int64_t { return HeldLongTerm(g); }},
+    // Both dates real days (not Various, Inherited or Bankrupt), the sale's before the
+    // purchase's.
+    {"USDCAPGAIN", "SOLDFIRST",
+     [](CCalc& g) -> int64_t {
+         const int64_t acquired = g.Number("ACQUIRED"), sold = g.Number("SOLD");
+         return acquired > 0 && sold > 0 && sold < acquired;
+     }},
     {"USF4562", "BUSNAME", [](CCalc& f) { return f.ParentText("BUSNAME"); }},
     {"USF4562", "L22",
      [](CCalc& f) {

@@ -1009,6 +1009,9 @@ constexpr FieldDef kCapitalGainFields[] = {
     {.name = "HTMLGAIN", .type = FIELD_MONEY, .flags = kShown, .caption = "Gain or (loss)"},
     {.name = "STGAIN", .type = FIELD_CHECK, .flags = kShown, .caption = "Short term (held one year or less)"},
     {.name = "LONGLTGAIN", .type = FIELD_CHECK, .flags = kShown, .caption = "Long term (held more than one year)"},
+    // A date sold before the date acquired is wrong in one of the two: the sale still
+    // counts (as the term worked out from the dates says), and the alerts name it.
+    {.name = "SOLDFIRST", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "Sold before the date acquired"},
     // What the capital-gains download writes besides: the service's term, its wash-sale
     // mark and the tax withheld.
     {.name = "LONGSHORT", .type = FIELD_TEXT, .caption = "Term reported by the broker", .maxLength = 20},

@@ -327,6 +327,47 @@ TEST_F(EFileAlertsTest, AnAmendedReturnApplyingMoreThanItsOverpaymentIsAnAlert)
                                                    "taxform:USF1040X,1,L24"}}));
 }
 
+// A sale dated sold before it was acquired is wrong in one of its dates: the alert names
+// the sale and leads to its date sold, while the sale still counts on Schedule D. A sale
+// on the day it was bought, or acquired on various dates, is no alert.
+TEST_F(EFileAlertsTest, ASaleSoldBeforeItWasAcquiredIsAnAlertNamingIt)
+{
+    struct Row
+    {
+        const char* name;
+        const char* acquired;
+        const char* sold;
+        bool alert;
+    };
+    const Row rows[] = {
+        {"sold before it was acquired", "10/01/2007", "05/01/2007", true},
+        {"sold a day before it was acquired", "05/02/2007", "05/01/2007", true},
+        {"sold the day it was acquired", "05/01/2007", "05/01/2007", false},
+        {"sold after it was acquired", "10/01/2006", "05/01/2007", false},
+        {"acquired on various dates", "Various", "05/01/2007", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(theModuleManager.NewReturn());
+        CompleteReturn();
+        CFormCopy* sale = NewCopy(Forms(), "USDCAPGAIN");
+        ASSERT_NE(sale, nullptr);
+        Enter(FieldOf(sale, "PROPERTY"), "100 sh Acme Tools");
+        Enter(FieldOf(sale, "ACQUIRED"), row.acquired);
+        Enter(FieldOf(sale, "SOLD"), row.sold);
+        Enter(FieldOf(sale, "SALES"), "2,500.00");
+        Enter(FieldOf(sale, "BASIS"), "2,000.00");
+        const std::vector<ListedAlert> expected = {
+            {"Capital gain or loss sold before the date it was acquired", "taxform:USDCAPGAIN,1,SOLD"}};
+        EXPECT_EQ(Listed(), row.alert ? expected : std::vector<ListedAlert>{});
+        EXPECT_EQ(BuildAlertList(theModuleManager).find("Capital Gain or Loss - 100 sh Acme Tools") !=
+                      std::string::npos,
+                  row.alert);
+        EXPECT_EQ(MoneyOf(Forms(), "USSchD", "L16"), 500'00);
+        EXPECT_EQ(Federal()->GetFieldInt("AllAlerts"), row.alert ? 1 : 0);
+    }
+}
+
 // The audit form's checks and the archive's table of what each check is about
 // (ALERTS) are one list: a check the table leaves out would stop an electronic filing
 // while the Alerts pages say nothing is wrong, and a line of the table without its
