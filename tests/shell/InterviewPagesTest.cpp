@@ -505,7 +505,8 @@ TEST_F(InterviewPagesTest, EveryPageCommandIsOfferedByThePageThatNamesItOrLeftOu
 // and offers no deposit or withdrawal, a refund names the W-2 withholding only when
 // some was withheld, and the fee's card is "Or" only after the refund's offer. The
 // return grows from nothing entered to a refund of estimated payments, one with tax
-// withheld on a Form W-2, and an amount owed; each page is read at each stage.
+// withheld on a Form W-2, and an amount owed; each page is read at each stage. The tax
+// summary lists the same payments as the result pages, so its lines add up.
 TEST_F(InterviewPagesTest, TheFilingPagesWordTheResultAsItStands)
 {
     enum Stage
@@ -548,6 +549,14 @@ TEST_F(InterviewPagesTest, TheFilingPagesWordTheResultAsItStands)
           "Estimated tax payments", "Total payments"},
          {"Your refund includes the tax withheld", "$0.00.", "Additional child tax credit",
           "Amount paid with your extension request"}},
+        {kEven,
+         "IV_USSTEP3_TAXSUMMARY",
+         {"Federal income tax withheld", "Total payments"},
+         {"Estimated tax payments", "Additional child tax credit", "Amount paid with your extension request"}},
+        {kRefundOfEstimates,
+         "IV_USSTEP3_TAXSUMMARY",
+         {"Estimated tax payments", "$500.00", "Total payments"},
+         {"Additional child tax credit", "Amount paid with your extension request"}},
         {kRefundOfEstimates, "IV_USSTEP6_EFFEE", {"The fee can be taken from your refund.", "Or pay it by card:"}, {}},
         {kRefundWithW2,
          "IV_USSTEP6_REFUND",
@@ -570,6 +579,11 @@ TEST_F(InterviewPagesTest, TheFilingPagesWordTheResultAsItStands)
          "IV_USSTEP6_REFUND",
          {"You owe $owed in federal income tax."},
          {"You will receive", "Your refund includes"}},
+        {kOwed,
+         "IV_USSTEP3_TAXSUMMARY",
+         {"Total tax", "Federal income tax withheld", "$1,800.00", "Estimated tax payments", "$500.00",
+          "Total payments", "$2,300.00", "Amount you owe", "$owed"},
+         {}},
         {kOwed, "IV_USSTEP6_EFOPTIONS", {"You owe $owed. It can be withdrawn", "Routing number"}, {"nothing to pay"}},
         {kOwed, "IV_USSTEP6_EFFEE", {"Pay it by card:"}, {"Or pay", "from your refund"}},
         {kOwed, "IV_USSTEP6_EFFILE", {"an amount owed of $owed;"}, {"nothing owed"}},
