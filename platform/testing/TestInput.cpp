@@ -6,7 +6,9 @@
 #include "platform/window/ToolTips.h"
 #include "platform/window/WndInternal.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QHelpEvent>
@@ -21,6 +23,11 @@
 #include <QWheelEvent>
 #include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
+
+// The toolkit's own entry for key input from the window system, delivered at once (its
+// test library declares it; the toolkit's library has it).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
 
 namespace {
 
@@ -223,6 +230,21 @@ void SimulateKeystroke(CWnd& target, UINT vk)
         SimulateKeyUp(*focus, vk);
     else if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
         SetKeyDownState(vk, false);
+}
+
+void SimulateKeystrokeInDroppedList(CWnd& combo, UINT vk)
+{
+    auto* box = qobject_cast<QComboBox*>(FrameWidget(&combo));
+    QWidget* dropDown = box && box->view() ? box->view()->window() : nullptr;
+    if (!dropDown || dropDown == box->window() || !dropDown->isVisible() || !dropDown->windowHandle())
+        return;
+    const Qt::KeyboardModifiers m = Modifiers();
+    const int key = QtKey(vk, m);
+    const QString text = KeyText(vk, m);
+    qt_handleKeyEvent(dropDown->windowHandle(), QEvent::KeyPress, key, m, text);
+    QWindow* up = dropDown->isVisible() ? dropDown->windowHandle() : box->window()->windowHandle();
+    if (up)
+        qt_handleKeyEvent(up, QEvent::KeyRelease, key, m, text);
 }
 
 void SimulateTyping(CWnd& target, const std::string& text)

@@ -28,6 +28,12 @@ void SimulateKeyUp(CWnd& target, UINT vk);
 void SimulateKeystroke(CWnd& target, UINT vk); // down and up
 // Types Windows-1252 text character by character.
 void SimulateTyping(CWnd& target, const std::string& text);
+// A key typed while the list of a combo box is dropped down, delivered as the window
+// system delivers the keyboard's: to the drop-down's window, its shortcut check first,
+// then to the list inside and on up. The key comes up in the window that has the
+// keyboard then (the combo box's own, when the key closed the list). Nothing happens
+// while the list is not dropped down.
+void SimulateKeystrokeInDroppedList(CWnd& combo, UINT vk);
 
 // Lower-case letters typed into topLevel as soon as it is shown: it becomes the active
 // window (as a window manager makes a window it maps) and the key events are queued for

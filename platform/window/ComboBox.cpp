@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <cstring>
 
@@ -53,6 +54,26 @@ public:
         ControlWidget<QComboBox>::hidePopup();
         if (was)
             Notify(CBN_CLOSEUP);
+    }
+    // A drop-down list chooses by the letters typed, which the toolkit gathers for a
+    // moment into one search. A key whose text is a control character (Delete's,
+    // Backspace's, Escape's) types no letter: it ends the search gathered so far, and is
+    // not gathered itself, or the letters typed after it would choose nothing.
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const QString text = e->text();
+        if (isEditable() || text.isEmpty() || text.at(0).isPrint()) {
+            ControlWidget<QComboBox>::keyPressEvent(e);
+            return;
+        }
+        QKeyEvent key(e->type(), e->key(), e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                      e->nativeModifiers(), QString(), e->isAutoRepeat(), e->count());
+        ControlWidget<QComboBox>::keyPressEvent(&key);
+        e->setAccepted(key.isAccepted());
+        // An empty search starts the next one afresh; it moves only the hidden list's
+        // current item, which the next search and the next drop-down set again.
+        if (auto* list = findChild<QAbstractItemView*>(); list && !list->isVisible())
+            list->keyboardSearch(QString());
     }
     void Notify(UINT code)
     {

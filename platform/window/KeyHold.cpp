@@ -52,8 +52,12 @@ public:
         QWidget* top = widget->window();
         CWnd* wnd = ProgramWindow(top);
         // A window that has gone (the splash) may still be where the window system sends
-        // keys, for a moment after it was taken down; nothing there takes them.
-        const bool gone = widget == top && !top->isVisible();
+        // keys, for a moment after it was taken down; nothing there takes them. A
+        // drop-down of the toolkit's (a list's, a menu's) is no such window: the key that
+        // closes it (Escape in a list) passes up from the list inside to the drop-down it
+        // has just hidden, and held there it would keep every key after it from the
+        // control that has the focus again.
+        const bool gone = widget == top && !top->isVisible() && top->windowType() != Qt::Popup;
         const bool typedAhead = !wnd && TypedAheadOf(top);
         if (!wnd && !gone && !typedAhead)
             return false; // the toolkit's own windows (a message box) take their keys

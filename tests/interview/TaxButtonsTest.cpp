@@ -59,6 +59,46 @@ TEST_F(TaxButtonsTest, AListStoresItsChoiceAndEmptiesOnDelete)
     EXPECT_FALSE(relationship->TestFlag(FLD_ENTRYMARK));
 }
 
+// A list opened with the mouse and closed with Escape keeps the keyboard: the keys typed
+// next go to it at once (Delete empties it, a letter chooses the first choice it begins),
+// as they do when the list was reached by Tab. The Escape passes up from the list inside
+// the drop-down to the drop-down it has closed.
+TEST_F(TaxButtonsTest, AListClosedWithEscapeTakesTheNextKeys)
+{
+    LoadPage("USF1040", "<form><input field=USF1040.DepRel(1)></form>");
+    CTaxComboBox* list = ControlAs<CTaxComboBoxFormControl>(0)->GetCombo();
+    ASSERT_NE(list, nullptr);
+    CFormField* relationship = Field("USF1040", "DepRel", 1);
+    relationship->SetChoiceIndex(1);
+    list->UpdateFromField();
+    SimulateClick(*list, CPoint(6, 6));
+    PumpWaitingMessages();
+    ASSERT_TRUE(list->GetDroppedState());
+    ASSERT_EQ(CWnd::GetFocus(), list);
+    SimulateKeystrokeInDroppedList(*list, VK_ESCAPE);
+    PumpWaitingMessages();
+    ASSERT_FALSE(list->GetDroppedState());
+    ASSERT_EQ(CWnd::GetFocus(), list);
+    EXPECT_EQ(relationship->GetChoiceIndex(), 1) << "Escape chooses nothing";
+
+    // Each key as soon as the one before it: an emptying key leaves nothing behind for
+    // the letter after it to be read with.
+    const struct
+    {
+        UINT key;
+        const char* typed;
+        int chosen;
+    } keys[] = {{VK_DELETE, "o", 8}, {VK_BACK, "d", 1}};
+    for (const auto& row : keys) {
+        SimulateKeystroke(*list, row.key);
+        EXPECT_EQ(relationship->GetChoiceIndex(), -1);
+        EXPECT_FALSE(relationship->TestFlag(FLD_ENTRYMARK));
+        SimulateTyping(*list, row.typed);
+        EXPECT_EQ(relationship->GetChoiceIndex(), row.chosen) << row.typed;
+    }
+    EXPECT_EQ(list->GetSelectedText(), "Daughter");
+}
+
 TEST_F(TaxButtonsTest, AnAnswerButtonChoosesItsFieldAndSendsItsCommand)
 {
     LoadPage("USF1040", "<form><input type=button name=IDC_ANSWER text=Yes field=USF1040.FS1 "
