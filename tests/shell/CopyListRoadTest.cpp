@@ -1,11 +1,12 @@
 // The pages of a list of copies (the Forms W-2, the businesses, a business's property)
 // reached as a user reaches them: the list shown by a jump (the site map, the search)
 // or by the road, a copy opened with the keyboard or a button, and its pages left with
-// Continue or deleted with the page's own button.
+// Continue or deleted with the page's own button or the list's Delete.
 
 #include "tests/shell/InterviewAppTesting.h"
 
 #include "core/TaxModule.h"
+#include "forms/DeleteDlg.h"
 #include "interview/TaxTreeCtrl.h"
 #include "platform/testing/TestInput.h"
 #include "tests/forms/FormsTesting.h"
@@ -99,5 +100,82 @@ TEST_F(CopyListRoadTest, ACopyOpenedFromAListReachedByAJumpGoesOnWithContinue)
             Continue();
             EXPECT_EQ(Page(), road.next);
         }
+    }
+}
+
+// A business, and a piece of a business's property, are deleted from their lists as
+// the forms tree deletes them: Delete asks (the business's property named with it), and
+// the list stays, without them. Delete stays greyed until a copy is chosen.
+TEST_F(CopyListRoadTest, ABusinessAndAPieceOfItsPropertyAreDeletedFromTheirLists)
+{
+    struct Row
+    {
+        const char* list;
+        const char* item;
+        CFormCopy* copy;
+        CFormCopy* goesWith; // a copy under it, deleted with it
+    };
+    const Row rows[] = {
+        {"IV_USINTERVIEW_BUSLIST", "Schedule C - Reyes Design", sample.design, sample.printer},
+        {"IV_USINTERVIEW_BUSASSETS", "Depreciation Worksheet - Van", sample.van, nullptr},
+    };
+    CFormManager* forms = Federal()->GetFormManager();
+    const auto exists = [forms](CFormCopy* copy) {
+        for (const char* form : {"USSCHC", "USWDEPR"})
+            for (WORD i = 1; i <= forms->GetCopyCount(forms->FindForm(form)); ++i)
+                if (forms->GetCopyAt(forms->FindForm(form), i) == copy)
+                    return true;
+        return false;
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.list);
+        Jump("IV_USInterview", "BusList");
+        if (std::string(row.list) == "IV_USINTERVIEW_BUSASSETS") {
+            // The rental business's property: Edit, on through its pages.
+            CTaxTreeCtrl* businesses = List();
+            ASSERT_TRUE(businesses);
+            for (HTREEITEM item = businesses->GetChildItem(businesses->GetRootItem()); item;
+                 item = businesses->GetNextSiblingItem(item))
+                if (businesses->GetItemText(item).ends_with("Reyes Rentals"))
+                    businesses->SelectItem(item);
+            Pump();
+            Press("Edit");
+            Continue();
+            Continue();
+        }
+        ASSERT_EQ(Page(), row.list);
+        CTaxTreeCtrl* list = List();
+        ASSERT_TRUE(list);
+        ASSERT_TRUE(PageButton("Delete"));
+        EXPECT_FALSE(PageButton("Delete")->IsWindowEnabled());
+        HTREEITEM chosen = nullptr;
+        for (HTREEITEM item = list->GetChildItem(list->GetRootItem()); item; item = list->GetNextSiblingItem(item))
+            if (list->GetItemText(item).ends_with(row.item))
+                chosen = item;
+        ASSERT_TRUE(chosen);
+        list->SelectItem(chosen);
+        Pump();
+        // Each has copies under it (the business its Form 4562, the van its sale): the
+        // list of the forms that go with it, and their question.
+        const size_t asked = script.Count();
+        bool listed = false;
+        script.Answer([&](ModalRequest& request) {
+            listed = dynamic_cast<CDeleteDlg*>(request.window) != nullptr;
+            return int(CDeleteDlg::kDelete);
+        });
+        script.Answer(IDYES);
+        Press("Delete");
+        Settle();
+        EXPECT_TRUE(listed);
+        ASSERT_EQ(script.Count(), asked + 2);
+        EXPECT_EQ(script.Texts().back(), kDeleteFormsQuestion);
+        EXPECT_FALSE(exists(row.copy));
+        if (row.goesWith) {
+            EXPECT_FALSE(exists(row.goesWith));
+        }
+        EXPECT_EQ(Page(), row.list);
+        const std::vector<std::string> items = Items();
+        EXPECT_TRUE(std::none_of(items.begin(), items.end(),
+                                 [&](const std::string& item) { return item.ends_with(row.item); }));
     }
 }

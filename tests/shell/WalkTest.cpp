@@ -125,6 +125,9 @@ constexpr ListedSkip kListedSkips[] = {
     {"button", "IV_USINTERVIEW_BUSASSETS: REVIEWFORM",
      "reached by a jump the asset page has no business: no asset to edit (pressed on the road through the "
      "business list)"},
+    {"button", "IV_USINTERVIEW_BUSASSETS: DELETEFORM",
+     "reached by a jump the asset page has no business: no asset to delete (a list's Delete is pressed by "
+     "CopyListRoadTest)"},
     {"menu command", "from the interview: File > Password > Change", "greyed: the walk's return has no password"},
     {"menu command", "from the interview: File > Password > Delete", "greyed: the walk's return has no password"},
     {"menu command", "from the forms view: File > Password > Change", "greyed: the walk's return has no password"},
