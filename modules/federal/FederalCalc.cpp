@@ -419,6 +419,15 @@ const RuleDef kFederalTaxRules[] = {
     {"USFInterview", "HaveAddlChildCredit", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L68") != 0; }},
     {"USFInterview", "HaveExtensionPaid", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L69") != 0; }},
     {"USFInterview", "HaveSETax", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L58") != 0; }},
+    {"USFInterview", "HaveDepEntries",
+     [](CCalc& c) -> int64_t {
+         return c.SumOver("USF1040", [](CCalc& f) -> int64_t {
+             return f.CountFilledRows("DepName") + f.CountFilledRows("DepSSN") + f.CountFilledRows("DepRel") +
+                    f.CountFilledRows("DepDOB") + f.CountFilledRows("DepCTC");
+         }) != 0;
+     }},
+    {"USFInterview", "HaveIntEntries",
+     [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L8a") != 0 || c.FormMoney("USF1040", "L8b") != 0; }},
     {"USFInterview", "TaxByWorksheet",
      [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L43") >= kTaxTableLimit; }},
     {},

@@ -531,6 +531,14 @@ constexpr FieldDef kInterviewFields[] = {
     // 58); a tax figured on the Tax Computation Worksheet (taxable income of $100,000 or
     // more, line 43).
     {.name = "HaveSETax", .type = FIELD_CHECK, .flags = kShown, .caption = "The return owes self-employment tax"},
+    // Entries a No to the interview's question leaves on the return (the answer removes
+    // nothing), which its page then names: a row of Form 1040 line 6c, and interest on
+    // line 8a or 8b.
+    {.name = "HaveDepEntries",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The return names a dependent on line 6c"},
+    {.name = "HaveIntEntries", .type = FIELD_CHECK, .flags = kShown, .caption = "The return has interest"},
     {.name = "TaxByWorksheet",
      .type = FIELD_CHECK,
      .flags = kShown,

@@ -562,6 +562,10 @@ constexpr Mention kMentions[] = {
     {"IV_USF4868.ivs", "Form 4868, line 6", "USF4868.L6"},
     {"IV_USF4868.ivs", "Form 1040, line 69", "USF1040.L69"},
     {"IV_USInterview.ivs", "Form 1040, line 6c", "USF1040.DepName"},
+    {"IV_USInterview.ivs", "Form 1040, line 6c", "USF1040.DepName"}, // what a No to the dependents leaves
+    {"IV_USInterview.ivs", "line 6c", "USF1040.DepName"},
+    {"IV_USInterview.ivs", "Form 1040, line 8a", "USF1040.L8a"}, // what a No to the interest leaves
+    {"IV_USInterview.ivs", "line 8b", "USF1040.L8b"},
     {"IV_USInterview.ivs", "Form 1040, line 6d", "USF1040.L6d"},
     {"IV_USInterview.ivs", "line 6c", "USF1040.DepName"},
     {"IV_USInterview.ivs", "line 6c", "USF1040.DepName"},
@@ -646,6 +650,7 @@ constexpr Mention kMentions[] = {
     {"federal/worksheets.htm", "line 44", "USF1040.L44"},
     // The modules' captions, form descriptions and help topics
     {"CA540 (module)", "Form 540, line 13", "CA540.L13"},
+    {"USFInterview (module)", "line 6c", "USF1040.DepName"},
     {"USDW4 (module)", "Line 1", "USDW4.DA1"},
     {"USDW4 (module)", "line 2", "USDW4.DA2"},
     {"USDW4 (module)", "Lines 3 and 4", "USDW4.DA3 USDW4.DA4"},

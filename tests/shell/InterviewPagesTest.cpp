@@ -501,6 +501,65 @@ TEST_F(InterviewPagesTest, EveryPageCommandIsOfferedByThePageThatNamesItOrLeftOu
     EXPECT_EQ(places.size(), PageCommandTable().size()) << "a place for a command the dispatcher does not know";
 }
 
+// A No to the dependents or the interest question removes nothing the return holds (as
+// a No to the deductions question leaves Schedule A weighed): the question's page says
+// what stays and how to take it off, once there is something, and the entries stay.
+TEST_F(InterviewPagesTest, AQuestionAnsweredNoSaysWhatItLeavesOnTheReturn)
+{
+    CFormManager* forms = Federal()->GetFormManager();
+    const auto field = [forms](const char* form, const char* name, WORD row) -> CFormField* {
+        const WORD id = forms->FindForm(form);
+        CFormCopy* copy = forms->GetCopyAt(id, 1);
+        if (!copy)
+            copy = forms->CreateCopy(id, TRUE, 0);
+        return copy ? copy->GetField(forms->FindField(id, name, row)) : nullptr;
+    };
+    struct Row
+    {
+        const char* page;
+        const char* no;
+        const char* form;
+        const char* entry;
+        std::vector<std::string> shows;
+    };
+    const Row rows[] = {
+        {"IV_USINTERVIEW_DEPQUESTION",
+         "HaveDepNo",
+         "USF1040",
+         "DepName",
+         {"Your return already names dependents", "leaves them on it", "choose Yes and empty the dependent's row"}},
+        {"IV_USINTERVIEW_INTQUESTION",
+         "HaveIntNo",
+         "USSchB",
+         "INTAMT",
+         {"Your return already has interest:", "$2,050", "No leaves it on your return.", "choose Yes and empty"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.page);
+        const auto shown = [&](const std::string& text) {
+            return View().GetPageView().GetDocument().FindText(0, text, true) >= 0;
+        };
+        Show(row.page);
+        ASSERT_EQ(Page(), row.page);
+        EXPECT_FALSE(shown(row.shows.front())) << "nothing entered yet";
+        CFormField* entry = field(row.form, row.entry, 1);
+        ASSERT_NE(entry, nullptr);
+        if (entry->GetType() == FIELD_MONEY)
+            entry->SetMoney(2'050'00);
+        else
+            entry->SetText("Ana Reyes");
+        entry->Changed();
+        Show(row.page);
+        for (const std::string& text : row.shows)
+            EXPECT_TRUE(shown(text)) << "missing: " << text;
+        ClickPageField(View(), "USFInterview", row.no);
+        EXPECT_NE(Page(), row.page);
+        char text[64] = "";
+        entry->GetText(text, sizeof text);
+        EXPECT_NE(std::string(text), "") << "No keeps the entry";
+    }
+}
+
 // The filing step's pages word the result as it stands: a return that ends even says so
 // and offers no deposit or withdrawal, a refund names the W-2 withholding only when
 // some was withheld, and the fee's card is "Or" only after the refund's offer. The
