@@ -17,6 +17,11 @@ extern const RuleDef kFederalTaxRules[];
 extern const FieldDef* const kScheduleAFields;
 extern const RuleDef* const kScheduleARules;
 
+// The return's tax worksheet, with the lines of the Qualified Dividends and Capital Gain
+// Tax Worksheet made from one table (FederalTaxWorksheet.cpp).
+extern const FieldDef* const kTaxWorksheetFields;
+extern const RuleDef* const kCapitalGainTaxRules;
+
 // Forms 4868, 1040X and W-4 (FederalFilingForms.cpp); Form 1040X's fields and rules
 // are made from one table of its lines.
 extern const FieldDef k4868Fields[];

@@ -1,10 +1,12 @@
 // The federal calculations for tax year 2007, as the 2007 Form 1040 and its
 // instructions work them: wages from the W-2s, interest from Schedule B, business
 // income from Schedule C, self-employment tax, adjusted gross income, the standard or
-// itemized deduction, exemptions, the tax from the Tax Table or the rate schedules,
+// itemized deduction, exemptions, the tax from the Tax Table or the rate schedules (a net
+// capital gain at the capital gain rates),
 // the child tax credit and the additional child tax credit, withholding, and the refund
 // or amount owed. Not computed: the other credits (the earned income credit among them),
-// the alternative minimum tax, and the capital-gain rates. The year's figures are in FederalTax.cpp.
+// the alternative minimum tax, and the lower rates of qualified dividends (the return has
+// none). The year's figures are in FederalTax.cpp.
 
 #include "modules/federal/Federal.h"
 #include "modules/federal/FederalTax.h"
@@ -369,9 +371,14 @@ const RuleDef kFederalTaxRules[] = {
     {"USF1040", "L42", [](CCalc& c) { return c.FormMoney("USWTAXCOMP", "Exemptions"); }},
     {"USF1040", "L43", [](CCalc& c) { return Positive(c.Money("L41") - c.Money("L42")); }},
     {"USWTAXCOMP", "TaxableIncome", [](CCalc& w) { return w.FormMoney("USF1040", "L43"); }},
-    {"USWTAXCOMP", "Tax", [](CCalc& w) { return IncomeTax2007(FilingStatus(w), w.Money("TaxableIncome")); }},
+    // A net capital gain is taxed at the capital gain rates on the Qualified Dividends and
+    // Capital Gain Tax Worksheet (its lines: FederalTaxWorksheet.cpp).
+    {"USWTAXCOMP", "Tax",
+     [](CCalc& w) { return Line44Tax2007(FilingStatus(w), w.Money("TaxableIncome"), NetCapitalGain(w)); }},
     {"USWTAXCOMP", "Method",
      [](CCalc& w) {
+         if (NetCapitalGain(w) > 0)
+             return std::string("Qualified Dividends and Capital Gain Tax Worksheet");
          return std::string(w.Money("TaxableIncome") < kTaxTableLimit ? "Tax Table" : "Tax Computation Worksheet");
      }},
     {"USWTAXCOMP", "EffRate",

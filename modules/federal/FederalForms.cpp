@@ -1035,23 +1035,6 @@ constexpr FieldDef kListedFields[] = {
     {},
 };
 
-constexpr FieldDef kTaxWorksheetFields[] = {
-    {.name = "Names", .type = FIELD_TEXT, .flags = kShown, .caption = "Name(s) shown on return"},
-    {.name = "TaxableIncome", .type = FIELD_MONEY, .flags = kShown, .caption = "Taxable income"},
-    {.name = "Status", .type = FIELD_INTEGER, .flags = kShown, .caption = "Filing status", .min = 1, .max = 5},
-    {.name = "Method", .type = FIELD_DISPLAY, .flags = kShown | FLD_NOFOCUS, .caption = "How the tax was figured"},
-    {.name = "Tax", .type = FIELD_MONEY, .flags = kShown, .caption = "Tax"},
-    {.name = "EffRate", .type = FIELD_DECIMAL, .flags = kShown, .caption = "Tax as a percentage of taxable income"},
-    {.name = "StdDed", .type = FIELD_MONEY, .flags = kShown, .caption = "Standard deduction"},
-    {.name = "ItemDed", .type = FIELD_MONEY, .flags = kShown, .caption = "Itemized deductions"},
-    {.name = "Exemptions", .type = FIELD_MONEY, .flags = kShown, .caption = "Deduction for exemptions"},
-    {.name = "SENetTP", .type = FIELD_MONEY, .flags = kShown, .caption = "Net earnings from self-employment: you"},
-    {.name = "SENetSP", .type = FIELD_MONEY, .flags = kShown, .caption = "Net earnings from self-employment: spouse"},
-    {.name = "SETaxTP", .type = FIELD_MONEY, .flags = kShown, .caption = "Self-employment tax: you"},
-    {.name = "SETaxSP", .type = FIELD_MONEY, .flags = kShown, .caption = "Self-employment tax: spouse"},
-    {},
-};
-
 } // namespace
 
 // The fields of Form 1040 the first release named by other line numbers: its returns

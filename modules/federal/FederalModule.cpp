@@ -10,9 +10,9 @@ TAX_PRODUCT_VERSION_NOTE(TAX_MODULE_VERSION_MAJOR, TAX_MODULE_VERSION_MINOR, TAX
 namespace {
 // In the order one pass settles: Schedule A reads Form 1040 line 38 and the tax rules
 // weigh its total against the standard deduction.
-const RuleDef* const kMoreRules[] = {kScheduleARules,     kFederalTaxRules, kScheduleDRules, kFilingRules,
-                                     k1040XRules,         kEFileRules,      kReportRules,    kPriorYearRules,
-                                     kJointSeparateRules, kAuditRules,      nullptr};
+const RuleDef* const kMoreRules[] = {kScheduleARules, kFederalTaxRules,    kCapitalGainTaxRules, kScheduleDRules,
+                                     kFilingRules,    k1040XRules,         kEFileRules,          kReportRules,
+                                     kPriorYearRules, kJointSeparateRules, kAuditRules,          nullptr};
 } // namespace
 
 const ModuleDefinition kFederalModule = {

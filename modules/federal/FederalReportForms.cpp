@@ -204,6 +204,14 @@ int64_t SeparateItemized(CCalc& j, bool taxpayer, int64_t agi)
     return total - ItemizedReduction(k2007, 3, agi, total, medical + part("L13") + casualty);
 }
 
+// One spouse's net capital gain: the sales are divided by the taxpayer's share as their
+// net is (SeparateOther), the long-term ones (Schedule D line 15) and all of them (line
+// 16) alike, and the smaller of the two parts is the gain when both are gains.
+int64_t SeparateNetCapitalGain(CCalc& j, bool taxpayer)
+{
+    return Positive(std::min(Part(j, taxpayer, ScheduleDLine15(j)), Part(j, taxpayer, ScheduleDLine16(j))));
+}
+
 SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
 {
     SeparateReturn r;
@@ -219,7 +227,7 @@ SeparateReturn FigureSeparately(CCalc& j, bool taxpayer, bool itemize)
     const int64_t mine = std::clamp<int64_t>(j.Number("TPDeps"), 0, dependents);
     r.exemptions = ExemptionAmount(k2007, 3, 1 + (taxpayer ? mine : dependents - mine), agi);
     r.taxable = Positive(agi - r.deduction - r.exemptions);
-    r.tax = IncomeTax2007(3, r.taxable);
+    r.tax = Line44Tax2007(3, r.taxable, SeparateNetCapitalGain(j, taxpayer));
     // The qualifying children among the dependents each claims: the taxpayer's first, at
     // the separate return's threshold. What the tax leaves of the credit comes back as
     // the additional credit on that spouse's own earned income (wages and business profit
@@ -265,9 +273,8 @@ template <bool Taxpayer> SeparateReturn Separately(CCalc& j)
 // separate return's loss then limited to $1,500 (Schedule D, line 21).
 template <bool Taxpayer> int64_t SeparateOther(CCalc& j)
 {
-    const int64_t sales = j.SumOver("USDCAPGAIN", [](CCalc& g) { return g.Money("HTMLGAIN"); });
     return Part(j, Taxpayer, j.FormMoney("USF1040", "L8a") + j.FormMoney("USF1040", "L21")) +
-           CapitalGainOrAllowedLoss(3, Part(j, Taxpayer, sales));
+           CapitalGainOrAllowedLoss(3, Part(j, Taxpayer, ScheduleDLine16(j)));
 }
 
 template <bool Taxpayer> int64_t SeparateAGI(CCalc& j)
@@ -631,6 +638,8 @@ const RuleDef kReportRules[] = {
     {"USWTAXCALC", "Wages08", ThisYear<kL7>},
     {"USWTAXCALC", "Interest08", ThisYear<kL8a>},
     {"USWTAXCALC", "Business08", ThisYear<kL12>},
+    // A capital gain goes in with the other income, so the calculator taxes it at the 2008
+    // ordinary rates: it has no gain apart for the capital gain rates.
     {"USWTAXCALC", "Other08", [](CCalc& t) { return t.FormMoney("USF1040", "L13") + t.FormMoney("USF1040", "L21"); }},
     {"USWTAXCALC", "Income08",
      [](CCalc& t) { return t.Money("Wages08") + t.Money("Interest08") + t.Money("Business08") + t.Money("Other08"); }},

@@ -1,8 +1,10 @@
 // Schedule D (Form 1040) 2007, Capital Gains and Losses: the sales of the return's
 // Capital Gain or Loss records, short term in Part I and long term in Part II, the
-// net gain or loss of Part III, and Form 1040 line 13. The stand-in taxes a gain at the
-// ordinary rates (no Qualified Dividends and Capital Gain Tax Worksheet) and keeps no
-// capital loss carryover, so lines 2, 4 to 6, 9, 11 to 14 and 17 to 20 are not on it.
+// net gain or loss of Part III, and Form 1040 line 13. The stand-in has no 28% rate gain
+// or unrecaptured section 1250 gain, so a gain on both lines 15 and 16 is taxed on the
+// Qualified Dividends and Capital Gain Tax Worksheet (the tax worksheet,
+// FederalTaxWorksheet.cpp); it keeps no capital loss carryover, so lines 2, 4 to 6, 9,
+// 11 to 14 and 17 to 20 are not on it.
 // The schedule's lines are one table (kScheduleDRows) from which its fields and rules
 // are made.
 
@@ -88,8 +90,7 @@ constexpr auto kScheduleDFieldTable = [] {
 // the schedule's copy has been worked out yet in this pass.
 int64_t Form1040Line13(CCalc& c)
 {
-    const int64_t net = c.SumOver("USDCAPGAIN", [](CCalc& g) { return g.Money("HTMLGAIN"); });
-    return CapitalGainOrAllowedLoss(FilingStatus(c), net);
+    return CapitalGainOrAllowedLoss(FilingStatus(c), ScheduleDLine16(c));
 }
 
 constexpr auto kScheduleDRuleTable = [] {

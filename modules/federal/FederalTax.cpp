@@ -127,6 +127,32 @@ int64_t IncomeTax2007(int status, int64_t taxable)
     return RoundCentsToDollars(ScheduleTax(k2007.schedules[StatusIndex(status)], middle));
 }
 
+CapitalGainTaxLines CapitalGainTax2007(int status, int64_t taxable, int64_t netCapitalGain)
+{
+    CapitalGainTaxLines w;
+    w.taxable = Positive(RoundCentsToDollars(taxable));
+    w.gain = Positive(RoundCentsToDollars(netCapitalGain));
+    w.ordinary = Positive(w.taxable - w.gain);
+    w.lowRateTop = std::min(w.taxable, kCapitalGainLowRateTop2007[StatusIndex(status)]);
+    w.ordinaryBelow = std::min(w.ordinary, w.lowRateTop);
+    w.lowRatePart = w.lowRateTop - w.ordinaryBelow;
+    w.lowRateTax = RoundCentsToDollars(MulDivRound(w.lowRatePart, 5, 100));
+    w.gainTaxed = std::min(w.taxable, w.gain);
+    w.highRatePart = w.gainTaxed - w.lowRatePart;
+    w.highRateTax = RoundCentsToDollars(MulDivRound(w.highRatePart, 15, 100));
+    w.ordinaryTax = IncomeTax2007(status, w.ordinary);
+    w.total = w.lowRateTax + w.highRateTax + w.ordinaryTax;
+    w.regularTax = IncomeTax2007(status, w.taxable);
+    w.tax = std::min(w.total, w.regularTax);
+    return w;
+}
+
+int64_t Line44Tax2007(int status, int64_t taxable, int64_t netCapitalGain)
+{
+    return netCapitalGain > 0 ? CapitalGainTax2007(status, taxable, netCapitalGain).tax
+                              : IncomeTax2007(status, taxable);
+}
+
 double MarginalRate(const TaxYearFigures& year, int status, int64_t taxable)
 {
     const TaxBracket* bracket = year.schedules[StatusIndex(status)];
@@ -234,6 +260,21 @@ int FilingStatus(CCalc& c)
         if (c.FormCheck("USF1040", ("FS" + std::to_string(status)).c_str()))
             return status;
     return 1;
+}
+
+int64_t ScheduleDLine15(CCalc& c)
+{
+    return c.SumOver("USDCAPGAIN", [](CCalc& g) { return g.Check("LONGLTGAIN") ? g.Money("HTMLGAIN") : 0; });
+}
+
+int64_t ScheduleDLine16(CCalc& c)
+{
+    return c.SumOver("USDCAPGAIN", [](CCalc& g) { return g.Money("HTMLGAIN"); });
+}
+
+int64_t NetCapitalGain(CCalc& c)
+{
+    return Positive(std::min(ScheduleDLine15(c), ScheduleDLine16(c)));
 }
 
 int BoxesChecked(CCalc& c)

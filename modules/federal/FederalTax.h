@@ -58,6 +58,37 @@ int64_t ScheduleIncomeTax(const TaxYearFigures& year, int status, int64_t taxabl
 // The tax of the 2007 return: the Tax Table (the middle of its $50 line, $25 below
 // $3,000) below $100,000, the rate schedule from there on.
 int64_t IncomeTax2007(int status, int64_t taxable);
+// The 2007 Qualified Dividends and Capital Gain Tax Worksheet (Form 1040 line 44), in
+// whole dollars as the worksheet is filled in. The return has no qualified dividends (the
+// stand-in's Form 1040 has no line 9b) and no investment interest expense of Form 4952,
+// so lines 2, 4, 5 and 6 add nothing to line 3, the net capital gain: line 6 is line 3.
+// A gain's part that ordinary income leaves below the top of the status's 15% bracket is
+// taxed at 5%, the rest at 15%; the other income (line 7) as the Tax Table or the Tax
+// Computation Worksheet taxes it. Line 19, Form 1040 line 44, is the smaller of that
+// total and the regular tax on all taxable income.
+struct CapitalGainTaxLines
+{
+    int64_t taxable = 0;       // 1: Form 1040 line 43
+    int64_t gain = 0;          // 3: the net capital gain
+    int64_t ordinary = 0;      // 7: line 1 less line 6
+    int64_t lowRateTop = 0;    // 8: the smaller of line 1 and the status's top of the 5% rate
+    int64_t ordinaryBelow = 0; // 9: the smaller of lines 7 and 8
+    int64_t lowRatePart = 0;   // 10: line 8 less line 9, taxed at 5% (11)
+    int64_t lowRateTax = 0;    // 11
+    int64_t gainTaxed = 0;     // 12: the smaller of lines 1 and 6
+    int64_t highRatePart = 0;  // 14: line 12 less line 13 (line 10), taxed at 15% (15)
+    int64_t highRateTax = 0;   // 15
+    int64_t ordinaryTax = 0;   // 16: the tax on line 7
+    int64_t total = 0;         // 17: lines 11, 15 and 16
+    int64_t regularTax = 0;    // 18: the tax on line 1
+    int64_t tax = 0;           // 19: the smaller of lines 17 and 18
+};
+// The top of the 5% rate by status (index 0 unused): the top of the 15% bracket.
+inline constexpr int64_t kCapitalGainLowRateTop2007[6] = {0, 31'850'00, 63'700'00, 31'850'00, 42'650'00, 63'700'00};
+CapitalGainTaxLines CapitalGainTax2007(int status, int64_t taxable, int64_t netCapitalGain);
+// The tax of Form 1040 line 44: the worksheet's with a net capital gain, otherwise the
+// Tax Table's or the Tax Computation Worksheet's.
+int64_t Line44Tax2007(int status, int64_t taxable, int64_t netCapitalGain);
 // The rate (in percent) of the schedule's bracket that the last dollar falls in.
 double MarginalRate(const TaxYearFigures& year, int status, int64_t taxable);
 int64_t StandardDeduction(const TaxYearFigures& year, int status, int boxes, bool claimedAsDependent,
@@ -107,6 +138,13 @@ int64_t AdditionalChildTaxCredit(const TaxYearFigures& year, int64_t unused, int
 // ---- Readings of this year's return ----
 
 int FilingStatus(CCalc& c); // a return without a status is figured as single
+// Schedule D from the return's sales themselves, so that they are right whether or not
+// the schedule's copy has been worked out yet in a pass: line 15 (the long-term sales'
+// net), line 16 (all sales' net), and the net capital gain the tax worksheet taxes at the
+// capital gain rates, the smaller of lines 15 and 16 when both are gains.
+int64_t ScheduleDLine15(CCalc& c);
+int64_t ScheduleDLine16(CCalc& c);
+int64_t NetCapitalGain(CCalc& c);
 int BoxesChecked(CCalc& c); // line 39a
 int64_t EarnedIncome(CCalc& c);
 int64_t ExemptionCount(CCalc& c); // line 6d

@@ -724,8 +724,9 @@ void EnterSale(CFormManager* f, const Sale& sale)
 // Schedule D (2007) against returns worked by hand from its instructions: line 7 the net
 // of the short-term sales (held one year or less), line 15 of the long-term ones, line
 // 16 their sum; a gain goes to Form 1040 line 13, a loss to line 21 limited to $3,000
-// ($1,500 married filing separately) and from there to line 13. The gain is taxed at
-// the ordinary rates (the Tax Table's middle of the line, as in the returns above).
+// ($1,500 married filing separately) and from there to line 13. A short-term gain is
+// taxed at the ordinary rates (the Tax Table's middle of the line, as in the returns
+// above), a net capital gain at the capital gain rates (the test after this one).
 TEST(FederalCalculation, ScheduleDCarriesTheSalesToLine13)
 {
     struct Row
@@ -753,11 +754,12 @@ TEST(FederalCalculation, ScheduleDCarriesTheSalesToLine13)
         {"a loss married filing separately", "FS3", "40,000.00", {{"1/10/2007", "3/1/2007", "1,000", "4,000"}},
          1'000'00, -3'000'00, 0, 0, -3'000'00, -1'500'00, -1'500'00, 4'075'00},
         // A short-term loss of 500 against a long-term gain of 4,000 (held a year and a
-        // day): 3,500. Taxable 43,500 - 8,750 = 34,750; middle 34,775: 4,386.25 + 25% of
-        // 2,925 = 5,117.50 -> 5,118.
+        // day): 3,500, a net capital gain. Taxable 43,500 - 8,750 = 34,750; the 31,250
+        // below it by the table's middle 31,275: 782.50 + 15% of 23,450 = 4,300; of the
+        // gain 600 up to 31,850 at 5% (30) and 2,900 at 15% (435): 4,765.
         {"short and long term netted", "FS1", "40,000.00",
          {{"2/1/2007", "8/1/2007", "2,000", "2,500"}, {"6/14/2006", "6/15/2007", "10,000", "6,000"}},
-         2'000'00, -500'00, 10'000'00, 4'000'00, 3'500'00, 0, 3'500'00, 5'118'00},
+         2'000'00, -500'00, 10'000'00, 4'000'00, 3'500'00, 0, 3'500'00, 4'765'00},
         // Joint: two short-term sales, -1,200 and +200: a loss of 1,000, all allowed.
         // Taxable 59,000 - 10,700 - 6,800 = 41,500; middle 41,525: 1,565 + 15% of 25,875
         // = 5,446.25 -> 5,446.
@@ -806,4 +808,142 @@ TEST(FederalCalculation, ScheduleDComesWithTheFirstSale)
     EnterSale(f, {"1/10/2007", "6/15/2007", "100", "50"});
     EXPECT_EQ(f->GetCopyCount(f->FindForm("USSchD")), 1);
     EXPECT_EQ(MoneyOf(f, "USF1040", "L13"), 816'00);
+}
+
+// Form 1040 line 44 by the 2007 Qualified Dividends and Capital Gain Tax Worksheet,
+// against returns worked by hand: a net capital gain (the smaller of Schedule D lines 15
+// and 16, both gains) is taxed at 5% up to the top of the status's 15% bracket and at
+// 15% above it, the rest of the taxable income by the Tax Table or the Tax Computation
+// Worksheet; line 44 is the smaller of that and the regular tax on all of it. A return
+// without a net capital gain keeps the regular tax and leaves the worksheet empty.
+TEST(FederalCalculation, ANetCapitalGainIsTaxedAtTheCapitalGainRates)
+{
+    struct Worksheet
+    {
+        int64_t gain, lowRatePart, highRatePart; // lines 3, 10, 14
+        int64_t ordinaryTax, total, regularTax;  // lines 16, 17, 18
+    };
+    struct Row
+    {
+        const char* name;
+        const char* status;
+        const char* wages;
+        std::vector<Sale> sales;
+        int64_t taxable; // line 43
+        int64_t tax;     // line 44
+        const char* method;
+        Worksheet lines;
+    };
+    const Row rows[] = {
+        // Qualifying widow(er), 49,014 of wages and a long-term gain of 3,000: taxable
+        // 52,014 - 10,700 - 3,400 = 37,914. Line 7 is 34,914, below 63,700: all 3,000 at
+        // 5% (150); the Tax Table's line 34,900-34,950 reads 4,456 (the middle 34,925:
+        // 1,565 + 15% of 19,275 = 4,456.25): 4,606, against 4,906 on all of it (the
+        // middle 37,925: 1,565 + 15% of 22,275 = 4,906.25).
+        {"a qualifying widow(er)'s gain in the 5% band",
+         "FS5",
+         "49,014.00",
+         {{"3/1/2005", "6/15/2007", "10,000", "7,000"}},
+         37'914'00,
+         4'606'00,
+         "Qualified Dividends and Capital Gain Tax Worksheet",
+         {3'000'00, 3'000'00, 0, 4'456'00, 4'606'00, 4'906'00}},
+        // Single, 36,800 of wages and a long-term gain of 6,000: taxable 42,800 - 8,750 =
+        // 34,050. Line 7 28,050, line 8 31,850: 3,800 at 5% (190), 2,200 at 15% (330).
+        // The middle of 28,050-28,100, 28,075: 782.50 + 15% of 20,250 = 3,820. All of it:
+        // the middle 34,075: 4,386.25 + 25% of 2,225 = 4,942.50 -> 4,943.
+        {"a single gain across the top of the 5% band",
+         "FS1",
+         "36,800.00",
+         {{"3/1/2005", "6/15/2007", "16,000", "10,000"}},
+         34'050'00,
+         4'340'00,
+         "Qualified Dividends and Capital Gain Tax Worksheet",
+         {6'000'00, 3'800'00, 2'200'00, 3'820'00, 4'340'00, 4'943'00}},
+        // Joint, 90,000 of wages and a long-term gain of 10,000: taxable 100,000 - 10,700
+        // - 6,800 = 82,500. Line 7, 72,500, is above 63,700: all of the gain at 15%
+        // (1,500). The middle 72,525: 8,772.50 + 25% of 8,825 = 10,978.75 -> 10,979; all
+        // of it, the middle 82,525: 8,772.50 + 25% of 18,825 = 13,478.75 -> 13,479.
+        {"a joint gain wholly in the 15% band",
+         "FS2",
+         "90,000.00",
+         {{"3/1/2005", "6/15/2007", "25,000", "15,000"}},
+         82'500'00,
+         12'479'00,
+         "Qualified Dividends and Capital Gain Tax Worksheet",
+         {10'000'00, 0, 10'000'00, 10'979'00, 12'479'00, 13'479'00}},
+        // Taxable income below the gain: 5,010 of wages and a gain of 10,000, taxable
+        // 15,010 - 8,750 = 6,260. Nothing is left at the ordinary rates (line 7 is 0);
+        // the 6,260 are all at 5%: 313, against the table's 628 (the middle 6,275 at 10%:
+        // 627.50).
+        {"taxable income below the gain",
+         "FS1",
+         "5,010.00",
+         {{"3/1/2005", "6/15/2007", "12,000", "2,000"}},
+         6'260'00,
+         313'00,
+         "Qualified Dividends and Capital Gain Tax Worksheet",
+         {10'000'00, 6'260'00, 0, 0, 313'00, 628'00}},
+        // Above $100,000, single: 130,000 of wages, a long-term gain of 20,000 and a
+        // short-term loss of 5,000; line 16 (15,000) is less than line 15, so the net
+        // capital gain is 15,000. Taxable 145,000 - 8,750 = 136,250; line 7 121,250 by
+        // the Tax Computation Worksheet: 15,698.75 + 28% of 44,150 = 28,060.75 -> 28,061;
+        // the gain at 15%: 2,250. All of it: 15,698.75 + 28% of 59,150 = 32,260.75.
+        {"above $100,000, a short-term loss against the gain",
+         "FS1",
+         "130,000.00",
+         {{"3/1/2005", "6/15/2007", "30,000", "10,000"}, {"1/10/2007", "6/15/2007", "1,000", "6,000"}},
+         136'250'00,
+         30'311'00,
+         "Qualified Dividends and Capital Gain Tax Worksheet",
+         {15'000'00, 0, 15'000'00, 28'061'00, 30'311'00, 32'261'00}},
+        // A short-term gain is no net capital gain: taxed as the table taxes it (Schedule D's
+        // returns above: 4,430).
+        {"a short-term gain only",
+         "FS1",
+         "40,000.00",
+         {{"1/10/2007", "6/15/2007", "2,001", "1,235"}},
+         32'016'00,
+         4'430'00,
+         "Tax Table",
+         {}},
+        // A long-term gain of 2,000 and a short-term loss of 3,000: line 16 is a loss of
+        // 1,000. Taxable 39,000 - 8,750 = 30,250; the middle 30,275: 782.50 + 15% of
+        // 22,450 = 4,150.
+        {"a net loss",
+         "FS1",
+         "40,000.00",
+         {{"3/1/2005", "6/15/2007", "8,000", "6,000"}, {"1/10/2007", "6/15/2007", "1,000", "4,000"}},
+         30'250'00,
+         4'150'00,
+         "Tax Table",
+         {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", row.status);
+        EnterW2(f, row.wages, "0");
+        for (const Sale& sale : row.sales)
+            EnterSale(f, sale);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L43"), row.taxable);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L44"), row.tax);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L63"), row.tax);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "Tax"), row.tax);
+        EXPECT_EQ(TextOf(FieldOf(f, "USWTAXCOMP", "Method")), row.method);
+        // The worksheet's lines, empty without a net capital gain.
+        const bool used = row.lines.gain > 0;
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW1"), used ? row.taxable : 0);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW3"), row.lines.gain);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW10"), row.lines.lowRatePart);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW11"), row.lines.lowRatePart * 5 / 100);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW14"), row.lines.highRatePart);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW15"), row.lines.highRatePart * 15 / 100);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW16"), row.lines.ordinaryTax);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW17"), row.lines.total);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW18"), row.lines.regularTax);
+        EXPECT_EQ(MoneyOf(f, "USWTAXCOMP", "CGW19"), used ? row.tax : 0);
+    }
 }

@@ -106,6 +106,29 @@ TEST(FilingForms, AmendedReturnKeepsTheReturnAsFiledAndShowsWhatChanged)
           {"C6", 6'743'00},  {"A10", 5'493'00}, {"C10", 6'743'00}, {"A11", 5'800'00}, {"B11", 400'00},
           {"C11", 6'200'00}, {"L17", 0},        {"L18", 6'200'00}, {"L19", 307'00},   {"L20", 5'893'00},
           {"L21", 850'00},   {"L22", 0},        {"L23", 0}}},
+        // A forgotten long-term gain of 3,000: taxable 39,250, of which 36,250 (above
+        // 31,850) by the Tax Table, 5,493 as filed, and the gain at 15%, 450: line 6 is
+        // 5,943 (not 6,243, the table's on all of it). The original refunded 307; line 21
+        // 5,943 - (5,800 - 307) = 450.
+        {"a forgotten long-term gain",
+         SingleWithOneW2,
+         [](CFormManager* f) {
+             CFormCopy* sale = NewCopy(f, "USDCAPGAIN");
+             Enter(FieldOf(sale, "ACQUIRED"), "3/1/2005");
+             Enter(FieldOf(sale, "SOLD"), "6/15/2007");
+             Enter(FieldOf(sale, "SALES"), "10,000");
+             Enter(FieldOf(sale, "BASIS"), "7,000");
+         },
+         {{"A5", 36'250'00},
+          {"C5", 39'250'00},
+          {"A6", 5'493'00},
+          {"B6", 450'00},
+          {"C6", 5'943'00},
+          {"C10", 5'943'00},
+          {"L19", 307'00},
+          {"L20", 5'493'00},
+          {"L21", 450'00},
+          {"L22", 0}}},
         // Itemizing after all: taxes 5,000 and mortgage interest 6,000 beat the 7,850
         // standard deduction. Taxable 40,000 - 11,000 - 6,800 = 22,200; the middle
         // 22,225 for a head of household: 1,120 + 15% of 11,025 = 2,773.75 -> 2,774.

@@ -185,6 +185,25 @@ TEST(ReportWorksheets, JointAgainstSeparateReturns)
              Enter(f, "USSchA", "MortInsPaid", "2,000.00");
          },
          84'936'00, 18'275'00, 3'600'00, 363'00, 15'154'00, true, "Filing jointly saves $3,484.00."},
+        // A long-term gain of 20,000, half each. Jointly: wages 60,000 and 30,000, taxable
+        // 110,000 - 10,700 - 6,800 = 92,500; line 7 of the capital gain worksheet, 72,500, is
+        // above 63,700: the gain at 15% (3,000) and the middle 72,525: 8,772.50 + 25% of
+        // 8,825 = 10,978.75 -> 10,979: 13,979. You: 70,000 - 8,750 = 61,250; 51,250 above
+        // 31,850: 1,500 and the middle 51,275: 4,386.25 + 25% of 19,425 = 9,242.50 ->
+        // 9,243: 10,743. Spouse: 40,000 - 8,750 = 31,250; line 7 21,250, so all 10,000 at
+        // 5% (500) and the middle 21,275: 782.50 + 15% of 13,450 = 2,800: 3,300.
+        {"a long-term gain divided",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS2");
+             EnterW2(f, "60,000.00", "0");
+             EnterW2(f, "30,000.00", "0", true);
+             CFormCopy* sale = NewCopy(f, "USDCAPGAIN");
+             Enter(FieldOf(sale, "ACQUIRED"), "3/1/2005");
+             Enter(FieldOf(sale, "SOLD"), "6/15/2007");
+             Enter(FieldOf(sale, "SALES"), "50,000");
+             Enter(FieldOf(sale, "BASIS"), "30,000");
+         },
+         61'250'00, 10'743'00, 31'250'00, 3'300'00, 13'979'00, false, "Filing jointly saves $64.00."},
         // Not a joint return: nothing to compare.
         {"single", SingleWithOneW2, 0, 0, 0, 0, 0, false, "This comparison is for joint returns."},
     };

@@ -364,9 +364,10 @@ TEST_F(InterviewDownloadTest, AServiceWhoseCertificateIsRefusedIsNotVerifiedAndH
 
 // The service's sale: bought 3/1/2005 for 1,234.56, sold 6/15/2007 for 2,000.50; in
 // whole dollars 1,235 and 2,001, a long-term gain of 766. With $1,000 of wages and
-// $20,000 of other income, single: taxable 21,766 - 5,350 - 3,400 = 13,016, taxed at the
-// middle of its Tax Table line, 13,025: 782.50 + 15% of 5,200 = 1,562.50 -> 1,563
-// (without the gain, 12,250 on the line of 12,275: 782.50 + 667.50 = 1,450).
+// $20,000 of other income, single: taxable 21,766 - 5,350 - 3,400 = 13,016. Without the
+// gain, 12,250 on the Tax Table's line of 12,275: 782.50 + 667.50 = 1,450; the gain, a
+// net capital gain below 31,850, at 5%: 38.30 -> 38, so 1,488 (the table on all 13,016
+// gives 1,563).
 TEST_F(InterviewDownloadTest, AnImportedSaleReachesScheduleDLine13AndTheTax)
 {
     StartDana();
@@ -399,7 +400,7 @@ TEST_F(InterviewDownloadTest, AnImportedSaleReachesScheduleDLine13AndTheTax)
     EXPECT_EQ(Money("USF1040", "L13"), 766'00);
     EXPECT_EQ(Money("USF1040", "L22"), 21'766'00);
     EXPECT_EQ(Money("USF1040", "L43"), 13'016'00);
-    EXPECT_EQ(Money("USF1040", "L44"), 1'563'00);
+    EXPECT_EQ(Money("USF1040", "L44"), 1'488'00);
 }
 
 // A sale typed on the investments page's own list: Add, the sale's page, and back to the
