@@ -603,6 +603,11 @@ LRESULT CWindowView::OnShowWindowView(WPARAM show)
     m_btnZoomView.SetBitmap("IDB_ZOOMHISTORY");
     m_bZoomed = FALSE;
     CMainFrame* frame = theApp.GetMainFrame();
+    // The site map is built the first time the view is shown or closed (the modules are
+    // open by then): a view the user keeps closed still has the map give each page its
+    // step tab. Its tree waits for its own pane's first showing.
+    if (!m_wndSiteMap.HasItems())
+        m_wndSiteMap.Rebuild();
     if (!show) {
         if (frame) {
             frame->GetSplitter().SetRowInfo(0, frame->GetSplitter().GetClientRect().Height(), 0);
@@ -616,10 +621,6 @@ LRESULT CWindowView::OnShowWindowView(WPARAM show)
             frame->GetSplitter().SetRowInfo(0, SharedUpperRowHeight(), 0);
             frame->GetSplitter().RecalcLayout();
         }
-        // The site map is built the first time the view is shown (the modules are open by
-        // then); its tree waits for its own pane's first showing.
-        if (!m_wndSiteMap.HasItems())
-            m_wndSiteMap.Rebuild();
         OnLayoutPanes(SW_SHOW);
         if (!IsShown(*this))
             ShowWindow(SW_SHOW);

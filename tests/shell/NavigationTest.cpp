@@ -576,3 +576,37 @@ TEST_F(PageHistoryTest, TheSiteMapAndHistoryShowWhatHappenedBeforeTheirFirstShow
     }
     EXPECT_TRUE(std::find(lines.begin(), lines.end(), topic) != lines.end()) << topic;
 }
+
+// The window view closed by the user stays closed at the next start, so its site map is
+// never shown; the step tabs follow the map all the same. The welcome-back page is a
+// topic of Basic Information, whether it comes at the opening of a return or after
+// the status check of the session.
+TEST_F(AppTest, TheStepTabsFollowTheSiteMapWhileTheWindowViewIsClosed)
+{
+    theApp.WriteSettingInt("DATA", "WINDOWVIEW", 1);
+    StartAndSettle();
+    auto* interview = dynamic_cast<CTaxView*>(Frame()->GetUpperPane());
+    ASSERT_NE(interview, nullptr);
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    auto* siteMap = dynamic_cast<CSiteMapWnd*>(windowView->GetSiteMap());
+    ASSERT_NE(siteMap, nullptr);
+    EXPECT_EQ(windowView->GetClientRect().Height(), 0);
+    EXPECT_EQ(interview->GetQuestionName(), "Step1");
+    EXPECT_EQ(interview->GetCheckedStepTab(), 1);
+    const struct
+    {
+        const char* page;
+        int step;
+    } pages[] = {{"WelcomeBackDesktop", 1}, {"Step3", 3}, {"Step6", 6}, {"WelcomeBackDesktop", 1}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.page);
+        theApp.GoToQuestion("IV_USInterview", page.page);
+        Pump();
+        ASSERT_EQ(interview->GetQuestionName(), page.page);
+        EXPECT_EQ(interview->GetCheckedStepTab(), page.step);
+    }
+    EXPECT_EQ(windowView->GetClientRect().Height(), 0);
+    EXPECT_TRUE(siteMap->IsTreeDeferred()); // never shown
+    theApp.WriteSettingInt("DATA", "WINDOWVIEW", 0);
+}
