@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fmt/format.h>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,21 @@ CTaxView* g_liveView = nullptr;
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// A page control that shows a field: its window and the field (an edit, a list, a radio
+// button or a check box); no window for any other control.
+std::pair<CWnd*, CFormField*> BoundControl(CFormControl* control)
+{
+    if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control); edit && edit->GetEdit())
+        return {edit->GetEdit(), edit->GetEdit()->GetField()};
+    if (auto* list = dynamic_cast<CTaxComboBoxFormControl*>(control); list && list->GetCombo())
+        return {list->GetCombo(), list->GetCombo()->GetField()};
+    if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control); radio && radio->GetButton())
+        return {radio->GetButton(), radio->GetButton()->GetField()};
+    if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control); check && check->GetButton())
+        return {check->GetButton(), check->GetButton()->GetField()};
+    return {nullptr, nullptr};
 }
 
 // Push buttons show five rows (normal, pressed, hover, focused, disabled), the step
@@ -409,16 +425,7 @@ std::vector<CTaxView::BoundValue> CTaxView::BoundValues()
 {
     std::vector<BoundValue> values;
     for (CFormControl* control : m_pageView.GetDocument().FormControls()) {
-        CFormField* field = nullptr;
-        if (auto* edit = dynamic_cast<CTaxEditFormControl*>(control))
-            field = edit->GetEdit() ? edit->GetEdit()->GetField() : nullptr;
-        else if (auto* list = dynamic_cast<CTaxComboBoxFormControl*>(control))
-            field = list->GetCombo() ? list->GetCombo()->GetField() : nullptr;
-        else if (auto* radio = dynamic_cast<CTaxRadioButtonFormControl*>(control))
-            field = radio->GetButton() ? radio->GetButton()->GetField() : nullptr;
-        else if (auto* check = dynamic_cast<CTaxCheckBoxFormControl*>(control))
-            field = check->GetButton() ? check->GetButton()->GetField() : nullptr;
-        if (field)
+        if (CFormField* field = BoundControl(control).second)
             values.emplace_back(field, BoundText(*field));
     }
     return values;
@@ -469,8 +476,15 @@ void CTaxView::RefreshShownValues()
     }
     if (!boundChanged && !m_pageView.GetContext().ShownValuesChanged())
         return;
-    CPageFieldEditor* editor = focusOnPage ? m_pageView.GetFocusedEditor() : nullptr;
-    const CFormField* focusField = editor ? editor->GetField() : nullptr;
+    // The field of the control that has the keyboard: an edit typed into, or a mark or
+    // list just chosen (a choice that changes what the page says prepares it again).
+    const CFormField* focusField = nullptr;
+    if (focusOnPage) {
+        for (CFormControl* control : m_pageView.GetDocument().FormControls()) {
+            if (auto [window, field] = BoundControl(control); window && (window == focus || window->IsChild(focus)))
+                focusField = field;
+        }
+    }
     const int scroll = m_pageView.GetScrollPos(SB_VERT);
 
     LoadPage(*record);
@@ -484,11 +498,11 @@ void CTaxView::RefreshShownValues()
             CWnd::FromHandle(focusHandle)->SetFocus();
         return;
     }
-    // On the page, the field that had the focus has it again.
+    // On the page, the control of the field that had the focus has it again, whatever its
+    // kind: the page view would give it to its first control (or the one SETFOCUS names).
     for (CFormControl* control : m_pageView.GetDocument().FormControls()) {
-        auto* edit = dynamic_cast<CTaxEditFormControl*>(control);
-        if (focusField && edit && edit->GetEdit() && edit->GetEdit()->GetField() == focusField) {
-            edit->GetEdit()->SetFocus();
+        if (auto [window, field] = BoundControl(control); focusField && window && field == focusField) {
+            window->SetFocus();
             return;
         }
     }

@@ -475,6 +475,56 @@ TEST_F(TaxViewScriptTest, ARequestThatIsTheEntryItReplacesIsReadBeforeItGoes)
     EXPECT_EQ(Page(), "IV_USVIEWTEST_PLAIN");
 }
 
+// A mark chosen on a page whose text follows it: once the program is idle the page is
+// prepared again, and the button chosen keeps the keyboard, by a click or by Space (the
+// keyboard went to the page's first control, its focus rectangle with it). The arrows
+// only move the keyboard within the group.
+TEST_F(TaxViewScriptTest, TheMarkChosenKeepsTheKeyboardWhenThePageIsPreparedAgain)
+{
+    WriteScript("IV_USMarksTest.ivs", ViewScript({{"Marks", R"(<Text>
+<html><body>
+<p><INPUT TYPE=radio NAME=FS FIELD=USF1040.FS1 TEXT="Single"><br>
+<INPUT TYPE=radio NAME=FS FIELD=USF1040.FS2 TEXT="Joint"><br>
+<INPUT TYPE=radio NAME=FS FIELD=USF1040.FS4 TEXT="Head"></p>
+<p><!IF FIELD=USF1040.FS2,1>Joint<!ELSE>Not joint<!ENDIF>: <INPUT FIELD=USF1040.TPFName SETFOCUS></p>
+</body></html>
+</Text>
+
+<Form>
+USF1040,1
+
+<Windows>
+ID_HTMLWND
+
+<rhControls>
+ID_CONTINUE
+)"}}));
+    Open("IV_USMarksTest_Marks");
+    ASSERT_EQ(Page(), "IV_USMARKSTEST_MARKS");
+    auto idle = [&] {
+        Pump();
+        View().SendMessage(UWM_FIELDCOMMITTED);
+        Pump();
+    };
+    auto button = [&](const char* field) { return WindowOf(ControlOf("USF1040", field)); };
+    ASSERT_EQ(CWnd::GetFocus(), button("TPFName"));
+
+    Click("USF1040", "FS2");
+    idle();
+    EXPECT_EQ(Field("USF1040", "FS2")->GetCheck(), 1);
+    EXPECT_EQ(CWnd::GetFocus(), button("FS2"));
+
+    SimulateKeystroke(*button("FS2"), VK_DOWN);
+    idle();
+    EXPECT_EQ(CWnd::GetFocus(), button("FS4"));
+    EXPECT_EQ(Field("USF1040", "FS2")->GetCheck(), 1);
+
+    SimulateKeystroke(*button("FS4"), VK_SPACE);
+    idle();
+    EXPECT_EQ(Field("USF1040", "FS4")->GetCheck(), 1);
+    EXPECT_EQ(CWnd::GetFocus(), button("FS4"));
+}
+
 TEST_F(TaxViewTest, TheDeleteCommandClearsTheFocusedFieldThroughItsGuard)
 {
     Open();
