@@ -608,6 +608,7 @@ constexpr Mention kMentions[] = {
     {"IV_USInterview.ivs", "line 43", "USF1040.L43"},
     {"IV_USInterview.ivs", "Form 1040, line 65", "USF1040.L65"},
     {"IV_USStep6.ivs", "Form 1040, lines 73b to 73d", "USF1040.L73b USF1040.L73d"},
+    {"IV_USStep6.ivs", "Form 1040, line 73a", "USF1040.L73a"},
     {"IV_USStep7.ivs", "Form W-4, line 5", "USDW4.L5"},
     // Help
     {"california/ca540.htm", "Line 13", "CA540.L13"},

@@ -256,7 +256,10 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
 
     // What is sent, then File Now: the upload box, and the message of success.
     EXPECT_TRUE(Shows("your federal and California returns;")) << Shown();
-    EXPECT_TRUE(Shows("deposited into account 4417009923")) << Shown();
+    EXPECT_TRUE(Shows("a refund of $896.00, deposited into your checking account 4417009923 (routing number "
+                      "011000015): your return asks for all of it (Form 1040, line 73a), and the e-file fee of "
+                      "$15.90 comes out of it, as you chose;"))
+        << Shown();
     EXPECT_TRUE(Shows("signed with your self-select PIN.")) << Shown();
     Keep("interview-efile-file.png");
     const size_t shown = script.Count();

@@ -681,3 +681,82 @@ TEST_F(InterviewPagesTest, TheFilingPagesWordTheResultAsItStands)
         }
     }
 }
+
+// The last page before the return is sent says what its Form 1040 asks for the refund:
+// the whole of line 73a, deposited into the account with its type and routing number as
+// lines 73b to 73d hold them (a change to Savings shows), or mailed as a check; and, when
+// the fee was chosen to come out of the refund, that it does, with its amount.
+TEST_F(InterviewPagesTest, TheFilePageSaysWhereTheWholeRefundGoesAndThatTheFeeComesOutOfIt)
+{
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD interview = forms->FindForm("USFInterview");
+    CFormCopy* answers = forms->GetCopyAt(interview, 1);
+    const auto choose = [&](const char* name, int check) {
+        CFormField* field = answers->GetField(forms->FindField(interview, name, 0));
+        ASSERT_NE(field, nullptr) << name;
+        field->SetCheck(check);
+        if (check && answers->IsGroupField(field->GetFieldId()))
+            answers->SelectGroupField(field->GetFieldId(), 1);
+        field->Changed();
+    };
+    ASSERT_NE(forms->CreateCopy(forms->FindForm("USDW2"), TRUE, 0), nullptr);
+    EnterMoney("USDW2", "wages", 12'000'00);
+    EnterMoney("USDW2", "wh", 1'800'00);
+    choose("FedEF", 1);
+    EnterText("USFInterview", "BankRouting", "011000015");
+    EnterText("USFInterview", "BankAccount", "000123456789");
+    const int64_t refund = Federal()->GetFieldMoney("RefundOwe");
+    ASSERT_GT(refund, 75'00);
+    const std::string amount = "$" + FormatMoney(0, refund);
+    const std::string feeOut = ": your return asks for all of it (Form 1040, line 73a), and the e-file fee of $7.95 "
+                               "comes out of it, as you chose;";
+    struct Case
+    {
+        const char* name;
+        const char* payout; // DirectDeposit or RefundByCheck
+        const char* type;   // BankChecking or BankSavings
+        int feeFromRefund;
+        std::string shows;
+        const char* lacks;
+    };
+    const Case cases[] = {
+        {"deposited into savings, the fee from the refund", "DirectDeposit", "BankSavings", 1,
+         "a refund of " + amount + ", deposited into your savings account 000123456789 (routing number 011000015)" +
+             feeOut,
+         "checking"},
+        {"deposited into checking, the fee paid by card", "DirectDeposit", "BankChecking", 0,
+         "a refund of " + amount + ", deposited into your checking account 000123456789 (routing number 011000015);",
+         "e-file fee"},
+        {"mailed as a check, the fee from the refund", "RefundByCheck", "BankChecking", 1,
+         "a refund of " + amount + ", mailed to you as a check" + feeOut, "routing number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(c.payout, 1);
+        choose(c.type, 1);
+        choose("ConsumerNonCCPayment", c.feeFromRefund);
+        // What the return sends: the whole refund, and the account only when deposited.
+        EXPECT_EQ(Money("USF1040", "L73a"), refund);
+        const bool deposited = std::string(c.payout) == "DirectDeposit";
+        EXPECT_EQ(Text("USF1040", "L73d"), deposited ? "000123456789" : "");
+        EXPECT_EQ(Text("USF1040", "L73b"), deposited ? "011000015" : "");
+        Show("IV_USStep6_EFFile");
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+        CHTMLDocument& page = View().GetPageView().GetDocument();
+        EXPECT_GE(page.FindText(0, c.shows, true), 0) << "missing: " << c.shows;
+        EXPECT_LT(page.FindText(0, c.lacks, true), 0) << "shown: " << c.lacks;
+    }
+
+    // An amount owed withdrawn: from the account, its type and routing number named too.
+    EnterMoney("USF1040", "L21", 60'000'00);
+    ASSERT_LT(Federal()->GetFieldMoney("RefundOwe"), 0);
+    choose("DebitYes", 1);
+    choose("BankSavings", 1);
+    EnterText("USFInterview", "DebitDate", "04/10/2008");
+    Show("IV_USStep6_EFFile");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    const std::string withdrawn = "an amount owed of $" + FormatMoney(0, Money("USF1040", "L75")) +
+                                  ", withdrawn from your savings account 000123456789 (routing number 011000015) on "
+                                  "04/10/2008;";
+    EXPECT_GE(View().GetPageView().GetDocument().FindText(0, withdrawn, true), 0) << "missing: " << withdrawn;
+}
