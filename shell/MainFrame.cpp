@@ -126,7 +126,10 @@ bool CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     const int height = fullHeight;
     const CRect rect((fullWidth - width) / 2, fullHeight / 2 - height / 2, 0, 0);
     m_sizeDefault = CSize(width, height);
-    m_sizeMinTrack = m_sizeDefault;
+    // The default fills the screen's height, so it cannot be the smallest size as well:
+    // the user could not make the window any shorter, and with a desktop panel taller
+    // than the one reckoned with it would not even fit the screen.
+    m_sizeMinTrack = CSize(std::min(kMinimumSize.cx, width), std::min(kMinimumSize.cy, height));
 
     const int left = theApp.GetSettingInt("WINCOORDS", "LPOS", rect.left);
     const int top = theApp.GetSettingInt("WINCOORDS", "TPOS", rect.top);

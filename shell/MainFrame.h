@@ -61,8 +61,11 @@ public:
     BOOL IsAutoSaveBusy() const { return m_bAutoSaveBusy; }
     void SetAutoSaveBusy(BOOL busy) { m_bAutoSaveBusy = busy; }
     UINT GetAutoSaveTimer() const { return m_nAutoSaveTimer; }
-    // The default size (also the smallest the window can be made: m_sizeMinTrack).
+    // The default size: six inches and 230 pixels wide, the screen's height.
     CSize GetDefaultSize() const { return m_sizeDefault; }
+    // The smallest the window can be made (m_sizeMinTrack, outer size): 800 by 600 pixels,
+    // which leaves room on a 1024 by 768 screen, or the default size where that is smaller.
+    static constexpr CSize kMinimumSize{800, 600};
     void ActivateFrame(int cmdShow = -1) override;
     // A return that can be saved only through Save As says "(read-only)" in the caption
     // and in the status bar's idle message.

@@ -1,7 +1,8 @@
 // The main frame of the running program: autosave on the test clock (its first-time
 // question, the question put off while the program is not in front, the later ticks),
 // the commit asked of the upper pane before every command, the refund/owe panel that is
-// rebuilt only when something shown changed, and pictures of the frame.
+// rebuilt only when something shown changed, the smallest size of the window, and
+// pictures of the frame.
 
 #include "tests/shell/AppTesting.h"
 
@@ -14,6 +15,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
 #include "tests/support/TestEnvironment.h"
@@ -21,6 +23,7 @@
 #include "ui/Messages.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -321,5 +324,41 @@ TEST_F(MainFrameTest, NewReturnLeavesThePanesWhereTheyWere)
         Pump();
         ASSERT_TRUE(Frame()->GetLowerPane()->IsWindowVisible());
         EXPECT_EQ(lowerTop(), before) << "after New Return " << round + 1;
+    }
+}
+
+// The window starts as tall as the screen, but the user can make it smaller: down to
+// 800 by 600 pixels, which fits a 1024 by 768 screen with its panel, or the whole screen
+// where that is smaller still.
+TEST_F(MainFrameTest, TheWindowCanBeMadeSmallerThanTheScreen)
+{
+    struct Case
+    {
+        int screenWidth;
+        int screenHeight;
+        CSize smallest;
+    };
+    for (const Case& c : {Case{1280, 1024, CSize(800, 600)}, Case{1024, 768, CSize(800, 600)},
+                          Case{800, 600, CSize(800, 600 - 48)}}) {
+        SCOPED_TRACE(testing::Message() << c.screenWidth << " x " << c.screenHeight);
+        SetScreenSizeForTests(c.screenWidth, c.screenHeight);
+        for (const char* key : {"LPOS", "TPOS", "RPOS", "BPOS"})
+            theApp.DeleteSetting("WINCOORDS", key);
+        StartAndSettle();
+        CMainFrame* frame = Frame();
+        ASSERT_TRUE(ShowAndActivateForTests(*frame));
+        const auto pair = [](CSize size) { return std::pair(size.cx, size.cy); };
+        MINMAXINFO info;
+        frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(std::pair(info.ptMinTrackSize.x, info.ptMinTrackSize.y), pair(c.smallest));
+
+        frame->MoveWindow(CRect(CPoint(10, 10), c.smallest));
+        Pump();
+        EXPECT_EQ(pair(frame->GetWindowRect().Size()), pair(c.smallest)) << "the window could not be made that small";
+        frame->MoveWindow(CRect(CPoint(10, 10), CSize(c.smallest.cx - 100, c.smallest.cy - 100)));
+        Pump();
+        EXPECT_EQ(pair(frame->GetWindowRect().Size()), pair(c.smallest))
+            << "the window was made smaller than its smallest";
+        ASSERT_TRUE(Stop());
     }
 }

@@ -206,7 +206,7 @@ TEST_F(StartupTest, ShutDownSavesThePlaceAndMarksACleanClose)
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(frame->IsZoomed()); // placed before: restored at its place
     EXPECT_EQ(frame->GetWindowRect(), CRect(40, 30, 940, 1030));
-    // Never smaller than its default size: six inches and 230 pixels by the screen's height.
+    // Its default size: six inches and 230 pixels by the screen's height.
     EXPECT_EQ(frame->GetDefaultSize(), CSize(6 * 96 + 230, GetSystemMetrics(SM_CYFULLSCREEN)));
     frame->MoveWindow(CRect(50, 20, 1000, 1020));
     EXPECT_EQ(frame->GetWindowRect(), CRect(50, 20, 1000, 1020));
