@@ -11,13 +11,16 @@
 #include "ui/AppServices.h"
 #include "ui/Messages.h"
 
+#include <algorithm>
+
 int FormsTreeWidth(bool wanted, int stored, int cx)
 {
     if (!wanted)
         return 0;
-    if (stored > 0)
-        return stored;
-    return cx < 900 ? 140 : cx < 1100 ? 350 : 450;
+    // The widest the tree may be at this width: a width stored in a wider window (or
+    // dragged wide) would leave the form no room.
+    const int widest = cx < 900 ? 140 : cx < 1100 ? 350 : 450;
+    return stored > 0 ? std::min(stored, widest) : widest;
 }
 
 int FormsTreeDefaultWidth(int clientWidth)
@@ -81,11 +84,13 @@ void CFormsSplitterView::ShowTree(bool show)
 {
     int width = 0;
     if (show) {
-        width = Settings().GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0);
-        if (width <= 0) {
-            width = FormsTreeDefaultWidth(GetClientRect().Width());
-            Settings().WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", width);
+        const int cx = GetClientRect().Width();
+        int stored = Settings().GetSettingInt("DATA", "FORMSSPLITTERWIDTH", 0);
+        if (stored <= 0) {
+            stored = FormsTreeDefaultWidth(cx);
+            Settings().WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", stored);
         }
+        width = FormsTreeWidth(true, stored, cx);
     }
     m_splitter.SetColumnInfo(0, width, 0);
     m_splitter.RecalcLayout();

@@ -2,7 +2,8 @@
 // CFormsSplitterView: the upper pane while the user works on forms: a static splitter
 // of one row and two columns, the forms tree on the left and the forms view on the
 // right. It passes the messages about the copy shown and the tree on to its panes, and
-// keeps the tree column at its stored width (or hides it).
+// keeps the tree column at its stored width (or hides it), within what leaves the form
+// its room.
 
 #include "core/TaxModuleInterface.h"
 #include "platform/framework/SplitterWnd.h"
@@ -38,7 +39,8 @@ private:
 };
 
 // The tree column's width for a splitter view cx pixels wide: 0 when the tree is not
-// wanted, the stored width, else 140, 350 or 450 by the width.
+// wanted; else the stored width, but no wider than 140, 350 or 450 by the view's width
+// (which is also the width when none is stored), so that the form keeps its room.
 int FormsTreeWidth(bool wanted, int stored, int cx);
 // The width UWM_SHOWFORMSTREE chooses when nothing is stored (written then).
 int FormsTreeDefaultWidth(int clientWidth);

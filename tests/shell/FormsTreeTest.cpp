@@ -335,7 +335,9 @@ TEST_F(FormsTreeTest, CopiesStepUnderTheirParentOrByPosition)
     }
 }
 
-TEST(FormsTreeWidthTest, TheTreeColumnKeepsItsStoredOrDefaultWidth)
+// The stored width is kept as long as the window leaves the form its room: never wider
+// than the width the view would choose by itself.
+TEST(FormsTreeWidthTest, TheTreeColumnKeepsItsStoredOrDefaultWidthWithinTheWindow)
 {
     struct Case
     {
@@ -345,11 +347,35 @@ TEST(FormsTreeWidthTest, TheTreeColumnKeepsItsStoredOrDefaultWidth)
         int width;
     };
     for (const Case& c : {Case{false, 200, 800, 0}, Case{true, 0, 800, 140}, Case{true, 0, 1000, 350},
-                          Case{true, 0, 1100, 450}, Case{true, 200, 1500, 200}})
-        EXPECT_EQ(FormsTreeWidth(c.wanted, c.stored, c.cx), c.width) << c.cx;
+                          Case{true, 0, 1100, 450}, Case{true, 200, 1500, 200}, Case{true, 200, 1000, 200},
+                          Case{true, 2000, 800, 140}, Case{true, 400, 1000, 350}, Case{true, 900, 1280, 450}})
+        EXPECT_EQ(FormsTreeWidth(c.wanted, c.stored, c.cx), c.width) << c.stored << " in " << c.cx;
     EXPECT_EQ(FormsTreeDefaultWidth(1000), 140);
     EXPECT_EQ(FormsTreeDefaultWidth(1100), 350);
     EXPECT_EQ(FormsTreeDefaultWidth(1300), 450);
+}
+
+// A tree width stored in a wide window (or dragged across the window) does not leave a
+// narrower window without room for the form, whether the form opens or the tree is
+// shown again.
+TEST_F(FormsTreeTest, AStoredTreeWidthLeavesTheFormItsRoom)
+{
+    Frame()->MoveWindow(0, 0, 1000, 700);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "tree shown again" : "form opened");
+        theApp.WriteSettingInt("DATA", "FORMSSPLITTERWIDTH", 1400);
+        if (again)
+            Frame()->GetUpperPane()->SendMessage(UWM_SHOWFORMSTREE, 1);
+        else
+            ShowForm("USF1040");
+        Pump();
+        ASSERT_NE(Tree(), nullptr);
+        CFormsView* view = Frame()->m_pCurrentFormsView;
+        ASSERT_NE(view, nullptr);
+        const CRect splitter = Frame()->GetUpperPane()->GetClientRect();
+        EXPECT_LE(Tree()->GetWindowRect().Width(), 350);
+        EXPECT_GE(view->GetWindowRect().Width(), splitter.Width() - 350 - CSplitterWnd::kSplitterGap);
+    }
 }
 
 TEST(FieldButtonPicturesTest, ThePictureFollowsTheDetailsAndTheHeight)
