@@ -375,15 +375,30 @@ void CMainFrame::RebuildStateMenus()
 
 // ---- Size and place ----
 
-void CMainFrame::OnSize(UINT type, int cx, int cy)
+void CMainFrame::RecalcLayout(bool notify)
 {
-    CFrameWnd::OnSize(type, cx, cy);
-    CWnd* pane = GetUpperPane();
-    if (m_bSplitterReady && pane && !dynamic_cast<CTaxView*>(pane)) {
-        // Outside the interview the window view's row is pushed out of sight.
+    CFrameWnd::RecalcLayout(notify);
+    CWnd* pane = m_bSplitterReady && m_wndSplitter.GetSafeHwnd() ? GetUpperPane() : nullptr;
+    if (!pane)
+        return;
+    // The splitter's last row takes whatever the others leave: when the splitter grows
+    // (a bar hidden, the window made larger), the window view's row stays out of sight
+    // outside the interview, and below it while closed, rather than showing in a strip.
+    const auto* windowView = dynamic_cast<CWindowView*>(GetLowerPane());
+    if (!dynamic_cast<CTaxView*>(pane) || (windowView && !windowView->IsRowShown())) {
         m_wndSplitter.SetRowInfo(0, m_wndSplitter.GetClientRect().Height(), 0);
         m_wndSplitter.RecalcLayout();
-    } else if (auto* windowView = m_bSplitterReady ? dynamic_cast<CWindowView*>(GetLowerPane()) : nullptr) {
+    }
+}
+
+void CMainFrame::OnSize(UINT type, int cx, int cy)
+{
+    // The layout pushes the window view's row out of sight outside the interview.
+    CFrameWnd::OnSize(type, cx, cy);
+    CWnd* pane = GetUpperPane();
+    if (!m_bSplitterReady || (pane && !dynamic_cast<CTaxView*>(pane)))
+        return;
+    if (auto* windowView = dynamic_cast<CWindowView*>(GetLowerPane())) {
         // Below the interview it keeps its share of the window as the window is sized, so
         // the first page (shown before the window had its size) and the pages after it,
         // or a new return, put it at the same place.

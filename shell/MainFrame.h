@@ -72,6 +72,9 @@ public:
     void OnUpdateFrameTitle(bool addToTitle) override;
     std::string GetDocumentCaption(CDocument& doc) override;
     std::string GetMessageString(UINT id) override;
+    // Lays out the bars and the splitter; outside the interview, and while the window
+    // view's row is out of sight below it, the upper row takes the whole splitter.
+    void RecalcLayout(bool notify = true) override;
 
     // The form view inside the forms splitter view of the upper pane, or null.
     CFormsView* m_pCurrentFormsView = nullptr;

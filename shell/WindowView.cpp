@@ -578,14 +578,10 @@ void CWindowView::SetUpperRowHeight(int height)
 void CWindowView::KeepSharedHeight()
 {
     CMainFrame* frame = theApp.GetMainFrame();
-    if (!frame || m_bZoomed || !IsShown(*this))
-        return;
-    int lower = 0, minimum = 0;
-    frame->GetSplitter().GetRowInfo(1, lower, minimum);
-    if (lower <= 0)
+    if (!frame || m_bZoomed || !m_bRowShown || !IsShown(*this))
         return;
     const int shared = SharedUpperRowHeight();
-    int upper = 0;
+    int upper = 0, minimum = 0;
     frame->GetSplitter().GetRowInfo(0, upper, minimum);
     if (upper != shared)
         SetUpperRowHeight(shared);
@@ -602,6 +598,7 @@ LRESULT CWindowView::OnShowWindowView(WPARAM show)
     SetRedraw(false);
     m_btnZoomView.SetBitmap("IDB_ZOOMHISTORY");
     m_bZoomed = FALSE;
+    m_bRowShown = show != 0;
     CMainFrame* frame = theApp.GetMainFrame();
     // The site map is built the first time the view is shown or closed (the modules are
     // open by then): a view the user keeps closed still has the map give each page its

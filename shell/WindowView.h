@@ -67,6 +67,9 @@ public:
     // The pane number of the visible pane, 0 when none is.
     int GetVisiblePane();
     BOOL IsZoomed() const { return m_bZoomed; }
+    // Whether the view has its row below the interview: shown with UWM_SHOWWINDOWVIEW
+    // and not hidden by it since (closed, its row is out of sight).
+    bool IsRowShown() const { return m_bRowShown; }
     // Shown below the interview (neither closed nor zoomed), the interview's row takes its
     // share of the main window's height again: the window's size at start-up is known
     // only after the first page set it, and New Return then set it anew.
@@ -152,6 +155,7 @@ private:
     CHistoryWnd m_wndHistory;
     CSiteMapWnd m_wndSiteMap;
     BOOL m_bZoomed = FALSE;
+    bool m_bRowShown = true;
     FormLocator m_locPageForm{};
     std::vector<std::string> m_astrInstrBack;
     std::vector<std::string> m_astrInstrForward;

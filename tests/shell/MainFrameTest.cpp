@@ -1,23 +1,29 @@
 // The main frame of the running program: autosave on the test clock (its first-time
 // question, the question put off while the program is not in front, the later ticks),
 // the commit asked of the upper pane before every command, the refund/owe panel that is
-// rebuilt only when something shown changed, the smallest size of the window, and
-// pictures of the frame.
+// rebuilt only when something shown changed, the smallest size of the window, the rows
+// of its splitter as bars come and go, and pictures of the frame.
 
 #include "tests/shell/AppTesting.h"
 
 #include "core/FormLayout.h"
 #include "core/ModuleManager.h"
+#include "core/TaxModule.h"
 #include "core/TaxDoc.h"
+#include "forms/FormCopyNames.h"
 #include "forms/FormDrawing.h"
+#include "forms/FormsNavigation.h"
+#include "forms/FormsSplitterView.h"
 #include "interview/TaxView.h"
 #include "platform/framework/RuntimeClass.h"
+#include "platform/framework/SplitterWnd.h"
 #include "platform/system/Clock.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
 #include "platform/testing/TestScreen.h"
 #include "platform/window/MessageLoop.h"
 #include "shell/MainFrame.h"
+#include "shell/WindowView.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/AppServices.h"
 #include "ui/Messages.h"
@@ -361,4 +367,58 @@ TEST_F(MainFrameTest, TheWindowCanBeMadeSmallerThanTheScreen)
             << "the window was made smaller than its smallest";
         ASSERT_TRUE(Stop());
     }
+}
+
+// Hiding the toolbar or the status bar gives the room to the view above: the window
+// view's row stays out of sight where it was (with the forms, or below the interview
+// while closed), not a strip of it at the bottom of the window.
+TEST_F(MainFrameTest, HidingABarLeavesNoStripOfTheWindowViewBelow)
+{
+    StartAndSettle();
+    CMainFrame* frame = Frame();
+    CSplitterWnd& splitter = frame->GetSplitter();
+    auto* windowView = dynamic_cast<CWindowView*>(frame->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    const auto expectNoStrip = [&](const char* what) {
+        int lower = 0;
+        int minimum = 0;
+        splitter.GetRowInfo(1, lower, minimum);
+        EXPECT_EQ(lower, 0) << what;
+        CRect upper = frame->GetUpperPane()->GetWindowRect();
+        splitter.ScreenToClient(&upper);
+        EXPECT_EQ(upper.Height(), splitter.GetClientRect().Height()) << what;
+        EXPECT_EQ(splitter.GetClientRect().Height(), frame->GetPaneRect().Height()) << what;
+    };
+
+    // Below the interview, closed.
+    windowView->SendMessage(UWM_SHOWWINDOWVIEW, 0);
+    Pump();
+    expectNoStrip("closed");
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_TOOLBAR);
+    Pump();
+    ASSERT_FALSE(frame->GetMainToolBar().IsVisible());
+    expectNoStrip("closed, the toolbar hidden");
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_TOOLBAR);
+    Pump();
+
+    // With a form: the toolbar, then the status bar.
+    CFormManager* forms = Federal()->GetFormManager();
+    const WORD form1040 = forms->FindForm("USF1040");
+    NavigateToForm({1, CategoryOfForm(forms, form1040), form1040, 1, 0}, TRUE, 0);
+    Pump();
+    ASSERT_NE(dynamic_cast<CFormsSplitterView*>(frame->GetUpperPane()), nullptr);
+    ASSERT_TRUE(frame->IsStatusBarVisible());
+    expectNoStrip("the forms");
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_TOOLBAR);
+    Pump();
+    ASSERT_FALSE(frame->GetMainToolBar().IsVisible());
+    expectNoStrip("the forms, the toolbar hidden");
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_STATUSBAR);
+    Pump();
+    ASSERT_FALSE(frame->IsStatusBarVisible());
+    expectNoStrip("the forms, both bars hidden");
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_TOOLBAR);
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_STATUSBAR);
+    Pump();
+    expectNoStrip("the forms, both bars shown again");
 }
