@@ -104,6 +104,14 @@ CMenu* FindSubMenu(CMenu* menu, const std::vector<const char*>& path)
 
 } // namespace
 
+void CMainSplitter::OnBarDragged(bool row, int index)
+{
+    if (row && index == 0) {
+        if (auto* windowView = dynamic_cast<CWindowView*>(GetPane(1, 0)))
+            windowView->RememberSharedHeight();
+    }
+}
+
 CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame() = default;
 

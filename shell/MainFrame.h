@@ -16,6 +16,14 @@
 
 class CFormsView;
 
+// The frame's splitter: a drag of the bar between the interview and the window view
+// below it is kept as the user's choice of their shares (CWindowView::RememberSharedHeight).
+class CMainSplitter : public CSplitterWnd
+{
+protected:
+    void OnBarDragged(bool row, int index) override;
+};
+
 class CMainFrame : public CFrameWnd
 {
 public:
@@ -110,7 +118,7 @@ private:
     LRESULT OnOfferStates(WPARAM wParam);
     void SetFederalFlag(const char* name, int value);
 
-    CSplitterWnd m_wndSplitter;
+    CMainSplitter m_wndSplitter;
     bool m_bReadOnlyShown = false; // the captions say the return is read-only
     CMainStatusBar m_wndStatusBar;
     CFormsToolBar m_wndFormsToolBar;

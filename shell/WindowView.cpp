@@ -16,6 +16,7 @@
 #include "ui/ViewTabKeys.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -587,10 +588,46 @@ void CWindowView::KeepSharedHeight()
         SetUpperRowHeight(shared);
 }
 
+namespace {
+
+constexpr char kShareSetting[] = "WINDOWVIEWSPLIT";
+constexpr int kShareScale = 10000;
+
+int ClampShare(int share)
+{
+    return std::clamp(share, kShareScale / 10, kShareScale * 9 / 10);
+}
+
+} // namespace
+
+int CWindowView::SharedUpperRowShare()
+{
+    return ClampShare(theApp.GetSettingInt("DATA", kShareSetting, kDefaultShare));
+}
+
 int CWindowView::SharedUpperRowHeight() const
 {
     CMainFrame* frame = theApp.GetMainFrame();
-    return frame ? static_cast<int>(frame->GetWindowRect().Height() * 0.51) : 0;
+    if (!frame)
+        return 0;
+    const int64_t height = frame->GetWindowRect().Height();
+    return static_cast<int>((height * SharedUpperRowShare() + kShareScale / 2) / kShareScale);
+}
+
+void CWindowView::RememberSharedHeight()
+{
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (!frame || m_bZoomed || !m_bRowShown || !dynamic_cast<CTaxView*>(frame->GetUpperPane()))
+        return;
+    const int64_t height = frame->GetWindowRect().Height();
+    if (height <= 0)
+        return;
+    int upper = 0, minimum = 0;
+    frame->GetSplitter().GetRowInfo(0, upper, minimum);
+    const auto share = static_cast<int>((upper * kShareScale + height / 2) / height);
+    theApp.WriteSettingInt("DATA", kShareSetting, ClampShare(share));
+    // A share past the limits puts the bar back within them.
+    KeepSharedHeight();
 }
 
 LRESULT CWindowView::OnShowWindowView(WPARAM show)

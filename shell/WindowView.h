@@ -74,6 +74,14 @@ public:
     // share of the main window's height again: the window's size at start-up is known
     // only after the first page set it, and New Return then set it anew.
     void KeepSharedHeight();
+    // The user dragged the bar between the interview and this view: the interview's
+    // share of the main window's height is kept (DATA/WINDOWVIEWSPLIT) for the pages
+    // that follow and the next runs.
+    void RememberSharedHeight();
+    // The interview's share of the main window's outer height, in ten-thousandths:
+    // DATA/WINDOWVIEWSPLIT, 51 % until the user drags the bar, kept within 10 % and 90 %.
+    static constexpr int kDefaultShare = 5100;
+    static int SharedUpperRowShare();
     const FormLocator& GetPageForm() const { return m_locPageForm; }
     const std::vector<std::string>& GetInstructionsBack() const { return m_astrInstrBack; }
     const std::vector<std::string>& GetInstructionsForward() const { return m_astrInstrForward; }
@@ -120,7 +128,7 @@ private:
     CWnd* UpperPane() const;
     // Row 0 of the main frame's splitter gets the height (the window view the rest).
     void SetUpperRowHeight(int height);
-    // 51 % of the main window's outer height.
+    // The interview's share (SharedUpperRowShare) of the main window's outer height.
     int SharedUpperRowHeight() const;
 
     // ---- WindowViewCommands.cpp ----

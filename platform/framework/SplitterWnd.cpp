@@ -277,9 +277,11 @@ void CSplitterWnd::OnLButtonUp(UINT flags, CPoint point)
         CWnd::OnLButtonUp(flags, point);
         return;
     }
+    const int bar = m_dragging;
     m_dragging = 0;
     if (GetCapture() == this)
         ReleaseCapture();
+    OnBarDragged(bar > 0, bar > 0 ? bar - 1 : -bar - 1);
 }
 
 bool CSplitterWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)

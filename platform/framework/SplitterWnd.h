@@ -48,6 +48,10 @@ public:
     static constexpr int kSplitterGap = 6;
 
 protected:
+    // The user let go of a bar he dragged: a row's (row true) or a column's, the index
+    // of the row above it or the column left of it, which now has its new size.
+    virtual void OnBarDragged(bool /*row*/, int /*index*/) {}
+
     void OnSize(UINT type, int cx, int cy) override;
     void OnPaint() override;
     void OnLButtonDown(UINT flags, CPoint point) override;

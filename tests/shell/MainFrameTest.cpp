@@ -2,7 +2,8 @@
 // question, the question put off while the program is not in front, the later ticks),
 // the commit asked of the upper pane before every command, the refund/owe panel that is
 // rebuilt only when something shown changed, the smallest size of the window, the rows
-// of its splitter as bars come and go, and pictures of the frame.
+// of its splitter as bars come and go and as the user drags the bar between them, and
+// pictures of the frame.
 
 #include "tests/shell/AppTesting.h"
 
@@ -421,4 +422,63 @@ TEST_F(MainFrameTest, HidingABarLeavesNoStripOfTheWindowViewBelow)
     frame->SendMessage(WM_COMMAND, ID_TOOLS_STATUSBAR);
     Pump();
     expectNoStrip("the forms, both bars shown again");
+}
+
+// The bar between the interview and the window view stays where the user dragged it:
+// on the next page that shows the window view, as the window is sized, and in the next
+// run.
+TEST_F(MainFrameTest, TheInterviewsShareOfTheWindowIsKeptWhereTheUserDraggedIt)
+{
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->MoveWindow(CRect(0, 0, 1000, 800));
+    Pump();
+    const auto windowView = [] { return dynamic_cast<CWindowView*>(Frame()->GetLowerPane()); };
+    const auto upperRow = [] {
+        int upper = 0;
+        int minimum = 0;
+        Frame()->GetSplitter().GetRowInfo(0, upper, minimum);
+        return upper;
+    };
+    ASSERT_NE(windowView(), nullptr);
+    windowView()->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
+    Pump();
+    ASSERT_EQ(upperRow(), 408) << "51 % of the window's height at first";
+
+    // The bar dragged 150 pixels down.
+    CSplitterWnd& splitter = Frame()->GetSplitter();
+    const CPoint bar(200, 408 + CSplitterWnd::kSplitterGap / 2);
+    SimulateMouse(splitter, WM_LBUTTONDOWN, bar);
+    SimulateMouse(splitter, WM_MOUSEMOVE, bar + CPoint(0, 150));
+    SimulateMouse(splitter, WM_LBUTTONUP, bar + CPoint(0, 150));
+    Pump();
+    EXPECT_EQ(upperRow(), 558);
+
+    windowView()->SendMessage(UWM_SHOWWINDOWVIEW, 0);
+    windowView()->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
+    Pump();
+    EXPECT_EQ(upperRow(), 558) << "the next page";
+    Frame()->MoveWindow(CRect(0, 0, 1000, 900));
+    Pump();
+    EXPECT_EQ(upperRow(), 628) << "the window made taller keeps the share";
+    Frame()->MoveWindow(CRect(0, 0, 1000, 800));
+    Pump();
+
+    ASSERT_TRUE(Stop());
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Frame()->MoveWindow(CRect(0, 0, 1000, 800));
+    Pump();
+    windowView()->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
+    Pump();
+    EXPECT_EQ(upperRow(), 558) << "the next run";
+
+    // Dragged nearly out of sight, it keeps a tenth of the window for either view.
+    const CPoint moved(200, 558 + CSplitterWnd::kSplitterGap / 2);
+    CSplitterWnd& again = Frame()->GetSplitter();
+    SimulateMouse(again, WM_LBUTTONDOWN, moved);
+    SimulateMouse(again, WM_MOUSEMOVE, moved + CPoint(0, 300));
+    SimulateMouse(again, WM_LBUTTONUP, moved + CPoint(0, 300));
+    Pump();
+    EXPECT_EQ(upperRow(), 720);
 }
