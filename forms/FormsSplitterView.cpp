@@ -17,10 +17,12 @@ int FormsTreeWidth(bool wanted, int stored, int cx)
 {
     if (!wanted)
         return 0;
-    // The widest the tree may be at this width: a width stored in a wider window (or
-    // dragged wide) would leave the form no room.
-    const int widest = cx < 900 ? 140 : cx < 1100 ? 350 : 450;
-    return stored > 0 ? std::min(stored, widest) : widest;
+    const int chosen = cx < 900 ? 140 : cx < 1100 ? 350 : 450;
+    if (stored <= 0)
+        return chosen;
+    // A width stored in a wider window (or dragged wide) is kept up to half the view, or
+    // the width the view would choose if that is more, so the form always keeps its room.
+    return std::min(stored, std::max(chosen, cx / 2));
 }
 
 int FormsTreeDefaultWidth(int clientWidth)

@@ -336,7 +336,7 @@ TEST_F(FormsTreeTest, CopiesStepUnderTheirParentOrByPosition)
 }
 
 // The stored width is kept as long as the window leaves the form its room: never wider
-// than the width the view would choose by itself.
+// than half the view, or the width the view would choose by itself if that is more.
 TEST(FormsTreeWidthTest, TheTreeColumnKeepsItsStoredOrDefaultWidthWithinTheWindow)
 {
     struct Case
@@ -348,7 +348,8 @@ TEST(FormsTreeWidthTest, TheTreeColumnKeepsItsStoredOrDefaultWidthWithinTheWindo
     };
     for (const Case& c : {Case{false, 200, 800, 0}, Case{true, 0, 800, 140}, Case{true, 0, 1000, 350},
                           Case{true, 0, 1100, 450}, Case{true, 200, 1500, 200}, Case{true, 200, 1000, 200},
-                          Case{true, 2000, 800, 140}, Case{true, 400, 1000, 350}, Case{true, 900, 1280, 450}})
+                          Case{true, 200, 300, 150}, Case{true, 2000, 800, 400}, Case{true, 400, 1000, 400},
+                          Case{true, 600, 1000, 500}, Case{true, 900, 1280, 640}, Case{true, 500, 600, 300}})
         EXPECT_EQ(FormsTreeWidth(c.wanted, c.stored, c.cx), c.width) << c.stored << " in " << c.cx;
     EXPECT_EQ(FormsTreeDefaultWidth(1000), 140);
     EXPECT_EQ(FormsTreeDefaultWidth(1100), 350);
@@ -373,8 +374,8 @@ TEST_F(FormsTreeTest, AStoredTreeWidthLeavesTheFormItsRoom)
         CFormsView* view = Frame()->m_pCurrentFormsView;
         ASSERT_NE(view, nullptr);
         const CRect splitter = Frame()->GetUpperPane()->GetClientRect();
-        EXPECT_LE(Tree()->GetWindowRect().Width(), 350);
-        EXPECT_GE(view->GetWindowRect().Width(), splitter.Width() - 350 - CSplitterWnd::kSplitterGap);
+        EXPECT_LE(Tree()->GetWindowRect().Width(), splitter.Width() / 2);
+        EXPECT_GE(view->GetWindowRect().Width(), splitter.Width() / 2 - CSplitterWnd::kSplitterGap);
     }
 }
 
