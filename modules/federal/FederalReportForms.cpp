@@ -663,7 +663,13 @@ const RuleDef kReportRules[] = {
          return itemized - ItemizedReduction(k2008, Status2008(t), t.Money("AGI08"), itemized, notLimited);
      }},
     {"USWTAXCALC", "Deduct08", [](CCalc& t) { return std::max(t.Money("StdDed08"), t.Money("ItemAllowed08")); }},
-    {"USWTAXCALC", "ExemptCount08", [](CCalc& t) { return t.FormNumber("USF1040", "L6d"); }},
+    // Line 6d counted again by the calculator's own answers: the filer's exemption unless
+    // someone can claim the filer in 2008 (a dependent has none of his own), the spouse's
+    // on a joint return, and the dependents of line 6c.
+    {"USWTAXCALC", "ExemptCount08",
+     [](CCalc& t) -> int64_t {
+         return (t.Check("Dependent08") ? 0 : 1) + (Status2008(t) == 2 ? 1 : 0) + DependentCount(t);
+     }},
     {"USWTAXCALC", "Exempt08",
      [](CCalc& t) { return ExemptionAmount(k2008, Status2008(t), t.Number("ExemptCount08"), t.Money("AGI08")); }},
     {"USWTAXCALC", "Taxable08",

@@ -70,6 +70,44 @@ TEST(ReportWorksheets, TaxCalculator2008TaxesNextYearByThe2008Law)
              EnterW2(f, "6,000.00", "100.00");
          },
          5'450'00, 0, 550'00, 55'00, 10.0, 66'00},
+        // The same with the box ticked on the calculator only (someone can claim him in
+        // 2008, not in 2007): 5,450 and no exemption of his own, 550 at 10%: 55. In 2007
+        // 6,000 - 5,350 - 3,400 left nothing to tax.
+        {"a dependent by the calculator's box",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             EnterW2(f, "6,000.00", "100.00");
+             NewCopy(f, "USWTAXCALC");
+             Check(f, "USWTAXCALC", "Dependent08");
+         },
+         5'450'00, 0, 550'00, 55'00, 10.0, 0},
+        // A dependent who earns little: wages 500 and interest 2,500 typed for 2008. The
+        // larger of 900 and 500 + 300 is 900; 3,000 - 900 = 2,100 at 10%: 210. In 2007 the
+        // 850 minimum took the wages whole.
+        {"a dependent who earns little",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             Check(f, "USF1040", "TPDependent");
+             EnterW2(f, "500.00", "0.00");
+             NewCopy(f, "USWTAXCALC");
+             Enter(f, "USWTAXCALC", "Interest08", "2,500.00");
+         },
+         900'00, 0, 2'100'00, 210'00, 10.0, 0},
+        // A dependent in 2007 who no one can claim in 2008 (the box cleared on the
+        // calculator): the full 5,450 and her own 3,500 leave nothing of 6,000 to tax.
+        {"no longer a dependent",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             Check(f, "USF1040", "TPDependent");
+             EnterW2(f, "6,000.00", "100.00");
+             NewCopy(f, "USWTAXCALC");
+             // Cleared as the form clears a box: the entry stays the user's.
+             CFormField* box = FieldOf(f, "USWTAXCALC", "Dependent08");
+             box->SetCheck(false);
+             box->SetFlag(FLD_ENTRYMARK, true);
+             box->Changed();
+         },
+         5'450'00, 3'500'00, 0, 0, 0.0, 66'00},
         // Typed over: married in 2008, 80,000 of wages, two exemptions. 80,000 - 10,900
         // - 7,000 = 62,100: 1,605 + 15% of 46,050 (6,907.50) = 8,512.50 -> 8,513.
         {"next year's own figures",
