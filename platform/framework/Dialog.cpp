@@ -711,6 +711,15 @@ bool CDialog::PreTranslateMessage(MSG* msg)
 {
     if (CWnd::PreTranslateMessage(msg))
         return true;
+    // F1 in a dialog window (or in a page inside one) asks for help as its Help button
+    // does: the platform's help request goes up to the dialog, which passes ID_HELP on to
+    // its owner and the application. Without this the key reaches no one: the main
+    // window's accelerators are not the dialog's.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_F1 && GetKeyState(VK_CONTROL) >= 0 &&
+        !(GetStyle() & WS_CHILD)) {
+        SendMessage(WM_COMMAND, ID_HELP);
+        return true;
+    }
     return IsDialogMessage(*this, msg);
 }
 

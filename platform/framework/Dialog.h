@@ -6,7 +6,8 @@
 // Enter presses the focused push button or the default button, Esc and the title
 // bar's close press Cancel, Alt with a mnemonic letter presses or focuses its control.
 // Commands the dialog does not handle go on to the application (ids from 0x8000), so
-// the Help button (IDHELP), which sends ID_HELP, reaches the application's help.
+// the Help button (IDHELP), which sends ID_HELP, reaches the application's help; F1
+// pressed anywhere in the dialog sends ID_HELP as well.
 //
 // DoModal passes RunModal (Modal.h) with request.window set to the dialog, after
 // OnInitDialog: a test's handler can set the controls (or request.controlValues and

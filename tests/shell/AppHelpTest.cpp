@@ -22,6 +22,9 @@
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "print/CalculatorDlg.h"
+#include "print/PrintSeams.h"
+#include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
 #include "ui/Messages.h"
 
@@ -100,6 +103,59 @@ TEST_F(AppHelpTest, TheHelpKeysAndMenuOpenTheTopicOfTheViewInFront)
     });
     Frame()->SendMessage(WM_COMMAND, ID_TOOLS_OPTIONS);
     EXPECT_EQ(shown, "PROGRAM HELP/OPTIONS.HTM");
+}
+
+// The help keys pressed in the loan and savings calculators open the calculator's topic
+// (F1), the instructions (F2) and the expert help (F3) of what is behind it, with the
+// calculator still up; closing the help gives the keyboard back to the calculator.
+TEST_F(AppHelpTest, TheHelpKeysInTheCalculatorsOpenTheirTopics)
+{
+    StartAndSettle();
+    InstallReportCommands(theApp); // as the program's main does
+    // Every key passes the application's filter, as in the program's message loop.
+    SetMessageFilter([](MSG& msg) { return theApp.PreTranslateMessage(&msg); });
+    struct Case
+    {
+        UINT command;
+        UINT key;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {ID_REPORTS_LOANCALC, VK_F1, "PROGRAM HELP/REPORTS.HTM#LOAN"},
+        {ID_REPORTS_SAVINGSCALC, VK_F1, "PROGRAM HELP/REPORTS.HTM#SAVINGS"},
+        {ID_REPORTS_LOANCALC, VK_F2, "FEDERAL INSTRUCTIONS/CONTENTS.HTM"},
+        {ID_REPORTS_SAVINGSCALC, VK_F3, "EXPERT HELP/FORM1040.HTM"}, // the form of the first page
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        bool stillUp = false;
+        bool calculatorBack = false;
+        std::string shown;
+        script.Answer([&](ModalRequest& r) {
+            auto* calculator = dynamic_cast<CCalculatorDlg*>(r.window);
+            EXPECT_NE(calculator, nullptr);
+            if (!calculator || !ShowAndActivateForTests(*calculator))
+                return IDCANCEL;
+            calculator->m_amount.SetFocus();
+            SimulateKeystroke(calculator->m_amount, c.key);
+            Pump();
+            shown = Shown();
+            stillUp = calculator->IsWindowVisible() && calculator->GetEndCode() == -1;
+            if (CHelpDialog* center = HelpCenterIfOpen()) {
+                center->SendMessage(WM_CLOSE);
+                Pump();
+                calculatorBack = CWnd::GetActiveWindow() == calculator;
+            }
+            return IDCANCEL;
+        });
+        Frame()->SendMessage(WM_COMMAND, c.command);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(stillUp);
+        EXPECT_TRUE(calculatorBack);
+        CloseHelpCenter();
+    }
+    SetMessageFilter({});
+    SetReportPageBuilder({});
 }
 
 TEST_F(AppHelpTest, PageLinksAndTheShellsDialogsReachTheHelpUntilShutDown)
