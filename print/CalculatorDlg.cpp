@@ -162,6 +162,11 @@ bool CCalculatorDlg::OnInitDialog()
     return true;
 }
 
+void CCalculatorDlg::OnOK()
+{
+    NextDlgCtrl();
+}
+
 CalculatorRecord CCalculatorDlg::ReadCalculatorInputs() const
 {
     CalculatorRecord record;

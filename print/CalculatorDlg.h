@@ -60,6 +60,9 @@ public:
 
 protected:
     bool OnInitDialog() override;
+    // Enter (the dialog's OK, which has no button here) moves on to the next box, as it
+    // does in the amount, rate and date boxes; only Close and Esc end the calculator.
+    void OnOK() override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnPaint() override;

@@ -252,6 +252,62 @@ TEST_F(CalculatorDlgTest, ARefusedRateLeavesTheResultAtTheLastRateAccepted)
     }
 }
 
+// The calculator has no OK button: Enter never closes it. In a dropped-down list Enter
+// and Escape close the list alone (Enter takes the item the list is on, Escape keeps the
+// choice); in the description box or a closed list Enter moves on to the next box, as it
+// does in the amount, rate and date boxes, and what was typed stays.
+TEST_F(CalculatorDlgTest, EnterNeverClosesTheCalculator)
+{
+    const struct
+    {
+        UINT key;
+        int chosen;
+    } keys[] = {{VK_RETURN, 1}, {VK_ESCAPE, 0}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key == VK_RETURN ? "Enter" : "Escape");
+        Run(kLoanCalculator, [&](CCalculatorDlg& d) {
+            ASSERT_TRUE(ShowAndActivateForTests(d));
+            Type(d, d.m_amount, "1,200.00");
+            Pick(d, d.m_period, 3);
+            Pick(d, d.m_frequency, 0);
+            SimulateClick(d.m_frequency, CPoint(6, 6));
+            PumpWaitingMessages();
+            ASSERT_TRUE(d.m_frequency.GetDroppedState());
+            SimulateKeystrokeInDroppedList(d.m_frequency, VK_DOWN);
+            SimulateKeystrokeInDroppedList(d.m_frequency, k.key);
+            PumpWaitingMessages();
+            EXPECT_FALSE(d.m_frequency.GetDroppedState());
+            EXPECT_EQ(d.GetEndCode(), -1) << "the calculator was closed";
+            EXPECT_TRUE(d.IsWindowVisible());
+            EXPECT_EQ(d.m_frequency.GetCurSel(), k.chosen);
+            EXPECT_EQ(CWnd::GetFocus(), &d.m_frequency);
+        });
+    }
+    Run(kLoanCalculator, [&](CCalculatorDlg& d) {
+        ASSERT_TRUE(ShowAndActivateForTests(d));
+        const struct
+        {
+            const char* name;
+            CWnd& from;
+            CWnd& next;
+        } moves[] = {
+            {"the description", d.m_description, d.m_amount},
+            {"the closed length list", d.m_period, d.m_frequency},
+        };
+        d.m_description.SetFocus();
+        SimulateTyping(d.m_description, "Car");
+        for (const auto& m : moves) {
+            SCOPED_TRACE(m.name);
+            m.from.SetFocus();
+            SimulateKeystroke(m.from, VK_RETURN);
+            PumpWaitingMessages();
+            EXPECT_EQ(d.GetEndCode(), -1) << "the calculator was closed";
+            EXPECT_EQ(CWnd::GetFocus(), &m.next);
+        }
+        EXPECT_EQ(d.m_description.GetWindowText(), "Car");
+    });
+}
+
 TEST_F(CalculatorDlgTest, TheSavingsCalculatorAndItsSchedule)
 {
     std::vector<std::pair<int, int64_t>> schedules;
