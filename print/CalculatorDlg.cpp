@@ -275,8 +275,19 @@ void CCalculatorDlg::OnDisplaySchedule()
     CalculatorRecord record;
     if (!ReadCheckedInputs(record, true))
         return;
-    if (record.frequency == 0) {
-        AfxMessageBox("You must enter a frequency", MB_OK);
+    // A schedule needs periods and something to figure them on; without them it would be
+    // a page of no rows or of nothing but zeros.
+    const char* missing = record.frequency == 0 ? "You must enter a frequency"
+                          : record.months == 0
+                              ? (IsSavings() ? "You must select the savings period length"
+                                             : "You must select the length of the loan")
+                          : IsSavings() ? (record.beginningBalance <= 0 && record.amount <= 0
+                                               ? "You must enter a beginning balance or a deposit amount"
+                                               : nullptr)
+                          : record.amount <= 0 ? "You must enter the amount of the loan"
+                                               : nullptr;
+    if (missing) {
+        AfxMessageBox(missing, MB_OK);
         return;
     }
     RunCalculatorSchedule(record, IsSavings() ? 24 : 23);

@@ -308,6 +308,56 @@ TEST_F(CalculatorDlgTest, EnterNeverClosesTheCalculator)
     });
 }
 
+// Display Schedule asks for what a schedule needs before it shows one: a frequency, a
+// length, and an amount (a loan's, or a savings plan's balance or deposit); a schedule
+// of no periods or of nothing but zeros is never shown.
+TEST_F(CalculatorDlgTest, DisplayScheduleAsksForWhatIsMissing)
+{
+    int schedules = 0;
+    SetCalculatorScheduleHandler([&](const CalculatorRecord&, int) { ++schedules; });
+    struct Case
+    {
+        const char* name;
+        int mode;
+        const char* amount;
+        int period;
+        int frequency;
+        const char* message; // nullptr: the schedule is shown
+    };
+    const Case cases[] = {
+        {"loan: nothing", kLoanCalculator, "", -1, -1, "You must enter a frequency"},
+        {"loan: a frequency alone", kLoanCalculator, "", -1, 0, "You must select the length of the loan"},
+        {"loan: no amount", kLoanCalculator, "", 3, 0, "You must enter the amount of the loan"},
+        {"loan: all there", kLoanCalculator, "1,200.00", 3, 0, nullptr},
+        {"savings: a frequency alone", kSavingsCalculator, "", -1, 1, "You must select the savings period length"},
+        {"savings: nothing to save", kSavingsCalculator, "", 0, 1,
+         "You must enter a beginning balance or a deposit amount"},
+        {"savings: all there", kSavingsCalculator, "100.00", 0, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = schedules;
+        const size_t asked = script.Texts().size();
+        Run(c.mode, [&](CCalculatorDlg& d) {
+            Type(d, d.m_amount, c.amount);
+            if (c.period >= 0)
+                Pick(d, d.m_period, c.period);
+            if (c.frequency >= 0)
+                Pick(d, d.m_frequency, c.frequency);
+            if (c.message)
+                script.Answer(IDOK);
+            Click(d, CCalculatorDlg::kScheduleId);
+        });
+        if (c.message) {
+            ASSERT_EQ(script.Texts().size(), asked + 2);
+            EXPECT_EQ(script.Texts().back(), c.message);
+            EXPECT_EQ(schedules, before);
+        } else {
+            EXPECT_EQ(schedules, before + 1);
+        }
+    }
+}
+
 TEST_F(CalculatorDlgTest, TheSavingsCalculatorAndItsSchedule)
 {
     std::vector<std::pair<int, int64_t>> schedules;
