@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <regex>
 #include <set>
 
@@ -284,6 +285,54 @@ TEST_F(AppHelpTest, TheProgramHelpPointsOnlyToMenusAndCommandsTheProgramHas)
     EXPECT_GT(pages, 10);
     // Overriding and clearing an override are told where the user finds them.
     EXPECT_GE(rightClicks, 2);
+}
+
+// The help page of the Reports menu (the topic of the report pane, the calculators and
+// the Tax Calculator 2008) tells of every entry the menu has, and an entry it sends the
+// reader to on a menu ("<B>Tax Summary</B> on the <B>Tools</B> menu") is on that menu.
+TEST_F(AppHelpTest, TheReportsHelpTellsOfTheMenuAsItIs)
+{
+    StartAndSettle();
+    const auto plain = [](std::string text) {
+        text = text.substr(0, text.find('\t'));
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        return MakeUpper(text);
+    };
+    CMenu bar;
+    ASSERT_TRUE(bar.LoadMenu(157));
+    std::map<std::string, std::set<std::string>> menus;
+    for (int i = 0; i < bar.GetMenuItemCount(); ++i) {
+        CMenu* popup = bar.GetSubMenu(i);
+        ASSERT_NE(popup, nullptr);
+        std::set<std::string>& entries = menus[plain(bar.GetMenuString(static_cast<UINT>(i), MF_BYPOSITION))];
+        for (int j = 0; j < popup->GetMenuItemCount(); ++j) {
+            const std::string entry = plain(popup->GetMenuString(static_cast<UINT>(j), MF_BYPOSITION));
+            if (!entry.empty())
+                entries.insert(entry);
+        }
+    }
+    ASSERT_GT(menus["REPORTS"].size(), 10u);
+
+    CHelpArchive archive;
+    ASSERT_TRUE(archive.OpenHelpSet("PROGRAM HELP"));
+    std::string page;
+    ASSERT_TRUE(archive.ReadEntry("FILE_REPORTS", page));
+    std::string text = page;
+    text = std::regex_replace(text, std::regex("<[^>]*>"), "");
+    text = std::regex_replace(text, std::regex("&amp;"), "&");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    const std::string upper = MakeUpper(text);
+    for (const std::string& entry : menus["REPORTS"])
+        EXPECT_NE(upper.find(entry), std::string::npos) << "the page does not tell of " << entry;
+
+    const std::regex onMenu(R"(<B>([^<]+)</B>\s+(?:on|from|in)\s+the\s+<B>([^<]+)</B>\s+menu)", std::regex::icase);
+    int told = 0;
+    for (std::sregex_iterator it(page.begin(), page.end(), onMenu), end; it != end; ++it, ++told) {
+        const std::string menu = MakeUpper((*it)[2].str());
+        ASSERT_TRUE(menus.count(menu)) << it->str();
+        EXPECT_TRUE(menus[menu].count(MakeUpper((*it)[1].str()))) << it->str();
+    }
+    EXPECT_GE(told, 1);
 }
 
 // F1 and F2 open the topic of what the user is looking at, as the running program sees
