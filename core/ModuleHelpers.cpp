@@ -33,6 +33,36 @@ BOOL ResetModuleData(CTaxModule& module)
     return TRUE;
 }
 
+ModuleEntries FindModuleEntries(const CTaxModule& module)
+{
+    ModuleEntries entries;
+    const std::string details = "DL_" + module.GetName() + "_";
+    const std::string notes = "DN_" + module.GetName() + "_";
+    std::string name;
+    for (int index = 0; index < theReturnFile.GetEntryCount() && !entries.details; ++index)
+        entries.details =
+            theReturnFile.GetEntryName(name, index) && (name.starts_with(details) || name.starts_with(notes));
+    CFormManager* forms = module.GetFormManager();
+    if (!forms)
+        return entries;
+    for (WORD form = 1; form <= forms->GetFormCount(); ++form) {
+        const WORD fields = forms->GetFieldCount(form);
+        for (WORD position = 1; position <= forms->GetCopyCount(form); ++position) {
+            CFormCopy* copy = forms->GetCopyAt(form, position);
+            bool entered = false;
+            for (WORD id = 1; copy && id <= fields && !entered; ++id)
+                if (CFormField* field = copy->GetField(id))
+                    entered = field->TestFlag(FLD_USERENTERED) || field->TestFlag(FLD_OVERRIDDEN) ||
+                              field->TestFlag(FLD_ESTIMATED) || field->TestFlag(FLD_IMPORTED);
+            if (!entered)
+                continue;
+            const std::string title = module.GetCopyTitle(copy);
+            entries.copies.push_back(module.GetFormTitle(form) + (title.empty() ? "" : " - " + title));
+        }
+    }
+    return entries;
+}
+
 CFormCopy* FindFormCopy(const FormLocator& locator)
 {
     if (!locator.moduleIndex || !locator.formId || !locator.copyNumber)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CModuleManager;
 class CTaxModule;
@@ -21,6 +22,18 @@ int DeleteFormCopyAt(const FormLocator& locator);
 // name and "_") from the open return and starts its data afresh (a state removed from
 // the return); TRUE.
 BOOL ResetModuleData(CTaxModule& module);
+// What ResetModuleData would delete that the user put into the return: the copies of
+// the module's forms that hold an entry (a value typed, overridden, marked as an
+// estimate or imported), each named by its form's title and, when it has one, " - " and
+// its copy title, in form and copy order; and whether the return holds line-item
+// details or notes of the module.
+struct ModuleEntries
+{
+    std::vector<std::string> copies;
+    bool details = false;
+    bool Empty() const { return copies.empty() && !details; }
+};
+ModuleEntries FindModuleEntries(const CTaxModule& module);
 // TRUE when a form window shows some copy of the module (COPY_SHOWN).
 BOOL HasOpenFormCopy(CTaxModule* module);
 // Sets a named check field ("EFAlerted", "EFByPass"), marks it entered and reports the

@@ -11,6 +11,7 @@
 #include "ui/Messages.h"
 
 #include <fmt/format.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,11 +82,22 @@ std::string CAddStates::RemovalRefusal(const CTaxModule& module, int position)
     return {};
 }
 
+std::string CAddStates::RemovalQuestion(const CTaxModule& module, const ModuleEntries& entries)
+{
+    const std::string title = module.GetTitle();
+    std::string text = fmt::format("Removing the {} return deletes the data you have entered for it:\n\n", title);
+    for (const std::string& copy : entries.copies)
+        text += copy + "\n";
+    if (entries.details)
+        text += "line-item details\n";
+    return text + fmt::format("\nDo you want to remove the {} return and delete this data?", title);
+}
+
 void CAddStates::OnOK()
 {
     HostShell().SetReturnModified(true);
     // Every removal is checked first: a refused one leaves every state as it was.
-    std::vector<CTaxModule*> removed;
+    std::vector<std::pair<CTaxModule*, int>> removed; // with their lines
     for (int line = 0; line < m_states.GetCount(); ++line) {
         CTaxModule* module = theModuleManager.GetModule(line + kFirstState);
         if (!module || !module->IsAttached() || m_states.GetCheck(line) == BST_CHECKED)
@@ -97,10 +109,19 @@ void CAddStates::OnOK()
             EndDialog(IDCANCEL);
             return;
         }
-        removed.push_back(module);
+        removed.emplace_back(module, line);
     }
-    for (CTaxModule* module : removed)
+    // A state that holds the user's entries goes only when the user says so, told what
+    // is lost with it; No keeps it with everything entered.
+    for (auto [module, line] : removed) {
+        if (const ModuleEntries entries = FindModuleEntries(*module);
+            !entries.Empty() &&
+            AfxMessageBox(RemovalQuestion(*module, entries), MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
+            m_states.SetCheck(line, BST_CHECKED);
+            continue;
+        }
         ResetModuleData(*module);
+    }
     for (int line = 0; line < m_states.GetCount(); ++line)
         if (CTaxModule* module = theModuleManager.GetModule(line + kFirstState))
             module->SetAttached(m_states.GetCheck(line) == BST_CHECKED ? TRUE : FALSE);

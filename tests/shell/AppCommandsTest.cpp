@@ -207,9 +207,9 @@ TEST_F(AppCommandsTest, AStateIsNotRemovedWhileTheInterviewIsOnItsPageOrItsAlert
         CFormCopy* copy = forms->GetCopy(ca540, 1);
         return copy ? copy->GetField(forms->FindField(ca540, name, 0)) : nullptr;
     };
-    // Return > 4. State > Select State...: California's line unchecked, then OK (and OK to
-    // a refusal, when one is expected).
-    const auto removeCalifornia = [&](bool refused) {
+    // Return > 4. State > Select State...: California's line unchecked, then OK (and the
+    // answer to what follows: OK to a refusal, Yes to the question about the data lost).
+    const auto removeCalifornia = [&](int then) {
         script.Answer([](ModalRequest& r) {
             auto* list = r.window ? dynamic_cast<CCheckListBox*>(r.window->GetDlgItem(1017)) : nullptr;
             EXPECT_TRUE(list) << "not the state selection: " << r.text;
@@ -218,8 +218,8 @@ TEST_F(AppCommandsTest, AStateIsNotRemovedWhileTheInterviewIsOnItsPageOrItsAlert
                     list->SetCheck(line, BST_UNCHECKED);
             return IDOK;
         });
-        if (refused)
-            script.Answer(IDOK);
+        if (then)
+            script.Answer(then);
         ASSERT_EQ(SimulateMenuCommand(*Frame(), {"Return", "4. State", "Select State..."}), MenuEntryState::Chosen);
         Pump();
     };
@@ -233,7 +233,7 @@ TEST_F(AppCommandsTest, AStateIsNotRemovedWhileTheInterviewIsOnItsPageOrItsAlert
     ASSERT_EQ(ShownPage(), "IV_CAPAPER/Step1");
     ASSERT_TRUE(field("L16"));
     field("L16")->SetMoney(12300);
-    removeCalifornia(true);
+    removeCalifornia(IDOK);
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_EQ(script.ShownModals()[0].resourceId, 154);
     EXPECT_EQ(script.Texts()[1], refusal("in the Q&A process"));
@@ -254,18 +254,21 @@ TEST_F(AppCommandsTest, AStateIsNotRemovedWhileTheInterviewIsOnItsPageOrItsAlert
     theApp.GoToQuestion("AD_CAOverrides", "Override0");
     Pump();
     ASSERT_EQ(ShownPage(), "AD_CAOVERRIDES/Override0");
-    removeCalifornia(true);
+    removeCalifornia(IDOK);
     ASSERT_EQ(script.Count(), 4u);
     EXPECT_EQ(script.Texts()[3], refusal("running the Alerts"));
     EXPECT_TRUE(California()->IsAttached());
     EXPECT_EQ(field("L16")->GetMoney(), 12300);
 
-    // On a federal page the state goes, with its data.
+    // On a federal page the state goes, with its data, once the user says so: the
+    // override made on Form 540 is what is lost.
     Command(ID_STATE_QNA);
     ASSERT_EQ(ShownPage(), "IV_USINTERVIEW/StateQnA");
-    removeCalifornia(false);
-    ASSERT_EQ(script.Count(), 5u);
+    removeCalifornia(IDYES);
+    ASSERT_EQ(script.Count(), 6u);
     EXPECT_EQ(script.ShownModals()[4].resourceId, 154);
+    EXPECT_EQ(script.Texts()[5], "Removing the California return deletes the data you have entered for it:\n\n"
+                                 "Form 540\n\nDo you want to remove the California return and delete this data?");
     EXPECT_FALSE(California()->IsAttached());
     EXPECT_TRUE(!field("L16") || field("L16")->GetMoney() == 0);
 }

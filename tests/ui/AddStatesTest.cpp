@@ -3,7 +3,9 @@
 // before any state's data is touched.
 
 #include "ui/AddStates.h"
+#include "core/FieldValidation.h"
 #include "core/HostShell.h"
+#include "core/ModuleHelpers.h"
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxModuleInterface.h"
@@ -222,9 +224,10 @@ TEST_F(AddStatesTest, RemovingAStateWhileAFederalFormIsOpenDeletesItsDetailsAndD
     theReturnFile.AddEntry("DL_CAX_FORM_001_F_000", "a module whose name begins with CA");
     FormsPaneFocusedOn(1); // a federal form
     ModalScript script;
-    script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED}));
+    script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED})).Answer(IDYES); // yes, lose the details
     CAddStates dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(script.Count(), 2u);
     EXPECT_FALSE(State("CA")->IsAttached());
     EXPECT_FALSE(theReturnFile.HasEntry("DL_CA_CA540_1_12_0"));
     EXPECT_FALSE(theReturnFile.HasEntry("DN_CA_CA540_1_12_0"));
@@ -274,6 +277,73 @@ TEST_F(AddStatesTest, TheInterviewRefusesRemovalsOnAnyStatePageAndDuringTheAlert
     CAddStates dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_FALSE(State("CA")->IsAttached());
+}
+
+// Removing a state deletes what the user put into it: a state that holds entries goes
+// only after a Yes (No is the default) to a question that names what is lost, and No
+// keeps it whole; a state without entries goes without a question.
+TEST_F(AddStatesTest, RemovingAStateThatHoldsEntriesAsksFirstAndNoKeepsThem)
+{
+    LoadStates({"CA", "MN"});
+    CTaxModule* ca = State("CA");
+    ca->SetAttached(TRUE);
+    State("MN")->SetAttached(TRUE);
+    CFormManager* forms = ca->GetFormManager();
+    const WORD ca540 = forms->FindForm("CA540");
+    const auto entered = [&]() -> CFormField* {
+        CFormCopy* copy = forms->GetCopy(ca540, 1);
+        return copy ? copy->GetField(forms->FindField(ca540, "L16", 0)) : nullptr;
+    };
+    ASSERT_NE(entered(), nullptr);
+    entered()->SetMoney(12300);
+    RecordFieldEntry(*entered(), nullptr, false);
+    theReturnFile.AddEntry("DL_CA_CA540_1_12_0", "details");
+    const std::string question = "Removing the California return deletes the data you have entered for it:\n\n"
+                                 "Form 540\nline-item details\n\n"
+                                 "Do you want to remove the California return and delete this data?";
+
+    // No: California stays with all it holds; Minnesota, which holds nothing, goes.
+    struct Watching : CAddStates
+    {
+        int caLineAfterOK = -1;
+        void OnOK() override
+        {
+            CAddStates::OnOK();
+            caLineAfterOK = m_states.GetCheck(0);
+        }
+    } kept;
+    ModalScript script;
+    script.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED})).Answer(IDNO);
+    EXPECT_EQ(kept.DoModal(), IDOK);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_EQ(script.ShownModals()[1].text, question);
+    EXPECT_EQ(script.ShownModals()[1].style & (MB_TYPEMASK | MB_DEFMASK), UINT(MB_YESNO | MB_DEFBUTTON2));
+    EXPECT_EQ(kept.caLineAfterOK, BST_CHECKED);
+    EXPECT_TRUE(ca->IsAttached());
+    ASSERT_NE(entered(), nullptr);
+    EXPECT_EQ(entered()->GetMoney(), 12300);
+    EXPECT_TRUE(theReturnFile.HasEntry("DL_CA_CA540_1_12_0"));
+    EXPECT_FALSE(State("MN")->IsAttached());
+
+    // Yes: California goes with its entries and details.
+    ModalScript again;
+    again.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED})).Answer(IDYES);
+    CAddStates removed;
+    EXPECT_EQ(removed.DoModal(), IDOK);
+    ASSERT_EQ(again.Count(), 2u);
+    EXPECT_EQ(again.ShownModals()[1].text, question);
+    EXPECT_FALSE(ca->IsAttached());
+    EXPECT_FALSE(theReturnFile.HasEntry("DL_CA_CA540_1_12_0"));
+
+    // Attached afresh it holds nothing, and goes again without a question.
+    ca->SetAttached(TRUE);
+    EXPECT_TRUE(FindModuleEntries(*ca).Empty());
+    ModalScript plain;
+    plain.Answer(SetLines({BST_UNCHECKED, BST_UNCHECKED}));
+    CAddStates quiet;
+    EXPECT_EQ(quiet.DoModal(), IDOK);
+    EXPECT_EQ(plain.Count(), 1u);
+    EXPECT_FALSE(ca->IsAttached());
 }
 
 // A refusal of a later state leaves the earlier state's data whole: every removal is
