@@ -20,6 +20,7 @@
 #include "platform/framework/SplitterWnd.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -35,6 +36,14 @@ CTaxView* g_liveView = nullptr;
 bool Contains(const std::string& text, const char* part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// A page of the state step itself, in the federal interview (not a state's own
+// questions): which one is shown, and what it lists, depends on the states attached.
+bool IsStateStepPage(const QuestionRecord& record)
+{
+    return EqualsNoCase(record.m_strScript, "IV_USInterview") &&
+           (EqualsNoCase(record.m_strName, "StateQnA") || StartsWithNoCase(record.m_strName, "Step4"));
 }
 
 // A page control that shows a field: its window and the field (an edit, a list, a radio
@@ -135,6 +144,10 @@ void CTaxView::FindWindowView()
 {
     auto* splitter = dynamic_cast<CSplitterWnd*>(GetParent());
     m_pWindowView = splitter && splitter->GetRowCount() > 1 ? splitter->GetPane(1, 0) : nullptr;
+    // States attached or removed while another view was shown: the site map below (and
+    // so the state step's menu) takes the state topics of the return as it is now.
+    if (m_pWindowView && AppServices().TakeSiteMapRefresh())
+        m_pWindowView->SendMessage(UWM_REFRESHSITEMAP);
 }
 
 CSiteMapWnd* CTaxView::GetSiteMap() const
@@ -167,6 +180,11 @@ void CTaxView::OnUpdate(CView*, LPARAM hint, void*)
         // Showing what is shown already changes nothing.
         m_pWindowView->SendMessage(UWM_SHOWWINDOWVIEW, SW_SHOW);
         m_pWindowView->SendMessage(hint == kHintHistory ? UWM_SHOWHISTORY : UWM_SHOWSITEMAP, SW_SHOW);
+    } else if (hint == kHintStates) {
+        // The state step's own page is the one the states attached choose: after a
+        // change it is chosen again, so that it lists the states the return holds now.
+        if (const QuestionRecord* record = m_engine.GetCurrentQuestion(); record && IsStateStepPage(*record))
+            GoToStep(4);
     } else if (hint == kHintPriorYearImport) {
         if (m_pageView.GetSafeHwnd())
             m_pageView.SetFormContext(m_formLocator);

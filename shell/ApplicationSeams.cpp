@@ -302,6 +302,13 @@ void CApplicationSeams::PromptForStateModule(short statesInstalled, WORD always)
     m_app.PromptForStateModule(statesInstalled, always);
 }
 
+bool CApplicationSeams::TakeSiteMapRefresh()
+{
+    const bool pending = m_app.m_bSiteMapRefreshPending != FALSE;
+    m_app.m_bSiteMapRefreshPending = FALSE;
+    return pending;
+}
+
 void CApplicationSeams::ShowForms()
 {
     m_app.OnForms();

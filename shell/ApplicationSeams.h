@@ -81,6 +81,7 @@ public:
     bool IsAutoSaving() override;
     bool IsClosing() override;
     void PromptForStateModule(short statesInstalled, WORD always) override;
+    bool TakeSiteMapRefresh() override;
     void ShowForms() override;
     void GoBack() override;
     void UpdateHistoryFormEntry(int historyIndex, const FormLocator& locator) override;

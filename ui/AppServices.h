@@ -107,6 +107,10 @@ public:
     // The prompt for state work without a state module (statesInstalled: some are
     // installed; always: also for a client in a state without income tax).
     virtual void PromptForStateModule(short /*statesInstalled*/, WORD /*always*/) {}
+    // Whether the states attached changed while no interview view was shown, so that
+    // the site map's state topics wait to be read again; the interview view that comes
+    // asks once (the answer is true only once per change).
+    virtual bool TakeSiteMapRefresh() { return false; }
 
     // ---- Navigation ----
     // The Forms command (the forms view at the form last shown).

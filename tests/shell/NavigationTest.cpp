@@ -9,6 +9,7 @@
 #include "core/ModuleManager.h"
 #include "core/ReturnDataFile.h"
 #include "core/TaxDoc.h"
+#include "core/TaxModule.h"
 #include "forms/FormsExpView.h"
 #include "forms/FormsSplitterView.h"
 #include "forms/FormsView.h"
@@ -19,6 +20,8 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Text.h"
+#include "platform/testing/TestInput.h"
+#include "platform/window/ListBox.h"
 #include "shell/HistoryFile.h"
 #include "shell/HistoryItem.h"
 #include "shell/MainFrame.h"
@@ -609,4 +612,77 @@ TEST_F(AppTest, TheStepTabsFollowTheSiteMapWhileTheWindowViewIsClosed)
     EXPECT_EQ(windowView->GetClientRect().Height(), 0);
     EXPECT_TRUE(siteMap->IsTreeDeferred()); // never shown
     theApp.WriteSettingInt("DATA", "WINDOWVIEW", 0);
+}
+
+// The state step shows the states of the return as they are now, wherever they were
+// attached or removed: its page is the one the step's target gives, and the site map's
+// state topics (whose step-4 items the tab's menu lists) follow, also when the change
+// was made while the forms view was shown.
+TEST_F(NavigationTest, TheStateStepFollowsStatesAttachedOrRemovedElsewhere)
+{
+    CTaxModule* california = theModuleManager.FindModule("CA");
+    ASSERT_TRUE(california && california->IsAttached());
+    auto* windowView = dynamic_cast<CWindowView*>(Lower());
+    ASSERT_NE(windowView, nullptr);
+    auto* siteMap = dynamic_cast<CSiteMapWnd*>(windowView->GetSiteMap());
+    ASSERT_NE(siteMap, nullptr);
+    // The topics below the state step, by their labels.
+    const auto stateTopics = [&] {
+        std::vector<std::string> topics;
+        CTreeCtrl& tree = siteMap->GetTree();
+        HTREEITEM step = siteMap->GetStepItem(4);
+        for (HTREEITEM item = step ? tree.GetChildItem(step) : nullptr; item; item = tree.GetNextSiblingItem(item))
+            topics.push_back(tree.GetItemText(item));
+        return topics;
+    };
+    // Return > 4. State > Select State...: California's line checked or not, then OK.
+    const auto selectCalifornia = [&](int check) {
+        script.Answer([check](ModalRequest& r) {
+            auto* list = r.window ? dynamic_cast<CCheckListBox*>(r.window->GetDlgItem(1017)) : nullptr;
+            EXPECT_TRUE(list) << "not the state selection: " << r.text;
+            if (list)
+                list->SetCheck(0, check);
+            return IDOK;
+        });
+        ASSERT_EQ(SimulateMenuCommand(*Frame(), {"Return", "4. State", "Select State..."}), MenuEntryState::Chosen);
+        Pump();
+    };
+
+    theApp.GoToQuestion("IV_USInterview", "StateQnA");
+    Pump();
+    ASSERT_EQ(ShownQuestion(), "StateQnA");
+    const std::vector<std::string> withCalifornia = stateTopics();
+    ASSERT_FALSE(withCalifornia.empty());
+
+    // Removed while the state step is shown: the step has no state, and says so.
+    selectCalifornia(BST_UNCHECKED);
+    ASSERT_FALSE(california->IsAttached());
+    EXPECT_EQ(ShownQuestion(), "Step4NoState");
+    EXPECT_TRUE(stateTopics().empty());
+
+    // Attached again there: the page of the attached states.
+    selectCalifornia(BST_CHECKED);
+    ASSERT_TRUE(california->IsAttached());
+    EXPECT_EQ(ShownQuestion(), "StateQnA");
+    EXPECT_EQ(stateTopics(), withCalifornia);
+
+    // Removed and attached from the forms view: the interview shown again lists what the
+    // return holds at each step.
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    Pump();
+    ASSERT_NE(ShownForm(), 0);
+    selectCalifornia(BST_UNCHECKED);
+    theApp.GoToQuestion("IV_USInterview", "Step3");
+    Pump();
+    ASSERT_EQ(ShownQuestion(), "Step3");
+    EXPECT_TRUE(stateTopics().empty());
+    Frame()->SendMessage(WM_COMMAND, ID_VIEW_FORMS);
+    Pump();
+    selectCalifornia(BST_CHECKED);
+    theApp.GoToQuestion("IV_USInterview", "Step3");
+    Pump();
+    EXPECT_EQ(stateTopics(), withCalifornia);
+    // A page of another step stays as it is.
+    selectCalifornia(BST_UNCHECKED);
+    EXPECT_EQ(ShownQuestion(), "Step3");
 }
