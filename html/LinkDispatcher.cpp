@@ -88,6 +88,15 @@ std::string FindPublication(const std::string& location, const std::string& name
     return {};
 }
 
+// The file an address names ("file://" and the path after it, or a path), else "".
+std::string FileOfAddress(const std::string& address)
+{
+    constexpr std::string_view kFileScheme = "file://";
+    if (StartsWithNoCase(address, kFileScheme))
+        return address.substr(kFileScheme.size());
+    return !address.empty() && address[0] == '/' ? address : std::string();
+}
+
 void OpenPublication(const std::string& name)
 {
     const std::string location = Settings().GetSettingString("IRS Pubs", "Location", "");
@@ -102,7 +111,8 @@ void OpenPublication(const std::string& name)
     for (;;) {
         const std::string path = FindPublication(location, name);
         if (!path.empty()) {
-            OpenDocument(path);
+            if (!OpenDocument(path))
+                AfxMessageBox(NothingOpensMessage(path), MB_OK | MB_ICONINFORMATION);
             return;
         }
         if (AfxMessageBox("Please insert CD-ROM for " + GetAppTitle() + ".", MB_RETRYCANCEL | MB_ICONEXCLAMATION) !=
@@ -225,9 +235,10 @@ void FollowLink(const std::string& link, int* kind, CHTMLWnd* view)
         OpenLinkWebPage(link);
     } else if (is("mailto:")) {
         result = kLinkMail;
-        if (IsMailLink(link))
-            OpenUrl(link);
-        else
+        if (IsMailLink(link)) {
+            if (!OpenUrl(link))
+                AfxMessageBox(NothingOpensMessage(link), MB_OK | MB_ICONINFORMATION);
+        } else
             AfxMessageBox("Unable to write to \"" + link.substr(7) + "\".\n\nThe link does not name a mail address.",
                           MB_OK | MB_ICONEXCLAMATION);
     } else if (is("irspub:")) {
@@ -270,6 +281,21 @@ void FollowLink(const std::string& link, int* kind, CHTMLWnd* view)
         result = kLinkPage;
         ShowArchivePage(link, view);
     }
+}
+
+std::string NothingOpensMessage(const std::string& address)
+{
+    // The address stands on a line of its own, to be copied as it is.
+    if (StartsWithNoCase(address, "mailto:")) {
+        const std::string to = address.substr(7);
+        return "No e-mail program was found on this computer to write to this address:\n\n" +
+               to.substr(0, to.find('?')) + "\n\nWrite to it with an e-mail program of your choice.";
+    }
+    if (const std::string file = FileOfAddress(address); !file.empty())
+        return "No program was found on this computer to open this file:\n\n" + file +
+               "\n\nOpen it with a program of your choice.";
+    return "No web browser was found on this computer to open this address:\n\n" + address +
+           "\n\nOpen it in a web browser of your choice.";
 }
 
 void InstallLinkDispatcher()

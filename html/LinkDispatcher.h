@@ -14,7 +14,9 @@
 // Pages appear in the page view the caller passes, or in the Help Center when it passes
 // none. Nothing from a link reaches a shell: web and mail addresses go to the desktop
 // as one argument, a publication must be a plain document name found on a disc, and
-// archive names stay inside the program folder.
+// archive names stay inside the program folder. When no program on the computer opens
+// a mail address or a publication found, the user is told so with the address or the
+// file, to use it by hand.
 
 #include <string>
 
@@ -31,6 +33,11 @@ enum LinkKind : int
 };
 
 void FollowLink(const std::string& link, int* kind, CHTMLWnd* view);
+
+// What the user reads when no program on the computer opens an address or a file: a
+// "mailto:" address (the address alone, without what follows '?'), a file (a path or a
+// "file://" address) or a web address, on a line of its own to be copied as it is.
+std::string NothingOpensMessage(const std::string& address);
 
 // Makes FollowLink the page views' link dispatcher (PageViewSeams.h).
 void InstallLinkDispatcher();

@@ -1,6 +1,7 @@
 #include "online/WebPage.h"
 
 #include "core/SettingsStore.h"
+#include "html/LinkDispatcher.h"
 #include "online/BrowserDlg.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Places.h"
@@ -121,19 +122,6 @@ bool OpenWebPage(const std::string& requested)
     if (!result.started)
         AfxMessageBox(result.error + ".", MB_OK | MB_ICONEXCLAMATION);
     return result.started;
-}
-
-std::string NothingOpensMessage(const std::string& address)
-{
-    // The address stands on a line of its own, to be copied as it is.
-    if (StartsWithNoCase(address, "mailto:"))
-        return "No e-mail program was found on this computer to write to this address:\n\n" + address.substr(7) +
-               "\n\nWrite to it with an e-mail program of your choice.";
-    if (const std::string file = FileOf(address); !file.empty())
-        return "No program was found on this computer to open this file:\n\n" + file +
-               "\n\nOpen it with a program of your choice.";
-    return "No web browser was found on this computer to open this address:\n\n" + address +
-           "\n\nOpen it in a web browser of your choice.";
 }
 
 void RunBrowserDialog()

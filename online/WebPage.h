@@ -42,8 +42,5 @@ std::vector<std::string> BrowserCommand(const std::string& templateText, const s
 // with the address, so that it can be opened by hand.
 bool OpenWebPage(const std::string& address);
 
-// What the user reads when nothing opens an address (the address in it).
-std::string NothingOpensMessage(const std::string& address);
-
 // The "Specify Browser" dialog, run modally (the Options dialog's Specify Browser).
 void RunBrowserDialog();

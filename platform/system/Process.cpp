@@ -7,11 +7,14 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -56,6 +59,48 @@ ShellHandler Handler()
 QString Q(const std::string& text)
 {
     return QString::fromStdString(Cp1252ToUtf8(text));
+}
+
+// How long the desktop's opener is waited for. It ends at once with its answer when it
+// hands the target over (or finds nothing for it); one that runs the program it found
+// itself and waits for it (a mail program, started afresh) has found one, so past the
+// wait the target counts as opened and the opener is left to run.
+constexpr int kOpenerWaitMs = 2500;
+
+// Opens target (an address, or a file's path) with the desktop's opener, xdg-open,
+// whose exit status says whether anything took it: 0 opened, anything else not (3: no
+// program for it, 4: the program failed). Without xdg-open the toolkit's own search
+// for a browser or a launcher answers (fallback), as far as it can tell.
+bool OpenWithDesktop(const QString& target, const std::function<bool()>& fallback)
+{
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        const UserMaskForStart userMask;
+        return fallback();
+    }
+    // The opener reads a leading '-' as an option of its own.
+    if (target.startsWith(u'-'))
+        return false;
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    {
+        const UserMaskForStart userMask;
+        process->start();
+    }
+    if (!process->waitForStarted())
+        return false;
+    if (process->waitForFinished(kOpenerWaitMs))
+        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    // Still running: the program it started is the user's now. The opener goes when it
+    // ends (with the application at the latest; its program stays).
+    QProcess* running = process.release();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        running->setParent(app);
+    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
+    return true;
 }
 
 } // namespace
@@ -143,14 +188,17 @@ bool OpenUrl(const std::string& url)
 {
     if (auto handler = Handler())
         return handler("url", url, {});
-    const UserMaskForStart userMask;
-    return QDesktopServices::openUrl(QUrl(Q(url), QUrl::TolerantMode));
+    const QUrl address(Q(url), QUrl::TolerantMode);
+    return OpenWithDesktop(address.toString(QUrl::FullyEncoded),
+                           [&address] { return QDesktopServices::openUrl(address); });
 }
 
 bool OpenDocument(const std::string& path)
 {
     if (auto handler = Handler())
         return handler("document", path, {});
-    const UserMaskForStart userMask;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(PathToQt(NativePath(path))));
+    QString file = PathToQt(NativePath(path));
+    if (file.startsWith(u'-'))
+        file.prepend(QStringLiteral("./"));
+    return OpenWithDesktop(file, [&file] { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
 }

@@ -36,9 +36,10 @@ bool IsProcessRunning(int64_t processId);
 // The number of this program's process (for a helper that waits for it to end).
 long CurrentProcessId();
 
-// Opens a web address (http, https, mailto) in the user's browser or mail program.
+// Opens a web address (http, https, mailto) in the user's browser or mail program;
+// false when no program on the computer took it (the desktop's opener said so).
 bool OpenUrl(const std::string& url);
-// Opens a file with the desktop's handler for its type.
+// Opens a file with the desktop's handler for its type; false when none took it.
 bool OpenDocument(const std::string& path);
 
 // Tests see what would be opened instead of a browser starting: the handler gets the

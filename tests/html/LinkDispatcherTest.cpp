@@ -200,6 +200,44 @@ TEST_F(LinkDispatcherTest, AMissingPublicationAsksForTheDiscUntilItIsThereOrCanc
     EXPECT_EQ(Follow("irspub:P505.PDF", kind), "document " + TestPath("disc2/p505.pdf"));
 }
 
+// A mail link or a publication that no program on the computer opens is not dropped in
+// silence: the user is told, with the address (without its subject) or the file's path
+// to use by hand.
+TEST_F(LinkDispatcherTest, WhenNothingOpensAMailLinkOrAPublicationTheUserIsToldWhatItIs)
+{
+    SetShellHandlerForTests(
+        [this](const std::string& kind, const std::string& target, const std::vector<std::string>&) {
+            events.push_back("tried " + kind + " " + target);
+            return false;
+        });
+    Settings().WriteSettingString("IRS Pubs", "Location", TestPath("pubs").c_str());
+    ASSERT_TRUE(CreateFolders(TestPath("pubs")));
+    ASSERT_TRUE(WriteFileAtomically(TestPath("pubs/p17.pdf"), "%PDF-1.4"));
+    const struct
+    {
+        std::string link;
+        std::string tried;
+        std::string message;
+    } cases[] = {
+        {"mailto:help@brelix.example?subject=My%20return", "tried url mailto:help@brelix.example?subject=My%20return",
+         "No e-mail program was found on this computer to write to this address:\n\nhelp@brelix.example\n\nWrite "
+         "to it with an e-mail program of your choice."},
+        {"irspub:P17.PDF", "tried document " + TestPath("pubs/p17.pdf"),
+         "No program was found on this computer to open this file:\n\n" + TestPath("pubs/p17.pdf") +
+             "\n\nOpen it with a program of your choice."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ModalScript script;
+        script.AnswerAllWith(IDOK);
+        int kind = 0;
+        EXPECT_EQ(Follow(c.link, kind), c.tried);
+        ASSERT_EQ(script.Count(), 1u);
+        EXPECT_EQ(script.Texts()[0], c.message);
+        EXPECT_EQ(script.ShownModals()[0].style & MB_TYPEMASK, UINT(MB_OK));
+    }
+}
+
 TEST_F(LinkDispatcherTest, TargetsNotBuiltYetSaySoPlainly)
 {
     SetLinkTargets({});

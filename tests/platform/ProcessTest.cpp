@@ -1,7 +1,13 @@
 #include "platform/system/Process.h"
+#include "platform/system/File.h"
+#include "platform/system/Path.h"
 #include "platform/system/SystemInfo.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 TEST(Process, StartsWithAnArgumentVectorAndWaits)
 {
@@ -25,6 +31,43 @@ TEST(Process, TestsSeeWhatWouldBeOpened)
     EXPECT_TRUE(OpenUrl("https://www.irs.gov/"));
     EXPECT_TRUE(OpenDocument("/tmp/f1040.pdf"));
     EXPECT_EQ(seen, (std::vector<std::string>{"url https://www.irs.gov/", "document /tmp/f1040.pdf"}));
+}
+
+// The desktop's opener answers whether anything took the address or the file: its exit
+// status, or, when it is still busy past a short wait (it runs the program it found),
+// opened. The address and the file reach it as one argument each.
+TEST(Process, TheDesktopsOpenerSaysWhetherAnythingOpenedTheTarget)
+{
+    SetShellHandlerForTests(nullptr);
+    const std::string bin = TestPath("bin");
+    ASSERT_TRUE(CreateFolder(bin));
+    const std::string opener = PathJoin(bin, "xdg-open");
+    const std::string seen = TestPath("seen.txt");
+    const char* const path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    ASSERT_EQ(::setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1), 0);
+    const struct
+    {
+        const char* script; // what the opener does after noting its arguments
+        bool opened;
+    } cases[] = {
+        {"exit 0", true},  // handed to the program found
+        {"exit 3", false}, // no program for it
+        {"exit 4", false}, // the program found failed
+        {"sleep 4", true}, // runs the program it found and waits for it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        ASSERT_TRUE(WriteFileAtomically(opener, "#!/bin/sh\nprintf '%s|' \"$@\" >>'" + seen + "'\n" + c.script + "\n"));
+        ASSERT_EQ(::chmod(opener.c_str(), 0700), 0);
+        ::unlink(seen.c_str());
+        EXPECT_EQ(OpenUrl("mailto:help@brelix.example?subject=My%20return"), c.opened);
+        EXPECT_EQ(OpenDocument("/media/cdrom/IRS Pubs/p17.pdf"), c.opened);
+        std::string arguments;
+        EXPECT_TRUE(ReadWholeFile(seen, arguments));
+        EXPECT_EQ(arguments, "mailto:help@brelix.example?subject=My%20return|/media/cdrom/IRS Pubs/p17.pdf|");
+    }
+    ::setenv("PATH", savedPath.c_str(), 1);
 }
 
 TEST(SystemInfo, ReportsMemoryAndSystem)
