@@ -106,6 +106,7 @@ const FormDef kCaliforniaForms[] = {
      .maxCopies = 1,
      .fields = k540Fields,
      .federalSources = k540FederalSources,
+     .descriptionField = "Names",
      .helpTopic = "Form 540",
      .interviewStart = "IV_CAPaper_Step1"},
     {.name = "CA3885A",

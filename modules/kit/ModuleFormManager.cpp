@@ -172,6 +172,8 @@ BOOL CModuleFormManager::Initialize()
             for (const LinkDef* link = info.def->links; link && link->targetForm; ++link)
                 if (!link->federal && !FormId(link->targetForm))
                     return 0;
+        if (const char* named = state.def->descriptionField; named && !FindField(FormId(state.def->name), named, 0))
+            return 0;
         for (const char* const* with = state.def->madeWith; with && *with; ++with)
             if (!FormId(*with))
                 return 0;

@@ -117,6 +117,15 @@ constexpr FormDef kForms[] = {{.name = "F",
                                .maxCopies = 1,
                                .fields = kFields},
                               {}};
+constexpr FormDef kFormNamedByAMissingField[] = {{.name = "F",
+                                                  .title = "F",
+                                                  .description = "F",
+                                                  .kinds = FORMKIND_FORM,
+                                                  .order = 1,
+                                                  .maxCopies = 1,
+                                                  .fields = kFields,
+                                                  .descriptionField = "Names"},
+                                                 {}};
 constexpr RuleDef kRuleOnAMissingField[] = {{"F", "NoSuchField", [](CCalc&) -> int64_t { return 0; }}, {}};
 constexpr RuleDef kRuleOnAMissingForm[] = {{"G", "Amount", [](CCalc&) -> int64_t { return 0; }}, {}};
 constexpr NamedDef kNameOfAMissingField[] = {{"Total", "F", "Total"}, {}};
@@ -144,6 +153,10 @@ TEST(ModuleKit, TablesAreCheckedWhenTheModuleStarts)
     EXPECT_FALSE(CModuleFormManager(badRule).Initialize());
     EXPECT_FALSE(CModuleFormManager(badForm).Initialize());
     EXPECT_FALSE(CModuleFormManager(badName).Initialize());
+    // The field that names a form's copies is one of its own.
+    ModuleDefinition badDescription = good;
+    badDescription.forms = kFormNamedByAMissingField;
+    EXPECT_FALSE(CModuleFormManager(badDescription).Initialize());
 }
 
 // Forms and fields are found by name without regard to case; a name given twice (or
@@ -343,10 +356,9 @@ constexpr FormDef kLoadForms[] = {{.name = "MAIN",
                                    .maxCopies = 10,
                                    .fields = kItemFields},
                                   {}};
-constexpr RuleDef kLoadRules[] = {
-    {"MAIN", "Total", [](CCalc& c) -> int64_t { return c.SumMoney("ITEM", "Amount"); }},
-    {"MAIN", "First", [](CCalc& c) -> int64_t { return c.FormMoney("ITEM", "Amount"); }},
-    {}};
+constexpr RuleDef kLoadRules[] = {{"MAIN", "Total", [](CCalc& c) -> int64_t { return c.SumMoney("ITEM", "Amount"); }},
+                                  {"MAIN", "First", [](CCalc& c) -> int64_t { return c.FormMoney("ITEM", "Amount"); }},
+                                  {}};
 
 struct SavedCopyBlock
 {

@@ -432,6 +432,40 @@ TEST(ModuleForms, NamedValues)
     EXPECT_EQ(f->GetNamedMoney("NoSuchName"), 0);
 }
 
+// A copy is named in the forms tree and the copy lists by what its form says tells its
+// copies apart: a form that carries the names shown on the return (its "Names" line)
+// is named by them, as Form 1040 is, whichever module it belongs to.
+TEST(ModuleForms, FormsThatCarryTheNamesAreNamedByThem)
+{
+    CLoadedReturn loaded(true);
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS2");
+    Enter(f, "USF1040", "TPFName", "Dana");
+    Enter(f, "USF1040", "TPLName", "Reyes");
+    Enter(f, "USF1040", "SPFName", "Sam");
+    Enter(f, "USF1040", "SPLName", "Lee");
+    int named = 0;
+    for (CFormManager* module : {f, loaded.State()}) {
+        ASSERT_NE(module, nullptr);
+        for (WORD form = 1; form <= module->GetFormCount(); ++form) {
+            const std::string name = FormName(module, form);
+            if (!module->FindField(form, "Names", 0) || module->HasParentForms(form))
+                continue;
+            SCOPED_TRACE(name);
+            CFormCopy* copy = module->GetCopyCount(form) ? CopyOf(module, name.c_str()) : NewCopy(module, name.c_str());
+            ASSERT_NE(copy, nullptr);
+            copy->Calculate();
+            EXPECT_EQ(TextOf(FieldOf(copy, "Names")), "Dana Reyes & Sam Lee");
+            char text[kLongTextSize] = {};
+            copy->GetDescription(text);
+            EXPECT_STREQ(text, "Dana Reyes & Sam Lee");
+            ++named;
+        }
+    }
+    EXPECT_GE(named, 10); // Form 1040, its schedules and worksheets, Form 540
+}
+
 // The forms printed with the return carry the filer's name from Form 1040: a W-2 its
 // employee's, the tax worksheet the combined names, and Form 540 those and the SSN.
 TEST(ModuleForms, FormsTakeTheFilersNamesFromForm1040)

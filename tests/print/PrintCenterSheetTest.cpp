@@ -297,7 +297,11 @@ TEST_F(PrintCenterSheetTest, TheCustomPageListsEveryCopyAndKeepsTheTaxpayersChoi
                             }),
               1)
         << ::testing::PrintToString(forms);
-    EXPECT_NE(std::find(forms.begin(), forms.end(), "Federal Schedule B"), forms.end())
+    // Schedule B is named by the return's names, as Form 1040 is.
+    const auto form1040 = std::find_if(forms.begin(), forms.end(),
+                                       [](const std::string& f) { return f.rfind("Federal Form 1040", 0) == 0; });
+    ASSERT_NE(form1040, forms.end());
+    EXPECT_NE(std::find(forms.begin(), forms.end(), "Federal Schedule B" + form1040->substr(17)), forms.end())
         << ::testing::PrintToString(forms);
     EXPECT_EQ(std::count_if(documents.begin(), documents.end(),
                             [](const std::string& d) { return d.find("Form W-2") != std::string::npos; }),
