@@ -398,7 +398,9 @@ LRESULT CFormWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case UWM_FIELDCHANGED:
         if (wParam == kFieldStored) {
-            ShowStoredInEditor(reinterpret_cast<const FieldChangedInfo*>(lParam));
+            const auto* stored = reinterpret_cast<const FieldChangedInfo*>(lParam);
+            ShowStoredInEditor(stored);
+            InvalidateFieldRecords(stored);
             RefreshValues();
             return 1;
         }
@@ -547,6 +549,18 @@ void CFormWnd::ShowStoredInEditor(const FieldChangedInfo* info)
     m_fieldEdit.SetText(MakeEditorSetup(*info->field, m_layout.items[size_t(index)]).text);
     m_fieldEdit.SetModify(false);
     FitEditorToText();
+}
+
+void CFormWnd::InvalidateFieldRecords(const FieldChangedInfo* info)
+{
+    // Stored by another edit of the field (a page's box), the value is drawn again where
+    // this form shows it: no editor of this window may be on the box to move off it and
+    // draw it (the page's keyboard went on to a button, say).
+    if (!info || !info->field || info->formNumber != m_formId)
+        return;
+    for (size_t i = 0; i < m_layout.items.size(); ++i)
+        if (m_binding.FieldOf(i) == info->field)
+            InvalidateRecord(i);
 }
 
 LRESULT CFormWnd::OnLocateField(LPARAM lParam) const

@@ -201,6 +201,7 @@ private:
     // The record that takes the focus for item n, or -1; `exists` tells whether any
     // record carries the number.
     void ShowStoredInEditor(const FieldChangedInfo* info);
+    void InvalidateFieldRecords(const FieldChangedInfo* info);
     int FocusableRecord(WORD item, bool* exists = nullptr) const;
     void FocusEntry(size_t index, WORD item);
     void FocusChoice(size_t index, WORD item);

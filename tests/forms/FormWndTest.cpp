@@ -16,6 +16,7 @@
 #include "platform/framework/WinApp.h"
 #include "platform/testing/TestDC.h"
 #include "platform/testing/TestInput.h"
+#include "platform/testing/TestPaint.h"
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
 #include "tests/forms/FormWndTesting.h"
@@ -570,6 +571,29 @@ TEST_F(FormWndTest, WhatTheHostsAsk)
     EXPECT_FALSE(wnd.GetFieldEdit().GetModify());
     Press(VK_TAB);
     EXPECT_EQ(Text(city), stored);
+}
+
+// A value stored by a page's own edit (the interview's box for the field) is drawn on
+// the form beside it even when the form has no editor on that field: the page's
+// keyboard went on to a button, so no editor of this window moves off the box and
+// draws it again.
+TEST_F(FormWndTest, AValueStoredElsewhereIsDrawnAgainOnTheForm)
+{
+    Show("USF1040");
+    CFormCopy* copy = Copy("USF1040");
+    CFormField* ssn = Field(copy, "SSN");
+    const size_t record = RecordOf("SSN");
+    ASSERT_NE(CurrentName(), "SSN");
+    PumpWaitingMessages();
+
+    const PaintRecorder painted(wnd);
+    ssn->SetText("987654321");
+    FieldChangedInfo stored;
+    stored.formNumber = FormId("USF1040");
+    stored.field = ssn;
+    wnd.SendMessage(UWM_FIELDCHANGED, kFieldStored, reinterpret_cast<LPARAM>(&stored));
+    PumpWaitingMessages();
+    EXPECT_TRUE(painted.Painted(wnd.ClientRectOfRecord(record))) << "the SSN's box was not drawn again";
 }
 
 namespace {
