@@ -201,6 +201,11 @@ constexpr AlertRow kAlerts[] = {
     {"AlertSoldBeforeAcquired", "Capital gain or loss sold before the date it was acquired",
      [](CCalc& c) { return c.SumOver("USDCAPGAIN", [](CCalc& g) -> int64_t { return g.Check("SOLDFIRST"); }); },
      nullptr, true},
+    // Form 4562, Part V: a vehicle's business miles are among its total miles; each
+    // worksheet with more is listed by its property, leading to its business miles.
+    {"AlertListedMiles", "Listed property with more business miles than total miles (its business use is taken as 100%)",
+     [](CCalc& c) { return c.SumOver("USWLISTED", [](CCalc& l) -> int64_t { return l.Check("MILESOVER"); }); },
+     nullptr, true},
     {"AlertW2NoEIN", "Forms W-2 without the employer's identification number",
      [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return w.Text("EIN").empty(); }); },
      nullptr, true},

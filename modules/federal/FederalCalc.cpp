@@ -82,9 +82,33 @@ int64_t Depreciation(CCalc& d)
     return DepreciationOfYear(d, d.Number("RECOVERYYEAR"));
 }
 
+// A business-use percentage held within 0 to 100, as the field's check holds a typed
+// one: a figure from anywhere else (the listed-property worksheet, a return saved with
+// an override beyond it) never depreciates more than the whole basis, nor less than none.
+double BusinessUsePercent(double percent)
+{
+    return std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0.0;
+}
+
+// Form 4562, Part V, line 26 column (c): the business miles over the total miles the
+// vehicle was driven, in hundredths of a percent. The total counts the business miles
+// among them (lines 30 to 33), so business miles beyond it (a total not entered, or
+// too small) leave the whole use to the business; the alert names the property.
+double ListedBusinessUse(CCalc& l)
+{
+    const int64_t business = std::max<int64_t>(0, l.Number("BUSMILES"));
+    const int64_t total = std::max<int64_t>(0, l.Number("TOTALMILES"));
+    if (business == 0)
+        return 0.0;
+    if (business >= total)
+        return 100.0;
+    return std::round(10000.0 * double(business) / double(total)) / 100.0;
+}
+
 int64_t DepreciableBasis(CCalc& d)
 {
-    const int64_t business = int64_t(std::llround(double(d.Money("BASIS")) * d.Decimal("BUSPCT") / 100.0));
+    const int64_t business =
+        int64_t(std::llround(double(d.Money("BASIS")) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
     return std::max<int64_t>(0, business - d.Money("CYSEC179REP") - d.Money("PRIORSEC179"));
 }
 
@@ -229,16 +253,15 @@ const RuleDef kFederalRules[] = {
     {"USSchB", "L2", [](CCalc& b) { return b.SumRows("INTAMT"); }},
     {"USSchB", "L4", [](CCalc& b) { return Positive(b.Money("L2") - b.Money("L3")); }},
     // Depreciation: listed property, each asset, Form 4562, Schedule C
-    {"USWLISTED", "BUSPCT",
-     [](CCalc& l) {
-         const int64_t total = l.Number("TOTALMILES");
-         return total > 0 ? std::round(10000.0 * double(l.Number("BUSMILES")) / double(total)) / 100.0 : 0.0;
-     }},
+    {"USWLISTED", "PROPERTY", [](CCalc& l) { return l.ParentText("ASSETNAME"); }},
+    {"USWLISTED", "BUSPCT", ListedBusinessUse},
+    {"USWLISTED", "MILESOVER",
+     [](CCalc& l) -> int64_t { return l.Number("BUSMILES") > std::max<int64_t>(0, l.Number("TOTALMILES")); }},
     {"USWDEPR", "BUSPCT",
      [](CCalc& d) {
          CFormCopy* listed = d.Module().GetChildCopy(&d.Copy(), d.Module().FormId("USWLISTED"), 1);
          CFormField* percent = FieldOfCopy(listed, "BUSPCT");
-         return percent ? percent->GetDecimal() : 100.0;
+         return percent ? BusinessUsePercent(percent->GetDecimal()) : 100.0;
      }},
     {"USWDEPR", "RECOVERYYEAR",
      [](CCalc& d) -> int64_t {
@@ -252,7 +275,7 @@ const RuleDef kFederalRules[] = {
     {"USWDEPR", "VIEWPER",
      [](CCalc& d) {
          char text[32];
-         std::snprintf(text, sizeof text, "%.6f", d.Decimal("BUSPCT"));
+         std::snprintf(text, sizeof text, "%.6f", BusinessUsePercent(d.Decimal("BUSPCT")));
          return std::string(text);
      }},
     {"USWDEPR", "NYDEPR", 1, NextYearDepreciation<1>},

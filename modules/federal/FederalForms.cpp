@@ -1031,7 +1031,16 @@ constexpr FieldDef kCapitalGainFields[] = {
 constexpr FieldDef kListedFields[] = {
     {.name = "TOTALMILES", .type = FIELD_INTEGER, .caption = "Total miles driven in 2007", .min = 0, .max = 999'999},
     {.name = "BUSMILES", .type = FIELD_INTEGER, .caption = "Business miles", .min = 0, .max = 999'999},
-    {.name = "BUSPCT", .type = FIELD_DECIMAL, .flags = kShown, .caption = "Business use percentage"},
+    {.name = "BUSPCT",
+     .type = FIELD_DECIMAL,
+     .flags = kShown,
+     .caption = "Business use percentage",
+     .decimalMin = 0,
+     .decimalMax = 100},
+    // The property the worksheet is about (its depreciation worksheet's description),
+    // which names its copy; and the mark of business miles beyond the total miles.
+    {.name = "PROPERTY", .type = FIELD_TEXT, .flags = kShown, .caption = "Description of property"},
+    {.name = "MILESOVER", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "Business miles above the total"},
     {},
 };
 
@@ -1210,6 +1219,7 @@ const FormDef kFederalForms[] = {
      .fields = kListedFields,
      .parents = kListedParents,
      .maxPerParent = 1,
+     .descriptionField = "PROPERTY",
      .helpTopic = "Listed Property Worksheet"},
     {.name = "USWAMORT",
      .title = "Amortization Worksheet",

@@ -649,6 +649,99 @@ TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
     EXPECT_EQ(f->GetNamedInt("HaveDepreciation"), 1);
 }
 
+// Form 4562, Part V, line 26 column (c): the business use of a vehicle is its business
+// miles over the total miles it was driven (2007 instructions, lines 30 to 33), and the
+// business miles are among the total, so the percentage lies within 0 to 100 whatever
+// the miles say. Worked for a $30,000 truck in its second year of 5-year property (32%
+// by the half-year table).
+TEST(FederalCalculation, ListedPropertyBusinessUseStaysWithinTheWholeBasis)
+{
+    struct Row
+    {
+        const char* name;
+        const char* totalMiles;
+        const char* businessMiles;
+        double percent;
+        int64_t depreciation;
+        bool milesOver; // the worksheet's mark behind the alert
+    };
+    const Row rows[] = {
+        // 16,000 of 10,000 would be 160%, a basis of 48,000 and 15,360 of depreciation:
+        // the whole basis is the most, 30,000 x 32%.
+        {"business miles above the total", "10000", "16000", 100.0, 9'600'00, true},
+        {"business miles and no total", "", "5000", 100.0, 9'600'00, true},
+        // 16,000 / 20,000 = 80%: 24,000 x 32%.
+        {"80% business use", "20000", "16000", 80.0, 7'680'00, false},
+        // 12,345 / 20,000 = 61.725%, 61.73% to two places: 18,519.00 x 32% = 5,926.08.
+        {"a percentage to two places", "20000", "12345", 61.73, 5'926'08, false},
+        {"all of it for business", "20000", "20000", 100.0, 9'600'00, false},
+        {"none of it for business", "20000", "0", 0.0, 0, false},
+        {"no miles at all", "0", "0", 0.0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", "FS1");
+        CFormCopy* business = NewCopy(f, "USSCHC");
+        Enter(FieldOf(business, "L1"), "40,000.00");
+        CFormCopy* form4562 = NewCopy(f, "USF4562");
+        form4562->SetParent(business, 1);
+        CFormCopy* truck = NewCopy(f, "USWDEPR");
+        truck->SetParent(form4562, 1);
+        Enter(FieldOf(truck, "ASSETNAME"), "Delivery truck");
+        Enter(FieldOf(truck, "DPIS"), "3/1/2006");
+        Enter(FieldOf(truck, "BASIS"), "30,000.00");
+        CFormCopy* listed = NewCopy(f, "USWLISTED");
+        listed->SetParent(truck, 1);
+        Enter(FieldOf(listed, "TOTALMILES"), row.totalMiles);
+        Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
+        EXPECT_DOUBLE_EQ(FieldOf(listed, "BUSPCT")->GetDecimal(), row.percent);
+        EXPECT_DOUBLE_EQ(FieldOf(truck, "BUSPCT")->GetDecimal(), row.percent);
+        EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), row.depreciation);
+        EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), row.depreciation);
+        CFormField* milesOver = FieldOf(listed, "MILESOVER");
+        ASSERT_NE(milesOver, nullptr);
+        EXPECT_EQ(milesOver->GetCheck(), row.milesOver ? 1 : 0);
+        // The worksheet is named by its property.
+        EXPECT_EQ(TextOf(FieldOf(listed, "PROPERTY")), "Delivery truck");
+    }
+}
+
+// A business-use percentage held by the asset's worksheet beyond 0 to 100 (a return
+// saved with such an override; typed, the field's check refuses it) is used as the
+// nearest end, and shown so on the reports.
+TEST(FederalCalculation, AnAssetsBusinessUseBeyondItsRangeCountsAsTheNearestEnd)
+{
+    struct Row
+    {
+        double stored;
+        int64_t depreciation;
+        const char* shown;
+    };
+    const Row rows[] = {{150.0, 9'600'00, "100.000000"}, {-20.0, 0, "0.000000"}, {50.0, 4'800'00, "50.000000"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.stored);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        CFormCopy* business = NewCopy(f, "USSCHC");
+        CFormCopy* form4562 = NewCopy(f, "USF4562");
+        form4562->SetParent(business, 1);
+        CFormCopy* truck = NewCopy(f, "USWDEPR");
+        truck->SetParent(form4562, 1);
+        Enter(FieldOf(truck, "DPIS"), "3/1/2006");
+        Enter(FieldOf(truck, "BASIS"), "30,000.00");
+        CFormField* percent = FieldOf(truck, "BUSPCT");
+        percent->SetFlag(FLD_OVERRIDDEN, TRUE);
+        percent->SetDecimal(row.stored);
+        percent->Changed();
+        EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), row.depreciation);
+        EXPECT_EQ(TextOf(FieldOf(truck, "VIEWPER")), row.shown);
+    }
+}
+
 TEST(FederalCalculation, CapitalGainTermAndTheBrokersMarks)
 {
     CLoadedReturn loaded;

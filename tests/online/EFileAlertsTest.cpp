@@ -368,6 +368,58 @@ TEST_F(EFileAlertsTest, ASaleSoldBeforeItWasAcquiredIsAnAlertNamingIt)
     }
 }
 
+// A vehicle's business miles are among the total miles it was driven (Form 4562, Part
+// V): a worksheet with more is an alert that names the property and leads to its
+// business miles, one item a worksheet; its business use is taken as 100%.
+TEST_F(EFileAlertsTest, ListedPropertyWithMoreBusinessMilesThanTotalIsAnAlertNamingIt)
+{
+    struct Row
+    {
+        const char* name;
+        const char* totalMiles;
+        const char* businessMiles;
+        bool alert;
+    };
+    const Row rows[] = {
+        {"business miles above the total", "10000", "16000", true},
+        {"business miles and no total", "", "5000", true},
+        {"all the miles for business", "16000", "16000", false},
+        {"part of the miles for business", "20000", "16000", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(theModuleManager.NewReturn());
+        CompleteReturn();
+        CFormCopy* business = NewCopy(Forms(), "USSCHC");
+        ASSERT_NE(business, nullptr);
+        Enter(FieldOf(business, "BUSNAME"), "Jones Delivery");
+        CFormCopy* form4562 = NewCopy(Forms(), "USF4562");
+        form4562->SetParent(business, 1);
+        CFormCopy* assets[2] = {};
+        const char* names[2] = {"Delivery truck", "Van"};
+        for (int k = 0; k < 2; ++k) {
+            assets[k] = NewCopy(Forms(), "USWDEPR");
+            assets[k]->SetParent(form4562, 1);
+            Enter(FieldOf(assets[k], "ASSETNAME"), names[k]);
+            Enter(FieldOf(assets[k], "DPIS"), "3/1/2006");
+            Enter(FieldOf(assets[k], "BASIS"), "30,000.00");
+            CFormCopy* listed = NewCopy(Forms(), "USWLISTED");
+            listed->SetParent(assets[k], 1);
+            // The van's miles are right; the truck's as the row has them.
+            Enter(FieldOf(listed, "TOTALMILES"), k == 0 ? row.totalMiles : "12000");
+            Enter(FieldOf(listed, "BUSMILES"), k == 0 ? row.businessMiles : "6000");
+        }
+        const std::vector<ListedAlert> expected = {
+            {"Listed property with more business miles than total miles (its business use is taken as 100%)",
+             "taxform:USWLISTED,1,BUSMILES"}};
+        EXPECT_EQ(Listed(), row.alert ? expected : std::vector<ListedAlert>{});
+        const std::string page = BuildAlertList(theModuleManager);
+        EXPECT_EQ(page.find("Listed Property Worksheet - Delivery truck") != std::string::npos, row.alert);
+        EXPECT_EQ(page.find("Van"), std::string::npos);
+        EXPECT_EQ(Federal()->GetFieldInt("AllAlerts"), row.alert ? 1 : 0);
+    }
+}
+
 // The audit form's checks and the archive's table of what each check is about
 // (ALERTS) are one list: a check the table leaves out would stop an electronic filing
 // while the Alerts pages say nothing is wrong, and a line of the table without its
