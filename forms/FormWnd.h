@@ -155,8 +155,13 @@ private:
     CPoint LayoutPointOfClient(CPoint client) const;
     LRESULT OnNextField(WPARAM direction);
     LRESULT OnGotoField(WPARAM field, LPARAM form);
-    // Makes the field (0: the first) of the form shown the current one, in view.
+    // Makes the field (0: the first the user types into) of the form shown the current
+    // one, in view.
     void GoToField(WORD field);
+    // The item of the first box the user types into (not one the module works out or
+    // protects); else of the first mark the user ticks; else of the first record that
+    // takes the focus; 0 when none does.
+    WORD FirstEntryItem() const;
     // The keyboard is in the form: the window itself or a window inside it.
     bool HasKeyboard() const;
     // Below the interview: the current field stays, without its editor and buttons.

@@ -42,7 +42,42 @@ bool TakesFocus(const LayoutItem& item, CFormField* field)
     }
 }
 
+// Whether what the user types or ticks there goes into the field as it stands: a field
+// neither protected nor worked out by the module (unless open to entry or overridden),
+// where typing would be refused or ask the override question first.
+bool OpenToEntry(const LayoutItem& item, CFormField* field)
+{
+    if (!field || !item.visible || item.IsExitPlace() || item.type == kLayoutHidden ||
+        field->TestFlag(FLD_PROTECTED | FLD_NOFOCUS))
+        return false;
+    return !field->TestFlag(FLD_CALCULATED) || field->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN);
+}
+
 } // namespace
+
+WORD CFormWnd::FirstEntryItem() const
+{
+    // The first box the user types into (an entry or a list); else the first mark the
+    // user ticks; else the first record that takes the focus at all.
+    WORD typed = 0;
+    WORD ticked = 0;
+    WORD any = 0;
+    const auto earlier = [](WORD& best, WORD item) {
+        if (item != 0 && (best == 0 || item < best))
+            best = item;
+    };
+    for (size_t i = 0; i < m_layout.items.size(); ++i) {
+        const LayoutItem& record = m_layout.items[i];
+        const WORD item = WORD(record.item);
+        if (!record.IsField() || FocusableRecord(item) != static_cast<int>(i))
+            continue;
+        earlier(any, item);
+        if (!OpenToEntry(record, m_binding.FieldOf(i)))
+            continue;
+        earlier(record.type == kLayoutEntry || record.type == kLayoutChoice ? typed : ticked, item);
+    }
+    return typed ? typed : ticked ? ticked : any;
+}
 
 int CFormWnd::FocusableRecord(WORD item, bool* exists) const
 {
@@ -422,7 +457,10 @@ void CFormWnd::GoToField(WORD field)
 {
     if (m_layout.IsEmpty())
         return;
-    WORD item = 1;
+    // The field asked for; else (none asked, or one the form does not show) the first
+    // the user types into: item 1 may be a figure the module works out, or take no
+    // focus at all.
+    WORD item = 0;
     if (field != 0) {
         for (size_t i = 0; i < m_layout.items.size(); ++i) {
             CFormField* bound = m_binding.FieldOf(i);
@@ -432,7 +470,10 @@ void CFormWnd::GoToField(WORD field)
             }
         }
     }
-    FocusItem(item, TRUE);
+    if (item == 0 || FocusableRecord(item) < 0)
+        item = FirstEntryItem();
+    if (item != 0)
+        FocusItem(item, TRUE);
 }
 
 void CFormWnd::DropEditor()

@@ -54,6 +54,79 @@ TEST_F(FormWndTest, LoadingShowsTheCopyAndFocusesItsFirstField)
     EXPECT_TRUE(Drawn("U.S. Individual Income Tax Return"));
 }
 
+// A form opened for direct entry has the keyboard in the first box the user types into:
+// not in a figure the module works out or a name it carries from the parent form, where
+// the first key would be refused or ask to override it. From there Tab goes on in order.
+TEST_F(FormWndTest, AFormOpensOnTheFirstFieldTheUserTypesInto)
+{
+    // A copy made under the ones before it (each shown copy left empty goes with its
+    // window, so the chain is made again for each).
+    const auto under = [this](std::vector<const char*> chain) {
+        CFormCopy* parent = nullptr;
+        for (const char* form : chain) {
+            CFormCopy* copy = NewCopy(Forms(), form);
+            if (copy && parent)
+                copy->SetParent(parent, 1);
+            parent = copy;
+        }
+        return parent;
+    };
+    struct Row
+    {
+        std::vector<const char*> chain;
+        const char* first;
+        std::vector<const char*> tabs; // where Tab goes from there
+    };
+    const Row rows[] = {
+        {{"USF1040"}, "TPFName", {"TPMInit", "TPLName"}},
+        {{"USSCHC"}, "PRINCIPAL", {"BUSNAME", "BusEIN", "AcctMethod"}},
+        // The business's name, carried from Schedule C, comes first on the worksheet.
+        {{"USSCHC", "USF4562", "USWDEPR"}, "ASSETNAME", {"DPIS", "LIFE"}},
+        // So does the property on the listed-property worksheet.
+        {{"USSCHC", "USF4562", "USWDEPR", "USWLISTED"}, "TOTALMILES", {"BUSMILES", "BUSPCT"}},
+        // The property, its date acquired and basis come from the asset.
+        {{"USSCHC", "USF4562", "USWDEPR", "USDBUSASSDEPR"}, "SOLD", {"SALES", "BASIS"}},
+        {{"USWPriorYr"}, "PYWages", {"PYInterest"}},
+        {{"USDW2"}, "EmpSSN", {"Spouse", "EIN"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.chain.back());
+        CFormCopy* copy = row.chain.size() == 1 && Copy(row.chain[0]) ? Copy(row.chain[0]) : under(row.chain);
+        ASSERT_NE(copy, nullptr);
+        Show(copy);
+        EXPECT_EQ(CurrentName(), row.first);
+        EXPECT_EQ(CWnd::GetFocus(), &wnd.GetFieldEdit());
+        for (const char* next : row.tabs) {
+            Press(VK_TAB);
+            EXPECT_EQ(CurrentName(), next);
+        }
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
+
+    // On every stand-in form: no box the user types into comes before the one the form
+    // opens on, and that one takes what is typed as it stands.
+    for (const StandInForm& form : StandInForms()) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(LoadStandInForm(form));
+        const auto& items = wnd.GetLayout().items;
+        const auto typed = [&](size_t i) {
+            CFormField* field = wnd.GetBinding().FieldOf(i);
+            return (items[i].type == kLayoutEntry || items[i].type == kLayoutChoice) && items[i].visible &&
+                   !items[i].IsExitPlace() && field && !field->TestFlag(FLD_PROTECTED | FLD_NOFOCUS) &&
+                   (!field->TestFlag(FLD_CALCULATED) || field->TestFlag(FLD_ENTERABLE | FLD_OVERRIDDEN));
+        };
+        WORD firstTyped = 0;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (typed(i) && (firstTyped == 0 || items[i].item < firstTyped))
+                firstTyped = WORD(items[i].item);
+        if (firstTyped != 0)
+            EXPECT_EQ(wnd.GetCurrentItem(), firstTyped);
+        else
+            EXPECT_NE(wnd.GetCurrentItem(), 0) << "the form opens with no field current";
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
+}
+
 TEST_F(FormWndTest, TypedEntriesAreStoredAsTheFocusMovesOn)
 {
     Show("USF1040");
@@ -682,6 +755,11 @@ TEST_F(FormWndTest, TabReachesEveryBoxOfEveryStandInForm)
                 !field->TestFlag(FLD_NOFOCUS))
                 boxes.insert(WORD(items[i].item));
         }
+        // From the first record that takes the focus (the form opens on the first field
+        // the user types into, which may come later).
+        WORD first = 1;
+        while (first < items.size() && !wnd.FocusItem(first, TRUE))
+            ++first;
         std::set<WORD> reached{wnd.GetCurrentItem()};
         for (size_t step = 0; step < items.size(); ++step) {
             const WORD before = wnd.GetCurrentItem();
