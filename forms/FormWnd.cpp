@@ -471,6 +471,12 @@ bool CFormWnd::OnCommand(WPARAM wParam, LPARAM lParam)
         if (focus && focus->GetTopLevelParent() == GetTopLevelParent())
             DropEditor();
     }
+    // The editor took what was typed or pasted: the hint of a key or an entry refused
+    // before has had its say. (A refused key changes nothing, or its change is noted as
+    // refused by the time the change is told.)
+    if (HIWORD(wParam) == EN_CHANGE && id == kFieldEditId && !m_fieldEdit.IsHintShown() &&
+        m_hint.GetSafeHwnd() && m_hint.IsWindowVisible())
+        m_hint.Show(FALSE);
     switch (id) {
     case kBackButtonId:
         if (SendMessage(UWM_COMMITFIELD)) {

@@ -380,6 +380,87 @@ TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
     EXPECT_FALSE(wnd.GetHintWnd().IsWindowVisible());
 }
 
+// The hint under a field says why a key or an entry was refused; it goes as soon as the
+// field takes what comes next, a key or a paste by any way, rather than standing over
+// the form while the user types on.
+TEST_F(FormWndTest, AHintGoesAsSoonAsTheFieldTakesInput)
+{
+    Show("USF1040");
+    CFieldEdit& editor = wnd.GetFieldEdit();
+    // Something to paste, copied from the first name as the user would.
+    editor.SetWindowText("123456789");
+    editor.SetSel(0, -1);
+    editor.SendMessage(WM_COPY);
+    editor.SetWindowText("");
+    editor.SetModify(false);
+    enum class Refused
+    {
+        Key,   // a letter typed into the number
+        Entry, // a number cut short, committed
+    };
+    enum class Taken
+    {
+        Digit,
+        Backspace,
+        MenuPaste,
+        ShiftInsert,
+    };
+    struct Row
+    {
+        const char* name;
+        Refused refused;
+        Taken taken;
+    };
+    const Row rows[] = {
+        {"a key after a refused key", Refused::Key, Taken::Digit},
+        {"a key after a refused entry", Refused::Entry, Taken::Digit},
+        {"Backspace after a refused entry", Refused::Entry, Taken::Backspace},
+        {"a paste from the menu after a refused key", Refused::Key, Taken::MenuPaste},
+        {"Shift+Insert after a refused entry", Refused::Entry, Taken::ShiftInsert},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClickField("SSN");
+        editor.SetSel(0, -1);
+        Press(VK_DELETE);
+        if (row.refused == Refused::Key) {
+            Type("x");
+        } else {
+            Type("12");
+            Press(VK_TAB);
+        }
+        ASSERT_EQ(CurrentName(), "SSN");
+        ASSERT_TRUE(wnd.GetHintWnd().IsWindowVisible());
+        const std::string before = EditorText();
+        switch (row.taken) {
+        case Taken::Digit:
+            Type("3");
+            break;
+        case Taken::Backspace:
+            Press(VK_BACK);
+            break;
+        case Taken::MenuPaste:
+            editor.SetSel(0, -1);
+            editor.SendMessage(WM_PASTE);
+            break;
+        case Taken::ShiftInsert:
+            editor.SetSel(0, -1);
+            SetKeyStateForTests(VK_SHIFT, true);
+            Press(VK_INSERT);
+            SetKeyStateForTests(VK_SHIFT, false);
+            break;
+        }
+        EXPECT_NE(EditorText(), before) << "the field took it";
+        EXPECT_FALSE(wnd.GetHintWnd().IsWindowVisible());
+        // Another refused key brings it back.
+        Type("x");
+        EXPECT_TRUE(wnd.GetHintWnd().IsWindowVisible());
+        editor.SetSel(0, -1);
+        Press(VK_DELETE);
+        Press(VK_TAB);
+    }
+}
+
 TEST_F(FormWndTest, TheModulesRecalculatedValuesAreDrawn)
 {
     Show("USF1040");
