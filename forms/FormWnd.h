@@ -224,6 +224,15 @@ private:
     // lost its first digits from sight.
     void FitEditorToText();
     void PlaceChoiceBox(size_t index, int width);
+    // The list's letters as large as FitEditorFont makes them, and no larger than lets
+    // every choice be read whole in the closed box (its text beside the drop-down
+    // button), as a value on paper is made smaller to fit its box: "5-year property"
+    // read "5-year prop".
+    void FitChoiceToField();
+    // Where the letters at their least size are still too wide by `extra` pixels, the
+    // closed list grows into the blank beside its box on its line (never over another
+    // record), when there is room enough for every choice.
+    void WidenChoiceBox(int extra);
     // The focus left the list for another window beside the form: the choice is taken
     // and the list goes, unless the focus came back to it (or it is dropped down).
     void OnChoiceFocusLeft();

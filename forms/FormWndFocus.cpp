@@ -373,6 +373,88 @@ void CFormWnd::PlaceChoiceBox(size_t index, int width)
     m_choiceBox.SetItemHeight(-1, UINT(valueHeight));
     m_choiceBox.SetItemHeight(0, UINT(valueHeight));
     m_choiceRect = CRect(box.left, box.top, box.left + (DeviceRectOfBox(RecordRect(record)).Width()), box.bottom);
+    FitChoiceToField();
+}
+
+void CFormWnd::FitChoiceToField()
+{
+    CFormField* field = m_choiceBox.GetField();
+    if (!field || !m_choiceBox.GetSafeHwnd() || m_editorFontHeight <= 0)
+        return;
+    std::vector<std::string> labels;
+    for (int k = 0; k < field->GetChoiceCount(); ++k) {
+        char label[kChoiceLabelSize] = {};
+        field->GetChoiceLabel(k, label, sizeof label);
+        labels.emplace_back(label);
+    }
+    // As the editor's letters: no smaller than six pixels, which are still read.
+    const int least = std::min(m_editorFontHeight, 6);
+    const int room = m_choiceBox.GetFieldTextRect().Width();
+    CClientDC dc(&m_choiceBox);
+    int height = m_editorFontHeight;
+    int widest = 0;
+    for (;; --height) {
+        CFont font;
+        font.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+        CFont* old = dc.SelectObject(&font);
+        widest = 0;
+        for (const std::string& label : labels)
+            widest = std::max(widest, int(dc.GetTextExtent(label).cx));
+        dc.SelectObject(old);
+        if (widest <= room || height <= least)
+            break;
+    }
+    if (widest > room)
+        WidenChoiceBox(widest - room);
+    if (height == m_editorTextHeight)
+        return;
+    m_fieldEdit.SetFont(nullptr, false);
+    m_choiceBox.SetFont(nullptr, false);
+    m_editorFont.DeleteObject();
+    m_editorFont.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+    m_fieldEdit.SetFont(&m_editorFont, false);
+    m_choiceBox.SetFont(&m_editorFont, true);
+    m_editorTextHeight = height;
+}
+
+void CFormWnd::WidenChoiceBox(int extra)
+{
+    const int index = FocusableRecord(m_currentItem);
+    if (index < 0 || m_layout.items[size_t(index)].type != kLayoutChoice)
+        return;
+    // The blank beside the box on its line: up to the nearest record drawn either way
+    // (a caption, another box), a value margin clear of it, within the form.
+    const CRect box = NormalizedRecordRect(m_layout.items[size_t(index)]);
+    int left = 0;
+    int right = m_formWidth;
+    for (size_t i = 0; i < m_layout.items.size(); ++i) {
+        const LayoutItem& item = m_layout.items[i];
+        if (i == size_t(index) || item.type == kLayoutHeader || item.type == kLayoutHidden || !item.visible ||
+            item.IsExitPlace())
+            continue;
+        const CRect other = NormalizedRecordRect(item);
+        if (other.bottom <= box.top || other.top >= box.bottom)
+            continue;
+        if (other.right <= box.left)
+            left = std::max(left, int(other.right) + kValueMargin);
+        else if (other.left >= box.right)
+            right = std::min(right, int(other.left) - kValueMargin);
+        else
+            return; // something drawn across the box's line
+    }
+    const CRect shown = DeviceRectOfBox(RecordRect(m_layout.items[size_t(index)]));
+    const int freeLeft = std::max(0, int(shown.left - DeviceRectOfBox(CRect(left, 0, left, 0)).left));
+    const int freeRight = std::max(0, int(DeviceRectOfBox(CRect(right, 0, right, 0)).left - shown.right));
+    // Only where that lets every choice be read: a list whose choices are sentences (the
+    // W-2's box 12 codes) stays in its box, its choices read whole when it drops down.
+    if (extra > freeLeft + freeRight)
+        return;
+    const int growLeft = std::min(extra, freeLeft);
+    CRect place = m_choiceBox.GetWindowRect();
+    ScreenToClient(&place);
+    // As high as PlaceChoiceBox makes it, so that the list drops down as far.
+    m_choiceBox.SetWindowPos(nullptr, place.left - growLeft, place.top, place.Width() + extra, shown.Height() + 200,
+                             SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CFormWnd::OnChoiceFocusLeft()

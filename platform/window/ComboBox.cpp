@@ -11,6 +11,8 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <cstring>
 
 namespace {
@@ -32,6 +34,16 @@ public:
     // The list is made when it first drops down (the toolkit makes it when asked for
     // it): a form's choice box is made at start-up and may never open.
     bool listMade = false;
+
+    // Where the selection field draws the chosen item's text, in the widget's
+    // coordinates: the style's edit field less the pixel the label keeps each side.
+    QRect FieldTextRect() const
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .adjusted(1, 0, -1, 0);
+    }
 
     void showPopup() override
     {
@@ -559,6 +571,14 @@ void CComboBox::ShowDropDown(bool show)
 bool CComboBox::GetDroppedState() const
 {
     return const_cast<CComboBox*>(this)->SendMessage(CB_GETDROPPEDSTATE) != 0;
+}
+CRect CComboBox::GetFieldTextRect() const
+{
+    const ComboWidget* c = Combo(this);
+    if (!c)
+        return CRect();
+    const QRect r = c->FieldTextRect();
+    return CRect(r.left(), r.top(), r.left() + std::max(0, r.width()), r.top() + std::max(0, r.height()));
 }
 bool CComboBox::LimitText(int max)
 {

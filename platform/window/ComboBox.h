@@ -46,6 +46,9 @@ public:
     int GetTopIndex() const;
     void ShowDropDown(bool show = true);
     bool GetDroppedState() const;
+    // Where the closed box draws the chosen item's text, in client coordinates: the
+    // selection field less its frame and the drop-down button. A text wider is cut.
+    CRect GetFieldTextRect() const;
 
     // The edit part of a CBS_DROPDOWN combo box.
     bool LimitText(int max);

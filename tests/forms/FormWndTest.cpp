@@ -353,6 +353,71 @@ TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
     elsewhere.DestroyWindow();
 }
 
+// A list being edited shows each of its choices whole in its closed box, beside the
+// drop-down button (its letters made smaller, as a value on paper is, where the box is
+// narrow): "5-year property" read "5-year prop". At every zoom level.
+TEST_F(FormWndTest, AListShowsEachChoiceWholeInItsBox)
+{
+    struct Row
+    {
+        std::vector<const char*> chain;
+        const char* list;
+    };
+    const Row rows[] = {
+        {{"USSCHC", "USF4562", "USWDEPR"}, "LIFE"},
+        {{"USSCHC", "USF4562", "USWDEPR"}, "CONV"},
+        {{"USSCHC", "USF4562", "USWDEPR"}, "METHOD"},
+        {{"USSCHC"}, "AcctMethod"},
+        {{"USF1040"}, "DepRel"},
+    };
+    wnd.EnableZoom();
+    CFieldComboBox& list = wnd.GetChoiceBox();
+    for (int level = 0; level <= 2; ++level) {
+        Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.list) + " at zoom level " + std::to_string(level));
+            CFormCopy* copy = Copy(row.chain[0]);
+            if (row.chain.size() > 1 || !copy) {
+                copy = nullptr;
+                for (const char* form : row.chain) {
+                    CFormCopy* made = NewCopy(Forms(), form);
+                    if (made && copy)
+                        made->SetParent(copy, 1);
+                    copy = made;
+                }
+            }
+            ASSERT_NE(copy, nullptr);
+            Show(copy);
+            ClickField(row.list);
+            ASSERT_EQ(CurrentName(), row.list);
+            ASSERT_TRUE(list.IsWindowVisible());
+            // Closed, it stands on its own box, grown (at natural size, where the letters
+            // can be no smaller) only into the blank beside it: no other box is covered.
+            CRect shown = list.GetWindowRect();
+            wnd.ScreenToClient(&shown);
+            const CRect own = wnd.ClientRectOfRecord(RecordOf(row.list));
+            EXPECT_LE(shown.left, own.left);
+            EXPECT_GE(shown.right, own.right);
+            const auto& items = wnd.GetLayout().items;
+            for (size_t i = 0; i < items.size(); ++i) {
+                CRect covered;
+                if (i != RecordOf(row.list) && items[i].IsField() && items[i].visible &&
+                    items[i].type != kLayoutHidden && !items[i].IsExitPlace())
+                    EXPECT_FALSE(covered.IntersectRect(CRect(shown.left, own.top, shown.right, own.bottom),
+                                                       wnd.ClientRectOfRecord(i)))
+                        << items[i].name;
+            }
+            const int room = list.GetFieldTextRect().Width();
+            CClientDC dc(&list);
+            CFont* old = dc.SelectObject(list.GetFont());
+            for (int k = 0; k < list.GetCount(); ++k)
+                EXPECT_LE(dc.GetTextExtent(list.GetLBText(k)).cx, room) << list.GetLBText(k);
+            dc.SelectObject(old);
+            wnd.SendMessage(UWM_UNLOADFORM, 1);
+        }
+    }
+}
+
 TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
 {
     Show("USF1040");
