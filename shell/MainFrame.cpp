@@ -524,8 +524,16 @@ void CMainFrame::OnTimer(UINT_PTR id)
             return;
         }
         ReleaseCapture();
+        // It comes up by itself, maybe as the user starts typing again: the keys of its
+        // first moments go to the field they were typed for once it is answered, and
+        // answer nothing.
         CAutoSaveDlg question(this);
-        if (question.DoModal() == IDOK) {
+        INT_PTR answer = IDCANCEL;
+        {
+            CUnpromptedQuestions unprompted;
+            answer = question.DoModal();
+        }
+        if (answer == IDOK) {
             theApp.m_bAutoSave = TRUE;
             theApp.WriteSettingInt("DATA", "AUTOSAVE", 1);
             if (IsUntitledPath(doc->GetPathName()))

@@ -9,7 +9,9 @@
 // typed as it appears), the repeats of a key held down from before, and the release
 // of a key the question did not see go down answer nothing. Text typed for a field
 // (letters, digits, spaces) answers nothing either: the answer is a click, Enter, Esc,
-// or Alt with a button's letter.
+// or Alt with a button's letter. The main frame asks it as a question that comes up
+// by itself (CUnpromptedQuestions): in the program the keys of its first second never
+// reach it, and go to the field they were typed for once it is answered.
 
 #include "platform/framework/Dialog.h"
 

@@ -23,6 +23,7 @@
 #include "platform/window/TreeCtrl.h"
 #include "platform/window/WndInternal.h"
 
+#include <QDeadlineTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -878,9 +879,17 @@ INT_PTR CDialog::DoModal()
         bool real = false;
         ModalRequest request;
         FillRequest(request);
+        request.unprompted = AreQuestionsUnprompted();
         const ModalRequest before = request;
         const int result = RunModal(request, [&] {
             real = true;
+            // A dialog that came up by itself holds the keys of its first moments for the
+            // window behind it, as a message box does (CUnpromptedQuestions).
+            if (request.unprompted) {
+                if (QWidget* frame = FrameWidget(this))
+                    frame->setProperty(kTypedAheadUntilProperty,
+                                       QDeadlineTimer(CUnpromptedQuestions::kTypedAheadMs).deadline());
+            }
             ShowWindow(SW_SHOW);
             return RunModalLoop();
         });

@@ -242,6 +242,11 @@ int AfxMessageBox(const std::string& text, UINT type)
     return MessageBox(text, GetAppTitle(), type);
 }
 
+bool AreQuestionsUnprompted()
+{
+    return g_unprompted > 0;
+}
+
 CUnpromptedQuestions::CUnpromptedQuestions()
 {
     ++g_unprompted;

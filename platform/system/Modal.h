@@ -30,7 +30,7 @@ enum class ModalKind
 struct ModalRequest
 {
     ModalKind kind = ModalKind::MessageBox;
-    bool unprompted = false; // a message box that came up by itself (CUnpromptedQuestions)
+    bool unprompted = false; // a message box or dialog that came up by itself (CUnpromptedQuestions)
     std::string title;       // the caption shown
     std::string text;        // a message box's text; for other kinds a short description
     UINT style = 0;          // MB_* for message boxes
@@ -118,13 +118,16 @@ private:
 // A message box with a caption of its own (the application's title when empty).
 int MessageBox(const std::string& text, const std::string& caption, UINT type = MB_OK);
 
-// While one lives, the message boxes shown come up by themselves, not at the user's
-// asking (the questions of the start-up tasks): keys that reach such a box in its first
-// second (kTypedAheadMs) were typed before it could be seen, for the window behind it;
-// the box does not take them, and they go to that window's control with the focus once
-// the box is answered. Such a box carries, as the property kTypedAheadUntilProperty,
-// the moment (a QDeadlineTimer deadline) until which its keys are held.
+// While one lives, the message boxes and modal dialogs shown come up by themselves, not
+// at the user's asking (the questions of the start-up tasks, the autosave question):
+// keys that reach such a box in its first second (kTypedAheadMs) were typed before it
+// could be seen, for the window behind it; the box does not take them, and they go to
+// that window's control with the focus once the box is answered. Such a box carries, as
+// the property kTypedAheadUntilProperty, the moment (a QDeadlineTimer deadline) until
+// which its keys are held.
 inline constexpr char kTypedAheadUntilProperty[] = "typedAheadUntil";
+// Whether a CUnpromptedQuestions lives.
+bool AreQuestionsUnprompted();
 
 class CUnpromptedQuestions
 {

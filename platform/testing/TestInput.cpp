@@ -299,6 +299,18 @@ void QueueKeysForWindow(CWnd& topLevel, const std::string& letters)
     }
 }
 
+void QueueKeystrokeForWindow(CWnd& topLevel, UINT vk)
+{
+    QWindow* window = WindowSystemWindow(topLevel);
+    if (!window)
+        return;
+    const Qt::KeyboardModifiers m = Modifiers();
+    const int key = QtKey(vk, m);
+    const QString text = KeyText(vk, m);
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, m, text));
+    QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, m, text));
+}
+
 void QueueAltKeyForWindow(CWnd& topLevel, char letter)
 {
     QWindow* window = WindowSystemWindow(topLevel);

@@ -45,6 +45,9 @@ void QueueTypingForWindow(CWnd& topLevel, const std::string& letters);
 // manager has made it active (its window is mapped and given the keyboard; the toolkit
 // has not yet heard of its activation).
 void QueueKeysForWindow(CWnd& topLevel, const std::string& letters);
+// One key (a letter, Enter, Esc ...) pressed and released, queued for topLevel in the
+// same way, with the modifiers held (SetKeyStateForTests).
+void QueueKeystrokeForWindow(CWnd& topLevel, UINT vk);
 // Alt and a letter (a menu's underlined letter) queued in the same way: Alt pressed, the
 // letter pressed and released with it, Alt released.
 void QueueAltKeyForWindow(CWnd& topLevel, char letter);

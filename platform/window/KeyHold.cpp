@@ -58,13 +58,18 @@ public:
         // has just hidden, and held there it would keep every key after it from the
         // control that has the focus again.
         const bool gone = widget == top && !top->isVisible() && top->windowType() != Qt::Popup;
-        const bool typedAhead = !wnd && TypedAheadOf(top);
+        // A box that came up by itself (a message box or a dialog of the program's) takes
+        // the keys that reach it once it could be seen, whatever waits for the window
+        // behind it.
+        const bool typedAhead = TypedAheadOf(top);
+        if (CameUpByItself(top) && !typedAhead && !gone)
+            return false;
         if (!wnd && !gone && !typedAhead)
             return false; // the toolkit's own windows (a message box) take their keys
         // Behind held keys a key waits its turn; otherwise a key is held when it reached
         // the window itself (no window inside it is chosen for the focus) while the
         // window has never had the focus.
-        if (wnd && m_held.empty() && !gone && (widget != top || WndAccess::Of(*wnd).hadFocus))
+        if (wnd && !typedAhead && m_held.empty() && !gone && (widget != top || WndAccess::Of(*wnd).hadFocus))
             return false;
         // A key typed ahead of a box was not typed into it: it waits for the box to go,
         // and never goes to it.
@@ -98,6 +103,8 @@ private:
         return until.isValid() && QDeadlineTimer::current().deadline() < until.toLongLong();
     }
 
+    static bool CameUpByItself(const QWidget* top) { return top->property(kTypedAheadUntilProperty).isValid(); }
+
     struct HeldKey
     {
         QPointer<QWidget> typedInto;
@@ -108,7 +115,8 @@ private:
     // as the window system delivers keys (a key may move the focus, or open a drop-down
     // list that takes the next). A key that opens a dialog runs it: the keys held behind
     // it go to the dialog once it has the focus, as keys typed ahead do, and keys typed
-    // meanwhile go straight there.
+    // meanwhile go straight there. A box that came up by itself takes none of them: they
+    // were typed for the window behind it.
     void Release()
     {
         m_releasePosted = false;
@@ -116,7 +124,7 @@ private:
             QWidget* focus = QApplication::focusWidget();
             QWidget* top = focus ? focus->window() : nullptr;
             if (!top || !ProgramWindow(top) || !top->isActiveWindow() || !top->windowHandle() ||
-                qobject_cast<QMenuBar*>(focus) || IsBlockedByModal(top))
+                qobject_cast<QMenuBar*>(focus) || IsBlockedByModal(top) || CameUpByItself(top))
                 return; // until the focus comes to a window of the program that takes keys
             const HeldKey key = TakeFirst();
             Deliver(top->windowHandle(), key.event.get());

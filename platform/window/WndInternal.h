@@ -185,7 +185,8 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget);
 // the program and what was waiting has been handled, they go in order to the window
 // with the focus. Held keys wait at most a few seconds for it, or until a question or
 // dialog in front of the window they were typed into has gone: then they go where they
-// were typed.
+// were typed. Keys that reach a box that came up by itself (CUnpromptedQuestions) in its
+// first moments are held for the window behind it, never for the box.
 void InstallKeyHold();
 // The focus came to newWidget (OnToolkitFocusChanged).
 void ReleaseHeldKeysAfterFocus(QWidget* newWidget);

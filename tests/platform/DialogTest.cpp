@@ -7,11 +7,13 @@
 #include "platform/framework/ColorDialog.h"
 #include "platform/framework/DataExchange.h"
 #include "platform/framework/FileDialog.h"
+#include "platform/framework/ModalDialogs.h"
 #include "platform/framework/PrintDialog.h"
 #include "platform/framework/PropertySheet.h"
 #include "platform/framework/Resources.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Clock.h"
+#include "platform/system/Modal.h"
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
@@ -25,6 +27,7 @@
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QTimer>
 #include <cctype>
 #include <gtest/gtest.h>
 #include <map>
@@ -472,6 +475,52 @@ TEST_F(DialogTest, DoModalReturnsTheEndCodeOfEachAnswer)
 // The window that had the focus before the dialog gets it back when the dialog ends;
 // when something the dialog did destroyed that window (and freed it), nothing of it is
 // touched and the focus goes nowhere.
+// A dialog that comes up by itself (CUnpromptedQuestions) takes none of the keys that
+// reach it in its first moments: typed before it could be seen, for the field behind
+// it, they answer nothing (Enter is not its OK) and go to that field once it is
+// answered. A key typed once it has been seen (Esc) answers it.
+TEST_F(DialogTest, ADialogThatComesUpByItselfLeavesKeysTypedAheadToTheField)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(ShowAndActivateForTests(owner));
+    CEdit field;
+    ASSERT_TRUE(field.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(10, 10, 100, 30), &owner, 1));
+    field.SetFocus();
+    PumpWaitingMessages();
+
+    const ModalHandler previous = SetModalHandler({}); // the real dialog
+    const auto type = [](UINT vk) {
+        if (CDialog* dialog = InnermostModalDialog())
+            QueueKeystrokeForWindow(*dialog, vk);
+    };
+    QObject timers;
+    QTimer::singleShot(40, &timers, [&] { // typed on as it comes up
+        type('Y');
+        type(VK_RETURN);
+    });
+    QTimer::singleShot(CUnpromptedQuestions::kTypedAheadMs + 200, &timers, [&] { type(VK_ESCAPE); });
+    // Whatever happens, the dialog goes in the end.
+    QTimer::singleShot(5000, &timers, [] {
+        if (CDialog* dialog = InnermostModalDialog())
+            dialog->EndDialog(IDABORT);
+    });
+    FilingDialog dialog;
+    INT_PTR answer = 0;
+    {
+        CUnpromptedQuestions unprompted;
+        answer = dialog.DoModal();
+    }
+    SetModalHandler(previous);
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(dialog.name, "Smith") << "a key typed ahead went into the dialog";
+    // The window comes to the front again, its field with the focus.
+    ASSERT_TRUE(ShowAndActivateForTests(owner));
+    PumpWaitingMessages();
+    EXPECT_EQ(field.GetWindowText(), "y");
+    owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, TheFocusGoesBackOnlyToAWindowThatStillExists)
 {
     CWnd owner;

@@ -12,6 +12,8 @@
 #include "platform/window/Edit.h"
 #include "shell/MainFrame.h"
 
+#include <vector>
+
 namespace {
 
 constexpr int kAutoSaveQuestion = 155;
@@ -147,6 +149,31 @@ TEST_F(AutoSaveQuestionTest, AKeyWaitingAsTheQuestionFallsDueGoesToThePageAndPut
 
     Wait(CMainFrame::kAutoSaveRetryMs);
     EXPECT_EQ(QuestionsAsked(), 1U);
+}
+
+// The question comes up by itself, maybe as the user starts typing again after a pause:
+// it is run as such a question, whose keys of the first moments were typed for the field
+// and go there, answering nothing (the platform's dialogs hold them).
+TEST_F(AutoSaveQuestionTest, TheQuestionComesUpAsOneNotAskedFor)
+{
+    StartAndSettle();
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    EnterMoney("USF1040", "L65", 100000); // the return is modified
+    StartTyping("TPFName");
+    std::vector<bool> unprompted;
+    const auto answer = [&](int result) {
+        return [&unprompted, result](ModalRequest& request) {
+            unprompted.push_back(request.unprompted);
+            return result;
+        };
+    };
+    // Yes goes on to name the return: the user closes the note and the file dialog.
+    script.Answer(answer(IDOK)).Answer(answer(IDOK)).Answer(answer(IDCANCEL));
+    Wait(CMainFrame::kAutoSaveMs);
+    ASSERT_EQ(QuestionsAsked(), 1U);
+    ASSERT_EQ(script.ShownModals()[0].resourceId, kAutoSaveQuestion);
+    // What follows from the answer was asked for.
+    EXPECT_EQ(unprompted, (std::vector<bool>{true, false, false}));
 }
 
 // Once the question was answered, the automatic save itself comes at a moment the user
