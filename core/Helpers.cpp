@@ -111,6 +111,12 @@ std::string FormatMoney(unsigned flags, int64_t cents)
     return out;
 }
 
+std::string FormatDollars(unsigned flags, int64_t cents)
+{
+    std::string text = FormatMoney(flags, cents);
+    return text.starts_with('-') ? "-$" + text.substr(1) : "$" + text;
+}
+
 void InsertThousandsCommas(std::string& text)
 {
     std::string whole, fraction;

@@ -21,6 +21,9 @@ inline constexpr unsigned kMoneyZeroCents = 4;
 // 123456 -> "1,234.56"; -5 -> "-0.05".
 void FormatMoney(unsigned flags, int64_t cents, std::string& out);
 std::string FormatMoney(unsigned flags, int64_t cents);
+// An amount in dollars as the program writes it for people: "$" before FormatMoney's
+// text, a negative amount's sign before the "$" (-270500 -> "-$2,705.00").
+std::string FormatDollars(unsigned flags, int64_t cents);
 // Normalises a money text in place: digits with a comma before every group of three,
 // a point and exactly two decimals; a "-" anywhere makes it negative; anything else is
 // dropped. "" -> "0.00".

@@ -161,8 +161,8 @@ std::string CPageContext::FormFieldValue(const char* tag)
     if (!ResolveFieldRef(reference.c_str(), &copy, &field))
         return {};
     if (field->GetType() == FIELD_MONEY)
-        return "$" + FormatMoney(field->TestFlag(FLD_WHOLEDOLLARS) ? kMoneyWholeDollars | kMoneyZeroCents : 0,
-                                 field->GetMoney());
+        return FormatDollars(field->TestFlag(FLD_WHOLEDOLLARS) ? kMoneyWholeDollars | kMoneyZeroCents : 0,
+                             field->GetMoney());
     char text[255] = {};
     field->GetText(text, sizeof text);
     return text;

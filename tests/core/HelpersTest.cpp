@@ -70,6 +70,26 @@ TEST(Helpers, FormatMoney)
         EXPECT_EQ(FormatMoney(c.flags, c.cents), c.text) << c.cents << " flags " << c.flags;
 }
 
+// Dollars as people read them: the sign of a negative amount comes first.
+TEST(Helpers, FormatDollars)
+{
+    struct Case
+    {
+        unsigned flags;
+        int64_t cents;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 270500, "$2,705.00"},
+        {0, -270500, "-$2,705.00"},
+        {0, -5, "-$0.05"},
+        {1 | 4, -123456, "-$1,235.00"},
+        {1 | 4, -49, "$0.00"}, // no sign on what rounds to nothing
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDollars(c.flags, c.cents), c.text) << c.cents << " flags " << c.flags;
+}
+
 TEST(Helpers, InsertThousandsCommasAndFormatDecimal)
 {
     struct Case

@@ -205,9 +205,9 @@ TEST_F(PageContextTest, FieldAndFormDirectivesReadTheReturn)
         {"<!IF FIELD=USF1040.FS2>married<!ELSE>single<!ENDIF>", "married"},
         {"<!IF FIELD=usf1040.fs1>married<!ELSE>single<!ENDIF>", "single"},
         // Money: with cents, as every amount of a page (.00 for a field that keeps no
-        // cents); the sign after "$".
+        // cents); a negative amount's sign before the "$", as amounts are written.
         {"<!FORMFIELD FIELD=USF1040.L21>", "$1,235.00"},
-        {"<!FORMFIELD FIELD=USDW2.WAGES,3>", "$-1,235.00"}, // -1,234.56 rounded
+        {"<!FORMFIELD FIELD=USDW2.WAGES,3>", "-$1,235.00"}, // -1,234.56 rounded
         {"<!FORMFIELD FIELD=USDW2.WAGES>", "$1,234.56"},
         {"<!FORMFIELD FIELD=USDW2.WAGES,2>", "$50,000.00"},
         {"<!FORMFIELD FIELD=USDW2.WAGES,0>|<!FORMFIELD FIELD=USDW2.WAGES,x>", "$1,234.56|$1,234.56"},

@@ -13,6 +13,7 @@
 #include "print/CalculatorMath.h"
 #include "print/PrintCommands.h"
 #include "print/TaxPrintDialog.h"
+#include "tests/html/PageTestSupport.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/print/ReportSample.h"
@@ -87,6 +88,27 @@ TEST_F(HTMLPageDlgTest, APageShowsUnderItsTitleAndPrintsWhileTheDialogStaysOpen)
     ModalScript none;
     RunHtmlPageDialog(30, missing);
     EXPECT_EQ(none.Count(), 0u);
+}
+
+// The joint-versus-separate page of a joint return with nothing withheld: each way owes,
+// and an amount owed reads with its sign first.
+TEST_F(HTMLPageDlgTest, TheJointAndSeparateComparisonWritesAnAmountOwedWithItsSignFirst)
+{
+    Select(Forms(), "USF1040", "FS2");
+    EnterW2(Forms(), "95,000.00", "0");
+    EnterW2(Forms(), "15,000.00", "0", true);
+    std::string shown;
+    ModalScript script;
+    script.Answer([&](ModalRequest& r) {
+        shown = Describe(DialogOf(r).m_page.GetDocument());
+        return IDCANCEL;
+    });
+    FormLocator federal{};
+    federal.moduleIndex = 1;
+    RunHtmlPageDialog(27, federal);
+    EXPECT_NE(shown.find("Refund or (amount owed)"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("-$"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("$-"), std::string::npos) << shown;
 }
 
 TEST_F(HTMLPageDlgTest, ItsLinksGoToTheDispatcherAndItsTitleIsReadAsThePageGivesIt)
