@@ -14,6 +14,8 @@
 #include "ui/HintWnd.h"
 #include "ui/Messages.h"
 
+#include <vector>
+
 CPageFieldEditor* CHTMLWnd::GetFocusedEditor() const
 {
     if (m_pendingEdit) {
@@ -120,8 +122,9 @@ LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind, LPARAM typedField)
     CWnd* parent = GetParent();
     if (!parent)
         return 0;
-    // Under the field, centred on it; kept inside the parent (under an interview view,
-    // inside this page), and above the field when there is no room below.
+    // Beside the field, inside the parent (under an interview view, inside this page),
+    // where it covers none of the page's other controls: under the field unless the next
+    // one is there, as in a column of fields, where the user goes on typing.
     CRect rect = edit.GetWindowRect();
     parent->ScreenToClient(&rect);
     const CRect hint = m_hint->GetWindowRect();
@@ -130,15 +133,32 @@ LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind, LPARAM typedField)
         area = GetWindowRect();
         parent->ScreenToClient(&area);
     }
-    int left = rect.left + (rect.Width() - hint.Width()) / 2;
-    int top = rect.bottom;
-    if (left + hint.Width() > area.right)
-        left -= left + hint.Width() - area.right;
-    if (left < area.left)
-        left = area.left;
-    if (top + hint.Height() > area.bottom && area.Height() > 0)
-        top -= hint.Height() + rect.Height();
-    m_hint->SetWindowPos(nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
+    // The details button beside the field belongs to it.
+    if (m_detailsButton && m_detailsButton->GetSafeHwnd() && (m_detailsButton->GetStyle() & WS_VISIBLE)) {
+        CRect details = m_detailsButton->GetWindowRect();
+        parent->ScreenToClient(&details);
+        rect |= details;
+    }
+    // The page's other controls; the next of them to take the focus (as Tab goes) is the
+    // one to keep in sight above all.
+    std::vector<CRect> controls;
+    CRect next;
+    bool afterEdit = false;
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (child == &edit) {
+            afterEdit = true;
+            continue;
+        }
+        if (!(child->GetStyle() & WS_VISIBLE))
+            continue;
+        CRect place = child->GetWindowRect();
+        parent->ScreenToClient(&place);
+        controls.push_back(place);
+        if (afterEdit && next.IsRectEmpty() && child->IsWindowEnabled())
+            next = place;
+    }
+    const CPoint at = PlaceHintBeside(rect, hint.Size(), area, controls, next);
+    m_hint->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
     m_hint->Show(TRUE);
     // Above the page view, its sibling, whatever order they were made in.
     m_hint->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -543,6 +543,44 @@ TEST_F(FieldEntryTest, LettersInAnInterviewAmountShowTheHintAndHoldTheFieldUntil
     EXPECT_EQ(Money("USDW2", "wages"), 3800000);
 }
 
+// The hint of a refused entry stands beside its field, on the page, and leaves the field
+// after it in sight (on the W-2 page's column of boxes, the one below, where the user
+// goes on typing), whether a commit or a key was refused.
+TEST_F(FieldEntryTest, ARefusedEntrysHintLeavesTheNextFieldInSight)
+{
+    const struct
+    {
+        const char* field;
+        const char* typed;
+        bool tab; // the entry is refused as the field is left
+        const char* next;
+    } rows[] = {
+        {"EIN", "12345", true, "wages"},
+        {"wages", "38k", false, "wh"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.field);
+        CTaxView* view = ShowInterviewPage("W2Entry");
+        ASSERT_TRUE(view);
+        CTaxEdit* next = ClickPageField(*view, "USDW2", row.next);
+        CTaxEdit* edit = ClickPageField(*view, "USDW2", row.field);
+        ASSERT_TRUE(edit && next);
+        Type(*edit, row.typed);
+        if (row.tab)
+            SimulateKeystroke(*edit, VK_TAB);
+        Pump();
+        ASSERT_EQ(CWnd::GetFocus(), edit);
+        CHintWnd& hint = view->GetPageView().GetHint();
+        ASSERT_TRUE(hint.IsWindowVisible());
+        const CRect shown = hint.GetWindowRect();
+        EXPECT_EQ(shown & view->GetPageView().GetWindowRect(), shown) << "the hint passes the page's edge";
+        EXPECT_TRUE((shown & edit->GetWindowRect()).IsRectEmpty()) << "the hint covers its field";
+        EXPECT_TRUE((shown & next->GetWindowRect()).IsRectEmpty()) << "the hint covers the next field";
+        SimulateKeystroke(*edit, VK_ESCAPE);
+        Pump();
+    }
+}
+
 // Esc after a refused key puts back the amount the field had: nothing of the entry
 // stands, Tab leaves the field, and the stored amount is unchanged (it became 0 once).
 TEST_F(FieldEntryTest, EscAfterARefusedKeyKeepsTheAmountAndLetsTheFieldGo)

@@ -147,6 +147,51 @@ TEST_F(CaptionTest, AHintBoxTakesTheSizeOfEachTextItIsGiven)
     EXPECT_FALSE(hint.IsWindowVisible());
 }
 
+// A refused field's hint goes under it, unless it would cover another control there (the
+// next field of a column, where the user goes on typing): then to its right or above it,
+// whichever first lies inside the area and covers nothing; with no such place, the
+// first of those or its left (over its label) that leaves the next field in sight; else
+// under it (above it at the area's foot).
+TEST(HintPlacement, AHintGoesBesideItsFieldWhereItCoversNoOtherControl)
+{
+    const CRect area(0, 0, 600, 400);
+    const CSize hint(150, 18);
+    // A field in the middle and the fields that may stand around it.
+    const CRect field(300, 100, 400, 120);
+    const CRect below(300, 124, 400, 144); // the next field of a column
+    const CRect right(404, 100, 500, 120); // the next field of a row
+    const CRect above(300, 76, 400, 96);   // the field before, in a column
+    const CRect left(200, 100, 296, 120);  // the field before, in a row
+    const struct
+    {
+        const char* what;
+        CRect field;
+        std::vector<CRect> controls;
+        CPoint at;
+        CRect next;
+    } rows[] = {
+        {"nothing under it", field, {right, CRect(0, 300, 100, 320)}, {275, 120}, below},
+        {"a column: the next field under it", field, {above, below}, {402, 100}, below},
+        {"the next field under it and one beside it", field, {below, right}, {275, 82}, below},
+        {"room on the left only: a field beside it is covered, not the next", field, {above, below, right},
+         {402, 100}, below},
+        {"at the top right corner of a column: over its label", CRect(450, 0, 600, 20), {CRect(450, 24, 600, 44)},
+         {298, 0}, CRect(450, 24, 600, 44)},
+        {"hemmed in: a field beside it is covered, not the next", field, {above, below, right, left}, {402, 100},
+         below},
+        {"hemmed in, the next field to the right", field, {above, below, right, left}, {275, 120}, right},
+        {"no room beside it: the field before is covered", CRect(0, 100, 600, 120), {above, below}, {225, 82},
+         below},
+        {"at the foot of the area, a field to the right", CRect(100, 380, 200, 400), {CRect(204, 380, 300, 400)},
+         {75, 362}, CRect(204, 380, 300, 400)},
+        {"at the right edge", CRect(500, 100, 600, 120), {}, {450, 120}, CRect()},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(PlaceHintBeside(row.field, hint, area, row.controls, row.next), row.at);
+    }
+}
+
 TEST_F(CaptionTest, AnEntryTipIsRaisedAtItsControlAndPopped)
 {
     CEdit loan;
