@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <sys/file.h>
 #include <utility>
@@ -21,6 +22,7 @@ std::atomic<int> g_descriptionLockError{0};
 std::mutex g_mutex;
 std::function<void()> g_beforeLock;
 std::function<void()> g_afterRead;
+std::shared_ptr<const std::function<void()>> g_afterEveryRead;
 
 size_t AllowedWriteBytes(size_t wanted)
 {
@@ -103,7 +105,16 @@ FileSeam MakeSeam()
     seam.renameFails = [] { return g_failRename.load(); };
     seam.descriptionLockCall = DescriptionLockCall;
     seam.lockCall = LockCall;
-    seam.afterRead = [] { RunOnce(g_afterRead); };
+    seam.afterRead = [] {
+        RunOnce(g_afterRead);
+        std::shared_ptr<const std::function<void()>> every;
+        {
+            std::lock_guard lock(g_mutex);
+            every = g_afterEveryRead;
+        }
+        if (every && *every)
+            (*every)();
+    };
     return seam;
 }
 
@@ -166,6 +177,13 @@ void FileFaults::AfterNextRead(std::function<void()> action)
     g_afterRead = std::move(action);
 }
 
+void FileFaults::AfterEveryRead(std::function<void()> action)
+{
+    Install();
+    std::lock_guard lock(g_mutex);
+    g_afterEveryRead = action ? std::make_shared<const std::function<void()>>(std::move(action)) : nullptr;
+}
+
 void FileFaults::Clear()
 {
     g_writeBudget = -1;
@@ -178,6 +196,7 @@ void FileFaults::Clear()
         std::lock_guard lock(g_mutex);
         g_beforeLock = nullptr;
         g_afterRead = nullptr;
+        g_afterEveryRead = nullptr;
     }
     InstallFileSeam(nullptr);
 }

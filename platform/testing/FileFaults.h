@@ -28,5 +28,8 @@ struct FileFaults
     static void BeforeNextLock(std::function<void()> action);
     // Runs action once, after the next read of a CFile.
     static void AfterNextRead(std::function<void()> action);
+    // Runs action after every read of a CFile, on the thread that read, until replaced
+    // or cleared (no read slips by between two, as with AfterNextRead set again).
+    static void AfterEveryRead(std::function<void()> action);
     static void Clear();
 };

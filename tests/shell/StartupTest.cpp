@@ -33,11 +33,13 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -166,10 +168,12 @@ TEST_F(StartupTest, TheBusyCursorShowsWhileAReturnOpensInTheShownWindowNotOverTh
 {
     const std::string first = SaveReturn("First.bx7", 12300);
     const std::string last = SaveReturn("Last.bx7", 45600);
-    int deepest = -1;
-    std::function<void()> note = [&] {
-        deepest = std::max(deepest, WaitCursorDepth());
-        FileFaults::AfterNextRead(note);
+    // Reads of this thread only: the start's own threads read files too.
+    std::atomic<int> deepest = -1;
+    const std::thread::id mainThread = std::this_thread::get_id();
+    const auto note = [&] {
+        if (std::this_thread::get_id() == mainThread)
+            deepest = std::max(deepest.load(), WaitCursorDepth());
     };
     struct Cleared
     {
@@ -177,7 +181,7 @@ TEST_F(StartupTest, TheBusyCursorShowsWhileAReturnOpensInTheShownWindowNotOverTh
     } cleared;
     // The box that says the return is opening goes by itself once it is drawn.
     const auto opening = [](ModalRequest&) { return -1; };
-    FileFaults::AfterNextRead(note);
+    FileFaults::AfterEveryRead(note);
     script.Answer(opening);
     ASSERT_TRUE(Start());
     ASSERT_EQ(Doc()->GetPathName(), last);
