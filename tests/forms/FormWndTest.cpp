@@ -402,10 +402,11 @@ TEST_F(FormWndTest, AListShowsEachChoiceWholeInItsBox)
             for (size_t i = 0; i < items.size(); ++i) {
                 CRect covered;
                 if (i != RecordOf(row.list) && items[i].IsField() && items[i].visible &&
-                    items[i].type != kLayoutHidden && !items[i].IsExitPlace())
+                    items[i].type != kLayoutHidden && !items[i].IsExitPlace()) {
                     EXPECT_FALSE(covered.IntersectRect(CRect(shown.left, own.top, shown.right, own.bottom),
                                                        wnd.ClientRectOfRecord(i)))
                         << items[i].name;
+                }
             }
             const int room = list.GetFieldTextRect().Width();
             CClientDC dc(&list);
