@@ -615,14 +615,20 @@ TEST(FederalCalculation, ScheduleALine13PhasesOutMortgageInsurancePremiums)
     }
 }
 
-TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
+namespace {
+
+struct DeliveryTruck
 {
-    CLoadedReturn loaded;
-    ASSERT_TRUE(loaded.Ok());
-    CFormManager* f = loaded.Federal();
-    Select(f, "USF1040", "FS1");
+    CFormCopy* business;
+    CFormCopy* form4562;
+    CFormCopy* truck;
+};
+
+// A Schedule C business (gross receipts of 40,000) whose Form 4562 depreciates a
+// $30,000 delivery truck placed in service on 3/1/2006.
+DeliveryTruck AddDeliveryTruck(CFormManager* f)
+{
     CFormCopy* business = NewCopy(f, "USSCHC");
-    Enter(FieldOf(business, "BUSNAME"), "Jones Delivery");
     Enter(FieldOf(business, "L1"), "40,000.00");
     CFormCopy* form4562 = NewCopy(f, "USF4562");
     form4562->SetParent(business, 1);
@@ -631,6 +637,19 @@ TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
     Enter(FieldOf(truck, "ASSETNAME"), "Delivery truck");
     Enter(FieldOf(truck, "DPIS"), "3/1/2006");
     Enter(FieldOf(truck, "BASIS"), "30,000.00");
+    return {business, form4562, truck};
+}
+
+} // namespace
+
+TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Select(f, "USF1040", "FS1");
+    const auto [business, form4562, truck] = AddDeliveryTruck(f);
+    Enter(FieldOf(business, "BUSNAME"), "Jones Delivery");
     Enter(FieldOf(truck, "LIFE"), "5");
     // 80% business use from the listed-property worksheet under it.
     CFormCopy* listed = NewCopy(f, "USWLISTED");
@@ -684,15 +703,7 @@ TEST(FederalCalculation, ListedPropertyBusinessUseStaysWithinTheWholeBasis)
         ASSERT_TRUE(loaded.Ok());
         CFormManager* f = loaded.Federal();
         Select(f, "USF1040", "FS1");
-        CFormCopy* business = NewCopy(f, "USSCHC");
-        Enter(FieldOf(business, "L1"), "40,000.00");
-        CFormCopy* form4562 = NewCopy(f, "USF4562");
-        form4562->SetParent(business, 1);
-        CFormCopy* truck = NewCopy(f, "USWDEPR");
-        truck->SetParent(form4562, 1);
-        Enter(FieldOf(truck, "ASSETNAME"), "Delivery truck");
-        Enter(FieldOf(truck, "DPIS"), "3/1/2006");
-        Enter(FieldOf(truck, "BASIS"), "30,000.00");
+        const auto [business, form4562, truck] = AddDeliveryTruck(f);
         CFormCopy* listed = NewCopy(f, "USWLISTED");
         listed->SetParent(truck, 1);
         Enter(FieldOf(listed, "TOTALMILES"), row.totalMiles);
@@ -726,13 +737,7 @@ TEST(FederalCalculation, AnAssetsBusinessUseBeyondItsRangeCountsAsTheNearestEnd)
         CLoadedReturn loaded;
         ASSERT_TRUE(loaded.Ok());
         CFormManager* f = loaded.Federal();
-        CFormCopy* business = NewCopy(f, "USSCHC");
-        CFormCopy* form4562 = NewCopy(f, "USF4562");
-        form4562->SetParent(business, 1);
-        CFormCopy* truck = NewCopy(f, "USWDEPR");
-        truck->SetParent(form4562, 1);
-        Enter(FieldOf(truck, "DPIS"), "3/1/2006");
-        Enter(FieldOf(truck, "BASIS"), "30,000.00");
+        CFormCopy* truck = AddDeliveryTruck(f).truck;
         CFormField* percent = FieldOf(truck, "BUSPCT");
         percent->SetFlag(FLD_OVERRIDDEN, TRUE);
         percent->SetDecimal(row.stored);

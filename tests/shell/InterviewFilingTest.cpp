@@ -44,6 +44,14 @@ constexpr char kSpouseSsn[] = "234-56-7890";
 // rejected (9).
 constexpr char kStatusReply[] = "status.reply=STATUS:sealed|8|California|9||||||||||DCN-0001|";
 
+// The upload box starts its transfer at once.
+int PressTransfer(ModalRequest& request)
+{
+    if (request.window)
+        request.window->SendMessage(WM_COMMAND, 1165);
+    return IDOK;
+}
+
 class InterviewFilingTest : public LoopbackSuite<InterviewAppTest>
 {
 protected:
@@ -181,6 +189,20 @@ protected:
             script.Answer(IDCANCEL); // the check saves first: Save As again
         CheckForAlerts();
     }
+    // The joint return filed from File Now (saved as path) and the status checked: the
+    // e-file centre reports the federal return accepted.
+    void FileAndHaveItAccepted(const std::string& path)
+    {
+        PrepareJointReturn();
+        ToFileNowWithForm8453(path);
+        script.Answer(PressTransfer).Answer(IDOK);
+        Press("File Now");
+        ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+        Server().SetKnobs({kStatusReply});
+        script.Answer(IDOK);
+        Press("Check E-File Status");
+        ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    }
     // The uploads the servers heard (HTTPS PUTs and FTPS STORs), by listener.
     std::vector<std::string> Uploads()
     {
@@ -206,14 +228,6 @@ protected:
         return log;
     }
 };
-
-// The upload box starts its transfer at once.
-int PressTransfer(ModalRequest& request)
-{
-    if (request.window)
-        request.window->SendMessage(WM_COMMAND, 1165);
-    return IDOK;
-}
 
 } // namespace
 
@@ -563,16 +577,8 @@ TEST_F(InterviewFilingTest, AnUntitledReturnIsNamedBeforeItIsSent)
 // again only after a question that says it was sent.
 TEST_F(InterviewFilingTest, ASentReturnSaysSoAndIsSentAgainOnlyAfterAQuestion)
 {
-    PrepareJointReturn();
     const std::string path = TestPath("Reyes.bx7");
-    ToFileNowWithForm8453(path);
-    script.Answer(PressTransfer).Answer(IDOK);
-    Press("File Now");
-    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
-    Server().SetKnobs({kStatusReply});
-    script.Answer(IDOK);
-    Press("Check E-File Status");
-    ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    ASSERT_NO_FATAL_FAILURE(FileAndHaveItAccepted(path));
     const std::string when = Federal()->GetFieldText("EFSentWhen");
     ASSERT_FALSE(when.empty());
 
@@ -978,16 +984,8 @@ TEST_F(InterviewFilingTest, ACancelledSendingAgainLeavesTheOutcomeUnknown)
 // was left unsent.
 TEST_F(InterviewFilingTest, AFiledReturnStaysFiledThroughLaterTriesThatFailed)
 {
-    PrepareJointReturn();
     const std::string path = TestPath("Reyes.bx7");
-    ToFileNowWithForm8453(path);
-    script.Answer(PressTransfer).Answer(IDOK);
-    Press("File Now");
-    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
-    Server().SetKnobs({kStatusReply});
-    script.Answer(IDOK);
-    Press("Check E-File Status");
-    ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    ASSERT_NO_FATAL_FAILURE(FileAndHaveItAccepted(path));
     const std::string when = Federal()->GetFieldText("EFSentWhen");
     const std::string filed = "Your return is filed: it was sent on " + when;
     const std::string accepted = "Federal E-File Status - Accepted";
