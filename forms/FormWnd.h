@@ -208,6 +208,8 @@ private:
     void ShowStoredInEditor(const FieldChangedInfo* info);
     void InvalidateFieldRecords(const FieldChangedInfo* info);
     int FocusableRecord(WORD item, bool* exists = nullptr) const;
+    // FocusItem's move: the commit of the field left, then the editor placed.
+    BOOL MoveFocusTo(WORD item, BOOL scrollIntoView);
     void FocusEntry(size_t index, WORD item);
     void FocusChoice(size_t index, WORD item);
     void HideEditors();
@@ -292,6 +294,10 @@ private:
     // that no editor is drawn where the keyboard is not.
     bool m_editorOnField = true;
     bool m_ssnWarned = false;
+    // The SSN warning a commit on the way to another field asked for: it shows once the
+    // editor stands on that field with its value, since the box's message loop paints
+    // the window and runs what the commit posted.
+    bool m_ssnWarningDue = false;
 
     // Focus and editors.
     CFormField* m_currentField = nullptr;

@@ -88,7 +88,7 @@ BOOL CFormWnd::CommitEntry(size_t index, bool fromFocusMove)
     AfterStore(fromFocusMove, true);
     if (watchSsn && enteredBefore) {
         m_ssnWarned = true;
-        AfxMessageBox(kSsnChangeWarning, MB_ICONINFORMATION);
+        m_ssnWarningDue = true; // told by FocusItem once the move is done
     }
     return TRUE;
 }

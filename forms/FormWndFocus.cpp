@@ -4,6 +4,7 @@
 #include "forms/FormWnd.h"
 
 #include "core/FieldValidation.h"
+#include "core/ModuleHelpers.h"
 #include "forms/FieldButtonPair.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
@@ -107,6 +108,16 @@ void CFormWnd::SetCurrentField(CFormField* field)
 }
 
 BOOL CFormWnd::FocusItem(WORD item, BOOL scrollIntoView)
+{
+    const BOOL moved = MoveFocusTo(item, scrollIntoView);
+    if (m_ssnWarningDue) {
+        m_ssnWarningDue = false;
+        AfxMessageBox(kSsnChangeWarning, MB_ICONINFORMATION);
+    }
+    return moved;
+}
+
+BOOL CFormWnd::MoveFocusTo(WORD item, BOOL scrollIntoView)
 {
     const WORD remembered = m_currentItem;
     m_currentItem = item;

@@ -691,6 +691,38 @@ TEST_F(FormWndTest, TheSsnWarningComesOnceWhenAnEnteredSsnChanges)
     EXPECT_EQ(Text(Field(Copy("USF1040"), "SSN")), "777-88-9999");
 }
 
+// While the SSN warning is up, the window goes on painting and handling what was
+// posted to it (as under any message box): the editor stood in the next field's box
+// still holding the SSN just typed, as if it had gone into the spouse's name.
+TEST_F(FormWndTest, TheSsnWarningShowsOverTheEditorOfTheFieldTheUserMovedTo)
+{
+    Show("USF1040");
+    ModalScript script;
+    ClickField("SSN");
+    Type("111223333");
+    Press(VK_TAB);
+    const std::string next = CurrentName();
+    ASSERT_NE(next, "SSN");
+    ClickField("SSN");
+    wnd.GetFieldEdit().SetSel(0, -1);
+    std::string shownText, shownIn;
+    script.Answer([&](ModalRequest&) {
+        PumpWaitingMessages(); // the box's own message loop
+        shownText = EditorText();
+        shownIn = CurrentName();
+        return IDOK;
+    });
+    Type("444556666");
+    Press(VK_TAB);
+    ASSERT_EQ(script.Count(), 1u);
+    EXPECT_EQ(shownIn, next) << "the move is done when the warning shows";
+    EXPECT_EQ(shownText, "") << "the editor holds the field it stands on";
+    EXPECT_EQ(Text(Field(Copy("USF1040"), "SSN")), "444-55-6666");
+    EXPECT_EQ(CurrentName(), next);
+    EXPECT_EQ(EditorText(), "");
+    EXPECT_TRUE(wnd.GetFieldEdit().IsWindowVisible());
+}
+
 TEST_F(FormWndTest, ACopyWithNothingEnteredGoesWithItsWindow)
 {
     CFormCopy* empty = NewCopy(Forms(), "USDW2");
