@@ -208,6 +208,9 @@ private:
     void ShowStoredInEditor(const FieldChangedInfo* info);
     void InvalidateFieldRecords(const FieldChangedInfo* info);
     int FocusableRecord(WORD item, bool* exists = nullptr) const;
+    // The record Tab goes to from the current field, or -1 where the way through the
+    // form ends there.
+    int NextFocusableRecord() const;
     void FocusEntry(size_t index, WORD item);
     void FocusChoice(size_t index, WORD item);
     void HideEditors();

@@ -482,18 +482,24 @@ void CFormWnd::ScrollBoxIntoView(size_t index, bool refused)
     PlaceEditor();
 }
 
+int CFormWnd::NextFocusableRecord() const
+{
+    // Records that cannot take the focus are passed over; a number no record has ends
+    // the way (the last item, or a gap in the numbers).
+    bool exists = false;
+    WORD n = WORD(m_currentItem + 1);
+    while (FocusableRecord(n, &exists) < 0 && exists)
+        ++n;
+    return FocusableRecord(n);
+}
+
 LRESULT CFormWnd::OnNextField(WPARAM direction)
 {
     bool exists = false;
     switch (direction) {
     case 0: {
-        // Records that cannot take the focus are passed over; a number no record has ends
-        // the way (the last item, or a gap in the numbers).
-        WORD n = WORD(m_currentItem + 1);
-        while (FocusableRecord(n, &exists) < 0 && exists)
-            ++n;
-        if (FocusableRecord(n) >= 0) {
-            FocusItem(n, TRUE);
+        if (const int next = NextFocusableRecord(); next >= 0) {
+            FocusItem(WORD(m_layout.items[size_t(next)].item), TRUE);
             break;
         }
         // The way ends here: the field takes its entry as any move would (stored, it is

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -431,9 +432,14 @@ TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
     EXPECT_EQ(Text(Field(copy, "SSN")), "");
     EXPECT_TRUE(wnd.GetHintWnd().IsWindowVisible());
     EXPECT_EQ(wnd.GetHintWnd().GetWindowText(), "Please enter a SSN as ###-##-####");
-    // The hint stands under the editor.
+    // The hint stands beside the editor, off the spouse's SSN under it (where Tab goes).
     CRect hint = wnd.GetHintWnd().GetWindowRect(), editor = wnd.GetFieldEdit().GetWindowRect();
-    EXPECT_EQ(hint.top, editor.bottom);
+    wnd.ScreenToClient(&hint);
+    wnd.ScreenToClient(&editor);
+    CRect near = editor, meets;
+    near.InflateRect(3, 3);
+    EXPECT_TRUE(meets.IntersectRect(hint, near));
+    EXPECT_FALSE(meets.IntersectRect(hint, wnd.ClientRectOfRecord(RecordOf("SPSSN"))));
     // The commit of a command or a close is refused the same way.
     EXPECT_EQ(wnd.SendMessage(UWM_COMMITFIELD, 0, 1), 0);
 
@@ -444,6 +450,68 @@ TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
     EXPECT_EQ(Text(Field(copy, "SSN")), "123-45-6789");
     Press(VK_TAB);
     EXPECT_FALSE(wnd.GetHintWnd().IsWindowVisible());
+}
+
+// A refused key's hint stands beside its box and inside the window, and leaves the box
+// Tab goes to next in sight: in a column of amounts (the W-2's boxes, the 1040's
+// lines) that is the box under it, where the user goes on typing. Every amount the user
+// types into on every stand-in form.
+TEST_F(FormWndTest, ARefusedEntrysHintLeavesTheNextBoxInSight)
+{
+    int refused = 0;
+    for (const StandInForm& form : StandInForms()) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(LoadStandInForm(form));
+        const auto& items = wnd.GetLayout().items;
+        // The record that has the focus for an item.
+        const auto recordOf = [&](WORD item) {
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].IsField() && WORD(items[i].item) == item && items[i].visible &&
+                    wnd.GetBinding().FieldOf(i))
+                    return std::optional<size_t>(i);
+            return std::optional<size_t>();
+        };
+        const auto scroll = [&] { return CSize(wnd.GetScrollPos(SB_HORZ), wnd.GetScrollPos(SB_VERT)); };
+        for (size_t step = 0; step < items.size(); ++step) {
+            const WORD item = wnd.GetCurrentItem();
+            const std::optional<size_t> at = recordOf(item);
+            CFormField* field = at ? wnd.GetBinding().FieldOf(*at) : nullptr;
+            CRect hint;
+            CSize scrolled;
+            if (field && items[*at].type == kLayoutEntry && field->GetType() == FIELD_MONEY &&
+                !field->TestFlag(FLD_PROTECTED | FLD_CALCULATED | FLD_NOFOCUS) && wnd.GetFieldEdit().IsWindowVisible()) {
+                SCOPED_TRACE(items[*at].name);
+                Type("x");
+                EXPECT_TRUE(wnd.GetHintWnd().IsWindowVisible());
+                hint = wnd.GetHintWnd().GetWindowRect();
+                wnd.ScreenToClient(&hint);
+                CRect box = wnd.ClientRectOfRecord(*at);
+                box.NormalizeRect();
+                CRect inside, near = box;
+                near.InflateRect(3, 3);
+                EXPECT_TRUE(inside.IntersectRect(hint, wnd.GetClientRect()) && inside == hint) << "in the window";
+                EXPECT_TRUE(inside.IntersectRect(hint, near)) << "beside its box";
+                scrolled = scroll();
+                ++refused;
+            }
+            Press(VK_TAB);
+            if (wnd.GetCurrentItem() == item)
+                break;
+            if (hint.IsRectEmpty())
+                continue;
+            // The box Tab went to, where it stood when the hint showed.
+            const std::optional<size_t> next = recordOf(wnd.GetCurrentItem());
+            ASSERT_TRUE(next);
+            CRect box = wnd.ClientRectOfRecord(*next);
+            box.NormalizeRect();
+            box.OffsetRect(scroll() - scrolled);
+            CRect covered;
+            EXPECT_FALSE(covered.IntersectRect(hint, box))
+                << items[*next].name << " under the hint of " << items[*recordOf(item)].name;
+        }
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
+    EXPECT_GT(refused, 40);
 }
 
 // The hint under a field says why a key or an entry was refused; it goes as soon as the
