@@ -299,9 +299,10 @@ TEST_F(FormWndTest, AClickOnEachKindOfRecord)
     EXPECT_EQ(wnd.GetCurrentItem(), before);
 }
 
-// The W-2's box 12 code at every zoom level: its list stands in the code's own box (its
-// choices drop down as wide as they are), so boxes 11 and 12 stay in sight; when the
-// focus leaves it for another window, the list goes and the code chosen is drawn.
+// The W-2's box 12 code at every zoom level: its list stands on the code's own box,
+// grown at most into the blank beside it (its choices drop down as wide as they are),
+// so boxes 11 and 12 stay in sight; when the focus leaves it for another window, the
+// list goes and the code chosen is drawn.
 TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
 {
     CFormCopy* w2 = NewCopy(Forms(), "USDW2");
@@ -320,8 +321,8 @@ TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
         CRect shown = list.GetWindowRect();
         wnd.ScreenToClient(&shown);
         const CRect box = wnd.ClientRectOfRecord(RecordOf("Code1"));
-        EXPECT_EQ(shown.left, box.left);
-        EXPECT_EQ(shown.Width(), box.Width());
+        EXPECT_LE(shown.left, box.left);
+        EXPECT_GE(shown.right, box.right);
         for (const char* beside : {"Other1", "NonQual"}) {
             CRect covered;
             EXPECT_FALSE(covered.IntersectRect(CRect(shown.left, shown.top, shown.right, box.bottom),
@@ -352,6 +353,63 @@ TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
         wnd.SendMessage(UWM_UNLOADFORM, 1);
     }
     elsewhere.DestroyWindow();
+}
+
+// The W-2's box 12 codes are sentences in a box for two letters: the closed list shows
+// the code chosen ("D"), whole, as the form prints it, and the dropped list the
+// sentences whole. The field stores the choice as before: its value is the code a
+// saved return holds, and a return saved with a code shows it. At every zoom level.
+TEST_F(FormWndTest, ABox12CodeIsReadWholeInItsClosedList)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_TRUE(w2);
+    wnd.EnableZoom();
+    CFieldComboBox& list = wnd.GetChoiceBox();
+    const auto fits = [&](const std::string& text) {
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        const int width = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        return width <= list.GetFieldTextRect().Width();
+    };
+    for (int level = 0; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+        // As a saved return loads it, by its code.
+        Field(w2, "Code2")->SetText("AA");
+        Show(w2);
+        ClickField("Code1");
+        ASSERT_TRUE(list.IsWindowVisible());
+        for (int k = 0; k < list.GetCount(); ++k) {
+            list.SetCurSel(k);
+            const std::string code = list.GetFieldText();
+            EXPECT_EQ(list.GetLBText(k).rfind(code + " - ", 0), 0u) << list.GetLBText(k);
+            EXPECT_TRUE(fits(code)) << code << " in " << list.GetFieldTextRect().Width();
+        }
+        list.SetCurSel(-1);
+        {
+            CClientDC dc(&list);
+            CFont* old = dc.SelectObject(list.GetFont());
+            for (int k = 0; k < list.GetCount(); ++k)
+                EXPECT_GE(list.GetDroppedWidth(), dc.GetTextExtent(list.GetLBText(k)).cx);
+            dc.SelectObject(old);
+        }
+        // Chosen from the keyboard, and Tab: the choice is stored, its code what is saved.
+        for (int k = 0; k < 4; ++k)
+            Press(VK_DOWN);
+        EXPECT_EQ(list.GetFieldText(), "D");
+        Press(VK_TAB);
+        EXPECT_EQ(Field(w2, "Code1")->GetChoiceIndex(), 3);
+        EXPECT_EQ(Text(Field(w2, "Code1")), "D");
+        EXPECT_TRUE(Drawn("D"));
+        ClickField("Code2");
+        ASSERT_TRUE(list.IsWindowVisible());
+        EXPECT_EQ(list.GetFieldText(), "AA");
+        EXPECT_EQ(list.GetLBText(list.GetCurSel()), "AA - Designated Roth contributions to a section 401(k) plan");
+        Field(w2, "Code1")->SetChoiceIndex(-1);
+        Field(w2, "Code2")->SetChoiceIndex(-1);
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
 }
 
 // A list being edited shows each of its choices whole in its closed box, beside the
@@ -412,8 +470,11 @@ TEST_F(FormWndTest, AListShowsEachChoiceWholeInItsBox)
             const int room = list.GetFieldTextRect().Width();
             CClientDC dc(&list);
             CFont* old = dc.SelectObject(list.GetFont());
-            for (int k = 0; k < list.GetCount(); ++k)
+            for (int k = 0; k < list.GetCount(); ++k) {
                 EXPECT_LE(dc.GetTextExtent(list.GetLBText(k)).cx, room) << list.GetLBText(k);
+                list.SetCurSel(k);
+                EXPECT_EQ(list.GetFieldText(), list.GetLBText(k)) << "the closed box shows the choice itself";
+            }
             dc.SelectObject(old);
             wnd.SendMessage(UWM_UNLOADFORM, 1);
         }
