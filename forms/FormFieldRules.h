@@ -1,7 +1,7 @@
 #pragma once
 // The form window's rules for one field that need no window: how the in-place editor is
 // set up for a field's type, how a typed entry is checked before it is stored, and the
-// hint shown under a refused entry.
+// hint shown beside a refused entry.
 
 #include "core/FieldValidation.h"
 #include "core/FormLayout.h"
@@ -30,7 +30,7 @@ unsigned ScreenMoneyFormat(const LayoutItem& item);
 // read, is refused with kind 3 (the form's hint for it differs from the page's).
 FieldEntry CheckFormEntry(const std::string& typed, CFormField& field, const LayoutItem& item);
 
-// The hint under a refused entry, by the field's type and the refusal kind; empty for
+// The hint beside a refused entry, by the field's type and the refusal kind; empty for
 // types that have none.
 std::string FormRefusalHint(CFormField& field, int kind);
 // The hint of a refused date of kind 0 to 3 (any other kind: kind 0's), shared with the

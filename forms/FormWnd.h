@@ -210,6 +210,9 @@ private:
     int FocusableRecord(WORD item, bool* exists = nullptr) const;
     // FocusItem's move: the commit of the field left, then the editor placed.
     BOOL MoveFocusTo(WORD item, BOOL scrollIntoView);
+    // The record Tab goes to from the current field, or -1 where the way through the
+    // form ends there.
+    int NextFocusableRecord() const;
     void FocusEntry(size_t index, WORD item);
     void FocusChoice(size_t index, WORD item);
     void HideEditors();
@@ -229,12 +232,14 @@ private:
     // The list's letters as large as FitEditorFont makes them, and no larger than lets
     // every choice be read whole in the closed box (its text beside the drop-down
     // button), as a value on paper is made smaller to fit its box: "5-year property"
-    // read "5-year prop".
+    // read "5-year prop". Choices too long for that even in a widened box (sentences)
+    // show in the closed box by their values, as the form prints them ("D"), in letters
+    // that fit; the dropped list shows them whole.
     void FitChoiceToField();
     // Where the letters at their least size are still too wide by `extra` pixels, the
     // closed list grows into the blank beside its box on its line (never over another
-    // record), when there is room enough for every choice.
-    void WidenChoiceBox(int extra);
+    // record), when there is room enough for every choice: true when it grew.
+    bool WidenChoiceBox(int extra);
     // The focus left the list for another window beside the form: the choice is taken
     // and the list goes, unless the focus came back to it (or it is dropped down).
     void OnChoiceFocusLeft();

@@ -1,12 +1,13 @@
 // The form window's commit: a typed entry or a chosen list value checked by the
 // field's type and range, stored through the field, the copy and the return marked,
-// the parent told; a refusal beeps and shows why under the field. Also the warning
+// the parent told; a refusal beeps and shows why beside the field. Also the warning
 // when the taxpayer's SSN is changed.
 
 #include "forms/FormWnd.h"
 
 #include "core/FieldValidation.h"
 #include "core/ModuleHelpers.h"
+#include "forms/FieldButtonPair.h"
 #include "forms/FormDrawing.h"
 #include "forms/FormFieldRules.h"
 #include "platform/draw/DC.h"
@@ -14,6 +15,7 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <vector>
 
 BOOL CFormWnd::CommitItem(WORD item)
 {
@@ -162,23 +164,41 @@ LRESULT CFormWnd::OnInvalidEntry(WPARAM kind, LPARAM lParam)
         m_hint.SetText(text);
     if (!(CWnd::GetFocus() == &m_fieldEdit || m_hostKind == kFormsViewHost))
         return 1;
-    // Centred under the editor, inside the window; above the editor when there is no
-    // room below it.
-    CRect editor = m_fieldEdit.GetWindowRect();
-    ScreenToClient(&editor);
+    // Beside the editor, inside the window, where it covers none of the form's other
+    // boxes: under the editor unless a box is there, as in a column of boxes, where the
+    // user goes on typing into the next one (PlaceHintBeside).
+    CRect place = m_fieldEdit.GetWindowRect();
+    ScreenToClient(&place);
+    const int index = FocusableRecord(m_currentItem);
+    if (index >= 0) {
+        CRect box = ClientRectOfRecord(size_t(index));
+        box.NormalizeRect();
+        place |= box;
+    }
+    // The field buttons beside the editor belong to it.
+    if (CFieldButtonPair* buttons = FieldButtons(); buttons && buttons->IsWindowVisible()) {
+        CRect pair = buttons->GetWindowRect();
+        ScreenToClient(&pair);
+        place |= pair;
+    }
+    // The boxes the user reads and types or ticks in; the next to take the focus (as
+    // Tab goes) is the one to keep in sight above all.
+    std::vector<CRect> boxes;
+    for (size_t k = 0; k < m_layout.items.size(); ++k) {
+        if (int(k) == index || !IsShadowFreeBox(k))
+            continue;
+        CRect box = ClientRectOfRecord(k);
+        box.NormalizeRect();
+        boxes.push_back(box);
+    }
+    CRect next;
+    if (const int after = NextFocusableRecord(); after >= 0) {
+        next = ClientRectOfRecord(size_t(after));
+        next.NormalizeRect();
+    }
     const CRect hint = m_hint.GetWindowRect();
-    const CRect client = GetClientRect();
-    const int width = hint.Width();
-    const int height = hint.Height();
-    int x = editor.left + (editor.Width() - width) / 2;
-    int y = editor.bottom;
-    if (x + width > client.right)
-        x = client.right - width;
-    if (x < client.left)
-        x = client.left;
-    if (y + height > client.bottom)
-        y = editor.top - height;
-    m_hint.MoveWindow(x, y, width, height);
+    const CPoint at = PlaceHintBeside(place, hint.Size(), GetClientRect(), boxes, next);
+    m_hint.MoveWindow(at.x, at.y, hint.Width(), hint.Height());
     m_hint.Show(TRUE);
     m_fieldEdit.SetFocus();
     return 1;

@@ -393,30 +393,49 @@ void CFormWnd::FitChoiceToField()
     if (!field || !m_choiceBox.GetSafeHwnd() || m_editorFontHeight <= 0)
         return;
     std::vector<std::string> labels;
+    std::vector<std::string> values;
     for (int k = 0; k < field->GetChoiceCount(); ++k) {
         char label[kChoiceLabelSize] = {};
         field->GetChoiceLabel(k, label, sizeof label);
         labels.emplace_back(label);
+        char value[kChoiceValueSize] = {};
+        field->GetChoiceValue(k, value, sizeof value);
+        values.emplace_back(value);
     }
     // As the editor's letters: no smaller than six pixels, which are still read.
     const int least = std::min(m_editorFontHeight, 6);
     const int room = m_choiceBox.GetFieldTextRect().Width();
     CClientDC dc(&m_choiceBox);
-    int height = m_editorFontHeight;
+    // The largest letters, from the editor's down to the least, in which the widest of
+    // the texts fits the room, and that width.
+    const auto fit = [&](const std::vector<std::string>& texts, int& widest) {
+        int height = m_editorFontHeight;
+        for (;; --height) {
+            CFont font;
+            font.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
+            CFont* old = dc.SelectObject(&font);
+            widest = 0;
+            for (const std::string& text : texts)
+                widest = std::max(widest, int(dc.GetTextExtent(text).cx));
+            dc.SelectObject(old);
+            if (widest <= room || height <= least)
+                return height;
+        }
+    };
     int widest = 0;
-    for (;; --height) {
-        CFont font;
-        font.CreateFont(-height, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Courier New");
-        CFont* old = dc.SelectObject(&font);
-        widest = 0;
-        for (const std::string& label : labels)
-            widest = std::max(widest, int(dc.GetTextExtent(label).cx));
-        dc.SelectObject(old);
-        if (widest <= room || height <= least)
-            break;
+    int height = fit(labels, widest);
+    // Choices too long even for the least letters and the blank beside the box (the
+    // W-2's box 12 codes, sentences in a box for two letters): the closed box shows the
+    // chosen value as the form prints it ("D"), in letters that fit, and the dropped
+    // list the choices whole. The field stores the same choice either way.
+    const bool byValue = widest > room && !WidenChoiceBox(widest - room);
+    if (byValue) {
+        height = fit(values, widest);
+        if (widest > room)
+            WidenChoiceBox(widest - room);
     }
-    if (widest > room)
-        WidenChoiceBox(widest - room);
+    for (int k = 0; k < int(labels.size()); ++k)
+        m_choiceBox.SetItemFieldText(k, byValue && values[size_t(k)] != labels[size_t(k)] ? values[size_t(k)] : "");
     if (height == m_editorTextHeight)
         return;
     m_fieldEdit.SetFont(nullptr, false);
@@ -428,13 +447,14 @@ void CFormWnd::FitChoiceToField()
     m_editorTextHeight = height;
 }
 
-void CFormWnd::WidenChoiceBox(int extra)
+bool CFormWnd::WidenChoiceBox(int extra)
 {
     const int index = FocusableRecord(m_currentItem);
     if (index < 0 || m_layout.items[size_t(index)].type != kLayoutChoice)
-        return;
+        return false;
     // The blank beside the box on its line: up to the nearest record drawn either way
-    // (a caption, another box), a value margin clear of it, within the form.
+    // (a caption, another box, the side of a frame around it), a value margin clear of
+    // it, within the form.
     const CRect box = NormalizedRecordRect(m_layout.items[size_t(index)]);
     int left = 0;
     int right = m_formWidth;
@@ -446,26 +466,35 @@ void CFormWnd::WidenChoiceBox(int extra)
         const CRect other = NormalizedRecordRect(item);
         if (other.bottom <= box.top || other.top >= box.bottom)
             continue;
-        if (other.right <= box.left)
+        if (other.left >= box.left && other.right <= box.right)
+            continue; // within the box (its own border): the list stands over it
+        if (other.right <= box.left) {
             left = std::max(left, int(other.right) + kValueMargin);
-        else if (other.left >= box.right)
+        } else if (other.left >= box.right) {
             right = std::min(right, int(other.left) - kValueMargin);
-        else
-            return; // something drawn across the box's line
+        } else if (item.type == kLayoutShape && other.left < box.left && other.right > box.right) {
+            // A frame around the box (the W-2's around all its boxes): its sides bound
+            // the blank.
+            left = std::max(left, int(other.left) + kValueMargin);
+            right = std::min(right, int(other.right) - kValueMargin);
+        } else {
+            return false; // something drawn across the box's line
+        }
     }
     const CRect shown = DeviceRectOfBox(RecordRect(m_layout.items[size_t(index)]));
     const int freeLeft = std::max(0, int(shown.left - DeviceRectOfBox(CRect(left, 0, left, 0)).left));
     const int freeRight = std::max(0, int(DeviceRectOfBox(CRect(right, 0, right, 0)).left - shown.right));
     // Only where that lets every choice be read: a list whose choices are sentences (the
-    // W-2's box 12 codes) stays in its box, its choices read whole when it drops down.
+    // W-2's box 12 codes) stays in its box.
     if (extra > freeLeft + freeRight)
-        return;
+        return false;
     const int growLeft = std::min(extra, freeLeft);
     CRect place = m_choiceBox.GetWindowRect();
     ScreenToClient(&place);
     // As high as PlaceChoiceBox makes it, so that the list drops down as far.
     m_choiceBox.SetWindowPos(nullptr, place.left - growLeft, place.top, place.Width() + extra, shown.Height() + 200,
                              SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void CFormWnd::OnChoiceFocusLeft()
@@ -493,18 +522,24 @@ void CFormWnd::ScrollBoxIntoView(size_t index, bool refused)
     PlaceEditor();
 }
 
+int CFormWnd::NextFocusableRecord() const
+{
+    // Records that cannot take the focus are passed over; a number no record has ends
+    // the way (the last item, or a gap in the numbers).
+    bool exists = false;
+    WORD n = WORD(m_currentItem + 1);
+    while (FocusableRecord(n, &exists) < 0 && exists)
+        ++n;
+    return FocusableRecord(n);
+}
+
 LRESULT CFormWnd::OnNextField(WPARAM direction)
 {
     bool exists = false;
     switch (direction) {
     case 0: {
-        // Records that cannot take the focus are passed over; a number no record has ends
-        // the way (the last item, or a gap in the numbers).
-        WORD n = WORD(m_currentItem + 1);
-        while (FocusableRecord(n, &exists) < 0 && exists)
-            ++n;
-        if (FocusableRecord(n) >= 0) {
-            FocusItem(n, TRUE);
+        if (const int next = NextFocusableRecord(); next >= 0) {
+            FocusItem(WORD(m_layout.items[size_t(next)].item), TRUE);
             break;
         }
         // The way ends here: the field takes its entry as any move would (stored, it is

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <cstring>
 
 namespace {
@@ -21,6 +22,8 @@ namespace {
 constexpr UINT kEditId = 1001;
 // Border and padding around the text of the selection field.
 constexpr int kFieldFrame = 6;
+// An item's text for the closed box (SetItemFieldText), beside its string.
+constexpr int kFieldTextRole = Qt::UserRole + 1;
 
 class ComboWidget : public ControlWidget<QComboBox>
 {
@@ -43,6 +46,26 @@ public:
         initStyleOption(&option);
         return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
             .adjusted(1, 0, -1, 0);
+    }
+
+    // The closed box of a drop-down list draws the selection's field text where it has
+    // one (the toolkit's own drawing, with that text for the item's).
+    void paintEvent(QPaintEvent* e) override
+    {
+        const int current = currentIndex();
+        const QVariant field = current >= 0 && !isEditable() ? itemData(current, kFieldTextRole) : QVariant();
+        if (!field.isValid() || field.toString().isEmpty()) {
+            ControlWidget<QComboBox>::paintEvent(e);
+            return;
+        }
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        option.currentText = field.toString();
+        option.currentIcon = QIcon();
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
     }
 
     void showPopup() override
@@ -579,6 +602,24 @@ CRect CComboBox::GetFieldTextRect() const
         return CRect();
     const QRect r = c->FieldTextRect();
     return CRect(r.left(), r.top(), r.left() + std::max(0, r.width()), r.top() + std::max(0, r.height()));
+}
+int CComboBox::SetItemFieldText(int index, const std::string& text)
+{
+    ComboWidget* c = Combo(this);
+    if (!c || index < 0 || index >= c->count())
+        return CB_ERR;
+    c->setItemData(index, text.empty() ? QVariant() : QVariant(ToQt(text)), kFieldTextRole);
+    if (index == c->currentIndex())
+        c->update();
+    return CB_OKAY;
+}
+std::string CComboBox::GetFieldText() const
+{
+    const ComboWidget* c = Combo(this);
+    if (!c || c->currentIndex() < 0)
+        return {};
+    const QString field = c->itemData(c->currentIndex(), kFieldTextRole).toString();
+    return field.isEmpty() ? ItemText(c, c->currentIndex()) : FromQt(field);
 }
 bool CComboBox::LimitText(int max)
 {

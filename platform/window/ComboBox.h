@@ -49,6 +49,13 @@ public:
     // Where the closed box draws the chosen item's text, in client coordinates: the
     // selection field less its frame and the drop-down button. A text wider is cut.
     CRect GetFieldTextRect() const;
+    // What the closed box of a drop-down list shows for an item in place of its string
+    // (a list whose choices are sentences shows a short name of the chosen one); empty,
+    // its string. The dropped list, finding, GetLBText and the window's text keep the
+    // string. CB_ERR for an index out of range.
+    int SetItemFieldText(int index, const std::string& text);
+    // The text the closed box shows now: the selection's field text, else its string.
+    std::string GetFieldText() const;
 
     // The edit part of a CBS_DROPDOWN combo box.
     bool LimitText(int max);

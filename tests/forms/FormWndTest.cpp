@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace {
@@ -298,9 +299,10 @@ TEST_F(FormWndTest, AClickOnEachKindOfRecord)
     EXPECT_EQ(wnd.GetCurrentItem(), before);
 }
 
-// The W-2's box 12 code at every zoom level: its list stands in the code's own box (its
-// choices drop down as wide as they are), so boxes 11 and 12 stay in sight; when the
-// focus leaves it for another window, the list goes and the code chosen is drawn.
+// The W-2's box 12 code at every zoom level: its list stands on the code's own box,
+// grown at most into the blank beside it (its choices drop down as wide as they are),
+// so boxes 11 and 12 stay in sight; when the focus leaves it for another window, the
+// list goes and the code chosen is drawn.
 TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
 {
     CFormCopy* w2 = NewCopy(Forms(), "USDW2");
@@ -319,8 +321,8 @@ TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
         CRect shown = list.GetWindowRect();
         wnd.ScreenToClient(&shown);
         const CRect box = wnd.ClientRectOfRecord(RecordOf("Code1"));
-        EXPECT_EQ(shown.left, box.left);
-        EXPECT_EQ(shown.Width(), box.Width());
+        EXPECT_LE(shown.left, box.left);
+        EXPECT_GE(shown.right, box.right);
         for (const char* beside : {"Other1", "NonQual"}) {
             CRect covered;
             EXPECT_FALSE(covered.IntersectRect(CRect(shown.left, shown.top, shown.right, box.bottom),
@@ -351,6 +353,63 @@ TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
         wnd.SendMessage(UWM_UNLOADFORM, 1);
     }
     elsewhere.DestroyWindow();
+}
+
+// The W-2's box 12 codes are sentences in a box for two letters: the closed list shows
+// the code chosen ("D"), whole, as the form prints it, and the dropped list the
+// sentences whole. The field stores the choice as before: its value is the code a
+// saved return holds, and a return saved with a code shows it. At every zoom level.
+TEST_F(FormWndTest, ABox12CodeIsReadWholeInItsClosedList)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_TRUE(w2);
+    wnd.EnableZoom();
+    CFieldComboBox& list = wnd.GetChoiceBox();
+    const auto fits = [&](const std::string& text) {
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        const int width = dc.GetTextExtent(text).cx;
+        dc.SelectObject(old);
+        return width <= list.GetFieldTextRect().Width();
+    };
+    for (int level = 0; level <= 2; ++level) {
+        SCOPED_TRACE(level);
+        Settings().WriteSettingInt("DATA", "FORMZOOMLEVEL", level);
+        // As a saved return loads it, by its code.
+        Field(w2, "Code2")->SetText("AA");
+        Show(w2);
+        ClickField("Code1");
+        ASSERT_TRUE(list.IsWindowVisible());
+        for (int k = 0; k < list.GetCount(); ++k) {
+            list.SetCurSel(k);
+            const std::string code = list.GetFieldText();
+            EXPECT_EQ(list.GetLBText(k).rfind(code + " - ", 0), 0u) << list.GetLBText(k);
+            EXPECT_TRUE(fits(code)) << code << " in " << list.GetFieldTextRect().Width();
+        }
+        list.SetCurSel(-1);
+        {
+            CClientDC dc(&list);
+            CFont* old = dc.SelectObject(list.GetFont());
+            for (int k = 0; k < list.GetCount(); ++k)
+                EXPECT_GE(list.GetDroppedWidth(), dc.GetTextExtent(list.GetLBText(k)).cx);
+            dc.SelectObject(old);
+        }
+        // Chosen from the keyboard, and Tab: the choice is stored, its code what is saved.
+        for (int k = 0; k < 4; ++k)
+            Press(VK_DOWN);
+        EXPECT_EQ(list.GetFieldText(), "D");
+        Press(VK_TAB);
+        EXPECT_EQ(Field(w2, "Code1")->GetChoiceIndex(), 3);
+        EXPECT_EQ(Text(Field(w2, "Code1")), "D");
+        EXPECT_TRUE(Drawn("D"));
+        ClickField("Code2");
+        ASSERT_TRUE(list.IsWindowVisible());
+        EXPECT_EQ(list.GetFieldText(), "AA");
+        EXPECT_EQ(list.GetLBText(list.GetCurSel()), "AA - Designated Roth contributions to a section 401(k) plan");
+        Field(w2, "Code1")->SetChoiceIndex(-1);
+        Field(w2, "Code2")->SetChoiceIndex(-1);
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
 }
 
 // A list being edited shows each of its choices whole in its closed box, beside the
@@ -411,8 +470,11 @@ TEST_F(FormWndTest, AListShowsEachChoiceWholeInItsBox)
             const int room = list.GetFieldTextRect().Width();
             CClientDC dc(&list);
             CFont* old = dc.SelectObject(list.GetFont());
-            for (int k = 0; k < list.GetCount(); ++k)
+            for (int k = 0; k < list.GetCount(); ++k) {
                 EXPECT_LE(dc.GetTextExtent(list.GetLBText(k)).cx, room) << list.GetLBText(k);
+                list.SetCurSel(k);
+                EXPECT_EQ(list.GetFieldText(), list.GetLBText(k)) << "the closed box shows the choice itself";
+            }
             dc.SelectObject(old);
             wnd.SendMessage(UWM_UNLOADFORM, 1);
         }
@@ -431,9 +493,14 @@ TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
     EXPECT_EQ(Text(Field(copy, "SSN")), "");
     EXPECT_TRUE(wnd.GetHintWnd().IsWindowVisible());
     EXPECT_EQ(wnd.GetHintWnd().GetWindowText(), "Please enter a SSN as ###-##-####");
-    // The hint stands under the editor.
+    // The hint stands beside the editor, off the spouse's SSN under it (where Tab goes).
     CRect hint = wnd.GetHintWnd().GetWindowRect(), editor = wnd.GetFieldEdit().GetWindowRect();
-    EXPECT_EQ(hint.top, editor.bottom);
+    wnd.ScreenToClient(&hint);
+    wnd.ScreenToClient(&editor);
+    CRect near = editor, meets;
+    near.InflateRect(3, 3);
+    EXPECT_TRUE(meets.IntersectRect(hint, near));
+    EXPECT_FALSE(meets.IntersectRect(hint, wnd.ClientRectOfRecord(RecordOf("SPSSN"))));
     // The commit of a command or a close is refused the same way.
     EXPECT_EQ(wnd.SendMessage(UWM_COMMITFIELD, 0, 1), 0);
 
@@ -444,6 +511,68 @@ TEST_F(FormWndTest, ARefusedEntryStaysWithItsHint)
     EXPECT_EQ(Text(Field(copy, "SSN")), "123-45-6789");
     Press(VK_TAB);
     EXPECT_FALSE(wnd.GetHintWnd().IsWindowVisible());
+}
+
+// A refused key's hint stands beside its box and inside the window, and leaves the box
+// Tab goes to next in sight: in a column of amounts (the W-2's boxes, the 1040's
+// lines) that is the box under it, where the user goes on typing. Every amount the user
+// types into on every stand-in form.
+TEST_F(FormWndTest, ARefusedEntrysHintLeavesTheNextBoxInSight)
+{
+    int refused = 0;
+    for (const StandInForm& form : StandInForms()) {
+        SCOPED_TRACE(form.name);
+        ASSERT_TRUE(LoadStandInForm(form));
+        const auto& items = wnd.GetLayout().items;
+        // The record that has the focus for an item.
+        const auto recordOf = [&](WORD item) {
+            for (size_t i = 0; i < items.size(); ++i)
+                if (items[i].IsField() && WORD(items[i].item) == item && items[i].visible &&
+                    wnd.GetBinding().FieldOf(i))
+                    return std::optional<size_t>(i);
+            return std::optional<size_t>();
+        };
+        const auto scroll = [&] { return CSize(wnd.GetScrollPos(SB_HORZ), wnd.GetScrollPos(SB_VERT)); };
+        for (size_t step = 0; step < items.size(); ++step) {
+            const WORD item = wnd.GetCurrentItem();
+            const std::optional<size_t> at = recordOf(item);
+            CFormField* field = at ? wnd.GetBinding().FieldOf(*at) : nullptr;
+            CRect hint;
+            CSize scrolled;
+            if (field && items[*at].type == kLayoutEntry && field->GetType() == FIELD_MONEY &&
+                !field->TestFlag(FLD_PROTECTED | FLD_CALCULATED | FLD_NOFOCUS) && wnd.GetFieldEdit().IsWindowVisible()) {
+                SCOPED_TRACE(items[*at].name);
+                Type("x");
+                EXPECT_TRUE(wnd.GetHintWnd().IsWindowVisible());
+                hint = wnd.GetHintWnd().GetWindowRect();
+                wnd.ScreenToClient(&hint);
+                CRect box = wnd.ClientRectOfRecord(*at);
+                box.NormalizeRect();
+                CRect inside, near = box;
+                near.InflateRect(3, 3);
+                EXPECT_TRUE(inside.IntersectRect(hint, wnd.GetClientRect()) && inside == hint) << "in the window";
+                EXPECT_TRUE(inside.IntersectRect(hint, near)) << "beside its box";
+                scrolled = scroll();
+                ++refused;
+            }
+            Press(VK_TAB);
+            if (wnd.GetCurrentItem() == item)
+                break;
+            if (hint.IsRectEmpty())
+                continue;
+            // The box Tab went to, where it stood when the hint showed.
+            const std::optional<size_t> next = recordOf(wnd.GetCurrentItem());
+            ASSERT_TRUE(next);
+            CRect box = wnd.ClientRectOfRecord(*next);
+            box.NormalizeRect();
+            box.OffsetRect(scroll() - scrolled);
+            CRect covered;
+            EXPECT_FALSE(covered.IntersectRect(hint, box))
+                << items[*next].name << " under the hint of " << items[*recordOf(item)].name;
+        }
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
+    EXPECT_GT(refused, 40);
 }
 
 // The hint under a field says why a key or an entry was refused; it goes as soon as the

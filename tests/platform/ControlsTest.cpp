@@ -1720,6 +1720,49 @@ TEST_F(ControlsTest, AComboBoxListIsMadeWhenItFirstDropsDownAsWideAsAsked)
     EXPECT_FALSE(box.GetDroppedState());
 }
 
+// A drop-down list whose items are sentences shows a short text of the chosen one in
+// its closed box, drawn as an item of that text would be; the list, its strings and the
+// window's text stay the sentences.
+TEST_F(ControlsTest, AClosedListShowsItsChoicesFieldText)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL;
+    const std::string sentence = "D - Elective deferrals to a section 401(k) plan";
+    CComboBox coded, plain, whole;
+    ASSERT_TRUE(coded.Create(style, CRect(10, 10, 70, 200), &parent, 11));
+    ASSERT_TRUE(plain.Create(style, CRect(10, 40, 70, 200), &parent, 12));
+    ASSERT_TRUE(whole.Create(style, CRect(10, 70, 70, 200), &parent, 13));
+    for (CComboBox* box : {&coded, &whole}) {
+        box->AddString("C - Taxable cost of group-term life insurance");
+        box->AddString(sentence);
+        box->SetCurSel(1);
+    }
+    plain.AddString("D");
+    plain.SetCurSel(0);
+    EXPECT_EQ(coded.SetItemFieldText(1, "D"), CB_OKAY);
+    EXPECT_EQ(coded.SetItemFieldText(2, "E"), CB_ERR);
+    EXPECT_EQ(coded.GetFieldText(), "D");
+    EXPECT_EQ(whole.GetFieldText(), sentence);
+    EXPECT_EQ(coded.GetLBText(1), sentence);
+    EXPECT_EQ(coded.GetWindowText(), sentence);
+    EXPECT_EQ(coded.FindStringExact(-1, sentence), 1);
+    PumpWaitingMessages();
+    const auto picture = [](CComboBox& box) {
+        const WindowImage image = CaptureWindow(box);
+        return image.argb;
+    };
+    EXPECT_TRUE(picture(coded) == picture(plain)) << "the closed box shows \"D\"";
+    EXPECT_FALSE(picture(coded) == picture(whole));
+    // Another choice without a field text of its own shows its string; cleared, the
+    // text goes back to the string.
+    coded.SetCurSel(0);
+    EXPECT_EQ(coded.GetFieldText(), "C - Taxable cost of group-term life insurance");
+    coded.SetCurSel(1);
+    coded.SetItemFieldText(1, "");
+    EXPECT_EQ(coded.GetFieldText(), sentence);
+    PumpWaitingMessages();
+    EXPECT_TRUE(picture(coded) == picture(whole));
+}
+
 // A drop-down list opened from the keyboard (Alt+Down) highlights the choice, or the
 // first item when there is none, and Down moves to the item after it; Enter chooses it.
 TEST_F(ControlsTest, AnOpenedListHighlightsTheChoiceOrTheFirstItemAndDownMovesOn)
