@@ -1,8 +1,9 @@
 // The California calculations for tax year 2007, as Form 540 works them: federal
 // adjusted gross income with the California adjustments, the standard or itemized
 // deduction, the tax from the 2007 rate schedules, the exemption credits, the Mental
-// Health Services Tax, California withholding from the federal W-2s, and the refund or
-// amount owed. The federal figures are read through the federal module's interface.
+// Health Services Tax, California withholding from the W-2s the federal return counts,
+// and the refund or amount owed. The federal figures are read through the federal
+// module's interface.
 
 #include "modules/california/California.h"
 
@@ -11,8 +12,6 @@
 #include "modules/kit/TaxSchedule.h"
 
 #include <algorithm>
-#include <cctype>
-#include <strings.h>
 
 using namespace modulekit;
 
@@ -120,31 +119,6 @@ int64_t ItemizedDeductions(CCalc& c)
     return itemized - std::min(MulDivRound(excess, 6, 100), MulDivRound(subject, 80, 100));
 }
 
-CFormField* FederalField(CFormCopy* copy, const std::string& name)
-{
-    return FieldOfCopy(copy, name.c_str());
-}
-
-int64_t CaliforniaWithholding(CCalc& c)
-{
-    CFormManager* federal = c.Federal();
-    const WORD w2 = federal ? federal->FindForm("USDW2") : 0;
-    int64_t total = 0;
-    for (WORD position = 1; w2 && position <= federal->GetCopyCount(w2); ++position) {
-        CFormCopy* copy = federal->GetCopyAt(w2, position);
-        for (int row = 1; row <= 4; ++row) {
-            CFormField* state = FederalField(copy, "St" + std::to_string(row));
-            CFormField* withheld = FederalField(copy, "STWH" + std::to_string(row));
-            char code[8] = {};
-            if (state)
-                state->GetText(code, sizeof code);
-            if (withheld && strcasecmp(code, "CA") == 0)
-                total += withheld->GetMoney();
-        }
-    }
-    return total;
-}
-
 // The California worksheets whose federal worksheet hangs under the federal Form 4562
 // this Form 3885A belongs to.
 int64_t CaliforniaDepreciation(CCalc& c)
@@ -209,7 +183,9 @@ const RuleDef kCaliforniaRules[] = {
     {"CA540", "L33", [](CCalc& c) { return Positive(c.Money("L31") - c.Money("L32")); }},
     {"CA540", "L62", [](CCalc& c) { return MulDivRound(Positive(c.Money("L19") - kMentalHealthThreshold), 1, 100); }},
     {"CA540", "L64", [](CCalc& c) { return c.Money("L33") + c.Money("L62"); }},
-    {"CA540", "L71", CaliforniaWithholding},
+    // Box 17 of the W-2s' California rows, of the W-2s the federal return counts (a
+    // spouse's on a joint return only; the federal alerts name one left out).
+    {"CA540", "L71", [](CCalc& c) { return c.FederalNamedMoney("StateTaxWithheldCA"); }},
     {"CA540", "L75", [](CCalc& c) { return c.Money("L71") + c.Money("L72"); }},
     {"CA540", "L91", [](CCalc& c) { return Positive(c.Money("L75") - c.Money("L64")); }},
     {"CA540", "L100", [](CCalc& c) { return Positive(c.Money("L64") - c.Money("L75")); }},

@@ -60,3 +60,4 @@ extern const ModuleDefinition kFederalModule;
 extern const PrintDefinition kFederalPrint;
 
 int32_t FederalNamedInt(CModuleFormManager& module, const char* name);
+int64_t FederalNamedMoney(CModuleFormManager& module, const char* name);

@@ -681,3 +681,21 @@ int32_t FederalNamedInt(CModuleFormManager& module, const char* name)
     const std::string state = Upper(copy->Field("State")->ValueText());
     return !state.empty() && state == Upper(name + 7) ? 1 : 0;
 }
+
+int64_t FederalNamedMoney(CModuleFormManager& module, const char* name)
+{
+    // "StateTaxWithheld" and a state code: the state income tax withheld for that state
+    // on the W-2s this return counts (box 17 of the rows of the state), for the state's
+    // return to claim.
+    constexpr size_t kPrefix = std::char_traits<char>::length("StateTaxWithheld");
+    if (std::strncmp(name, "StateTaxWithheld", kPrefix) != 0 || std::strlen(name) != kPrefix + 2)
+        return 0;
+    const std::string state = Upper(name + kPrefix);
+    int64_t total = 0;
+    for (CModuleFormCopy* copy : module.Copies(module.FormId("USDW2"))) {
+        CCalc w(module, *copy);
+        if (OnThisReturn(w))
+            total += W2StateTaxFor(w, state);
+    }
+    return total;
+}

@@ -25,6 +25,7 @@ const ModuleDefinition kFederalModule = {
     .rules = kFederalRules,
     .named = kFederalNames,
     .namedInt = FederalNamedInt,
+    .namedMoney = FederalNamedMoney,
     .moreRules = kMoreRules,
     .priorYear = kFederalPriorYear,
     .renamedFields = kFederalRenamedFields,

@@ -385,6 +385,17 @@ int64_t W2StateAndLocalTax(CCalc& w)
     return total;
 }
 
+int64_t W2StateTaxFor(CCalc& w, const std::string& state)
+{
+    int64_t total = 0;
+    for (WORD row = 1; row <= 4; ++row) {
+        const std::string suffix = std::to_string(row);
+        if (Upper(w.Text(("St" + suffix).c_str())) == state)
+            total += w.Money(("STWH" + suffix).c_str());
+    }
+    return total;
+}
+
 int64_t TaxpayerW2StateAndLocalTax(CCalc& w)
 {
     return w.Check("Spouse") ? 0 : W2StateAndLocalTax(w);

@@ -174,6 +174,8 @@ int64_t TaxpayerW2Withholding(CCalc& w);
 int64_t SpouseW2Withholding(CCalc& w);
 // The state and local income tax withheld (boxes 17 and 19 of every state row).
 int64_t W2StateAndLocalTax(CCalc& w);
+// Box 17 of the W-2's rows for one state (its postal code, in any case).
+int64_t W2StateTaxFor(CCalc& w, const std::string& state);
 int64_t TaxpayerW2StateAndLocalTax(CCalc& w);
 int64_t SpouseW2StateAndLocalTax(CCalc& w);
 int64_t TaxpayerSocialSecurityWages(CCalc& w);

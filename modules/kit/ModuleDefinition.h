@@ -206,6 +206,8 @@ struct ModuleDefinition
     const NamedDef* named;
     // A named integer not in the list (for example "LivesInCA"); null = 0.
     int32_t (*namedInt)(CModuleFormManager&, const char* name) = nullptr;
+    // A named amount not in the list (for example "StateTaxWithheldCA"); null = 0.
+    int64_t (*namedMoney)(CModuleFormManager&, const char* name) = nullptr;
     // Further rule tables, run after `rules` in this order (the list ends with a null):
     // a group of forms may keep its rules beside its fields.
     const RuleDef* const* moreRules = nullptr;

@@ -587,7 +587,7 @@ int64_t CModuleFormManager::GetNamedMoney(const char* name)
 {
     const NamedDef* named = FindNamed(name);
     if (!named)
-        return 0;
+        return m_def.namedMoney && name ? m_def.namedMoney(*this, name) : 0;
     if (named->value)
         return named->value(*this);
     CFormField* field = FindNamedField(name);

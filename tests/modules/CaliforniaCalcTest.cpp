@@ -8,14 +8,25 @@
 
 namespace {
 
-CFormCopy* W2(CFormManager* federal, const char* wages, const char* state, const char* stateWithheld)
+CFormCopy* W2(CFormManager* federal, const char* wages, const char* state, const char* stateWithheld,
+              bool spouse = false)
 {
     CFormCopy* w2 = NewCopy(federal, "USDW2");
     EXPECT_NE(w2, nullptr);
     Enter(FieldOf(w2, "wages"), wages);
     Enter(FieldOf(w2, "St1"), state);
     Enter(FieldOf(w2, "STWH1"), stateWithheld);
+    if (spouse)
+        Enter(FieldOf(w2, "Spouse"), "1");
     return w2;
+}
+
+// The taxpayer's W-2 (40,000, 1,200 withheld for California) and the spouse's
+// (30,000, 900 withheld for California).
+void TwoEarners(CFormManager* federal)
+{
+    W2(federal, "40,000.00", "CA", "1,200.00");
+    W2(federal, "30,000.00", "CA", "900.00", true);
 }
 
 struct Expected
@@ -26,6 +37,7 @@ struct Expected
     int64_t tax;     // line 31, from the rate schedule
     int64_t credits; // line 32
     int64_t totalTax;
+    int64_t withheld; // line 71
     int64_t refundOwe;
 };
 
@@ -44,7 +56,7 @@ const Return kReturns[] = {
          Select(f, "USF1040", "FS1");
          W2(f, "45,000.00", "CA", "1,500.00");
      },
-     {45'000'00, 3'516'00, 41'484'00, 1'706'67, 94'00, 1'612'67, -112'67}},
+     {45'000'00, 3'516'00, 41'484'00, 1'706'67, 94'00, 1'612'67, 1'500'00, -112'67}},
     // Joint, federal AGI 91,100 with interest, two children: 91,100 - 7,032 = 84,068.
     // Schedule Y: 136.54 + 374.32 + 748.72 + 1,189.92 + 8% of 13,148 (1,051.84) =
     // 3,501.34. Credits 188 + 2 x 294 = 776. Withheld for California on both W-2s
@@ -61,7 +73,7 @@ const Return kReturns[] = {
          Enter(f, "USF1040", "DepName", "Anna", 1);
          Enter(f, "USF1040", "DepName", "Ben", 2);
      },
-     {91'100'00, 7'032'00, 84'068'00, 3'501'34, 776'00, 2'725'34, 174'66}},
+     {91'100'00, 7'032'00, 84'068'00, 3'501'34, 776'00, 2'725'34, 2'900'00, 174'66}},
     // Itemizing: the federal 18,600 without the 4,200 of state income tax: 14,400.
     // 85,000 - 14,400 = 70,600: 1,973.07 to the top bracket, 9.3% of 25,786 =
     // 2,398.10: 4,371.17.
@@ -76,7 +88,7 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "L10", "9,800.00");
          Enter(f, "USSchA", "CASHCON", "1,500.00");
      },
-     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, -277'17}},
+     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, 4'000'00, -277'17}},
     // The same with 1,200 of mortgage insurance premiums, which the federal Schedule A
     // deducts in full on line 13 (AGI below 100,000) and California does not allow:
     // still 14,400.
@@ -92,7 +104,7 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "MortInsPaid", "1,200.00");
          Enter(f, "USSchA", "CASHCON", "1,500.00");
      },
-     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, -277'17}},
+     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, 4'000'00, -277'17}},
     // A million-dollar income: the personal credit is gone ((1,200,000 - 155,416) /
     // 2,500 -> 418 steps of 6), and the Mental Health Services Tax adds 1% of the
     // taxable income over 1,000,000 (1,964.84). Tax 1,973.07 + 9.3% of 1,151,670.
@@ -101,7 +113,7 @@ const Return kReturns[] = {
          Select(f, "USF1040", "FS1");
          W2(f, "1,200,000.00", "CA", "0");
      },
-     {1'200'000'00, 3'516'00, 1'196'484'00, 109'078'38, 0, 111'043'22, -111'043'22}},
+     {1'200'000'00, 3'516'00, 1'196'484'00, 109'078'38, 0, 111'043'22, 0, -111'043'22}},
     // Joint above the threshold: 320,000 is 9,163 over 310,837, 4 steps of 2,500. The
     // joint personal line holds two exemptions and loses 12 a step (188 - 48 = 140);
     // the blind spouse's and each dependent's credit lose 6 a step, as one exemption
@@ -115,7 +127,7 @@ const Return kReturns[] = {
          Enter(f, "USF1040", "DepName", "Dee", 1);
          Enter(f, "USF1040", "DepName", "Eli", 2);
      },
-     {320'000'00, 7'032'00, 312'968'00, 24'716'76, 750'00, 23'966'76, -23'966'76}},
+     {320'000'00, 7'032'00, 312'968'00, 24'716'76, 750'00, 23'966'76, 0, -23'966'76}},
     // Head of household, one child: 40,000 - 7,032 = 32,968. Schedule Z: 136.62 +
     // 374.16 + 4% of 598 = 23.92: 534.70. Credits 94 + 294.
     {"head of household",
@@ -124,7 +136,26 @@ const Return kReturns[] = {
          W2(f, "40,000.00", "CA", "100.00");
          Enter(f, "USF1040", "DepName", "Cara", 1);
      },
-     {40'000'00, 7'032'00, 32'968'00, 534'70, 388'00, 146'70, -46'70}},
+     {40'000'00, 7'032'00, 32'968'00, 534'70, 388'00, 146'70, 100'00, -46'70}},
+    // Married filing separately with the spouse's W-2 on file: the federal return
+    // leaves it out, and so does California, its 900 withheld with it. 40,000 - 3,516
+    // = 36,484. Schedule X: 1,224.75 for the first four brackets, 8% of 1,024 =
+    // 81.92: 1,306.67. Personal credit 94: 1,212.67 against 1,200 withheld.
+    {"married filing separately, the spouse's W-2 left out",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS3");
+         TwoEarners(f);
+     },
+     {40'000'00, 3'516'00, 36'484'00, 1'306'67, 94'00, 1'212'67, 1'200'00, -12'67}},
+    // The same W-2s on a joint return both count: 70,000 - 7,032 = 62,968. Schedule
+    // Y: 1,259.58 for the first three brackets, 6% of 11,880 = 712.80: 1,972.38.
+    // Credits 188: 1,784.38 against 2,100 withheld.
+    {"married filing jointly, both W-2s",
+     [](CFormManager* f) {
+         Select(f, "USF1040", "FS2");
+         TwoEarners(f);
+     },
+     {70'000'00, 7'032'00, 62'968'00, 1'972'38, 188'00, 1'784'38, 2'100'00, 315'62}},
 };
 
 } // namespace
@@ -143,7 +174,31 @@ TEST(CaliforniaCalculation, HandWorkedReturns)
         EXPECT_EQ(MoneyOf(ca, "CA540", "L31"), r.expected.tax);
         EXPECT_EQ(MoneyOf(ca, "CA540", "L32"), r.expected.credits);
         EXPECT_EQ(MoneyOf(ca, "CA540", "L64"), r.expected.totalTax);
+        EXPECT_EQ(MoneyOf(ca, "CA540", "L71"), r.expected.withheld);
         EXPECT_EQ(ca->GetNamedMoney("RefundOwe"), r.expected.refundOwe);
+    }
+}
+
+// California withholding counts a W-2 marked as the spouse's as the federal return
+// counts it: on a joint return only, and again as soon as the status turns joint.
+TEST(CaliforniaCalculation, SpouseW2WithholdingFollowsTheFilingStatus)
+{
+    CLoadedReturn loaded(true);
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* federal = loaded.Federal();
+    CFormManager* ca = loaded.State();
+    TwoEarners(federal);
+    const struct
+    {
+        const char* status;
+        int64_t withheld;
+    } kStatuses[] = {{"FS2", 2'100'00}, {"FS3", 1'200'00}, {"FS1", 1'200'00},
+                     {"FS4", 1'200'00}, {"FS5", 1'200'00}, {"FS2", 2'100'00}};
+    for (const auto& s : kStatuses) {
+        SCOPED_TRACE(s.status);
+        Select(federal, "USF1040", s.status);
+        EXPECT_EQ(MoneyOf(ca, "CA540", "L71"), s.withheld);
+        EXPECT_EQ(MoneyOf(ca, "CA540", "L75"), s.withheld);
     }
 }
 
