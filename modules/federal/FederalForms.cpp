@@ -1041,6 +1041,13 @@ constexpr FieldDef kListedFields[] = {
     // which names its copy; and the mark of business miles beyond the total miles.
     {.name = "PROPERTY", .type = FIELD_TEXT, .flags = kShown, .caption = "Description of property"},
     {.name = "MILESOVER", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "Business miles above the total"},
+    // How the asset is depreciated (columns (e) and (f) of lines 26 and 27), and the mark
+    // of business use of 50% or less after a year over 50%.
+    {.name = "METHODUSED", .type = FIELD_TEXT, .flags = kShown, .caption = "Method and recovery period"},
+    {.name = "RECAPTURE",
+     .type = FIELD_CHECK,
+     .flags = kShownPassed,
+     .caption = "Excess depreciation in earlier years"},
     {},
 };
 
