@@ -340,6 +340,8 @@ const RuleDef kFederalRules[] = {
          std::snprintf(text, sizeof text, "%.6f", BusinessUsePercent(d.Decimal("BUSPCT")));
          return std::string(text);
      }},
+    {"USWDEPR", "VIEWLIFE", [](CCalc& d) { return std::to_string(RecoveryLifeYears(d)); }},
+    {"USWDEPR", "VIEWMETHOD", [](CCalc& d) { return ListedHalfOrLess(d) ? std::string("SL") : d.Text("METHOD"); }},
     {"USWDEPR", "NYDEPR", 1, NextYearDepreciation<1>},
     {"USWDEPR", "NYDEPR", 2, NextYearDepreciation<2>},
     {"USWDEPR", "NYDEPR", 3, NextYearDepreciation<3>},

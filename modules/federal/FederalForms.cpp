@@ -858,6 +858,11 @@ constexpr FieldDef kDepreciationFields[] = {
      .carryForward = true},
     {.name = "BUSNAME", .type = FIELD_TEXT, .flags = kShown, .caption = "Business or activity"},
     {.name = "VIEWPER", .type = FIELD_TEXT, .flags = kShown, .caption = "Business use percentage shown"},
+    // The recovery period and method the depreciation goes by, for the reports: listed
+    // property used 50% or less goes by straight line over its ADS period whatever the
+    // choices above say.
+    {.name = "VIEWLIFE", .type = FIELD_TEXT, .flags = kShown, .caption = "Recovery period shown"},
+    {.name = "VIEWMETHOD", .type = FIELD_TEXT, .flags = kShown, .caption = "Method shown"},
     {.name = "NYDEPR",
      .type = FIELD_MONEY,
      .flags = kShown,
