@@ -218,11 +218,15 @@ void DepreciationPage::Row(CFormCopy* asset, CFormCopy* source)
     m_out +=
         "<TR><TD>" + CopyLink(asset) + TextOrBlank(EscapeReportText(ReportText(source, "ASSETNAME"))) + "</A></TD>";
     m_out += ReportCell("CENTER", TextOrBlank(ReportText(source, "DPIS")));
-    const char* lifeField = m_page == kState ? "LIFE" : pick("LIFE", "OTHLIFE");
+    // A federal asset's period and method as its depreciation goes by them (listed
+    // property used 50% or less: straight line over its ADS period), where it says.
+    const bool shown = m_page != kState && HasReportField(source, "VIEWMETHOD");
+    const char* lifeField = m_page == kState ? "LIFE" : shown ? "VIEWLIFE" : pick("LIFE", "OTHLIFE");
     const std::string life = ReportText(source, lifeField);
     m_out += ReportCell("RIGHT", life.empty() ? "&nbsp;" : ReportInteger(source, lifeField));
     m_out += ReportCell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, pick("CONV", "OTHCONV")))));
-    m_out += ReportCell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, pick("METHOD", "OTHMETH")))));
+    const char* methodField = shown ? "VIEWMETHOD" : pick("METHOD", "OTHMETH");
+    m_out += ReportCell("CENTER", TextOrBlank(EscapeReportText(ReportText(source, methodField))));
     if (m_page != kFutureYears) {
         if (!HasReportField(source, "VIEWPER")) {
             m_out += ReportCell("CENTER", "100.000000%");

@@ -206,6 +206,15 @@ constexpr AlertRow kAlerts[] = {
     {"AlertListedMiles", "Listed property with more business miles than total miles (its business use is taken as 100%)",
      [](CCalc& c) { return c.SumOver("USWLISTED", [](CCalc& l) -> int64_t { return l.Check("MILESOVER"); }); },
      nullptr, true},
+    // Listed property used 50% or less for business after a year over 50%: its excess
+    // depreciation of those years is recaptured (Form 4797, Part IV), which the return
+    // does not work out; each worksheet is listed by its property, leading to its
+    // business miles.
+    {"AlertListedRecapture",
+     "Listed property used 50% or less for business after a year over 50% (earlier excess depreciation may have to "
+     "be recaptured)",
+     [](CCalc& c) { return c.SumOver("USWLISTED", [](CCalc& l) -> int64_t { return l.Check("RECAPTURE"); }); },
+     nullptr, true},
     {"AlertW2NoEIN", "Forms W-2 without the employer's identification number",
      [](CCalc& c) { return c.SumOver("USDW2", [](CCalc& w) -> int64_t { return w.Text("EIN").empty(); }); },
      nullptr, true},

@@ -13,6 +13,7 @@
 
 #include "modules/kit/Calc.h"
 #include "modules/kit/DayNumber.h"
+#include "modules/kit/ModuleFormCopy.h"
 #include "modules/kit/ModuleFormManager.h"
 #include "modules/kit/TaxSchedule.h"
 
@@ -74,7 +75,8 @@ int64_t SocialSecurityTaxesPaid(CCalc& c)
 // methods and conventions are worked out year by year in whole cents: the first year
 // counts half a year (half-year) or from the middle of its quarter (mid-quarter), a
 // declining balance switches to straight line when that gives more, and the last year
-// takes what is left.
+// takes what is left. Listed property used 50% or less for business goes by straight
+// line over its ADS recovery period whatever the worksheet's method and period.
 int64_t DepreciationOfYear(CCalc& d, int64_t year);
 
 int64_t Depreciation(CCalc& d)
@@ -105,11 +107,21 @@ double ListedBusinessUse(CCalc& l)
     return std::round(10000.0 * double(business) / double(total)) / 100.0;
 }
 
-int64_t DepreciableBasis(CCalc& d)
+// Form 4562, Part V: an asset with a listed-property worksheet is listed property. Used
+// 50% or less for qualified business use it is depreciated by the straight-line method
+// over its ADS recovery period (line 27), with no section 179 deduction and no special
+// allowance; used more, as any other asset (line 26).
+bool ListedHalfOrLess(CCalc& d)
 {
-    const int64_t business =
-        int64_t(std::llround(double(d.Money("BASIS")) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
-    return std::max<int64_t>(0, business - d.Money("CYSEC179REP") - d.Money("PRIORSEC179"));
+    return d.HasChild("USWLISTED") && BusinessUsePercent(d.Decimal("BUSPCT")) <= 50.0;
+}
+
+// The ADS recovery period (Publication 946, table B-1) of listed property in each class
+// the worksheet offers: 5-year automobiles, light trucks and computers 5 years; 3-year
+// tractor units for use over the road 4; 7-year recreation and amusement property 10.
+int64_t AdsLifeYears(int64_t life)
+{
+    return life == 3 ? 4 : life == 7 ? 10 : 5;
 }
 
 int64_t LifeYears(CCalc& d)
@@ -118,10 +130,32 @@ int64_t LifeYears(CCalc& d)
     return life == "3" ? 3 : life == "7" ? 7 : 5;
 }
 
-int64_t ComputedDepreciation(CCalc& d, int64_t year)
+// The years the asset is depreciated over: its recovery period, or the ADS one.
+int64_t RecoveryLifeYears(CCalc& d)
 {
-    const int64_t life = LifeYears(d);
-    const int64_t basis = DepreciableBasis(d);
+    return ListedHalfOrLess(d) ? AdsLifeYears(LifeYears(d)) : LifeYears(d);
+}
+
+// The business part of the basis: the basis times the business-use percentage.
+int64_t BusinessBasis(CCalc& d)
+{
+    return int64_t(std::llround(double(d.Money("BASIS")) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
+}
+
+// The business basis less the section 179 deductions, which listed property used 50% or
+// less for business does not have: its depreciation is figured as though straight line
+// had been used from the start, on the whole business basis.
+int64_t DepreciableBasis(CCalc& d)
+{
+    if (ListedHalfOrLess(d))
+        return BusinessBasis(d);
+    return std::max<int64_t>(0, BusinessBasis(d) - d.Money("CYSEC179REP") - d.Money("PRIORSEC179"));
+}
+
+// The depreciation of one recovery year of a basis over life years, the declining
+// balance (200%) switching to straight line, or straight line all the way.
+int64_t ComputedDepreciation(CCalc& d, int64_t year, int64_t basis, int64_t life, bool declining)
+{
     double firstYear = 0.5;
     if (d.Text("CONV") == "MQ") {
         int day = 0, month = 0, placed = 0;
@@ -129,7 +163,6 @@ int64_t ComputedDepreciation(CCalc& d, int64_t year)
         const int quarter = month > 0 ? (month - 1) / 3 + 1 : 1;
         firstYear = (12.0 - (3.0 * quarter - 1.5)) / 12.0;
     }
-    const bool declining = d.Text("METHOD") != "SL";
     int64_t remaining = basis;
     double lifeLeft = double(life);
     for (int64_t y = 1; y <= life + 1 && remaining > 0; ++y) {
@@ -146,10 +179,19 @@ int64_t ComputedDepreciation(CCalc& d, int64_t year)
     return 0;
 }
 
+// Listed property used 50% or less: straight line over the ADS recovery period, by the
+// asset's convention, of a business basis.
+int64_t AdsDepreciation(CCalc& d, int64_t year, int64_t basis)
+{
+    return ComputedDepreciation(d, year, basis, AdsLifeYears(LifeYears(d)), false);
+}
+
 int64_t DepreciationOfYear(CCalc& d, int64_t year)
 {
+    if (ListedHalfOrLess(d))
+        return AdsDepreciation(d, year, DepreciableBasis(d));
     if (d.Text("METHOD") == "SL" || d.Text("CONV") == "MQ")
-        return ComputedDepreciation(d, year);
+        return ComputedDepreciation(d, year, DepreciableBasis(d), LifeYears(d), d.Text("METHOD") != "SL");
     const std::string life = d.Text("LIFE");
     const int32_t* table = kMacrs5;
     int64_t years = std::size(kMacrs5);
@@ -163,6 +205,26 @@ int64_t DepreciationOfYear(CCalc& d, int64_t year)
     if (year < 1 || year > years)
         return 0;
     return MulDivRound(DepreciableBasis(d), table[year - 1], 10000);
+}
+
+// Listed property used 50% or less for business this year whose deductions of earlier
+// years (depreciation and section 179) are more than straight line over the ADS period
+// allows on half its basis: the most any year of 50% or less could have taken, so a
+// year of more than 50% came before and its excess depreciation may have to be
+// recaptured. A section 179 deduction alone says as much: listed property has one only
+// when its business use is over 50%.
+bool ListedExcessDepreciation(CCalc& d)
+{
+    const int64_t year = d.Number("RECOVERYYEAR");
+    if (!ListedHalfOrLess(d) || year < 2)
+        return false;
+    if (d.Money("PRIORSEC179") > 0)
+        return true;
+    const int64_t half = MulDivRound(d.Money("BASIS"), 1, 2);
+    int64_t allowed = 0;
+    for (int64_t y = 1; y < year; ++y)
+        allowed += AdsDepreciation(d, y, half);
+    return d.Money("PRIOR") > allowed;
 }
 
 // Depreciation in the k-th year after 2007.
@@ -278,6 +340,8 @@ const RuleDef kFederalRules[] = {
          std::snprintf(text, sizeof text, "%.6f", BusinessUsePercent(d.Decimal("BUSPCT")));
          return std::string(text);
      }},
+    {"USWDEPR", "VIEWLIFE", [](CCalc& d) { return std::to_string(RecoveryLifeYears(d)); }},
+    {"USWDEPR", "VIEWMETHOD", [](CCalc& d) { return ListedHalfOrLess(d) ? std::string("SL") : d.Text("METHOD"); }},
     {"USWDEPR", "NYDEPR", 1, NextYearDepreciation<1>},
     {"USWDEPR", "NYDEPR", 2, NextYearDepreciation<2>},
     {"USWDEPR", "NYDEPR", 3, NextYearDepreciation<3>},
@@ -286,7 +350,27 @@ const RuleDef kFederalRules[] = {
     {"USWDEPR", "YRSREMAIN",
      [](CCalc& d) -> int64_t {
          const int64_t year = d.Number("RECOVERYYEAR");
-         return year > 0 ? std::max<int64_t>(0, LifeYears(d) + 1 - year) : 0;
+         return year > 0 ? std::max<int64_t>(0, RecoveryLifeYears(d) + 1 - year) : 0;
+     }},
+    // Part V's columns (e) and (f) as the asset's depreciation goes by them, and the mark
+    // of excess depreciation in earlier years, worked out from the asset's figures.
+    {"USWLISTED", "METHODUSED",
+     [](CCalc& l) {
+         auto* asset = dynamic_cast<CModuleFormCopy*>(l.Copy().GetParent());
+         if (!asset)
+             return std::string();
+         CCalc d(l.Module(), *asset);
+         if (!ListedHalfOrLess(d))
+             return std::string("As on the depreciation worksheet (business use over 50%)");
+         return "Straight line, " + std::to_string(RecoveryLifeYears(d)) + " years (ADS): business use 50% or less";
+     }},
+    {"USWLISTED", "RECAPTURE",
+     [](CCalc& l) -> int64_t {
+         auto* asset = dynamic_cast<CModuleFormCopy*>(l.Copy().GetParent());
+         if (!asset)
+             return 0;
+         CCalc d(l.Module(), *asset);
+         return ListedExcessDepreciation(d);
      }},
     {"USWAMORT", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
     {"USWACRS", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},

@@ -858,6 +858,11 @@ constexpr FieldDef kDepreciationFields[] = {
      .carryForward = true},
     {.name = "BUSNAME", .type = FIELD_TEXT, .flags = kShown, .caption = "Business or activity"},
     {.name = "VIEWPER", .type = FIELD_TEXT, .flags = kShown, .caption = "Business use percentage shown"},
+    // The recovery period and method the depreciation goes by, for the reports: listed
+    // property used 50% or less goes by straight line over its ADS period whatever the
+    // choices above say.
+    {.name = "VIEWLIFE", .type = FIELD_TEXT, .flags = kShown, .caption = "Recovery period shown"},
+    {.name = "VIEWMETHOD", .type = FIELD_TEXT, .flags = kShown, .caption = "Method shown"},
     {.name = "NYDEPR",
      .type = FIELD_MONEY,
      .flags = kShown,
@@ -1041,6 +1046,13 @@ constexpr FieldDef kListedFields[] = {
     // which names its copy; and the mark of business miles beyond the total miles.
     {.name = "PROPERTY", .type = FIELD_TEXT, .flags = kShown, .caption = "Description of property"},
     {.name = "MILESOVER", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "Business miles above the total"},
+    // How the asset is depreciated (columns (e) and (f) of lines 26 and 27), and the mark
+    // of business use of 50% or less after a year over 50%.
+    {.name = "METHODUSED", .type = FIELD_TEXT, .flags = kShown, .caption = "Method and recovery period"},
+    {.name = "RECAPTURE",
+     .type = FIELD_CHECK,
+     .flags = kShownPassed,
+     .caption = "Excess depreciation in earlier years"},
     {},
 };
 

@@ -720,6 +720,156 @@ TEST(FederalCalculation, ListedPropertyBusinessUseStaysWithinTheWholeBasis)
     }
 }
 
+// Form 4562, Part V: listed property used 50% or less for qualified business use is
+// depreciated by straight line over its ADS recovery period (line 27: 5 years for a car,
+// half-year convention 10%, 20%, 20%, 20%, 20%, 10%), with no section 179 deduction;
+// over 50% by MACRS as any asset (line 26). Each row a $20,000 vehicle on its
+// listed-property worksheet, its figures worked by hand.
+TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAdsPeriod)
+{
+    struct Row
+    {
+        const char* name;
+        const char* placed;
+        const char* life;
+        const char* businessMiles; // of 10,000 miles
+        int64_t depreciation;
+        std::vector<int64_t> nextYears; // 2008 to 2012
+        int64_t yearsRemaining;
+        const char* method;
+        const char* conv = "HY";
+        const char* section179 = "";
+    };
+    const char* const kAds5 = "Straight line, 5 years (ADS): business use 50% or less";
+    const char* const kMacrs = "As on the depreciation worksheet (business use over 50%)";
+    const Row rows[] = {
+        // 40% of 20,000 = 8,000: 10% the first year, then 20% four years and 10%.
+        {"a car in its first year at 40%", "6/1/2007", "5", "4000", 800'00,
+         {1'600'00, 1'600'00, 1'600'00, 1'600'00, 800'00}, 5, kAds5},
+        // 30% of 20,000 = 6,000 in the third year: 20% = 1,200 (MACRS would be 19.2%).
+        {"a car in its third year at 30%", "3/1/2005", "5", "3000", 1'200'00,
+         {1'200'00, 1'200'00, 600'00, 0, 0}, 3, kAds5},
+        // Exactly half is not more than half: 10% of 10,000.
+        {"a car at 50%", "6/1/2007", "5", "5000", 1'000'00,
+         {2'000'00, 2'000'00, 2'000'00, 2'000'00, 1'000'00}, 5, kAds5},
+        // A section 179 deduction typed for it is not had: 10% of the whole 8,000.
+        {"a section 179 deduction is not had", "6/1/2007", "5", "4000", 800'00,
+         {1'600'00, 1'600'00, 1'600'00, 1'600'00, 800'00}, 5, kAds5, "HY", "2,000.00"},
+        // Placed in service in the fourth quarter: 1.5 of 12 months of one fifth, 2.5%
+        // of 8,000; then 20% a year and what is left, 17.5%, in the sixth.
+        {"a car by the mid-quarter convention", "11/15/2007", "5", "4000", 200'00,
+         {1'600'00, 1'600'00, 1'600'00, 1'600'00, 1'400'00}, 5, kAds5, "MQ"},
+        // 3-year property (tractor units) over 4 years: 12.5% of 8,000; 7-year property
+        // over 10: 5%.
+        {"3-year property over 4 years", "6/1/2007", "3", "4000", 1'000'00,
+         {2'000'00, 2'000'00, 2'000'00, 1'000'00, 0}, 4, "Straight line, 4 years (ADS): business use 50% or less"},
+        {"7-year property over 10 years", "6/1/2007", "7", "4000", 400'00,
+         {800'00, 800'00, 800'00, 800'00, 800'00}, 10, "Straight line, 10 years (ADS): business use 50% or less"},
+        // Over half: MACRS 200% declining balance, its section 179 deduction taken off
+        // the basis. 60% of 20,000 = 12,000 x 20%; 50.01% = 10,002 x 20% = 2,000.40;
+        // (12,000 - 2,000) x 20%.
+        {"a car at 60%", "6/1/2007", "5", "6000", 2'400'00,
+         {3'840'00, 2'304'00, 1'382'40, 1'382'40, 691'20}, 5, kMacrs},
+        {"a car at 50.01%", "6/1/2007", "5", "5001", 2'000'40,
+         {3'200'64, 1'920'38, 1'152'23, 1'152'23, 576'12}, 5, kMacrs},
+        {"a section 179 deduction at 60%", "6/1/2007", "5", "6000", 2'000'00,
+         {3'200'00, 1'920'00, 1'152'00, 1'152'00, 576'00}, 5, kMacrs, "HY", "2,000.00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", "FS1");
+        const auto [business, form4562, truck] = AddDeliveryTruck(f);
+        Enter(FieldOf(truck, "DPIS"), row.placed);
+        Enter(FieldOf(truck, "BASIS"), "20,000.00");
+        Enter(FieldOf(truck, "LIFE"), row.life);
+        Enter(FieldOf(truck, "CONV"), row.conv);
+        Enter(FieldOf(truck, "CYSEC179REP"), row.section179);
+        CFormCopy* listed = NewCopy(f, "USWLISTED");
+        listed->SetParent(truck, 1);
+        Enter(FieldOf(listed, "TOTALMILES"), "10000");
+        Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
+        EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), row.depreciation);
+        for (WORD k = 1; k <= 5; ++k)
+            EXPECT_EQ(FieldOf(truck, "NYDEPR", k)->GetMoney(), row.nextYears[k - 1]) << "year " << 2007 + k;
+        EXPECT_EQ(FieldOf(truck, "YRSREMAIN")->GetInteger(), row.yearsRemaining);
+        EXPECT_EQ(TextOf(FieldOf(listed, "METHODUSED")), row.method);
+        EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), row.depreciation);
+        EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), row.depreciation);
+        EXPECT_EQ(FieldOf(business, "L31")->GetMoney(), 40'000'00 - row.depreciation);
+    }
+}
+
+// An asset without a listed-property worksheet is not listed property: used 40% for
+// business it is depreciated by its own method (40% of 20,000 = 8,000 x 20%), and its
+// business use typed over a listed worksheet's decides for listed property.
+TEST(FederalCalculation, OnlyListedPropertyUsedHalfOrLessLeavesItsMethod)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    const auto [business, form4562, truck] = AddDeliveryTruck(f);
+    Enter(FieldOf(truck, "DPIS"), "6/1/2007");
+    Enter(FieldOf(truck, "BASIS"), "20,000.00");
+    Enter(FieldOf(truck, "BUSPCT"), "40");
+    EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), 1'600'00);
+
+    CFormCopy* listed = NewCopy(f, "USWLISTED");
+    listed->SetParent(truck, 1);
+    Enter(FieldOf(listed, "TOTALMILES"), "10000");
+    Enter(FieldOf(listed, "BUSMILES"), "8000");
+    // The typed 40% stands over the worksheet's 80%: straight line, 10% of 8,000.
+    EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), 800'00);
+    EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), 800'00);
+}
+
+// Listed property used 50% or less this year after a year over 50% has depreciation of
+// those years to recapture: its worksheet is marked when the deductions of the earlier
+// years are more than straight line over the ADS period allows on half the basis, or
+// include a section 179 deduction. A $20,000 car in its third year (3/1/2005), where
+// straight line on 10,000 allows 10% + 20% = 3,000 for 2005 and 2006.
+TEST(FederalCalculation, ListedPropertyDownToHalfOrLessIsMarkedForRecapture)
+{
+    struct Row
+    {
+        const char* name;
+        const char* placed;
+        const char* businessMiles; // of 10,000 miles this year
+        const char* prior;
+        const char* priorSection179;
+        bool marked;
+    };
+    const Row rows[] = {
+        // MACRS at 80%: 16,000 x (20% + 32%).
+        {"MACRS at 80% before, 30% now", "3/1/2005", "3000", "8,320.00", "", true},
+        // Straight line at 45%: 9,000 x 30%, and at 50%: 10,000 x 30%.
+        {"straight line at 45% before", "3/1/2005", "3000", "2,700.00", "", false},
+        {"straight line at 50% before", "3/1/2005", "3000", "3,000.00", "", false},
+        {"one dollar more than at 50%", "3/1/2005", "3000", "3,001.00", "", true},
+        {"a section 179 deduction before", "3/1/2005", "3000", "", "500.00", true},
+        {"over 50% now", "3/1/2005", "6000", "8,320.00", "", false},
+        {"placed in service this year", "6/1/2007", "3000", "8,320.00", "", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        CFormCopy* truck = AddDeliveryTruck(f).truck;
+        Enter(FieldOf(truck, "DPIS"), row.placed);
+        Enter(FieldOf(truck, "BASIS"), "20,000.00");
+        Enter(FieldOf(truck, "PRIOR"), row.prior);
+        Enter(FieldOf(truck, "PRIORSEC179"), row.priorSection179);
+        CFormCopy* listed = NewCopy(f, "USWLISTED");
+        listed->SetParent(truck, 1);
+        Enter(FieldOf(listed, "TOTALMILES"), "10000");
+        Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
+        EXPECT_EQ(FieldOf(listed, "RECAPTURE")->GetCheck(), row.marked ? 1 : 0);
+    }
+}
+
 // A business-use percentage held by the asset's worksheet beyond 0 to 100 (a return
 // saved with such an override; typed, the field's check refuses it) is used as the
 // nearest end, and shown so on the reports.

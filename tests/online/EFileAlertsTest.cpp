@@ -420,6 +420,55 @@ TEST_F(EFileAlertsTest, ListedPropertyWithMoreBusinessMilesThanTotalIsAnAlertNam
     }
 }
 
+// Listed property used 50% or less for business after a year over 50% is an alert
+// that names the property and leads to its business miles: the excess depreciation of
+// the earlier years may have to be recaptured, which the return does not work out. A
+// $20,000 car in its third year at 30%: MACRS at 80% took 8,320 in 2005 and 2006,
+// where straight line allows at most 3,000.
+TEST_F(EFileAlertsTest, ListedPropertyDownToHalfOrLessBusinessUseIsAnAlertNamingIt)
+{
+    struct Row
+    {
+        const char* name;
+        const char* businessMiles; // of 10,000
+        const char* prior;
+        bool alert;
+    };
+    const Row rows[] = {
+        {"down to 30% after MACRS at 80%", "3000", "8,320.00", true},
+        {"30% after straight line at 30%", "3000", "1,800.00", false},
+        {"still 80%", "8000", "8,320.00", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(theModuleManager.NewReturn());
+        CompleteReturn();
+        CFormCopy* business = NewCopy(Forms(), "USSCHC");
+        ASSERT_NE(business, nullptr);
+        Enter(FieldOf(business, "BUSNAME"), "Jones Delivery");
+        CFormCopy* form4562 = NewCopy(Forms(), "USF4562");
+        form4562->SetParent(business, 1);
+        CFormCopy* car = NewCopy(Forms(), "USWDEPR");
+        car->SetParent(form4562, 1);
+        Enter(FieldOf(car, "ASSETNAME"), "Sedan");
+        Enter(FieldOf(car, "DPIS"), "3/1/2005");
+        Enter(FieldOf(car, "BASIS"), "20,000.00");
+        Enter(FieldOf(car, "PRIOR"), row.prior);
+        CFormCopy* listed = NewCopy(Forms(), "USWLISTED");
+        listed->SetParent(car, 1);
+        Enter(FieldOf(listed, "TOTALMILES"), "10000");
+        Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
+        const std::vector<ListedAlert> expected = {
+            {"Listed property used 50% or less for business after a year over 50% (earlier excess depreciation "
+             "may have to be recaptured)",
+             "taxform:USWLISTED,1,BUSMILES"}};
+        EXPECT_EQ(Listed(), row.alert ? expected : std::vector<ListedAlert>{});
+        const std::string page = BuildAlertList(theModuleManager);
+        EXPECT_EQ(page.find("Listed Property Worksheet - Sedan") != std::string::npos, row.alert);
+        EXPECT_EQ(Federal()->GetFieldInt("AllAlerts"), row.alert ? 1 : 0);
+    }
+}
+
 // The audit form's checks and the archive's table of what each check is about
 // (ALERTS) are one list: a check the table leaves out would stop an electronic filing
 // while the Alerts pages say nothing is wrong, and a line of the table without its

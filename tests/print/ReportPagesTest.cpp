@@ -123,6 +123,22 @@ TEST_F(ReportPagesTest, AmountsNeverPassTheBasis)
     EXPECT_TRUE(HasRow(Page(2), "Van|01/10/2006|5|HY|200DB|10,000|4,000|4,000|2,000|0|0|4|"));
 }
 
+// Listed property used 50% or less for business goes by straight line over its ADS
+// period whatever its worksheet's method: the van driven 40% for business in its second
+// year, 20% of 8,000 this year and the next three, 10% in its sixth.
+TEST_F(ReportPagesTest, ListedPropertyUsedHalfOrLessShowsTheStraightLineItGoesBy)
+{
+    CFormCopy* listed = NewCopy(Forms(), "USWLISTED");
+    listed->SetParent(sample.van, 1);
+    Enter(FieldOf(listed, "TOTALMILES"), "10000");
+    Enter(FieldOf(listed, "BUSMILES"), "4000");
+    EXPECT_TRUE(HasRow(Page(1), "Van|01/10/2006|5|HY|SL|40.000000%|20,000|0|0|4,000|0|0|1,600|"));
+    EXPECT_TRUE(HasRow(Page(2), "Van|01/10/2006|5|HY|SL|20,000|1,600|1,600|1,600|800|0|4|"));
+    // Driven more for business: its own method again.
+    Enter(FieldOf(listed, "BUSMILES"), "6000");
+    EXPECT_TRUE(HasRow(Page(1), "Van|01/10/2006|5|HY|200DB|60.000000%|20,000|0|0|4,000|0|0|3,840|"));
+}
+
 TEST_F(ReportPagesTest, AssetsBeforeNineteenEightySevenShowTheirOtherDepreciation)
 {
     CFormCopy* mill = NewCopy(Forms(), "USSCHC");
