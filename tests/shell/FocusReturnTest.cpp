@@ -1,7 +1,7 @@
 // The keyboard comes back where it was: a box of a page holding an entry not yet left,
-// a dialog, a message box, a file dialog or a menu opened over it (a dialog by a click on a toolbar
-// button too, which takes no focus) and closed again, and the next key typed goes on
-// with that entry, in that box, with nothing selected to be typed over.
+// a dialog, a message box, a file dialog or a menu opened over it (a dialog by a click
+// on a toolbar button too, which takes no focus) and closed again, and the next key
+// typed goes on with that entry, in that box, with nothing selected to be typed over.
 
 #include "tests/shell/InterviewAppTesting.h"
 
