@@ -81,6 +81,13 @@ bool CFieldComboBox::PreTranslateMessage(MSG* msg)
                 parent->SendMessage(UWM_NEXTFIELD, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
             return true;
         }
+        if (msg->wParam == VK_ESCAPE && !GetDroppedState()) {
+            // Esc in the closed list gives back the choice the field holds, as it gives
+            // back an entry's text: a choice the arrows changed on the way through the
+            // form is not stored unasked. Open, the list's own Esc closes it.
+            GiveBackHeldChoice();
+            return true;
+        }
         if ((msg->wParam == VK_SPACE || msg->wParam == VK_DELETE) && m_field && m_field->TestFlag(FLD_OVERRIDDEN)) {
             // Space or Delete on an overridden choice gives the field back to the module.
             SetFieldOverride(m_field, FALSE);
@@ -91,6 +98,16 @@ bool CFieldComboBox::PreTranslateMessage(MSG* msg)
         }
     }
     return CComboBox::PreTranslateMessage(msg);
+}
+
+void CFieldComboBox::GiveBackHeldChoice()
+{
+    if (!m_changed || !m_field)
+        return;
+    const int held = m_field->GetChoiceIndex();
+    SetCurSel(held < 0 ? -1 : held);
+    m_taken = GetCurSel();
+    m_changed = false;
 }
 
 void CFieldComboBox::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

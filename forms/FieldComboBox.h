@@ -1,8 +1,9 @@
 #pragma once
 // CFieldComboBox: the drop-down list in which the form window edits a list field in
-// place. Tab and Enter move on through the form; a change of the choice of a calculated
-// field passes the override question first; the form window stores the choice when it
-// commits the field (it reads the changed mark).
+// place. Tab and Enter move on through the form; Esc in the closed list gives back the
+// choice the field holds; a change of the choice of a calculated field passes the
+// override question first; the form window stores the choice when it commits the field
+// (it reads the changed mark).
 
 #include "platform/window/ComboBox.h"
 
@@ -32,6 +33,8 @@ private:
     // A calculated field asks before its choice changes: true to go on.
     bool PassOverrideGate();
     void OnSelectionChange();
+    // Esc: the list shows the field's stored choice again and has nothing to store.
+    void GiveBackHeldChoice();
 
     CFormField* m_field = nullptr;
     bool m_changed = false;

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointingDevice>
@@ -179,25 +181,45 @@ bool ShowAndActivateForTests(CWnd& topLevel)
     return frame->isActiveWindow();
 }
 
-void ShowForeignWindowForTests(CWnd& returnTo, const std::function<void()>& whileShown)
+namespace {
+
+// Shows a window of the toolkit's own, makes it active while whileShown runs, closes it
+// and hands the activation back to returnTo, as the window manager does.
+void ShowToolkitWindowWhile(QWidget& window, CWnd& returnTo, const std::function<void()>& whileShown)
 {
-    QWidget foreign;
-    foreign.setWindowTitle("stand-in");
-    foreign.resize(200, 100);
-    foreign.show();
-    QApplication::setActiveWindow(&foreign);
+    window.resize(200, 100);
+    window.show();
+    QApplication::setActiveWindow(&window);
     QElapsedTimer timer;
     timer.start();
-    while (!foreign.isActiveWindow() && timer.elapsed() < 2000) {
+    while (!window.isActiveWindow() && timer.elapsed() < 2000) {
         PumpWaitingMessages();
-        QApplication::setActiveWindow(&foreign);
+        QApplication::setActiveWindow(&window);
     }
     PumpWaitingMessages();
     if (whileShown)
         whileShown();
-    foreign.hide();
+    window.hide();
     PumpWaitingMessages();
     ShowAndActivateForTests(*returnTo.GetTopLevelParent());
+}
+
+} // namespace
+
+void ShowForeignWindowForTests(CWnd& returnTo, const std::function<void()>& whileShown)
+{
+    QWidget foreign;
+    foreign.setWindowTitle("stand-in");
+    ShowToolkitWindowWhile(foreign, returnTo, whileShown);
+}
+
+void ShowToolkitDialogForTests(CWnd& over, const std::function<void()>& whileShown)
+{
+    QDialog dialog(FrameWidget(over.GetTopLevelParent()));
+    dialog.setWindowTitle("stand-in");
+    QLineEdit name(&dialog); // the control the dialog's own focus goes to, as its file name
+    name.setFocus();
+    ShowToolkitWindowWhile(dialog, over, whileShown);
 }
 
 void SimulateKeyDown(CWnd& target, UINT vk, bool autoRepeat)

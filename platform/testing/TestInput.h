@@ -20,6 +20,11 @@ bool ShowAndActivateForTests(CWnd& topLevel);
 // window manager then hands the activation back to returnTo, as it does when such a
 // window closes.
 void ShowForeignWindowForTests(CWnd& returnTo, const std::function<void()>& whileShown = {});
+// A dialog of the toolkit's own made over a window of the program (as the file, colour
+// and print dialogs are: the program's window is its parent, so that it stands over it),
+// its own control given the focus, shown and made active while whileShown runs, then
+// closed, and the activation handed back to over's top-level window.
+void ShowToolkitDialogForTests(CWnd& over, const std::function<void()>& whileShown = {});
 
 // Keys go to the window with the focus when it is target or inside it, else to target.
 // Letters type lower case unless Shift is down (SetKeyStateForTests).

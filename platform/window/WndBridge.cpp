@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -1293,6 +1294,27 @@ HWND g_focusBehindMenuBar = nullptr;
 bool g_menuBarHasKeyboard = false;
 } // namespace
 
+namespace {
+
+// The program's window that holds a widget with the focus. A dialog of the toolkit's own
+// (the file, colour and print dialogs) is made over a window of the program, its
+// parent, so that it stands in front of it; it is none of the program's windows all the
+// same: the program's window is not told it took the focus, as it is not for a message
+// box. Told so, a frame passed the focus on to its view, and the toolkit gave that view,
+// not the control the user left, the keyboard once the dialog had closed.
+CWnd* ProgramWindowWithFocus(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (CWnd* wnd = WindowOfWidget(w))
+            return wnd;
+        if (w->isWindow() && qobject_cast<const QDialog*>(w))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 CWnd* FocusWindow()
 {
     QWidget* focus = QApplication::focusWidget();
@@ -1310,7 +1332,7 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
     if (newWidget)
         newWidget->window()->setAttribute(Qt::WA_KeyboardFocusChange, true);
     ReleaseHeldKeysAfterFocus(newWidget);
-    CWnd* from = WindowContaining(oldWidget);
+    CWnd* from = ProgramWindowWithFocus(oldWidget);
     // A menu bar working by the keyboard takes the toolkit's focus and gives it back when
     // it is done; on the platform the focus stays where it is while a menu is used, so
     // the window with it hears nothing (a field keeps its entry, and its caret).
@@ -1326,7 +1348,7 @@ void OnToolkitFocusChanged(QWidget* oldWidget, QWidget* newWidget)
         from = CWnd::FromHandle(g_focusBehindMenuBar);
         g_focusBehindMenuBar = nullptr;
     }
-    CWnd* to = WindowContaining(newWidget);
+    CWnd* to = ProgramWindowWithFocus(newWidget);
     if (from == to)
         return;
     const HWND fromHandle = from ? from->GetSafeHwnd() : nullptr;

@@ -1,7 +1,7 @@
 // The keyboard comes back where it was: a box of a page holding an entry not yet left,
-// a dialog, a message box or a menu opened over it (a dialog by a click on a toolbar
-// button too, which takes no focus) and closed again, and the next key typed goes on
-// with that entry, in that box, with nothing selected to be typed over.
+// a dialog, a message box, a file dialog or a menu opened over it (a dialog by a click
+// on a toolbar button too, which takes no focus) and closed again, and the next key
+// typed goes on with that entry, in that box, with nothing selected to be typed over.
 
 #include "tests/shell/InterviewAppTesting.h"
 
@@ -89,6 +89,19 @@ TEST_F(FocusReturnTest, AnEntryNotYetLeftGoesOnAfterADialogAMessageBoxOrAMenu)
              ClickWindowAt(*print, CPoint(5, 5));
              test.Pump();
              ShowAndActivateForTests(*Frame());
+         }},
+        {"the Open dialog, opened with Ctrl+O and cancelled",
+         [](FocusReturnTest& test, ModalScript& script) {
+             script.Answer([](ModalRequest& request) {
+                 EXPECT_EQ(request.kind, ModalKind::FileOpen);
+                 // The toolkit's file dialog stands over the main window, its parent.
+                 ShowToolkitDialogForTests(*Frame(), [] { Pump(); });
+                 return IDCANCEL;
+             });
+             SetKeyStateForTests(VK_CONTROL, true);
+             SimulateKeystroke(*CWnd::GetFocus(), 'O');
+             SetKeyStateForTests(VK_CONTROL, false);
+             test.Pump();
          }},
         {"the menu bar taken by Alt and left with Esc",
          [](FocusReturnTest& test, ModalScript&) {
