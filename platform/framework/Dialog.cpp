@@ -486,12 +486,16 @@ CWnd* CDialog::ModalOwner() const
 {
     CWnd* owner = m_pParentWnd;
     if (!owner) {
-        if (CWinApp* app = AfxGetApp())
+        // A dialog asked for in a window of its own (the help's index) stands over that
+        // window, not over the main window behind it.
+        if (CWnd* active = ToolkitTopLevel(GetActiveWindow()); StandsOnItsOwn(active))
+            owner = active;
+        else if (CWinApp* app = AfxGetApp())
             owner = app->m_pMainWnd;
     }
     if (owner && !owner->GetSafeHwnd())
         owner = nullptr;
-    return owner ? owner->GetTopLevelParent() : nullptr;
+    return owner ? ToolkitTopLevel(owner) : nullptr;
 }
 
 bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent, bool modal)
@@ -519,7 +523,7 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent,
         rect.InflateRect(border, border);
         rect.OffsetRect(-rect.left, -rect.top);
     }
-    CWnd* owner = child ? parent : (parent ? parent->GetTopLevelParent() : ModalOwner());
+    CWnd* owner = child ? parent : (parent ? ToolkitTopLevel(parent) : ModalOwner());
     if (!CreateEx(definition.exStyle | (child ? WS_EX_CONTROLPARENT : 0), nullptr, definition.caption, style, rect,
                   owner, child ? static_cast<UINT>(definition.id) : 0))
         return false;
@@ -544,7 +548,10 @@ bool CDialog::CreateDialogWindow(const DialogTemplate& definition, CWnd* parent,
         // A box that never takes the keyboard (WS_EX_NOACTIVATE: a notice that goes by
         // itself) leaves the windows behind it the keys typed while it is up.
         const bool takesKeyboard = !(definition.exStyle & WS_EX_NOACTIVATE);
-        if (modal && takesKeyboard && owner)
+        // Over a window of its own the dialog blocks every window, as a message box
+        // does: that window's family holds no other window, and the main window left
+        // open would start a second modal run inside this one.
+        if (modal && takesKeyboard && owner && !StandsOnItsOwn(owner))
             FrameWidget(this)->setWindowModality(Qt::WindowModal);
         else if (modal && takesKeyboard)
             FrameWidget(this)->setWindowModality(Qt::ApplicationModal);

@@ -164,21 +164,71 @@ void RaiseTopLevel(QWidget* window)
         window->raise();
 }
 
-// A top-level window that the modal dialog in front keeps from the keyboard and the
-// mouse: any but the dialog itself and the windows it owns. Such a window is shown and
+// A top-level window that a modal dialog keeps from the keyboard and the mouse, as the
+// toolkit decides it (the modal dialog in front first): a window-modal dialog blocks
+// the windows of its owner's family in the toolkit, an application-modal one every
+// window; neither blocks itself or the windows it owns. Such a window is shown and
 // given its focus without being activated, so that the dialog keeps the keyboard while
 // it runs (the toolkit passes a blocked window no input, and a blocked window made
 // active would leave no window to take the keys).
 bool IsBlockedByModal(const QWidget* top)
 {
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !top)
+    QWidget* const inFront = QApplication::activeModalWidget();
+    if (!inFront || !top)
         return false;
-    for (const QWidget* w = top; w; w = w->parentWidget()) {
-        if (w == modal)
-            return false;
+    std::vector<const QWidget*> modals{inFront};
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != inFront && w->isModal() && w->isVisible())
+            modals.push_back(w);
     }
-    return true;
+    const auto within = [](const QWidget* w, const QWidget* family) {
+        for (; w; w = w->parentWidget()) {
+            if (w == family)
+                return true;
+        }
+        return false;
+    };
+    for (const QWidget* modal : modals) {
+        if (within(top, modal))
+            return false;
+        if (modal->windowModality() == Qt::ApplicationModal)
+            return true;
+        for (const QWidget* owner = modal->parentWidget(); owner; owner = owner->parentWidget()) {
+            for (const QWidget* w = top; w; w = w->parentWidget()) {
+                if (w == owner)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool StandsOnItsOwn(const CWnd* wnd)
+{
+    return wnd && IsTopLevelStyle(WndAccess::Of(*wnd).style) && (WndAccess::Of(*wnd).exStyle & WS_EX_APPWINDOW);
+}
+
+CWnd* ToolkitTopLevel(const CWnd* wnd)
+{
+    if (!wnd || !wnd->GetSafeHwnd())
+        return nullptr;
+    const CWnd* top = wnd;
+    while (!StandsOnItsOwn(top)) {
+        CWnd* up = top->GetParent();
+        if (!up)
+            break;
+        top = up;
+    }
+    return const_cast<CWnd*>(top);
+}
+
+void RaiseWindowsOfTheirOwn(CWnd* owner)
+{
+    for (CWnd* owned : OwnedWindows(owner)) {
+        QWidget* frame = FrameWidget(owned);
+        if (StandsOnItsOwn(owned) && frame && frame->isVisible() && !frame->isMinimized())
+            RaiseTopLevel(frame);
+    }
 }
 
 namespace {
@@ -197,7 +247,8 @@ CWnd* TakeWindowShownBehindModal(HWND modal)
     return wnd;
 }
 
-// Gives the keyboard back to the modal dialog in front.
+// Gives the keyboard back to the modal dialog in front (also when a window that had it
+// goes while the dialog runs: the help opened from the dialog).
 void ActivateModal()
 {
     if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -422,8 +473,8 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
         while ((WndAccess::Of(*ownerWindow).style & WS_CHILD) && ownerWindow->GetParent())
             ownerWindow = ownerWindow->GetParent();
         parentWidget = FrameWidget(ownerWindow);
-    } else if (parentWnd) {
-        parentWidget = FrameWidget(parentWnd->GetTopLevelParent());
+    } else if (parentWnd && !(cs.dwExStyle & WS_EX_APPWINDOW)) {
+        parentWidget = FrameWidget(ToolkitTopLevel(parentWnd));
     }
 
     QWidget* control = CreateControlWidget(child ? parentWidget : nullptr, cs);
@@ -457,6 +508,10 @@ bool CWnd::CreateEx(DWORD exStyle, const char* className, const std::string& win
         frame->setWindowTitle(ToQt(cs.name));
         if (cs.dwExStyle & WS_EX_NOACTIVATE)
             frame->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        // A window of its own that has an owner goes with it: closing it last never
+        // ends the program.
+        if ((cs.dwExStyle & WS_EX_APPWINDOW) && parentWnd)
+            frame->setAttribute(Qt::WA_QuitOnClose, false);
     }
 
     EnsureApplicationHooks();
@@ -545,6 +600,7 @@ bool CWnd::DestroyWindow()
     CollectDescendants(this, order);
 
     QPointer<QWidget> frame = s.frame;
+    const bool hadKeyboard = frame && frame->isWindow() && frame->isActiveWindow() && !frame->isModal();
     for (HWND h : order) {
         if (CWnd* w = FromHandle(h)) {
             WndState& ws = WndAccess::Of(*w);
@@ -588,6 +644,8 @@ bool CWnd::DestroyWindow()
         frame->hide();
         frame->deleteLater(); // its events may still be on the stack
     }
+    if (hadKeyboard)
+        ActivateModal();
     return true;
 }
 
@@ -1543,7 +1601,7 @@ CWnd* CWnd::GetActiveWindow()
 CWnd* CWnd::SetActiveWindow()
 {
     CWnd* previous = GetActiveWindow();
-    if (QWidget* top = FrameWidget(GetTopLevelParent()); top && !IsBlockedByModal(top))
+    if (QWidget* top = FrameWidget(ToolkitTopLevel(this)); top && !IsBlockedByModal(top))
         top->activateWindow();
     return previous;
 }
@@ -1555,7 +1613,7 @@ CWnd* CWnd::GetForegroundWindow()
 
 bool CWnd::SetForegroundWindow()
 {
-    QWidget* top = FrameWidget(GetTopLevelParent());
+    QWidget* top = FrameWidget(ToolkitTopLevel(this));
     if (!top)
         return false;
     RaiseTopLevel(top);
@@ -1961,7 +2019,10 @@ bool CWnd::ShowWindow(int cmd)
         PassFocusToParent(*this);
         if (!IsWindow(handle))
             return true;
+        const bool hadKeyboard = topLevel && frame->isActiveWindow() && !frame->isModal();
         frame->hide();
+        if (hadKeyboard)
+            ActivateModal();
         return true;
     }
     if (!wasVisible) {

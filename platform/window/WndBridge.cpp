@@ -468,8 +468,10 @@ void RaiseOwnPopups(QWidget* frame)
 bool DispatchActivation(CWnd* wnd, QEvent* e, const ToolkitDefault& def)
 {
     const bool active = e->type() == QEvent::WindowActivate;
-    if (active)
+    if (active) {
         RaiseOwnPopups(FrameWidget(wnd));
+        RaiseWindowsOfTheirOwn(wnd);
+    }
     if (active && IsBlockedByModal(FrameWidget(wnd))) {
         // The window manager made a window active that the modal dialog in front keeps
         // from the keyboard: the dialog takes it back once this activation is done.

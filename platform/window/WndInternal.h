@@ -269,15 +269,27 @@ void UpdateFrameScrollBar(CWnd* wnd, int bar);
 // nor grab the mouse (and say so on every try).
 bool HasWindowSystem();
 void RaiseTopLevel(QWidget* window);
-// True for a top-level window that the modal dialog in front keeps from the keyboard
-// (any window but the dialog and those it owns); ActivateModal gives the keyboard back
-// to that dialog.
+// True for a top-level window that a modal dialog keeps from the keyboard and the mouse,
+// as the toolkit does: an application-modal one blocks every window but itself and
+// those it owns; a window-modal one the windows of its owner's family in the toolkit,
+// which a window of its own (WS_EX_APPWINDOW) is not part of. ActivateModal gives the
+// keyboard back to the modal dialog in front.
 bool IsBlockedByModal(const QWidget* top);
 void ActivateModal();
 // The window last shown (to be active) behind the modal dialog `modal`, once: that
 // dialog's end activates it instead of giving the focus back where it was.
 CWnd* TakeWindowShownBehindModal(HWND modal);
 std::vector<CWnd*> AllTopLevelWindows();
+// A top-level window made with WS_EX_APPWINDOW stands on the desktop as a window of its
+// own: the toolkit gives it no owner, so a dialog modal to its owner's windows leaves it
+// its input (the help asked for from a dialog), while it still goes with its owner.
+bool StandsOnItsOwn(const CWnd* wnd);
+// The top-level window that `wnd` stands in for the toolkit: up its parents and owners,
+// as GetTopLevelParent, but no further than a window of its own.
+CWnd* ToolkitTopLevel(const CWnd* wnd);
+// The shown windows of their own that `owner` owns go back above it, as the platform
+// keeps an owned window above its owner (the window manager no longer does it for them).
+void RaiseWindowsOfTheirOwn(CWnd* owner);
 QWidget* FrameWidget(const CWnd* wnd);
 QWidget* ClientWidget(const CWnd* wnd);
 // The window a widget stands for (frame, client or control), or null.

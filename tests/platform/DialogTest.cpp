@@ -89,7 +89,7 @@ check 1301 "&Include the state return"  7 7 120 10
 class FilingDialog : public CDialog
 {
 public:
-    FilingDialog() : CDialog(9001)
+    explicit FilingDialog(CWnd* parent = nullptr) : CDialog(9001, parent)
     {
         MapCommand(1037, [this] { EndDialog(1037); });
     }
@@ -974,6 +974,69 @@ TEST_F(DialogTest, AModelessDialogTakesInputWhileItsOwnerIsDisabled)
     EXPECT_FALSE(dialog.IsWindowEnabled());
     dialog.DestroyWindow();
     owner.DestroyWindow();
+}
+
+// A window of its own on the desktop (WS_EX_APPWINDOW: the help) that the main window
+// owns takes clicks while a dialog modal to the main window runs, and the main window
+// does not; a dialog run from it blocks both; it goes with its owner.
+TEST_F(DialogTest, AWindowOfItsOwnTakesInputWhileADialogHoldsItsOwner)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr, 0));
+    CWnd own;
+    ASSERT_TRUE(own.CreateEx(WS_EX_APPWINDOW, nullptr, "Help", WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                             CRect(320, 0, 620, 200), &owner, 0));
+    EXPECT_EQ(own.GetOwner(), &owner);
+    int ownerClicks = 0;
+    int ownClicks = 0;
+    CButton ownerButton;
+    CButton ownButton;
+    ASSERT_TRUE(
+        ownerButton.Create("Owner's", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), &owner, 101));
+    ASSERT_TRUE(ownButton.Create("Own", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), &own, 102));
+    owner.MapCommand(101, [&] { ++ownerClicks; });
+    own.MapCommand(102, [&] { ++ownClicks; });
+    owner.ShowWindow(SW_SHOW);
+    own.ShowWindow(SW_SHOW);
+    // As the window system delivers a click: a window a modal dialog blocks hears none.
+    const auto click = [](CButton& button) {
+        CPoint point = button.GetClientRect().CenterPoint();
+        button.ClientToScreen(&point);
+        SimulateWindowSystemClick(*button.GetParent(), point);
+        PumpWaitingMessages();
+    };
+
+    ModalScript script;
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+        click(ownerButton);
+        click(ownButton);
+        EXPECT_EQ(CWnd::GetActiveWindow(), &own);
+        return IDCANCEL;
+    });
+    FilingDialog held(&owner);
+    EXPECT_EQ(held.DoModal(), IDCANCEL);
+    EXPECT_EQ(ownerClicks, 0) << "a click reached the window the dialog holds";
+    EXPECT_EQ(ownClicks, 1) << "the window of its own took no click";
+
+    // Asked for in the window of its own, a dialog stands over it and holds every window.
+    script.Answer([&](ModalRequest& r) {
+        EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+        EXPECT_EQ(r.window->GetParent(), &own);
+        click(ownerButton);
+        click(ownButton);
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(ShowAndActivateForTests(own));
+    FilingDialog fromOwn;
+    EXPECT_EQ(fromOwn.DoModal(), IDCANCEL);
+    EXPECT_EQ(ownerClicks, 0);
+    EXPECT_EQ(ownClicks, 1);
+    EXPECT_EQ(script.Count(), 2u);
+
+    const HWND ownHandle = own.GetSafeHwnd();
+    owner.DestroyWindow();
+    EXPECT_FALSE(IsWindow(ownHandle)) << "the window of its own outlived its owner";
 }
 
 // ---- Property sheets ----

@@ -15,6 +15,7 @@
 #include "html/HelpTopics.h"
 #include "html/LinkDispatcher.h"
 #include "html/PageViewSeams.h"
+#include "html/Section.h"
 #include "interview/TaxView.h"
 #include "platform/framework/Menu.h"
 #include "platform/framework/RuntimeClass.h"
@@ -22,6 +23,7 @@
 #include "platform/system/Text.h"
 #include "platform/testing/TestInput.h"
 #include "platform/window/MessageLoop.h"
+#include "platform/window/PaintDC.h"
 #include "print/CalculatorDlg.h"
 #include "print/PrintSeams.h"
 #include "print/ReportCommands.h"
@@ -157,6 +159,90 @@ TEST_F(AppHelpTest, TheHelpKeysInTheCalculatorsOpenTheirTopics)
     }
     SetMessageFilter({});
     SetReportPageBuilder({});
+}
+
+// The help asked for in a calculator is read and used while the calculator stays up: a
+// click on its contents column and the keys in its page reach it, as the window system
+// delivers them, while the main window behind the calculator hears no click; closed,
+// the help gives the calculator back its keys.
+TEST_F(AppHelpTest, TheHelpAskedForInACalculatorTakesClicksAndKeysWhileTheMainWindowWaits)
+{
+    StartAndSettle();
+    InstallReportCommands(theApp);
+    SetMessageFilter([](MSG& msg) { return theApp.PreTranslateMessage(&msg); });
+    // A point on the screen on a link of a page view.
+    const auto pointOfALink = [](CHTMLWnd& view) {
+        const CRect client = view.GetClientRect();
+        CClientDC dc(&view);
+        for (int y = 0; y < client.Height(); y += 2) {
+            for (int x = 0; x < client.Width(); x += 2) {
+                CHTMLLink link;
+                CFormControl* image = nullptr;
+                if (view.GetDocument().HitTestLink(&dc, x, y + view.GetScrollPos(SB_VERT) - 4, link, &image)) {
+                    CPoint point(x, y);
+                    view.ClientToScreen(&point);
+                    return point;
+                }
+            }
+        }
+        return CPoint(-1, -1);
+    };
+    std::string typed;
+    script.Answer([&](ModalRequest& r) {
+        auto* calculator = dynamic_cast<CCalculatorDlg*>(r.window);
+        EXPECT_NE(calculator, nullptr);
+        if (!calculator || !ShowAndActivateForTests(*calculator))
+            return IDCANCEL;
+        calculator->m_amount.SetFocus();
+        SimulateKeystroke(calculator->m_amount, VK_F1);
+        Pump();
+        CHelpDialog* center = HelpCenterIfOpen();
+        EXPECT_NE(center, nullptr);
+        if (!center)
+            return IDCANCEL;
+        EXPECT_EQ(CWnd::GetActiveWindow(), center) << "the help is not in front with the keyboard";
+
+        // A click on the contents column.
+        const std::string before = Shown();
+        const CPoint link = pointOfALink(center->GetContentsView());
+        EXPECT_NE(link, CPoint(-1, -1));
+        SimulateWindowSystemClick(*center, link);
+        Pump();
+        EXPECT_NE(Shown(), before) << "the click on the help's contents did not reach it";
+
+        // Page Down in a page longer than the window.
+        center->SetWindowPos(nullptr, 0, 0, 640, 320, SWP_NOMOVE | SWP_NOZORDER);
+        CHTMLWnd& page = center->GetTopicView();
+        FollowPageLink("Program Help/reports.htm", nullptr);
+        Pump();
+        EXPECT_GT(page.GetScrollLimit(SB_VERT), 0);
+        page.SetFocus();
+        const int top = page.GetScrollPos(SB_VERT);
+        QueueKeystrokeForWindow(*center, VK_NEXT);
+        Pump();
+        EXPECT_GT(page.GetScrollPos(SB_VERT), top) << "Page Down did not scroll the help";
+
+        // The main window behind the calculator hears no click.
+        CPoint onMain = Frame()->GetClientRect().CenterPoint();
+        Frame()->ClientToScreen(&onMain);
+        SimulateWindowSystemClick(*Frame(), onMain);
+        Pump();
+        EXPECT_EQ(CWnd::GetActiveWindow(), center) << "the main window took a click";
+
+        // Closed, the help gives the calculator its keys back.
+        center->SendMessage(WM_CLOSE);
+        Pump();
+        EXPECT_EQ(CWnd::GetActiveWindow(), calculator);
+        calculator->m_amount.SetWindowText("");
+        QueueTypingForWindow(*calculator, "42");
+        Pump();
+        typed = calculator->m_amount.GetWindowText();
+        return IDCANCEL;
+    });
+    Frame()->SendMessage(WM_COMMAND, ID_REPORTS_LOANCALC);
+    EXPECT_EQ(script.Count(), 1u);
+    EXPECT_EQ(typed, "42");
+    SetMessageFilter({});
 }
 
 TEST_F(AppHelpTest, PageLinksAndTheShellsDialogsReachTheHelpUntilShutDown)
