@@ -9,9 +9,9 @@
 #include "html/HelpTopics.h"
 #include "html/LinkTargets.h"
 #include "html/PageViewSeams.h"
+#include "platform/framework/DesktopOpen.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Path.h"
-#include "platform/system/Process.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
 
@@ -97,7 +97,7 @@ std::string FileOfAddress(const std::string& address)
     return !address.empty() && address[0] == '/' ? address : std::string();
 }
 
-void OpenPublication(const std::string& name)
+void OpenPublication(const std::string& name, CWnd* from)
 {
     const std::string location = Settings().GetSettingString("IRS Pubs", "Location", "");
     if (location.empty())
@@ -111,8 +111,7 @@ void OpenPublication(const std::string& name)
     for (;;) {
         const std::string path = FindPublication(location, name);
         if (!path.empty()) {
-            if (!OpenDocument(path))
-                AfxMessageBox(NothingOpensMessage(path), MB_OK | MB_ICONINFORMATION);
+            OpenDocumentOrTell(path, NothingOpensMessage(path), from);
             return;
         }
         if (AfxMessageBox("Please insert CD-ROM for " + GetAppTitle() + ".", MB_RETRYCANCEL | MB_ICONEXCLAMATION) !=
@@ -235,15 +234,14 @@ void FollowLink(const std::string& link, int* kind, CHTMLWnd* view)
         OpenLinkWebPage(link);
     } else if (is("mailto:")) {
         result = kLinkMail;
-        if (IsMailLink(link)) {
-            if (!OpenUrl(link))
-                AfxMessageBox(NothingOpensMessage(link), MB_OK | MB_ICONINFORMATION);
-        } else
+        if (IsMailLink(link))
+            OpenUrlOrTell(link, NothingOpensMessage(link), view);
+        else
             AfxMessageBox("Unable to write to \"" + link.substr(7) + "\".\n\nThe link does not name a mail address.",
                           MB_OK | MB_ICONEXCLAMATION);
     } else if (is("irspub:")) {
         result = kLinkPublication;
-        OpenPublication(link.substr(7));
+        OpenPublication(link.substr(7), view);
     } else if (is("taxform:")) {
         result = kLinkForm;
         GoToTaxForm(link);

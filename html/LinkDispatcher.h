@@ -14,9 +14,10 @@
 // Pages appear in the page view the caller passes, or in the Help Center when it passes
 // none. Nothing from a link reaches a shell: web and mail addresses go to the desktop
 // as one argument, a publication must be a plain document name found on a disc, and
-// archive names stay inside the program folder. When no program on the computer opens
-// a mail address or a publication found, the user is told so with the address or the
-// file, to use it by hand.
+// archive names stay inside the program folder. A mail address or a publication found
+// goes to the desktop's opener, and the user works on while it looks for a program;
+// when it says none on the computer takes it, the user is told so then, over the window
+// the link was in, with the address or the file, to use it by hand.
 
 #include <string>
 

@@ -1,7 +1,8 @@
 #include "html/LinkTargets.h"
 
+#include "html/LinkDispatcher.h"
+#include "platform/framework/DesktopOpen.h"
 #include "platform/system/Modal.h"
-#include "platform/system/Process.h"
 #include "platform/system/SystemInfo.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool OpenLinkWebPage(const std::string& url)
 {
     if (const auto& open = Installed().openWebPage)
         return open(url);
-    return OpenUrl(url);
+    OpenUrlOrTell(url, NothingOpensMessage(url));
+    return true;
 }
 
 void GoToLinkForm(const FormLocator& locator)

@@ -3,9 +3,9 @@
 // online part chooses the browser), going to a form copy (the forms), the report pages
 // of "prepfeature:" links (the reports), the program update check (the updates), and
 // the mounted discs that "irspub:" links look on. Each part installs its answer at
-// start-up; until it does, web pages go to the desktop's browser, discs are the
-// system's mounted optical media, and the others tell the user plainly that the
-// feature is not available yet.
+// start-up; until it does, web pages go to the desktop's browser (the user is told when
+// there is none, NothingOpensMessage), discs are the system's mounted optical media,
+// and the others tell the user plainly that the feature is not available yet.
 
 #include "core/TaxModuleInterface.h"
 
@@ -15,7 +15,8 @@
 
 struct LinkTargets
 {
-    // An http: or https: address; false when nothing could open it.
+    // An http: or https: address; false when it was not handed to a browser (one that
+    // nothing on the computer opens is told about later, when the desktop says so).
     std::function<bool(const std::string& url)> openWebPage;
     // A form copy (module index, category 0, form, copy, field 0), recorded in the history.
     std::function<void(const FormLocator& locator)> goToForm;

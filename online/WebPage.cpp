@@ -3,6 +3,7 @@
 #include "core/SettingsStore.h"
 #include "html/LinkDispatcher.h"
 #include "online/BrowserDlg.h"
+#include "platform/framework/DesktopOpen.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Places.h"
 #include "platform/system/Process.h"
@@ -110,11 +111,13 @@ bool OpenWebPage(const std::string& requested)
     if (browsers.kind == kBrowserOther)
         command = BrowserCommand(browsers.other, "%URL", address);
     if (command.empty()) {
+        // The desktop's opener answers later; the user is told then when nothing took it.
         const std::string file = FileOf(address);
-        const bool opened = file.empty() ? OpenUrl(address) : OpenDocument(file);
-        if (!opened)
-            AfxMessageBox(NothingOpensMessage(requested), MB_OK | MB_ICONINFORMATION);
-        return opened;
+        if (file.empty())
+            OpenUrlOrTell(address, NothingOpensMessage(requested));
+        else
+            OpenDocumentOrTell(file, NothingOpensMessage(requested));
+        return true;
     }
     const std::string program = command.front();
     command.erase(command.begin());

@@ -37,9 +37,10 @@ bool IsOpenableAddress(const std::string& address);
 std::vector<std::string> BrowserCommand(const std::string& templateText, const std::string& marker,
                                         const std::string& address);
 
-// Opens the address; false when it was refused or nothing could open it. When no
-// program on the computer opens it (no web browser, no e-mail program) the user is told,
-// with the address, so that it can be opened by hand.
+// Opens the address and returns at once; false when it was refused or the browser named
+// did not start. When the desktop's opener says no program on the computer opens it (no
+// web browser, no e-mail program), the user is told then, with the address, so that it
+// can be opened by hand.
 bool OpenWebPage(const std::string& address);
 
 // The "Specify Browser" dialog, run modally (the Options dialog's Specify Browser).

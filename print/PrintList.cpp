@@ -8,11 +8,11 @@
 #include "html/PageViewSeams.h"
 #include "platform/draw/MeasureDC.h"
 #include "platform/draw/PdfDocument.h"
+#include "platform/framework/DesktopOpen.h"
 #include "platform/framework/FrameWnd.h"
 #include "platform/framework/RuntimeClass.h"
 #include "platform/framework/WinApp.h"
 #include "platform/system/Modal.h"
-#include "platform/system/Process.h"
 #include "print/PdfFileName.h"
 #include "print/PdfPageWriter.h"
 #include "print/PrintOptions.h"
@@ -327,9 +327,9 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
     ReportUnprintableForms("The other forms were saved in " + path + " without " +
                            (UnprintableForms().size() == 1 ? "it." : "them."));
     // The file is there either way; a user who asked to see it is told where it is when
-    // no viewer takes it.
-    if (openAfterwards && !OpenDocument(path))
-        AfxMessageBox(WithPath(kNoPdfViewerMessage, path), MB_OK | MB_ICONINFORMATION);
+    // no viewer takes it (once the desktop says so: the program does not wait for it).
+    if (openAfterwards)
+        OpenDocumentOrTell(path, WithPath(kNoPdfViewerMessage, path));
     return true;
 }
 

@@ -19,11 +19,13 @@ namespace {
 std::mutex g_mutex;
 ModalHandler g_handler;
 std::function<void()> g_startHook;
+std::function<QWidget*(HWND)> g_ownerLookup;
 std::string g_title = "Brelix 2007";
 int g_deferring = 0;
 std::atomic<int> g_modalDepth = 0;
 struct DeferredMessage
 {
+    HWND owner;
     std::string text;
     std::string caption;
     UINT type;
@@ -76,7 +78,15 @@ int ShowMessageBox(const ModalRequest& request)
             return IDOK;
         }
     }
-    QMessageBox box;
+    std::function<QWidget*(HWND)> lookup;
+    {
+        std::lock_guard lock(g_mutex);
+        lookup = g_ownerLookup;
+    }
+    QWidget* owner = request.owner && lookup ? lookup(request.owner) : nullptr;
+    // Over its owner's window, centred there; without one where the toolkit places a
+    // window of no parent.
+    QMessageBox box(owner);
     box.setWindowTitle(Q(request.title));
     // The text as it is, as the platform shows it: a file name with angle brackets in it
     // is not taken for markup. Unselectable, as the platform's is (Ctrl+C copies the
@@ -219,17 +229,29 @@ const std::string& GetAppTitle()
     return g_title;
 }
 
+void SetModalOwnerLookup(std::function<QWidget*(HWND owner)> lookup)
+{
+    std::lock_guard lock(g_mutex);
+    g_ownerLookup = std::move(lookup);
+}
+
 int MessageBox(const std::string& text, const std::string& caption, UINT type)
+{
+    return MessageBox(nullptr, text, caption, type);
+}
+
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type)
 {
     if ((type & MB_TYPEMASK) == MB_OK) {
         std::lock_guard lock(g_mutex);
         if (g_deferring > 0) {
-            g_deferred.push_back({text, caption, type});
+            g_deferred.push_back({owner, text, caption, type});
             return IDOK;
         }
     }
     ModalRequest request;
     request.kind = ModalKind::MessageBox;
+    request.owner = owner;
     request.unprompted = g_unprompted > 0;
     request.title = caption.empty() ? GetAppTitle() : caption;
     request.text = text;
@@ -280,5 +302,5 @@ void CDeferredMessages::Release()
         waiting.swap(g_deferred);
     }
     for (const DeferredMessage& message : waiting)
-        MessageBox(message.text, message.caption, message.type);
+        MessageBox(message.owner, message.text, message.caption, message.type);
 }

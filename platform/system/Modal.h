@@ -12,6 +12,7 @@
 #include <vector>
 
 class CWnd;
+class QWidget;
 
 enum class ModalKind
 {
@@ -36,6 +37,7 @@ struct ModalRequest
     UINT style = 0;          // MB_* for message boxes
     int resourceId = 0;      // the dialog's resource number
     CWnd* window = nullptr;  // the dialog or sheet being run: a handler may set its controls
+    HWND owner = nullptr;    // a message box's window: it stands over it (none: over the one in front)
 
     // File dialogs: what the program offers, and the handler's answer in files.
     std::string filter;
@@ -117,6 +119,14 @@ private:
 };
 // A message box with a caption of its own (the application's title when empty).
 int MessageBox(const std::string& text, const std::string& caption, UINT type = MB_OK);
+// A message box that belongs to a window of the program (its handle): it stands over
+// that window's top-level window, whichever window is in front when it comes (a message
+// that comes later than what asked for it).
+int MessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type = MB_OK);
+
+// How a message box finds the toolkit's window of its owner: the window layer installs
+// it (platform/window), as the handles are its own.
+void SetModalOwnerLookup(std::function<QWidget*(HWND owner)> lookup);
 
 // While one lives, the message boxes and modal dialogs shown come up by themselves, not
 // at the user's asking (the questions of the start-up tasks, the autosave question):

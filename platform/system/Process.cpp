@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -61,46 +63,80 @@ QString Q(const std::string& text)
     return QString::fromStdString(Cp1252ToUtf8(text));
 }
 
-// How long the desktop's opener is waited for. It ends at once with its answer when it
-// hands the target over (or finds nothing for it); one that runs the program it found
-// itself and waits for it (a mail program, started afresh) has found one, so past the
-// wait the target counts as opened and the opener is left to run.
-constexpr int kOpenerWaitMs = 2500;
+// Runs answer with opened from the event loop, never inside the call that asked (at
+// once when there is no event loop).
+void AnswerLater(OpenAnswer answer, bool opened)
+{
+    if (!answer)
+        return;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QTimer::singleShot(0, app, [answer = std::move(answer), opened] { answer(opened); });
+    else
+        answer(opened);
+}
 
 // Opens target (an address, or a file's path) with the desktop's opener, xdg-open,
 // whose exit status says whether anything took it: 0 opened, anything else not (3: no
 // program for it, 4: the program failed). Without xdg-open the toolkit's own search
 // for a browser or a launcher answers (fallback), as far as it can tell.
-bool OpenWithDesktop(const QString& target, const std::function<bool()>& fallback)
+//
+// The opener is started and left to run; the event loop hears it end. Its process
+// object lives on the application object, which lives until the program ends: one that
+// ends is reaped and goes; one still running when the program ends is left to the
+// system (its program stays).
+void OpenWithDesktop(const QString& target, const std::function<bool()>& fallback, OpenAnswer answer)
 {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        // No event loop to hear the opener end.
+        AnswerLater(std::move(answer), false);
+        return;
+    }
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
-        const UserMaskForStart userMask;
-        return fallback();
+        bool opened = false;
+        {
+            const UserMaskForStart userMask;
+            opened = fallback();
+        }
+        AnswerLater(std::move(answer), opened);
+        return;
     }
     // The opener reads a leading '-' as an option of its own.
-    if (target.startsWith(u'-'))
-        return false;
-    auto process = std::make_unique<QProcess>();
+    if (target.startsWith(u'-')) {
+        AnswerLater(std::move(answer), false);
+        return;
+    }
+    auto* process = new QProcess(app);
     process->setProgram(opener);
     process->setArguments({target});
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    {
-        const UserMaskForStart userMask;
-        process->start();
-    }
-    if (!process->waitForStarted())
-        return false;
-    if (process->waitForFinished(kOpenerWaitMs))
-        return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    // Still running: the program it started is the user's now. The opener goes when it
-    // ends (with the application at the latest; its program stays).
-    QProcess* running = process.release();
-    if (QCoreApplication* app = QCoreApplication::instance())
-        running->setParent(app);
-    QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-    return true;
+    // Answered once: by the opener's end, its failure to start or its time running out,
+    // whichever comes first.
+    auto pending = std::make_shared<OpenAnswer>(std::move(answer));
+    const auto tell = [pending](bool opened) {
+        if (const OpenAnswer once = std::exchange(*pending, {}))
+            once(opened);
+    };
+    QObject::connect(process, &QProcess::finished, process, [process, tell](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        tell(status == QProcess::NormalExit && code == 0);
+    });
+    // Queued: the toolkit may report a failed start inside start() itself. A crash is
+    // reported by finished as well.
+    QObject::connect(
+        process, &QProcess::errorOccurred, process,
+        [process, tell](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart)
+                return;
+            process->deleteLater();
+            tell(false);
+        },
+        Qt::QueuedConnection);
+    QTimer::singleShot(kOpenerAnswerMs, process, [tell] { tell(true); });
+    const UserMaskForStart userMask;
+    process->start();
 }
 
 } // namespace
@@ -184,21 +220,27 @@ bool IsProcessRunning(int64_t processId)
     return read > 0 && close && close[1] == ' ' && close[2] != 'Z' && close[2] != 'X';
 }
 
-bool OpenUrl(const std::string& url)
+void OpenUrl(const std::string& url, OpenAnswer answer)
 {
-    if (auto handler = Handler())
-        return handler("url", url, {});
+    if (auto handler = Handler()) {
+        AnswerLater(std::move(answer), handler("url", url, {}));
+        return;
+    }
     const QUrl address(Q(url), QUrl::TolerantMode);
-    return OpenWithDesktop(address.toString(QUrl::FullyEncoded),
-                           [&address] { return QDesktopServices::openUrl(address); });
+    OpenWithDesktop(
+        address.toString(QUrl::FullyEncoded), [&address] { return QDesktopServices::openUrl(address); },
+        std::move(answer));
 }
 
-bool OpenDocument(const std::string& path)
+void OpenDocument(const std::string& path, OpenAnswer answer)
 {
-    if (auto handler = Handler())
-        return handler("document", path, {});
+    if (auto handler = Handler()) {
+        AnswerLater(std::move(answer), handler("document", path, {}));
+        return;
+    }
     QString file = PathToQt(NativePath(path));
     if (file.startsWith(u'-'))
         file.prepend(QStringLiteral("./"));
-    return OpenWithDesktop(file, [&file] { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); });
+    OpenWithDesktop(
+        file, [&file] { return QDesktopServices::openUrl(QUrl::fromLocalFile(file)); }, std::move(answer));
 }

@@ -36,15 +36,31 @@ bool IsProcessRunning(int64_t processId);
 // The number of this program's process (for a helper that waits for it to end).
 long CurrentProcessId();
 
-// Opens a web address (http, https, mailto) in the user's browser or mail program;
-// false when no program on the computer took it (the desktop's opener said so).
-bool OpenUrl(const std::string& url);
-// Opens a file with the desktop's handler for its type; false when none took it.
-bool OpenDocument(const std::string& path);
+// What the desktop's opener said of an address or a file: whether anything on the
+// computer took it.
+using OpenAnswer = std::function<void(bool opened)>;
+
+// How long the desktop's opener is listened to. It ends at once with its answer when it
+// hands the target over (or finds nothing for it); one still running past this runs the
+// program it found itself and waits for it (a mail program, started afresh), so it has
+// found one: the target counts as opened and what it says later is not listened to.
+inline constexpr int kOpenerAnswerMs = 2500;
+
+// Opens a web address (http, https, mailto) in the user's browser or mail program, or a
+// file with the desktop's handler for its type, and returns at once: the user interface
+// goes on while the desktop's opener looks for a program. answer, when given, runs once,
+// later, from this thread's event loop (never inside the call): false when nothing took
+// the target (the opener's failure status, or it did not start), true when it was
+// handed over or the opener still runs after kOpenerAnswerMs. An opener still running
+// when the program ends is left to run (its program is the user's); one that ends
+// meanwhile is reaped.
+void OpenUrl(const std::string& url, OpenAnswer answer = {});
+void OpenDocument(const std::string& path, OpenAnswer answer = {});
 
 // Tests see what would be opened instead of a browser starting: the handler gets the
 // kind ("url", "document", "program"), the target and the arguments, and its answer
-// is the result. An empty handler restores the real behaviour.
+// is the result (for OpenUrl and OpenDocument, the answer given later, as the opener's
+// is). An empty handler restores the real behaviour.
 using ShellHandler =
     std::function<bool(const std::string& kind, const std::string& target, const std::vector<std::string>& args)>;
 void SetShellHandlerForTests(ShellHandler handler);

@@ -1,6 +1,7 @@
 #include "platform/window/MessageLoop.h"
 
 #include "platform/system/Clock.h"
+#include "platform/system/Modal.h"
 #include "platform/window/Wnd.h"
 #include "platform/window/WndInternal.h"
 
@@ -192,6 +193,11 @@ void EnsureApplicationHooks()
     }
     QCoreApplication::instance()->installEventFilter(new InputWatcher);
     InstallKeyHold();
+    // A message box that belongs to a window stands over the window it is in.
+    SetModalOwnerLookup([](HWND owner) -> QWidget* {
+        QWidget* frame = FrameWidget(CWnd::FromHandle(owner));
+        return frame ? frame->window() : nullptr;
+    });
     if (!HasWindowSystem())
         g_previousMessageHandler = qInstallMessageHandler(QuietHeadlessWarnings);
     if (auto* dispatcher = QAbstractEventDispatcher::instance())

@@ -15,7 +15,9 @@
 #include "platform/window/MessageLoop.h"
 #include "tests/html/HelpTestSupport.h"
 #include "tests/support/ModalScript.h"
+#include "tests/support/StandInOpener.h"
 
+#include <chrono>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -201,8 +203,8 @@ TEST_F(LinkDispatcherTest, AMissingPublicationAsksForTheDiscUntilItIsThereOrCanc
 }
 
 // A mail link or a publication that no program on the computer opens is not dropped in
-// silence: the user is told, with the address (without its subject) or the file's path
-// to use by hand.
+// silence: once the desktop says so, the user is told, over the window the link is in,
+// with the address (without its subject) or the file's path to use by hand.
 TEST_F(LinkDispatcherTest, WhenNothingOpensAMailLinkOrAPublicationTheUserIsToldWhatItIs)
 {
     SetShellHandlerForTests(
@@ -232,10 +234,49 @@ TEST_F(LinkDispatcherTest, WhenNothingOpensAMailLinkOrAPublicationTheUserIsToldW
         script.AnswerAllWith(IDOK);
         int kind = 0;
         EXPECT_EQ(Follow(c.link, kind), c.tried);
+        EXPECT_EQ(script.Count(), 0u); // the desktop's answer comes later
+        PumpWaitingMessages();
         ASSERT_EQ(script.Count(), 1u);
         EXPECT_EQ(script.Texts()[0], c.message);
         EXPECT_EQ(script.ShownModals()[0].style & MB_TYPEMASK, UINT(MB_OK));
+        EXPECT_EQ(script.ShownModals()[0].owner, owner.GetSafeHwnd());
     }
+}
+
+// With the desktop's real opener taking its time to find no mail program, following
+// the link returns at once, and the message comes when the opener ends, over the
+// link's window; when that window and the main window have gone meanwhile (the program
+// is closing) nothing is said, and the opener is reaped all the same.
+TEST_F(LinkDispatcherTest, ASlowOpenersAnswerComesLaterAndOnlyWhileItsWindowIsThere)
+{
+    SetShellHandlerForTests(nullptr);
+    StandInOpener opener("sleep 1; exit 3");
+    for (const bool closeMeanwhile : {false, true}) {
+        SCOPED_TRACE(closeMeanwhile ? "window closed meanwhile" : "window open");
+        CWnd window;
+        CHTMLWnd linkView;
+        ASSERT_TRUE(window.CreateEx(0, nullptr, "Links", WS_OVERLAPPEDWINDOW, CRect(60, 60, 460, 360), nullptr, 0));
+        ASSERT_TRUE(linkView.Create(CRect(0, 0, 300, 200), &window, 1001));
+        ModalScript script;
+        script.AnswerAllWith(IDOK);
+        const auto start = std::chrono::steady_clock::now();
+        FollowLink("mailto:help@brelix.example", nullptr, &linkView);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+        if (closeMeanwhile)
+            window.DestroyWindow();
+        EXPECT_TRUE(PumpUntil([] { return UnreapedChildren() == 0; }));
+        PumpWaitingMessages();
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+        if (closeMeanwhile) {
+            EXPECT_EQ(script.Count(), 0u);
+            continue;
+        }
+        ASSERT_EQ(script.Count(), 1u);
+        EXPECT_EQ(script.Texts()[0], NothingOpensMessage("mailto:help@brelix.example"));
+        EXPECT_EQ(script.ShownModals()[0].owner, window.GetSafeHwnd());
+        window.DestroyWindow();
+    }
+    EXPECT_EQ(opener.Arguments(), "mailto:help@brelix.example|mailto:help@brelix.example|");
 }
 
 TEST_F(LinkDispatcherTest, TargetsNotBuiltYetSaySoPlainly)

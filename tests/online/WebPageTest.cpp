@@ -7,6 +7,7 @@
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Process.h"
+#include "platform/window/MessageLoop.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/support/ModalScript.h"
 #include "tests/support/TestEnvironment.h"
@@ -96,7 +97,9 @@ TEST_F(WebPageTest, WhenNothingOpensTheAddressTheUserIsToldWhatItIs)
         SCOPED_TRACE(c.address);
         ModalScript script;
         script.Answer(IDOK);
-        EXPECT_FALSE(OpenWebPage(c.address));
+        EXPECT_TRUE(OpenWebPage(c.address)); // handed to the desktop, which answers later
+        EXPECT_EQ(script.Count(), 0u);
+        PumpWaitingMessages();
         ASSERT_EQ(script.Count(), 1u);
         EXPECT_EQ(script.Texts()[0], c.message);
     }

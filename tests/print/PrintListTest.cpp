@@ -11,6 +11,7 @@
 #include "platform/system/Process.h"
 #include "platform/testing/FileFaults.h"
 #include "platform/testing/TestDC.h"
+#include "platform/window/MessageLoop.h"
 #include "print/PdfPageWriter.h"
 #include "print/PrintOptions.h"
 #include "tests/modules/ModuleHarness.h"
@@ -279,6 +280,8 @@ TEST_F(PrintListTest, APdfNoViewerTakesIsReportedWithWhereItWasWritten)
     script.Answer(IDOK);
     EXPECT_TRUE(WritePrintListToPdf("Forms", path, TRUE));
     EXPECT_EQ(PdfPageCount(path), 1);
+    EXPECT_EQ(script.Count(), 0u); // the desktop answers later
+    PumpWaitingMessages();
     ASSERT_EQ(script.Count(), 1u);
     EXPECT_NE(script.Texts()[0].find("saved as " + path), std::string::npos) << script.Texts()[0];
     EXPECT_NE(script.Texts()[0].find("No program to view PDF files"), std::string::npos);

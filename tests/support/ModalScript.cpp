@@ -52,7 +52,7 @@ std::vector<std::string> ModalScript::Texts() const
 
 int ModalScript::Handle(ModalRequest& request)
 {
-    m_shown.push_back({request.kind, request.title, request.text, request.style, request.resourceId});
+    m_shown.push_back({request.kind, request.title, request.text, request.style, request.resourceId, request.owner});
     if (!m_answers.empty()) {
         auto answer = std::move(m_answers.front());
         m_answers.pop_front();

@@ -39,6 +39,7 @@ public:
         std::string text;
         UINT style;
         int resourceId;
+        HWND owner; // a message box's window
     };
     const std::vector<Shown>& ShownModals() const { return m_shown; }
     std::vector<std::string> Texts() const;
