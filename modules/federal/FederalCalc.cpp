@@ -142,6 +142,66 @@ int64_t BusinessBasis(CCalc& d)
     return int64_t(std::llround(double(d.Money("BASIS")) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
 }
 
+// Form 4562, Part I (2007): the section 179 deduction of one business's assets. The
+// dollar limitation is $125,000, less the cost of section 179 property placed in service
+// in 2007 beyond $500,000. Listed property used 50% or less for business has none.
+constexpr int64_t kSection179Maximum = 125'000'00;
+constexpr int64_t kSection179Threshold = 500'000'00;
+
+bool Section179Allowed(CCalc& d)
+{
+    return !ListedHalfOrLess(d);
+}
+
+// Line 2: the business cost of section 179 property placed in service in 2007.
+int64_t Section179Cost(CCalc& d)
+{
+    return Section179Allowed(d) && d.Number("RECOVERYYEAR") == 1 ? BusinessBasis(d) : 0;
+}
+
+// Line 6 column (c) or line 29 (line 7): the cost elected on the asset's worksheet, never
+// more than the business basis the earlier years' section 179 deductions left.
+int64_t ElectedCost(CCalc& d)
+{
+    if (!Section179Allowed(d))
+        return 0;
+    const int64_t left = std::max<int64_t>(0, BusinessBasis(d) - d.Money("PRIORSEC179"));
+    return std::clamp<int64_t>(d.Money("CYSEC179REP"), 0, left);
+}
+
+// Line 5, the dollar limitation of a Form 4562's assets.
+int64_t DollarLimitation(CCalc& f)
+{
+    const int64_t cost = f.SumChildrenOver("USWDEPR", Section179Cost);
+    return Positive(kSection179Maximum - Positive(cost - kSection179Threshold));
+}
+
+// The part of the asset's elected cost within the dollar limitation: the whole of it, or,
+// when the business's elections (line 8) are more than line 5, its share of line 5. The
+// asset's basis is reduced by it, deducted this year or carried over; the rest is neither
+// deducted nor carried over, and is depreciated.
+int64_t ElectionWithinLimit(CCalc& d)
+{
+    const int64_t elected = ElectedCost(d);
+    auto* form = dynamic_cast<CModuleFormCopy*>(d.Copy().GetParent());
+    if (elected == 0 || !form)
+        return elected;
+    CCalc f(d.Module(), *form);
+    const int64_t total = f.SumChildrenOver("USWDEPR", ElectedCost);
+    const int64_t limit = DollarLimitation(f);
+    return total > limit ? MulDivRound(elected, limit, total) : elected;
+}
+
+int64_t ElectedNotListed(CCalc& d)
+{
+    return d.HasChild("USWLISTED") ? 0 : ElectedCost(d);
+}
+
+int64_t ElectedListed(CCalc& d)
+{
+    return d.HasChild("USWLISTED") ? ElectedCost(d) : 0;
+}
+
 // The business basis less the section 179 deductions, which listed property used 50% or
 // less for business does not have: its depreciation is figured as though straight line
 // had been used from the start, on the whole business basis.
@@ -149,7 +209,7 @@ int64_t DepreciableBasis(CCalc& d)
 {
     if (ListedHalfOrLess(d))
         return BusinessBasis(d);
-    return std::max<int64_t>(0, BusinessBasis(d) - d.Money("CYSEC179REP") - d.Money("PRIORSEC179"));
+    return std::max<int64_t>(0, BusinessBasis(d) - ElectionWithinLimit(d) - d.Money("PRIORSEC179"));
 }
 
 // The depreciation of one recovery year of a basis over life years, the declining
@@ -231,6 +291,26 @@ bool ListedExcessDepreciation(CCalc& d)
 template <int K> int64_t NextYearDepreciation(CCalc& d)
 {
     return d.Number("RECOVERYYEAR") > 0 ? DepreciationOfYear(d, d.Number("RECOVERYYEAR") + K) : 0;
+}
+
+// The depreciation on the worksheets, without the section 179 deduction: Part II to
+// Part IV's share of line 22. Assets before 1987 count what they were depreciated by this
+// year, either way.
+int64_t WorksheetDepreciation(CCalc& f)
+{
+    return f.SumChildren("USWDEPR", "DEPR") + f.SumChildren("USWACRS", "DEPR") + f.SumChildren("USWACRS", "OTHDEPR");
+}
+
+// Line 11, the business income limitation: the smaller of line 5 and the taxable income
+// from the business, its Schedule C net profit figured without the section 179 deduction
+// (its expenses with the depreciation of the worksheets), not less than zero.
+int64_t BusinessIncomeLimit(CCalc& f)
+{
+    const int64_t gross = f.ParentMoney("L1") - f.ParentMoney("L2") - f.ParentMoney("L4") + f.ParentMoney("L6");
+    int64_t expenses = WorksheetDepreciation(f);
+    for (const char* line : {"L8", "L9", "L15", "L17", "L18", "L22", "L25", "L27"})
+        expenses += f.ParentMoney(line);
+    return std::clamp<int64_t>(gross - expenses, 0, f.Money("L5"));
 }
 
 // Straight-line amortization by the month: the months from the start month (counted
@@ -417,14 +497,22 @@ const RuleDef kFederalRules[] = {
          const int64_t acquired = g.Number("ACQUIRED"), sold = g.Number("SOLD");
          return acquired > 0 && sold > 0 && sold < acquired;
      }},
-    {"USF4562", "BUSNAME", [](CCalc& f) { return f.ParentText("BUSNAME"); }},
-    {"USF4562", "L22",
-     [](CCalc& f) {
-         // Assets before 1987 count what they were depreciated by this year, either way.
-         return f.SumChildren("USWDEPR", "DEPR") + f.SumChildren("USWACRS", "DEPR") +
-                f.SumChildren("USWACRS", "OTHDEPR");
-     }},
     {"USSCHC", "L7", [](CCalc& b) { return b.Money("L1") - b.Money("L2") - b.Money("L4") + b.Money("L6"); }},
+    {"USF4562", "BUSNAME", [](CCalc& f) { return f.ParentText("BUSNAME"); }},
+    // Part I, the section 179 deduction, and line 22, the worksheets' depreciation and it.
+    {"USF4562", "L1", [](CCalc&) { return kSection179Maximum; }},
+    {"USF4562", "L2", [](CCalc& f) { return f.SumChildrenOver("USWDEPR", Section179Cost); }},
+    {"USF4562", "L3", [](CCalc&) { return kSection179Threshold; }},
+    {"USF4562", "L4", [](CCalc& f) { return Positive(f.Money("L2") - f.Money("L3")); }},
+    {"USF4562", "L5", DollarLimitation},
+    {"USF4562", "L6", [](CCalc& f) { return f.SumChildrenOver("USWDEPR", ElectedNotListed); }},
+    {"USF4562", "L7", [](CCalc& f) { return f.SumChildrenOver("USWDEPR", ElectedListed); }},
+    {"USF4562", "L8", [](CCalc& f) { return f.Money("L6") + f.Money("L7"); }},
+    {"USF4562", "L9", [](CCalc& f) { return std::min(f.Money("L5"), f.Money("L8")); }},
+    {"USF4562", "L11", BusinessIncomeLimit},
+    {"USF4562", "L12", [](CCalc& f) { return std::min(f.Money("L9") + f.Money("L10"), f.Money("L11")); }},
+    {"USF4562", "L13", [](CCalc& f) { return Positive(f.Money("L9") + f.Money("L10") - f.Money("L12")); }},
+    {"USF4562", "L22", [](CCalc& f) { return f.Money("L12") + WorksheetDepreciation(f); }},
     {"USSCHC", "L13", [](CCalc& b) { return b.SumChildren("USF4562", "L22"); }},
     {"USSCHC", "L28",
      [](CCalc& b) {

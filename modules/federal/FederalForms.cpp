@@ -778,8 +778,27 @@ constexpr FieldDef kScheduleCFields[] = {
     {},
 };
 
+// Part I's lines 1 to 13 (the section 179 deduction of the business's assets, elected on
+// their worksheets) and line 22.
 constexpr FieldDef k4562Fields[] = {
     {.name = "BUSNAME", .type = FIELD_TEXT, .flags = kShown, .caption = "Business or activity"},
+    Amount("L1", kShown, "1 Maximum amount"),
+    Amount("L2", kShown, "2 Total cost of section 179 property placed in service"),
+    Amount("L3", kShown, "3 Threshold cost of section 179 property before reduction in limitation"),
+    Amount("L4", kShown, "4 Reduction in limitation"),
+    Amount("L5", kShown, "5 Dollar limitation for tax year"),
+    Amount("L6", kShown, "6 Section 179 property elected (not listed property)"),
+    Amount("L7", kShown, "7 Listed property elected"),
+    Amount("L8", kShown, "8 Total elected cost of section 179 property"),
+    Amount("L9", kShown, "9 Tentative deduction"),
+    {.name = "L10",
+     .type = FIELD_MONEY,
+     .caption = "10 Carryover of disallowed deduction from line 13 of your 2006 Form 4562",
+     .min = 0,
+     .max = kMaxAmount},
+    Amount("L11", kShown, "11 Business income limitation"),
+    Amount("L12", kShown, "12 Section 179 expense deduction"),
+    Amount("L13", kShown, "13 Carryover of disallowed deduction to 2008"),
     {.name = "L22",
      .type = FIELD_MONEY,
      .flags = kCalc | FLD_SUPPORTED,

@@ -668,6 +668,118 @@ TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
     EXPECT_EQ(f->GetNamedInt("HaveDepreciation"), 1);
 }
 
+// Form 4562, Part I (2007): the section 179 amount elected on an asset's worksheet is
+// deducted on line 12, within the $125,000 dollar limitation (less the cost of section
+// 179 property placed in service beyond $500,000) and the business income limitation
+// (line 11: the net profit figured without it), the rest carried over on line 13; line 12
+// goes into line 22 and so Schedule C line 13. The asset's basis is reduced by the amount
+// elected within the dollar limitation. Each row a 7-year machine placed in service on
+// 5/1/2007 (14.29% the first year), worked by hand.
+TEST(FederalCalculation, Section179IsDeductedWithinItsLimits)
+{
+    struct Row
+    {
+        const char* name;
+        const char* basis;
+        const char* elected;
+        const char* receipts; // Schedule C line 1, the business's only income or expense
+        const char* carryover; // line 10
+        int64_t line2, line5, line8, line9, line11, line12, line13;
+        int64_t depreciation; // the worksheet's
+        int64_t line22;
+    };
+    const Row rows[] = {
+        // 14.29% of 30,000 - 10,000 = 2,858; the net profit before section 179 is
+        // 52,858 - 2,858 = 50,000; 10,000 + 2,858.
+        {"the deduction in full", "30,000.00", "10,000.00", "52,858.00", "", 30'000'00, 125'000'00, 10'000'00,
+         10'000'00, 50'000'00, 10'000'00, 0, 2'858'00, 12'858'00},
+        // A net profit of 6,000 before it: 6,000 deducted, 4,000 carried to 2008; the
+        // basis is still reduced by the whole 10,000.
+        {"the business income limits it", "30,000.00", "10,000.00", "8,858.00", "", 30'000'00, 125'000'00,
+         10'000'00, 10'000'00, 6'000'00, 6'000'00, 4'000'00, 2'858'00, 8'858'00},
+        // A loss before it: nothing deducted, all of it carried over.
+        {"a loss before it", "30,000.00", "10,000.00", "1,000.00", "", 30'000'00, 125'000'00, 10'000'00,
+         10'000'00, 0, 0, 10'000'00, 2'858'00, 2'858'00},
+        // 2006's carryover of 5,000 is deducted with this year's 10,000.
+        {"a carryover from 2006", "30,000.00", "10,000.00", "52,858.00", "5,000.00", 30'000'00, 125'000'00,
+         10'000'00, 10'000'00, 50'000'00, 15'000'00, 0, 2'858'00, 17'858'00},
+        // 150,000 elected of 205,000: 125,000 at most; the other 25,000 is depreciated,
+        // 14.29% of 80,000 = 11,432; line 11 is the smaller of the profit and line 5.
+        {"more than the $125,000 maximum", "205,000.00", "150,000.00", "1,000,000.00", "", 205'000'00, 125'000'00,
+         150'000'00, 125'000'00, 125'000'00, 125'000'00, 0, 11'432'00, 136'432'00},
+        // 552,500 of section 179 property: the maximum less the 52,500 over 500,000;
+        // 14.29% of 552,500 - 72,500 = 68,592.
+        {"cost over the $500,000 threshold", "552,500.00", "125,000.00", "1,000,000.00", "", 552'500'00,
+         72'500'00, 125'000'00, 72'500'00, 72'500'00, 72'500'00, 0, 68'592'00, 141'092'00},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        Select(f, "USF1040", "FS1");
+        const auto [business, form4562, machine] = AddDeliveryTruck(f);
+        Enter(FieldOf(business, "L1"), row.receipts);
+        Enter(FieldOf(machine, "DPIS"), "5/1/2007");
+        Enter(FieldOf(machine, "BASIS"), row.basis);
+        Enter(FieldOf(machine, "LIFE"), "7");
+        Enter(FieldOf(machine, "CYSEC179REP"), row.elected);
+        Enter(FieldOf(form4562, "L10"), row.carryover);
+        auto line = [form = form4562](const char* name) { return FieldOf(form, name)->GetMoney(); };
+        EXPECT_EQ(line("L1"), 125'000'00);
+        EXPECT_EQ(line("L2"), row.line2);
+        EXPECT_EQ(line("L3"), 500'000'00);
+        EXPECT_EQ(line("L5"), row.line5);
+        EXPECT_EQ(line("L6"), row.line8);
+        EXPECT_EQ(line("L7"), 0);
+        EXPECT_EQ(line("L8"), row.line8);
+        EXPECT_EQ(line("L9"), row.line9);
+        EXPECT_EQ(line("L11"), row.line11);
+        EXPECT_EQ(line("L12"), row.line12);
+        EXPECT_EQ(line("L13"), row.line13);
+        EXPECT_EQ(FieldOf(machine, "DEPR")->GetMoney(), row.depreciation);
+        EXPECT_EQ(line("L22"), row.line22);
+        EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), row.line22);
+        EXPECT_EQ(FieldOf(business, "L31")->GetMoney(), FieldOf(business, "L7")->GetMoney() - row.line22);
+        EXPECT_EQ(MoneyOf(f, "USF1040", "L12"), FieldOf(business, "L31")->GetMoney());
+    }
+}
+
+// Line 2 counts only section 179 property placed in service in 2007, and the elections of
+// a business's assets add up: an older asset's cost is not on it, listed property's
+// election (used over 50%) is on line 7.
+TEST(FederalCalculation, Section179AddsTheBusinessAssetsElections)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    const auto [business, form4562, truck] = AddDeliveryTruck(f); // placed in 2006
+    Enter(FieldOf(business, "L1"), "100,000.00");
+    CFormCopy* car = NewCopy(f, "USWDEPR");
+    car->SetParent(form4562, 1);
+    Enter(FieldOf(car, "DPIS"), "6/1/2007");
+    Enter(FieldOf(car, "BASIS"), "20,000.00");
+    Enter(FieldOf(car, "CYSEC179REP"), "4,000.00");
+    CFormCopy* listed = NewCopy(f, "USWLISTED");
+    listed->SetParent(car, 1);
+    Enter(FieldOf(listed, "TOTALMILES"), "10000");
+    Enter(FieldOf(listed, "BUSMILES"), "8000");
+    CFormCopy* tools = NewCopy(f, "USWDEPR");
+    tools->SetParent(form4562, 1);
+    Enter(FieldOf(tools, "DPIS"), "2/1/2007");
+    Enter(FieldOf(tools, "BASIS"), "5,000.00");
+    Enter(FieldOf(tools, "CYSEC179REP"), "5,000.00");
+    // 80% of 20,000 and the tools' 5,000; the truck's 30,000 was placed in 2006.
+    EXPECT_EQ(FieldOf(form4562, "L2")->GetMoney(), 21'000'00);
+    EXPECT_EQ(FieldOf(form4562, "L6")->GetMoney(), 5'000'00);
+    EXPECT_EQ(FieldOf(form4562, "L7")->GetMoney(), 4'000'00);
+    EXPECT_EQ(FieldOf(form4562, "L12")->GetMoney(), 9'000'00);
+    // The truck 32% of 30,000; the car 20% of 16,000 - 4,000; the tools nothing left.
+    EXPECT_EQ(FieldOf(tools, "DEPR")->GetMoney(), 0);
+    EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), 9'000'00 + 9'600'00 + 2'400'00);
+    EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), 21'000'00);
+}
+
 // Form 4562, Part V, line 26 column (c): the business use of a vehicle is its business
 // miles over the total miles it was driven (2007 instructions, lines 30 to 33), and the
 // business miles are among the total, so the percentage lies within 0 to 100 whatever
@@ -739,6 +851,7 @@ TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAd
         const char* method;
         const char* conv = "HY";
         const char* section179 = "";
+        int64_t section179Deducted = 0; // Form 4562 line 12
     };
     const char* const kAds5 = "Straight line, 5 years (ADS): business use 50% or less";
     const char* const kMacrs = "As on the depreciation worksheet (business use over 50%)";
@@ -773,7 +886,7 @@ TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAd
         {"a car at 50.01%", "6/1/2007", "5", "5001", 2'000'40,
          {3'200'64, 1'920'38, 1'152'23, 1'152'23, 576'12}, 5, kMacrs},
         {"a section 179 deduction at 60%", "6/1/2007", "5", "6000", 2'000'00,
-         {3'200'00, 1'920'00, 1'152'00, 1'152'00, 576'00}, 5, kMacrs, "HY", "2,000.00"},
+         {3'200'00, 1'920'00, 1'152'00, 1'152'00, 576'00}, 5, kMacrs, "HY", "2,000.00", 2'000'00},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -796,9 +909,12 @@ TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAd
             EXPECT_EQ(FieldOf(truck, "NYDEPR", k)->GetMoney(), row.nextYears[k - 1]) << "year " << 2007 + k;
         EXPECT_EQ(FieldOf(truck, "YRSREMAIN")->GetInteger(), row.yearsRemaining);
         EXPECT_EQ(TextOf(FieldOf(listed, "METHODUSED")), row.method);
-        EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), row.depreciation);
-        EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), row.depreciation);
-        EXPECT_EQ(FieldOf(business, "L31")->GetMoney(), 40'000'00 - row.depreciation);
+        EXPECT_EQ(FieldOf(form4562, "L7")->GetMoney(), row.section179Deducted);
+        EXPECT_EQ(FieldOf(form4562, "L12")->GetMoney(), row.section179Deducted);
+        const int64_t expense = row.depreciation + row.section179Deducted;
+        EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), expense);
+        EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), expense);
+        EXPECT_EQ(FieldOf(business, "L31")->GetMoney(), 40'000'00 - expense);
     }
 }
 

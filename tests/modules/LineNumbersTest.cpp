@@ -141,6 +141,19 @@ constexpr Line kLines[] = {
     {"USSCHC", "L27", "27"},
     {"USSCHC", "L28", "28"},
     {"USSCHC", "L31", "31"},
+    {"USF4562", "L1", "1"},
+    {"USF4562", "L2", "2"},
+    {"USF4562", "L3", "3"},
+    {"USF4562", "L4", "4"},
+    {"USF4562", "L5", "5"},
+    {"USF4562", "L6", "6"},
+    {"USF4562", "L7", "7"},
+    {"USF4562", "L8", "8"},
+    {"USF4562", "L9", "9"},
+    {"USF4562", "L10", "10"},
+    {"USF4562", "L11", "11"},
+    {"USF4562", "L12", "12"},
+    {"USF4562", "L13", "13"},
     {"USF4562", "L22", "22"},
     // Forms W-2 and W-2c: their boxes
     {"USDW2", "wages", "1"},
@@ -559,6 +572,7 @@ constexpr Line kLinesWithoutAField[] = {
     {"USSchD", "14", "Long-term capital loss carryover"},
     {"USSchD", "17", "Are lines 15 and 16 both gains?"},
     {"USSchD", "20", "Are lines 18 and 19 both zero or blank?"},
+    {"USF4562", "29", "Listed property: elected section 179 cost"},
 };
 
 // What each line named in a text is: the fields (or "FORM#line" for a line without a
@@ -883,6 +897,28 @@ constexpr Mention kMentions[] = {
     {"USWTAXCOMP.lay", "Lines 11, 15 and 16", "USWTAXCOMP.CGW11 USWTAXCOMP.CGW15 USWTAXCOMP.CGW16"},
     {"USWTAXCOMP.lay", "line 1", "USWTAXCOMP.CGW1"},
     {"USWTAXCOMP.lay", "lines 17 and 18", "USWTAXCOMP.CGW17 USWTAXCOMP.CGW18"},
+    // Form 4562, Part I
+    {"USF4562.lay", "line 3", "USF4562.L3"},
+    {"USF4562.lay", "line 2", "USF4562.L2"},
+    {"USF4562.lay", "line 4", "USF4562.L4"},
+    {"USF4562.lay", "line 1", "USF4562.L1"},
+    {"USF4562.lay", "line 29", "USF4562#29"},
+    {"USF4562.lay", "lines 6 and 7", "USF4562.L6 USF4562.L7"},
+    {"USF4562.lay", "line 5 or line 8", "USF4562.L5 USF4562.L8"},
+    {"USF4562.lay", "line 13", "USF4562.L13"},
+    {"USF4562.lay", "line 5", "USF4562.L5"},
+    {"USF4562.lay", "lines 9 and 10", "USF4562.L9 USF4562.L10"},
+    {"USF4562.lay", "line 11", "USF4562.L11"},
+    {"USF4562.lay", "lines 9 and 10", "USF4562.L9 USF4562.L10"},
+    {"USF4562.lay", "line 12", "USF4562.L12"},
+    {"USF4562.lay", "line 12", "USF4562.L12"},
+    // 2006's line 13, the carryover to 2007.
+    {"USF4562 (module)", "line 13", "USF4562.L13"},
+    {"federal/f4562.htm", "line 12", "USF4562.L12"},
+    {"federal/f4562.htm", "line 22", "USF4562.L22"},
+    {"federal/f4562.htm", "Schedule C, line 13", "USSCHC.L13"},
+    {"federal/f4562.htm", "line 13", "USF4562.L13"},
+    {"federal/f4562.htm", "line 10", "USF4562.L10"},
 };
 
 std::vector<std::string> Words(const std::string& text)
