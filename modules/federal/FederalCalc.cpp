@@ -142,6 +142,17 @@ int64_t BusinessBasis(CCalc& d)
     return int64_t(std::llround(double(d.Money("BASIS")) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
 }
 
+// A rule worked out on the copy's parent (an asset's Form 4562, a worksheet's asset), or
+// fallback where the copy has none.
+template <class T, class Each> T OverParent(CCalc& c, T fallback, Each each)
+{
+    auto* parent = dynamic_cast<CModuleFormCopy*>(c.Copy().GetParent());
+    if (!parent)
+        return fallback;
+    CCalc p(c.Module(), *parent);
+    return each(p);
+}
+
 // Form 4562, Part I (2007): the section 179 deduction of one business's assets. The
 // dollar limitation is $125,000, less the cost of section 179 property placed in service
 // in 2007 beyond $500,000. Listed property used 50% or less for business has none.
@@ -183,13 +194,13 @@ int64_t DollarLimitation(CCalc& f)
 int64_t ElectionWithinLimit(CCalc& d)
 {
     const int64_t elected = ElectedCost(d);
-    auto* form = dynamic_cast<CModuleFormCopy*>(d.Copy().GetParent());
-    if (elected == 0 || !form)
+    if (elected == 0)
         return elected;
-    CCalc f(d.Module(), *form);
-    const int64_t total = f.SumChildrenOver("USWDEPR", ElectedCost);
-    const int64_t limit = DollarLimitation(f);
-    return total > limit ? MulDivRound(elected, limit, total) : elected;
+    return OverParent(d, elected, [elected](CCalc& f) {
+        const int64_t total = f.SumChildrenOver("USWDEPR", ElectedCost);
+        const int64_t limit = DollarLimitation(f);
+        return total > limit ? MulDivRound(elected, limit, total) : elected;
+    });
 }
 
 int64_t ElectedNotListed(CCalc& d)
@@ -301,16 +312,18 @@ int64_t WorksheetDepreciation(CCalc& f)
     return f.SumChildren("USWDEPR", "DEPR") + f.SumChildren("USWACRS", "DEPR") + f.SumChildren("USWACRS", "OTHDEPR");
 }
 
+// Schedule C's expenses but line 13, depreciation and the section 179 deduction.
+constexpr const char* kScheduleCOtherExpenses[] = {"L8", "L9", "L15", "L17", "L18", "L22", "L25", "L27"};
+
 // Line 11, the business income limitation: the smaller of line 5 and the taxable income
 // from the business, its Schedule C net profit figured without the section 179 deduction
 // (its expenses with the depreciation of the worksheets), not less than zero.
 int64_t BusinessIncomeLimit(CCalc& f)
 {
-    const int64_t gross = f.ParentMoney("L1") - f.ParentMoney("L2") - f.ParentMoney("L4") + f.ParentMoney("L6");
     int64_t expenses = WorksheetDepreciation(f);
-    for (const char* line : {"L8", "L9", "L15", "L17", "L18", "L22", "L25", "L27"})
+    for (const char* line : kScheduleCOtherExpenses)
         expenses += f.ParentMoney(line);
-    return std::clamp<int64_t>(gross - expenses, 0, f.Money("L5"));
+    return std::clamp<int64_t>(f.ParentMoney("L7") - expenses, 0, f.Money("L5"));
 }
 
 // Straight-line amortization by the month: the months from the start month (counted
@@ -436,22 +449,14 @@ const RuleDef kFederalRules[] = {
     // of excess depreciation in earlier years, worked out from the asset's figures.
     {"USWLISTED", "METHODUSED",
      [](CCalc& l) {
-         auto* asset = dynamic_cast<CModuleFormCopy*>(l.Copy().GetParent());
-         if (!asset)
-             return std::string();
-         CCalc d(l.Module(), *asset);
-         if (!ListedHalfOrLess(d))
-             return std::string("As on the depreciation worksheet (business use over 50%)");
-         return "Straight line, " + std::to_string(RecoveryLifeYears(d)) + " years (ADS): business use 50% or less";
+         return OverParent(l, std::string(), [](CCalc& d) {
+             if (!ListedHalfOrLess(d))
+                 return std::string("As on the depreciation worksheet (business use over 50%)");
+             return "Straight line, " + std::to_string(RecoveryLifeYears(d)) + " years (ADS): business use 50% or less";
+         });
      }},
     {"USWLISTED", "RECAPTURE",
-     [](CCalc& l) -> int64_t {
-         auto* asset = dynamic_cast<CModuleFormCopy*>(l.Copy().GetParent());
-         if (!asset)
-             return 0;
-         CCalc d(l.Module(), *asset);
-         return ListedExcessDepreciation(d);
-     }},
+     [](CCalc& l) -> int64_t { return OverParent(l, false, ListedExcessDepreciation); }},
     {"USWAMORT", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
     {"USWACRS", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
     {"USWAMORT", "PRIOR", [](CCalc& a) { return AmortizedThrough(a, AmortizationMonthsBefore(a, kTaxYear)); }},
@@ -516,8 +521,10 @@ const RuleDef kFederalRules[] = {
     {"USSCHC", "L13", [](CCalc& b) { return b.SumChildren("USF4562", "L22"); }},
     {"USSCHC", "L28",
      [](CCalc& b) {
-         return b.Money("L8") + b.Money("L9") + b.Money("L13") + b.Money("L15") + b.Money("L17") + b.Money("L18") +
-                b.Money("L22") + b.Money("L25") + b.Money("L27");
+         int64_t total = b.Money("L13");
+         for (const char* line : kScheduleCOtherExpenses)
+             total += b.Money(line);
+         return total;
      }},
     {"USSCHC", "L31", [](CCalc& b) { return b.Money("L7") - b.Money("L28"); }},
     // Schedule SE, for each of the two people
