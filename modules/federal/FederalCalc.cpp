@@ -455,8 +455,7 @@ const RuleDef kFederalRules[] = {
              return "Straight line, " + std::to_string(RecoveryLifeYears(d)) + " years (ADS): business use 50% or less";
          });
      }},
-    {"USWLISTED", "RECAPTURE",
-     [](CCalc& l) -> int64_t { return OverParent(l, false, ListedExcessDepreciation); }},
+    {"USWLISTED", "RECAPTURE", [](CCalc& l) -> int64_t { return OverParent(l, false, ListedExcessDepreciation); }},
     {"USWAMORT", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
     {"USWACRS", "BUSNAME", [](CCalc& a) { return a.ParentText("BUSNAME"); }},
     {"USWAMORT", "PRIOR", [](CCalc& a) { return AmortizedThrough(a, AmortizationMonthsBefore(a, kTaxYear)); }},

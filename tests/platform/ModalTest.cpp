@@ -1,6 +1,7 @@
 #include "platform/system/Modal.h"
 #include "platform/system/Platform.h"
 
+#include "tests/platform/RealMessageBox.h"
 #include "tests/support/ModalScript.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -84,17 +84,8 @@ TEST(Modal, AMessageBoxShowsItsTextAsItIs)
     const ModalHandler previous = SetModalHandler({});
     const std::string text = "Do you wish to delete /tmp/<b>2007</b>.bx7?";
     bool seen = false;
-    QObject timers;
-    std::function<void(int)> whenShown = [&](int triesLeft) {
-        QTimer::singleShot(30, &timers, [&, triesLeft] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) {
-                if (triesLeft > 0)
-                    whenShown(triesLeft - 1);
-                else
-                    ADD_FAILURE() << "no message box showed";
-                return;
-            }
+    const WhenMessageBoxShows work(
+        [&](QMessageBox* box) {
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
                 EXPECT_EQ(label->text().toStdString(), text);
                 EXPECT_EQ(label->textFormat(), Qt::PlainText);
@@ -110,9 +101,8 @@ TEST(Modal, AMessageBoxShowsItsTextAsItIs)
             EXPECT_NE(copied.find(text), std::string::npos) << copied;
             EXPECT_NE(copied.find("Yes   No"), std::string::npos) << copied;
             box->button(QMessageBox::No)->click();
-        });
-    };
-    whenShown(100);
+        },
+        [] { ADD_FAILURE() << "no message box showed"; });
     EXPECT_EQ(AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION), IDNO);
     EXPECT_TRUE(seen);
     SetModalHandler(previous);
