@@ -190,6 +190,8 @@ const RuleDef kCaliforniaRules[] = {
     {"CA540", "L91", [](CCalc& c) { return Positive(c.Money("L75") - c.Money("L64")); }},
     {"CA540", "L100", [](CCalc& c) { return Positive(c.Money("L64") - c.Money("L75")); }},
     {"CA540", "RefundOwe", [](CCalc& c) { return c.Money("L75") - c.Money("L64"); }},
+    {"CA540", "HaveRefund", [](CCalc& c) -> int64_t { return c.Money("L91") > 0; }},
+    {"CA540", "HaveBalDue", [](CCalc& c) -> int64_t { return c.Money("L100") > 0; }},
     {},
 };
 

@@ -69,6 +69,9 @@ constexpr FieldDef k540Fields[] = {
      .type = FIELD_MONEY,
      .flags = kShown | FLD_NOFOCUS,
      .caption = "Refund (positive) or amount owed (negative)"},
+    // Which of the two the return ends in: the filing instructions say where to mail it.
+    {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},
+    {.name = "HaveBalDue", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in an amount owed"},
     {.name = "STATEQNAY", .type = FIELD_CHECK},
     // Set while a form of the return is not yet released for printing; NoFormText names
     // such forms, separated by ", ".

@@ -80,8 +80,15 @@ constexpr auto kPriorYearColumns = [] {
 }();
 constexpr size_t kLastYear = 0, kThisYear = 1, kChange = 2;
 
-constexpr auto kPriorYearFieldTable =
-    ThreeColumnFields(std::to_array({kNames}), kPriorYearColumns, std::array<FieldDef, 0>{});
+// Without last year's figures the 2006 column is empty and the change would only repeat
+// this year's: the worksheet says so, and how to bring them in, instead.
+constexpr auto kPriorYearTrailing = std::to_array<FieldDef>({
+    {.name = "HaveLastYear", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "The 2006 figures are here"},
+    {.name = "LastYearNote", .type = FIELD_TEXT, .flags = kShownPassed, .caption = "The 2006 figures are missing"},
+    {.name = "LastYearHow", .type = FIELD_TEXT, .flags = kShownPassed, .caption = "How to bring them in"},
+});
+
+constexpr auto kPriorYearFieldTable = ThreeColumnFields(std::to_array({kNames}), kPriorYearColumns, kPriorYearTrailing);
 
 // Last year's Form 1040 as the import reads it: its fields by this year's names.
 constexpr auto kPriorYearMap = [] {
@@ -96,9 +103,34 @@ template <size_t Row> int64_t PriorYearThisYear(CCalc& p)
     return p.FormMoney("USF1040", kPriorYearRows[Row].line);
 }
 
-// The row's change: this year less last year.
+// Last year's figures are here when one of them was brought in by the import or typed
+// (a 0 among them too), or holds an amount.
+int64_t HaveLastYear(CCalc& p)
+{
+    for (const ThreeColumnRow& row : kPriorYearColumns) {
+        CModuleFormField* field = p.Copy().Field(row.name[kLastYear].text);
+        if (field && (field->TestFlag(FLD_HASENTRY | FLD_IMPORTED) || p.Money(row.name[kLastYear].text) != 0))
+            return 1;
+    }
+    return 0;
+}
+
+std::string LastYearNote(CCalc& p)
+{
+    return p.Check("HaveLastYear") ? "" : "Your 2006 figures are not here, so nothing is compared yet.";
+}
+
+std::string LastYearHow(CCalc& p)
+{
+    return p.Check("HaveLastYear") ? ""
+                                   : "Import your 2006 return (File > Import > Brelix 2006 Return), or type them in.";
+}
+
+// The row's change: this year less last year, none while last year's figures are missing.
 template <size_t Row> int64_t PriorYearChange(CCalc& p)
 {
+    if (!p.Check("HaveLastYear"))
+        return 0;
     return p.Money(kPriorYearColumns[Row].name[kThisYear].text) - p.Money(kPriorYearColumns[Row].name[kLastYear].text);
 }
 
@@ -106,9 +138,12 @@ template <size_t... Row> constexpr auto PriorYearRules(std::index_sequence<Row..
 {
     constexpr NumberRule thisYear[] = {static_cast<NumberRule>(&PriorYearThisYear<Row>)...};
     constexpr NumberRule change[] = {static_cast<NumberRule>(&PriorYearChange<Row>)...};
-    std::array<RuleDef, 2 * sizeof...(Row) + 2> rules{};
+    std::array<RuleDef, 2 * sizeof...(Row) + 5> rules{};
     size_t at = 0;
     rules[at++] = {"USWPriorYr", "Names", CombinedNames};
+    rules[at++] = {"USWPriorYr", "HaveLastYear", HaveLastYear};
+    rules[at++] = {"USWPriorYr", "LastYearNote", LastYearNote};
+    rules[at++] = {"USWPriorYr", "LastYearHow", LastYearHow};
     for (size_t i = 0; i < sizeof...(Row); ++i)
         rules[at++] = {"USWPriorYr", kPriorYearColumns[i].name[kThisYear].text, thisYear[i]};
     for (size_t i = 0; i < sizeof...(Row); ++i)
@@ -363,12 +398,14 @@ constexpr auto kJointSeparateLeading = std::to_array<FieldDef>({
      .caption = "Your share of interest, other income, deductions and estimated payments (%)",
      .min = 0,
      .max = 100},
+    // No more than the return's own dependents (line 6c) can be divided between the two.
     {.name = "TPDeps",
      .type = FIELD_INTEGER,
      .flags = kCalcEnter,
      .caption = "Dependents you claim on your separate return",
      .min = 0,
-     .max = 99},
+     .max = 99,
+     .maxRule = DependentCount},
 });
 constexpr auto kJointSeparateTrailing = std::to_array<FieldDef>({
     {.name = "SepItemize", .type = FIELD_CHECK, .flags = kShownPassed, .caption = "The separate returns itemize"},

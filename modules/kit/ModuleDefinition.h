@@ -29,6 +29,8 @@ struct LinkDef
     bool federal = false;
 };
 
+using NumberRule = int64_t (*)(CCalc&);
+
 // Bounds left at 0..0 take the type's defaults (kit/ModuleFormField.cpp).
 struct FieldDef
 {
@@ -54,6 +56,10 @@ struct FieldDef
     // window closes. A form with no copy (and no parent form) gets one as soon as the
     // line would carry an amount in, whether or not the user ever opened it.
     bool carriedIn = false;
+    // A largest value that depends on the return (an integer or an amount, within `max`):
+    // the rule is asked, on the field's copy, whenever the field's bounds are, so an entry
+    // above what the return allows is refused as it is typed.
+    NumberRule maxRule = nullptr;
 };
 
 struct FormDef
@@ -89,7 +95,6 @@ struct FormDef
 // the user overrode it, or typed into a field open to entry). Exactly one of the three
 // functions is given; money and integer-like fields (integers, marks, list indexes,
 // dates) take the whole-number rule.
-using NumberRule = int64_t (*)(CCalc&);
 using DecimalRule = double (*)(CCalc&);
 using TextRule = std::string (*)(CCalc&);
 

@@ -1,5 +1,6 @@
 #include "modules/kit/ModuleFormField.h"
 
+#include "modules/kit/Calc.h"
 #include "modules/kit/DayNumber.h"
 #include "modules/kit/ModuleFormCopy.h"
 #include "modules/kit/ModuleFormManager.h"
@@ -453,9 +454,18 @@ int32_t CModuleFormField::GetIntegerMin()
     return m_info->def->min || m_info->def->max ? int32_t(m_info->def->min) : int32_t(-kIntegerBound);
 }
 
+int64_t CModuleFormField::RuledMax(int64_t bound)
+{
+    const FieldDef& def = *m_info->def;
+    if (!def.maxRule)
+        return bound;
+    CCalc calc(m_copy.Manager(), m_copy);
+    return std::max(def.min, std::min(def.maxRule(calc), bound));
+}
+
 int32_t CModuleFormField::GetIntegerMax()
 {
-    return m_info->def->min || m_info->def->max ? int32_t(m_info->def->max) : int32_t(kIntegerBound);
+    return int32_t(RuledMax(m_info->def->min || m_info->def->max ? m_info->def->max : kIntegerBound));
 }
 
 int64_t CModuleFormField::GetMoneyMin()
@@ -465,7 +475,7 @@ int64_t CModuleFormField::GetMoneyMin()
 
 int64_t CModuleFormField::GetMoneyMax()
 {
-    return m_info->def->min || m_info->def->max ? m_info->def->max : kMoneyBound;
+    return RuledMax(m_info->def->min || m_info->def->max ? m_info->def->max : kMoneyBound);
 }
 
 double CModuleFormField::GetDecimalMin()

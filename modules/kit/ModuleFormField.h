@@ -120,6 +120,7 @@ public:
 
 private:
     int32_t MaxLength() const;
+    int64_t RuledMax(int64_t bound); // the table's bound, or less by the field's maxRule
     static const std::string& NoText();
     // A value or flag changed: the module's data did, and the copy lists the field
     // among those that may differ from a new one's.

@@ -1006,9 +1006,12 @@ void CModuleFormManager::KeepPriorYearFigures(const char* formName, const void* 
             CModuleFormCopy* copy = FirstCopy(kept->form);
             if (!copy)
                 copy = MakeCopy(FormId(kept->form), true, false);
+            // Marked as imported, so that a figure of 0 is known as last year's too.
             if (CModuleFormField* field = copy ? copy->Field(kept->field) : nullptr)
-                if (field->IsNumeric())
+                if (field->IsNumeric()) {
                     field->StoreSavedNumber(value.number);
+                    field->SetFlag(FLD_IMPORTED, 1);
+                }
         }
     }
 }

@@ -3,6 +3,7 @@
 // and exemption; joint against separate returns by the 2007 rules; the financial aid
 // worksheet; the prior-year comparison's changes (its import is PriorYearImportTest's).
 
+#include "core/FieldValidation.h"
 #include "tests/modules/ModuleHarness.h"
 #include "tests/modules/SampleReturns.h"
 
@@ -305,6 +306,33 @@ TEST(ReportWorksheets, JointAgainstSeparateCountsTheAdditionalChildTaxCredit)
     EXPECT_EQ(TextOf(FieldOf(f, "USWJtVsSep", "Result")), "Filing jointly saves $163.00.");
 }
 
+// The dependents the taxpayer claims separately are some of the return's own: a number
+// above those on line 6c is refused as it is typed, and the bound follows the return.
+TEST(ReportWorksheets, JointAgainstSeparateRefusesMoreDependentsThanTheReturnHas)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    JointWithTwoChildren(f);
+    CFormField* claimed = FieldOf(f, "USWJtVsSep", "TPDeps");
+    ASSERT_NE(claimed, nullptr);
+    const auto typed = [claimed](const char* text) { return CheckFieldEntry(text, GetFieldLimits(*claimed, 0)); };
+    EXPECT_EQ(claimed->GetIntegerMax(), 2);
+    EXPECT_TRUE(typed("2").accepted);
+    EXPECT_TRUE(typed("0").accepted);
+    const FieldEntry three = typed("3");
+    EXPECT_FALSE(three.accepted);
+    EXPECT_EQ(three.hint, "Please enter a number between 0 and 2");
+    // A third dependent allows three; with none listed, none can be claimed.
+    EnterDependent(f, 3, "Cara Smith");
+    EXPECT_TRUE(typed("3").accepted);
+    Enter(f, "USF1040", "DepName", "", 1);
+    Enter(f, "USF1040", "DepName", "", 2);
+    Enter(f, "USF1040", "DepName", "", 3);
+    EXPECT_EQ(claimed->GetIntegerMax(), 0);
+    EXPECT_FALSE(typed("1").accepted);
+}
+
 TEST(ReportWorksheets, FinancialAidWorksheetTakesTheFiguresTheApplicationAsksFor)
 {
     struct Row
@@ -378,4 +406,30 @@ TEST(ReportWorksheets, PriorYearComparisonShowsTheChangeFromWhatWasTyped)
     EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHRefundOwe"), 427'00);
     // A row without last year's figure changes by all of this year's.
     EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHAGI"), 45'000'00);
+    EXPECT_EQ(TextOf(FieldOf(f, "USWPriorYr", "LastYearNote")), "");
+}
+
+// Without a figure of last year's return the worksheet compares nothing: it says the
+// 2006 figures are missing and how to bring them in, and shows no change. A 0 typed as
+// last year's figure is one.
+TEST(ReportWorksheets, PriorYearComparisonWithoutLastYearSaysSo)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    SingleWithOneW2(f);
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CYWages"), 45'000'00);
+    EXPECT_EQ(FieldOf(f, "USWPriorYr", "HaveLastYear")->GetCheck(), 0);
+    EXPECT_EQ(TextOf(FieldOf(f, "USWPriorYr", "LastYearNote")),
+              "Your 2006 figures are not here, so nothing is compared yet.");
+    EXPECT_EQ(TextOf(FieldOf(f, "USWPriorYr", "LastYearHow")),
+              "Import your 2006 return (File > Import > Brelix 2006 Return), or type them in.");
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHWages"), 0);
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHRefundOwe"), 0);
+
+    Enter(f, "USWPriorYr", "PYInterest", "0");
+    EXPECT_EQ(FieldOf(f, "USWPriorYr", "HaveLastYear")->GetCheck(), 1);
+    EXPECT_EQ(TextOf(FieldOf(f, "USWPriorYr", "LastYearNote")), "");
+    EXPECT_EQ(TextOf(FieldOf(f, "USWPriorYr", "LastYearHow")), "");
+    EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CHWages"), 45'000'00);
 }

@@ -649,4 +649,24 @@ TEST(SavedData, EveryRowOfThePriorYearComparisonComesOverAndIsCompared)
     // Last year's wages, and this year's.
     EXPECT_EQ(MoneyOf(f, "USWPriorYr", "PYWages"), 40'000'00);
     EXPECT_EQ(MoneyOf(f, "USWPriorYr", "CYWages"), 45'000'00);
+    EXPECT_EQ(FieldOf(f, "USWPriorYr", "HaveLastYear")->GetCheck(), 1);
+}
+
+// Last year's figures come over marked imported, one that was 0 as well, so that the
+// comparison tells a 0 of last year from a figure that never came.
+TEST(SavedData, LastYearsFiguresOfNothingAreLastYearsFiguresToo)
+{
+    CLoadedReturn loaded;
+    ASSERT_TRUE(loaded.Ok());
+    CFormManager* f = loaded.Federal();
+    Enter(f, "USF1040", "L21", "0");
+    const SavedReturn saved = Save(f);
+    ASSERT_TRUE(f->NewReturnData());
+    EXPECT_EQ(FieldOf(f, "USWPriorYr", "HaveLastYear")->GetCheck(), 0);
+    for (const SavedCopy& copy : saved.copies)
+        EXPECT_TRUE(f->ImportPriorYearForm(copy.form.c_str(), 732'300, saved.moduleMap.data(),
+                                           FormMapOf(saved, copy.form).data(), copy.data.data(), 0))
+            << copy.form;
+    EXPECT_TRUE(FieldOf(f, "USWPriorYr", "PYOther")->TestFlag(FLD_IMPORTED));
+    EXPECT_EQ(FieldOf(f, "USWPriorYr", "HaveLastYear")->GetCheck(), 1);
 }

@@ -78,7 +78,7 @@ TEST_F(HTMLPageDlgTest, APageShowsUnderItsTitleAndPrintsWhileTheDialogStaysOpen)
     RunHtmlPageDialog(31, federal);
     EXPECT_EQ(script.Count(), 2u);
     const std::string text = Squeeze(PdfPageText(pdf, 1));
-    EXPECT_NE(text.find("Mail the return to the Internal Revenue Service"), std::string::npos) << text;
+    EXPECT_NE(text.find("Where to mail your return"), std::string::npos) << text;
     // The filing instructions are printed with the taxpayers' names at the foot.
     EXPECT_NE(text.find("DANA REYES"), std::string::npos) << text;
 

@@ -344,7 +344,9 @@ TEST_F(PrintListTest, PageFilesPrintInHiddenWindowsThatGoWithTheList)
     EXPECT_NE(pageWindow->m_nFooterMode, 0);
     EXPECT_TRUE(pageWindow->m_bPageNumbers);
     EXPECT_FALSE(pageWindow->IsWindowVisible());
-    EXPECT_EQ(instructions.GetPageCount(), 1);
+    // The instructions take two pages at the test context's metrics (each byte half an em
+    // wide, wider than a printer's fonts).
+    EXPECT_EQ(instructions.GetPageCount(), 2);
     CTestDC page(2550, 3300, 300, true);
     CPdfPageWriter::SetLetterMapping(page);
     EXPECT_TRUE(RenderPrintPage(&page, cover.GetPageCount() + 1, FALSE));

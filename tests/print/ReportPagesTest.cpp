@@ -270,6 +270,21 @@ TEST_F(ReportPagesTest, PagesWithoutDataArchivesAndModules)
     EXPECT_EQ(LoadArchivePage("../../etc/passwd/x.htm"), "");
 }
 
+// The prior-year comparison page compares only with last year's figures there: without
+// them it says so and how to bring them in, and shows this year's alone.
+TEST_F(ReportPagesTest, ThePriorYearComparisonWithoutLastYearSaysSo)
+{
+    const std::string without = Page(26);
+    EXPECT_NE(without.find("Your 2006 figures are not here"), std::string::npos) << without;
+    EXPECT_NE(without.find("File &gt; Import &gt; Brelix 2006 Return"), std::string::npos) << without;
+    EXPECT_EQ(without.find("<TH>Change</TH>"), std::string::npos) << without;
+    Enter(Forms(), "USWPriorYr", "PYWages", "41,000.00");
+    const std::string with = Page(26);
+    EXPECT_EQ(with.find("figures are not here"), std::string::npos) << with;
+    EXPECT_NE(with.find("<TH>Change</TH>"), std::string::npos) << with;
+    EXPECT_NE(with.find("$41,000.00"), std::string::npos) << with;
+}
+
 // Reports > Paper (and Electronic) Filing Instructions and the Print Center's reports
 // open each module's pages from its instructions archive: every one is there.
 TEST_F(ReportPagesTest, EveryModulesFilingInstructionsAreInItsHelpArchive)
