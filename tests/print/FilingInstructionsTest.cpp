@@ -15,15 +15,16 @@ class FilingInstructionsTest : public PrintTest
 {
 protected:
     // The page's words without its mark-up, blanks squeezed.
-    static std::string Words(int moduleIndex)
+    static std::string Words(int moduleIndex, int page = 31)
     {
-        const std::string html = BuildReportPage(&theModuleManager, 31, BYTE(moduleIndex), 2);
+        const std::string html = BuildReportPage(&theModuleManager, page, BYTE(moduleIndex), 2);
         std::string text = std::regex_replace(html, std::regex("<[^>]*>"), " ");
         text = std::regex_replace(text, std::regex("&gt;"), ">");
         return std::regex_replace(text, std::regex("\\s+"), " ");
     }
     static std::string Federal() { return Words(1); }
     static std::string California() { return Words(theModuleManager.GetModuleIndex("CA")); }
+    static std::string FederalEFile() { return Words(1, 30); }
 
     // Single, wages 30,000 with 1,000 of federal and 200 of California tax withheld.
     // Federal: 30,000 - 5,350 - 3,400 = 21,250, the middle 21,275: 782.50 + 15% of 13,450
@@ -96,6 +97,35 @@ TEST_F(FilingInstructionsTest, ACaliforniaPaymentGoesToThePaymentAddress)
     ExpectHas(text, {"You owe $392.19", "payable to the \"Franchise Tax Board\"", "\"2007 FTB 540\"",
                      "Sign and date Form 540", "FRANCHISE TAX BOARD PO BOX 942867 SACRAMENTO CA 94267-0001"});
     ExpectHasNot(text, {"overpaid", "942840", "Both of you"});
+}
+
+// The electronic filing instructions say what the chosen signature asks of the filer: a
+// self-select PIN asks nothing more, Form 8453 is mailed to the IRS (both sign on a joint
+// return); Form 8879 is a paid preparer's and never the filer's.
+TEST_F(FilingInstructionsTest, TheFederalEFileInstructionsFollowTheSignatureChosen)
+{
+    EnterSampleReturn();
+    struct Case
+    {
+        const char* check;
+        std::vector<std::string> has, hasNot;
+    };
+    const Case cases[] = {
+        {nullptr, {"Choose how you sign your return"}, {"Austin", "self-select PIN and"}},
+        {"SignPINYes", {"signed with your self-select PIN and your spouse's", "nothing to mail"}, {"Austin"}},
+        {"Sign8453Yes",
+         {"Print Form 8453, sign it (both of you)", "Austin, TX 73344-0254", "within three business days"},
+         {"nothing to mail"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.check ? c.check : "no signature chosen");
+        if (c.check)
+            Select(Forms(), "USFInterview", c.check);
+        const std::string text = FederalEFile();
+        ExpectHas(text, c.has);
+        ExpectHasNot(text, c.hasNot);
+        ExpectHasNot(text, {"8879"});
+    }
 }
 
 } // namespace
