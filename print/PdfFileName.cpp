@@ -3,11 +3,14 @@
 #include "core/ModuleManager.h"
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
+#include "platform/framework/DataExchange.h"
+#include "platform/system/Modal.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "print/PrintOptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -87,10 +90,13 @@ std::string GetPdfFolder()
     return folder;
 }
 
-int ParsePrintCopies(std::string_view text)
+namespace {
+
+// As a dialog reads a signed number: blanks, a sign, then digits up to the first
+// character that is not one; 0 for text that is no number. Large numbers stop at
+// INT_MAX.
+long long TypedNumber(std::string_view text)
 {
-    // As a dialog reads a signed number: blanks, a sign, then digits up to the first
-    // character that is not one.
     size_t at = text.find_first_not_of(' ');
     if (at == std::string_view::npos)
         return 0;
@@ -98,14 +104,29 @@ int ParsePrintCopies(std::string_view text)
     if (text[at] == '-' || text[at] == '+')
         negative = text[at++] == '-';
     long long value = 0;
-    bool digits = false;
-    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at) {
-        digits = true;
+    for (; at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); ++at)
         value = std::min<long long>(value * 10 + (text[at] - '0'), INT_MAX);
-    }
-    if (!digits)
-        return 0;
-    if (negative && value > 0)
+    return negative ? -value : value;
+}
+
+} // namespace
+
+int ParsePrintCopies(std::string_view text)
+{
+    const long long value = TypedNumber(text);
+    if (value < 0)
         return PrintOptions::kMaxCopies; // a negative count read as unsigned is huge
     return static_cast<int>(std::min<long long>(value, PrintOptions::kMaxCopies));
+}
+
+void DDV_PrintCopies(CDataExchange* dx, int id, const std::string& typed)
+{
+    if (!dx->m_bSaveAndValidate)
+        return;
+    const long long value = TypedNumber(typed);
+    if (value >= 0 && value <= PrintOptions::kMaxCopies)
+        return;
+    dx->PrepareEditCtrl(id);
+    AfxMessageBox(kTooManyCopiesMessage, MB_OK | MB_ICONEXCLAMATION);
+    dx->Fail();
 }

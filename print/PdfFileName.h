@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+class CDataExchange;
+
 // Only the letters (the code page's accented ones too), digits and blanks of a text (a
 // file name made from titles never names another folder or holds a character a file
 // name cannot).
@@ -21,5 +23,12 @@ std::string PrintJobTitle(const std::string& what);
 // folder of the data place; it ends in a separator.
 std::string GetPdfFolder();
 // The copies typed into a print dialog: a number of 16 or more, and any negative
-// number, gives 16; text that is no number gives 0.
+// number, gives 16; text that is no number gives 0. The dialogs refuse a number out of
+// 0 to 16 first (DDV_PrintCopies), so the bound is only the last guard.
 int ParsePrintCopies(std::string_view text);
+// Refuses copies typed into the edit id (the text given) that are a number out of 0 to
+// 16: the message, then the focus on the edit with its text selected (the exchange
+// stops). Text that is no number passes: it means no copies.
+void DDV_PrintCopies(CDataExchange* dx, int id, const std::string& typed);
+inline constexpr char kTooManyCopiesMessage[] =
+    "You can print at most 16 copies. Please enter a number of copies from 0 to 16.";

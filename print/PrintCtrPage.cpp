@@ -6,6 +6,7 @@
 #include "platform/framework/DataExchange.h"
 #include "platform/window/ListBox.h"
 #include "platform/window/PaintDC.h"
+#include "print/PdfFileName.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ bool CPrintCtrPage::OnSetActive()
 void CPrintCtrPage::DoDataExchange(CDataExchange* dx)
 {
     DDX_Text(dx, kCopiesEdit, m_strCopies);
+    DDV_PrintCopies(dx, kCopiesEdit, m_strCopies);
 }
 
 bool CPrintCtrPage::AskSheet()

@@ -4,6 +4,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaxModule.h"
 #include "platform/framework/DataExchange.h"
+#include "print/PdfFileName.h"
 #include "print/PrintCenter.h"
 
 #include <cstdlib>
@@ -28,7 +29,9 @@ bool StatesPresent()
 void CPrintCtrPrintReturn::DoDataExchange(CDataExchange* dx)
 {
     DDX_Text(dx, kCopiesEdit, m_strFederalCopies);
+    DDV_PrintCopies(dx, kCopiesEdit, m_strFederalCopies);
     DDX_Text(dx, kStateCopiesEdit, m_strStateCopies);
+    DDV_PrintCopies(dx, kStateCopiesEdit, m_strStateCopies);
 }
 
 bool CPrintCtrPrintReturn::OnInitDialog()

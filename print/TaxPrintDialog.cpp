@@ -6,6 +6,7 @@
 #include "core/TaxModule.h"
 #include "html/HelpTopics.h"
 #include "platform/draw/Printers.h"
+#include "platform/framework/DataExchange.h"
 #include "platform/framework/FileDialog.h"
 #include "platform/framework/PrintDialog.h"
 #include "platform/framework/WinApp.h"
@@ -343,6 +344,11 @@ bool CTaxPrintDialog::TakePdfPath(std::string& path, bool folderMode)
 
 void CTaxPrintDialog::OnOK()
 {
+    // More copies than a print takes are refused before anything is taken or stored.
+    if (HasOptions() && !RunDataExchange(this, true, [this](CDataExchange* dx) {
+            DDV_PrintCopies(dx, kCopies, GetDlgItemText(kCopies));
+        }))
+        return;
     if (IsOffered(GetDlgItem(kPreview))) {
         PrintOptions::Preview = IsDlgButtonChecked(kPreview) ? 1 : 0;
         StoreSetting("Preview", PrintOptions::Preview);

@@ -111,6 +111,8 @@ public:
     void OnFileOpen();
     // A return of the File menu's recent list, opened as File > Open opens one.
     bool OnOpenRecentFile(UINT id) override;
+    // A return of that list that is no longer there: its name and the folder it was in.
+    void ReportRecentFileGone(const std::string& path) override;
     void ShowWelcomeScreens();
     // The welcome-back page; false when no module has it.
     bool ShowWelcomeBack();

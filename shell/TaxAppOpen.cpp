@@ -272,6 +272,17 @@ bool CTaxApp::OnOpenRecentFile(UINT id)
     return handled;
 }
 
+void CTaxApp::ReportRecentFileGone(const std::string& path)
+{
+    const std::string folder = PathFolder(path);
+    AfxMessageBox(
+        fmt::format("Unable to open \"{}\".\n\nThe return is no longer in the folder \"{}\": it may have been "
+                    "moved, renamed or deleted. It has been taken off the File menu's list of recent "
+                    "returns.\n\nTo open it from where it is now, use File > Open.",
+                    PathToText(PathFileName(path)), PathToText(folder.empty() ? "/" : folder)),
+        MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CTaxApp::ShowWelcomeScreens()
 {
     if (GetSettingInt("DATA", "NOWELCOMEBACK", 0) == 1) {

@@ -19,13 +19,24 @@
 #include "platform/window/MessageLoop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
 namespace {
 
 CWinApp* g_app = nullptr;
+
+// A path that leads nowhere any more: the file, or a folder on its way, is not there (a
+// path that cannot be searched is not known to be gone).
+bool IsGone(const std::string& path)
+{
+    struct stat st
+    {};
+    return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
 
 // While the program prints from its command line nobody is at the screen: a message is
 // written to standard error and takes the answer that changes nothing (No, Cancel, OK)
@@ -340,6 +351,13 @@ bool CWinApp::OnOpenRecentFile(UINT id)
     if (index < 0 || index >= m_pRecentFileList->GetCount())
         return false;
     const std::string path = (*m_pRecentFileList)[index];
+    // A file that is no longer there is not opened at all (the document on screen is
+    // not even asked about): the user is told, and the entry goes.
+    if (IsGone(path)) {
+        DropRecentFile(index, path);
+        ReportRecentFileGone(path);
+        return true;
+    }
     if (OpenDocumentFile(path.c_str()))
         return true;
     // Only a file that is gone, or that cannot be read at all, leaves the list: an open
@@ -348,9 +366,26 @@ bool CWinApp::OnOpenRecentFile(UINT id)
     CFile file;
     const bool readable = file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary);
     file.Close();
-    if (!readable && index < m_pRecentFileList->GetCount() && (*m_pRecentFileList)[index] == path)
-        m_pRecentFileList->Remove(index);
+    if (!readable)
+        DropRecentFile(index, path);
     return true;
+}
+
+void CWinApp::DropRecentFile(int index, const std::string& path)
+{
+    if (!m_pRecentFileList || index >= m_pRecentFileList->GetCount() || (*m_pRecentFileList)[index] != path)
+        return;
+    m_pRecentFileList->Remove(index);
+    // Written at once, not when the program ends: the entry must stay gone whatever
+    // becomes of this run, and another running copy that ends first must not keep it.
+    m_pRecentFileList->WriteList();
+}
+
+void CWinApp::ReportRecentFileGone(const std::string& path)
+{
+    std::string text;
+    AfxFormatString1(text, AFX_IDS_FILE_NOT_FOUND, PathToText(path));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CWinApp::OnHelp()

@@ -78,6 +78,9 @@ public:
     void OnFilePrintSetup();
     void OnAppExit();
     virtual bool OnOpenRecentFile(UINT id);
+    // Tells the user that a file of the recent list is no longer where the list says
+    // (the list has dropped it); the base names the file in the framework's words.
+    virtual void ReportRecentFileGone(const std::string& path);
     // ID_HELP and F1: WinHelp with the frame's help context.
     virtual void OnHelp();
     // The program's help (the base tells the user that there is none).
@@ -135,6 +138,10 @@ protected:
     bool m_bShellOpen = false;
     bool m_bPrintingFromCommandLine = false;
     int m_exitCode = 0;
+
+private:
+    // Takes entry index (still path) off the recent list and saves the list.
+    void DropRecentFile(int index, const std::string& path);
 
     friend int RunApplication(CWinApp& app, int argc, char** argv);
 };

@@ -45,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -728,6 +729,59 @@ TEST_F(FrameTest, ARecentFileLeavesTheListOnlyWhenItCannotBeRead)
         }
         const CRecentFileList& list = *app.GetRecentFileList();
         EXPECT_EQ(list.GetCount() > 1 && list[1] == path, c.stays);
+        app.Doc()->SetModifiedFlag(false);
+    }
+}
+
+// A recent file that is no longer there (deleted, or its folder gone) is not opened: the
+// document on screen stays as it is, changes and all, without a question; the user is
+// told which file, and the entry leaves the list kept in the store at once, not only
+// when the program ends.
+TEST_F(FrameTest, ARecentFileNoLongerThereIsToldAndLeavesTheStoredListAtOnce)
+{
+    const std::string key = "Software\\Halvornstead Software\\Brelix Test\\Recent File List";
+    TestFrame& frame = NewFrame();
+    const struct
+    {
+        const char* name;
+        std::string path;
+        std::function<void(const std::string&)> remove;
+    } rows[] = {
+        {"deleted", TestPath("Gone.btx"), [](const std::string& path) { ASSERT_TRUE(DeleteFile(path)); }},
+        {"its folder gone", TestPath("Moved/Lee.btx"),
+         [](const std::string& path) {
+             ASSERT_TRUE(DeleteFile(path));
+             ASSERT_EQ(::rmdir(PathFolder(path).c_str()), 0);
+         }},
+    };
+    const std::string other = TestPath("Other.btx");
+    ASSERT_TRUE(WriteFileAtomically(other, std::string("y")));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(CreateFolders(PathFolder(row.path)));
+        ASSERT_TRUE(WriteFileAtomically(row.path, std::string("x")));
+        ASSERT_NE(app.OpenDocumentFile(row.path.c_str()), nullptr);
+        ASSERT_NE(app.OpenDocumentFile(other.c_str()), nullptr);
+        app.Doc()->SetModifiedFlag(true);
+        row.remove(row.path);
+        Log().clear();
+        ModalScript script;
+        script.Answer(IDOK);
+        frame.SendMessage(WM_COMMAND, ID_FILE_MRU_FIRST + 1);
+        PumpWaitingMessages();
+        // One message, naming the file; no save question, nothing opened.
+        ASSERT_EQ(script.Count(), 1u);
+        EXPECT_EQ(script.ShownModals()[0].kind, ModalKind::MessageBox);
+        EXPECT_NE(script.Texts()[0].find(row.path), std::string::npos) << script.Texts()[0];
+        EXPECT_TRUE(Log().empty());
+        EXPECT_TRUE(app.Doc()->IsModified());
+        EXPECT_EQ(app.Doc()->GetPathName(), other);
+        // Off the list, and off the list in the store while the program still runs.
+        const CRecentFileList& list = *app.GetRecentFileList();
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(list[0], other);
+        EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, key, "File1").value_or(""), other);
+        EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, key, "File2").value_or(""), "");
         app.Doc()->SetModifiedFlag(false);
     }
 }

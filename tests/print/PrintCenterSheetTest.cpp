@@ -7,6 +7,7 @@
 #include "core/TaxModule.h"
 #include "interview/FieldEditSeams.h"
 #include "platform/testing/TestInput.h"
+#include "platform/window/MessageLoop.h"
 #include "print/PrintCenter.h"
 #include "print/PrintCtrPropSheet.h"
 #include "tests/modules/ModuleHarness.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr char kNoNumber[] =
     "You must specify the number of items to print. Please review the selected print settings.";
 constexpr char kNoItems[] = "You must specify the items to print. Please review the selected print settings.";
+constexpr char kTooManyCopies[] = "You can print at most 16 copies. Please enter a number of copies from 0 to 16.";
 
 CPrintCtrPropSheet& SheetOf(ModalRequest& request)
 {
@@ -189,6 +191,70 @@ TEST_F(PrintCenterSheetTest, PrintIsRefusedUntilThePageInFrontAsksForSomething)
     choice = CPrintCtrPropSheet::Run(3, kPrintCenterNormal);
     EXPECT_EQ(custom.Count(), 1u);
     EXPECT_EQ(choice.closingPage, PrintCenterPage::Custom);
+}
+
+// A number of copies above 16 is refused in the box it was typed in, on Print and on
+// leaving the page: the message, the focus back in that box, the sheet open on the page
+// and nothing stored; Print then goes on with the number corrected.
+TEST_F(PrintCenterSheetTest, MoreThanSixteenCopiesAreRefusedInTheBoxTheyWereTypedIn)
+{
+    State()->SetAttached(TRUE);
+    settings.values["Print/PrintReturn_Federal"] = "2";
+    settings.values["Print/PrintReturn_State"] = "1";
+    ModalScript script;
+    script
+        .Answer([](ModalRequest& r) {
+            ShowAndActivateForTests(*r.window);
+            SheetOf(r).m_return.SetDlgItemText(1105, "17");
+            return IDOK;
+        })
+        .Answer(IDOK)
+        .Answer([&](ModalRequest& r) {
+            CPrintCtrPropSheet& sheet = SheetOf(r);
+            PumpWaitingMessages();
+            EXPECT_EQ(CWnd::GetFocus(), sheet.m_return.GetDlgItem(1105));
+            EXPECT_EQ(sheet.GetActivePage(), &sheet.m_return);
+            EXPECT_EQ(settings.values["Print/PrintReturn_State"], "1");
+            EXPECT_FALSE(sheet.SetActivePage(1)); // refused again (answered next)
+            EXPECT_EQ(sheet.GetActivePage(), &sheet.m_return);
+            sheet.m_return.SetDlgItemText(1105, "16");
+            return IDOK;
+        })
+        .Answer(IDOK);
+    PrintCenterChoice choice = CPrintCtrPropSheet::Run(1, kPrintCenterNormal);
+    ASSERT_EQ(script.Count(), 4u);
+    for (size_t at : {1u, 3u})
+        EXPECT_EQ(script.Texts()[at], kTooManyCopies);
+    EXPECT_EQ(script.ShownModals()[1].style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(choice.result, IDOK);
+    EXPECT_EQ(choice.stateCopies, "16");
+    EXPECT_EQ(settings.values["Print/PrintReturn_State"], "16");
+
+    // A list page's copies: the same, and the Print Center's print goes on with them.
+    ModalScript reports;
+    reports
+        .Answer([](ModalRequest& r) {
+            ShowAndActivateForTests(*r.window);
+            CPrintCtrPropSheet& sheet = SheetOf(r);
+            CheckItem(sheet.m_reports.m_list, "Federal Paper Filing Instructions");
+            sheet.m_reports.SetDlgItemText(1104, "20");
+            return IDOK;
+        })
+        .Answer(IDOK)
+        .Answer([&](ModalRequest& r) {
+            CPrintCtrPropSheet& sheet = SheetOf(r);
+            PumpWaitingMessages();
+            EXPECT_EQ(CWnd::GetFocus(), sheet.m_reports.GetDlgItem(1104));
+            EXPECT_EQ(settings.values.count("Print/PrintInstructions_Copies"), 0u);
+            sheet.m_reports.SetDlgItemText(1104, "3");
+            return IDOK;
+        });
+    choice = CPrintCtrPropSheet::Run(2, kPrintCenterNormal);
+    ASSERT_EQ(reports.Count(), 3u);
+    EXPECT_EQ(reports.Texts()[1], kTooManyCopies);
+    EXPECT_EQ(choice.closingPage, PrintCenterPage::Reports);
+    EXPECT_EQ(choice.copies, "3");
+    EXPECT_EQ(settings.values["Print/PrintInstructions_Copies"], "3");
 }
 
 TEST_F(PrintCenterSheetTest, TheReturnPageKeepsItsNumbersAndLeavesTheStatesAloneWithoutAState)

@@ -7,6 +7,8 @@
 #include "platform/framework/WinApp.h"
 #include "platform/system/Path.h"
 #include "platform/testing/TestInput.h"
+#include "platform/window/Edit.h"
+#include "platform/window/MessageLoop.h"
 #include "print/PdfFileName.h"
 #include "print/PrintChecks.h"
 #include "print/PrintCtrPrintWPDFDlg.h"
@@ -56,13 +58,13 @@ protected:
 
 } // namespace
 
-TEST_F(PrintDialogTest, TheCopiesTypedAreTakenAtMostSixteen)
+TEST_F(PrintDialogTest, TheCopiesTypedAreTakenFromZeroToSixteen)
 {
     const struct
     {
         const char* typed;
         int copies;
-    } rows[] = {{"3", 3}, {"25", 16}, {"16", 16}, {"0", 0}, {"-2", 16}, {"two", 0}, {"", 0}};
+    } rows[] = {{"3", 3}, {"16", 16}, {"0", 0}, {"two", 0}, {"", 0}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         PrintOptions::Copies = 99;
@@ -75,6 +77,60 @@ TEST_F(PrintDialogTest, TheCopiesTypedAreTakenAtMostSixteen)
                       }),
                   IDOK);
         EXPECT_EQ(PrintOptions::Copies, row.copies);
+    }
+}
+
+// More copies than a print takes are refused, whichever dialog asks: the message, the
+// focus back in the copies box with the number selected, and nothing taken or stored
+// until the user types a number the dialog takes.
+TEST_F(PrintDialogTest, MoreThanSixteenCopiesAreRefusedWithTheFocusBackInTheBox)
+{
+    const struct
+    {
+        int id;
+        const char* typed;
+    } rows[] = {{596, "17"}, {865, "25"}, {866, "99999999999"}, {1551, "100"}, {596, "-2"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.id) + " " + row.typed);
+        settings.values.erase("Print/Preview");
+        ModalScript script;
+        script
+            .Answer([&](ModalRequest& r) {
+                ShowAndActivateForTests(*r.window);
+                r.window->GetDlgItem(IDOK)->SetFocus();
+                r.controlTexts[Control::kCopies] = row.typed;
+                r.controlValues[Control::kToPrinter] = 0;
+                r.controlValues[Control::kToPdf] = 1;
+                r.controlTexts[Control::kPdfFile] = TestPath("Copies.pdf");
+                return IDOK;
+            })
+            .Answer(IDOK)
+            .Answer([&](ModalRequest& r) {
+                PumpWaitingMessages();
+                auto* copies = dynamic_cast<CEdit*>(r.window->GetDlgItem(Control::kCopies));
+                if (!copies) {
+                    ADD_FAILURE() << "no copies box";
+                    return IDCANCEL;
+                }
+                EXPECT_EQ(CWnd::GetFocus(), copies);
+                int start = -1;
+                int end = -1;
+                copies->GetSel(start, end);
+                EXPECT_EQ(start, 0);
+                EXPECT_EQ(end, static_cast<int>(std::string(row.typed).size()));
+                EXPECT_EQ(settings.values.count("Print/Preview"), 0u) << "nothing is stored on a refusal";
+                r.controlTexts[Control::kCopies] = "2";
+                return IDOK;
+            });
+        CTaxPrintDialog dialog;
+        dialog.SetTemplate(row.id);
+        ASSERT_EQ(RunTaxPrintDialog(dialog), IDOK);
+        ASSERT_EQ(script.Count(), 3u);
+        EXPECT_EQ(script.ShownModals()[1].kind, ModalKind::MessageBox);
+        EXPECT_EQ(script.Texts()[1], "You can print at most 16 copies. Please enter a number of copies from 0 to 16.");
+        EXPECT_EQ(script.ShownModals()[1].style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+        EXPECT_EQ(PrintOptions::Copies, 2);
+        EXPECT_EQ(PrintOptions::PdfPath, TestPath("Copies.pdf"));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "platform/system/File.h"
 #include "platform/system/Path.h"
 #include "platform/system/Places.h"
+#include "platform/system/Registry.h"
 #include "platform/testing/FileFaults.h"
 #include "shell/MainFrame.h"
 #include "shell/MainStatusBar.h"
@@ -653,6 +654,41 @@ TEST_F(TaxDocTest, AFolderOrAnUnreadableFileSaysWhyAndKeepsItsMode)
     }
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(ModeOf(secret), 0u);
+}
+
+// A return of the File menu's recent list that was moved since: the user is told its
+// name and the folder it was in; it leaves the list, the stored list too while the
+// program runs; the return on screen stays as it was, changes and all, with no question.
+TEST_F(TaxDocTest, ARecentReturnMovedAwayIsNamedWithItsFolderAndLeavesTheList)
+{
+    const std::string folder = TestPath("Returns");
+    ASSERT_TRUE(CreateFolders(folder));
+    const std::string smith = folder + "/Smith.bx7";
+    EnterMoney("USF1040", "L65", 100000);
+    SaveAs(smith);
+    const std::string lee = TestPath("Lee.bx7");
+    SaveAs(lee);
+    EnterMoney("USF1040", "L65", 120000);
+    ASSERT_TRUE(CFile::Rename(smith, TestPath("Smith.bx7"), nullptr));
+    const size_t shown = script.Count();
+    script.Answer(IDOK);
+    Frame()->SendMessage(WM_COMMAND, ID_FILE_MRU_FIRST + 1);
+    Pump();
+    ASSERT_EQ(script.Count(), shown + 1);
+    EXPECT_EQ(script.Texts().back(),
+              "Unable to open \"Smith.bx7\".\n\nThe return is no longer in the folder \"" + folder +
+                  "\": it may have been moved, renamed or deleted. It has been taken off the File menu's list of "
+                  "recent returns.\n\nTo open it from where it is now, use File > Open.");
+    EXPECT_EQ(script.ShownModals().back().style & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_EQ(Doc()->GetPathName(), lee);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(Money("USF1040", "L65"), 120000);
+    const CRecentFileList& list = *theApp.GetRecentFileList();
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list[0], lee);
+    const std::string key = theApp.ProfileKey("Recent File List");
+    EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, key, "File1").value_or(""), lee);
+    EXPECT_EQ(Registry::GetString(RegRoot::CurrentUser, key, "File2").value_or(""), "");
 }
 
 // A name with a letter beyond ASCII ("José", Windows-1252 in the return) is the same
