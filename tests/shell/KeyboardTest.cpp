@@ -1345,3 +1345,46 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
     EXPECT_NE(Page(), "IV_USINTERVIEW_INTQUESTION");
     EXPECT_NE(Page(), "IV_USINTERVIEW_INTEREST");
 }
+
+// A click in the window view below makes it the frame's active view, which the frame's
+// commands reach first: the interview's Alt keys still answer, continue and go back on
+// the page above, wherever below the keyboard went with the click.
+TEST_F(KeyboardTest, TheInterviewsAltKeysReachThePageAfterAClickInTheWindowView)
+{
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    // A click on the pane shown below (a help page, or the form), the keyboard there.
+    const auto clickBelow = [&] {
+        CWnd* pane = nullptr;
+        for (CWnd* shown : {static_cast<CWnd*>(&windowView->GetExpertPane()),
+                            static_cast<CWnd*>(&windowView->GetInstructionsPane()),
+                            static_cast<CWnd*>(&windowView->GetFormPane())})
+            if (!pane && shown->IsWindowVisible())
+                pane = shown;
+        ASSERT_NE(pane, nullptr);
+        ClickWindowAt(*pane, pane->GetClientRect().CenterPoint());
+        if (!windowView->IsChild(CWnd::GetFocus()))
+            pane->SetFocus();
+        Pump();
+        ASSERT_EQ(Frame()->GetActiveView(), windowView);
+        ASSERT_TRUE(windowView->IsChild(CWnd::GetFocus()));
+    };
+    const auto withAlt = [](UINT letter) {
+        PressAlt(letter);
+        Pump();
+    };
+    Show("IV_USInterview", "IntQuestion");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    clickBelow();
+    withAlt('Y');
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_INTEREST");
+    clickBelow();
+    withAlt('B');
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    clickBelow();
+    withAlt('N');
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_INVQUESTION");
+    clickBelow();
+    withAlt('C');
+    EXPECT_NE(Page(), "IV_USINTERVIEW_INVQUESTION") << "Alt+C continues";
+}
