@@ -598,8 +598,8 @@ TEST_F(InterviewPagesTest, TheDeductionPageSaysWhereTheTaxIsFigured)
         const char* saysNot;
     } rows[] = {
         {"wages", 40'000'00, 0, "Tax Table", "your tax comes from the Tax Table", "Capital Gain Tax Worksheet"},
-        {"high wages", 150'000'00, 0, "Tax Computation Worksheet", "your tax is figured on the Tax Computation Worksheet",
-         "comes from the Tax Table"},
+        {"high wages", 150'000'00, 0, "Tax Computation Worksheet",
+         "your tax is figured on the Tax Computation Worksheet", "comes from the Tax Table"},
         {"a long-term gain", 40'000'00, 5'000'00, "Qualified Dividends and Capital Gain Tax Worksheet",
          "figured on the Qualified Dividends and Capital Gain Tax Worksheet", "comes from the Tax Table"},
     };

@@ -1356,9 +1356,9 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysReachThePageAfterAClickInTheWindowView)
     // A click on the pane shown below (a help page, or the form), the keyboard there.
     const auto clickBelow = [&] {
         CWnd* pane = nullptr;
-        for (CWnd* shown : {static_cast<CWnd*>(&windowView->GetExpertPane()),
-                            static_cast<CWnd*>(&windowView->GetInstructionsPane()),
-                            static_cast<CWnd*>(&windowView->GetFormPane())})
+        for (CWnd* shown :
+             {static_cast<CWnd*>(&windowView->GetExpertPane()), static_cast<CWnd*>(&windowView->GetInstructionsPane()),
+              static_cast<CWnd*>(&windowView->GetFormPane())})
             if (!pane && shown->IsWindowVisible())
                 pane = shown;
         ASSERT_NE(pane, nullptr);
@@ -1369,22 +1369,22 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysReachThePageAfterAClickInTheWindowView)
         ASSERT_EQ(Frame()->GetActiveView(), windowView);
         ASSERT_TRUE(windowView->IsChild(CWnd::GetFocus()));
     };
-    const auto withAlt = [](UINT letter) {
-        PressAlt(letter);
-        Pump();
-    };
+    // Each key in turn, from the page the one before led to.
+    const struct
+    {
+        UINT letter;
+        const char* leadsTo;
+    } steps[] = {{'Y', "IV_USINTERVIEW_INTEREST"},
+                 {'B', "IV_USINTERVIEW_INTQUESTION"},
+                 {'N', "IV_USINTERVIEW_INVQUESTION"},
+                 {'C', "IV_USINTERVIEW_BUSQUESTION"}};
     Show("IV_USInterview", "IntQuestion");
     ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
-    clickBelow();
-    withAlt('Y');
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_INTEREST");
-    clickBelow();
-    withAlt('B');
-    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
-    clickBelow();
-    withAlt('N');
-    EXPECT_EQ(Page(), "IV_USINTERVIEW_INVQUESTION");
-    clickBelow();
-    withAlt('C');
-    EXPECT_NE(Page(), "IV_USINTERVIEW_INVQUESTION") << "Alt+C continues";
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("Alt+") + static_cast<char>(step.letter));
+        clickBelow();
+        PressAlt(step.letter);
+        Pump();
+        ASSERT_EQ(Page(), step.leadsTo);
+    }
 }
