@@ -1387,4 +1387,14 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysReachThePageAfterAClickInTheWindowView)
         Pump();
         ASSERT_EQ(Page(), step.leadsTo);
     }
+
+    // The view zoomed over the page: no key answers a page out of sight.
+    windowView->SendMessage(WM_COMMAND, ID_VIEW_ZOOMWINDOWVIEW);
+    Pump();
+    ASSERT_TRUE(windowView->IsZoomed());
+    clickBelow();
+    PressAlt('N');
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_BUSQUESTION");
+    windowView->SendMessage(WM_COMMAND, ID_VIEW_ZOOMWINDOWVIEW);
 }
