@@ -121,13 +121,23 @@ void CWindowView::MapCommands()
     });
     MapUpdateCommandUI(ID_EDIT_PASTE, [this](CCmdUI& ui) { ui.Enable(VisibleEditControl() != nullptr); });
 
-    for (UINT id : {ID_FORM_NEWCOPY, ID_FORM_CLOSE, ID_FORM_NEXTCOPY, ID_FORM_PREVCOPY, ID_FORM_PRINTCOPY,
-                    ID_FORM_DETAILS, ID_FORM_SUPPORTINGFORM}) {
-        MapCommand(id, [this, id] {
-            if (CWnd* pane = UpperPane())
+    // A click below makes this view the frame's active one, which the frame's commands
+    // reach first: the form commands go on to the view of the upper pane, and so do the
+    // interview's Alt keys that answer, continue or go back on the page above while that
+    // page is in sight (this view zoomed over it keeps them from a page out of sight).
+    const auto passUp = [this](UINT id, bool onlyWithPageInSight) {
+        MapCommand(id, [this, id, onlyWithPageInSight] {
+            CWnd* pane = UpperPane();
+            if (pane && !(onlyWithPageInSight && m_bZoomed))
                 pane->SendMessage(WM_COMMAND, id);
         });
-    }
+    };
+    for (UINT id : {ID_FORM_NEWCOPY, ID_FORM_CLOSE, ID_FORM_NEXTCOPY, ID_FORM_PREVCOPY, ID_FORM_PRINTCOPY,
+                    ID_FORM_DETAILS, ID_FORM_SUPPORTINGFORM})
+        passUp(id, false);
+    for (UINT id : {ID_ACCEL_ALTN, ID_ACCEL_ALTY, ID_ACCEL_ALTC, ID_ACCEL_ALTB, ID_ACCEL_ALTI, ID_ACCEL_ALTJ,
+                    ID_ACCEL_ALTT, ID_ACCEL_ALTX})
+        passUp(id, true);
 }
 
 CFormField* CWindowView::CurrentField() const

@@ -147,6 +147,22 @@ std::string AmendedAppliedBeyondOverpayment(CCalc& c)
            FormatCents(overpaid) + " overpaid on line 22";
 }
 
+// The spouse's boxes of Form 1040 line 39a (born before January 2, 1943; blind) count
+// only on a joint return (the module claims no spouse's exemption on a separate one): a
+// box left checked after the filing status changed raises nothing, and the interview
+// no longer shows it. The words name the boxes; the marks stay as the user left them.
+std::string SpouseBoxesLeftOut(CCalc& c)
+{
+    const bool born = c.FormCheck("USF1040", "SP65");
+    const bool blind = c.FormCheck("USF1040", "SPBlind");
+    if ((!born && !blind) || federal::FilingStatus(c) == 2)
+        return {};
+    const char* boxes = born && blind ? "boxes for your spouse (born before January 2, 1943, and blind) raise"
+                        : born        ? "box for your spouse (born before January 2, 1943) raises"
+                                      : "box for your spouse (blind) raises";
+    return std::string("Line 39a's ") + boxes + " the standard deduction only on a joint return";
+}
+
 constexpr AlertRow kAlerts[] = {
     {"AlertNoSSN", "Your social security number is missing",
      [](CCalc& c) -> int64_t { return Empty(c, "SSN"); }, nullptr},
@@ -227,6 +243,8 @@ constexpr AlertRow kAlerts[] = {
      [](CCalc& c) -> int64_t { return SignsWithPin(c) && c.FormCheck("USFInterview", "PINSPBirthMissing"); }, nullptr},
     {"Alert1040XApplied", "Form 1040X line 24 is more than the overpayment on line 22", nullptr, nullptr, false, false,
      AmendedAppliedBeyondOverpayment},
+    {"AlertSpouse39a", "Your spouse's box on line 39a counts only on a joint return", nullptr, nullptr, false, false,
+     SpouseBoxesLeftOut},
 };
 constexpr size_t kAlertCount = std::size(kAlerts);
 

@@ -636,8 +636,11 @@ const RuleDef kFederalTaxRules[] = {
      }},
     {"USFInterview", "HaveIntEntries",
      [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L8a") != 0 || c.FormMoney("USF1040", "L8b") != 0; }},
+    {"USFInterview", "HaveInvEntries", [](CCalc& c) -> int64_t { return c.CountCopies("USDCAPGAIN") != 0; }},
+    {"USFInterview", "HaveBusEntries", [](CCalc& c) -> int64_t { return c.CountCopies("USSCHC") != 0; }},
     {"USFInterview", "TaxByWorksheet",
      [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L43") >= kTaxTableLimit; }},
+    {"USFInterview", "TaxByCapitalGainWorksheet", [](CCalc& c) -> int64_t { return NetCapitalGain(c) > 0; }},
     {},
 };
 

@@ -532,17 +532,26 @@ constexpr FieldDef kInterviewFields[] = {
     // more, line 43).
     {.name = "HaveSETax", .type = FIELD_CHECK, .flags = kShown, .caption = "The return owes self-employment tax"},
     // Entries a No to the interview's question leaves on the return (the answer removes
-    // nothing), which its page then names: a row of Form 1040 line 6c, and interest on
-    // line 8a or 8b.
+    // nothing), which its page then names: a row of Form 1040 line 6c, interest on line
+    // 8a or 8b, a sale of Schedule D, a business of Schedule C.
     {.name = "HaveDepEntries",
      .type = FIELD_CHECK,
      .flags = kShown,
      .caption = "The return names a dependent on line 6c"},
     {.name = "HaveIntEntries", .type = FIELD_CHECK, .flags = kShown, .caption = "The return has interest"},
+    {.name = "HaveInvEntries",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The return lists sales of stocks, bonds or funds"},
+    {.name = "HaveBusEntries", .type = FIELD_CHECK, .flags = kShown, .caption = "The return has a business"},
     {.name = "TaxByWorksheet",
      .type = FIELD_CHECK,
      .flags = kShown,
      .caption = "The tax is figured on the Tax Computation Worksheet"},
+    {.name = "TaxByCapitalGainWorksheet",
+     .type = FIELD_CHECK,
+     .flags = kShown,
+     .caption = "The tax is figured on the Qualified Dividends and Capital Gain Tax Worksheet"},
     // The national averages of itemized deductions for the return's adjusted gross income
     // (FederalReportForms.cpp).
     {.name = "AvgHave",

@@ -603,6 +603,8 @@ constexpr Mention kMentions[] = {
     {"IV_USInterview.ivs", "Schedule B, line 1", "USSchB.INTAMT"},
     {"IV_USInterview.ivs", "Schedule B, line 3", "USSchB.L3"},
     {"IV_USInterview.ivs", "Form 1040, line 8b", "USF1040.L8b"},
+    {"IV_USInterview.ivs", "Form 1040, line 13", "USF1040.L13"}, // what a No to the sales leaves
+    {"IV_USInterview.ivs", "Form 1040, line 12", "USF1040.L12"}, // what a No to the business leaves
     {"IV_USInterview.ivs", "Schedule C, line 13", "USSCHC.L13"},
     {"IV_USInterview.ivs", "Form 1040, line 21", "USF1040.L21"},
     {"IV_USInterview.ivs", "Form 1040, line 22", "USF1040.L22"},
@@ -616,6 +618,7 @@ constexpr Mention kMentions[] = {
     {"IV_USInterview.ivs", "Schedule A, lines 10 to 14", "USSchA.L10 USSchA.L13"},
     {"IV_USInterview.ivs", "lines 16 to 18", "USSchA.CASHCON USSchA.L17"},
     {"IV_USInterview.ivs", "lines 21 to 27", "USSchA.L20 USSchA.L26"},
+    {"IV_USInterview.ivs", "Form 1040, line 39a", "USF1040.L39a"},
     {"IV_USInterview.ivs", "Schedule A, line 29", "USSchA.L28"},
     {"IV_USInterview.ivs", "Form 1040, line 40", "USF1040.L40"},
     {"IV_USInterview.ivs", "line 42", "USF1040.L42"},
@@ -729,6 +732,7 @@ constexpr Mention kMentions[] = {
     {"USF8453 (module)", "line 75", "USF1040.L75"},
     {"USFAudit (module)", "Form 1040X line 24", "USF1040X.L24"},
     {"USFAudit (module)", "line 22", "USF1040X.L22"},
+    {"USFAudit (module)", "line 39a", "USF1040.L39a"},
     {"USSchA (module)", "line 2", "USSchA.L2"},
     {"USSchA (module)", "Schedule A, line 13", "USSchA.MortInsPaid"},
     {"USSchA (module)", "Schedule A, line 16", "USSchA.CASHCON"},

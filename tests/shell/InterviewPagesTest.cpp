@@ -79,6 +79,18 @@ protected:
         return View().GetContinueButton().IsWindowVisible() && View().GetContinueButton().IsWindowEnabled();
     }
     bool InTheInterview() { return dynamic_cast<CTaxView*>(Frame()->GetUpperPane()) != nullptr; }
+    // A field of the federal form's first copy, made when there is none.
+    static CFormField* FederalField(const char* form, const char* name, WORD row = 0)
+    {
+        CFormManager* forms = Federal()->GetFormManager();
+        const WORD id = forms->FindForm(form);
+        CFormCopy* copy = forms->GetCopyAt(id, 1);
+        if (!copy)
+            copy = forms->CreateCopy(id, TRUE, 0);
+        return copy ? copy->GetField(forms->FindField(id, name, row)) : nullptr;
+    }
+    // Whether the page shown holds the text.
+    bool Shown(const std::string& text) { return View().GetPageView().GetDocument().FindText(0, text, true) >= 0; }
     // The page's first push button whose command leads on, or none.
     CTaxPushButton* LeadingOnButton()
     {
@@ -501,25 +513,19 @@ TEST_F(InterviewPagesTest, EveryPageCommandIsOfferedByThePageThatNamesItOrLeftOu
     EXPECT_EQ(places.size(), PageCommandTable().size()) << "a place for a command the dispatcher does not know";
 }
 
-// A No to the dependents or the interest question removes nothing the return holds (as
-// a No to the deductions question leaves Schedule A weighed): the question's page says
-// what stays and how to take it off, once there is something, and the entries stay.
+// A No to the dependents, the interest, the sales or the business question removes
+// nothing the return holds (as a No to the deductions question leaves Schedule A
+// weighed): the question's page says what stays and how to take it off, once there is
+// something, and the entries stay.
 TEST_F(InterviewPagesTest, AQuestionAnsweredNoSaysWhatItLeavesOnTheReturn)
 {
-    CFormManager* forms = Federal()->GetFormManager();
-    const auto field = [forms](const char* form, const char* name, WORD row) -> CFormField* {
-        const WORD id = forms->FindForm(form);
-        CFormCopy* copy = forms->GetCopyAt(id, 1);
-        if (!copy)
-            copy = forms->CreateCopy(id, TRUE, 0);
-        return copy ? copy->GetField(forms->FindField(id, name, row)) : nullptr;
-    };
     struct Row
     {
         const char* page;
         const char* no;
         const char* form;
         const char* entry;
+        WORD row;
         std::vector<std::string> shows;
     };
     const Row rows[] = {
@@ -527,22 +533,35 @@ TEST_F(InterviewPagesTest, AQuestionAnsweredNoSaysWhatItLeavesOnTheReturn)
          "HaveDepNo",
          "USF1040",
          "DepName",
+         1,
          {"Your return already names dependents", "leaves them on it", "choose Yes and empty the dependent's row"}},
         {"IV_USINTERVIEW_INTQUESTION",
          "HaveIntNo",
          "USSchB",
          "INTAMT",
+         1,
          {"Your return already has interest:", "$2,050", "No leaves it on your return.", "choose Yes and empty"}},
+        {"IV_USINTERVIEW_INVQUESTION",
+         "HaveInvNo",
+         "USDCAPGAIN",
+         "SALES",
+         0,
+         {"Your return already lists sales:", "$2,050", "Form 1040, line 13", "No leaves them on your return.",
+          "choose Yes, Edit the sale and Delete This Sale"}},
+        {"IV_USINTERVIEW_BUSQUESTION",
+         "HaveBusNo",
+         "USSCHC",
+         "L1",
+         0,
+         {"Your return already has a business:", "$2,050", "Form 1040, line 12", "No leaves it on your return.",
+          "choose the business in the list and Delete"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.page);
-        const auto shown = [&](const std::string& text) {
-            return View().GetPageView().GetDocument().FindText(0, text, true) >= 0;
-        };
         Show(row.page);
         ASSERT_EQ(Page(), row.page);
-        EXPECT_FALSE(shown(row.shows.front())) << "nothing entered yet";
-        CFormField* entry = field(row.form, row.entry, 1);
+        EXPECT_FALSE(Shown(row.shows.front())) << "nothing entered yet";
+        CFormField* entry = FederalField(row.form, row.entry, row.row);
         ASSERT_NE(entry, nullptr);
         if (entry->GetType() == FIELD_MONEY)
             entry->SetMoney(2'050'00);
@@ -551,13 +570,138 @@ TEST_F(InterviewPagesTest, AQuestionAnsweredNoSaysWhatItLeavesOnTheReturn)
         entry->Changed();
         Show(row.page);
         for (const std::string& text : row.shows)
-            EXPECT_TRUE(shown(text)) << "missing: " << text;
+            EXPECT_TRUE(Shown(text)) << "missing: " << text;
         ClickPageField(View(), "USFInterview", row.no);
         EXPECT_NE(Page(), row.page);
         char text[64] = "";
         entry->GetText(text, sizeof text);
         EXPECT_NE(std::string(text), "") << "No keeps the entry";
     }
+}
+
+// The deduction page says where the tax comes from as the module figures it (the
+// worksheet's "How the tax was figured"): the Tax Table, the Tax Computation Worksheet
+// from $100,000 of taxable income, or, with a net capital gain, the Qualified Dividends
+// and Capital Gain Tax Worksheet, which the sales page names too.
+TEST_F(InterviewPagesTest, TheDeductionPageSaysWhereTheTaxIsFigured)
+{
+    FederalField("USF1040", "FS1")->SetCheck(1);
+    CFormField* wages = FederalField("USDW2", "wages");
+    ASSERT_NE(wages, nullptr);
+    const struct
+    {
+        const char* name;
+        int64_t wages;
+        int64_t longTermGain; // a sale held from 2005
+        const char* method;   // as the module names it
+        const char* says;
+        const char* saysNot;
+    } rows[] = {
+        {"wages", 40'000'00, 0, "Tax Table", "your tax comes from the Tax Table", "Capital Gain Tax Worksheet"},
+        {"high wages", 150'000'00, 0, "Tax Computation Worksheet",
+         "your tax is figured on the Tax Computation Worksheet", "comes from the Tax Table"},
+        {"a long-term gain", 40'000'00, 5'000'00, "Qualified Dividends and Capital Gain Tax Worksheet",
+         "figured on the Qualified Dividends and Capital Gain Tax Worksheet", "comes from the Tax Table"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wages->SetMoney(row.wages);
+        wages->Changed();
+        if (row.longTermGain) {
+            FederalField("USDCAPGAIN", "ACQUIRED")->SetDateText("03/01/2005");
+            FederalField("USDCAPGAIN", "SOLD")->SetDateText("06/15/2007");
+            CFormField* sales = FederalField("USDCAPGAIN", "SALES");
+            sales->SetMoney(row.longTermGain);
+            sales->Changed();
+        }
+        char method[128] = "";
+        FederalField("USWTAXCOMP", "Method")->GetText(method, sizeof method);
+        ASSERT_EQ(std::string(method), row.method);
+        Show("IV_USINTERVIEW_DEDUCTION");
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_DEDUCTION");
+        EXPECT_TRUE(Shown(row.says)) << "missing: " << row.says;
+        EXPECT_FALSE(Shown(row.saysNot)) << "says: " << row.saysNot;
+    }
+    Show("IV_USINVESTMENT_Q10B");
+    EXPECT_TRUE(Shown("taxed at the capital gain rates, on the Qualified Dividends and Capital Gain Tax Worksheet"));
+    EXPECT_FALSE(Shown("ordinary rates"));
+}
+
+// The deduction page asks for the boxes of Form 1040 line 39a (born before January 2,
+// 1943; blind), the spouse's on a joint return only, and each box checked raises the
+// standard deduction as the 2007 chart for people born before January 2, 1943, or
+// blind gives it. A spouse's box left checked on a return no longer joint counts nothing:
+// the page no longer shows it, and the alerts name it.
+TEST_F(InterviewPagesTest, TheDeductionPageAsksForTheBoxesOfLine39a)
+{
+    const char* const statuses[] = {"FS1", "FS2", "FS3", "FS4", "FS5"};
+    const char* const boxes[] = {"TP65", "TPBlind", "SP65", "SPBlind"};
+    const auto setUp = [&](const char* status) {
+        for (const char* name : statuses)
+            FederalField("USF1040", name)->SetCheck(std::string(name) == status ? 1 : 0);
+        for (const char* name : boxes)
+            FederalField("USF1040", name)->SetCheck(0);
+        FederalField("USF1040", "FS1")->Changed();
+        Show("IV_USINTERVIEW_DEDUCTION");
+    };
+    const struct
+    {
+        const char* status;
+        std::vector<const char*> checked;
+        int64_t standardDeduction; // the chart's
+        const char* shown;
+    } rows[] = {
+        {"FS1", {"TP65"}, 6'650'00, "$6,650"},
+        {"FS1", {"TP65", "TPBlind"}, 7'950'00, "$7,950"},
+        {"FS2", {"SP65"}, 11'750'00, "$11,750"},
+        {"FS2", {"TP65", "TPBlind", "SP65"}, 13'850'00, "$13,850"},
+        {"FS2", {"TP65", "TPBlind", "SP65", "SPBlind"}, 14'900'00, "$14,900"},
+        {"FS3", {"TPBlind"}, 6'400'00, "$6,400"},
+        {"FS3", {"TP65", "TPBlind"}, 7'450'00, "$7,450"},
+        {"FS4", {"TP65"}, 9'150'00, "$9,150"},
+        {"FS4", {"TP65", "TPBlind"}, 10'450'00, "$10,450"},
+        {"FS5", {"TP65", "TPBlind"}, 12'800'00, "$12,800"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.status) + " with " + std::to_string(row.checked.size()) + " boxes");
+        setUp(row.status);
+        ASSERT_EQ(Page(), "IV_USINTERVIEW_DEDUCTION");
+        const bool joint = std::string(row.status) == "FS2";
+        for (const char* name : boxes)
+            EXPECT_EQ(PageControlOf(View(), "USF1040", name) != nullptr, joint || name[0] == 'T') << name;
+        for (const char* name : row.checked)
+            ClickPageField(View(), "USF1040", name);
+        Pump();
+        for (const char* name : row.checked)
+            EXPECT_EQ(FederalField("USF1040", name)->GetCheck(), 1) << name;
+        EXPECT_EQ(FederalField("USF1040", "L39a")->GetInteger(), static_cast<int32_t>(row.checked.size()));
+        EXPECT_EQ(FederalField("USWTAXCOMP", "StdDed")->GetMoney(), row.standardDeduction);
+        Show("IV_USINTERVIEW_DEDUCTION");
+        EXPECT_TRUE(Shown(row.shown)) << "the page shows the standard deduction " << row.shown;
+    }
+
+    // Joint with the spouse's box, then separate: the box stays as it was left, raises
+    // nothing, and the alerts say so.
+    setUp("FS2");
+    ClickPageField(View(), "USF1040", "SP65");
+    setUp("FS3");
+    FederalField("USF1040", "SP65")->SetCheck(1);
+    FederalField("USF1040", "SP65")->Changed();
+    EXPECT_EQ(FederalField("USWTAXCOMP", "StdDed")->GetMoney(), 5'350'00);
+    const std::string words = "Line 39a's box for your spouse (born before January 2, 1943) raises the standard "
+                              "deduction only on a joint return";
+    char alert[256] = "";
+    FederalField("USFAudit", "AlertSpouse39a")->GetText(alert, sizeof alert);
+    EXPECT_EQ(std::string(alert), words);
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_ALERTS);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USALERTS_UPDATES");
+    EXPECT_TRUE(Shown(words));
+    setUp("FS2");
+    FederalField("USF1040", "SP65")->SetCheck(1);
+    FederalField("USF1040", "SP65")->Changed();
+    FederalField("USFAudit", "AlertSpouse39a")->GetText(alert, sizeof alert);
+    EXPECT_EQ(std::string(alert), "") << "the box counts on a joint return";
 }
 
 // The filing step's pages word the result as it stands: a return that ends even says so

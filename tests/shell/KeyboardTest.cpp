@@ -1345,3 +1345,56 @@ TEST_F(KeyboardTest, TheInterviewsAltKeysContinueGoBackAndAnswer)
     EXPECT_NE(Page(), "IV_USINTERVIEW_INTQUESTION");
     EXPECT_NE(Page(), "IV_USINTERVIEW_INTEREST");
 }
+
+// A click in the window view below makes it the frame's active view, which the frame's
+// commands reach first: the interview's Alt keys still answer, continue and go back on
+// the page above, wherever below the keyboard went with the click.
+TEST_F(KeyboardTest, TheInterviewsAltKeysReachThePageAfterAClickInTheWindowView)
+{
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    // A click on the pane shown below (a help page, or the form), the keyboard there.
+    const auto clickBelow = [&] {
+        CWnd* pane = nullptr;
+        for (CWnd* shown :
+             {static_cast<CWnd*>(&windowView->GetExpertPane()), static_cast<CWnd*>(&windowView->GetInstructionsPane()),
+              static_cast<CWnd*>(&windowView->GetFormPane())})
+            if (!pane && shown->IsWindowVisible())
+                pane = shown;
+        ASSERT_NE(pane, nullptr);
+        ClickWindowAt(*pane, pane->GetClientRect().CenterPoint());
+        if (!windowView->IsChild(CWnd::GetFocus()))
+            pane->SetFocus();
+        Pump();
+        ASSERT_EQ(Frame()->GetActiveView(), windowView);
+        ASSERT_TRUE(windowView->IsChild(CWnd::GetFocus()));
+    };
+    // Each key in turn, from the page the one before led to.
+    const struct
+    {
+        UINT letter;
+        const char* leadsTo;
+    } steps[] = {{'Y', "IV_USINTERVIEW_INTEREST"},
+                 {'B', "IV_USINTERVIEW_INTQUESTION"},
+                 {'N', "IV_USINTERVIEW_INVQUESTION"},
+                 {'C', "IV_USINTERVIEW_BUSQUESTION"}};
+    Show("IV_USInterview", "IntQuestion");
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_INTQUESTION");
+    for (const auto& step : steps) {
+        SCOPED_TRACE(std::string("Alt+") + static_cast<char>(step.letter));
+        clickBelow();
+        PressAlt(step.letter);
+        Pump();
+        ASSERT_EQ(Page(), step.leadsTo);
+    }
+
+    // The view zoomed over the page: no key answers a page out of sight.
+    windowView->SendMessage(WM_COMMAND, ID_VIEW_ZOOMWINDOWVIEW);
+    Pump();
+    ASSERT_TRUE(windowView->IsZoomed());
+    clickBelow();
+    PressAlt('N');
+    Pump();
+    EXPECT_EQ(Page(), "IV_USINTERVIEW_BUSQUESTION");
+    windowView->SendMessage(WM_COMMAND, ID_VIEW_ZOOMWINDOWVIEW);
+}
