@@ -322,6 +322,10 @@ void SubmitEFile(CTaxView* view, int site)
         SaveOpenReturn();
     }
 
+    // What is copied is what is sent: the check holds for it, entries typed while the
+    // questions above were up included.
+    if (!EFileStillAllowed(view, true))
+        return;
     const Stamps stamps = ReadStamps();
     std::string path;
     if (!CreateEFileCopy(path)) {

@@ -458,6 +458,39 @@ TEST_F(EFileSubmitTest, AReturnTheAlertsStopIsNotFiled)
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
 }
 
+// The check holds for what is sent: an entry that gives the return an alert, made while
+// the question before a second sending is up (after the check passed), stops the filing
+// before the copy is made.
+TEST_F(EFileSubmitTest, AnEntryMadeAfterTheCheckIsCheckedBeforeTheReturnIsSent)
+{
+    {
+        ModalScript script;
+        Boxes(script, 1);
+        script.Answer(IDOK);
+        SubmitEFile(nullptr);
+    }
+    ASSERT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    const std::string sentWhen = Federal()->GetFieldText("EFSentWhen");
+    Server().Reset();
+    ModalScript script;
+    script.Answer([this](ModalRequest&) {
+        Set("USF1040", "Zip", "");
+        return IDYES;
+    });
+    script.Answer(IDOK); // why it was not sent
+    SubmitEFile(nullptr);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_NE(script.Texts()[1].find("Your return was not sent: it has alerts that e-file refuses."), std::string::npos)
+        << script.Texts()[1];
+    EXPECT_TRUE(Attempts().empty());
+    EXPECT_FALSE(FileExists(CopyPath()));
+    EXPECT_EQ(Federal()->GetFieldInt("Otherma"), 1);
+    // The earlier sending stands as it was; the entry is kept.
+    EXPECT_EQ(Federal()->GetFieldText("EFSentWhen"), sentWhen);
+    EXPECT_EQ(TextOf(FieldOf(Forms(), "USF1040", "Zip")), "");
+}
+
 TEST_F(EFileSubmitTest, ALaterSubmissionLeavesAnOwnerOnlyCopyToSend)
 {
     ModalScript script;

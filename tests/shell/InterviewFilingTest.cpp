@@ -14,6 +14,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
+#include "forms/FormWnd.h"
 #include "html/HTMLUrlWnd.h"
 #include "online/EFileCopy.h"
 #include "online/EFileStatusDlg.h"
@@ -25,8 +26,10 @@
 #include "platform/system/Profile.h"
 #include "platform/testing/TestInput.h"
 #include "print/TaxPrintDialog.h"
+#include "shell/WindowView.h"
 #include "tests/html/PageTestSupport.h"
 #include "tests/online/OnlineTesting.h"
+#include "tests/modules/ModuleHarness.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSuite.h"
@@ -337,6 +340,48 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     EXPECT_NE(log.find("Clicked the 'Submit' Button for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
     EXPECT_NE(log.find("Successfully Submitted Efile for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
     EXPECT_EQ(log.find("6789"), std::string::npos);
+}
+
+// The check holds for what is sent: an entry still being typed in the form under the
+// page of File Now, after the check passed, is taken and checked before anything is
+// sent. An emptied ZIP code keeps the return, and the entry is kept.
+TEST_F(InterviewFilingTest, AnEntryTypedUnderTheFilingPageIsCheckedBeforeItIsSent)
+{
+    PrepareJointReturn();
+    ToFileNowWithForm8453(TestPath("Reyes.bx7"));
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    CFormWnd& form = windowView->GetFormPane();
+    const auto& items = form.GetLayout().items;
+    size_t zip = 0;
+    while (zip < items.size() && !(items[zip].IsField() && items[zip].name == "Zip"))
+        ++zip;
+    ASSERT_LT(zip, items.size());
+    form.FocusItem(static_cast<WORD>(items[zip].item), TRUE);
+    Pump();
+    SimulateClick(form, form.ClientRectOfRecord(zip).CenterPoint());
+    Pump();
+    CFieldEdit& edit = form.GetFieldEdit();
+    SimulateKeystroke(edit, VK_HOME);
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(edit, VK_END);
+    SetKeyStateForTests(VK_SHIFT, false);
+    SimulateKeystroke(edit, VK_DELETE);
+    Pump();
+    CFormField* field = FieldOf(Federal()->GetFormManager(), "USF1040", "Zip");
+    ASSERT_EQ(TextOf(field), "95814") << "the entry is still being typed";
+
+    Server().Reset();
+    const size_t shown = script.Count();
+    Press("File Now");
+    EXPECT_EQ(script.Count(), shown) << ::testing::PrintToString(script.Texts());
+    EXPECT_TRUE(Uploads().empty());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFREFUSED");
+    EXPECT_TRUE(Shows("The ZIP code of your home address is missing")) << Shown();
+    EXPECT_EQ(TextOf(field), "");
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_FALSE(std::filesystem::exists(PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef")));
 }
 
 // The fee page names the fee of each return chosen to be sent, and only those.
