@@ -689,6 +689,74 @@ TEST_F(InterviewFilingTest, ASentReturnSaysSoAndIsSentAgainOnlyAfterAQuestion)
     EXPECT_FALSE(Doc()->IsModified());
 }
 
+// Only the IRS's acceptance makes a sent return filed. One it rejected is called rejected
+// and not filed on every page, and File Now sends the corrected return after a question
+// that says so, Yes first; a later try that sends nothing leaves no "earlier sending stands".
+TEST_F(InterviewFilingTest, ARejectedReturnIsNotCalledFiledAndIsSentAgain)
+{
+    const std::string path = TestPath("Reyes.bx7");
+    PrepareJointReturn();
+    ToFileNowWithForm8453(path);
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    Server().SetKnobs({"status.reply=STATUS:sealed|9|" + std::string(11, '|') + "DCN-0001|"});
+    script.Answer(IDOK);
+    Press("Check E-File Status");
+    ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 9);
+
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    EXPECT_TRUE(Shows("The IRS rejected the return you sent electronically: it is not filed.")) << Shown();
+    EXPECT_TRUE(Shows("Federal E-File Status - Rejected")) << Shown();
+    EXPECT_FALSE(Shows("You filed it")) << Shown();
+
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_TRUE(Shows("The IRS rejected your return: it is not filed.")) << Shown();
+    EXPECT_FALSE(Shows("asks first")) << Shown();
+    Continue();
+    ToFileNowWithForm8453(path);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    EXPECT_TRUE(Shows("The IRS rejected your return")) << Shown();
+    EXPECT_FALSE(Shows("already sent")) << Shown();
+
+    // Sent again and refused by every server, not tried again.
+    Server().Reset();
+    Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
+                       "https_b.status=503", "ftps_b.stor=550"});
+    size_t shown = script.Count();
+    script.Answer(IDYES);
+    for (int n = 0; n < 6; ++n)
+        script.Answer(PressTransfer);
+    script.Answer(IDNO);
+    Press("File Now");
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_GT(script.Count(), shown);
+    const std::string question = script.Texts()[shown];
+    EXPECT_NE(question.find("The e-file center last reported: Rejected. The IRS did not accept that return: it is "
+                            "not filed."),
+              std::string::npos)
+        << question;
+    EXPECT_EQ(question.find("a second time"), std::string::npos) << question;
+    EXPECT_EQ(script.ShownModals()[shown].style & MB_DEFMASK, 0u) << "Yes is the default";
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("Your return is not filed")) << Shown();
+    EXPECT_TRUE(Shows("Your return was not sent again:")) << Shown();
+    EXPECT_FALSE(Shows("stands")) << Shown();
+    EXPECT_FALSE(Shows("Your return is filed")) << Shown();
+
+    // Try Again: sent; the new sending has no status yet.
+    Server().Reset();
+    script.Answer(IDYES).Answer(PressTransfer).Answer(IDOK);
+    Press("Try Again");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFRejected"), 0);
+}
+
 // After File Later, Return > File Electronically offers the kept e-file: checked and sent
 // from there, or the step started again.
 TEST_F(InterviewFilingTest, FileElectronicallyOffersTheKeptEFile)
