@@ -246,7 +246,8 @@ Lookup UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
         return Lookup::Send;
     }
     const bool sentBefore = federal->GetFieldInt("EFiledFinal") != 0 && !FilesExtension(view);
-    std::string question = sentBefore ? SentBefore(federal) + "\r\n\r\nIt was sent again on " : "This return was sent on ";
+    std::string question =
+        sentBefore ? SentBefore(federal) + "\r\n\r\nIt was sent again on " : "This return was sent on ";
     question += federal->GetFieldText("EFUnknownWhen") + " to the e-file server " +
                 federal->GetFieldText("EFUnknownServer") + ", which took it and gave no answer: whether " +
                 (sentBefore ? "that sending" : "it") + " reached the e-file center is not known.\r\n\r\n";

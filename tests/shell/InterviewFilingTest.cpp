@@ -28,8 +28,8 @@
 #include "print/TaxPrintDialog.h"
 #include "shell/WindowView.h"
 #include "tests/html/PageTestSupport.h"
-#include "tests/online/OnlineTesting.h"
 #include "tests/modules/ModuleHarness.h"
+#include "tests/online/OnlineTesting.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/LoopbackSuite.h"
@@ -205,6 +205,20 @@ protected:
         script.Answer(IDOK);
         Press("Check E-File Status");
         ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
+    }
+    // File Now on a return sent before: Yes to sending it again, every server refuses it,
+    // and No to trying again.
+    void FileNowRefusedByEveryServer()
+    {
+        Server().Reset();
+        Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
+                           "https_b.status=503", "ftps_b.stor=550"});
+        script.Answer(IDYES);
+        for (int n = 0; n < 6; ++n)
+            script.Answer(PressTransfer);
+        script.Answer(IDNO);
+        Press("File Now");
+        EXPECT_EQ(script.Pending(), 0u);
     }
     // The uploads the servers heard (HTTPS PUTs and FTPS STORs), by listener.
     std::vector<std::string> Uploads()
@@ -722,16 +736,8 @@ TEST_F(InterviewFilingTest, ARejectedReturnIsNotCalledFiledAndIsSentAgain)
     EXPECT_FALSE(Shows("already sent")) << Shown();
 
     // Sent again and refused by every server, not tried again.
-    Server().Reset();
-    Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
-                       "https_b.status=503", "ftps_b.stor=550"});
-    size_t shown = script.Count();
-    script.Answer(IDYES);
-    for (int n = 0; n < 6; ++n)
-        script.Answer(PressTransfer);
-    script.Answer(IDNO);
-    Press("File Now");
-    EXPECT_EQ(script.Pending(), 0u);
+    const size_t shown = script.Count();
+    FileNowRefusedByEveryServer();
     ASSERT_GT(script.Count(), shown);
     const std::string question = script.Texts()[shown];
     EXPECT_NE(question.find("The e-file center last reported: Rejected. The IRS did not accept that return: it is "
@@ -1109,15 +1115,7 @@ TEST_F(InterviewFilingTest, AFiledReturnStaysFiledThroughLaterTriesThatFailed)
     Continue();
     ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
     ToFileNowWithForm8453(path);
-    Server().Reset();
-    Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
-                       "https_b.status=503", "ftps_b.stor=550"});
-    script.Answer(IDYES);
-    for (int n = 0; n < 6; ++n)
-        script.Answer(PressTransfer);
-    script.Answer(IDNO);
-    Press("File Now");
-    EXPECT_EQ(script.Pending(), 0u);
+    FileNowRefusedByEveryServer();
     ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
     EXPECT_TRUE(Shows("your earlier sending stands")) << Shown();
     EXPECT_TRUE(Shows(filed)) << Shown();
