@@ -203,15 +203,11 @@ BOOL StoreLocalIPAddress()
     return theReturnFile.AddEntry("IP_ADDRESS", address) == 1 ? TRUE : FALSE;
 }
 
-bool CheckEFileAllowed(CTaxView* view, bool submitNow)
+namespace {
+
+// Whether the return as it stands may be filed; alerts says that its alerts refuse it.
+bool ReturnMayBeFiled(CTaxModule* federal, CTaxView* view, bool submitNow, bool& alerts)
 {
-    CHostWaitCursor wait;
-    CTaxModule* federal = Federal();
-    if (!federal)
-        return false;
-    WriteEFileLog(kLogEFile, std::string(submitNow ? "Clicked the 'Submit' Button for SSN: "
-                                                   : "Clicked the 'Submit Later' Button for SSN: ") +
-                                 EFileTaxpayerTag());
     bool allowed = true;
     if (federal->GetFieldInt("EFAlerted") != 0)
         allowed = federal->GetFieldInt("EFByPass") != 0;
@@ -219,7 +215,7 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow)
     const bool extension = current && current->m_strScript.find("4868") != std::string::npos;
     // The return itself is sent only without alerts: each one is something e-file
     // refuses (a missing or impossible number, no address ...).
-    const bool alerts = !extension && federal->GetFieldInt("HaveAlerts") != 0;
+    alerts = !extension && federal->GetFieldInt("HaveAlerts") != 0;
     if (alerts)
         allowed = false;
     if (current) {
@@ -234,16 +230,54 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow)
         if (required && federal->GetFieldInt(required) == 0)
             allowed = false;
     }
-    if (!allowed) {
-        SetFlagField(federal, "Otherma", 1);
-        if (view)
-            view->OnContinue();
-        else if (alerts)
-            AfxMessageBox("Your return was not sent: it has alerts that e-file refuses.\n\nReturn > Alerts lists "
-                          "each one with a link to its entry.",
-                          MB_OK | MB_ICONEXCLAMATION);
-    }
     return allowed;
+}
+
+// A filing refused: the interview's page says why, else a box does for alerts.
+void RefuseFiling(CTaxModule* federal, CTaxView* view, bool alerts)
+{
+    SetFlagField(federal, "Otherma", 1);
+    if (view)
+        view->OnContinue();
+    else if (alerts)
+        AfxMessageBox("Your return was not sent: it has alerts that e-file refuses.\n\nReturn > Alerts lists "
+                      "each one with a link to its entry.",
+                      MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+bool CheckEFileAllowed(CTaxView* view, bool submitNow)
+{
+    CHostWaitCursor wait;
+    CTaxModule* federal = Federal();
+    if (!federal)
+        return false;
+    WriteEFileLog(kLogEFile, std::string(submitNow ? "Clicked the 'Submit' Button for SSN: "
+                                                   : "Clicked the 'Submit Later' Button for SSN: ") +
+                                 EFileTaxpayerTag());
+    // An entry still being typed is part of the return that is checked and sent; one
+    // its field refuses stops the filing, as it stops a command of the menus.
+    if (!AppServices().CommitActiveEntry())
+        return false;
+    bool alerts = false;
+    if (ReturnMayBeFiled(federal, view, submitNow, alerts))
+        return true;
+    RefuseFiling(federal, view, alerts);
+    return false;
+}
+
+bool EFileStillAllowed(CTaxView* view, bool submitNow)
+{
+    CTaxModule* federal = Federal();
+    if (!federal || !AppServices().CommitActiveEntry())
+        return false;
+    bool alerts = false;
+    if (ReturnMayBeFiled(federal, view, submitNow, alerts))
+        return true;
+    WriteEFileLog(kLogEFile, "Not filed: the return changed after its check for SSN: " + EFileTaxpayerTag());
+    RefuseFiling(federal, view, alerts);
+    return false;
 }
 
 void StoreEFileBaseline()
@@ -265,6 +299,10 @@ BOOL SaveEFileForLater(CTaxView* view)
         WriteEFileLog(kLogEFile, "Submit Later cancelled before saving the return for SSN: " + EFileTaxpayerTag());
         return TRUE;
     }
+    // The return that is copied is the one checked, whatever was typed while the Save
+    // As was up.
+    if (!EFileStillAllowed(view, false))
+        return TRUE;
     CHostWaitCursor wait;
     CTaxModule* federal = Federal();
     const std::string tag = EFileTaxpayerTag();

@@ -30,10 +30,13 @@ std::string EFileName(CTaxModule* federal);
 BOOL CreateEFileCopy(std::string& path);
 // "IP_ADDRESS" of the open return: the first IPv4 address of the machine's host name.
 BOOL StoreLocalIPAddress();
-// The first steps of both flows: logs the click, decides whether the return may be
-// filed, and when it may not marks "Otherma" and lets the interview continue. view is
-// the interview's (null without one).
+// The first steps of both flows: logs the click, commits the entry being typed, decides
+// whether the return may be filed, and when it may not marks "Otherma" and lets the
+// interview continue. view is the interview's (null without one).
 bool CheckEFileAllowed(CTaxView* view, bool submitNow);
+// The same decision again, last before the copy is made: an entry committed since the
+// first (typed while a question or the Save As was up) is checked before it is sent.
+bool EFileStillAllowed(CTaxView* view, bool submitNow);
 // The values the filing is checked against later: "OriginalAGI", "OriginalTPPin",
 // "OriginalSPPin", when the federal return is filed.
 void StoreEFileBaseline();

@@ -191,6 +191,13 @@ bool FilesExtension(CTaxView* view)
     return current && current->m_strScript.find("4868") != std::string::npos;
 }
 
+// Whether the e-file centre reported that the IRS rejected the federal return last sent:
+// then it is not filed, and sending it again, corrected, is how it is filed.
+bool SentReturnRejected(CTaxModule* federal)
+{
+    return federal->GetFieldInt("FedEFRejected") != 0;
+}
+
 // What is on record of a return already sent: when, to which server, and what the e-file
 // centre last reported of it.
 std::string SentBefore(CTaxModule* federal)
@@ -206,6 +213,8 @@ std::string SentBefore(CTaxModule* federal)
     text += ".\r\n\r\n";
     text += status != 0 ? "The e-file center last reported: " + GetEFileStatusText(static_cast<unsigned>(status)) + "."
                         : "The e-file center has not reported its status yet (Check E-File Status asks it).";
+    if (SentReturnRejected(federal))
+        text += " The IRS did not accept that return: it is not filed.";
     return text;
 }
 
@@ -220,7 +229,7 @@ enum class Lookup
 // A sending whose outcome is not known is looked up before the return is sent again:
 // the e-file centre's status tells whether it reached it (then it is recorded as sent,
 // and the question of a sent return follows). Without a status, the user is asked; a
-// return filed before that sending is named in that question as filed, with what the
+// return sent before that sending is named in that question as sent, with what the
 // centre reported of it, so the user is not asked about it a second time.
 Lookup UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
 {
@@ -236,11 +245,12 @@ Lookup UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
         SaveOpenReturn();
         return Lookup::Send;
     }
-    const bool filed = federal->GetFieldInt("EFiledFinal") != 0 && !FilesExtension(view);
-    std::string question = filed ? SentBefore(federal) + "\r\n\r\nIt was sent again on " : "This return was sent on ";
+    const bool sentBefore = federal->GetFieldInt("EFiledFinal") != 0 && !FilesExtension(view);
+    std::string question =
+        sentBefore ? SentBefore(federal) + "\r\n\r\nIt was sent again on " : "This return was sent on ";
     question += federal->GetFieldText("EFUnknownWhen") + " to the e-file server " +
                 federal->GetFieldText("EFUnknownServer") + ", which took it and gave no answer: whether " +
-                (filed ? "that sending" : "it") + " reached the e-file center is not known.\r\n\r\n";
+                (sentBefore ? "that sending" : "it") + " reached the e-file center is not known.\r\n\r\n";
     question += found == kEFileStatusNotFound
                     ? "The e-file center has no record of it yet (allow at least 2 hours after sending)."
                 : found == kEFileStatusUnverified
@@ -250,14 +260,21 @@ Lookup UnknownSendingResolved(CTaxModule* federal, CTaxView* view)
     question += "\r\n\r\nSending it again may file the same return a second time. Send it again?";
     if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return Lookup::Stop;
-    return filed ? Lookup::SendAsked : Lookup::Send;
+    return sentBefore ? Lookup::SendAsked : Lookup::Send;
 }
 
-// A return the e-file centre took already is sent again only when the user says so.
+// A return the e-file centre took already is sent again only when the user says so. One
+// the IRS rejected is not filed: sending it again files it once, so Yes is the default.
 bool SendAgainAsked(CTaxModule* federal, CTaxView* view)
 {
     if (federal->GetFieldInt("EFiledFinal") == 0 || FilesExtension(view))
         return true;
+    if (SentReturnRejected(federal)) {
+        const std::string question = SentBefore(federal) +
+                                     "\r\n\r\nSending it again, with what the IRS rejected corrected, files it. "
+                                     "Send it now?";
+        return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
     const std::string question =
         SentBefore(federal) + "\r\n\r\nSending it again files the same return a second time. Send it again?";
     return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) == IDYES;
@@ -306,6 +323,10 @@ void SubmitEFile(CTaxView* view, int site)
         SaveOpenReturn();
     }
 
+    // What is copied is what is sent: the check holds for it, entries typed while the
+    // questions above were up included.
+    if (!EFileStillAllowed(view, true))
+        return;
     const Stamps stamps = ReadStamps();
     std::string path;
     if (!CreateEFileCopy(path)) {

@@ -309,6 +309,12 @@ bool CApplicationSeams::TakeSiteMapRefresh()
     return pending;
 }
 
+bool CApplicationSeams::CommitActiveEntry()
+{
+    CMainFrame* frame = m_app.GetMainFrame();
+    return !frame || frame->CommitActiveField(0, 1) != FALSE;
+}
+
 void CApplicationSeams::ShowForms()
 {
     m_app.OnForms();

@@ -82,6 +82,7 @@ public:
     bool IsClosing() override;
     void PromptForStateModule(short statesInstalled, WORD always) override;
     bool TakeSiteMapRefresh() override;
+    bool CommitActiveEntry() override;
     void ShowForms() override;
     void GoBack() override;
     void UpdateHistoryFormEntry(int historyIndex, const FormLocator& locator) override;

@@ -112,6 +112,11 @@ public:
     // asks once (the answer is true only once per change).
     virtual bool TakeSiteMapRefresh() { return false; }
 
+    // Commits the entry being typed in the main frame's panes, as every command of the
+    // menus does first; false when the entry is refused (its view has said why).
+    // Without a frame: nothing to commit.
+    virtual bool CommitActiveEntry() { return true; }
+
     // ---- Navigation ----
     // The Forms command (the forms view at the form last shown).
     virtual void ShowForms() {}

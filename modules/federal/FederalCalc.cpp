@@ -34,6 +34,16 @@ constexpr int32_t kMacrs7[] = {1429, 2449, 1749, 1249, 893, 892, 893, 446};
 
 constexpr int kTaxYear = 2007;
 
+// The e-file center's statuses that say the IRS rejected the federal return: the four
+// "Rejected" and the two "Declined Payment - Federal Return Rejected".
+bool FederalReturnRejected(int64_t status)
+{
+    for (const int64_t rejected : {9, 20, 22, 30, 36, 37})
+        if (status == rejected)
+            return true;
+    return false;
+}
+
 int64_t StandardDeduction2007(CCalc& c)
 {
     const int status = FilingStatus(c);
@@ -621,6 +631,10 @@ const RuleDef kFederalTaxRules[] = {
     {"USFInterview", "CombNames", CombinedNames},
     {"USFInterview", "ClientState", [](CCalc& c) { return Upper(c.FormText("USF1040", "State")); }},
     {"USFInterview", "HaveRefund", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") > 0; }},
+    {"USFInterview", "FedEFRejected",
+     [](CCalc& c) -> int64_t {
+         return c.Number("EFiledFinal") != 0 && FederalReturnRejected(c.Number("FedEFStatus"));
+     }},
     {"USFInterview", "HaveBalDue", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") < 0; }},
     {"USFInterview", "HaveW2Withheld", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L64") != 0; }},
     {"USFInterview", "HaveEstimatedPaid", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L65") != 0; }},
@@ -737,6 +751,7 @@ const NamedDef kFederalNames[] = {
     {"EFUnknownWhen", "USFInterview", "EFUnknownWhen"},
     {"EFUnknownServer", "USFInterview", "EFUnknownServer"},
     {"EFKept", "USFInterview", "EFKept"},
+    {"FedEFRejected", "USFInterview", "FedEFRejected"},
     {"RedAlerts", "USFInterview", "RedAlerts"},
     {"YellowAlerts", "USFInterview", "YellowAlerts"},
     {"GreenAlerts", "USFInterview", "GreenAlerts"},

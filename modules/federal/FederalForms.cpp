@@ -404,6 +404,9 @@ constexpr FieldDef kInterviewFields[] = {
     {.name = "EFNotSentUnknown", .type = FIELD_CHECK, .caption = "A server took the return and did not answer"},
     {.name = "EFUnknownWhen", .type = FIELD_TEXT, .caption = "Taken on", .maxLength = 30},
     {.name = "EFUnknownServer", .type = FIELD_TEXT, .caption = "Taken by", .maxLength = 80},
+    // The e-file center reported that the IRS rejected the federal return last sent: it
+    // is not filed, and is to be corrected and sent again.
+    {.name = "FedEFRejected", .type = FIELD_CHECK, .flags = kShown, .caption = "The IRS rejected the return sent"},
     // An e-file made with File Later waits to be sent.
     {.name = "EFKept", .type = FIELD_CHECK, .caption = "An e-file waits to be sent"},
     {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},

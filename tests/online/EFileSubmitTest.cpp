@@ -386,6 +386,60 @@ TEST_F(EFileSubmitTest, ChannelsThatCannotBeCheckedAreRefusedAndReported)
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
 }
 
+// Only the IRS's acceptance makes a sent return filed. One it rejected is not: File Now
+// says so and sends the corrected return at a Yes (the default); a return the centre
+// accepted or has not decided on is sent again only after the question with No first.
+TEST_F(EFileSubmitTest, AReturnTheIrsRejectedIsNotCalledFiledAndIsSentAgain)
+{
+    {
+        ModalScript script;
+        Boxes(script, 1);
+        script.Answer(IDOK);
+        SubmitEFile(nullptr);
+    }
+    ASSERT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    const struct
+    {
+        const char* status;
+        bool rejected;
+    } cases[] = {{"8", false}, {"4", false}, {"33", false}, {"20", true}, {"22", true},
+                 {"30", true}, {"36", true}, {"37", true},  {"9", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("status ") + c.status);
+        Server().Reset();
+        Server().SetKnobs({std::string("status.reply=STATUS:enc|") + c.status + "|||||||||||0|DCN1|"});
+        {
+            ModalScript status;
+            status.Answer(IDOK);
+            DownloadEFileStatus(Federal()->GetFieldText("TPSSN"), Federal()->GetFieldMoney("RefundOweEfiled"));
+        }
+        ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), std::atoi(c.status));
+        EXPECT_EQ(Federal()->GetFieldInt("FedEFRejected"), c.rejected ? 1 : 0);
+        ModalScript script;
+        script.Answer(IDNO);
+        SubmitEFile(nullptr);
+        ASSERT_EQ(script.Count(), 1u);
+        const std::string question = script.Texts()[0];
+        EXPECT_EQ(question.find("it is not filed") != std::string::npos, c.rejected) << question;
+        EXPECT_EQ(question.find("a second time") != std::string::npos, !c.rejected) << question;
+        EXPECT_EQ(script.ShownModals()[0].style & MB_DEFMASK, c.rejected ? 0u : static_cast<UINT>(MB_DEFBUTTON2));
+        EXPECT_TRUE(Attempts().empty());
+        EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    }
+
+    // Rejected: Yes sends the corrected return, which has no status yet.
+    Server().Reset();
+    ModalScript script;
+    script.Answer(IDYES);
+    Boxes(script, 1);
+    script.Answer(IDOK);
+    SubmitEFile(nullptr);
+    EXPECT_EQ(script.Texts().back(), kSubmitted);
+    EXPECT_EQ(Attempts(), std::vector<std::string>{"https_a"});
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFRejected"), 0);
+}
+
 TEST_F(EFileSubmitTest, AReturnTheAlertsStopIsNotFiled)
 {
     Mark("EFAlerted");
@@ -402,6 +456,39 @@ TEST_F(EFileSubmitTest, AReturnTheAlertsStopIsNotFiled)
     script.Answer(IDOK);
     SubmitEFile(nullptr);
     EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+}
+
+// The check holds for what is sent: an entry that gives the return an alert, made while
+// the question before a second sending is up (after the check passed), stops the filing
+// before the copy is made.
+TEST_F(EFileSubmitTest, AnEntryMadeAfterTheCheckIsCheckedBeforeTheReturnIsSent)
+{
+    {
+        ModalScript script;
+        Boxes(script, 1);
+        script.Answer(IDOK);
+        SubmitEFile(nullptr);
+    }
+    ASSERT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    const std::string sentWhen = Federal()->GetFieldText("EFSentWhen");
+    Server().Reset();
+    ModalScript script;
+    script.Answer([this](ModalRequest&) {
+        Set("USF1040", "Zip", "");
+        return IDYES;
+    });
+    script.Answer(IDOK); // why it was not sent
+    SubmitEFile(nullptr);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(script.Count(), 2u);
+    EXPECT_NE(script.Texts()[1].find("Your return was not sent: it has alerts that e-file refuses."), std::string::npos)
+        << script.Texts()[1];
+    EXPECT_TRUE(Attempts().empty());
+    EXPECT_FALSE(FileExists(CopyPath()));
+    EXPECT_EQ(Federal()->GetFieldInt("Otherma"), 1);
+    // The earlier sending stands as it was; the entry is kept.
+    EXPECT_EQ(Federal()->GetFieldText("EFSentWhen"), sentWhen);
+    EXPECT_EQ(TextOf(FieldOf(Forms(), "USF1040", "Zip")), "");
 }
 
 TEST_F(EFileSubmitTest, ALaterSubmissionLeavesAnOwnerOnlyCopyToSend)

@@ -257,6 +257,22 @@ TEST_F(EFileStatusDialogTest, ThePageSummarisesTheReportedStatus)
     EXPECT_EQ(page.find("CONSUMER"), std::string::npos) << page;
 }
 
+// The page calls the returns sent, not filed; a federal return the IRS rejected is said
+// to be not filed, with the way to file it.
+TEST_F(EFileStatusDialogTest, ARejectedFederalReturnIsSaidToBeNotFiled)
+{
+    Check(Forms(), "USFInterview", "EFiledFinal");
+    const std::pair<const char*, bool> cases[] = {{"8", false}, {"4", false}, {"9", true}, {"36", true}};
+    for (const auto& [status, rejected] : cases) {
+        SCOPED_TRACE(status);
+        Status("FedEFStatus", status);
+        const std::string page = ShownPage("");
+        EXPECT_EQ(page.find("The IRS rejected your federal return: it is not filed.") != std::string::npos, rejected)
+            << page;
+        EXPECT_EQ(page.find("you filed"), std::string::npos) << page;
+    }
+}
+
 TEST_F(EFileStatusDialogTest, NothingFiledShowsThePageWithoutSummary)
 {
     // A status number without a filing is not summarised.

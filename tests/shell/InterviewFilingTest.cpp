@@ -14,6 +14,7 @@
 #include "core/SettingsStore.h"
 #include "core/TaxDoc.h"
 #include "core/TaxModule.h"
+#include "forms/FormWnd.h"
 #include "html/HTMLUrlWnd.h"
 #include "online/EFileCopy.h"
 #include "online/EFileStatusDlg.h"
@@ -25,7 +26,9 @@
 #include "platform/system/Profile.h"
 #include "platform/testing/TestInput.h"
 #include "print/TaxPrintDialog.h"
+#include "shell/WindowView.h"
 #include "tests/html/PageTestSupport.h"
+#include "tests/modules/ModuleHarness.h"
 #include "tests/online/OnlineTesting.h"
 #include "tests/print/PrintTesting.h"
 #include "tests/support/LoopbackServer.h"
@@ -203,6 +206,20 @@ protected:
         Press("Check E-File Status");
         ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
     }
+    // File Now on a return sent before: Yes to sending it again, every server refuses it,
+    // and No to trying again.
+    void FileNowRefusedByEveryServer()
+    {
+        Server().Reset();
+        Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
+                           "https_b.status=503", "ftps_b.stor=550"});
+        script.Answer(IDYES);
+        for (int n = 0; n < 6; ++n)
+            script.Answer(PressTransfer);
+        script.Answer(IDNO);
+        Press("File Now");
+        EXPECT_EQ(script.Pending(), 0u);
+    }
     // The uploads the servers heard (HTTPS PUTs and FTPS STORs), by listener.
     std::vector<std::string> Uploads()
     {
@@ -337,6 +354,48 @@ TEST_F(InterviewFilingTest, ANewJointReturnIsFiledWithPinsAndItsStatusDownloaded
     EXPECT_NE(log.find("Clicked the 'Submit' Button for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
     EXPECT_NE(log.find("Successfully Submitted Efile for SSN: " + TaxpayerTag(kSsn)), std::string::npos) << log;
     EXPECT_EQ(log.find("6789"), std::string::npos);
+}
+
+// The check holds for what is sent: an entry still being typed in the form under the
+// page of File Now, after the check passed, is taken and checked before anything is
+// sent. An emptied ZIP code keeps the return, and the entry is kept.
+TEST_F(InterviewFilingTest, AnEntryTypedUnderTheFilingPageIsCheckedBeforeItIsSent)
+{
+    PrepareJointReturn();
+    ToFileNowWithForm8453(TestPath("Reyes.bx7"));
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    CFormWnd& form = windowView->GetFormPane();
+    const auto& items = form.GetLayout().items;
+    size_t zip = 0;
+    while (zip < items.size() && !(items[zip].IsField() && items[zip].name == "Zip"))
+        ++zip;
+    ASSERT_LT(zip, items.size());
+    form.FocusItem(static_cast<WORD>(items[zip].item), TRUE);
+    Pump();
+    SimulateClick(form, form.ClientRectOfRecord(zip).CenterPoint());
+    Pump();
+    CFieldEdit& edit = form.GetFieldEdit();
+    SimulateKeystroke(edit, VK_HOME);
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(edit, VK_END);
+    SetKeyStateForTests(VK_SHIFT, false);
+    SimulateKeystroke(edit, VK_DELETE);
+    Pump();
+    CFormField* field = FieldOf(Federal()->GetFormManager(), "USF1040", "Zip");
+    ASSERT_EQ(TextOf(field), "95814") << "the entry is still being typed";
+
+    Server().Reset();
+    const size_t shown = script.Count();
+    Press("File Now");
+    EXPECT_EQ(script.Count(), shown) << ::testing::PrintToString(script.Texts());
+    EXPECT_TRUE(Uploads().empty());
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFREFUSED");
+    EXPECT_TRUE(Shows("The ZIP code of your home address is missing")) << Shown();
+    EXPECT_EQ(TextOf(field), "");
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 0);
+    EXPECT_FALSE(std::filesystem::exists(PathJoin(EFileFolder(), TaxpayerTag(kSsn) + ".7ef")));
 }
 
 // The fee page names the fee of each return chosen to be sent, and only those.
@@ -642,6 +701,66 @@ TEST_F(InterviewFilingTest, ASentReturnSaysSoAndIsSentAgainOnlyAfterAQuestion)
     Pump();
     EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 8);
     EXPECT_FALSE(Doc()->IsModified());
+}
+
+// Only the IRS's acceptance makes a sent return filed. One it rejected is called rejected
+// and not filed on every page, and File Now sends the corrected return after a question
+// that says so, Yes first; a later try that sends nothing leaves no "earlier sending stands".
+TEST_F(InterviewFilingTest, ARejectedReturnIsNotCalledFiledAndIsSentAgain)
+{
+    const std::string path = TestPath("Reyes.bx7");
+    PrepareJointReturn();
+    ToFileNowWithForm8453(path);
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    Server().SetKnobs({"status.reply=STATUS:sealed|9|" + std::string(11, '|') + "DCN-0001|"});
+    script.Answer(IDOK);
+    Press("Check E-File Status");
+    ASSERT_EQ(Federal()->GetFieldInt("FedEFStatus"), 9);
+
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_WELCOMEBACKDESKTOP");
+    EXPECT_TRUE(Shows("The IRS rejected the return you sent electronically: it is not filed.")) << Shown();
+    EXPECT_TRUE(Shows("Federal E-File Status - Rejected")) << Shown();
+    EXPECT_FALSE(Shows("You filed it")) << Shown();
+
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    ASSERT_EQ(Page(), "IV_USINTERVIEW_STEP6");
+    EXPECT_TRUE(Shows("The IRS rejected your return: it is not filed.")) << Shown();
+    EXPECT_FALSE(Shows("asks first")) << Shown();
+    Continue();
+    ToFileNowWithForm8453(path);
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFFILE");
+    EXPECT_TRUE(Shows("The IRS rejected your return")) << Shown();
+    EXPECT_FALSE(Shows("already sent")) << Shown();
+
+    // Sent again and refused by every server, not tried again.
+    const size_t shown = script.Count();
+    FileNowRefusedByEveryServer();
+    ASSERT_GT(script.Count(), shown);
+    const std::string question = script.Texts()[shown];
+    EXPECT_NE(question.find("The e-file center last reported: Rejected. The IRS did not accept that return: it is "
+                            "not filed."),
+              std::string::npos)
+        << question;
+    EXPECT_EQ(question.find("a second time"), std::string::npos) << question;
+    EXPECT_EQ(script.ShownModals()[shown].style & MB_DEFMASK, 0u) << "Yes is the default";
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_TRUE(Shows("Your return is not filed")) << Shown();
+    EXPECT_TRUE(Shows("Your return was not sent again:")) << Shown();
+    EXPECT_FALSE(Shows("stands")) << Shown();
+    EXPECT_FALSE(Shows("Your return is filed")) << Shown();
+
+    // Try Again: sent; the new sending has no status yet.
+    Server().Reset();
+    script.Answer(IDYES).Answer(PressTransfer).Answer(IDOK);
+    Press("Try Again");
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Uploads(), std::vector<std::string>{"https_a"});
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFStatus"), 0);
+    EXPECT_EQ(Federal()->GetFieldInt("FedEFRejected"), 0);
 }
 
 // After File Later, Return > File Electronically offers the kept e-file: checked and sent
@@ -996,15 +1115,7 @@ TEST_F(InterviewFilingTest, AFiledReturnStaysFiledThroughLaterTriesThatFailed)
     Continue();
     ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
     ToFileNowWithForm8453(path);
-    Server().Reset();
-    Server().SetKnobs({"https_a.status=503", "https_a.status=503", "ftps_a.stor=550", "https_b.status=503",
-                       "https_b.status=503", "ftps_b.stor=550"});
-    script.Answer(IDYES);
-    for (int n = 0; n < 6; ++n)
-        script.Answer(PressTransfer);
-    script.Answer(IDNO);
-    Press("File Now");
-    EXPECT_EQ(script.Pending(), 0u);
+    FileNowRefusedByEveryServer();
     ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
     EXPECT_TRUE(Shows("your earlier sending stands")) << Shown();
     EXPECT_TRUE(Shows(filed)) << Shown();
