@@ -802,6 +802,30 @@ TEST_F(InterviewFilingTest, FileElectronicallyOffersTheKeptEFile)
     EXPECT_EQ(Page(), "IV_USSTEP6_REFUND");
 }
 
+// A return that gained alerts after File Later is not sent from the kept e-file: Check
+// and Send lists its alerts however many there are (two here: the city and the ZIP code
+// emptied), instead of going on to File Now.
+TEST_F(InterviewFilingTest, CheckAndSendListsEveryAlertTheReturnGainedAfterFileLater)
+{
+    PrepareJointReturn();
+    ToFileNowWithForm8453(TestPath("Reyes.bx7"));
+    script.Answer(IDOK);
+    Press("File Later");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSAVED");
+    for (const char* field : {"City", "Zip"})
+        Enter(Federal()->GetFormManager(), "USF1040", field, "");
+    Pump();
+
+    Frame()->SendMessage(WM_COMMAND, ID_RETURN_FILEELECTRONIC);
+    Pump();
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFKEPT");
+    Press("Check and Send");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFALERTLIST");
+    EXPECT_TRUE(Shows("The city of your home address is missing")) << Shown();
+    EXPECT_TRUE(Shows("The ZIP code of your home address is missing")) << Shown();
+    EXPECT_TRUE(Uploads().empty());
+}
+
 // The page after a failed filing says what happened at the servers.
 TEST_F(InterviewFilingTest, TheNotSentPageSaysWhatHappened)
 {
