@@ -509,11 +509,16 @@ struct GuardedEdit : CEdit
     }
 };
 
+// The one-line edit and the multi-line one (a comment, a page's text area) alike.
+struct EditKind
+{
+    const char* name;
+    DWORD style;
+};
+const EditKind kEditKinds[] = {{"one line", ES_AUTOHSCROLL}, {"multi-line", ES_MULTILINE | ES_AUTOVSCROLL}};
+
 TEST_F(ControlsTest, NoKeyOfTheToolkitsOwnChangesAnEditPastItsMessages)
 {
-    GuardedEdit e;
-    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 300, 30), &parent, 312));
-    e.SetFocus();
     struct Case
     {
         const char* name;
@@ -543,53 +548,129 @@ TEST_F(ControlsTest, NoKeyOfTheToolkitsOwnChangesAnEditPastItsMessages)
         {"Alt+Shift+K", {VK_MENU, VK_SHIFT}, 'K', ""},
     };
     QGuiApplication::clipboard()->setText("pasted");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Some history to undo or redo, and the caret inside the text with some selected.
-        e.SetWindowText("");
-        SimulateTyping(e, "ab cd");
+    UINT id = 312;
+    for (const EditKind& kind : kEditKinds) {
+        SCOPED_TRACE(kind.name);
+        GuardedEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | kind.style, CRect(10, 10, 300, 60), &parent, ++id));
+        e.SetFocus();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Some history to undo or redo, and the caret inside the text with some selected.
+            e.SetWindowText("");
+            SimulateTyping(e, "ab cd");
+            SimulateKeystroke(e, VK_BACK);
+            e.SetSel(1, 3);
+            e.heard.clear();
+            for (UINT modifier : c.modifiers)
+                SetKeyStateForTests(modifier, true);
+            SimulateKeystroke(e, c.vk);
+            for (UINT modifier : c.modifiers)
+                SetKeyStateForTests(modifier, false);
+            EXPECT_EQ(e.GetWindowText(), "ab c");
+            EXPECT_EQ(e.heard, *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+        }
+        // The edit's own keys still edit.
+        e.SetSel(4, 4);
         SimulateKeystroke(e, VK_BACK);
-        e.SetSel(1, 3);
-        e.heard.clear();
-        for (UINT modifier : c.modifiers)
-            SetKeyStateForTests(modifier, true);
-        SimulateKeystroke(e, c.vk);
-        for (UINT modifier : c.modifiers)
-            SetKeyStateForTests(modifier, false);
-        EXPECT_EQ(e.GetWindowText(), "ab c");
-        EXPECT_EQ(e.heard, *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+        SimulateKeystroke(e, VK_HOME);
+        SimulateKeystroke(e, VK_DELETE);
+        EXPECT_EQ(e.GetWindowText(), "b ");
     }
-    // The edit's own keys still edit.
-    e.SetSel(4, 4);
-    SimulateKeystroke(e, VK_BACK);
-    SimulateKeystroke(e, VK_HOME);
-    SimulateKeystroke(e, VK_DELETE);
-    EXPECT_EQ(e.GetWindowText(), "b ");
+}
+
+// A multi-line edit's own keys: Enter starts a line (with Shift too, a line of the text
+// as any other), the arrows move between lines.
+TEST_F(ControlsTest, AMultiLineEditsEnterStartsALineAndTheArrowsMoveBetweenLines)
+{
+    CEdit e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, CRect(10, 10, 300, 90),
+                         &parent, 320));
+    e.SetFocus();
+    SimulateTyping(e, "ab");
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(e, VK_RETURN);
+    SetKeyStateForTests(VK_SHIFT, false);
+    SimulateTyping(e, "cd\rx");
+    EXPECT_EQ(e.GetWindowText(), "ab\r\ncd\r\nx");
+    EXPECT_EQ(e.GetLineCount(), 3);
+    SimulateKeystroke(e, VK_UP);
+    SimulateKeystroke(e, VK_UP);
+    SimulateTyping(e, "y");
+    EXPECT_EQ(e.GetWindowText(), "ayb\r\ncd\r\nx");
+}
+
+// However the user pastes into a multi-line edit, the paste is the window's WM_PASTE
+// and stops at the length limit.
+TEST_F(ControlsTest, AMultiLineEditPastesWithinItsLimitByEveryWay)
+{
+    const std::vector<std::pair<const char*, std::function<void(CEdit&)>>> ways = {
+        {"Ctrl+V",
+         [](CEdit& e) {
+             SetKeyStateForTests(VK_CONTROL, true);
+             SimulateKeystroke(e, 'V');
+             SetKeyStateForTests(VK_CONTROL, false);
+         }},
+        {"Shift+Insert",
+         [](CEdit& e) {
+             SetKeyStateForTests(VK_SHIFT, true);
+             SimulateKeystroke(e, VK_INSERT);
+             SetKeyStateForTests(VK_SHIFT, false);
+         }},
+        {"the right-button menu",
+         [](CEdit& e) {
+             ModalScript script;
+             script.Answer([](ModalRequest&) { return static_cast<int>(WM_PASTE); });
+             EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
+             PumpWaitingMessages();
+         }},
+    };
+    QGuiApplication::clipboard()->setText("pasted\nlines");
+    UINT id = 330;
+    for (const auto& [name, paste] : ways) {
+        SCOPED_TRACE(name);
+        CEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL,
+                             CRect(10, 10, 300, 90), &parent, ++id));
+        e.LimitText(9);
+        e.SetWindowText("note");
+        e.SetFocus();
+        e.SetSel(4, 4);
+        log.clear();
+        paste(e);
+        EXPECT_EQ(e.GetWindowText(), "notepaste");
+        EXPECT_EQ(log, (Log{"EN_UPDATE " + std::to_string(id), "EN_CHANGE " + std::to_string(id)}));
+        e.DestroyWindow();
+    }
 }
 
 TEST_F(ControlsTest, AnEditsRightButtonMenuIsThePlatformsAndSendsItsMessages)
 {
-    GuardedEdit e;
-    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 300, 30), &parent, 312));
-    e.SetWindowText("abc");
-    e.SetFocus();
-    e.SetSel(0, 1);
-    QGuiApplication::clipboard()->setText("pasted");
-    ModalScript script;
-    std::vector<std::string> entries;
-    script.Answer([&](ModalRequest& request) {
-        entries = request.menuItems;
-        return static_cast<int>(WM_PASTE);
-    });
-    EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
-    PumpWaitingMessages();
-    EXPECT_EQ(entries, (std::vector<std::string>{"Undo\t" + std::to_string(EM_UNDO), "Cut\t" + std::to_string(WM_CUT),
-                                                 "Copy\t" + std::to_string(WM_COPY),
-                                                 "Paste\t" + std::to_string(WM_PASTE),
-                                                 "Delete\t" + std::to_string(WM_CLEAR),
-                                                 "Select All\t" + std::to_string(EM_SETSEL)}));
-    EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
-    EXPECT_EQ(e.GetWindowText(), "abc");
+    UINT id = 340;
+    for (const EditKind& kind : kEditKinds) {
+        SCOPED_TRACE(kind.name);
+        GuardedEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | kind.style, CRect(10, 10, 300, 60), &parent, ++id));
+        e.SetWindowText("abc");
+        e.SetFocus();
+        e.SetSel(0, 1);
+        QGuiApplication::clipboard()->setText("pasted");
+        ModalScript script;
+        std::vector<std::string> entries;
+        script.Answer([&](ModalRequest& request) {
+            entries = request.menuItems;
+            return static_cast<int>(WM_PASTE);
+        });
+        EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
+        PumpWaitingMessages();
+        EXPECT_EQ(entries,
+                  (std::vector<std::string>{"Undo\t" + std::to_string(EM_UNDO), "Cut\t" + std::to_string(WM_CUT),
+                                            "Copy\t" + std::to_string(WM_COPY), "Paste\t" + std::to_string(WM_PASTE),
+                                            "Delete\t" + std::to_string(WM_CLEAR),
+                                            "Select All\t" + std::to_string(EM_SETSEL)}));
+        EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
+        EXPECT_EQ(e.GetWindowText(), "abc");
+    }
 }
 
 // ---- Combo box ----
