@@ -1844,6 +1844,47 @@ TEST_F(ControlsTest, AClosedListShowsItsChoicesFieldText)
     EXPECT_TRUE(picture(coded) == picture(whole));
 }
 
+// A closed drop-down list's keys choose as the platform's do: Down and Right the next
+// item, Up and Left the one before, Home and End the first and the last, and with
+// nothing chosen each of them starts at the first item; a list of one item is chosen by
+// every one of them. The user's choice is told.
+TEST_F(ControlsTest, AClosedListsArrowsHomeAndEndChooseItsItems)
+{
+    struct Case
+    {
+        int items;
+        int chosen;
+        UINT vk;
+        int expected;
+    };
+    std::vector<Case> cases;
+    for (UINT vk : {VK_DOWN, VK_UP, VK_RIGHT, VK_LEFT, VK_HOME, VK_END, VK_NEXT, VK_PRIOR}) {
+        cases.push_back({1, -1, vk, 0});
+        cases.push_back({1, 0, vk, 0});
+    }
+    const Case longer[] = {{5, 2, VK_DOWN, 3}, {5, 2, VK_RIGHT, 3}, {5, 2, VK_UP, 1}, {5, 2, VK_LEFT, 1},
+                           {5, 2, VK_HOME, 0}, {5, 2, VK_END, 4},   {5, -1, VK_UP, 0}, {5, -1, VK_END, 4},
+                           {5, 4, VK_DOWN, 4}, {5, 0, VK_UP, 0}};
+    cases.insert(cases.end(), std::begin(longer), std::end(longer));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, chosen " + std::to_string(c.chosen) + ", key " +
+                     std::to_string(c.vk));
+        CComboBox box;
+        ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL,
+                               CRect(10, 10, 160, 200), &parent, 11));
+        for (int i = 0; i < c.items; ++i)
+            box.AddString("Choice " + std::to_string(i));
+        box.SetCurSel(c.chosen);
+        box.SetFocus();
+        log.clear();
+        SimulateKeystroke(box, c.vk);
+        EXPECT_EQ(box.GetCurSel(), c.expected);
+        EXPECT_EQ(log, c.expected == c.chosen ? Log{} : (Log{"CBN_SELCHANGE 11", "CBN_SELENDOK 11"}));
+        EXPECT_FALSE(box.GetDroppedState());
+        box.DestroyWindow();
+    }
+}
+
 // A drop-down list opened from the keyboard (Alt+Down) highlights the choice, or the
 // first item when there is none, and Down moves to the item after it; Enter chooses it.
 TEST_F(ControlsTest, AnOpenedListHighlightsTheChoiceOrTheFirstItemAndDownMovesOn)
