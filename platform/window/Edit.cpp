@@ -140,8 +140,16 @@ protected:
         }
         QPlainTextEdit::keyPressEvent(e);
     }
-    // The toolkit's own menu is not shown (WM_CONTEXTMENU shows the window's).
-    void contextMenuEvent(QContextMenuEvent* e) override { e->accept(); }
+    // The toolkit's own menu is not shown: WM_CONTEXTMENU shows the window's. The menu
+    // key's request comes here rather than to the viewport, which hears the mouse's.
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        e->accept();
+        if (e->reason() != QContextMenuEvent::Keyboard)
+            return;
+        if (CWnd* w = WindowOfWidget(this))
+            w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(0xFFFF, 0xFFFF));
+    }
     // Whatever the toolkit would put in by itself (its paste, the middle button's paste
     // of the selection, a drop) passes neither the limit nor the window's messages: the
     // edit's paste is WM_PASTE, which puts in plain text within the limit.

@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -657,10 +658,11 @@ TEST_F(ControlsTest, AnEditsRightButtonMenuIsThePlatformsAndSendsItsMessages)
         QGuiApplication::clipboard()->setText("pasted");
         ModalScript script;
         std::vector<std::string> entries;
-        script.Answer([&](ModalRequest& request) {
+        const auto choosePaste = [&](ModalRequest& request) {
             entries = request.menuItems;
             return static_cast<int>(WM_PASTE);
-        });
+        };
+        script.Answer(choosePaste);
         EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
         PumpWaitingMessages();
         EXPECT_EQ(entries,
@@ -670,6 +672,18 @@ TEST_F(ControlsTest, AnEditsRightButtonMenuIsThePlatformsAndSendsItsMessages)
                                             "Select All\t" + std::to_string(EM_SETSEL)}));
         EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
         EXPECT_EQ(e.GetWindowText(), "abc");
+
+        // The menu key asks the same menu, under the edit.
+        entries.clear();
+        e.heard.clear();
+        script.Answer(choosePaste);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), focus->mapToGlobal(QPoint()));
+        QApplication::sendEvent(focus, &key);
+        PumpWaitingMessages();
+        EXPECT_EQ(entries.size(), 6u);
+        EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
     }
 }
 
