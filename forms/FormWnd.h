@@ -264,10 +264,10 @@ private:
 
     // ---- FormWndCommit.cpp ----
     BOOL CommitEntry(size_t index, bool fromFocusMove);
-    BOOL CommitChoice(size_t index, bool tellParent = true);
+    BOOL CommitChoice(size_t index, bool fromFocusMove);
     // After a store: the parent told (UWM_FIELDCOMMITTED), the values redrawn now or
     // after the message being handled.
-    void AfterStore(bool post, bool tellParent);
+    void AfterStore(bool post);
     void Refuse(int kind, CFormField* field);
     LRESULT OnInvalidEntry(WPARAM kind, LPARAM field);
 

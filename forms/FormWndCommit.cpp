@@ -43,7 +43,7 @@ BOOL CFormWnd::CommitItem(WORD item)
                 SetFocus();
             break;
         case kLayoutChoice:
-            accepted = CommitChoice(index);
+            accepted = CommitChoice(index, true);
             m_choiceBox.ShowWindow(SW_HIDE);
             InvalidateRecord(index);
             break;
@@ -87,7 +87,7 @@ BOOL CFormWnd::CommitEntry(size_t index, bool fromFocusMove)
         m_fieldEdit.SetModify(false);
     StoreFieldEntry(*field, entry);
     RecordFieldEntry(*field, m_copy, entry.blank);
-    AfterStore(fromFocusMove, true);
+    AfterStore(fromFocusMove);
     if (watchSsn && enteredBefore) {
         m_ssnWarned = true;
         m_ssnWarningDue = true; // told by FocusItem once the move is done
@@ -95,7 +95,7 @@ BOOL CFormWnd::CommitEntry(size_t index, bool fromFocusMove)
     return TRUE;
 }
 
-BOOL CFormWnd::CommitChoice(size_t index, bool tellParent)
+BOOL CFormWnd::CommitChoice(size_t index, bool fromFocusMove)
 {
     CFormField* field = m_binding.FieldOf(index);
     if (!field || !m_choiceBox.IsChanged())
@@ -109,15 +109,16 @@ BOOL CFormWnd::CommitChoice(size_t index, bool tellParent)
     field->SetChoiceIndex(choice);
     RecordFieldEntry(*field, m_copy, choice < 0);
     m_choiceBox.SetChanged(false);
-    AfterStore(true, tellParent);
+    // Stored as an entry is, by either way: the parent hears of it (the forms tree names
+    // the copy again), and the commit protocol's caller finds the values drawn.
+    AfterStore(fromFocusMove);
     return TRUE;
 }
 
-void CFormWnd::AfterStore(bool post, bool tellParent)
+void CFormWnd::AfterStore(bool post)
 {
-    if (tellParent)
-        if (CWnd* parent = GetParent())
-            parent->SendMessage(UWM_FIELDCOMMITTED);
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(UWM_FIELDCOMMITTED);
     if (post)
         PostMessage(UWM_REFRESHFORM);
     else

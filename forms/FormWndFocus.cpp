@@ -506,7 +506,7 @@ void CFormWnd::OnChoiceFocusLeft()
         return;
     const int index = FocusableRecord(m_currentItem);
     if (index >= 0 && m_layout.items[size_t(index)].type == kLayoutChoice)
-        CommitChoice(size_t(index));
+        CommitChoice(size_t(index), true);
     m_choiceBox.ShowWindow(SW_HIDE);
     if (index >= 0)
         InvalidateRecord(size_t(index));

@@ -23,7 +23,12 @@ void CTaxComboBox::StoreSelection()
     // Choosing nothing empties the field: its entry mark goes again.
     RecordFieldEntry(*m_pField, m_pCopy, selected < 0);
     m_selectedText = selected >= 0 ? GetLBText(selected) : std::string();
+    const HWND self = GetSafeHwnd();
     NotifyFieldChanged(this, m_pCopy, m_pField, nullptr, selected);
+    // Stored at once, the choice is told as stored, as the page tells of an entry it
+    // stored: the form beside the page draws the lines worked out from it anew.
+    if (IsWindow(self))
+        NotifyFieldStored(this, m_pCopy, m_pField);
 }
 
 void CTaxComboBox::OnSetFocus(CWnd* oldWnd)

@@ -49,7 +49,10 @@ void RecordFocusLeft(const CWnd* window, const CWnd* newWnd)
     view->SendMessage(UWM_PAGEFIELDLEFT);
 }
 
-void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, const char* text, int choice)
+namespace {
+
+void SendFieldChanged(const CWnd* window, WPARAM kind, CFormCopy* copy, CFormField* field, const char* text,
+                      int choice)
 {
     CWnd* view = ViewOf(window);
     if (!view)
@@ -59,5 +62,17 @@ void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, 
     info.field = field;
     info.text = text;
     info.choiceIndex = choice;
-    view->SendMessage(UWM_FIELDCHANGED, 0, reinterpret_cast<LPARAM>(&info));
+    view->SendMessage(UWM_FIELDCHANGED, kind, reinterpret_cast<LPARAM>(&info));
+}
+
+} // namespace
+
+void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, const char* text, int choice)
+{
+    SendFieldChanged(window, 0, copy, field, text, choice);
+}
+
+void NotifyFieldStored(const CWnd* window, CFormCopy* copy, CFormField* field)
+{
+    SendFieldChanged(window, kFieldStored, copy, field, nullptr, 0);
 }

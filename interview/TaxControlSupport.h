@@ -27,5 +27,9 @@ void RecordFocusLeft(const CWnd* window, const CWnd* newWnd);
 // UWM_FIELDCHANGED to the view: the field of copy changed; text the control's text (or
 // null), choice a list's new selection.
 void NotifyFieldChanged(const CWnd* window, CFormCopy* copy, CFormField* field, const char* text, int choice);
+// UWM_FIELDCHANGED with kFieldStored to the view: the control stored field, as the page
+// says of an entry it stored, so the form beside the page shows what the return now
+// calculates.
+void NotifyFieldStored(const CWnd* window, CFormCopy* copy, CFormField* field);
 // The focus colour of page edits and lists (254, 251, 213).
 inline constexpr COLORREF kFocusColor = 0xD5FBFE;

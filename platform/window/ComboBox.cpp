@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -96,6 +97,8 @@ public:
     // not gathered itself, or the letters typed after it would choose nothing.
     void keyPressEvent(QKeyEvent* e) override
     {
+        if (!isEditable() && MovesTheChoice(e))
+            return;
         const QString text = e->text();
         if (isEditable() || text.isEmpty() || text.at(0).isPrint()) {
             ControlWidget<QComboBox>::keyPressEvent(e);
@@ -109,6 +112,54 @@ public:
         // current item, which the next search and the next drop-down set again.
         if (auto* list = findChild<QAbstractItemView*>(); list && !list->isVisible())
             list->keyboardSearch(QString());
+    }
+    // The closed drop-down list's own keys, as on the platform: Down and Right choose the
+    // next item, Up and Left the one before, Page Down and Page Up a list's height on,
+    // Home and End the first and the last; with nothing chosen every one of them starts
+    // at the first item (the toolkit's Up chose nothing then, and its Left and Right
+    // nothing ever, so a list of one item could not be chosen by them). A change is told
+    // as the user's choice. Alt+Up and Alt+Down (the list's opening) stay the toolkit's.
+    bool MovesTheChoice(QKeyEvent* e)
+    {
+        if (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier))
+            return false;
+        const int last = count() - 1;
+        const int current = currentIndex();
+        const int page = std::max(1, maxVisibleItems() - 1);
+        int next = 0;
+        switch (e->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            next = current + 1;
+            break;
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            next = current - 1;
+            break;
+        case Qt::Key_PageDown:
+            next = current + page;
+            break;
+        case Qt::Key_PageUp:
+            next = current - page;
+            break;
+        case Qt::Key_Home:
+            next = 0;
+            break;
+        case Qt::Key_End:
+            next = last;
+            break;
+        default:
+            return false;
+        }
+        e->accept();
+        if (last < 0)
+            return true;
+        next = current < 0 && e->key() != Qt::Key_End ? 0 : std::clamp(next, 0, last);
+        if (next != current) {
+            setCurrentIndex(next);
+            emit activated(next);
+        }
+        return true;
     }
     void Notify(UINT code)
     {

@@ -39,13 +39,13 @@ struct EditData
     QString accepted; // the text before the change being validated
 };
 
-// The keys the platform's one-line edit acts on by itself: typed characters, moving and
-// selecting, Backspace and Delete. The toolkit's other bindings (deleting to the end of
-// the line or a word, redo, the emacs-like control keys) are not the platform's and are
-// never run: they would change the text past the window's messages. Cut, Copy, Paste
-// and Undo come as messages (WM_CHAR and WM_KEYDOWN below), so that a window that
-// guards them is asked.
-bool IsOwnLineEditKey(QKeyEvent* e)
+// The keys the platform's edit acts on by itself: typed characters, moving and
+// selecting, Backspace and Delete; a multi-line edit's moves between lines and pages and
+// its new line too. The toolkit's other bindings (deleting to the end of the line or a
+// word, redo, the emacs-like control keys) are not the platform's and are never run: they
+// would change the text past the window's messages. Cut, Copy, Paste and Undo come as
+// messages (WM_CHAR and WM_KEYDOWN below), so that a window that guards them is asked.
+bool IsOwnEditKey(QKeyEvent* e, bool multiLine)
 {
     const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     static const QKeySequence::StandardKey kMoves[] = {
@@ -61,6 +61,11 @@ bool IsOwnLineEditKey(QKeyEvent* e)
     case Qt::Key_Home:
     case Qt::Key_End:
         return !(m & (Qt::AltModifier | Qt::MetaModifier));
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return multiLine && !(m & (Qt::AltModifier | Qt::MetaModifier));
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         // Shift+Delete is Cut, a message; with Ctrl they delete words.
@@ -92,7 +97,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (IsOwnLineEditKey(e))
+        if (IsOwnEditKey(e, false))
             QLineEdit::keyPressEvent(e);
         else
             e->ignore();
@@ -116,6 +121,40 @@ public:
     using ScrollingControlWidget<QPlainTextEdit>::ScrollingControlWidget;
     EditData data;
     void SetMargins(int left, int right) { setViewportMargins(left, 0, right, 0); }
+
+protected:
+    // The platform's keys only, as in the one-line edit. Enter starts a new line with
+    // Shift too (the toolkit's Shift+Enter puts in a line separator of its own).
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (!IsOwnEditKey(e, true)) {
+            e->ignore();
+            return;
+        }
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+            QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(), e->isAutoRepeat(),
+                            static_cast<quint16>(e->count()));
+            QPlainTextEdit::keyPressEvent(&plain);
+            e->setAccepted(plain.isAccepted());
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    // The toolkit's own menu is not shown: WM_CONTEXTMENU shows the window's. The menu
+    // key's request comes here rather than to the viewport, which hears the mouse's.
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        e->accept();
+        if (e->reason() != QContextMenuEvent::Keyboard)
+            return;
+        if (CWnd* w = WindowOfWidget(this))
+            w->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(w->GetSafeHwnd()), MAKELPARAM(0xFFFF, 0xFFFF));
+    }
+    // Whatever the toolkit would put in by itself (its paste, the middle button's paste
+    // of the selection, a drop) passes neither the limit nor the window's messages: the
+    // edit's paste is WM_PASTE, which puts in plain text within the limit.
+    bool canInsertFromMimeData(const QMimeData*) const override { return false; }
+    void insertFromMimeData(const QMimeData*) override {}
 };
 
 // Typing and pasting stop at the limit; a text that the program made longer than the
@@ -325,9 +364,9 @@ void ApplyFrame(QWidget* widget, DWORD style, DWORD exStyle)
         t->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
 }
 
-// The one-line edit's own right-button menu. Its commands are the window's messages,
-// sent to the window itself, so that a window guarding them is asked as for the keys.
-void RunStockMenu(CEdit& edit, QLineEdit& line, CPoint screen)
+// The edit's own right-button menu. Its commands are the window's messages, sent to the
+// window itself, so that a window guarding them is asked as for the keys.
+void RunStockMenu(CEdit& edit, CPoint screen)
 {
     struct Entry
     {
@@ -335,17 +374,19 @@ void RunStockMenu(CEdit& edit, QLineEdit& line, CPoint screen)
         UINT message;
         bool enabled;
     };
-    const bool writable = !line.isReadOnly();
-    const bool selection = line.hasSelectedText();
+    const bool writable = !(edit.GetStyle() & ES_READONLY);
+    int start = 0, end = 0;
+    GetSelection(&edit, start, end);
+    const bool selection = start != end;
     const Entry entries[] = {
-        {"&Undo", EM_UNDO, writable && line.isUndoAvailable()},
+        {"&Undo", EM_UNDO, writable && edit.CanUndo()},
         {"", 0, false},
         {"Cu&t", WM_CUT, writable && selection},
         {"&Copy", WM_COPY, selection},
         {"&Paste", WM_PASTE, writable && !QGuiApplication::clipboard()->text().isEmpty()},
         {"&Delete", WM_CLEAR, writable && selection},
         {"", 0, false},
-        {"Select &All", EM_SETSEL, !line.text().isEmpty()},
+        {"Select &All", EM_SETSEL, !TextOfEdit(&edit).empty()},
     };
     ModalRequest request;
     request.kind = ModalKind::PopupMenu;
@@ -432,6 +473,7 @@ QWidget* CEdit::CreateControlWidget(QWidget* parentClient, const CREATESTRUCT& c
         auto* t = new TextEditWidget(parentClient);
         t->data.style = cs.style;
         t->setFocusPolicy(Qt::ClickFocus);
+        t->setAcceptDrops(false); // text dropped in would pass the window's messages
         t->setTabChangesFocus(false);
         t->setLineWrapMode((cs.style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         t->setVerticalScrollBarPolicy((cs.style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
@@ -512,25 +554,23 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(n);
     }
     case WM_CHAR:
-        if (line) {
-            // The control characters of Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z are the
-            // clipboard's and Undo's messages, sent to the window itself.
-            switch (static_cast<unsigned char>(wParam)) {
-            case 0x03:
-                SendMessage(WM_COPY);
-                return 0;
-            case 0x16:
-                SendMessage(WM_PASTE);
-                return 0;
-            case 0x18:
-                SendMessage(WM_CUT);
-                return 0;
-            case 0x1A:
-                SendMessage(EM_UNDO);
-                return 0;
-            default:
-                break;
-            }
+        // The control characters of Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z are the
+        // clipboard's and Undo's messages, sent to the window itself.
+        switch (static_cast<unsigned char>(wParam)) {
+        case 0x03:
+            SendMessage(WM_COPY);
+            return 0;
+        case 0x16:
+            SendMessage(WM_PASTE);
+            return 0;
+        case 0x18:
+            SendMessage(WM_CUT);
+            return 0;
+        case 0x1A:
+            SendMessage(EM_UNDO);
+            return 0;
+        default:
+            break;
         }
         if (text && !text->isReadOnly()) {
             // A multi-line edit stops typing at its limit too (a line break is two).
@@ -548,20 +588,19 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         return CWnd::DefWindowProc(message, wParam, lParam);
-    case WM_CONTEXTMENU:
-        if (line) {
-            CPoint at(static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam))),
-                      static_cast<short>(HIWORD(static_cast<uintptr_t>(lParam))));
-            if (at.x == -1 && at.y == -1) { // from the keyboard: at the edit
-                const QPoint corner = line->mapToGlobal(QPoint(0, line->height()));
-                at = CPoint(corner.x(), corner.y());
-            }
-            RunStockMenu(*this, *line, at);
-            return 0;
+    case WM_CONTEXTMENU: {
+        CPoint at(static_cast<short>(LOWORD(static_cast<uintptr_t>(lParam))),
+                  static_cast<short>(HIWORD(static_cast<uintptr_t>(lParam))));
+        if (at.x == -1 && at.y == -1) { // from the keyboard: at the edit
+            const QWidget* widget = FrameWidget(this);
+            const QPoint corner = widget->mapToGlobal(QPoint(0, widget->height()));
+            at = CPoint(corner.x(), corner.y());
         }
-        return CWnd::DefWindowProc(message, wParam, lParam);
+        RunStockMenu(*this, at);
+        return 0;
+    }
     case WM_KEYDOWN:
-        if (line && (wParam == VK_INSERT || wParam == VK_DELETE)) {
+        if (wParam == VK_INSERT || wParam == VK_DELETE) {
             // Shift+Insert pastes, Ctrl+Insert copies, Shift+Delete cuts: as messages.
             const bool shift = GetKeyState(VK_SHIFT) < 0;
             const bool control = GetKeyState(VK_CONTROL) < 0;

@@ -25,6 +25,7 @@
 #include "ui/Messages.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -353,6 +354,34 @@ TEST_F(FormWndTest, AListStaysInItsBoxAndGoesWhenTheFocusLeaves)
         wnd.SendMessage(UWM_UNLOADFORM, 1);
     }
     elsewhere.DestroyWindow();
+}
+
+// A choice is stored the same by either way of committing it: the focus moving on, and
+// the commit protocol (a command, a close, another copy); either way the parent hears
+// of the store, as it does of a typed entry's.
+TEST_F(FormWndTest, AChoiceIsStoredAndToldByEitherWayOfCommitting)
+{
+    CFormCopy* w2 = NewCopy(Forms(), "USDW2");
+    ASSERT_TRUE(w2);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"the focus moving on", [this] { Press(VK_TAB); }},
+        {"the commit protocol", [this] { EXPECT_EQ(wnd.SendMessage(UWM_COMMITFIELD), 1); }},
+    };
+    for (const auto& [way, commit] : ways) {
+        SCOPED_TRACE(way);
+        Field(w2, "Code1")->SetChoiceIndex(-1);
+        Show(w2);
+        ClickField("Code1");
+        ASSERT_TRUE(wnd.GetChoiceBox().IsWindowVisible());
+        Press(VK_DOWN);
+        Press(VK_DOWN);
+        top.fieldsCommitted = 0;
+        commit();
+        EXPECT_EQ(Field(w2, "Code1")->GetChoiceIndex(), 1);
+        EXPECT_EQ(top.fieldsCommitted, 1);
+        EXPECT_FALSE(wnd.GetChoiceBox().IsChanged());
+        wnd.SendMessage(UWM_UNLOADFORM, 1);
+    }
 }
 
 // The W-2's box 12 codes are sentences in a box for two letters: the closed list shows

@@ -4,6 +4,7 @@
 
 #include "forms/FormWnd.h"
 #include "tests/forms/FormsTesting.h"
+#include "ui/Messages.h"
 
 #include <string>
 #include <vector>
@@ -44,6 +45,21 @@ protected:
     std::vector<std::string> DrawnTexts();
     bool Drawn(const std::string& text);
 
-    CWnd top;
+    // The form window's parent, which counts the stores it is told of.
+    class Parent : public CWnd
+    {
+    public:
+        int fieldsCommitted = 0;
+
+    protected:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == UWM_FIELDCOMMITTED)
+                ++fieldsCommitted;
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    };
+
+    Parent top;
     CFormWnd wnd;
 };

@@ -9,6 +9,8 @@
 #include "tests/interview/TaxPageTesting.h"
 #include "tests/support/ModalScript.h"
 
+#include <algorithm>
+
 class TaxButtonsTest : public TaxPageTest
 {
 protected:
@@ -57,6 +59,24 @@ TEST_F(TaxButtonsTest, AListStoresItsChoiceAndEmptiesOnDelete)
     SimulateKeystroke(*list, VK_DELETE);
     EXPECT_EQ(relationship->GetChoiceIndex(), -1);
     EXPECT_FALSE(relationship->TestFlag(FLD_ENTRYMARK));
+}
+
+// A list stores its choice at once, and says so as the page says of an entry it stored
+// (kFieldStored), so the form beside the page draws what the return now works out from
+// the choice; a choice emptied by Delete is a store too.
+TEST_F(TaxButtonsTest, AListsChoiceIsToldAsStoredAsAnEntrysIs)
+{
+    LoadPage("USF1040", "<form><input field=USF1040.DepRel(1)></form>");
+    CTaxComboBox* list = ControlAs<CTaxComboBoxFormControl>(0)->GetCombo();
+    ASSERT_NE(list, nullptr);
+    list->SetFocus();
+    for (UINT key : {VK_DOWN, VK_DELETE}) {
+        SCOPED_TRACE(key);
+        view.fieldChangeKinds.clear();
+        SimulateKeystroke(*list, key);
+        EXPECT_EQ(std::count(view.fieldChangeKinds.begin(), view.fieldChangeKinds.end(), kFieldStored), 1);
+    }
+    EXPECT_EQ(Field("USF1040", "DepRel", 1)->GetChoiceIndex(), -1);
 }
 
 // A list opened with the mouse and closed with Escape keeps the keyboard: the keys typed

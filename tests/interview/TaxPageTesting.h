@@ -42,6 +42,7 @@ public:
     bool interview = false;
     std::vector<std::pair<WPARAM, LPARAM>> goToField;
     std::vector<std::string> fieldChanges; // the text of each UWM_FIELDCHANGED, "(none)" without
+    std::vector<WPARAM> fieldChangeKinds;  // the wParam of each UWM_FIELDCHANGED
     std::vector<std::pair<std::string, std::string>> pageCommands;
     int locateFieldAnswer = 0;
     // Runs inside a page command (the view loading another page, say).
@@ -59,6 +60,7 @@ protected:
         case UWM_FIELDCHANGED: {
             const auto* info = reinterpret_cast<const FieldChangedInfo*>(lParam);
             fieldChanges.push_back(info && info->text ? info->text : "(none)");
+            fieldChangeKinds.push_back(wParam);
             return 1;
         }
         case UWM_PAGECOMMAND:

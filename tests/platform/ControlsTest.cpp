@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
@@ -509,11 +510,16 @@ struct GuardedEdit : CEdit
     }
 };
 
+// The one-line edit and the multi-line one (a comment, a page's text area) alike.
+struct EditKind
+{
+    const char* name;
+    DWORD style;
+};
+const EditKind kEditKinds[] = {{"one line", ES_AUTOHSCROLL}, {"multi-line", ES_MULTILINE | ES_AUTOVSCROLL}};
+
 TEST_F(ControlsTest, NoKeyOfTheToolkitsOwnChangesAnEditPastItsMessages)
 {
-    GuardedEdit e;
-    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 300, 30), &parent, 312));
-    e.SetFocus();
     struct Case
     {
         const char* name;
@@ -543,53 +549,142 @@ TEST_F(ControlsTest, NoKeyOfTheToolkitsOwnChangesAnEditPastItsMessages)
         {"Alt+Shift+K", {VK_MENU, VK_SHIFT}, 'K', ""},
     };
     QGuiApplication::clipboard()->setText("pasted");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Some history to undo or redo, and the caret inside the text with some selected.
-        e.SetWindowText("");
-        SimulateTyping(e, "ab cd");
+    UINT id = 312;
+    for (const EditKind& kind : kEditKinds) {
+        SCOPED_TRACE(kind.name);
+        GuardedEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | kind.style, CRect(10, 10, 300, 60), &parent, ++id));
+        e.SetFocus();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            // Some history to undo or redo, and the caret inside the text with some selected.
+            e.SetWindowText("");
+            SimulateTyping(e, "ab cd");
+            SimulateKeystroke(e, VK_BACK);
+            e.SetSel(1, 3);
+            e.heard.clear();
+            for (UINT modifier : c.modifiers)
+                SetKeyStateForTests(modifier, true);
+            SimulateKeystroke(e, c.vk);
+            for (UINT modifier : c.modifiers)
+                SetKeyStateForTests(modifier, false);
+            EXPECT_EQ(e.GetWindowText(), "ab c");
+            EXPECT_EQ(e.heard, *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+        }
+        // The edit's own keys still edit.
+        e.SetSel(4, 4);
         SimulateKeystroke(e, VK_BACK);
-        e.SetSel(1, 3);
-        e.heard.clear();
-        for (UINT modifier : c.modifiers)
-            SetKeyStateForTests(modifier, true);
-        SimulateKeystroke(e, c.vk);
-        for (UINT modifier : c.modifiers)
-            SetKeyStateForTests(modifier, false);
-        EXPECT_EQ(e.GetWindowText(), "ab c");
-        EXPECT_EQ(e.heard, *c.heard ? std::vector<std::string>{c.heard} : std::vector<std::string>{});
+        SimulateKeystroke(e, VK_HOME);
+        SimulateKeystroke(e, VK_DELETE);
+        EXPECT_EQ(e.GetWindowText(), "b ");
     }
-    // The edit's own keys still edit.
-    e.SetSel(4, 4);
-    SimulateKeystroke(e, VK_BACK);
-    SimulateKeystroke(e, VK_HOME);
-    SimulateKeystroke(e, VK_DELETE);
-    EXPECT_EQ(e.GetWindowText(), "b ");
+}
+
+// A multi-line edit's own keys: Enter starts a line (with Shift too, a line of the text
+// as any other), the arrows move between lines.
+TEST_F(ControlsTest, AMultiLineEditsEnterStartsALineAndTheArrowsMoveBetweenLines)
+{
+    CEdit e;
+    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL, CRect(10, 10, 300, 90),
+                         &parent, 320));
+    e.SetFocus();
+    SimulateTyping(e, "ab");
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(e, VK_RETURN);
+    SetKeyStateForTests(VK_SHIFT, false);
+    SimulateTyping(e, "cd\rx");
+    EXPECT_EQ(e.GetWindowText(), "ab\r\ncd\r\nx");
+    EXPECT_EQ(e.GetLineCount(), 3);
+    SimulateKeystroke(e, VK_UP);
+    SimulateKeystroke(e, VK_UP);
+    SimulateTyping(e, "y");
+    EXPECT_EQ(e.GetWindowText(), "ayb\r\ncd\r\nx");
+}
+
+// However the user pastes into a multi-line edit, the paste is the window's WM_PASTE
+// and stops at the length limit.
+TEST_F(ControlsTest, AMultiLineEditPastesWithinItsLimitByEveryWay)
+{
+    const std::vector<std::pair<const char*, std::function<void(CEdit&)>>> ways = {
+        {"Ctrl+V",
+         [](CEdit& e) {
+             SetKeyStateForTests(VK_CONTROL, true);
+             SimulateKeystroke(e, 'V');
+             SetKeyStateForTests(VK_CONTROL, false);
+         }},
+        {"Shift+Insert",
+         [](CEdit& e) {
+             SetKeyStateForTests(VK_SHIFT, true);
+             SimulateKeystroke(e, VK_INSERT);
+             SetKeyStateForTests(VK_SHIFT, false);
+         }},
+        {"the right-button menu",
+         [](CEdit& e) {
+             ModalScript script;
+             script.Answer([](ModalRequest&) { return static_cast<int>(WM_PASTE); });
+             EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
+             PumpWaitingMessages();
+         }},
+    };
+    QGuiApplication::clipboard()->setText("pasted\nlines");
+    UINT id = 330;
+    for (const auto& [name, paste] : ways) {
+        SCOPED_TRACE(name);
+        CEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL,
+                             CRect(10, 10, 300, 90), &parent, ++id));
+        e.LimitText(9);
+        e.SetWindowText("note");
+        e.SetFocus();
+        e.SetSel(4, 4);
+        log.clear();
+        paste(e);
+        EXPECT_EQ(e.GetWindowText(), "notepaste");
+        EXPECT_EQ(log, (Log{"EN_UPDATE " + std::to_string(id), "EN_CHANGE " + std::to_string(id)}));
+        e.DestroyWindow();
+    }
 }
 
 TEST_F(ControlsTest, AnEditsRightButtonMenuIsThePlatformsAndSendsItsMessages)
 {
-    GuardedEdit e;
-    ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(10, 10, 300, 30), &parent, 312));
-    e.SetWindowText("abc");
-    e.SetFocus();
-    e.SetSel(0, 1);
-    QGuiApplication::clipboard()->setText("pasted");
-    ModalScript script;
-    std::vector<std::string> entries;
-    script.Answer([&](ModalRequest& request) {
-        entries = request.menuItems;
-        return static_cast<int>(WM_PASTE);
-    });
-    EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
-    PumpWaitingMessages();
-    EXPECT_EQ(entries, (std::vector<std::string>{"Undo\t" + std::to_string(EM_UNDO), "Cut\t" + std::to_string(WM_CUT),
-                                                 "Copy\t" + std::to_string(WM_COPY),
-                                                 "Paste\t" + std::to_string(WM_PASTE),
-                                                 "Delete\t" + std::to_string(WM_CLEAR),
-                                                 "Select All\t" + std::to_string(EM_SETSEL)}));
-    EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
-    EXPECT_EQ(e.GetWindowText(), "abc");
+    UINT id = 340;
+    for (const EditKind& kind : kEditKinds) {
+        SCOPED_TRACE(kind.name);
+        GuardedEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | kind.style, CRect(10, 10, 300, 60), &parent, ++id));
+        e.SetWindowText("abc");
+        e.SetFocus();
+        e.SetSel(0, 1);
+        QGuiApplication::clipboard()->setText("pasted");
+        ModalScript script;
+        std::vector<std::string> entries;
+        const auto choosePaste = [&](ModalRequest& request) {
+            entries = request.menuItems;
+            return static_cast<int>(WM_PASTE);
+        };
+        script.Answer(choosePaste);
+        EXPECT_EQ(SimulateContextMenuRequest(e, CPoint(5, 5)), 0) << "the toolkit's own menu opened";
+        PumpWaitingMessages();
+        EXPECT_EQ(entries,
+                  (std::vector<std::string>{"Undo\t" + std::to_string(EM_UNDO), "Cut\t" + std::to_string(WM_CUT),
+                                            "Copy\t" + std::to_string(WM_COPY), "Paste\t" + std::to_string(WM_PASTE),
+                                            "Delete\t" + std::to_string(WM_CLEAR),
+                                            "Select All\t" + std::to_string(EM_SETSEL)}));
+        EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
+        EXPECT_EQ(e.GetWindowText(), "abc");
+
+        // The menu key asks the same menu, under the edit.
+        entries.clear();
+        e.heard.clear();
+        script.Answer(choosePaste);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), focus->mapToGlobal(QPoint()));
+        QApplication::sendEvent(focus, &key);
+        PumpWaitingMessages();
+        EXPECT_EQ(entries.size(), 6u);
+        EXPECT_EQ(e.heard, std::vector<std::string>{"WM_PASTE"});
+    }
 }
 
 // ---- Combo box ----
@@ -1761,6 +1856,47 @@ TEST_F(ControlsTest, AClosedListShowsItsChoicesFieldText)
     EXPECT_EQ(coded.GetFieldText(), sentence);
     PumpWaitingMessages();
     EXPECT_TRUE(picture(coded) == picture(whole));
+}
+
+// A closed drop-down list's keys choose as the platform's do: Down and Right the next
+// item, Up and Left the one before, Home and End the first and the last, and with
+// nothing chosen each of them starts at the first item; a list of one item is chosen by
+// every one of them. The user's choice is told.
+TEST_F(ControlsTest, AClosedListsArrowsHomeAndEndChooseItsItems)
+{
+    struct Case
+    {
+        int items;
+        int chosen;
+        UINT vk;
+        int expected;
+    };
+    std::vector<Case> cases;
+    for (UINT vk : {VK_DOWN, VK_UP, VK_RIGHT, VK_LEFT, VK_HOME, VK_END, VK_NEXT, VK_PRIOR}) {
+        cases.push_back({1, -1, vk, 0});
+        cases.push_back({1, 0, vk, 0});
+    }
+    const Case longer[] = {{5, 2, VK_DOWN, 3}, {5, 2, VK_RIGHT, 3}, {5, 2, VK_UP, 1}, {5, 2, VK_LEFT, 1},
+                           {5, 2, VK_HOME, 0}, {5, 2, VK_END, 4},   {5, -1, VK_UP, 0}, {5, -1, VK_END, 4},
+                           {5, 4, VK_DOWN, 4}, {5, 0, VK_UP, 0}};
+    cases.insert(cases.end(), std::begin(longer), std::end(longer));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.items) + " items, chosen " + std::to_string(c.chosen) + ", key " +
+                     std::to_string(c.vk));
+        CComboBox box;
+        ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_HASSTRINGS | WS_VSCROLL,
+                               CRect(10, 10, 160, 200), &parent, 11));
+        for (int i = 0; i < c.items; ++i)
+            box.AddString("Choice " + std::to_string(i));
+        box.SetCurSel(c.chosen);
+        box.SetFocus();
+        log.clear();
+        SimulateKeystroke(box, c.vk);
+        EXPECT_EQ(box.GetCurSel(), c.expected);
+        EXPECT_EQ(log, c.expected == c.chosen ? Log{} : (Log{"CBN_SELCHANGE 11", "CBN_SELENDOK 11"}));
+        EXPECT_FALSE(box.GetDroppedState());
+        box.DestroyWindow();
+    }
 }
 
 // A drop-down list opened from the keyboard (Alt+Down) highlights the choice, or the
