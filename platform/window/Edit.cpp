@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QTextBlock>
@@ -115,6 +116,9 @@ protected:
     }
 };
 
+void Notify(CWnd* wnd, UINT code);
+int Room(const CWnd* w, const EditData& d);
+
 class TextEditWidget : public ScrollingControlWidget<QPlainTextEdit>
 {
 public:
@@ -155,6 +159,27 @@ protected:
     // edit's paste is WM_PASTE, which puts in plain text within the limit.
     bool canInsertFromMimeData(const QMimeData*) const override { return false; }
     void insertFromMimeData(const QMimeData*) override {}
+    // A word an input method puts in at once is held to the limit as typing is (a line
+    // break counts two): one that does not fit is not put in, and the edit says it is
+    // full, as the one-line edit's check does.
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        const QString& word = e->commitString();
+        const qsizetype adds = word.size() + word.count(QLatin1Char('\n'));
+        CWnd* w = WindowOfWidget(this);
+        if (w && adds > 0 && !isReadOnly() && Room(w, data) < adds) {
+            // Ends the word being composed and puts nothing in; the text is as it was,
+            // so the toolkit's change signal for it is not a change of the window.
+            QInputMethodEvent nothing;
+            data.settingText = true;
+            QPlainTextEdit::inputMethodEvent(&nothing);
+            data.settingText = false;
+            MessageBeep(0);
+            Notify(w, EN_MAXTEXT);
+            return;
+        }
+        QPlainTextEdit::inputMethodEvent(e);
+    }
 };
 
 // Typing and pasting stop at the limit; a text that the program made longer than the

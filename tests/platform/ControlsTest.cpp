@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -641,6 +642,33 @@ TEST_F(ControlsTest, AMultiLineEditPastesWithinItsLimitByEveryWay)
         paste(e);
         EXPECT_EQ(e.GetWindowText(), "notepaste");
         EXPECT_EQ(log, (Log{"EN_UPDATE " + std::to_string(id), "EN_CHANGE " + std::to_string(id)}));
+        e.DestroyWindow();
+    }
+}
+
+// A word an input method puts in at once is held to the limit as typing is: what does
+// not fit is not put in, and the edit says it is full.
+TEST_F(ControlsTest, AnInputMethodsWordStopsAtAnEditsLimit)
+{
+    UINT id = 335;
+    for (const EditKind& kind : kEditKinds) {
+        SCOPED_TRACE(kind.name);
+        CEdit e;
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | kind.style, CRect(10, 10, 300, 60), &parent, ++id));
+        e.LimitText(6);
+        e.SetWindowText("note");
+        e.SetFocus();
+        e.SetSel(4, 4);
+        log.clear();
+        QInputMethodEvent tooLong;
+        tooLong.setCommitString(QStringLiteral("abc"));
+        QCoreApplication::sendEvent(FrameWidget(&e), &tooLong);
+        EXPECT_EQ(e.GetWindowText(), "note");
+        EXPECT_EQ(log, (Log{"EN_MAXTEXT " + std::to_string(id)}));
+        QInputMethodEvent fits;
+        fits.setCommitString(QStringLiteral("ab"));
+        QCoreApplication::sendEvent(FrameWidget(&e), &fits);
+        EXPECT_EQ(e.GetWindowText(), "noteab");
         e.DestroyWindow();
     }
 }
