@@ -160,6 +160,17 @@ protected:
         top.DestroyWindow();
         PumpWaitingMessages();
     }
+    // An edit holding "note" with the keyboard and the caret at its end, under a limit;
+    // the log cleared.
+    void CreateNoteEdit(CEdit& e, DWORD style, UINT id, int limit)
+    {
+        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | style, CRect(10, 10, 300, 90), &parent, id));
+        e.LimitText(limit);
+        e.SetWindowText("note");
+        e.SetFocus();
+        e.SetSel(4, 4);
+        log.clear();
+    }
 
     Log log;
     CWnd top;
@@ -632,13 +643,7 @@ TEST_F(ControlsTest, AMultiLineEditPastesWithinItsLimitByEveryWay)
     for (const auto& [name, paste] : ways) {
         SCOPED_TRACE(name);
         CEdit e;
-        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL,
-                             CRect(10, 10, 300, 90), &parent, ++id));
-        e.LimitText(9);
-        e.SetWindowText("note");
-        e.SetFocus();
-        e.SetSel(4, 4);
-        log.clear();
+        CreateNoteEdit(e, ES_MULTILINE | ES_AUTOVSCROLL, ++id, 9);
         paste(e);
         EXPECT_EQ(e.GetWindowText(), "notepaste");
         EXPECT_EQ(log, (Log{"EN_UPDATE " + std::to_string(id), "EN_CHANGE " + std::to_string(id)}));
@@ -654,12 +659,7 @@ TEST_F(ControlsTest, AnInputMethodsWordStopsAtAnEditsLimit)
     for (const EditKind& kind : kEditKinds) {
         SCOPED_TRACE(kind.name);
         CEdit e;
-        ASSERT_TRUE(e.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | kind.style, CRect(10, 10, 300, 60), &parent, ++id));
-        e.LimitText(6);
-        e.SetWindowText("note");
-        e.SetFocus();
-        e.SetSel(4, 4);
-        log.clear();
+        CreateNoteEdit(e, kind.style, ++id, 6);
         QInputMethodEvent tooLong;
         tooLong.setCommitString(QStringLiteral("abc"));
         QCoreApplication::sendEvent(FrameWidget(&e), &tooLong);
