@@ -233,9 +233,19 @@ bool ReturnMayBeFiled(CTaxModule* federal, CTaxView* view, bool submitNow, bool&
     return allowed;
 }
 
-// A filing refused: the interview's page says why, else a box does for alerts.
-void RefuseFiling(CTaxModule* federal, CTaxView* view, bool alerts)
+// Commits the entry being typed (one its field refuses stops the filing, as it stops a
+// command of the menus) and decides whether the return as it then stands may be filed.
+// Refused: "Otherma" is marked and the interview's page says why, else a box does for
+// alerts; refusal, when given, is logged before the SSN.
+bool FilingAllowedNow(CTaxModule* federal, CTaxView* view, bool submitNow, const char* refusal)
 {
+    if (!AppServices().CommitActiveEntry())
+        return false;
+    bool alerts = false;
+    if (ReturnMayBeFiled(federal, view, submitNow, alerts))
+        return true;
+    if (refusal)
+        WriteEFileLog(kLogEFile, refusal + EFileTaxpayerTag());
     SetFlagField(federal, "Otherma", 1);
     if (view)
         view->OnContinue();
@@ -243,6 +253,7 @@ void RefuseFiling(CTaxModule* federal, CTaxView* view, bool alerts)
         AfxMessageBox("Your return was not sent: it has alerts that e-file refuses.\n\nReturn > Alerts lists "
                       "each one with a link to its entry.",
                       MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 } // namespace
@@ -256,28 +267,14 @@ bool CheckEFileAllowed(CTaxView* view, bool submitNow)
     WriteEFileLog(kLogEFile, std::string(submitNow ? "Clicked the 'Submit' Button for SSN: "
                                                    : "Clicked the 'Submit Later' Button for SSN: ") +
                                  EFileTaxpayerTag());
-    // An entry still being typed is part of the return that is checked and sent; one
-    // its field refuses stops the filing, as it stops a command of the menus.
-    if (!AppServices().CommitActiveEntry())
-        return false;
-    bool alerts = false;
-    if (ReturnMayBeFiled(federal, view, submitNow, alerts))
-        return true;
-    RefuseFiling(federal, view, alerts);
-    return false;
+    return FilingAllowedNow(federal, view, submitNow, nullptr);
 }
 
 bool EFileStillAllowed(CTaxView* view, bool submitNow)
 {
     CTaxModule* federal = Federal();
-    if (!federal || !AppServices().CommitActiveEntry())
-        return false;
-    bool alerts = false;
-    if (ReturnMayBeFiled(federal, view, submitNow, alerts))
-        return true;
-    WriteEFileLog(kLogEFile, "Not filed: the return changed after its check for SSN: " + EFileTaxpayerTag());
-    RefuseFiling(federal, view, alerts);
-    return false;
+    return federal &&
+           FilingAllowedNow(federal, view, submitNow, "Not filed: the return changed after its check for SSN: ");
 }
 
 void StoreEFileBaseline()

@@ -7,11 +7,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QInputMethodEvent>
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QTextBlock>

@@ -10,6 +10,7 @@
 #include "platform/window/MessageLoop.h"
 #include "platform/window/PaintDC.h"
 #include "tests/core/ContainerBytes.h"
+#include "tests/html/PageTestSupport.h"
 #include "tests/support/TestEnvironment.h"
 #include "ui/Messages.h"
 
@@ -75,19 +76,10 @@ protected:
     // A client point over the link with the number, found by hit-testing the painted page.
     CPoint PointOfLink(short index)
     {
-        const CRect client = view.GetClientRect();
-        CClientDC dc(&view);
-        for (int y = 0; y < client.Height(); y += 2) {
-            for (int x = 0; x < client.Width(); x += 2) {
-                CHTMLLink link;
-                CFormControl* image = nullptr;
-                const int docY = y + view.GetScrollPos(SB_VERT) - 4;
-                if (view.GetDocument().HitTestLink(&dc, x, docY, link, &image) && link.index == index)
-                    return CPoint(x, y);
-            }
-        }
-        ADD_FAILURE() << "link " << index << " is not on the page";
-        return CPoint(-1, -1);
+        const CPoint point = ClientPointOfLink(view, index);
+        if (point.x < 0)
+            ADD_FAILURE() << "link " << index << " is not on the page";
+        return point;
     }
     CHTMLUrlWnd* FocusedLink() { return dynamic_cast<CHTMLUrlWnd*>(CWnd::GetFocus()); }
 

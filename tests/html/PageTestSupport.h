@@ -6,10 +6,13 @@
 #include "html/HTMLDocument.h"
 #include "html/HTMLParser.h"
 #include "html/HTMLTable.h"
+#include "html/HTMLWnd.h"
 #include "html/ListItems.h"
 #include "html/PageMemoryHost.h"
 #include "html/Section.h"
+#include "platform/window/PaintDC.h"
 
+#include <optional>
 #include <string>
 
 struct TestPage
@@ -136,4 +139,22 @@ inline std::string Describe(const CSectionList& list)
         out += Describe(*block);
     }
     return out;
+}
+
+// A client point of a page view over a link (the one numbered index, or any link when
+// none is named), found by hit-testing the painted page; (-1, -1) when there is none.
+inline CPoint ClientPointOfLink(CHTMLWnd& view, std::optional<short> index = std::nullopt)
+{
+    const CRect client = view.GetClientRect();
+    CClientDC dc(&view);
+    for (int y = 0; y < client.Height(); y += 2) {
+        for (int x = 0; x < client.Width(); x += 2) {
+            CHTMLLink link;
+            CFormControl* image = nullptr;
+            const int docY = y + view.GetScrollPos(SB_VERT) - 4;
+            if (view.GetDocument().HitTestLink(&dc, x, docY, link, &image) && (!index || link.index == *index))
+                return CPoint(x, y);
+        }
+    }
+    return CPoint(-1, -1);
 }

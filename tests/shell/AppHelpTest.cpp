@@ -28,6 +28,7 @@
 #include "print/PrintSeams.h"
 #include "print/ReportCommands.h"
 #include "shell/MainFrame.h"
+#include "tests/html/PageTestSupport.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -172,20 +173,10 @@ TEST_F(AppHelpTest, TheHelpAskedForInACalculatorTakesClicksAndKeysWhileTheMainWi
     SetMessageFilter([](MSG& msg) { return theApp.PreTranslateMessage(&msg); });
     // A point on the screen on a link of a page view.
     const auto pointOfALink = [](CHTMLWnd& view) {
-        const CRect client = view.GetClientRect();
-        CClientDC dc(&view);
-        for (int y = 0; y < client.Height(); y += 2) {
-            for (int x = 0; x < client.Width(); x += 2) {
-                CHTMLLink link;
-                CFormControl* image = nullptr;
-                if (view.GetDocument().HitTestLink(&dc, x, y + view.GetScrollPos(SB_VERT) - 4, link, &image)) {
-                    CPoint point(x, y);
-                    view.ClientToScreen(&point);
-                    return point;
-                }
-            }
-        }
-        return CPoint(-1, -1);
+        CPoint point = ClientPointOfLink(view);
+        if (point.x >= 0)
+            view.ClientToScreen(&point);
+        return point;
     };
     std::string typed;
     script.Answer([&](ModalRequest& r) {
