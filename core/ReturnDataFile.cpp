@@ -654,7 +654,10 @@ int CReturnDataFile::CreateEmpty(const std::string& path)
     // Replaced only once the new file is whole, so a failure keeps what was there. An
     // empty return holds nothing a system crash could lose, so it is not forced to disk
     // (two disk waits of every start with a new return); what is saved into it later is.
-    if (!WriteFileAtomically(m_path, fileBytes, &m_lastError, false))
+    // The empty return of the last start is left as it is: replacing it with the same
+    // bytes made and renamed a file, and freed the old one's blocks, on the way to the
+    // window.
+    if (!FileHoldsExactly(m_path, fileBytes) && !WriteFileAtomically(m_path, fileBytes, &m_lastError, false))
         return -1;
     if (!m_file.Open(m_path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary)) {
         m_lastError = m_file.GetErrorText();

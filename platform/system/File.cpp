@@ -606,6 +606,32 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes, std:
     return WriteFileAtomically(path, bytes.data(), bytes.size(), error, sync);
 }
 
+bool FileHoldsExactly(const std::string& path, const std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st
+    {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                static_cast<uint64_t>(st.st_size) == bytes.size();
+    if (same) {
+        std::string held(bytes.size(), '\0');
+        size_t got = 0;
+        while (got < held.size()) {
+            const ssize_t n = ::read(fd, held.data() + got, held.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        same = got == held.size() && held == bytes;
+    }
+    ::close(fd);
+    return same;
+}
+
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error, size_t maxBytes)
 {
     bytes.clear();

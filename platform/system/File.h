@@ -165,6 +165,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t count
                          bool sync = true);
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error = nullptr,
                          bool sync = true);
+// True when path (or the file its link names) is the user's own regular file and holds
+// exactly bytes, nothing more or less: writing them there again through CAtomicFile,
+// which keeps a replaced file's permissions and links, would change nothing.
+bool FileHoldsExactly(const std::string& path, const std::string& bytes);
 // Reads a whole file; false (and an error text) when it cannot be read or is larger
 // than maxBytes.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* error = nullptr,

@@ -14,7 +14,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -141,6 +145,72 @@ TEST(ReturnDataFile, OnlyWhatIsSavedIntoANewReturnIsForcedToDisk)
     CReturnDataFile loaded;
     ASSERT_EQ(loaded.Open(path), 1);
     EXPECT_EQ(loaded.GetEntryCount(), 1);
+}
+
+// A new return leaves the file of the last start's empty return as it was (no file made,
+// renamed or freed on the way to the window, the folder's leftovers swept by the next
+// write), through a link too; a file that differs is replaced as before.
+TEST(ReturnDataFile, ANewReturnLeavesTheLastEmptyReturnInPlace)
+{
+    const std::string path = TestPath("Untitled");
+    const std::string elsewhere = TestPath("elsewhere");
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string& empty)> prepare;
+        bool keptInPlace;
+    };
+    const std::vector<Case> cases = {
+        {"the empty return", [](const std::string&) {}, true},
+        {"a return with entries",
+         [&](const std::string&) {
+             CReturnDataFile saved;
+             ASSERT_EQ(saved.CreateEmpty(path), 1);
+             ASSERT_EQ(saved.AddEntry("APPDATA", "typed", 5), 1);
+             ASSERT_EQ(saved.Save(nullptr), 1);
+         },
+         false},
+        {"a link to the empty return",
+         [&](const std::string& empty) {
+             Write("elsewhere", empty);
+             ::unlink(path.c_str());
+             ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+         },
+         true},
+        {"a link to a return with entries",
+         [&](const std::string& empty) {
+             Write("elsewhere", empty + "x");
+             ::unlink(path.c_str());
+             ASSERT_EQ(::symlink(elsewhere.c_str(), path.c_str()), 0);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(path.c_str());
+        CReturnDataFile file;
+        ASSERT_EQ(file.CreateEmpty(path), 1);
+        const std::string empty = ReadAll(path);
+        c.prepare(empty);
+        struct stat link
+        {};
+        ASSERT_EQ(::lstat(path.c_str(), &link), 0);
+        struct stat before
+        {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+        CReturnDataFile again;
+        ASSERT_EQ(again.CreateEmpty(path), 1);
+        struct stat after
+        {};
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino == before.st_ino, c.keptInPlace);
+        struct stat linkAfter
+        {};
+        ASSERT_EQ(::lstat(path.c_str(), &linkAfter), 0);
+        EXPECT_EQ(S_ISLNK(linkAfter.st_mode), S_ISLNK(link.st_mode));
+        EXPECT_EQ(ReadAll(path), empty);
+    }
 }
 
 // The writer lays the image out exactly as the format says, the same bytes a hand
