@@ -122,6 +122,10 @@ LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind, LPARAM typedField)
     CWnd* parent = GetParent();
     if (!parent)
         return 0;
+    // The keyboard back in the field first: a field left for a list or a button finds
+    // the details button away until then, and the hint placed without it was covered by
+    // it as it came back beside the field.
+    edit.SetFocus();
     // Beside the field, inside the parent (under an interview view, inside this page),
     // where it covers none of the page's other controls: under the field unless the next
     // one is there, as in a column of fields, where the user goes on typing.
@@ -163,7 +167,6 @@ LRESULT CHTMLWnd::OnInvalidEntry(WPARAM kind, LPARAM typedField)
     // Above the page view, its sibling, whatever order they were made in.
     m_hint->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Invalidate(true);
-    edit.SetFocus();
     return 0;
 }
 

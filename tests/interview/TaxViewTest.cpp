@@ -19,6 +19,7 @@
 #include "platform/testing/TestInput.h"
 #include "platform/window/Button.h"
 #include "platform/window/MessageLoop.h"
+#include "ui/HintWnd.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -39,6 +40,20 @@ ID_HTMLWND,ID_FEDHELPWND
 
 <rhControls>
 ~ID_CONTINUE
+)"},
+    {"EntryThenChoice", R"(<Text>
+<html><body><table><tr><td>Number</td><td><INPUT FIELD=USF1040.DepSSN(1)></td></tr>
+<tr><td>Relationship</td><td><INPUT FIELD=USF1040.DepRel(1)></td></tr></table></body></html>
+</Text>
+
+<Form>
+USF1040,1
+
+<Windows>
+ID_HTMLWND
+
+<rhControls>
+ID_CONTINUE
 )"},
     {"Plain", R"(<Text>
 <html><body><p>A page without buttons.</p></body></html>
@@ -559,6 +574,43 @@ TEST_F(TaxViewTest, ButtonsHaveTheirTipsAndTheReviewsContinueItsOwn)
         SimulateHover(*c.button, CPoint(6, 6));
         EXPECT_EQ(VisibleToolTipText(), c.tip);
     }
+}
+
+// A number refused as the field is left for a list: the focus comes back to the field
+// and the details button with it, and the hint beside the field is placed clear of the
+// button (it was placed while the list had the focus and the button was away, and the
+// button then came back over the hint's first words).
+TEST_F(TaxViewScriptTest, ARefusedEntrysHintIsPlacedClearOfTheDetailsButton)
+{
+    SetDetailsButtonHooks({.create = [](CWnd* parent, UINT id) -> std::unique_ptr<CWnd> {
+                               auto button = std::make_unique<CButton>();
+                               if (!button->Create("", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 18, 18), parent, id))
+                                   return nullptr;
+                               return button;
+                           },
+                           .updateForField = {}});
+    struct Unhook
+    {
+        ~Unhook() { SetDetailsButtonHooks({}); }
+    } unhook;
+    Open("IV_USViewTest_EntryThenChoice");
+    Pump();
+    CWnd* edit = WindowOf(ControlOf("USF1040", "DepSSN"));
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    Pump();
+    SimulateTyping(*edit, "12");
+    SimulateKeystroke(*edit, VK_TAB);
+    Pump();
+    ASSERT_EQ(CWnd::GetFocus(), edit);
+    CWnd* button = View().GetPageView().GetDetailsButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->GetStyle() & WS_VISIBLE, 0u);
+    CHintWnd& hint = View().GetPageView().GetHint();
+    ASSERT_TRUE(hint.IsWindowVisible());
+    const CRect shown = hint.GetWindowRect();
+    EXPECT_TRUE((shown & button->GetWindowRect()).IsRectEmpty()) << "the details button covers the hint";
+    EXPECT_TRUE((shown & edit->GetWindowRect()).IsRectEmpty()) << "the hint covers its field";
 }
 
 TEST_F(TaxViewTest, TheDetailsButtonIsSeenBesideTheFocusedFieldAndOnlyWhereItWasSeenIsRepaintedAtOnce)
