@@ -292,6 +292,12 @@ TEST(ModuleForms, FieldsOfEveryTypeWithTheirBoundsAndChoices)
     CFormField* wages = FieldOf(CopyOf(f, "USDW2"), "wages");
     EXPECT_EQ(wages->GetMoneyMin(), 0);
     EXPECT_EQ(wages->GetMoneyMax(), 99'999'999'999);
+    // A W-2's amounts are never below zero (box 14's, the employer's own notes, may be).
+    for (const char* box : {"Other", "STWages", "STWH", "LocWages", "LocWH"})
+        for (int row = 1; row <= 4; ++row) {
+            const std::string name = box + std::to_string(row);
+            EXPECT_EQ(FieldOf(CopyOf(f, "USDW2"), name.c_str())->GetMoneyMin(), 0) << name;
+        }
     CFormField* placed = FieldOf(CopyOf(f, "USWDEPR"), "DPIS");
     EXPECT_EQ(placed->GetDateMin(), 711'857); // 1 January 1950
     EXPECT_EQ(placed->GetDateMax(), 733'040); // 31 December 2007
