@@ -184,6 +184,37 @@ LRESULT CHTMLPageDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return CDialog::WindowProc(message, wParam, lParam);
 }
 
+bool CHTMLPageDlg::PreTranslateMessage(MSG* msg)
+{
+    // The keyboard stands on Print or Close (or a link of the page), none of which takes
+    // these keys: they scroll the page, as the wheel does wherever the pointer is, so that
+    // a long schedule can be read to its end without the mouse.
+    if (msg->message == WM_KEYDOWN && m_page.GetSafeHwnd() && GetKeyState(VK_MENU) >= 0) {
+        int code = -1;
+        switch (msg->wParam) {
+        case VK_PRIOR:
+            code = SB_PAGEUP;
+            break;
+        case VK_NEXT:
+            code = SB_PAGEDOWN;
+            break;
+        case VK_HOME:
+            code = SB_TOP;
+            break;
+        case VK_END:
+            code = SB_BOTTOM;
+            break;
+        default:
+            break;
+        }
+        if (code >= 0) {
+            m_page.SendMessage(WM_VSCROLL, static_cast<WPARAM>(code));
+            return true;
+        }
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
 void RunHtmlPageDialog(int page, const FormLocator& locator)
 {
     CHTMLPageDlg dialog;

@@ -52,6 +52,8 @@ protected:
     bool OnMouseWheel(UINT flags, short zDelta, CPoint pt) override;
     bool OnEraseBkgnd(CDC* dc) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Page Up and Page Down, Home and End scroll the page wherever the keyboard stands.
+    bool PreTranslateMessage(MSG* msg) override;
 
 private:
     void BuildScheduleHtml();

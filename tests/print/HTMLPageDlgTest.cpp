@@ -168,6 +168,46 @@ TEST_F(HTMLPageDlgTest, TheCalculatorsScheduleOpensInTheDialogUnderItsTitle)
     EXPECT_EQ(script.Count(), 1u);
 }
 
+// A thirty-year loan's schedule is read to its end by the keyboard: the keys go to the
+// page from the button that has the keyboard, as the wheel does.
+TEST_F(HTMLPageDlgTest, TheKeyboardScrollsALongScheduleFromItsButtons)
+{
+    InstallPrintCommands(*App());
+    CalculatorRecord loan;
+    loan.amount = 20000000;
+    loan.rate = 0.065;
+    loan.months = 360;
+    loan.frequency = 1;
+    ModalScript script;
+    script.Answer([](ModalRequest& r) {
+        CHTMLPageDlg& dialog = DialogOf(r);
+        EXPECT_TRUE(ShowAndActivateForTests(dialog));
+        EXPECT_EQ(CWnd::GetFocus(), &dialog.m_print);
+        const auto position = [&] { return dialog.m_page.GetScrollPos(SB_VERT); };
+        SCROLLINFO info{};
+        info.fMask = SIF_ALL;
+        dialog.m_page.GetScrollInfo(SB_VERT, &info);
+        const int bottom = info.nMax - static_cast<int>(info.nPage) + 1;
+        EXPECT_GT(bottom, 0);
+        SimulateKeystroke(dialog.m_print, VK_NEXT);
+        const int onePage = position();
+        EXPECT_GT(onePage, 0);
+        SimulateKeystroke(dialog.m_print, VK_NEXT);
+        EXPECT_GT(position(), onePage);
+        SimulateKeystroke(dialog.m_print, VK_PRIOR);
+        EXPECT_EQ(position(), onePage);
+        dialog.m_close.SetFocus();
+        SimulateKeystroke(dialog.m_close, VK_END);
+        EXPECT_EQ(position(), bottom);
+        SimulateKeystroke(dialog.m_close, VK_HOME);
+        EXPECT_EQ(position(), 0);
+        EXPECT_TRUE(::IsWindow(dialog.GetSafeHwnd())); // nothing else was done by the keys
+        return IDCANCEL;
+    });
+    RunCalculatorSchedule(loan, 23);
+    EXPECT_EQ(script.Count(), 1u);
+}
+
 TEST_F(HTMLPageDlgTest, TheReportsMenuOpensItsPagesForTheFederalReturnAndEachState)
 {
     InstallPrintCommands(*App());
