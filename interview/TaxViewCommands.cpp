@@ -22,6 +22,7 @@
 #include "platform/system/Text.h"
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Cursor.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <fmt/format.h>
@@ -402,7 +403,9 @@ void CTaxView::GoToStep(int step)
     static constexpr const char* kTargets[] = {
         "IV_USInterview_Step1", "IV_USInterview_Step2", "IV_USInterview_Step3", nullptr,
         "IV_USInterview_Step5", "IV_USInterview_Step6", "IV_USInterview_Step7"};
-    if (step < 1 || step > kStepCount)
+    // A step is a jump off the page: an entry refused there holds it, as it holds the
+    // menus' commands.
+    if (step < 1 || step > kStepCount || !AppServices().CommitActiveEntry())
         return;
     if (step == 5) {
         CTaxModule* federal = theModuleManager.GetModule(1);

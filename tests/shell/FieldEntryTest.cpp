@@ -581,6 +581,55 @@ TEST_F(FieldEntryTest, ARefusedEntrysHintLeavesTheNextFieldInSight)
     }
 }
 
+// A refused entry holds the page against every jump of the interview, as it holds the
+// menus' commands: a step tab clicked, a topic of a step tab's menu or of the site map,
+// a question found by the Q&A search. The page stays with the entry as typed, its hint
+// beside it and the focus in it.
+TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
+{
+    const struct
+    {
+        const char* jump;
+        std::function<void(CTaxView&)> take;
+    } jumps[] = {
+        {"topic",
+         [](CTaxView& view) {
+             view.SendMessage(UWM_NAVMENUCOMMAND,
+                              reinterpret_cast<WPARAM>("1|FED|Filing status|Child|IV_USInterview_FilingStatus||"));
+         }},
+        {"search",
+         [](CTaxView& view) {
+             view.SendMessage(UWM_SEARCHITEMCHOSEN, 0, reinterpret_cast<LPARAM>("IV_USInterview_FilingStatus"));
+         }},
+        {"step tab",
+         [](CTaxView& view) {
+             SimulateMouse(view.GetStepTab(1), WM_MOUSEMOVE, CPoint(10, 10));
+             SimulateClick(view.GetStepTab(1), CPoint(10, 10));
+         }},
+    };
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.jump);
+        CTaxView* view = ShowInterviewPage("W2Entry");
+        ASSERT_TRUE(view);
+        CTaxEdit* edit = ClickPageField(*view, "USDW2", "St1");
+        ASSERT_TRUE(edit);
+        Type(*edit, "zz");
+        SimulateKeystroke(*edit, VK_TAB);
+        Pump();
+        ASSERT_EQ(CWnd::GetFocus(), edit);
+        jump.take(*view);
+        Pump();
+        EXPECT_EQ(view->GetQuestionName(), "W2Entry") << "the page was left";
+        if (view->GetQuestionName() != "W2Entry")
+            continue;
+        EXPECT_EQ(edit->GetWindowText(), "zz");
+        EXPECT_EQ(CWnd::GetFocus(), edit);
+        EXPECT_TRUE(view->GetPageView().GetHint().IsWindowVisible());
+        SimulateKeystroke(*edit, VK_ESCAPE);
+        Pump();
+    }
+}
+
 // Esc after a refused key puts back the amount the field had: nothing of the entry
 // stands, Tab leaves the field, and the stored amount is unchanged (it became 0 once).
 TEST_F(FieldEntryTest, EscAfterARefusedKeyKeepsTheAmountAndLetsTheFieldGo)
