@@ -17,6 +17,7 @@
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldOverride.h"
 #include "interview/InterviewHost.h"
+#include "interview/SiteMapWnd.h"
 #include "interview/TaxEdit.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
@@ -403,10 +404,15 @@ void CTaxView::GoToStep(int step)
     static constexpr const char* kTargets[] = {
         "IV_USInterview_Step1", "IV_USInterview_Step2", "IV_USInterview_Step3", nullptr,
         "IV_USInterview_Step5", "IV_USInterview_Step6", "IV_USInterview_Step7"};
-    // A step is a jump off the page: an entry refused there holds it, as it holds the
-    // menus' commands.
-    if (step < 1 || step > kStepCount || !AppServices().CommitActiveEntry())
+    if (step < 1 || step > kStepCount)
         return;
+    // A step is a jump off the page: an entry refused there holds it, as it holds the
+    // menus' commands, and the tab lit is the page's own again (a click lit the other).
+    if (!AppServices().CommitActiveEntry()) {
+        if (CSiteMapWnd* siteMap = GetSiteMap())
+            SelectStepTab(siteMap->GetCurrentStep());
+        return;
+    }
     if (step == 5) {
         CTaxModule* federal = theModuleManager.GetModule(1);
         CFormManager* forms = federal ? federal->GetFormManager() : nullptr;

@@ -584,7 +584,7 @@ TEST_F(FieldEntryTest, ARefusedEntrysHintLeavesTheNextFieldInSight)
 // A refused entry holds the page against every jump of the interview, as it holds the
 // menus' commands: a step tab clicked, a topic of a step tab's menu or of the site map,
 // a question found by the Q&A search. The page stays with the entry as typed, its hint
-// beside it and the focus in it.
+// beside it, the focus in it and its own step's tab lit.
 TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
 {
     const struct
@@ -625,6 +625,7 @@ TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
         EXPECT_EQ(edit->GetWindowText(), "zz");
         EXPECT_EQ(CWnd::GetFocus(), edit);
         EXPECT_TRUE(view->GetPageView().GetHint().IsWindowVisible());
+        EXPECT_EQ(view->GetCheckedStepTab(), 3) << "the tab lit is not the page's step";
         SimulateKeystroke(*edit, VK_ESCAPE);
         Pump();
     }
