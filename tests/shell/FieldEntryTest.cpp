@@ -99,6 +99,17 @@ protected:
         ADD_FAILURE() << "no edit of " << form << "." << name;
         return nullptr;
     }
+    // The page's edit of a field clicked, typed into and left with Tab.
+    static CTaxEdit* TypeAndTab(CTaxView& view, const char* form, const char* name, const char* typed)
+    {
+        CTaxEdit* edit = ClickPageField(view, form, name);
+        if (!edit)
+            return nullptr;
+        Type(*edit, typed);
+        SimulateKeystroke(*edit, VK_TAB);
+        Pump();
+        return edit;
+    }
     static CFormWnd* ShowWindowViewForm()
     {
         auto* view = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
@@ -611,11 +622,8 @@ TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
         SCOPED_TRACE(jump.jump);
         CTaxView* view = ShowInterviewPage("W2Entry");
         ASSERT_TRUE(view);
-        CTaxEdit* edit = ClickPageField(*view, "USDW2", "St1");
+        CTaxEdit* edit = TypeAndTab(*view, "USDW2", "St1", "zz");
         ASSERT_TRUE(edit);
-        Type(*edit, "zz");
-        SimulateKeystroke(*edit, VK_TAB);
-        Pump();
         ASSERT_EQ(CWnd::GetFocus(), edit);
         jump.take(*view);
         Pump();
@@ -637,11 +645,8 @@ TEST_F(FieldEntryTest, EscAfterARefusedKeyKeepsTheAmountAndLetsTheFieldGo)
 {
     CTaxView* view = ShowInterviewPage("W2Entry");
     ASSERT_TRUE(view);
-    CTaxEdit* edit = ClickPageField(*view, "USDW2", "wages");
+    CTaxEdit* edit = TypeAndTab(*view, "USDW2", "wages", "85000");
     ASSERT_TRUE(edit);
-    Type(*edit, "85000");
-    SimulateKeystroke(*edit, VK_TAB);
-    Pump();
     ASSERT_EQ(Money("USDW2", "wages"), 8500000);
     edit = ClickPageField(*view, "USDW2", "wages");
     ASSERT_TRUE(edit);
