@@ -603,6 +603,14 @@ TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
         const char* jump;
         std::function<void(CTaxView&)> take;
     } jumps[] = {
+        {"step tab",
+         [](CTaxView& view) {
+             SimulateMouse(view.GetStepTab(1), WM_MOUSEMOVE, CPoint(10, 10));
+             SimulateClick(view.GetStepTab(1), CPoint(10, 10));
+             // The tab holds the mouse while the pointer is over it; the pointer then
+             // goes back to the page, as the user's does, and the tab lets it go.
+             SimulateMouse(view.GetStepTab(1), WM_MOUSEMOVE, CPoint(-40, 200));
+         }},
         {"topic",
          [](CTaxView& view) {
              view.SendMessage(UWM_NAVMENUCOMMAND,
@@ -611,11 +619,6 @@ TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
         {"search",
          [](CTaxView& view) {
              view.SendMessage(UWM_SEARCHITEMCHOSEN, 0, reinterpret_cast<LPARAM>("IV_USInterview_FilingStatus"));
-         }},
-        {"step tab",
-         [](CTaxView& view) {
-             SimulateMouse(view.GetStepTab(1), WM_MOUSEMOVE, CPoint(10, 10));
-             SimulateClick(view.GetStepTab(1), CPoint(10, 10));
          }},
     };
     for (const auto& jump : jumps) {
