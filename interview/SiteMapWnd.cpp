@@ -18,6 +18,7 @@
 #include "platform/system/Places.h"
 #include "platform/system/Text.h"
 #include "platform/window/Cursor.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -927,6 +928,9 @@ void CSiteMapWnd::OpenSelected(HTREEITEM item)
 
 void CSiteMapWnd::OpenItem(const std::string& itemText)
 {
+    // A topic is a jump off the page: an entry refused there holds it.
+    if (!AppServices().CommitActiveEntry())
+        return;
     CTaxModule* federal = theModuleManager.GetModule(1);
     SetFlagField(federal, "LEStopTopics", 1);
     SetFlagField(federal, "EFAlerted", 1);

@@ -17,11 +17,13 @@
 #include "interview/FieldEditSeams.h"
 #include "interview/FieldOverride.h"
 #include "interview/InterviewHost.h"
+#include "interview/SiteMapWnd.h"
 #include "interview/TaxEdit.h"
 #include "platform/system/Modal.h"
 #include "platform/system/Text.h"
 #include "platform/window/CmdTarget.h"
 #include "platform/window/Cursor.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <fmt/format.h>
@@ -404,6 +406,13 @@ void CTaxView::GoToStep(int step)
         "IV_USInterview_Step5", "IV_USInterview_Step6", "IV_USInterview_Step7"};
     if (step < 1 || step > kStepCount)
         return;
+    // A step is a jump off the page: an entry refused there holds it, as it holds the
+    // menus' commands, and the tab lit is the page's own again (a click lit the other).
+    if (!AppServices().CommitActiveEntry()) {
+        if (CSiteMapWnd* siteMap = GetSiteMap())
+            SelectStepTab(siteMap->GetCurrentStep());
+        return;
+    }
     if (step == 5) {
         CTaxModule* federal = theModuleManager.GetModule(1);
         CFormManager* forms = federal ? federal->GetFormManager() : nullptr;

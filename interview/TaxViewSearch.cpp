@@ -16,6 +16,7 @@
 #include "platform/draw/DC.h"
 #include "platform/framework/Menu.h"
 #include "platform/system/Text.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -79,7 +80,7 @@ LRESULT CTaxView::OnSearchItemChosen(const char* target)
 {
     std::string script;
     std::string question;
-    if (!target || !SplitQnASearchTarget(target, script, question))
+    if (!target || !SplitQnASearchTarget(target, script, question) || !AppServices().CommitActiveEntry())
         return 1;
     CTaxModule* federal = theModuleManager.GetModule(1);
     SetFlagField(federal, "LEStopTopics", 1);

@@ -99,6 +99,17 @@ protected:
         ADD_FAILURE() << "no edit of " << form << "." << name;
         return nullptr;
     }
+    // The page's edit of a field clicked, typed into and left with Tab.
+    static CTaxEdit* TypeAndTab(CTaxView& view, const char* form, const char* name, const char* typed)
+    {
+        CTaxEdit* edit = ClickPageField(view, form, name);
+        if (!edit)
+            return nullptr;
+        Type(*edit, typed);
+        SimulateKeystroke(*edit, VK_TAB);
+        Pump();
+        return edit;
+    }
     static CFormWnd* ShowWindowViewForm()
     {
         auto* view = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
@@ -581,17 +592,64 @@ TEST_F(FieldEntryTest, ARefusedEntrysHintLeavesTheNextFieldInSight)
     }
 }
 
+// A refused entry holds the page against every jump of the interview, as it holds the
+// menus' commands: a step tab clicked, a topic of a step tab's menu or of the site map,
+// a question found by the Q&A search. The page stays with the entry as typed, its hint
+// beside it, the focus in it and its own step's tab lit.
+TEST_F(FieldEntryTest, ARefusedEntryHoldsThePageAgainstTheInterviewsJumps)
+{
+    const struct
+    {
+        const char* jump;
+        std::function<void(CTaxView&)> take;
+    } jumps[] = {
+        {"step tab",
+         [](CTaxView& view) {
+             SimulateMouse(view.GetStepTab(1), WM_MOUSEMOVE, CPoint(10, 10));
+             SimulateClick(view.GetStepTab(1), CPoint(10, 10));
+             // The tab holds the mouse while the pointer is over it; the pointer then
+             // goes back to the page, as the user's does, and the tab lets it go.
+             SimulateMouse(view.GetStepTab(1), WM_MOUSEMOVE, CPoint(-40, 200));
+         }},
+        {"topic",
+         [](CTaxView& view) {
+             view.SendMessage(UWM_NAVMENUCOMMAND,
+                              reinterpret_cast<WPARAM>("1|FED|Filing status|Child|IV_USInterview_FilingStatus||"));
+         }},
+        {"search",
+         [](CTaxView& view) {
+             view.SendMessage(UWM_SEARCHITEMCHOSEN, 0, reinterpret_cast<LPARAM>("IV_USInterview_FilingStatus"));
+         }},
+    };
+    for (const auto& jump : jumps) {
+        SCOPED_TRACE(jump.jump);
+        CTaxView* view = ShowInterviewPage("W2Entry");
+        ASSERT_TRUE(view);
+        CTaxEdit* edit = TypeAndTab(*view, "USDW2", "St1", "zz");
+        ASSERT_TRUE(edit);
+        ASSERT_EQ(CWnd::GetFocus(), edit);
+        jump.take(*view);
+        Pump();
+        EXPECT_EQ(view->GetQuestionName(), "W2Entry") << "the page was left";
+        if (view->GetQuestionName() != "W2Entry")
+            continue;
+        EXPECT_EQ(edit->GetWindowText(), "zz");
+        EXPECT_EQ(CWnd::GetFocus(), edit);
+        EXPECT_TRUE(view->GetPageView().GetHint().IsWindowVisible());
+        EXPECT_EQ(view->GetCheckedStepTab(), 3) << "the tab lit is not the page's step";
+        SimulateKeystroke(*edit, VK_ESCAPE);
+        Pump();
+    }
+}
+
 // Esc after a refused key puts back the amount the field had: nothing of the entry
 // stands, Tab leaves the field, and the stored amount is unchanged (it became 0 once).
 TEST_F(FieldEntryTest, EscAfterARefusedKeyKeepsTheAmountAndLetsTheFieldGo)
 {
     CTaxView* view = ShowInterviewPage("W2Entry");
     ASSERT_TRUE(view);
-    CTaxEdit* edit = ClickPageField(*view, "USDW2", "wages");
+    CTaxEdit* edit = TypeAndTab(*view, "USDW2", "wages", "85000");
     ASSERT_TRUE(edit);
-    Type(*edit, "85000");
-    SimulateKeystroke(*edit, VK_TAB);
-    Pump();
     ASSERT_EQ(Money("USDW2", "wages"), 8500000);
     edit = ClickPageField(*view, "USDW2", "wages");
     ASSERT_TRUE(edit);
