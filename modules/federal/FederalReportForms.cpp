@@ -654,6 +654,18 @@ int Status2008(CCalc& t)
     return int(std::clamp<int64_t>(t.Number("Status08") + 1, 1, 5));
 }
 
+// The net capital gain the calculator taxes at the capital gain rates: part of the
+// capital gains and other income, so never more than they are.
+int64_t Gain2008(CCalc& t)
+{
+    return std::min(t.Money("Gain08"), Positive(t.Money("Other08")));
+}
+
+CapitalGainTaxLines CapitalGainTaxOf2008(CCalc& t)
+{
+    return CapitalGainTax2008(Status2008(t), t.Money("Taxable08"), Gain2008(t));
+}
+
 double Percent(int64_t part, int64_t whole)
 {
     return whole > 0 ? std::round(10000.0 * double(part) / double(whole)) / 100.0 : 0.0;
@@ -723,14 +735,14 @@ const RuleDef kReportRules[] = {
     // above it), the rest of the taxable income by the rate schedules.
     {"USWTAXCALC", "Tax08",
      [](CCalc& t) {
-         if (t.Money("Gain08") > 0)
-             return CapitalGainTax2008(Status2008(t), t.Money("Taxable08"), t.Money("Gain08")).tax;
+         if (Gain2008(t) > 0)
+             return CapitalGainTaxOf2008(t).tax;
          return ScheduleIncomeTax(k2008, Status2008(t), t.Money("Taxable08"));
      }},
     // The worksheet taxes the gain last, so with one the last dollar is a gain's.
     {"USWTAXCALC", "Marginal08",
      [](CCalc& t) {
-         const CapitalGainTaxLines gain = CapitalGainTax2008(Status2008(t), t.Money("Taxable08"), t.Money("Gain08"));
+         const CapitalGainTaxLines gain = CapitalGainTaxOf2008(t);
          if (gain.gainTaxed > 0)
              return gain.highRatePart > 0 ? 15.0 : 0.0;
          return MarginalRate(k2008, Status2008(t), t.Money("Taxable08"));

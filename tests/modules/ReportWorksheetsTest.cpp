@@ -150,6 +150,17 @@ TEST(ReportWorksheets, TaxCalculator2008TaxesNextYearByThe2008Law)
              EnterSale(f, {"1/10/2007", "6/15/2007", "20,000", "10,000"});
          },
          5'450'00, 3'500'00, 46'050'00, 7'856'00, 25.0, 7'993'00},
+        // The gain is part of the other income: with that typed down to nothing, the
+        // 10,000 gain carried from the return is taxed no more, and 45,000 of wages are
+        // taxed as in the single case, 5,356.
+        {"a gain whose income is typed away",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             EnterSale(f, {"3/1/2005", "6/15/2007", "25,000", "15,000"});
+             NewCopy(f, "USWTAXCALC");
+             Enter(f, "USWTAXCALC", "Other08", "0.00");
+         },
+         5'450'00, 3'500'00, 36'050'00, 5'356'00, 25.0, 6'993'00},
         // Typed over: married in 2008 with 50,000 of wages and a gain of 20,000 expected.
         // 70,000 - 10,900 - 7,000 = 52,100, the gain all below 65,100 at 0%; 32,100 at
         // 1,605 + 15% of 16,050 = 4,012.50 -> 4,013.
