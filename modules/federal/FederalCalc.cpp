@@ -44,6 +44,13 @@ bool FederalReturnRejected(int64_t status)
     return false;
 }
 
+// The statuses that say the IRS accepted the federal return: "Accepted", and the two
+// "Previously Accepted Return" of a return sent again after its acceptance.
+bool FederalReturnAccepted(int64_t status)
+{
+    return status == 8 || status == 34 || status == 35;
+}
+
 int64_t StandardDeduction2007(CCalc& c)
 {
     const int status = FilingStatus(c);
@@ -634,6 +641,10 @@ const RuleDef kFederalTaxRules[] = {
     {"USFInterview", "FedEFRejected",
      [](CCalc& c) -> int64_t {
          return c.Number("EFiledFinal") != 0 && FederalReturnRejected(c.Number("FedEFStatus"));
+     }},
+    {"USFInterview", "FedEFAccepted",
+     [](CCalc& c) -> int64_t {
+         return c.Number("EFiledFinal") != 0 && FederalReturnAccepted(c.Number("FedEFStatus"));
      }},
     {"USFInterview", "HaveBalDue", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "RefundOwe") < 0; }},
     {"USFInterview", "HaveW2Withheld", [](CCalc& c) -> int64_t { return c.FormMoney("USF1040", "L64") != 0; }},

@@ -407,6 +407,8 @@ constexpr FieldDef kInterviewFields[] = {
     // The e-file center reported that the IRS rejected the federal return last sent: it
     // is not filed, and is to be corrected and sent again.
     {.name = "FedEFRejected", .type = FIELD_CHECK, .flags = kShown, .caption = "The IRS rejected the return sent"},
+    // It reported the federal return accepted: only then is a sent return filed.
+    {.name = "FedEFAccepted", .type = FIELD_CHECK, .flags = kShown, .caption = "The IRS accepted the return sent"},
     // An e-file made with File Later waits to be sent.
     {.name = "EFKept", .type = FIELD_CHECK, .caption = "An e-file waits to be sent"},
     {.name = "HaveRefund", .type = FIELD_CHECK, .flags = kShown, .caption = "The return ends in a refund"},

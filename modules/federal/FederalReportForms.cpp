@@ -536,6 +536,12 @@ const FieldDef kTaxCalculatorFields[] = {
     Amount("Interest08", kCalcEnter, "Taxable interest"),
     Amount("Business08", kCalcEnter, "Business income or (loss)"),
     Amount("Other08", kCalcEnter, "Capital gains and other income"),
+    {.name = "Gain08",
+     .type = FIELD_MONEY,
+     .flags = kCalcEnter,
+     .caption = "Net capital gain included above",
+     .min = 0,
+     .max = kMaxAmount},
     Amount("Income08", kShown, "Total income"),
     Amount("Adjust08", kCalcEnter, "Adjustments to income"),
     Amount("AGI08", kShown, "Adjusted gross income"),
@@ -648,6 +654,18 @@ int Status2008(CCalc& t)
     return int(std::clamp<int64_t>(t.Number("Status08") + 1, 1, 5));
 }
 
+// The net capital gain the calculator taxes at the capital gain rates: part of the
+// capital gains and other income, so never more than they are.
+int64_t Gain2008(CCalc& t)
+{
+    return std::min(t.Money("Gain08"), Positive(t.Money("Other08")));
+}
+
+CapitalGainTaxLines CapitalGainTaxOf2008(CCalc& t)
+{
+    return CapitalGainTax2008(Status2008(t), t.Money("Taxable08"), Gain2008(t));
+}
+
 double Percent(int64_t part, int64_t whole)
 {
     return whole > 0 ? std::round(10000.0 * double(part) / double(whole)) / 100.0 : 0.0;
@@ -675,9 +693,11 @@ const RuleDef kReportRules[] = {
     {"USWTAXCALC", "Wages08", ThisYear<kL7>},
     {"USWTAXCALC", "Interest08", ThisYear<kL8a>},
     {"USWTAXCALC", "Business08", ThisYear<kL12>},
-    // A capital gain goes in with the other income, so the calculator taxes it at the 2008
-    // ordinary rates: it has no gain apart for the capital gain rates.
+    // A capital gain goes in with the other income; its net capital gain (this year's,
+    // the part the return taxes at the capital gain rates) is named apart for the 2008
+    // capital gain rates.
     {"USWTAXCALC", "Other08", [](CCalc& t) { return t.FormMoney("USF1040", "L13") + t.FormMoney("USF1040", "L21"); }},
+    {"USWTAXCALC", "Gain08", NetCapitalGain},
     {"USWTAXCALC", "Income08",
      [](CCalc& t) { return t.Money("Wages08") + t.Money("Interest08") + t.Money("Business08") + t.Money("Other08"); }},
     {"USWTAXCALC", "Adjust08", ThisYear<kL36>},
@@ -711,8 +731,22 @@ const RuleDef kReportRules[] = {
      [](CCalc& t) { return ExemptionAmount(k2008, Status2008(t), t.Number("ExemptCount08"), t.Money("AGI08")); }},
     {"USWTAXCALC", "Taxable08",
      [](CCalc& t) { return Positive(t.Money("AGI08") - t.Money("Deduct08") - t.Money("Exempt08")); }},
-    {"USWTAXCALC", "Tax08", [](CCalc& t) { return ScheduleIncomeTax(k2008, Status2008(t), t.Money("Taxable08")); }},
-    {"USWTAXCALC", "Marginal08", [](CCalc& t) { return MarginalRate(k2008, Status2008(t), t.Money("Taxable08")); }},
+    // A net capital gain by the 2008 worksheet (0% up to the top of the 15% bracket, 15%
+    // above it), the rest of the taxable income by the rate schedules.
+    {"USWTAXCALC", "Tax08",
+     [](CCalc& t) {
+         if (Gain2008(t) > 0)
+             return CapitalGainTaxOf2008(t).tax;
+         return ScheduleIncomeTax(k2008, Status2008(t), t.Money("Taxable08"));
+     }},
+    // The worksheet taxes the gain last, so with one the last dollar is a gain's.
+    {"USWTAXCALC", "Marginal08",
+     [](CCalc& t) {
+         const CapitalGainTaxLines gain = CapitalGainTaxOf2008(t);
+         if (gain.gainTaxed > 0)
+             return gain.highRatePart > 0 ? 15.0 : 0.0;
+         return MarginalRate(k2008, Status2008(t), t.Money("Taxable08"));
+     }},
     {"USWTAXCALC", "EffRate08", [](CCalc& t) { return Percent(t.Money("Tax08"), t.Money("Taxable08")); }},
     {"USWTAXCALC", "Tax07", ThisYear<kL44>},
     {"USWTAXCALC", "Change08", [](CCalc& t) { return t.Money("Tax08") - t.Money("Tax07"); }},

@@ -127,24 +127,48 @@ int64_t IncomeTax2007(int status, int64_t taxable)
     return RoundCentsToDollars(ScheduleTax(k2007.schedules[StatusIndex(status)], middle));
 }
 
-CapitalGainTaxLines CapitalGainTax2007(int status, int64_t taxable, int64_t netCapitalGain)
+namespace {
+
+// The worksheet's lines with a year's figures: the top of the low rate by status, the low
+// rate in percent, and the tax the year puts on ordinary income.
+CapitalGainTaxLines CapitalGainWorksheet(int status, int64_t taxable, int64_t netCapitalGain,
+                                         const int64_t (&lowRateTop)[6], int64_t lowRatePercent,
+                                         int64_t (*ordinaryIncomeTax)(int, int64_t))
 {
     CapitalGainTaxLines w;
     w.taxable = Positive(RoundCentsToDollars(taxable));
     w.gain = Positive(RoundCentsToDollars(netCapitalGain));
     w.ordinary = Positive(w.taxable - w.gain);
-    w.lowRateTop = std::min(w.taxable, kCapitalGainLowRateTop2007[StatusIndex(status)]);
+    w.lowRateTop = std::min(w.taxable, lowRateTop[StatusIndex(status)]);
     w.ordinaryBelow = std::min(w.ordinary, w.lowRateTop);
     w.lowRatePart = w.lowRateTop - w.ordinaryBelow;
-    w.lowRateTax = RoundCentsToDollars(MulDivRound(w.lowRatePart, 5, 100));
+    w.lowRateTax = RoundCentsToDollars(MulDivRound(w.lowRatePart, lowRatePercent, 100));
     w.gainTaxed = std::min(w.taxable, w.gain);
     w.highRatePart = w.gainTaxed - w.lowRatePart;
     w.highRateTax = RoundCentsToDollars(MulDivRound(w.highRatePart, 15, 100));
-    w.ordinaryTax = IncomeTax2007(status, w.ordinary);
+    w.ordinaryTax = ordinaryIncomeTax(status, w.ordinary);
     w.total = w.lowRateTax + w.highRateTax + w.ordinaryTax;
-    w.regularTax = IncomeTax2007(status, w.taxable);
+    w.regularTax = ordinaryIncomeTax(status, w.taxable);
     w.tax = std::min(w.total, w.regularTax);
     return w;
+}
+
+int64_t ScheduleIncomeTax2008(int status, int64_t taxable)
+{
+    return ScheduleIncomeTax(k2008, status, taxable);
+}
+
+} // namespace
+
+CapitalGainTaxLines CapitalGainTax2007(int status, int64_t taxable, int64_t netCapitalGain)
+{
+    return CapitalGainWorksheet(status, taxable, netCapitalGain, kCapitalGainLowRateTop2007, 5, IncomeTax2007);
+}
+
+CapitalGainTaxLines CapitalGainTax2008(int status, int64_t taxable, int64_t netCapitalGain)
+{
+    return CapitalGainWorksheet(status, taxable, netCapitalGain, kCapitalGainLowRateTop2008, 0,
+                                ScheduleIncomeTax2008);
 }
 
 int64_t Line44Tax2007(int status, int64_t taxable, int64_t netCapitalGain)

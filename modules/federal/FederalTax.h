@@ -73,7 +73,7 @@ struct CapitalGainTaxLines
     int64_t ordinary = 0;      // 7: line 1 less line 6
     int64_t lowRateTop = 0;    // 8: the smaller of line 1 and the status's top of the 5% rate
     int64_t ordinaryBelow = 0; // 9: the smaller of lines 7 and 8
-    int64_t lowRatePart = 0;   // 10: line 8 less line 9, taxed at 5% (11)
+    int64_t lowRatePart = 0;   // 10: line 8 less line 9, taxed at the low rate (11)
     int64_t lowRateTax = 0;    // 11
     int64_t gainTaxed = 0;     // 12: the smaller of lines 1 and 6
     int64_t highRatePart = 0;  // 14: line 12 less line 13 (line 10), taxed at 15% (15)
@@ -86,6 +86,11 @@ struct CapitalGainTaxLines
 // The top of the 5% rate by status (index 0 unused): the top of the 15% bracket.
 inline constexpr int64_t kCapitalGainLowRateTop2007[6] = {0, 31'850'00, 63'700'00, 31'850'00, 42'650'00, 63'700'00};
 CapitalGainTaxLines CapitalGainTax2007(int status, int64_t taxable, int64_t netCapitalGain);
+// The same worksheet by the 2008 law, for the tax calculator: the low rate is 0% up to
+// the top of the status's 2008 15% bracket, and the rest of the taxable income is taxed
+// by the 2008 rate schedules.
+inline constexpr int64_t kCapitalGainLowRateTop2008[6] = {0, 32'550'00, 65'100'00, 32'550'00, 43'650'00, 65'100'00};
+CapitalGainTaxLines CapitalGainTax2008(int status, int64_t taxable, int64_t netCapitalGain);
 // The tax of Form 1040 line 44: the worksheet's with a net capital gain, otherwise the
 // Tax Table's or the Tax Computation Worksheet's.
 int64_t Line44Tax2007(int status, int64_t taxable, int64_t netCapitalGain);

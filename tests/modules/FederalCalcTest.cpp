@@ -1062,29 +1062,6 @@ TEST(FederalCalculation, CapitalGainTermAndTheBrokersMarks)
     EXPECT_EQ(FieldOf(sale, "HTMLGAIN")->GetMoney(), -150'00);
 }
 
-namespace {
-
-// One sale of a Capital Gain or Loss record.
-struct Sale
-{
-    const char* acquired;
-    const char* sold;
-    const char* price;
-    const char* basis;
-};
-
-void EnterSale(CFormManager* f, const Sale& sale)
-{
-    CFormCopy* copy = NewCopy(f, "USDCAPGAIN");
-    ASSERT_NE(copy, nullptr);
-    Enter(FieldOf(copy, "ACQUIRED"), sale.acquired);
-    Enter(FieldOf(copy, "SOLD"), sale.sold);
-    Enter(FieldOf(copy, "SALES"), sale.price);
-    Enter(FieldOf(copy, "BASIS"), sale.basis);
-}
-
-} // namespace
-
 // Schedule D (2007) against returns worked by hand from its instructions: line 7 the net
 // of the short-term sales (held one year or less), line 15 of the long-term ones, line
 // 16 their sum; a gain goes to Form 1040 line 13, a loss to line 21 limited to $3,000

@@ -648,6 +648,8 @@ constexpr Mention kMentions[] = {
     {"federal/uswfilinginst.htm", "Form 1040, line 73a", "USF1040.L73a"},
     {"federal/uswfilinginst.htm", "lines 73b to 73d", "USF1040.L73b USF1040.L73d"},
     {"federal/uswfilinginst.htm", "Form 1040, line 75", "USF1040.L75"},
+    {"federal/usweffilinginst.htm", "Form 1040, line 75", "USF1040.L75"},
+    {"federal/usweffilinginst.htm", "Form 1040, line 75", "USF1040.L75"},
     {"federal/f1040x.htm", "Lines 17 to 24", "USF1040X.L17 USF1040X.L24"},
     {"federal/f1040x.htm", "Line 17", "USF1040X.L17"},
     {"federal/f1040x.htm", "line 19", "USF1040X.L19"},

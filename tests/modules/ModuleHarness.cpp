@@ -279,6 +279,16 @@ CFormCopy* EnterW2(CFormManager* federal, const char* wages, const char* withhel
     return w2;
 }
 
+void EnterSale(CFormManager* federal, const Sale& sale)
+{
+    CFormCopy* copy = NewCopy(federal, "USDCAPGAIN");
+    ASSERT_NE(copy, nullptr);
+    Enter(FieldOf(copy, "ACQUIRED"), sale.acquired);
+    Enter(FieldOf(copy, "SOLD"), sale.sold);
+    Enter(FieldOf(copy, "SALES"), sale.price);
+    Enter(FieldOf(copy, "BASIS"), sale.basis);
+}
+
 void EnterFilerAndAddress(CFormManager* federal)
 {
     Enter(federal, "USF1040", "TPFName", "Dana");

@@ -105,6 +105,15 @@ CFormCopy* NewCopy(CFormManager* module, const char* form);
 // A W-2 with its employer's number: the wages (social security wages too) and the tax
 // withheld, the taxpayer's or the spouse's.
 CFormCopy* EnterW2(CFormManager* federal, const char* wages, const char* withheld, bool spouse = false);
+// One sale of a Capital Gain or Loss record: the dates held, the price and the basis.
+struct Sale
+{
+    const char* acquired;
+    const char* sold;
+    const char* price;
+    const char* basis;
+};
+void EnterSale(CFormManager* federal, const Sale& sale);
 // A dependent on line 6c of Form 1040, a son, who may qualify for the child tax credit.
 void EnterDependent(CFormManager* federal, WORD row, const char* name, bool childTaxCredit = false);
 // What a return needs to be filed besides its figures and number: the filer's name, the

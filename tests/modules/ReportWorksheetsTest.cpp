@@ -120,6 +120,61 @@ TEST(ReportWorksheets, TaxCalculator2008TaxesNextYearByThe2008Law)
              Enter(f, "USWTAXCALC", "ExemptCount08", "2");
          },
          10'900'00, 7'000'00, 62'100'00, 8'513'00, 15.0, 5'493'00},
+        // A net capital gain by the 2008 worksheet. Single, 45,000 of wages and a
+        // long-term gain of 10,000: 55,000 - 5,450 - 3,500 = 46,050. The 36,050 below the
+        // gain already reach 32,550, so all 10,000 at 15% (1,500) on 5,356 for the
+        // 36,050: 6,856, against 7,856 on all of it (4,481.25 + 25% of 13,500). In 2007
+        // 1,500 on the table's 5,493 for 36,250.
+        {"a long-term gain at 15%",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             EnterSale(f, {"3/1/2005", "6/15/2007", "25,000", "15,000"});
+         },
+         5'450'00, 3'500'00, 46'050'00, 6'856'00, 15.0, 6'993'00},
+        // Single, 30,000 of wages and a long-term gain of 15,000: taxable 36,050, 21,050
+        // of it ordinary (802.50 + 15% of 13,025 = 2,756.25 -> 2,756); of the gain 11,500
+        // reach 32,550 at 0%, 3,500 above it at 15% (525): 3,281. In 2007 10,600 at 5%
+        // (530), 4,400 at 15% (660) and the table's 2,800 for 21,250: 3,990.
+        {"a long-term gain across the top of the 0% band",
+         [](CFormManager* f) {
+             Select(f, "USF1040", "FS1");
+             EnterW2(f, "30,000.00", "3,000.00");
+             EnterSale(f, {"3/1/2005", "6/15/2007", "25,000", "10,000"});
+         },
+         5'450'00, 3'500'00, 36'050'00, 3'281'00, 15.0, 3'990'00},
+        // A short-term gain is no net capital gain: 10,000 with 45,000 of wages are taxed
+        // 7,856 by the schedule, as in 2007 the table's 7,993 for 46,250.
+        {"a short-term gain at the ordinary rates",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             EnterSale(f, {"1/10/2007", "6/15/2007", "20,000", "10,000"});
+         },
+         5'450'00, 3'500'00, 46'050'00, 7'856'00, 25.0, 7'993'00},
+        // The gain is part of the other income: with that typed down to nothing, the
+        // 10,000 gain carried from the return is taxed no more, and 45,000 of wages are
+        // taxed as in the single case, 5,356.
+        {"a gain whose income is typed away",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             EnterSale(f, {"3/1/2005", "6/15/2007", "25,000", "15,000"});
+             NewCopy(f, "USWTAXCALC");
+             Enter(f, "USWTAXCALC", "Other08", "0.00");
+         },
+         5'450'00, 3'500'00, 36'050'00, 5'356'00, 25.0, 6'993'00},
+        // Typed over: married in 2008 with 50,000 of wages and a gain of 20,000 expected.
+        // 70,000 - 10,900 - 7,000 = 52,100, the gain all below 65,100 at 0%; 32,100 at
+        // 1,605 + 15% of 16,050 = 4,012.50 -> 4,013.
+        {"next year's gain typed in",
+         [](CFormManager* f) {
+             SingleWithOneW2(f);
+             NewCopy(f, "USWTAXCALC");
+             Enter(f, "USWTAXCALC", "Status08", "Married filing jointly");
+             Enter(f, "USWTAXCALC", "Wages08", "50,000.00");
+             Enter(f, "USWTAXCALC", "Other08", "20,000.00");
+             Enter(f, "USWTAXCALC", "Gain08", "20,000.00");
+             Enter(f, "USWTAXCALC", "ExemptCount08", "2");
+         },
+         10'900'00, 7'000'00, 52'100'00, 4'013'00, 0.0, 5'493'00},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

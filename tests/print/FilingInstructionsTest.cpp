@@ -128,4 +128,38 @@ TEST_F(FilingInstructionsTest, TheFederalEFileInstructionsFollowTheSignatureChos
     }
 }
 
+// The electronic filing instructions say how an amount owed is paid: withdrawn from the
+// account given on its date, or by a check mailed with the payment voucher by April 15
+// (Form 1040-V; California's own, FTB 3582), never with a copy of the return. A refund
+// asks for no payment.
+TEST_F(FilingInstructionsTest, TheEFileInstructionsSayHowTheAmountOwedIsPaid)
+{
+    const auto california = [] { return Words(theModuleManager.GetModuleIndex("CA"), 30); };
+    EnterSingleWhoOwes();
+    Select(Forms(), "USFInterview", "PayByCheck");
+    ExpectHas(FederalEFile(), {"You owe $1,800.00 (Form 1040, line 75). Pay it by April 15, 2008",
+                               "payable to \"United States Treasury\"", "\"2007 Form 1040\"",
+                               "Form 1040-V", "home address (NV)", "Do not mail a copy of your return"});
+    ExpectHas(california(), {"You owe $392.19", "Pay it by April 15, 2008", "\"Franchise Tax Board\"",
+                             "\"2007 FTB 3582\"", "Payment Voucher for Individual e-filed Returns"});
+
+    CFormManager* f = Forms();
+    Select(f, "USFInterview", "DebitYes");
+    Enter(f, "USFInterview", "DebitDate", "04/15/2008");
+    Enter(f, "USFInterview", "BankRouting", "011000015");
+    Enter(f, "USFInterview", "BankAccount", "123456789");
+    Select(f, "USFInterview", "BankSavings");
+    const std::string withdrawn = FederalEFile();
+    ExpectHas(withdrawn, {"You owe $1,800.00 (Form 1040, line 75). It is withdrawn from your savings account "
+                          "123456789 (routing number 011000015) on 04/15/2008"});
+    ExpectHasNot(withdrawn, {"United States Treasury", "Form 1040-V"});
+}
+
+TEST_F(FilingInstructionsTest, TheEFileInstructionsOfARefundAskForNoPayment)
+{
+    EnterSampleReturn();
+    ExpectHasNot(FederalEFile(), {"You owe", "Form 1040-V", "withdrawn"});
+    ExpectHasNot(Words(theModuleManager.GetModuleIndex("CA"), 30), {"You owe", "FTB 3582"});
+}
+
 } // namespace

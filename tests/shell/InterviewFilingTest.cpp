@@ -763,6 +763,31 @@ TEST_F(InterviewFilingTest, ARejectedReturnIsNotCalledFiledAndIsSentAgain)
     EXPECT_EQ(Federal()->GetFieldInt("FedEFRejected"), 0);
 }
 
+// A sent return the e-file centre has not reported accepted is sent, not filed: a later
+// try that sends nothing says when and where it was sent, never that it is filed.
+TEST_F(InterviewFilingTest, ASentReturnNotYetAcceptedIsNotCalledFiledAfterALaterTry)
+{
+    const std::string path = TestPath("Reyes.bx7");
+    PrepareJointReturn();
+    ToFileNowWithForm8453(path);
+    script.Answer(PressTransfer).Answer(IDOK);
+    Press("File Now");
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    const std::string when = Federal()->GetFieldText("EFSentWhen");
+
+    ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
+    Pump();
+    Continue();
+    ASSERT_EQ(Page(), "IV_USSTEP6_REFUND");
+    ToFileNowWithForm8453(path);
+    FileNowRefusedByEveryServer();
+    ASSERT_EQ(Page(), "IV_USSTEP6_EFNOTSENT");
+    EXPECT_EQ(Federal()->GetFieldInt("EFiledFinal"), 1);
+    EXPECT_TRUE(Shows("Your return was sent on " + when)) << Shown();
+    EXPECT_TRUE(Shows("it is filed once the IRS accepts it")) << Shown();
+    EXPECT_FALSE(Shows("Your return is filed")) << Shown();
+}
+
 // After File Later, Return > File Electronically offers the kept e-file: checked and sent
 // from there, or the step started again.
 TEST_F(InterviewFilingTest, FileElectronicallyOffersTheKeptEFile)
