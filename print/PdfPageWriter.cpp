@@ -134,9 +134,9 @@ BOOL CPdfPageWriter::EndPage(CDC* page)
     return m_pdf->EndPage() ? TRUE : FALSE;
 }
 
-BOOL CPdfPageWriter::ClosePdf()
+BOOL CPdfPageWriter::ClosePdf(std::string* reason)
 {
     if (!IsPdfOpen())
         return FALSE;
-    return m_pdf->Close() ? TRUE : FALSE;
+    return m_pdf->Close(reason) ? TRUE : FALSE;
 }

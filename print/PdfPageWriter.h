@@ -46,9 +46,9 @@ public:
     CDC* BeginPage(bool landscape = false);
     // Ends the page begun; FALSE without an open document or page.
     BOOL EndPage(CDC* page);
-    // Writes the file; FALSE when it could not be written. The document is gone
-    // afterwards either way.
-    BOOL ClosePdf();
+    // Writes the file; FALSE when it could not be written (reason: why, in the user's
+    // words, where the file system refused it). The document is gone afterwards either way.
+    BOOL ClosePdf(std::string* reason = nullptr);
 
     // The print date and time text of the current job ("07/04/2007 02:05:09PM").
     const std::string& GetTimeStamp() const { return m_timeStamp; }

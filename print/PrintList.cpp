@@ -320,8 +320,9 @@ bool WritePrintListToPdf(const std::string& title, const std::string& path, BOOL
         AfxMessageBox(WithPath(kCreatePdfMessage, path), MB_OK | MB_ICONERROR);
         return false;
     }
-    if (!thePdfPageWriter.ClosePdf()) {
-        AfxMessageBox(WithPath(kClosePdfMessage, path), MB_OK | MB_ICONERROR);
+    std::string reason;
+    if (!thePdfPageWriter.ClosePdf(&reason)) {
+        AfxMessageBox(WithPath(kClosePdfMessage, path) + (reason.empty() ? "" : "\n\n" + reason), MB_OK | MB_ICONERROR);
         return false;
     }
     ReportUnprintableForms("The other forms were saved in " + path + " without " +

@@ -29,7 +29,8 @@ public:
     // Ends the page begun; false when there is none.
     bool EndPage();
     int GetPageCount() const;
-    // Writes the file; false when it could not be written. The document is closed
+    // Writes the file; false when it could not be written. Where the file system refused
+    // it, error says why in the user's words ("The disk is full."). The document is closed
     // either way.
     bool Close(std::string* error = nullptr);
     void Discard();

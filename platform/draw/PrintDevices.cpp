@@ -286,11 +286,8 @@ int CPdfDocument::GetPageCount() const
 bool CPdfDocument::Close(std::string* error)
 {
     Impl& d = *m_impl;
-    if (!d.writer) {
-        if (error)
-            *error = "no PDF document is open";
+    if (!d.writer)
         return false;
-    }
     d.page.reset();
     // A document without pages still gets one, blank: a PDF file needs a page.
     if (!d.painter.isActive() && d.pages == 0)
@@ -300,12 +297,14 @@ bool CPdfDocument::Close(std::string* error)
     const QByteArray bytes = d.buffer.data();
     const std::string path = d.path;
     d.Reset();
-    if (!ended || bytes.isEmpty()) {
-        if (error)
-            *error = "the PDF document could not be finished";
+    if (!ended || bytes.isEmpty())
         return false;
-    }
-    return WriteFileAtomically(path, bytes.constData(), static_cast<size_t>(bytes.size()), error);
+    CAtomicFile file;
+    if (file.Open(path) && file.Write(bytes.constData(), static_cast<size_t>(bytes.size())) && file.Commit(true))
+        return true;
+    if (error)
+        *error = FileErrorReason(file.GetErrorNumber());
+    return false;
 }
 
 void CPdfDocument::Discard()

@@ -11,6 +11,7 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QLineEdit>
 #include <cstdio>
 #include <filesystem>
 
@@ -40,6 +41,41 @@ public:
         return suffix.isEmpty() ? QFileDialog::tr("File")
                                 : suffix.toUpper() + QLatin1Char(' ') + QFileDialog::tr("File");
     }
+};
+
+// The toolkit reads a name box holding a double quote as a list of quoted names, even
+// where the dialog takes one file: 'Smith "2007" return' would be saved as "2007". In
+// such a dialog one name in quotes is that name, as the toolkit reads it; any other
+// text with a double quote is refused with a message (file names never hold one where
+// returns go) and the dialog stays up, so that no file is named other than typed.
+class COneFileDialog : public QFileDialog
+{
+public:
+    COneFileDialog(QWidget* parent, const QString& title, bool oneFile) : QFileDialog(parent, title), m_oneFile(oneFile)
+    {}
+
+    void accept() override
+    {
+        const auto* box = findChild<QLineEdit*>("fileNameEdit");
+        if (m_oneFile && box && !IsOneName(box->text())) {
+            std::string message;
+            AfxFormatString1(message, AFX_IDS_QUOTE_IN_FILE_NAME, FromQt(box->text()));
+            MessageBox(message, FromQt(windowTitle()), MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    static bool IsOneName(const QString& text)
+    {
+        const QString name = text.trimmed();
+        const auto quotes = name.count(QLatin1Char('"'));
+        return quotes == 0 ||
+               (quotes == 2 && name.size() > 2 && name.startsWith(QLatin1Char('"')) && name.endsWith(QLatin1Char('"')));
+    }
+
+    bool m_oneFile;
 };
 
 // The filter pairs in the toolkit's form: "description (pattern pattern)". The system
@@ -183,7 +219,8 @@ INT_PTR CFileDialog::DoModal()
             }
             QWidget* parent = m_pParentWnd ? FrameWidget(m_pParentWnd->GetTopLevelParent()) : nullptr;
             CNameOnlyIconProvider icons; // outlives the dialog
-            QFileDialog dialog(parent, ToQt(request.title));
+            COneFileDialog dialog(parent, ToQt(request.title),
+                                  !m_bOpenFileDialog || !(m_ofn.Flags & OFN_ALLOWMULTISELECT));
             dialog.setOption(QFileDialog::DontUseNativeDialog, true);
             dialog.setIconProvider(&icons);
             dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

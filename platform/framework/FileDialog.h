@@ -12,6 +12,8 @@
 // they would to a person's choice: a missing file (OFN_FILEMUSTEXIST) or folder
 // (OFN_PATHMUSTEXIST) is refused with the platform's message, and an existing file
 // with OFN_OVERWRITEPROMPT is asked about (Yes replaces it); the dialog then asks again.
+// Where the dialog takes one file, a name typed with a double quote (other than one
+// whole name in quotes) is refused with a message rather than read as a list of names.
 
 #include "platform/system/Constants.h"
 

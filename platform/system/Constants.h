@@ -1283,6 +1283,7 @@ inline constexpr UINT AFX_IDP_PARSE_UINT = 0xF116;
 inline constexpr UINT AFX_IDS_FILE_NOT_FOUND = 0xF130;
 inline constexpr UINT AFX_IDS_PATH_NOT_FOUND = 0xF131;
 inline constexpr UINT AFX_IDS_FILE_EXISTS = 0xF132;
+inline constexpr UINT AFX_IDS_QUOTE_IN_FILE_NAME = 0xF133; // the platform's own: a name typed with '"'
 // WinHelp commands.
 inline constexpr UINT HELP_CONTEXT = 0x0001;
 inline constexpr UINT HELP_CONTENTS = 0x0003;

@@ -1,7 +1,7 @@
 // Paths with letters beyond ASCII cross the toolkit as the file system's bytes: the real
 // file dialog (open, save, its starting folder), the real print dialog's file and the
 // programs started, in folders named with é and in Cyrillic letters. What is shown of a
-// path is Windows-1252 text.
+// path is Windows-1252 text. The real save dialog names no file other than the name typed.
 
 #include "platform/framework/Document.h"
 #include "platform/framework/FileDialog.h"
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -140,6 +141,33 @@ TEST_F(NonAsciiPathTest, TheFileDialogSavesAsANameInACyrillicFolder)
     EXPECT_EQ(dialog.GetPathName(), folder + "/" + kReport + ".bx7");
     EXPECT_TRUE(WriteFileAtomically(dialog.GetPathName(), std::string("saved")));
     EXPECT_TRUE(FileExists(folder + "/" + kReport + ".bx7"));
+}
+
+// The toolkit reads a name with double quotes as a list of quoted names: typed into the
+// save dialog, 'Smith "2007" return' was saved as "2007.bx7" without a word. Such a name
+// is refused with a message and the dialog stays up; one name in quotes is that name.
+TEST_F(NonAsciiPathTest, TheSaveDialogNamesNoFileOtherThanTyped)
+{
+    const std::string folder = Folder(kJose);
+    bool warned = false;
+    bool stayedUp = false;
+    WhenShown<QFileDialog>([&](QFileDialog& dialog) {
+        WhenShown<QMessageBox>([&](QMessageBox& box) {
+            warned = box.icon() == QMessageBox::Warning;
+            box.accept();
+        });
+        TypeFileName(dialog, "Smith \"2007\" return");
+        static_cast<QDialog&>(dialog).accept();
+        stayedUp = dialog.isVisible();
+        TypeFileName(dialog, "\"Smith 2007.bx7\"");
+        static_cast<QDialog&>(dialog).accept();
+    });
+    CFileDialog dialog(false, "bx7", "Smith.bx7", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Returns (*.bx7)|*.bx7||");
+    dialog.m_ofn.lpstrInitialDir = folder;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(stayedUp);
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(dialog.GetPathName(), folder + "/Smith 2007.bx7");
 }
 
 TEST_F(NonAsciiPathTest, ThePrintDialogPrintsIntoAFileInACyrillicFolder)

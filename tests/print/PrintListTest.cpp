@@ -303,7 +303,7 @@ TEST_F(PrintListTest, APdfThatCannotBeWrittenIsReportedAndLeavesNoFile)
     FileFaults::Clear();
     ASSERT_EQ(script.Count(), 2u);
     EXPECT_EQ(script.Texts()[0], "Unable to create PDF file " + missingFolder + ".");
-    EXPECT_EQ(script.Texts()[1], "Unable to close PDF file " + full + ".");
+    EXPECT_EQ(script.Texts()[1], "Unable to close PDF file " + full + ".\n\nThe disk is full.");
     EXPECT_EQ(script.ShownModals()[1].style & MB_ICONMASK, MB_ICONERROR);
     EXPECT_FALSE(FileExists(full));
     EXPECT_FALSE(thePdfPageWriter.IsPdfOpen());

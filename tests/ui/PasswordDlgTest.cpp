@@ -175,6 +175,24 @@ TEST(PasswordDialogs, TheProtectedReturnPromptIsTheCallersOrTheDefinitions)
     EXPECT_EQ(plain.ShownModals()[0].text.rfind("This return is password protected.", 0), 0u);
 }
 
+// The prompt names the file: "Smith & Jones.bx7" showed as "Smith _Jones.bx7", its '&'
+// taken for the mark of a letter.
+TEST(PasswordDialogs, TheProtectedReturnPromptShowsTheFileNameAsItIs)
+{
+    ModalScript script;
+    script.Answer([](ModalRequest& r) {
+        const CWnd* prompt = r.window->GetDlgItem(1060);
+        EXPECT_NE(prompt, nullptr);
+        if (prompt)
+            EXPECT_TRUE(prompt->GetStyle() & SS_NOPREFIX);
+        return IDCANCEL;
+    });
+    CCheckPasswordDlg dialog;
+    dialog.m_prompt = "The return Smith & Jones.bx7 is password protected.";
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Count(), 1u);
+}
+
 TEST(PasswordDialogs, HelpAsksForTheProgramHelp)
 {
     ModalScript script;
