@@ -690,8 +690,15 @@ void CDialog::OnFocusMoved(CWnd* focus)
     CWnd* top = focus;
     while (top && (top->GetStyle() & WS_CHILD))
         top = top->GetParent();
-    if (auto* dialog = dynamic_cast<CDialog*>(top))
-        dialog->MoveDefaultLook(focus);
+    auto* dialog = dynamic_cast<CDialog*>(top);
+    if (!dialog)
+        return;
+    // The control that gets the keyboard back when the dialog is next activated. Noted as
+    // the focus moves: when a dialog opened from this one is activated, it moves the focus
+    // to its own first control before this one hears that it lost the activation.
+    if (focus != dialog)
+        dialog->m_focusOnActivate = focus->GetSafeHwnd();
+    dialog->MoveDefaultLook(focus);
 }
 
 void CDialog::NextDlgCtrl()

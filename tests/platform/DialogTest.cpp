@@ -835,6 +835,26 @@ TEST_F(DialogKeysTest, TheFocusedControlShowsAFocusMark)
     }
 }
 
+// A dialog opened from a dialog takes the activation, and its first control the focus,
+// before the first dialog hears that it lost the activation; once the second is gone, the
+// first gets the keyboard back on the control that had it (the button that opened the
+// second), not on the control it started with.
+TEST_F(DialogKeysTest, TheFocusComesBackToTheControlThatHadItWhenTheDialogIsActivatedAgain)
+{
+    CWnd& later = *dialog.GetDlgItem(1037);
+    later.SetFocus();
+    PumpWaitingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), &later);
+    FilingDialog second(&dialog);
+    ASSERT_TRUE(second.Create(9001, &dialog));
+    ASSERT_TRUE(ShowAndActivateForTests(second));
+    ASSERT_EQ(CWnd::GetFocus(), second.GetDlgItem(1001));
+    second.DestroyWindow();
+    PumpWaitingMessages();
+    ASSERT_TRUE(ShowAndActivateForTests(dialog)); // as the window manager hands it back
+    EXPECT_EQ(CWnd::GetFocus(), &later);
+}
+
 TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
 {
     dialog.GetDlgItem(1005)->SetFocus();
