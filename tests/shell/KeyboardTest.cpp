@@ -1296,7 +1296,8 @@ TEST_F(KeyboardTest, TheFormBelowStandsAnEditorOnlyWhereTheKeyboardIs)
 
 // The form below the page has no field menu, and the view keeps the menu's commands
 // disabled: Ctrl+D and Ctrl+M press the field buttons beside its editor, as a click
-// does, when the button is there to press, and type nothing.
+// does, when the button is there to press, and type nothing. The dialog gives the
+// keyboard back to the field it was opened from.
 TEST_F(KeyboardTest, CtrlDAndCtrlMPressTheFieldButtonsOfTheFormBelow)
 {
     constexpr int kDetailsDialog = 157;
@@ -1320,7 +1321,14 @@ TEST_F(KeyboardTest, CtrlDAndCtrlMPressTheFieldButtonsOfTheFormBelow)
         EXPECT_EQ(editor.GetWindowText(), text) << field;
         return modals.Count() > before ? modals.ShownModals().back().resourceId : 0;
     };
+    // The dialog shown takes the keyboard; closed, it gives it back to the field below,
+    // whose editor stayed.
+    modals.Answer([](ModalRequest& r) {
+        EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+        return IDCANCEL;
+    });
     EXPECT_EQ(press("L7", 'D'), kDetailsDialog);
+    EXPECT_TRUE(editor.IsWindowVisible());
     EXPECT_EQ(press("L21", 'M'), 0) << "a field no form supports opened a dialog";
     EXPECT_EQ(Frame()->m_pCurrentFormsView, nullptr);
 
