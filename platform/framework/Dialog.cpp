@@ -588,6 +588,12 @@ void CDialog::OnActivate(UINT state, CWnd* other, bool minimized)
         return;
     }
     CWnd* target = FromHandle(m_focusOnActivate);
+    // A control given the focus while the dialog was not active was chosen to take it now
+    // (SetFocus): the toolkit keeps it as the window's focus.
+    if (QWidget* frame = FrameWidget(this)) {
+        if (CWnd* chosen = WindowContaining(frame->focusWidget()); chosen && chosen != this && IsChild(chosen))
+            target = chosen;
+    }
     if (target && IsChild(target) && target->IsWindowVisible() && target->IsWindowEnabled()) {
         CWnd* focus = GetFocus();
         if (!focus || !IsChild(focus))

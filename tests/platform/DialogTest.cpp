@@ -855,6 +855,22 @@ TEST_F(DialogKeysTest, TheFocusComesBackToTheControlThatHadItWhenTheDialogIsActi
     EXPECT_EQ(CWnd::GetFocus(), &later);
 }
 
+// SetFocus in a dialog that is not active chooses the control that takes the keyboard
+// when it is next activated (the page of a help window brought forward, the button that
+// opened a dialog now closed), not the control that had it before.
+TEST_F(DialogKeysTest, AControlGivenTheFocusWhileTheDialogIsNotActiveHasItOnceActivated)
+{
+    FilingDialog other;
+    ASSERT_TRUE(other.Create(9001));
+    ASSERT_TRUE(ShowAndActivateForTests(other));
+    ASSERT_EQ(CWnd::GetFocus(), other.GetDlgItem(1001));
+    dialog.GetDlgItem(1037)->SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), other.GetDlgItem(1001)) << "SetFocus took the keyboard from the active dialog";
+    ASSERT_TRUE(ShowAndActivateForTests(dialog));
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1037));
+    other.DestroyWindow();
+}
+
 TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
 {
     dialog.GetDlgItem(1005)->SetFocus();
