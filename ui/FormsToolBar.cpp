@@ -72,8 +72,8 @@ bool CFormsToolBar::PreTranslateMessage(MSG* msg)
 {
     // In the forms tree's view the view takes Tab round the bar and the tree itself.
     CWnd* parent = GetParent();
-    if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB || GetKeyState(VK_CONTROL) < 0 || !parent ||
-        (parent->GetStyle() & WS_CHILD))
+    if (msg->message != WM_KEYDOWN || (msg->wParam != VK_TAB && msg->wParam != VK_ESCAPE) ||
+        GetKeyState(VK_CONTROL) < 0 || !parent || (parent->GetStyle() & WS_CHILD))
         return CSkinToolBar::PreTranslateMessage(msg);
     const std::initializer_list<CDIBButton*> buttons = {&m_open, &m_openQnA, &m_delete, &m_print, &m_close};
     const auto from = std::find_if(buttons.begin(), buttons.end(),
@@ -83,6 +83,12 @@ bool CFormsToolBar::PreTranslateMessage(MSG* msg)
     const auto usable = [](const CDIBButton* b) {
         return b->GetSafeHwnd() && (b->GetStyle() & WS_VISIBLE) && b->IsWindowEnabled();
     };
+    if (msg->wParam == VK_ESCAPE) {
+        // Esc closes what the bar stands over, as it does in the view and as Close does.
+        if (usable(&m_close))
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(m_close.GetSafeHwnd()));
+        return true;
+    }
     CDIBButton* next = nullptr;
     if (GetKeyState(VK_SHIFT) < 0) {
         for (auto it = from; it != buttons.begin() && !next;)

@@ -38,7 +38,7 @@ protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
     // Standing in the frame, Tab and Shift+Tab go along its buttons and then on to the
-    // view in the upper pane (WM_NEXTDLGCTL).
+    // view in the upper pane (WM_NEXTDLGCTL); Esc is Close.
     bool PreTranslateMessage(MSG* msg) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;

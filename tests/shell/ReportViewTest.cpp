@@ -240,7 +240,8 @@ TEST_F(ReportViewTest, EscGoesBackAndFormsShowsTheFormsView)
 }
 
 // The report's bar stands in the keyboard's round: Tab goes from the page's links on to
-// Print and Close and back to the page, and Enter on Print prints the report.
+// Print and Close and back to the page, Enter on Print prints the report and Esc there
+// goes back.
 TEST_F(ReportViewTest, TabGoesRoundThePagesLinksAndTheBarsPrintAndClose)
 {
     ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
@@ -290,4 +291,10 @@ TEST_F(ReportViewTest, TabGoesRoundThePagesLinksAndTheBarsPrintAndClose)
     SimulateKeystroke(*bar.GetButton(kPrint), VK_RETURN);
     Pump();
     EXPECT_EQ(script.Count(), 1u) << "Enter on Print printed nothing";
+
+    // Esc on the bar goes back, as in the page.
+    bar.GetButton(kPrint)->SetFocus();
+    SimulateKeystroke(*bar.GetButton(kPrint), VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Shown(), nullptr) << "Esc on the bar left the report up";
 }
