@@ -31,6 +31,15 @@ std::vector<CFormWnd*>& FormWindows()
     return windows;
 }
 
+// The window a control stands in: up its parents, not on to its owner (a dialog's
+// GetTopLevelParent is the main window that owns it).
+const CWnd* WindowOfControl(const CWnd* wnd)
+{
+    while (wnd && (wnd->GetStyle() & WS_CHILD))
+        wnd = wnd->GetParent();
+    return wnd;
+}
+
 } // namespace
 
 CFormWnd::CFormWnd()
@@ -468,7 +477,7 @@ bool CFormWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) == EN_KILLFOCUS && id == kFieldEditId && m_hostKind == kWindowViewHost &&
         !m_fieldEdit.GetModify() && !HasKeyboard()) {
         const CWnd* focus = GetFocus();
-        if (focus && focus->GetTopLevelParent() == GetTopLevelParent())
+        if (focus && WindowOfControl(focus) == WindowOfControl(this))
             DropEditor();
     }
     // The editor took what was typed or pasted: the hint of a key or an entry refused

@@ -173,6 +173,26 @@ LRESULT CReportView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 1;
     case UWM_LINKCLICKED:
         return OnLinkClicked(reinterpret_cast<const char*>(wParam));
+    case WM_NEXTDLGCTL: {
+        if (LOWORD(lParam) != 0)
+            break;
+        // Tab past the page's last link (Shift+Tab before its first) goes on to the bar's
+        // Print and Close, which are the frame's, not this view's; from there it comes
+        // back to the page's first link (its last with Shift+Tab).
+        const bool previous = wParam != 0;
+        if (!IsChild(GetFocus())) {
+            m_pageView.SetFocus();
+            if (previous)
+                m_pageView.SendMessage(UWM_NEXTFIELD, 1, 0);
+            return 0;
+        }
+        CFormsToolBar* bar = AppServices().GetFormsToolBar();
+        CDIBButton* button = bar && bar->IsWindowVisible() ? bar->EdgeButton(previous) : nullptr;
+        if (!button)
+            break;
+        button->SetFocus();
+        return 0;
+    }
     default:
         break;
     }

@@ -180,7 +180,7 @@ bool CWindowView::PreTranslateMessage(MSG* msg)
 {
     // Tab and Shift+Tab move on as in a dialog, round the pane's controls and the strip's
     // buttons.
-    if (MoveFocusOnTab(*this, *msg))
+    if (MoveFocusOnTab(*this, *msg) || PressFieldButtonForKey(*msg))
         return true;
     return CView::PreTranslateMessage(msg);
 }

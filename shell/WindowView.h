@@ -148,6 +148,9 @@ private:
     void OnFormZoom(int step);
     void OnAddDetails();
     void OnOpenSupportingForm();
+    // Ctrl+D and Ctrl+M in the form's editor press its field buttons: true when the key
+    // was one of them.
+    bool PressFieldButtonForKey(const MSG& msg);
     CFormField* CurrentField() const;
     // The form's edit or list that is visible, or null.
     CWnd* VisibleEditControl() const;

@@ -403,6 +403,27 @@ void CWindowView::OnAddDetails()
     m_wndFormPane.SendMessage(UWM_NEXTFIELD, 2);
 }
 
+bool CWindowView::PressFieldButtonForKey(const MSG& msg)
+{
+    // The keys of the forms' field menu: this form has no menu, and the view keeps both
+    // commands disabled for menus and keys, so its buttons are their one way; the keys
+    // press them, so that the keyboard reaches them too. Ctrl+M's character (a carriage
+    // return) is not typed either way, as in the forms.
+    if (msg.message != WM_KEYDOWN || (msg.wParam != 'D' && msg.wParam != 'M'))
+        return false;
+    if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    const CFieldEdit& edit = m_wndFormPane.GetFieldEdit();
+    if (!edit.GetSafeHwnd() || msg.hwnd != edit.GetSafeHwnd())
+        return false;
+    CDIBButton& button =
+        msg.wParam == 'D' ? m_wndFieldButtons.GetDetailsButton() : m_wndFieldButtons.GetSupportingFormButton();
+    if (IsShown(m_wndFieldButtons) && button.GetSafeHwnd() && button.IsWindowEnabled())
+        m_wndFieldButtons.SendMessage(WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED),
+                                      reinterpret_cast<LPARAM>(button.GetSafeHwnd()));
+    return true;
+}
+
 void CWindowView::OnOpenSupportingForm()
 {
     CFormField* field = CurrentField();

@@ -4,6 +4,7 @@
 #include "platform/draw/MeasureDC.h"
 #include "platform/system/Text.h"
 #include "platform/window/ToolTips.h"
+#include "ui/AppServices.h"
 #include "ui/Messages.h"
 
 #include <algorithm>
@@ -52,6 +53,59 @@ CDIBButton* CFormsToolBar::GetButton(UINT id)
             return b;
     }
     return nullptr;
+}
+
+CDIBButton* CFormsToolBar::EdgeButton(bool last)
+{
+    CDIBButton* found = nullptr;
+    for (CDIBButton* b : {&m_open, &m_openQnA, &m_delete, &m_print, &m_close}) {
+        if (b->GetSafeHwnd() && (b->GetStyle() & WS_VISIBLE) && b->IsWindowEnabled()) {
+            found = b;
+            if (!last)
+                break;
+        }
+    }
+    return found;
+}
+
+bool CFormsToolBar::PreTranslateMessage(MSG* msg)
+{
+    // In the forms tree's view the view takes Tab round the bar and the tree itself.
+    CWnd* parent = GetParent();
+    if (msg->message != WM_KEYDOWN || (msg->wParam != VK_TAB && msg->wParam != VK_ESCAPE) ||
+        GetKeyState(VK_CONTROL) < 0 || !parent || (parent->GetStyle() & WS_CHILD))
+        return CSkinToolBar::PreTranslateMessage(msg);
+    const std::initializer_list<CDIBButton*> buttons = {&m_open, &m_openQnA, &m_delete, &m_print, &m_close};
+    const auto from = std::find_if(buttons.begin(), buttons.end(),
+                                   [msg](const CDIBButton* b) { return b->GetSafeHwnd() == msg->hwnd; });
+    if (from == buttons.end())
+        return CSkinToolBar::PreTranslateMessage(msg);
+    const auto usable = [](const CDIBButton* b) {
+        return b->GetSafeHwnd() && (b->GetStyle() & WS_VISIBLE) && b->IsWindowEnabled();
+    };
+    if (msg->wParam == VK_ESCAPE) {
+        // Esc closes what the bar stands over, as it does in the view and as Close does.
+        if (usable(&m_close))
+            SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(m_close.GetSafeHwnd()));
+        return true;
+    }
+    CDIBButton* next = nullptr;
+    if (GetKeyState(VK_SHIFT) < 0) {
+        for (auto it = from; it != buttons.begin() && !next;)
+            if (usable(*--it))
+                next = *it;
+    } else {
+        for (auto it = from + 1; it != buttons.end() && !next; ++it)
+            if (usable(*it))
+                next = *it;
+    }
+    if (next)
+        next->SetFocus();
+    else if (CWnd* view = AppServices().GetUpperPane())
+        view->SendMessage(WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, 0);
+    else
+        parent->SetFocus();
+    return true;
 }
 
 void CFormsToolBar::OnSize(UINT type, int cx, int cy)

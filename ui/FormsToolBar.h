@@ -27,6 +27,9 @@ public:
     // to stand left of Close, so that a narrow bar (the forms tree's) hides none.
     int HeightFor(int cx);
     CDIBButton* GetButton(UINT id);
+    // The first of its buttons that is shown and enabled (the last with `last`), or null:
+    // where Tab from its view's last control comes in.
+    CDIBButton* EdgeButton(bool last);
 
     // Its buttons' states come from the explorer and the report, not from the routing.
     void OnUpdateCmdUI(CFrameWnd*, bool) override {}
@@ -34,6 +37,9 @@ public:
 protected:
     int OnCreate(CREATESTRUCT* cs) override;
     void OnSize(UINT type, int cx, int cy) override;
+    // Standing in the frame, Tab and Shift+Tab go along its buttons and then on to the
+    // view in the upper pane (WM_NEXTDLGCTL); Esc is Close.
+    bool PreTranslateMessage(MSG* msg) override;
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     bool OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -588,6 +588,12 @@ void CDialog::OnActivate(UINT state, CWnd* other, bool minimized)
         return;
     }
     CWnd* target = FromHandle(m_focusOnActivate);
+    // A control given the focus while the dialog was not active was chosen to take it now
+    // (SetFocus): the toolkit keeps it as the window's focus.
+    if (QWidget* frame = FrameWidget(this)) {
+        if (CWnd* chosen = WindowContaining(frame->focusWidget()); chosen && chosen != this && IsChild(chosen))
+            target = chosen;
+    }
     if (target && IsChild(target) && target->IsWindowVisible() && target->IsWindowEnabled()) {
         CWnd* focus = GetFocus();
         if (!focus || !IsChild(focus))
@@ -690,8 +696,15 @@ void CDialog::OnFocusMoved(CWnd* focus)
     CWnd* top = focus;
     while (top && (top->GetStyle() & WS_CHILD))
         top = top->GetParent();
-    if (auto* dialog = dynamic_cast<CDialog*>(top))
-        dialog->MoveDefaultLook(focus);
+    auto* dialog = dynamic_cast<CDialog*>(top);
+    if (!dialog)
+        return;
+    // The control that gets the keyboard back when the dialog is next activated. Noted as
+    // the focus moves: when a dialog opened from this one is activated, it moves the focus
+    // to its own first control before this one hears that it lost the activation.
+    if (focus != dialog)
+        dialog->m_focusOnActivate = focus->GetSafeHwnd();
+    dialog->MoveDefaultLook(focus);
 }
 
 void CDialog::NextDlgCtrl()

@@ -137,7 +137,7 @@ private:
     std::vector<std::unique_ptr<CWnd>> m_controls;
     UINT m_defId = 0;
     // The control that gets the focus when the dialog is next activated (its first tab
-    // stop at first, then the control that had the focus when it was deactivated).
+    // stop at first, then the control of the dialog that had the focus last).
     HWND m_focusOnActivate = nullptr;
     bool m_inModal = false;
     bool m_ended = false;

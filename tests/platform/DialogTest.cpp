@@ -835,6 +835,42 @@ TEST_F(DialogKeysTest, TheFocusedControlShowsAFocusMark)
     }
 }
 
+// A dialog opened from a dialog takes the activation, and its first control the focus,
+// before the first dialog hears that it lost the activation; once the second is gone, the
+// first gets the keyboard back on the control that had it (the button that opened the
+// second), not on the control it started with.
+TEST_F(DialogKeysTest, TheFocusComesBackToTheControlThatHadItWhenTheDialogIsActivatedAgain)
+{
+    CWnd& later = *dialog.GetDlgItem(1037);
+    later.SetFocus();
+    PumpWaitingMessages();
+    ASSERT_EQ(CWnd::GetFocus(), &later);
+    FilingDialog second(&dialog);
+    ASSERT_TRUE(second.Create(9001, &dialog));
+    ASSERT_TRUE(ShowAndActivateForTests(second));
+    ASSERT_EQ(CWnd::GetFocus(), second.GetDlgItem(1001));
+    second.DestroyWindow();
+    PumpWaitingMessages();
+    ASSERT_TRUE(ShowAndActivateForTests(dialog)); // as the window manager hands it back
+    EXPECT_EQ(CWnd::GetFocus(), &later);
+}
+
+// SetFocus in a dialog that is not active chooses the control that takes the keyboard
+// when it is next activated (the page of a help window brought forward, the button that
+// opened a dialog now closed), not the control that had it before.
+TEST_F(DialogKeysTest, AControlGivenTheFocusWhileTheDialogIsNotActiveHasItOnceActivated)
+{
+    FilingDialog other;
+    ASSERT_TRUE(other.Create(9001));
+    ASSERT_TRUE(ShowAndActivateForTests(other));
+    ASSERT_EQ(CWnd::GetFocus(), other.GetDlgItem(1001));
+    dialog.GetDlgItem(1037)->SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), other.GetDlgItem(1001)) << "SetFocus took the keyboard from the active dialog";
+    ASSERT_TRUE(ShowAndActivateForTests(dialog));
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(1037));
+    other.DestroyWindow();
+}
+
 TEST_F(DialogKeysTest, ArrowsMoveInsideARadioGroupAndAltPressesAMnemonic)
 {
     dialog.GetDlgItem(1005)->SetFocus();

@@ -1294,6 +1294,52 @@ TEST_F(KeyboardTest, TheFormBelowStandsAnEditorOnlyWhereTheKeyboardIs)
     EXPECT_FALSE(below.IsWindowVisible()) << "the editor below stays after the keyboard left it";
 }
 
+// The form below the page has no field menu, and the view keeps the menu's commands
+// disabled: Ctrl+D and Ctrl+M press the field buttons beside its editor, as a click
+// does, when the button is there to press, and type nothing. The dialog gives the
+// keyboard back to the field it was opened from.
+TEST_F(KeyboardTest, CtrlDAndCtrlMPressTheFieldButtonsOfTheFormBelow)
+{
+    constexpr int kDetailsDialog = 157;
+    Pump();
+    auto* windowView = dynamic_cast<CWindowView*>(Frame()->GetLowerPane());
+    ASSERT_NE(windowView, nullptr);
+    CFormWnd& form = windowView->GetFormPane();
+    CFieldEdit& editor = form.GetFieldEdit();
+    Press(VK_F6);
+    ASSERT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&editor));
+    ModalScript modals;
+    modals.AnswerAllWith(IDCANCEL);
+    // The dialog the key opened, 0 for none; the keyboard is back in the field, as it was.
+    const auto press = [&](const char* field, UINT key) {
+        FocusField(form, field);
+        EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&editor)) << field;
+        const size_t before = modals.Count();
+        const std::string text = editor.GetWindowText();
+        PressCtrl(key);
+        EXPECT_EQ(CWnd::GetFocus(), static_cast<CWnd*>(&editor)) << "the keyboard left " << field;
+        EXPECT_EQ(editor.GetWindowText(), text) << field;
+        return modals.Count() > before ? modals.ShownModals().back().resourceId : 0;
+    };
+    // The dialog shown takes the keyboard; closed, it gives it back to the field below,
+    // whose editor stayed.
+    modals.Answer([](ModalRequest& r) {
+        EXPECT_TRUE(ShowAndActivateForTests(*r.window));
+        return IDCANCEL;
+    });
+    EXPECT_EQ(press("L7", 'D'), kDetailsDialog);
+    EXPECT_TRUE(editor.IsWindowVisible());
+    EXPECT_EQ(press("L21", 'M'), 0) << "a field no form supports opened a dialog";
+    EXPECT_EQ(Frame()->m_pCurrentFormsView, nullptr);
+
+    // The wages' one supporting form, a W-2, opens in the forms.
+    FocusField(form, "L7");
+    PressCtrl('M');
+    ASSERT_NE(Frame()->m_pCurrentFormsView, nullptr) << "Ctrl+M opened no supporting form";
+    const CFormWnd& shown = Frame()->m_pCurrentFormsView->GetFormWnd();
+    EXPECT_EQ(shown.GetLocator().formId, Federal()->GetFormManager()->FindForm("USDW2"));
+}
+
 // The page's Back follows the application's: on the first page after a start there is
 // nowhere to go back to, so it stands disabled and Alt+B leaves the keyboard in the field.
 TEST_F(KeyboardTest, BackStandsDisabledWithNowhereToGoBack)

@@ -19,7 +19,11 @@
 #include "tests/print/ReportSample.h"
 #include "tests/shell/AppTesting.h"
 #include "tests/support/TestEnvironment.h"
+#include "ui/FormsToolBar.h"
 #include "ui/Messages.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -233,4 +237,64 @@ TEST_F(ReportViewTest, EscGoesBackAndFormsShowsTheFormsView)
     Pump();
     EXPECT_EQ(Shown(), nullptr);
     EXPECT_NE(dynamic_cast<CFormsSplitterView*>(Frame()->GetUpperPane()), nullptr);
+}
+
+// The report's bar stands in the keyboard's round: Tab goes from the page's links on to
+// Print and Close and back to the page, Enter on Print prints the report and Esc there
+// goes back.
+TEST_F(ReportViewTest, TabGoesRoundThePagesLinksAndTheBarsPrintAndClose)
+{
+    ASSERT_TRUE(ShowAndActivateForTests(*Frame()));
+    Command(ID_REPORTS_DEPRECIATION);
+    ASSERT_NE(Shown(), nullptr);
+    CFormsToolBar& bar = Frame()->GetFormsToolBar();
+    Shown()->GetPageView().SetFocus();
+    Pump();
+    constexpr int kLink = 0; // a link of the page
+    constexpr int kPrint = 3;
+    std::vector<int> round;
+    for (int i = 0; i < 60; ++i) {
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        round.push_back(bar.IsChild(focus)                      ? focus->GetDlgCtrlID()
+                        : Shown()->GetPageView().IsChild(focus) ? kLink
+                                                                : -1);
+        if (round.size() >= 2 && round[round.size() - 2] == IDCANCEL)
+            break;
+        SimulateKeystroke(*focus, VK_TAB);
+        Pump();
+    }
+    const auto print = std::find(round.begin(), round.end(), kPrint);
+    ASSERT_NE(print, round.end()) << ::testing::PrintToString(round);
+    ASSERT_LT(print + 2, round.end());
+    EXPECT_EQ(print[1], IDCANCEL);
+    EXPECT_EQ(print[2], kLink) << "Tab from Close did not come back to the page";
+    EXPECT_EQ(std::count(round.begin(), round.end(), -1), 0) << ::testing::PrintToString(round);
+
+    // Shift+Tab goes the other way: from the page's first link (where the round ended)
+    // to Close, and from Print back to the page's last link, which Tab leaves for Print.
+    SetKeyStateForTests(VK_SHIFT, true);
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), bar.GetButton(IDCANCEL));
+    bar.GetButton(kPrint)->SetFocus();
+    SimulateKeystroke(*bar.GetButton(kPrint), VK_TAB);
+    SetKeyStateForTests(VK_SHIFT, false);
+    Pump();
+    ASSERT_TRUE(CWnd::GetFocus() && Shown()->GetPageView().IsChild(CWnd::GetFocus()));
+    SimulateKeystroke(*CWnd::GetFocus(), VK_TAB);
+    Pump();
+    EXPECT_EQ(CWnd::GetFocus(), bar.GetButton(kPrint));
+
+    script.Answer(IDCANCEL); // the print dialog
+    bar.GetButton(kPrint)->SetFocus();
+    SimulateKeystroke(*bar.GetButton(kPrint), VK_RETURN);
+    Pump();
+    EXPECT_EQ(script.Count(), 1u) << "Enter on Print printed nothing";
+
+    // Esc on the bar goes back, as in the page.
+    bar.GetButton(kPrint)->SetFocus();
+    SimulateKeystroke(*bar.GetButton(kPrint), VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(Shown(), nullptr) << "Esc on the bar left the report up";
 }
