@@ -184,13 +184,14 @@ int64_t VehicleLimit(CCalc& d, int64_t year)
     if (!listed || recoveryYear < 1 || year < 1 || LifeYears(d) != 5)
         return -1;
     const std::string kind = CCalc(d.Module(), *listed).Text("VEHICLE");
-    if (kind != "CAR" && kind != "TRUCK")
+    const bool car = kind == "Car";
+    if (!car && kind != "Truck or van")
         return -1;
     const int64_t placed = kTaxYear + 1 - recoveryYear;
     const VehicleLimitRow* row = std::begin(kVehicleLimits);
     while (row->placed != 0 && row->placed != placed)
         ++row;
-    const int64_t* limits = kind == "CAR" ? row->automobile : row->truckOrVan;
+    const int64_t* limits = car ? row->automobile : row->truckOrVan;
     const int64_t limit = limits[std::min<int64_t>(year, 4) - 1];
     return int64_t(std::llround(double(limit) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
 }

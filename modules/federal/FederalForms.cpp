@@ -73,8 +73,10 @@ constexpr ChoiceDef kDepreciationMethods[] = {
 constexpr ChoiceDef kConventions[] = {{"HY", "Half-year"}, {"MQ", "Mid-quarter"}, {nullptr, nullptr}};
 // What a listed vehicle is, for the yearly limits of its depreciation: a passenger
 // automobile, a truck or van (each 6,000 pounds or less), or a vehicle without them.
-constexpr ChoiceDef kVehicleKinds[] = {
-    {"CAR", "Passenger automobile"}, {"TRUCK", "Truck or van"}, {"OTHER", "Over 6,000 lbs. (no limit)"}, {nullptr, nullptr}};
+constexpr ChoiceDef kVehicleKinds[] = {{"Car", "Passenger automobile"},
+                                       {"Truck or van", "Truck or van"},
+                                       {"Over 6,000 lbs.", "Over 6,000 lbs. (no limit)"},
+                                       {nullptr, nullptr}};
 
 constexpr LinkDef kWagesLinks[] = {{.targetForm = "USDW2", .targetField = "wages"}, {}};
 constexpr LinkDef kWithholdingLinks[] = {{.targetForm = "USDW2", .targetField = "wh"}, {}};
@@ -1073,7 +1075,7 @@ constexpr FieldDef kListedFields[] = {
      .type = FIELD_CHOICELABEL,
      .caption = "Kind of vehicle",
      .choices = kVehicleKinds,
-     .initial = "CAR",
+     .initial = "Car",
      .carryForward = true},
     {.name = "TOTALMILES", .type = FIELD_INTEGER, .caption = "Total miles driven in 2007", .min = 0, .max = 999'999},
     {.name = "BUSMILES", .type = FIELD_INTEGER, .caption = "Business miles", .min = 0, .max = 999'999},

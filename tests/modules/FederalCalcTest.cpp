@@ -642,7 +642,7 @@ DeliveryTruck AddDeliveryTruck(CFormManager* f)
 
 // The listed-property worksheet of an asset: by default a vehicle over 6,000 pounds,
 // which has no yearly limits, so that the figures are those of its method alone.
-CFormCopy* AddListed(CFormManager* f, CFormCopy* asset, const char* vehicle = "OTHER")
+CFormCopy* AddListed(CFormManager* f, CFormCopy* asset, const char* vehicle = "Over 6,000 lbs.")
 {
     CFormCopy* listed = NewCopy(f, "USWLISTED");
     listed->SetParent(asset, 1);
@@ -937,7 +937,7 @@ TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAd
         ASSERT_TRUE(loaded.Ok());
         CFormManager* f = loaded.Federal();
         const auto [business, form4562, truck] = AddListedVehicle(
-            f, {"OTHER", row.placed, "20,000.00", row.life, row.conv, row.section179, row.businessMiles});
+            f, {"Over 6,000 lbs.", row.placed, "20,000.00", row.life, row.conv, row.section179, row.businessMiles});
         EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), row.depreciation);
         ExpectNextYears(truck, row.nextYears);
         EXPECT_EQ(FieldOf(truck, "YRSREMAIN")->GetInteger(), row.yearsRemaining);
@@ -974,30 +974,30 @@ TEST(FederalCalculation, ListedVehiclesAreDepreciatedWithinTheirYearlyLimits)
     };
     const Row rows[] = {
         // 20% of 40,000 = 8,000; then 12,800, 7,680, 4,608, 4,608 and 2,304.
-        {"a car of 2007", "CAR", "6/1/2007", "40,000.00", "10000", 3'060'00,
+        {"a car of 2007", "Car", "6/1/2007", "40,000.00", "10000", 3'060'00,
          {4'900'00, 2'850'00, 1'775'00, 1'775'00, 1'775'00}},
         // 80%: 32,000 x 20% = 6,400 against 3,060 x 80% = 2,448; then 10,240 against
         // 3,920, 6,144 against 2,280, 3,686.40 and 1,843.20 against 1,420.
-        {"a car of 2007 at 80%", "CAR", "6/1/2007", "40,000.00", "8000", 2'448'00,
+        {"a car of 2007 at 80%", "Car", "6/1/2007", "40,000.00", "8000", 2'448'00,
          {3'920'00, 2'280'00, 1'420'00, 1'420'00, 1'420'00}},
         // The second year: 32% of 30,000 = 9,600; then 5,760, 3,456, 3,456 and 1,728,
         // less than 1,875.
-        {"a truck of 2006", "TRUCK", "6/1/2006", "30,000.00", "10000", 5'200'00,
+        {"a truck of 2006", "Truck or van", "6/1/2006", "30,000.00", "10000", 5'200'00,
          {3'150'00, 1'875'00, 1'875'00, 1'728'00, 0}},
         // 30%, straight line over 5 years: 20% of 6,000 = 1,200 against 2,850 x 30% =
         // 855; then 1,200, 1,200 and 600 against 502.50.
-        {"a car of 2005 at 30%", "CAR", "3/1/2005", "20,000.00", "3000", 855'00, {502'50, 502'50, 502'50, 0, 0}},
+        {"a car of 2005 at 30%", "Car", "3/1/2005", "20,000.00", "3000", 855'00, {502'50, 502'50, 502'50, 0, 0}},
         // The section 179 deduction counts against the first year's limit: 2,000 leaves
         // 1,060 of depreciation (20% of 38,000 would be 7,600); 10,000 elected is held
         // to the limit and leaves none.
-        {"a car with a section 179 deduction", "CAR", "6/1/2007", "40,000.00", "10000", 1'060'00,
+        {"a car with a section 179 deduction", "Car", "6/1/2007", "40,000.00", "10000", 1'060'00,
          {4'900'00, 2'850'00, 1'775'00, 1'775'00, 1'775'00}, "2,000.00", 2'000'00},
-        {"a car with more section 179 than the limit", "CAR", "6/1/2007", "40,000.00", "10000", 0,
+        {"a car with more section 179 than the limit", "Car", "6/1/2007", "40,000.00", "10000", 0,
          {4'900'00, 2'850'00, 1'775'00, 1'775'00, 1'775'00}, "10,000.00", 3'060'00},
         // Over 6,000 pounds, or 3-year property (tractor units): no limits.
-        {"a vehicle over 6,000 pounds", "OTHER", "6/1/2007", "40,000.00", "10000", 8'000'00,
+        {"a vehicle over 6,000 pounds", "Over 6,000 lbs.", "6/1/2007", "40,000.00", "10000", 8'000'00,
          {12'800'00, 7'680'00, 4'608'00, 4'608'00, 2'304'00}},
-        {"3-year property", "CAR", "6/1/2007", "40,000.00", "10000", 13'332'00, {17'780'00, 5'924'00, 2'964'00, 0, 0},
+        {"3-year property", "Car", "6/1/2007", "40,000.00", "10000", 13'332'00, {17'780'00, 5'924'00, 2'964'00, 0, 0},
          "", 0, "3"},
     };
     for (const Row& row : rows) {

@@ -131,7 +131,7 @@ TEST_F(ReportPagesTest, ListedPropertyUsedHalfOrLessShowsTheStraightLineItGoesBy
 {
     CFormCopy* listed = NewCopy(Forms(), "USWLISTED");
     listed->SetParent(sample.van, 1);
-    Enter(FieldOf(listed, "VEHICLE"), "OTHER");
+    Enter(FieldOf(listed, "VEHICLE"), "Over 6,000 lbs.");
     Enter(FieldOf(listed, "TOTALMILES"), "10000");
     Enter(FieldOf(listed, "BUSMILES"), "4000");
     EXPECT_TRUE(HasRow(Page(1), "Van|01/10/2006|5|HY|SL|40.000000%|20,000|0|0|4,000|0|0|1,600|"));
