@@ -159,6 +159,50 @@ int64_t BusinessBasis(CCalc& d)
     return int64_t(std::llround(double(d.Money("BASIS")) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
 }
 
+// Section 280F(a): the most a passenger automobile, or a truck or van, may be deducted
+// (depreciation and section 179 together) in each year of its recovery period at full
+// business use, by the year it was placed in service; the fourth figure holds for every
+// later year. The figures of 2003 to 2007 (Rev. Procs. 2003-75, 2004-20, 2005-13,
+// 2006-18 and 2007-30, without the special allowance); a vehicle placed in service
+// before 2003 is past its third year, and trucks and vans had no limits of their own.
+struct VehicleLimitRow
+{
+    int placed;
+    int64_t automobile[4];
+    int64_t truckOrVan[4];
+};
+constexpr VehicleLimitRow kVehicleLimits[] = {
+    {2007, {3'060'00, 4'900'00, 2'850'00, 1'775'00}, {3'260'00, 5'200'00, 3'050'00, 1'875'00}},
+    {2006, {2'960'00, 4'800'00, 2'850'00, 1'775'00}, {3'260'00, 5'200'00, 3'150'00, 1'875'00}},
+    {2005, {2'960'00, 4'700'00, 2'850'00, 1'675'00}, {3'260'00, 5'200'00, 3'150'00, 1'875'00}},
+    {2004, {2'960'00, 4'800'00, 2'850'00, 1'675'00}, {3'260'00, 5'300'00, 3'150'00, 1'875'00}},
+    {2003, {3'060'00, 4'900'00, 2'950'00, 1'775'00}, {3'360'00, 5'400'00, 3'250'00, 1'975'00}},
+    {0, {3'060'00, 4'900'00, 2'950'00, 1'775'00}, {3'060'00, 4'900'00, 2'950'00, 1'775'00}},
+};
+
+// The limit of recovery year `year` of a vehicle at its business use, or -1 when it has
+// none: an asset without a listed-property worksheet, or without a date placed in
+// service, property of another class than 5-year (tractor units, recreation property),
+// or a vehicle its worksheet says is not limited (over 6,000 pounds).
+int64_t VehicleLimit(CCalc& d, int64_t year)
+{
+    auto* listed = dynamic_cast<CModuleFormCopy*>(d.Module().GetChildCopy(&d.Copy(), d.Module().FormId("USWLISTED"), 1));
+    const int64_t recoveryYear = d.Number("RECOVERYYEAR");
+    if (!listed || recoveryYear < 1 || year < 1 || LifeYears(d) != 5)
+        return -1;
+    const std::string kind = CCalc(d.Module(), *listed).Text("VEHICLE");
+    const bool car = kind == "Car";
+    if (!car && kind != "Truck or van")
+        return -1;
+    const int64_t placed = kTaxYear + 1 - recoveryYear;
+    const VehicleLimitRow* row = std::begin(kVehicleLimits);
+    while (row->placed != 0 && row->placed != placed)
+        ++row;
+    const int64_t* limits = car ? row->automobile : row->truckOrVan;
+    const int64_t limit = limits[std::min<int64_t>(year, 4) - 1];
+    return int64_t(std::llround(double(limit) * BusinessUsePercent(d.Decimal("BUSPCT")) / 100.0));
+}
+
 // A rule worked out on the copy's parent (an asset's Form 4562, a worksheet's asset), or
 // fallback where the copy has none.
 template <class T, class Each> T OverParent(CCalc& c, T fallback, Each each)
@@ -193,7 +237,10 @@ int64_t ElectedCost(CCalc& d)
 {
     if (!Section179Allowed(d))
         return 0;
-    const int64_t left = std::max<int64_t>(0, BusinessBasis(d) - d.Money("PRIORSEC179"));
+    int64_t left = std::max<int64_t>(0, BusinessBasis(d) - d.Money("PRIORSEC179"));
+    const int64_t vehicleLimit = VehicleLimit(d, d.Number("RECOVERYYEAR"));
+    if (vehicleLimit >= 0)
+        left = std::min(left, vehicleLimit);
     return std::clamp<int64_t>(d.Money("CYSEC179REP"), 0, left);
 }
 
@@ -274,7 +321,7 @@ int64_t AdsDepreciation(CCalc& d, int64_t year, int64_t basis)
     return ComputedDepreciation(d, year, basis, AdsLifeYears(LifeYears(d)), false);
 }
 
-int64_t DepreciationOfYear(CCalc& d, int64_t year)
+int64_t DepreciationBeforeVehicleLimit(CCalc& d, int64_t year)
 {
     if (ListedHalfOrLess(d))
         return AdsDepreciation(d, year, DepreciableBasis(d));
@@ -293,6 +340,17 @@ int64_t DepreciationOfYear(CCalc& d, int64_t year)
     if (year < 1 || year > years)
         return 0;
     return MulDivRound(DepreciableBasis(d), table[year - 1], 10000);
+}
+
+// A vehicle's depreciation is held to its limit for the year, less the section 179
+// deduction of its first year.
+int64_t DepreciationOfYear(CCalc& d, int64_t year)
+{
+    const int64_t amount = DepreciationBeforeVehicleLimit(d, year);
+    const int64_t limit = VehicleLimit(d, year);
+    if (limit < 0)
+        return amount;
+    return std::min(amount, Positive(limit - (year == 1 ? ElectionWithinLimit(d) : 0)));
 }
 
 // Listed property used 50% or less for business this year whose deductions of earlier

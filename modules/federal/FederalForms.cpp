@@ -71,6 +71,12 @@ constexpr ChoiceDef kRecoveryPeriods[] = {
 constexpr ChoiceDef kDepreciationMethods[] = {
     {"200DB", "200% declining balance"}, {"SL", "Straight line"}, {nullptr, nullptr}};
 constexpr ChoiceDef kConventions[] = {{"HY", "Half-year"}, {"MQ", "Mid-quarter"}, {nullptr, nullptr}};
+// What a listed vehicle is, for the yearly limits of its depreciation: a passenger
+// automobile, a truck or van (each 6,000 pounds or less), or a vehicle without them.
+constexpr ChoiceDef kVehicleKinds[] = {{"Car", "Passenger automobile"},
+                                       {"Truck or van", "Truck or van"},
+                                       {"Over 6,000 lbs.", "Over 6,000 lbs. (no limit)"},
+                                       {nullptr, nullptr}};
 
 constexpr LinkDef kWagesLinks[] = {{.targetForm = "USDW2", .targetField = "wages"}, {}};
 constexpr LinkDef kWithholdingLinks[] = {{.targetForm = "USDW2", .targetField = "wh"}, {}};
@@ -1067,6 +1073,12 @@ constexpr FieldDef kCapitalGainFields[] = {
 };
 
 constexpr FieldDef kListedFields[] = {
+    {.name = "VEHICLE",
+     .type = FIELD_CHOICELABEL,
+     .caption = "Kind of vehicle",
+     .choices = kVehicleKinds,
+     .initial = "Car",
+     .carryForward = true},
     {.name = "TOTALMILES", .type = FIELD_INTEGER, .caption = "Total miles driven in 2007", .min = 0, .max = 999'999},
     {.name = "BUSMILES", .type = FIELD_INTEGER, .caption = "Business miles", .min = 0, .max = 999'999},
     {.name = "BUSPCT",

@@ -485,6 +485,9 @@ public:
             m_on = on;
             if (!on) {
                 m_queue.clear(); // what nothing drew yet waits to be drawn
+                // The thread of this turn ends, even when the decoding comes on again
+                // before it wakes: turning on waits for it.
+                ++m_turn;
                 m_ending = std::move(m_thread);
             } else {
                 ended = std::move(m_ending);
@@ -503,18 +506,18 @@ public:
                 return;
             m_queue.push_back(std::move(picture));
             if (!m_thread.joinable())
-                m_thread = std::thread([this] { Run(); });
+                m_thread = std::thread([this, turn = m_turn] { Run(turn); });
         }
         m_wake.notify_one();
     }
 
 private:
-    void Run()
+    void Run(uint64_t turn)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return !m_on || !m_queue.empty(); });
-            if (!m_on)
+            m_wake.wait(lock, [this, turn] { return m_turn != turn || !m_queue.empty(); });
+            if (m_turn != turn)
                 return;
             std::shared_ptr<ResourcePicture> picture = std::move(m_queue.front());
             m_queue.pop_front();
@@ -529,6 +532,7 @@ private:
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<ResourcePicture>> m_queue;
     bool m_on = false;
+    uint64_t m_turn = 0; // how many times the decoding went off
     std::thread m_thread;
     std::thread m_ending; // turned off, finishing the picture in hand
 };

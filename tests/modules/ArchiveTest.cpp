@@ -82,6 +82,11 @@ void CheckLayouts(CFormManager* module, const char* archiveName)
                 if (f && f->GetType() == FIELD_DECIMAL) {
                     EXPECT_GT(record.U8(10), 0) << record.Name();
                 }
+                // An amount the module keeps in whole dollars shows no cents, on the form
+                // or on paper: "1,707." rather than "1,706.67".
+                if (f && f->GetType() == FIELD_MONEY && f->TestFlag(FLD_WHOLEDOLLARS)) {
+                    EXPECT_TRUE(record.U16(2) & 1) << record.Name() << " shows cents";
+                }
             }
     }
     archive.Close();

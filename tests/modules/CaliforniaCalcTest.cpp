@@ -49,22 +49,25 @@ struct Return
 };
 
 const Return kReturns[] = {
+    // Form 540 is in whole dollars, each line rounded as it is worked out (halves up).
     // 45,000 - 3,516 = 41,484. Schedule X: 68.27 + 187.16 + 374.36 + 594.96 for the
-    // first four brackets, 8% of 6,024 = 481.92: 1,706.67. Personal credit 94.
+    // first four brackets, 8% of 6,024 = 481.92: 1,706.67 -> 1,707. Personal credit 94.
+    // Withheld 1,499.50 -> 1,500.
     {"single",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
-         W2(f, "45,000.00", "CA", "1,500.00");
+         W2(f, "45,000.00", "CA", "1,499.50");
      },
-     {45'000'00, 3'516'00, 41'484'00, 1'706'67, 94'00, 1'612'67, 1'500'00, -112'67}},
+     {45'000'00, 3'516'00, 41'484'00, 1'707'00, 94'00, 1'613'00, 1'500'00, -113'00}},
     // Joint, federal AGI 91,100 with interest, two children: 91,100 - 7,032 = 84,068.
     // Schedule Y: 136.54 + 374.32 + 748.72 + 1,189.92 + 8% of 13,148 (1,051.84) =
-    // 3,501.34. Credits 188 + 2 x 294 = 776. Withheld for California on both W-2s
-    // (the state code in any case); the New York amount is not California's.
+    // 3,501.34 -> 3,501. Credits 188 + 2 x 294 = 776. Withheld for California on both
+    // W-2s (the state code in any case), 2,000.40 + 900.00 -> 2,900; the New York amount
+    // is not California's.
     {"married filing jointly",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS2");
-         CFormCopy* first = W2(f, "52,000.00", "CA", "2,000.00");
+         CFormCopy* first = W2(f, "52,000.00", "CA", "2,000.40");
          Enter(FieldOf(first, "St2"), "NY");
          Enter(FieldOf(first, "STWH2"), "300.00");
          W2(f, "38,500.00", "ca", "900.00");
@@ -73,10 +76,10 @@ const Return kReturns[] = {
          Enter(f, "USF1040", "DepName", "Anna", 1);
          Enter(f, "USF1040", "DepName", "Ben", 2);
      },
-     {91'100'00, 7'032'00, 84'068'00, 3'501'34, 776'00, 2'725'34, 2'900'00, 174'66}},
+     {91'100'00, 7'032'00, 84'068'00, 3'501'00, 776'00, 2'725'00, 2'900'00, 175'00}},
     // Itemizing: the federal 18,600 without the 4,200 of state income tax: 14,400.
     // 85,000 - 14,400 = 70,600: 1,973.07 to the top bracket, 9.3% of 25,786 =
-    // 2,398.10: 4,371.17.
+    // 2,398.10: 4,371.17 -> 4,371.
     {"itemizing",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
@@ -88,7 +91,7 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "L10", "9,800.00");
          Enter(f, "USSchA", "CASHCON", "1,500.00");
      },
-     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, 4'000'00, -277'17}},
+     {85'000'00, 14'400'00, 70'600'00, 4'371'00, 94'00, 4'277'00, 4'000'00, -277'00}},
     // The same with 1,200 of mortgage insurance premiums, which the federal Schedule A
     // deducts in full on line 13 (AGI below 100,000) and California does not allow:
     // still 14,400.
@@ -104,21 +107,22 @@ const Return kReturns[] = {
          Enter(f, "USSchA", "MortInsPaid", "1,200.00");
          Enter(f, "USSchA", "CASHCON", "1,500.00");
      },
-     {85'000'00, 14'400'00, 70'600'00, 4'371'17, 94'00, 4'277'17, 4'000'00, -277'17}},
+     {85'000'00, 14'400'00, 70'600'00, 4'371'00, 94'00, 4'277'00, 4'000'00, -277'00}},
     // A million-dollar income: the personal credit is gone ((1,200,000 - 155,416) /
     // 2,500 -> 418 steps of 6), and the Mental Health Services Tax adds 1% of the
-    // taxable income over 1,000,000 (1,964.84). Tax 1,973.07 + 9.3% of 1,151,670.
+    // taxable income over 1,000,000 (1,964.84 -> 1,965). Tax 1,973.07 + 9.3% of
+    // 1,151,670 = 109,078.38 -> 109,078.
     {"high income",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS1");
          W2(f, "1,200,000.00", "CA", "0");
      },
-     {1'200'000'00, 3'516'00, 1'196'484'00, 109'078'38, 0, 111'043'22, 0, -111'043'22}},
+     {1'200'000'00, 3'516'00, 1'196'484'00, 109'078'00, 0, 111'043'00, 0, -111'043'00}},
     // Joint above the threshold: 320,000 is 9,163 over 310,837, 4 steps of 2,500. The
     // joint personal line holds two exemptions and loses 12 a step (188 - 48 = 140);
     // the blind spouse's and each dependent's credit lose 6 a step, as one exemption
     // each (94 - 24 = 70, 2 x (294 - 24) = 540): 750. 320,000 - 7,032 = 312,968:
-    // 3,946.14 to the top bracket, 9.3% of 223,340 = 20,770.62: 24,716.76.
+    // 3,946.14 to the top bracket, 9.3% of 223,340 = 20,770.62: 24,716.76 -> 24,717.
     {"joint above the threshold",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS2");
@@ -127,35 +131,35 @@ const Return kReturns[] = {
          Enter(f, "USF1040", "DepName", "Dee", 1);
          Enter(f, "USF1040", "DepName", "Eli", 2);
      },
-     {320'000'00, 7'032'00, 312'968'00, 24'716'76, 750'00, 23'966'76, 0, -23'966'76}},
+     {320'000'00, 7'032'00, 312'968'00, 24'717'00, 750'00, 23'967'00, 0, -23'967'00}},
     // Head of household, one child: 40,000 - 7,032 = 32,968. Schedule Z: 136.62 +
-    // 374.16 + 4% of 598 = 23.92: 534.70. Credits 94 + 294.
+    // 374.16 + 4% of 598 = 23.92: 534.70 -> 535. Credits 94 + 294.
     {"head of household",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS4");
          W2(f, "40,000.00", "CA", "100.00");
          Enter(f, "USF1040", "DepName", "Cara", 1);
      },
-     {40'000'00, 7'032'00, 32'968'00, 534'70, 388'00, 146'70, 100'00, -46'70}},
+     {40'000'00, 7'032'00, 32'968'00, 535'00, 388'00, 147'00, 100'00, -47'00}},
     // Married filing separately with the spouse's W-2 on file: the federal return
     // leaves it out, and so does California, its 900 withheld with it. 40,000 - 3,516
     // = 36,484. Schedule X: 1,224.75 for the first four brackets, 8% of 1,024 =
-    // 81.92: 1,306.67. Personal credit 94: 1,212.67 against 1,200 withheld.
+    // 81.92: 1,306.67 -> 1,307. Personal credit 94: 1,213 against 1,200 withheld.
     {"married filing separately, the spouse's W-2 left out",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS3");
          TwoEarners(f);
      },
-     {40'000'00, 3'516'00, 36'484'00, 1'306'67, 94'00, 1'212'67, 1'200'00, -12'67}},
+     {40'000'00, 3'516'00, 36'484'00, 1'307'00, 94'00, 1'213'00, 1'200'00, -13'00}},
     // The same W-2s on a joint return both count: 70,000 - 7,032 = 62,968. Schedule
-    // Y: 1,259.58 for the first three brackets, 6% of 11,880 = 712.80: 1,972.38.
-    // Credits 188: 1,784.38 against 2,100 withheld.
+    // Y: 1,259.58 for the first three brackets, 6% of 11,880 = 712.80: 1,972.38 ->
+    // 1,972. Credits 188: 1,784 against 2,100 withheld.
     {"married filing jointly, both W-2s",
      [](CFormManager* f) {
          Select(f, "USF1040", "FS2");
          TwoEarners(f);
      },
-     {70'000'00, 7'032'00, 62'968'00, 1'972'38, 188'00, 1'784'38, 2'100'00, 315'62}},
+     {70'000'00, 7'032'00, 62'968'00, 1'972'00, 188'00, 1'784'00, 2'100'00, 316'00}},
 };
 
 } // namespace

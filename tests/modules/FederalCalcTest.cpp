@@ -640,6 +640,51 @@ DeliveryTruck AddDeliveryTruck(CFormManager* f)
     return {business, form4562, truck};
 }
 
+// The listed-property worksheet of an asset: by default a vehicle over 6,000 pounds,
+// which has no yearly limits, so that the figures are those of its method alone.
+CFormCopy* AddListed(CFormManager* f, CFormCopy* asset, const char* vehicle = "Over 6,000 lbs.")
+{
+    CFormCopy* listed = NewCopy(f, "USWLISTED");
+    listed->SetParent(asset, 1);
+    Enter(FieldOf(listed, "VEHICLE"), vehicle);
+    return listed;
+}
+
+// A single filer's vehicle on the delivery truck's worksheet and a listed-property
+// worksheet of its own, driven businessMiles of 10,000 miles.
+struct ListedVehicle
+{
+    const char* vehicle;
+    const char* placed;
+    const char* basis;
+    const char* life;
+    const char* conv;
+    const char* section179;
+    const char* businessMiles;
+};
+
+DeliveryTruck AddListedVehicle(CFormManager* f, const ListedVehicle& v)
+{
+    Select(f, "USF1040", "FS1");
+    const DeliveryTruck added = AddDeliveryTruck(f);
+    Enter(FieldOf(added.truck, "DPIS"), v.placed);
+    Enter(FieldOf(added.truck, "BASIS"), v.basis);
+    Enter(FieldOf(added.truck, "LIFE"), v.life);
+    Enter(FieldOf(added.truck, "CONV"), v.conv);
+    Enter(FieldOf(added.truck, "CYSEC179REP"), v.section179);
+    CFormCopy* listed = AddListed(f, added.truck, v.vehicle);
+    Enter(FieldOf(listed, "TOTALMILES"), "10000");
+    Enter(FieldOf(listed, "BUSMILES"), v.businessMiles);
+    return added;
+}
+
+// The asset's depreciation in 2008 to 2012.
+void ExpectNextYears(CFormCopy* asset, const std::vector<int64_t>& expected)
+{
+    for (WORD k = 1; k <= 5; ++k)
+        EXPECT_EQ(FieldOf(asset, "NYDEPR", k)->GetMoney(), expected[k - 1]) << "year " << 2007 + k;
+}
+
 } // namespace
 
 TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
@@ -652,8 +697,7 @@ TEST(FederalCalculation, DepreciationFlowsFromTheAssetsToScheduleC)
     Enter(FieldOf(business, "BUSNAME"), "Jones Delivery");
     Enter(FieldOf(truck, "LIFE"), "5");
     // 80% business use from the listed-property worksheet under it.
-    CFormCopy* listed = NewCopy(f, "USWLISTED");
-    listed->SetParent(truck, 1);
+    CFormCopy* listed = AddListed(f, truck);
     Enter(FieldOf(listed, "TOTALMILES"), "20000");
     Enter(FieldOf(listed, "BUSMILES"), "16000");
     EXPECT_DOUBLE_EQ(FieldOf(truck, "BUSPCT")->GetDecimal(), 80.0);
@@ -760,8 +804,7 @@ TEST(FederalCalculation, Section179AddsTheBusinessAssetsElections)
     Enter(FieldOf(car, "DPIS"), "6/1/2007");
     Enter(FieldOf(car, "BASIS"), "20,000.00");
     Enter(FieldOf(car, "CYSEC179REP"), "4,000.00");
-    CFormCopy* listed = NewCopy(f, "USWLISTED");
-    listed->SetParent(car, 1);
+    CFormCopy* listed = AddListed(f, car);
     Enter(FieldOf(listed, "TOTALMILES"), "10000");
     Enter(FieldOf(listed, "BUSMILES"), "8000");
     CFormCopy* tools = NewCopy(f, "USWDEPR");
@@ -816,8 +859,7 @@ TEST(FederalCalculation, ListedPropertyBusinessUseStaysWithinTheWholeBasis)
         CFormManager* f = loaded.Federal();
         Select(f, "USF1040", "FS1");
         const auto [business, form4562, truck] = AddDeliveryTruck(f);
-        CFormCopy* listed = NewCopy(f, "USWLISTED");
-        listed->SetParent(truck, 1);
+        CFormCopy* listed = AddListed(f, truck);
         Enter(FieldOf(listed, "TOTALMILES"), row.totalMiles);
         Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
         EXPECT_DOUBLE_EQ(FieldOf(listed, "BUSPCT")->GetDecimal(), row.percent);
@@ -836,7 +878,8 @@ TEST(FederalCalculation, ListedPropertyBusinessUseStaysWithinTheWholeBasis)
 // depreciated by straight line over its ADS recovery period (line 27: 5 years for a car,
 // half-year convention 10%, 20%, 20%, 20%, 20%, 10%), with no section 179 deduction;
 // over 50% by MACRS as any asset (line 26). Each row a $20,000 vehicle on its
-// listed-property worksheet, its figures worked by hand.
+// listed-property worksheet (one without yearly limits, so that the rows show the
+// method alone), its figures worked by hand.
 TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAdsPeriod)
 {
     struct Row
@@ -893,28 +936,81 @@ TEST(FederalCalculation, ListedPropertyUsedHalfOrLessGoesByStraightLineOverItsAd
         CLoadedReturn loaded;
         ASSERT_TRUE(loaded.Ok());
         CFormManager* f = loaded.Federal();
-        Select(f, "USF1040", "FS1");
-        const auto [business, form4562, truck] = AddDeliveryTruck(f);
-        Enter(FieldOf(truck, "DPIS"), row.placed);
-        Enter(FieldOf(truck, "BASIS"), "20,000.00");
-        Enter(FieldOf(truck, "LIFE"), row.life);
-        Enter(FieldOf(truck, "CONV"), row.conv);
-        Enter(FieldOf(truck, "CYSEC179REP"), row.section179);
-        CFormCopy* listed = NewCopy(f, "USWLISTED");
-        listed->SetParent(truck, 1);
-        Enter(FieldOf(listed, "TOTALMILES"), "10000");
-        Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
+        const auto [business, form4562, truck] = AddListedVehicle(
+            f, {"Over 6,000 lbs.", row.placed, "20,000.00", row.life, row.conv, row.section179, row.businessMiles});
         EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), row.depreciation);
-        for (WORD k = 1; k <= 5; ++k)
-            EXPECT_EQ(FieldOf(truck, "NYDEPR", k)->GetMoney(), row.nextYears[k - 1]) << "year " << 2007 + k;
+        ExpectNextYears(truck, row.nextYears);
         EXPECT_EQ(FieldOf(truck, "YRSREMAIN")->GetInteger(), row.yearsRemaining);
-        EXPECT_EQ(TextOf(FieldOf(listed, "METHODUSED")), row.method);
+        EXPECT_EQ(TextOf(FieldOf(CopyOf(f, "USWLISTED"), "METHODUSED")), row.method);
         EXPECT_EQ(FieldOf(form4562, "L7")->GetMoney(), row.section179Deducted);
         EXPECT_EQ(FieldOf(form4562, "L12")->GetMoney(), row.section179Deducted);
         const int64_t expense = row.depreciation + row.section179Deducted;
         EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), expense);
         EXPECT_EQ(FieldOf(business, "L13")->GetMoney(), expense);
         EXPECT_EQ(FieldOf(business, "L31")->GetMoney(), 40'000'00 - expense);
+    }
+}
+
+// A passenger automobile, or a truck or van, of 6,000 pounds or less is depreciated
+// (with its section 179 deduction) at most by the limit of each year of its recovery
+// period for the year it was placed in service, at its business use: a car of 2007
+// $3,060, $4,900, $2,850, then $1,775; a truck or van of 2006 $3,260, $5,200, $3,150,
+// then $1,875; a car of 2005 $2,960, $4,700, $2,850, then $1,675. Worked by hand from
+// 10,000 miles, placed in service on 6/1 (3/1 in 2005) by the half-year convention.
+TEST(FederalCalculation, ListedVehiclesAreDepreciatedWithinTheirYearlyLimits)
+{
+    struct Row
+    {
+        const char* name;
+        const char* vehicle;
+        const char* placed;
+        const char* basis;
+        const char* businessMiles;
+        int64_t depreciation;
+        std::vector<int64_t> nextYears; // 2008 to 2012
+        const char* section179 = "";
+        int64_t section179Deducted = 0; // Form 4562 line 7
+        const char* life = "5";
+    };
+    const Row rows[] = {
+        // 20% of 40,000 = 8,000; then 12,800, 7,680, 4,608, 4,608 and 2,304.
+        {"a car of 2007", "Car", "6/1/2007", "40,000.00", "10000", 3'060'00,
+         {4'900'00, 2'850'00, 1'775'00, 1'775'00, 1'775'00}},
+        // 80%: 32,000 x 20% = 6,400 against 3,060 x 80% = 2,448; then 10,240 against
+        // 3,920, 6,144 against 2,280, 3,686.40 and 1,843.20 against 1,420.
+        {"a car of 2007 at 80%", "Car", "6/1/2007", "40,000.00", "8000", 2'448'00,
+         {3'920'00, 2'280'00, 1'420'00, 1'420'00, 1'420'00}},
+        // The second year: 32% of 30,000 = 9,600; then 5,760, 3,456, 3,456 and 1,728,
+        // less than 1,875.
+        {"a truck of 2006", "Truck or van", "6/1/2006", "30,000.00", "10000", 5'200'00,
+         {3'150'00, 1'875'00, 1'875'00, 1'728'00, 0}},
+        // 30%, straight line over 5 years: 20% of 6,000 = 1,200 against 2,850 x 30% =
+        // 855; then 1,200, 1,200 and 600 against 502.50.
+        {"a car of 2005 at 30%", "Car", "3/1/2005", "20,000.00", "3000", 855'00, {502'50, 502'50, 502'50, 0, 0}},
+        // The section 179 deduction counts against the first year's limit: 2,000 leaves
+        // 1,060 of depreciation (20% of 38,000 would be 7,600); 10,000 elected is held
+        // to the limit and leaves none.
+        {"a car with a section 179 deduction", "Car", "6/1/2007", "40,000.00", "10000", 1'060'00,
+         {4'900'00, 2'850'00, 1'775'00, 1'775'00, 1'775'00}, "2,000.00", 2'000'00},
+        {"a car with more section 179 than the limit", "Car", "6/1/2007", "40,000.00", "10000", 0,
+         {4'900'00, 2'850'00, 1'775'00, 1'775'00, 1'775'00}, "10,000.00", 3'060'00},
+        // Over 6,000 pounds, or 3-year property (tractor units): no limits.
+        {"a vehicle over 6,000 pounds", "Over 6,000 lbs.", "6/1/2007", "40,000.00", "10000", 8'000'00,
+         {12'800'00, 7'680'00, 4'608'00, 4'608'00, 2'304'00}},
+        {"3-year property", "Car", "6/1/2007", "40,000.00", "10000", 13'332'00, {17'780'00, 5'924'00, 2'964'00, 0, 0},
+         "", 0, "3"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CLoadedReturn loaded;
+        ASSERT_TRUE(loaded.Ok());
+        CFormManager* f = loaded.Federal();
+        const auto [business, form4562, vehicle] = AddListedVehicle(
+            f, {row.vehicle, row.placed, row.basis, row.life, "HY", row.section179, row.businessMiles});
+        EXPECT_EQ(FieldOf(vehicle, "DEPR")->GetMoney(), row.depreciation);
+        ExpectNextYears(vehicle, row.nextYears);
+        EXPECT_EQ(FieldOf(form4562, "L7")->GetMoney(), row.section179Deducted);
+        EXPECT_EQ(FieldOf(form4562, "L22")->GetMoney(), row.depreciation + row.section179Deducted);
     }
 }
 
@@ -932,8 +1028,7 @@ TEST(FederalCalculation, OnlyListedPropertyUsedHalfOrLessLeavesItsMethod)
     Enter(FieldOf(truck, "BUSPCT"), "40");
     EXPECT_EQ(FieldOf(truck, "DEPR")->GetMoney(), 1'600'00);
 
-    CFormCopy* listed = NewCopy(f, "USWLISTED");
-    listed->SetParent(truck, 1);
+    CFormCopy* listed = AddListed(f, truck);
     Enter(FieldOf(listed, "TOTALMILES"), "10000");
     Enter(FieldOf(listed, "BUSMILES"), "8000");
     // The typed 40% stands over the worksheet's 80%: straight line, 10% of 8,000.
@@ -978,8 +1073,7 @@ TEST(FederalCalculation, ListedPropertyDownToHalfOrLessIsMarkedForRecapture)
         Enter(FieldOf(truck, "BASIS"), "20,000.00");
         Enter(FieldOf(truck, "PRIOR"), row.prior);
         Enter(FieldOf(truck, "PRIORSEC179"), row.priorSection179);
-        CFormCopy* listed = NewCopy(f, "USWLISTED");
-        listed->SetParent(truck, 1);
+        CFormCopy* listed = AddListed(f, truck);
         Enter(FieldOf(listed, "TOTALMILES"), "10000");
         Enter(FieldOf(listed, "BUSMILES"), row.businessMiles);
         EXPECT_EQ(FieldOf(listed, "RECAPTURE")->GetCheck(), row.marked ? 1 : 0);

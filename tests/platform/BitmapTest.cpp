@@ -11,6 +11,8 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 #include <thread>
@@ -293,6 +295,50 @@ TEST(Bitmap, TurningTheDecodingAheadOffDoesNotWaitForThePictureInHand)
     EXPECT_TRUE(DoneWhileHeld(TheDecodeHold(), [] { DecodeBitmapResourcesAhead(false); }))
         << "waited for the picture";
     EXPECT_EQ(picture.GetPixel(3, 1), RGB(0, 128, 0));
+    SetBeforeResourceDecodeForTests(nullptr);
+    ClearBitmapResources();
+}
+
+// Turned off while its thread has a picture in hand and on again before that thread saw
+// it go off (a start run again in the same process): the thread still ends, and turning
+// the decoding on, which waits for it, comes back.
+TEST(Bitmap, TheDecodingAheadTurnedOffAndOnAgainBeforeItsThreadWokeComesBack)
+{
+    static HoldPoint hold;
+    ClearBitmapResources();
+    CreateFolder(TestPath("again"));
+    WriteFixture("again/IDB_AGAIN.bmp", MakeBmp(4, 2, 24, {}, [](int, int) { return RGB(0, 0, 128); }));
+    ASSERT_EQ(RegisterBitmapFolder(TestPath("again")), 1);
+    SetBeforeResourceDecodeForTests([] { hold.Hold(); });
+
+    DecodeBitmapResourcesAhead(true);
+    CBitmap picture;
+    ASSERT_TRUE(picture.LoadBitmap("IDB_AGAIN"));
+    ASSERT_TRUE(hold.WaitUntilHeld()) << "the picture was not decoded ahead";
+    DecodeBitmapResourcesAhead(false);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool on = false;
+    std::thread turningOn([&] {
+        DecodeBitmapResourcesAhead(true);
+        std::lock_guard lock(mutex);
+        on = true;
+        changed.notify_all();
+    });
+    // The decoding is on again (the thread waits for the old one) before it lets go.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    hold.LetGo();
+    bool cameBack = false;
+    {
+        std::unique_lock lock(mutex);
+        cameBack = changed.wait_for(lock, std::chrono::seconds(10), [&] { return on; });
+    }
+    if (!cameBack)
+        DecodeBitmapResourcesAhead(false); // lets the old thread end, so that the test ends
+    turningOn.join();
+    EXPECT_TRUE(cameBack) << "turning the decoding on again waited for ever";
+    DecodeBitmapResourcesAhead(false);
+    EXPECT_EQ(picture.GetPixel(3, 1), RGB(0, 0, 128));
     SetBeforeResourceDecodeForTests(nullptr);
     ClearBitmapResources();
 }

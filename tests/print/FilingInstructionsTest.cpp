@@ -29,7 +29,8 @@ protected:
     // Single, wages 30,000 with 1,000 of federal and 200 of California tax withheld.
     // Federal: 30,000 - 5,350 - 3,400 = 21,250, the middle 21,275: 782.50 + 15% of 13,450
     // = 2,800; 1,800 owed. California: 30,000 - 3,516 = 26,484: 68.27 + 187.16 + 374.36 +
-    // 6% of 940 (56.40) = 686.19, less the 94 credit 592.19; 392.19 owed.
+    // 6% of 940 (56.40) = 686.19, on Form 540 in whole dollars 686, less the 94 credit
+    // 592; 392 owed.
     void EnterSingleWhoOwes()
     {
         CFormManager* f = Forms();
@@ -79,13 +80,13 @@ TEST_F(FilingInstructionsTest, AFederalAmountOwedIsPaidToTheTreasuryWithTheRetur
 }
 
 // The sample couple in California: 52,000 - 7,032 = 44,968: 136.54 + 374.32 + 4% of
-// 12,598 (503.92) = 1,014.78, less the joint credit of 188: 826.78; 1,900 withheld
-// leaves 1,073.22 overpaid.
+// 12,598 (503.92) = 1,014.78, on Form 540 in whole dollars 1,015, less the joint credit
+// of 188: 827; 1,900 withheld leaves 1,073 overpaid.
 TEST_F(FilingInstructionsTest, ACaliforniaRefundGoesToTheRefundAddress)
 {
     EnterSampleReturn();
     const std::string text = California();
-    ExpectHas(text, {"due April 15, 2008", "Your overpaid tax is $1,073.22", "Both of you sign and date Form 540",
+    ExpectHas(text, {"due April 15, 2008", "Your overpaid tax is $1,073.00", "Both of you sign and date Form 540",
                      "to the front of Form 540, Side 1", "FRANCHISE TAX BOARD PO BOX 942840 SACRAMENTO CA 94240-0001"});
     ExpectHasNot(text, {"You owe", "942867"});
 }
@@ -94,7 +95,7 @@ TEST_F(FilingInstructionsTest, ACaliforniaPaymentGoesToThePaymentAddress)
 {
     EnterSingleWhoOwes();
     const std::string text = California();
-    ExpectHas(text, {"You owe $392.19", "payable to the \"Franchise Tax Board\"", "\"2007 FTB 540\"",
+    ExpectHas(text, {"You owe $392.00", "payable to the \"Franchise Tax Board\"", "\"2007 FTB 540\"",
                      "Sign and date Form 540", "FRANCHISE TAX BOARD PO BOX 942867 SACRAMENTO CA 94267-0001"});
     ExpectHasNot(text, {"overpaid", "942840", "Both of you"});
 }

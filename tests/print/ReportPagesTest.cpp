@@ -124,12 +124,14 @@ TEST_F(ReportPagesTest, AmountsNeverPassTheBasis)
 }
 
 // Listed property used 50% or less for business goes by straight line over its ADS
-// period whatever its worksheet's method: the van driven 40% for business in its second
-// year, 20% of 8,000 this year and the next three, 10% in its sixth.
+// period whatever its worksheet's method: the van (over 6,000 pounds, without yearly
+// limits) driven 40% for business in its second year, 20% of 8,000 this year and the
+// next three, 10% in its sixth.
 TEST_F(ReportPagesTest, ListedPropertyUsedHalfOrLessShowsTheStraightLineItGoesBy)
 {
     CFormCopy* listed = NewCopy(Forms(), "USWLISTED");
     listed->SetParent(sample.van, 1);
+    Enter(FieldOf(listed, "VEHICLE"), "Over 6,000 lbs.");
     Enter(FieldOf(listed, "TOTALMILES"), "10000");
     Enter(FieldOf(listed, "BUSMILES"), "4000");
     EXPECT_TRUE(HasRow(Page(1), "Van|01/10/2006|5|HY|SL|40.000000%|20,000|0|0|4,000|0|0|1,600|"));

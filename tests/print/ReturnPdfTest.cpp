@@ -83,8 +83,8 @@ TEST_F(ReturnPdfTest, TheWholeReturnPrintsPageByPageWithItsValues)
          {"2007 California Income Tax Return Summary", "Total tax " + Money(ca->GetFieldMoney("TotalTax")),
           "Refund " + Money(ca->GetFieldMoney("RefundOwe")), stamp}},
         {"Form 540",
-         {"California Resident Income Tax Return", Money(FormMoney(ca, "CA540", "L17")),
-          Money(FormMoney(ca, "CA540", "L64"))}},
+         {"California Resident Income Tax Return", Dollars(FormMoney(ca, "CA540", "L17")),
+          Dollars(FormMoney(ca, "CA540", "L64"))}},
     };
     const int count = static_cast<int>(std::size(pages));
     EXPECT_EQ(CountPrintPages(), count);
