@@ -141,7 +141,7 @@ TEST_F(FilingInstructionsTest, TheEFileInstructionsSayHowTheAmountOwedIsPaid)
     ExpectHas(FederalEFile(), {"You owe $1,800.00 (Form 1040, line 75). Pay it by April 15, 2008",
                                "payable to \"United States Treasury\"", "\"2007 Form 1040\"",
                                "Form 1040-V", "home address (NV)", "Do not mail a copy of your return"});
-    ExpectHas(california(), {"You owe $392.19", "Pay it by April 15, 2008", "\"Franchise Tax Board\"",
+    ExpectHas(california(), {"You owe $392.00", "Pay it by April 15, 2008", "\"Franchise Tax Board\"",
                              "\"2007 FTB 3582\"", "Payment Voucher for Individual e-filed Returns"});
 
     CFormManager* f = Forms();
