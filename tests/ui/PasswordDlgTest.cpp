@@ -183,8 +183,9 @@ TEST(PasswordDialogs, TheProtectedReturnPromptShowsTheFileNameAsItIs)
     script.Answer([](ModalRequest& r) {
         const CWnd* prompt = r.window->GetDlgItem(1060);
         EXPECT_NE(prompt, nullptr);
-        if (prompt)
+        if (prompt) {
             EXPECT_TRUE(prompt->GetStyle() & SS_NOPREFIX);
+        }
         return IDCANCEL;
     });
     CCheckPasswordDlg dialog;
