@@ -253,6 +253,27 @@ ID_CONTINUE
 )"},
 };
 
+// While it lives, a plain square button of the side given stands in for the forms'
+// details button of the pages made.
+class PlainDetailsButton
+{
+public:
+    explicit PlainDetailsButton(int side)
+    {
+        SetDetailsButtonHooks(
+            {.create = [side](CWnd* parent, UINT id) -> std::unique_ptr<CWnd> {
+                 auto button = std::make_unique<CButton>();
+                 if (!button->Create("", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, side, side), parent, id))
+                     return nullptr;
+                 return button;
+             },
+             .updateForField = {}});
+    }
+    ~PlainDetailsButton() { SetDetailsButtonHooks({}); }
+    PlainDetailsButton(const PlainDetailsButton&) = delete;
+    PlainDetailsButton& operator=(const PlainDetailsButton&) = delete;
+};
+
 class TaxViewScriptTest : public TaxViewTest
 {
 protected:
@@ -582,17 +603,7 @@ TEST_F(TaxViewTest, ButtonsHaveTheirTipsAndTheReviewsContinueItsOwn)
 // button then came back over the hint's first words).
 TEST_F(TaxViewScriptTest, ARefusedEntrysHintIsPlacedClearOfTheDetailsButton)
 {
-    SetDetailsButtonHooks({.create = [](CWnd* parent, UINT id) -> std::unique_ptr<CWnd> {
-                               auto button = std::make_unique<CButton>();
-                               if (!button->Create("", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 18, 18), parent, id))
-                                   return nullptr;
-                               return button;
-                           },
-                           .updateForField = {}});
-    struct Unhook
-    {
-        ~Unhook() { SetDetailsButtonHooks({}); }
-    } unhook;
+    const PlainDetailsButton details(18);
     Open("IV_USViewTest_EntryThenChoice");
     Pump();
     CWnd* edit = WindowOf(ControlOf("USF1040", "DepSSN"));
@@ -615,18 +626,7 @@ TEST_F(TaxViewScriptTest, ARefusedEntrysHintIsPlacedClearOfTheDetailsButton)
 
 TEST_F(TaxViewTest, TheDetailsButtonIsSeenBesideTheFocusedFieldAndOnlyWhereItWasSeenIsRepaintedAtOnce)
 {
-    // A plain button stands in for the forms' details button.
-    SetDetailsButtonHooks({.create = [](CWnd* parent, UINT id) -> std::unique_ptr<CWnd> {
-                               auto button = std::make_unique<CButton>();
-                               if (!button->Create("", WS_CHILD | BS_PUSHBUTTON, CRect(0, 0, 50, 50), parent, id))
-                                   return nullptr;
-                               return button;
-                           },
-                           .updateForField = {}});
-    struct Unhook
-    {
-        ~Unhook() { SetDetailsButtonHooks({}); }
-    } unhook;
+    const PlainDetailsButton details(50);
     Open();
     CWnd* first = WindowOf(ControlOf("USF1040", "TPFName"));
     CWnd* last = WindowOf(ControlOf("USF1040", "TPLName"));

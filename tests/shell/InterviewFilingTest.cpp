@@ -192,15 +192,22 @@ protected:
             script.Answer(IDCANCEL); // the check saves first: Save As again
         CheckForAlerts();
     }
-    // The joint return filed from File Now (saved as path) and the status checked: the
-    // e-file centre reports the federal return accepted.
-    void FileAndHaveItAccepted(const std::string& path)
+    // The joint return sent from File Now (saved as path), on the page that says so.
+    void SendJointReturn(const std::string& path)
     {
         PrepareJointReturn();
         ToFileNowWithForm8453(path);
         script.Answer(PressTransfer).Answer(IDOK);
         Press("File Now");
         ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    }
+    // The joint return filed from File Now (saved as path) and the status checked: the
+    // e-file centre reports the federal return accepted.
+    void FileAndHaveItAccepted(const std::string& path)
+    {
+        SendJointReturn(path);
+        if (HasFatalFailure())
+            return;
         Server().SetKnobs({kStatusReply});
         script.Answer(IDOK);
         Press("Check E-File Status");
@@ -709,11 +716,8 @@ TEST_F(InterviewFilingTest, ASentReturnSaysSoAndIsSentAgainOnlyAfterAQuestion)
 TEST_F(InterviewFilingTest, ARejectedReturnIsNotCalledFiledAndIsSentAgain)
 {
     const std::string path = TestPath("Reyes.bx7");
-    PrepareJointReturn();
-    ToFileNowWithForm8453(path);
-    script.Answer(PressTransfer).Answer(IDOK);
-    Press("File Now");
-    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    SendJointReturn(path);
+    ASSERT_FALSE(HasFatalFailure());
     Server().SetKnobs({"status.reply=STATUS:sealed|9|" + std::string(11, '|') + "DCN-0001|"});
     script.Answer(IDOK);
     Press("Check E-File Status");
@@ -768,11 +772,8 @@ TEST_F(InterviewFilingTest, ARejectedReturnIsNotCalledFiledAndIsSentAgain)
 TEST_F(InterviewFilingTest, ASentReturnNotYetAcceptedIsNotCalledFiledAfterALaterTry)
 {
     const std::string path = TestPath("Reyes.bx7");
-    PrepareJointReturn();
-    ToFileNowWithForm8453(path);
-    script.Answer(PressTransfer).Answer(IDOK);
-    Press("File Now");
-    ASSERT_EQ(Page(), "IV_USSTEP6_EFSENT");
+    SendJointReturn(path);
+    ASSERT_FALSE(HasFatalFailure());
     const std::string when = Federal()->GetFieldText("EFSentWhen");
 
     ClickWindowAt(View().GetStepTab(6), CPoint(10, 10));
